@@ -7,6 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6dbus6
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils gettext
+  libsodium-dev libcurl4-openssl-dev libarchive-dev
 )
 
 missing=()

@@ -1,0 +1,154 @@
+// Folder listing by extension against find(1): a tree of 100 000 files in
+// nested folders, listed recursively (the callback descends) for "*.txt".
+// The counter "vs_find" is the time of one listing divided by the time of
+// `find DIR -name '*.txt'` on the same tree.
+
+#include "snippetry/foundation/file_enum.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int FoldersPerLevel = 10;  // three levels: 1000 leaf folders
+constexpr int FilesPerFolder = 100;
+constexpr std::array<const char*, 5> Extensions = {"txt", "pdf", "docx", "jpg", "xml"};
+
+class TTree
+{
+public:
+    TTree()
+    {
+        if (!FDir.isValid())
+            throw std::runtime_error("cannot create a temporary folder");
+        FRoot = FDir.path() + u'/';
+        int Serial = 0;
+        for (int A = 0; A < FoldersPerLevel; ++A) {
+            for (int B = 0; B < FoldersPerLevel; ++B) {
+                for (int C = 0; C < FoldersPerLevel; ++C) {
+                    const QString Folder = FRoot + QStringLiteral("a%1/b%2/c%3/").arg(A).arg(B).arg(C);
+                    MakeFolder(Folder);
+                    for (int F = 0; F < FilesPerFolder; ++F, ++Serial)
+                        MakeFile(Folder + QStringLiteral("file%1.%2").arg(Serial).arg(
+                                              QLatin1String(Extensions[Serial % Extensions.size()])));
+                }
+            }
+        }
+    }
+
+    const QString& Root() const { return FRoot; }
+
+private:
+    QTemporaryDir FDir;
+    QString FRoot;
+
+    static void MakeFolder(const QString& Folder)
+    {
+        if (!QDir().mkpath(Folder))
+            throw std::runtime_error("cannot create a folder of the tree");
+    }
+
+    static void MakeFile(const QString& Path)
+    {
+        const int Fd = ::open(QFile::encodeName(Path).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        if (Fd < 0)
+            throw std::runtime_error("cannot create a file of the tree");
+        ::close(Fd);
+    }
+};
+
+const TTree& Tree()
+{
+    static const TTree Instance;
+    return Instance;
+}
+
+qint64 ListTxtFiles(const QString& Root)
+{
+    qint64 Count = 0;
+    EnumFilesByExt(
+        Root,
+        [&Count](IFileEnum& Enum, const QString& Path, bool IsFolder) {
+            if (IsFolder)
+                Enum.EnumFiles(Path);
+            else
+                ++Count;
+        },
+        QStringLiteral("txt"));
+    return Count;
+}
+
+// Runs find and counts the lines it prints; the seconds it took go to Seconds.
+qint64 RunFind(const QString& Root, double& Seconds)
+{
+    // The temporary folder's name holds no quote, so single quotes suffice.
+    const QByteArray Command = "find '" + QFile::encodeName(Root) + "' -name '*.txt'";
+    const auto Start = std::chrono::steady_clock::now();
+    FILE* Pipe = ::popen(Command.constData(), "r");
+    if (!Pipe)
+        throw std::runtime_error("cannot start find");
+    qint64 Lines = 0;
+    std::array<char, 65536> Buffer;
+    size_t Read;
+    while ((Read = std::fread(Buffer.data(), 1, Buffer.size(), Pipe)) > 0)
+        Lines += std::count(Buffer.data(), Buffer.data() + Read, '\n');
+    ::pclose(Pipe);
+    Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    return Lines;
+}
+
+void BM_EnumFilesByExt(benchmark::State& State)
+{
+    const QString& Root = Tree().Root();
+    qint64 Found = 0;
+    double Ours = 0;
+    for (auto _ : State) {
+        const auto Start = std::chrono::steady_clock::now();
+        Found = ListTxtFiles(Root);
+        Ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        benchmark::DoNotOptimize(Found);
+    }
+    // The best of a few runs of find, measured outside the timed loop.
+    double FindSeconds = 0;
+    qint64 FindFound = 0;
+    for (int Run = 0; Run < 5; ++Run) {
+        double Seconds = 0;
+        FindFound = RunFind(Root, Seconds);
+        FindSeconds = Run == 0 ? Seconds : std::min(FindSeconds, Seconds);
+    }
+    State.counters["files"] = double(Found);
+    State.counters["find_files"] = double(FindFound);
+    State.counters["vs_find"] = Ours / double(State.iterations()) / FindSeconds;
+    if (Found != FindFound)
+        State.SkipWithError("the listing and find disagree on the number of files");
+}
+
+void BM_Find(benchmark::State& State)
+{
+    const QString& Root = Tree().Root();
+    qint64 Found = 0;
+    for (auto _ : State) {
+        double Seconds = 0;
+        Found = RunFind(Root, Seconds);
+    }
+    State.counters["files"] = double(Found);
+}
+
+}  // namespace
+
+BENCHMARK(BM_EnumFilesByExt)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

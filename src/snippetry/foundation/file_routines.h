@@ -1,0 +1,94 @@
+#pragma once
+// File-system routines: existence, sizes and free names, temporary names,
+// small file reads and writes, searching and deleting folders, a few shell
+// calls, and a stream on an anonymous temporary file. The text routines over
+// paths and names are in file_names.h, included here.
+
+#include "snippetry/foundation/file_names.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// Folder of the running program with a trailing "/".
+QString GetAppPath();
+
+// A file or folder of that name exists (a folder also when written with a
+// trailing delimiter; a symlink counts when its target exists).
+bool PathExists(const QString& Path);
+// Creates Folder and its missing parents; false for an empty name or a failure.
+bool ForceFolder(const QString& Folder);
+// The size of the file (of a symlink's target; 0 for a folder), or -1 when
+// there is no such entry.
+qint64 GetFileSize64(const QString& FileName);
+
+// FileName when no entry of that name exists, else base + N + extension for
+// the first free N = 0, 1, 2, ...
+QString UniqueFileName(const QString& FileName);
+// The first free name made from Mask: its "?" signs together are one number,
+// zero-padded to their count, counted from 0. A mask without "?" is returned
+// as it is. Names only: nothing is created.
+QString UniqueFileNameByMask(const QString& Mask);
+
+// The system's temporary folder with a trailing "/".
+QString GetTempFolder();
+// A free name in the temporary folder: N + "_" + tick count.
+QString GetUniqueTempName();
+// A free name Folder/<random>_<tick count>_<000..>.<Ext> (not created).
+QString GetTempFileNameIn(const QString& Folder, const QString& Ext);
+// GetTempFileNameIn on the system's temporary folder.
+QString GetTempFileNameExt(const QString& Ext);
+// The per-user configuration folder without a trailing delimiter, else the
+// temporary folder (which has one).
+QString GetAppDataFolder();
+// True when a probe file cannot be created and written in Folder.
+bool IsFolderReadOnly(const QString& Folder);
+
+// Creates the folder of FileName with its parents and writes Text to the
+// file, in UTF-8 (with bUTF8, after the byte-order mark EF BB BF). No line
+// end is added. Raises EInOutError on failure.
+void SaveStringToFile(const QString& Text, const QString& FileName, bool bUTF8);
+// S = the bytes of the file, at most MaxSize of them when MaxSize > 0; empty
+// when the file is missing, is not a regular file or cannot be read.
+void LoadFileToAnsi(const QString& FileName, QByteArray& S, qint64 MaxSize = 0);
+
+// Adds to List the full paths of the entries of Folder whose names begin with
+// Prefix. Folders are added when bAddFolders (first level only) and searched
+// when bRecursive (a folder reached twice through links is searched once).
+// With Extensions (";"-separated, without dots) only files with one of them
+// are added.
+void SearchFiles(const QString& Folder, QStringList& List, bool bRecursive, bool bAddFolders,
+                 const QString& Extensions = QString(), const QString& Prefix = QString());
+
+// Deletes the files of Folder, with bRecursive its sub-folders by the same
+// rule, and with bDeleteSelf the folder itself. Symlinks are deleted, never
+// followed; the root folder is never touched. False when Folder does not
+// exist or at the first failing deletion (what was deleted stays deleted).
+bool DeleteFolder(const QString& Folder, bool bDeleteSelf, bool bRecursive);
+
+// The absolute target of the symlink LinkFile; empty when it is not a symlink.
+QString ResolveShellLink(const QString& LinkFile);
+
+// Opens File with its default action (see ShellOpenDocument); the result is
+// above 32 on success. ShowCmd is left to the desktop.
+int ShellOpen(const QString& File, const QString& Params, const QString& Folder, int ShowCmd);
+// Opens URL in the browser, else through "xdg-open", else shows Message (or
+// a text asking the user to open the link).
+void OpenWebLink(const QString& URL, const QString& Message);
+// Shows the file selected in the file manager; false when that is impossible.
+bool SelectInExplorer(const QString& FileName);
+// The system's text for the last error code (errno), at most 255 characters.
+QString LastErrorText();
+
+// A read-write stream on a new, empty file in the temporary folder that has
+// no name in the file system, so nothing is left behind when the stream is
+// closed or the program dies. Raises EFCreateError when no such file can be
+// made.
+class TTemporaryFileStream : public QFile
+{
+public:
+    TTemporaryFileStream();
+    // Sets the size to 0 and the position to the start.
+    void Clear();
+};

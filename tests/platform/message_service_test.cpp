@@ -1,0 +1,43 @@
+#include "platform/message_service.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace {
+
+class TRecordingMessages : public IMessageService
+{
+public:
+    explicit TRecordingMessages(QStringList& Log) : FLog(Log) {}
+    void ShowMessage(const QString& Text) override { FLog << Text; }
+
+private:
+    QStringList& FLog;
+};
+
+TEST(MessageService, InstalledServiceReceivesMessagesUntilRestored)
+{
+    QStringList First, Second;
+    EXPECT_EQ(SetMessageService(std::make_unique<TRecordingMessages>(First)), nullptr);
+    MessageService().ShowMessage("one");
+    auto Previous = SetMessageService(std::make_unique<TRecordingMessages>(Second));
+    ASSERT_NE(Previous, nullptr);
+    MessageService().ShowMessage("two");
+    SetMessageService(std::move(Previous));
+    MessageService().ShowMessage("three");
+    EXPECT_NE(SetMessageService(nullptr), nullptr);
+
+    EXPECT_EQ(First, QStringList({"one", "three"}));
+    EXPECT_EQ(Second, QStringList({"two"}));
+}
+
+TEST(MessageService, DefaultServiceNeverWaitsWithoutAScreen)
+{
+    // Under the offscreen platform a modal box could never be closed; this
+    // returns at once (the text goes to standard error).
+    MessageService().ShowMessage("shown without a screen");
+    SUCCEED();
+}
+
+}  // namespace
