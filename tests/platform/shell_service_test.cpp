@@ -1,5 +1,7 @@
 #include "platform/shell_service.h"
 
+#include "common/scoped_env.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,31 +10,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-class TScopedEnv
-{
-public:
-    TScopedEnv(const char* Name, const QByteArray& Value)
-        : FName(Name), FHad(qEnvironmentVariableIsSet(Name)), FOld(qgetenv(Name))
-    {
-        if (Value.isNull())
-            qunsetenv(Name);
-        else
-            qputenv(Name, Value);
-    }
-    ~TScopedEnv()
-    {
-        if (FHad)
-            qputenv(FName, FOld);
-        else
-            qunsetenv(FName);
-    }
-
-private:
-    const char* FName;
-    bool FHad;
-    QByteArray FOld;
-};
 
 // Records every request instead of starting anything. ShowItem goes to
 // Inner when one is given (the real D-Bus path), else answers bShows.

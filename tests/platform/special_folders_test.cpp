@@ -1,6 +1,8 @@
 #include "platform/app_path.h"
 #include "platform/special_folders.h"
 
+#include "common/scoped_env.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,31 +11,6 @@
 namespace {
 
 // Sets (or with a null value unsets) an environment variable for the scope.
-class TScopedEnv
-{
-public:
-    TScopedEnv(const char* Name, const QByteArray& Value)
-        : FName(Name), FHad(qEnvironmentVariableIsSet(Name)), FOld(qgetenv(Name))
-    {
-        if (Value.isNull())
-            qunsetenv(Name);
-        else
-            qputenv(Name, Value);
-    }
-    ~TScopedEnv()
-    {
-        if (FHad)
-            qputenv(FName, FOld);
-        else
-            qunsetenv(FName);
-    }
-
-private:
-    const char* FName;
-    bool FHad;
-    QByteArray FOld;
-};
-
 TEST(SpecialFolders, AppDataFolderHonoursXdgConfigHome)
 {
     QTemporaryDir Dir;

@@ -4,8 +4,6 @@
 // freed, so records may hold objects constructed in place that the callback
 // destroys.
 
-#include <QtGlobal>
-
 #include <cstddef>
 #include <functional>
 #include <memory>

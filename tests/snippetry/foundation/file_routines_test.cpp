@@ -4,6 +4,8 @@
 #include "platform/message_service.h"
 #include "platform/shell_service.h"
 
+#include "common/scoped_env.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,29 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Sets an environment variable for the scope and restores it afterwards.
-class TScopedEnv
-{
-public:
-    TScopedEnv(const char* Name, const QByteArray& Value)
-        : FName(Name), FHad(qEnvironmentVariableIsSet(Name)), FOld(qgetenv(Name))
-    {
-        qputenv(Name, Value);
-    }
-    ~TScopedEnv()
-    {
-        if (FHad)
-            qputenv(FName, FOld);
-        else
-            qunsetenv(FName);
-    }
-
-private:
-    const char* FName;
-    bool FHad;
-    QByteArray FOld;
-};
 
 void WriteFile(const QString& Path, const QByteArray& Data)
 {
