@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils gettext
   libsodium-dev libcurl4-openssl-dev libarchive-dev
+  zlib1g-dev
 )
 
 missing=()
