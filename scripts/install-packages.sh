@@ -8,7 +8,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils gettext
   libsodium-dev libcurl4-openssl-dev libarchive-dev
-  zlib1g-dev
+  zlib1g-dev libssl-dev
+  cups cups-client libcups2-dev printer-driver-cups-pdf
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #include "platform/data_protection.h"
 
-#include "platform/scoped_env.h"
+#include "common/scoped_env.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,8 +67,11 @@ TEST_F(DataProtection, KeyFileIsCreatedPrivateUnderConfigFolder)
 TEST_F(DataProtection, TextsThatAreNotProtectedOrDamagedAreRefused)
 {
     const QString Good = ProtectData(QStringLiteral("secret"));
+    // A character inside the body (not in the padded tail, whose spare bits
+    // a decoder may ignore).
     QString Flipped = Good;
-    Flipped[Flipped.size() - 3] = Flipped[Flipped.size() - 3] == u'A' ? u'B' : u'A';
+    const qsizetype Middle = Good.size() / 2;
+    Flipped[Middle] = Flipped[Middle] == u'A' ? u'B' : u'A';
     const QString Marker = QString::fromLatin1(ProtectedDataMarker);
     for (const QString& Stored : {QStringLiteral("plain password"), QString(), Marker, Marker + "!!not base64!!",
                                   Marker + "AAAA", Good.left(Good.size() - 8), Flipped, Marker + "密码"})

@@ -1,0 +1,53 @@
+#pragma once
+// The two special controls of the test dialog: a file-name edit with a
+// browse button and a label that reports clicks.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QToolButton;
+
+// Asks the user for a file, starting from Current; empty when cancelled.
+using TFilePicker = std::function<QString(QWidget* Parent, const QString& Current)>;
+
+class TFileNameEdit : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TFileNameEdit(QWidget* Parent = nullptr);
+
+    QString text() const { return FEdit->text(); }
+    void setText(const QString& Text) { FEdit->setText(Text); }
+    QLineEdit* Edit() const { return FEdit; }
+    QToolButton* BrowseButton() const { return FBrowse; }
+    // Replaces the open-file dialog the browse button shows.
+    void SetPicker(TFilePicker Picker) { FPicker = std::move(Picker); }
+
+private:
+    void Browse();
+
+    QLineEdit* FEdit;
+    QToolButton* FBrowse;
+    TFilePicker FPicker;
+};
+
+class TClickLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit TClickLabel(const QString& Text, QWidget* Parent = nullptr) : QLabel(Text, Parent) {}
+
+signals:
+    void Clicked();
+    void DoubleClicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+};

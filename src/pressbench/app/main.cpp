@@ -1,0 +1,16 @@
+// axPressbench: the test dialog of the PDF-printer component.
+
+#include "pressbench/app/dialog.h"
+#include "pressbench/app/startup.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    InitializePressbenchUnits();
+    QApplication Application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("axPressbench"));
+    TForm1 Form1;
+    Form1.show();
+    return QApplication::exec();
+}

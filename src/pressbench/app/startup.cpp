@@ -1,0 +1,8 @@
+#include "pressbench/app/startup.h"
+
+#include "platform/components/platenx.h"
+
+void InitializePressbenchUnits()
+{
+    RegisterPlatenX();
+}

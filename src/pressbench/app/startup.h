@@ -1,0 +1,5 @@
+#pragma once
+// The program's start-up registrations, run before the application object
+// and the form are made.
+
+void InitializePressbenchUnits();
