@@ -1,3 +1,17 @@
+# Incremental builds: moc does not notice sources that a glob adds later,
+# so a changed source list drops the moc step's stamp and it runs again.
+function(_rerun_autogen_on_new_sources name sources)
+  set(_list "${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt")
+  set(_old "")
+  if(EXISTS "${_list}")
+    file(READ "${_list}" _old)
+  endif()
+  if(NOT _old STREQUAL "${sources}")
+    file(WRITE "${_list}" "${sources}")
+    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp")
+  endif()
+endfunction()
+
 # One OBJECT library per subsystem: every unit is linked, so self-registering
 # units are never dropped. Sources are the .cpp files of the folder itself.
 function(add_subsystem_library name)
@@ -10,6 +24,7 @@ function(add_subsystem_library name)
     return()
   endif()
   add_library(${name} OBJECT ${_sources})
+  _rerun_autogen_on_new_sources(${name} "${_sources}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
@@ -25,8 +40,9 @@ function(add_subsystem_tests name)
     return()
   endif()
   add_executable(${name} ${_sources} ${PROJECT_SOURCE_DIR}/tests/common/test_main.cpp)
+  _rerun_autogen_on_new_sources(${name} "${_sources}")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Widgets GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -10,6 +10,8 @@ PACKAGES=(
   libsodium-dev libcurl4-openssl-dev libarchive-dev
   zlib1g-dev libssl-dev
   cups cups-client libcups2-dev printer-driver-cups-pdf
+  libpoppler-qt6-dev libqpdf-dev poppler-utils qpdf
+  imagemagick ffmpeg
 )
 
 missing=()

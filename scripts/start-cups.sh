@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Makes sure a CUPS scheduler answers and holds the raw test queue
-# "pressbench-test", which writes every job to a file the printing tests read
-# back. Safe to run again: it only changes what is missing.
+# Makes sure a CUPS scheduler answers and holds the test queue
+# "pressbench-test", which writes every job unchanged to a file that the
+# printing tests read back. Safe to run again.
 set -euo pipefail
 
 QUEUE=pressbench-test

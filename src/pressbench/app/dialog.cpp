@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -32,6 +33,8 @@ void RunHandled(THandler&& Handler)
         MessageService().ShowMessage(QString::fromUtf8(E.what()));
     }
 }
+
+constexpr int CaptionGap = 4;
 
 // Labels size themselves to their caption.
 void PlaceLabel(QLabel* Label, int Left, int Top)
@@ -68,19 +71,12 @@ TForm1::TForm1(QWidget* Parent)
     setFixedSize(454, 184);
     setSizeGripEnabled(false);
 
-    PlaceLabel(Label2, 16, 11);
-    PlaceLabel(Label3, 18, 42);
-    PlaceLabel(Label10, 56, 72);
-    PlaceLabel(Label12, 322, 72);
-    PlaceLabel(Label11, 56, 85);
-    PlaceLabel(Label1, 16, 103);
-
     edSrc->setGeometry(56, 8, 385, 21);
     edSrc->setText(QStringLiteral("c:\\Source.PDF"));
     cbDest->setGeometry(56, 40, 385, 21);
     cbDest->setEditable(false);
+    edParams->setGeometry(56, 100, 385, 21);
 
-    ElURLLabel1->setGeometry(298, 72, 21, 13);
     QFont LinkFont = ElURLLabel1->font();
     LinkFont.setUnderline(true);
     ElURLLabel1->setFont(LinkFont);
@@ -89,15 +85,23 @@ TForm1::TForm1(QWidget* Parent)
     ElURLLabel1->setPalette(LinkPalette);
     ElURLLabel1->setCursor(Qt::PointingHandCursor);
 
-    edParams->setGeometry(56, 100, 385, 21);
-    Label4->setGeometry(56, 132, 269, 26);
+    PlaceLabel(Label2, 16, 11);
+    PlaceLabel(Label3, 18, 42);
+    PlaceLabel(Label10, 56, 72);
+    PlaceLabel(Label11, 56, 85);
+    PlaceLabel(Label1, 16, 103);
+    // The sentence may come out wider than in the font the form was drawn
+    // with: "here" and "or" follow it rather than overlap it.
+    PlaceLabel(ElURLLabel1, std::max(298, Label10->geometry().right() + CaptionGap), 72);
+    PlaceLabel(Label12, std::max(322, ElURLLabel1->geometry().right() + CaptionGap), 72);
     Label4->setWordWrap(true);
+    Label4->setGeometry(56, 132, 269, std::max(26, Label4->heightForWidth(269)));
     bnTest->setGeometry(368, 132, 75, 25);
     // Enter in an edit must not print.
     bnTest->setAutoDefault(false);
 
-    setTabOrder(edParams, edSrc);
-    setTabOrder(edSrc, bnTest);
+    setTabOrder(edParams, edSrc->Edit());
+    setTabOrder(edSrc->Edit(), bnTest);
     setTabOrder(bnTest, cbDest);
 
     connect(bnTest, &QPushButton::clicked, this, &TForm1::bnTestClick);

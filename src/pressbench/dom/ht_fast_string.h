@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -24,9 +25,34 @@ public:
     THtChunkedBuilder(const THtChunkedBuilder&) = delete;
     THtChunkedBuilder& operator=(const THtChunkedBuilder&) = delete;
 
-    TSelf& Add(const TUnit* Src, qsizetype L);
-    TSelf& AddChar(TUnit c);
-    TSelf& Add2Char(TUnit c1, TUnit c2);
+    TSelf& Add(const TUnit* Src, qsizetype L)
+    {
+        if (L <= 0)
+            return Self();
+        TUnit* Dest = BeginWrite(L);
+        if (L <= 4) {
+            for (qsizetype i = 0; i < L; ++i)
+                Dest[i] = Src[i];
+        } else {
+            std::memcpy(Dest, Src, std::size_t(L) * sizeof(TUnit));
+        }
+        Commit(L);
+        return Self();
+    }
+    TSelf& AddChar(TUnit c)
+    {
+        *BeginWrite(1) = c;
+        Commit(1);
+        return Self();
+    }
+    TSelf& Add2Char(TUnit c1, TUnit c2)
+    {
+        TUnit* Dest = BeginWrite(2);
+        Dest[0] = c1;
+        Dest[1] = c2;
+        Commit(2);
+        return Self();
+    }
     TSelf& AddSpaces(qsizetype SpaceCount);
 
     qsizetype TotalLength() const { return FBeforeTail + FTail->Used; }
@@ -64,8 +90,15 @@ protected:
     TSelf& Self() { return static_cast<TSelf&>(*this); }
     // Room for N units in the tail (a new chunk when needed); the caller
     // writes at most N units there and commits what it wrote.
-    TUnit* BeginWrite(qsizetype N);
+    TUnit* BeginWrite(qsizetype N)
+    {
+        if (FTail->Capacity - FTail->Used >= N)
+            return FTail->Data.get() + FTail->Used;
+        return StartChunk(N);
+    }
     void Commit(qsizetype Written) { FTail->Used += Written; }
+    // A new tail for at least N units; answers its start.
+    TUnit* StartChunk(qsizetype N);
     // Copies the text into Dest, which holds TotalLength units.
     void CopyTo(TUnit* Dest) const;
     // Replaces the content by Len units (one chunk).

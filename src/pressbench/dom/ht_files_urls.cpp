@@ -110,7 +110,7 @@ QString LoadTextFile(const QString& FileName)
         return Utf16Text(Raw, 2, false);
     if (B0 == 0xFE && B1 == 0xFF)
         return Utf16Text(Raw, 2, true);
-    if (B1 == 0)
+    if (Raw.size() >= 2 && B1 == 0)  // a one-byte file is 8-bit text
         return Utf16Text(Raw, 0, false);
     if (B0 == 0xEF && B1 == 0xBB)
         return StrictUtf8(QByteArrayView(Raw).sliced(std::min<qsizetype>(3, Raw.size())));

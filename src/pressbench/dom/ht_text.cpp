@@ -441,13 +441,10 @@ void FillLongs(quint32 Value, quint32* P, int Count)
 
 namespace {
 
-// Appends the decimal digits of a non-negative integer.
-void AppendDigits(QString& Out, quint64 Value)
-{
-    char Buf[24];
-    const auto R = std::to_chars(Buf, Buf + sizeof Buf, Value);
-    Out.append(QLatin1StringView(Buf, R.ptr - Buf));
-}
+constexpr double Int64Range = 9.2e18;
+
+constexpr double Pow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                            1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 
 // Values beyond the 64-bit integers: digits of the (integral) double.
 QString HugeIntegerText(double Rounded)
@@ -457,7 +454,36 @@ QString HugeIntegerText(double Rounded)
     return QString::fromLatin1(Buf, R.ptr - Buf);
 }
 
-constexpr double Int64Range = 9.2e18;
+// The text of Scaled / 10^Decimals, written from the right into one buffer:
+// no trailing zeros in the fraction, no point without a fraction, no zero
+// before the point.
+QString ScaledText(double Scaled, int Decimals)
+{
+    char Buf[64];
+    char* const End = Buf + sizeof Buf;
+    char* P = End;
+    quint64 N = quint64(std::fabs(Scaled));
+    bool Fraction = false;
+    for (int I = 0; I < Decimals; ++I) {
+        const int Digit = int(N % 10);
+        N /= 10;
+        if (Fraction || Digit != 0) {
+            *--P = char('0' + Digit);
+            Fraction = true;
+        }
+    }
+    if (Fraction)
+        *--P = '.';
+    do {
+        if (N == 0 && Fraction)
+            break;
+        *--P = char('0' + N % 10);
+        N /= 10;
+    } while (N > 0);
+    if (Scaled < 0)
+        *--P = '-';
+    return QString::fromLatin1(P, End - P);
+}
 
 } // namespace
 
@@ -465,38 +491,15 @@ QString FloatToStrDec(int Decimals, double Value)
 {
     if (!std::isfinite(Value))
         return QStringLiteral("0");
+    Decimals = std::min(Decimals, 18);  // beyond that a double holds no digits
     const double Rounded = std::nearbyint(Value);  // ties to even
-    const double Scale = Decimals > 0 ? std::pow(10.0, Decimals) : 1.0;
-    QString Result;
-    if (Decimals <= 0 || std::fabs(Value - Rounded) * Scale < 0.5) {
-        if (std::fabs(Rounded) >= Int64Range)
-            return HugeIntegerText(Rounded);
-        if (Rounded < 0)
-            Result.append(u'-');
-        AppendDigits(Result, quint64(std::fabs(Rounded)));
-        return Result;
-    }
+    const double Scale = Decimals <= 0 ? 1.0 : Pow10[Decimals];
+    if (Decimals <= 0 || std::fabs(Value - Rounded) * Scale < 0.5)
+        return std::fabs(Rounded) >= Int64Range ? HugeIntegerText(Rounded) : ScaledText(Rounded, 0);
     const double Scaled = std::nearbyint(Value * Scale);
     if (std::fabs(Scaled) >= Int64Range)
         return HugeIntegerText(Rounded);
-    QString Digits;
-    AppendDigits(Digits, quint64(std::fabs(Scaled)));
-    if (Digits.size() < Decimals)
-        Digits.prepend(QString(Decimals - Digits.size(), u'0'));
-    qsizetype End = Digits.size();
-    const qsizetype Point = End - Decimals;
-    while (End > Point && Digits[End - 1] == u'0')
-        --End;
-    if (Scaled < 0)
-        Result.append(u'-');
-    Result.append(QStringView(Digits).left(Point));
-    if (End > Point) {
-        Result.append(u'.');
-        Result.append(QStringView(Digits).mid(Point, End - Point));
-    } else if (Point == 0) {
-        Result.append(u'0');
-    }
-    return Result;
+    return ScaledText(Scaled, Decimals);
 }
 
 QString FormatFloatDot(const QString& Format, double Value)

@@ -70,6 +70,16 @@ QStringList SplitString(const QString& S, QStringView Delimiters);
 QString ReplaceAll(const QString& S, QStringView OldText, QStringView NewText);
 void ReplaceCharInPlace(QString& S, QChar OldChar, QChar NewChar);
 void AppendWithSep(QString& S, const QString& Text, const QString& Sep);
+// Frees the object of every item of a string list with objects (such as
+// TFastStringList<T>); the items stay, their objects become null.
+template <class TList>
+void FreeStringListObjects(TList& List)
+{
+    for (int I = 0; I < List.Count(); ++I) {
+        delete List.Objects(I);
+        List.SetObject(I, nullptr);
+    }
+}
 
 // Classes of characters.
 bool IsBlankStr(QStringView S);        // every character U+0020 or below

@@ -12,6 +12,7 @@ namespace {
 constexpr qint64 InputBufferSize = 65536;
 constexpr qint64 ZDecompressBlock = 1048576;
 constexpr qint64 SkipBlock = 8192;
+constexpr qint64 InitialGuessLimit = 256 * ZDecompressBlock;
 
 std::shared_ptr<IHtZipImplementation>& Registered()
 {
@@ -130,11 +131,16 @@ void TDefZipImplementation::ZDecompress(const THtBytes& Src, THtBytes& Dest, qin
     Source.setData(Src);
     Source.open(QIODevice::ReadOnly);
     TFixedZDecompressionStream Stream(&Source);
+    // A first guess of the size saves copies; untouched reserved pages cost
+    // nothing, and the rest is given back at the end.
     THtBytes Result;
+    Result.reserve(std::min({MaxOutput + 1, InitialGuessLimit, std::max(ZDecompressBlock, 8 * Src.size())}));
     for (;;) {
         // One byte more than the limit allows shows that the limit is passed.
         const qint64 Want = std::min(ZDecompressBlock, MaxOutput - Result.size() + 1);
         const qsizetype Old = Result.size();
+        if (Old + Want > Result.capacity())  // geometric growth: blocks are not copied again and again
+            Result.reserve(std::max(2 * Result.capacity(), Old + Want));
         Result.resize(Old + Want);
         const qint64 Got = Stream.read(Result.data() + Old, Want);
         Result.truncate(Old + std::max<qint64>(Got, 0));
@@ -146,6 +152,7 @@ void TDefZipImplementation::ZDecompress(const THtBytes& Src, THtBytes& Dest, qin
     }
     if (!Stream.Finished())
         throw EZDecompressionError(ZlibText(Z_BUF_ERROR));  // truncated stream
+    Result.squeeze();
     Dest = std::move(Result);
 }
 
@@ -256,6 +263,12 @@ void TFixedZDecompressionStream::Skip(qint64 Count, bool ToEnd)
 qint64 TFixedZDecompressionStream::Seek(qint64 Offset, THtSeekOrigin Origin)
 {
     TState& S = *F;
+    // The device position follows the decompressed one, also on failure.
+    struct TSync
+    {
+        TFixedZDecompressionStream& Self;
+        ~TSync() { Self.QIODevice::seek(Self.F->Position); }
+    } Sync{*this};
     switch (Origin) {
     case THtSeekOrigin::soBeginning:
         if (Offset < 0)
@@ -275,7 +288,6 @@ qint64 TFixedZDecompressionStream::Seek(qint64 Offset, THtSeekOrigin Origin)
         Skip(0, true);
         break;
     }
-    QIODevice::seek(S.Position);
     return S.Position;
 }
 
@@ -286,8 +298,7 @@ bool TFixedZDecompressionStream::seek(qint64 Pos)
     try {
         Seek(Pos, THtSeekOrigin::soBeginning);
     } catch (const EReadError&) {
-        QIODevice::seek(F->Position);  // left at the end of the data
-        return false;
+        return false;  // past the end of the data
     }
     return true;
 }

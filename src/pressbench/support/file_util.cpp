@@ -239,10 +239,10 @@ bool LeaveFolder(const QString& Folder)
     const QString Current = IncludeTrailingPathSeparator(QDir::currentPath());
     if (!Current.startsWith(Full, Qt::CaseInsensitive))
         return false;
-    const QString Parent = IncludeTrailingPathSeparator(QDir::cleanPath(Full + QStringLiteral("..")));
-    if (Parent == Full)
+    QDir Parent(Full);
+    if (!Parent.cdUp() || IncludeTrailingPathSeparator(Parent.absolutePath()) == Full)
         return false;
-    return QDir::setCurrent(Parent);
+    return QDir::setCurrent(Parent.absolutePath());
 }
 
 bool DeleteFolder(const QString& Folder, bool DeleteSelf, bool Recursive)

@@ -6,8 +6,6 @@
 #include "snippetry/options/project_globals.h"
 #include "snippetry/options/property_walker.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QMetaEnum>
 #include <QRegularExpression>
 
@@ -165,10 +163,10 @@ QString FormatOne(QChar Type, int Precision, const QVariant& Value)
 QString FormatVariant(const QString& Format, const QVariant& Value)
 {
     KindOf(Value);  // rejects unsupported kinds even when the format uses no argument
-    static const QRegularExpression Spec(QStringLiteral("%(?:(\\d+):)?(-)?(\\d+)?(?:\\.(\\d+))?([a-zA-Z%])"));
+    static const QRegularExpression Conversion(QStringLiteral("%(?:(\\d+):)?(-)?(\\d+)?(?:\\.(\\d+))?([a-zA-Z%])"));
     QString Result;
     qsizetype Last = 0;
-    auto It = Spec.globalMatch(Format);
+    auto It = Conversion.globalMatch(Format);
     while (It.hasNext()) {
         const QRegularExpressionMatch Match = It.next();
         Result += Format.mid(Last, Match.capturedStart() - Last);

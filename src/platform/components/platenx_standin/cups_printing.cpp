@@ -166,9 +166,9 @@ QString PrintPdfThroughCups(const QString& Source, const QString& Printer, const
     const TDestinations Destinations;
     const cups_dest_t* Dest = Destinations.Find(Printer);
     if (!Dest) {
-        // No scheduler at all says more than "not found".
-        if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
-            return CupsError();
+        // Without a scheduler every name is unknown; say why instead.
+        if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+            return QStringLiteral("The print service does not answer (%1)").arg(CupsError());
         return QStringLiteral("Printer not found: %1").arg(Printer);
     }
     TOptions Options;

@@ -1,0 +1,64 @@
+#include "platform/pdfkit/pdf_kit_canvas.h"
+
+#include "platform/pdfkit/pdf_kit_document.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPicture>
+
+#include <algorithm>
+#include <cmath>
+
+TPdfKitCanvas::TPdfKitCanvas() : FWriter(std::make_unique<QPdfWriter>(&FBuffer))
+{
+    FBuffer.open(QIODevice::WriteOnly);
+    FWriter->setResolution(72);
+}
+
+TPdfKitCanvas::~TPdfKitCanvas()
+{
+    if (FPainter.isActive())
+        FPainter.end();
+}
+
+QPainter& TPdfKitCanvas::NewPage(double Width, double Height)
+{
+    const auto Points = [](double Value) {
+        return std::isfinite(Value)
+                   ? int(std::clamp(std::round(Value), TPdfKitDocument::MinPageSize, TPdfKitDocument::MaxPageSize))
+                   : int(TPdfKitDocument::MinPageSize);
+    };
+    const QPageSize Size(QSize(Points(Width), Points(Height)), QString(), QPageSize::ExactMatch);
+    FWriter->setPageLayout(QPageLayout(Size, QPageLayout::Portrait, QMarginsF()));
+    if (FPageCount == 0)
+        FPainter.begin(FWriter.get());
+    else
+        FWriter->newPage();
+    ++FPageCount;
+    return FPainter;
+}
+
+bool TPdfKitCanvas::Finish(TPdfKitDocument& Target)
+{
+    if (FPainter.isActive())
+        FPainter.end();
+    if (FPageCount == 0) {
+        Target.NewDocument();
+        return true;
+    }
+    return Target.LoadFromMemory(FBuffer.data());
+}
+
+void StretchDrawPicture(QPainter& Painter, const QPicture& Picture, const QRectF& Target)
+{
+    const QRect Frame = Picture.boundingRect();
+    if (Frame.isEmpty() || Target.isEmpty())
+        return;
+    Painter.save();
+    Painter.translate(Target.topLeft());
+    Painter.scale(Target.width() / Frame.width(), Target.height() / Frame.height());
+    Painter.translate(-Frame.topLeft());
+    Painter.drawPicture(0, 0, Picture);
+    Painter.restore();
+}

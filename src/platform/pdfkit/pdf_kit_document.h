@@ -1,0 +1,184 @@
+#pragma once
+// One PDF document of the kit. The structure (pages, boxes, rotation,
+// document information, version, outlines, page copies, encryption) is kept
+// by qpdf; rendering, text and PostScript come from Poppler over the current
+// state of the document. Pages are numbered from 1, lengths are PDF points.
+//
+// Loading and saving follow the kit's convention: they answer false and
+// leave a code for LastErrorCode (pdf_kit_errors.h). Asking for a page that
+// does not exist, a rendering that fails and a structure that turns out to
+// be damaged while it is read raise EPdfKitError. No input makes the kit
+// crash: every failure of the libraries below is turned into one of these.
+
+#include "platform/pdfkit/pdf_kit_errors.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QPicture>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+// A page box in PDF user space (origin bottom left, y upward).
+struct TPdfKitBox
+{
+    double Left = 0;
+    double Bottom = 0;
+    double Right = 0;
+    double Top = 0;
+    double Width() const { return Right - Left; }
+    double Height() const { return Top - Bottom; }
+    friend bool operator==(const TPdfKitBox&, const TPdfKitBox&) = default;
+};
+
+// One item of a document's outline tree.
+struct TPdfKitOutline
+{
+    QString Title;
+    int Page = 0;  // 0 when the item leads to no page of the document
+    std::vector<TPdfKitOutline> Children;
+};
+
+enum TPdfKitStrength { pksRC4_40 = 0, pksRC4_128 = 1, pksAES128 = 2, pksAES256 = 3 };
+
+// What the user may do with an encrypted document; any combination.
+enum TPdfKitPermission {
+    pkpPrint = 0x01,
+    pkpModify = 0x02,
+    pkpCopy = 0x04,
+    pkpAnnotate = 0x08,
+    pkpFillForms = 0x10,
+    pkpAccessibility = 0x20,
+    pkpAssemble = 0x40,
+    pkpHighResPrint = 0x80,
+    pkpAll = 0xFF,
+};
+
+class TPdfKitDocument
+{
+public:
+    // Page sizes the kit reports are kept within this range (the largest
+    // page PDF readers accept); rendering keeps images below
+    // MaxRenderPixels by lowering the resolution.
+    static constexpr double MinPageSize = 1;
+    static constexpr double MaxPageSize = 14400;
+    static constexpr qint64 MaxRenderPixels = 100'000'000;
+
+    // An empty new document: no pages, version "1.4".
+    TPdfKitDocument();
+    virtual ~TPdfKitDocument();
+    // A moved-from document is an empty one; assignment swaps the two.
+    TPdfKitDocument(TPdfKitDocument&&);
+    TPdfKitDocument& operator=(TPdfKitDocument&&) noexcept;
+
+    // --- loading and saving
+    // The last failure of an operation that answers false; pkeNone after a
+    // success.
+    int LastErrorCode() const;
+    // Replaces the document by the file's. Password may be the user or the
+    // owner password; an empty one opens files without a user password.
+    // Codes: pkeFileNotFound, pkeOpenInput, pkeInvalidPassword, pkeDamaged.
+    bool LoadFromFile(const QString& FileName, const QString& Password = {});
+    bool LoadFromMemory(const QByteArray& Data, const QString& Password = {});
+    // Replaces the document by an empty new one.
+    void NewDocument();
+    // The file the document was loaded from; empty for other documents.
+    QString FileName() const;
+    // Writes the document beside FileName and renames it over that name,
+    // so a failure never leaves a half-written file (and the file the
+    // document was read from may be overwritten). An existing file keeps
+    // its permissions. Codes: pkeDeleteOutput, pkeOpenOutput, pkeDamaged.
+    bool SaveToFile(const QString& FileName);
+    // The document as a file's bytes; empty with pkeDamaged on failure.
+    QByteArray SaveToMemory();
+
+    // --- version, information and encryption
+    // "1.4", "1.7", "2.0" ...: the version the document is saved with.
+    QString PdfVersion() const;
+    // Value is "major.minor" in digits; false otherwise. The file is saved
+    // with that version.
+    bool SetPdfVersion(const QString& Value);
+    // An entry of the document information ("Title", "Author", "Producer"
+    // ...); empty when absent or not a text.
+    QString Information(const QString& Key) const;
+    // The keys of the document information, without the leading "/".
+    QStringList InformationKeys() const;
+    // Writes an entry (an empty Value writes an empty entry). Codes:
+    // pkeInfoEncrypted for an encrypted document, pkeInfoKeyOutOfRange for
+    // an empty key or one that is no PDF name.
+    bool SetInformation(const QString& Key, const QString& Value);
+    bool IsEncrypted() const;
+    // Encrypts the document when it is saved. Codes: pkeAlreadyEncrypted,
+    // pkeInvalidStrength, pkeInvalidPermissions (bits outside pkpAll).
+    bool Encrypt(const QString& OwnerPassword, const QString& UserPassword, int Strength,
+                 int Permissions);
+    // Saves the document without its encryption. Code: pkeNotEncrypted.
+    bool Decrypt();
+
+    // --- pages
+    int PageCount() const;
+    // The media box; a missing or broken one reads as US Letter.
+    TPdfKitBox MediaBox(int Page) const;
+    // The visible area: the crop box within the media box, else the media box.
+    TPdfKitBox CropBox(int Page) const;
+    // Size of the visible area before rotation, within MinPageSize and
+    // MaxPageSize.
+    double PageWidth(int Page) const;
+    double PageHeight(int Page) const;
+    // PageWidth x PageHeight turned by the page's rotation: the size the
+    // page is viewed, rendered and printed in.
+    QSizeF ViewedPageSize(int Page) const;
+    // 0, 90, 180 or 270 (clockwise); other values in the file read as 0.
+    int PageRotation(int Page) const;
+    // Sets the rotation (any multiple of 90, normalised); false otherwise.
+    bool SetPageRotation(int Page, int Degrees);
+    // Turns the page further by Degrees (a multiple of 90).
+    bool RotatePage(int Page, int Degrees);
+    // Sets the media box to (0, 0, Width, Height) and drops the crop box.
+    void SetPageDimensions(int Page, double Width, double Height);
+    // Removes Count pages from First on; pages beyond the last are ignored.
+    void DeletePages(int First, int Count);
+    // Appends copies of the listed pages of Source, in list order (Source
+    // may be this document). Code: pkeInvalidPageRange when a page does not
+    // exist (nothing is copied then).
+    bool CopyPages(const TPdfKitDocument& Source, const QList<int>& Pages);
+
+    // --- outlines
+    // The outline tree; items that lead nowhere keep Page 0. Loops and
+    // broken links in the file end the walk where they are met.
+    std::vector<TPdfKitOutline> Outlines() const;
+    // Adds an item as the last child of Parent (0: the top level) leading to
+    // Page at the height Top (PDF user space), and returns its id for later
+    // children. A page that does not exist gives an item without target.
+    // Raises EPdfKitError for an unknown parent.
+    int NewOutline(int Parent, const QString& Title, int Page, double Top);
+    void ClearOutlines();
+
+    // --- rendering and text (Poppler)
+    // The page as the viewer shows it (rotation applied) at Dpi through the
+    // raster renderer.
+    QImage RenderPageToImage(int Page, double Dpi) const;
+    // Draws the page with the painter renderer onto Painter, whose unit is
+    // then one pixel at Dpi with the page's top left at the origin.
+    void RenderPageToPainter(int Page, QPainter& Painter, double Dpi) const;
+    // The painter rendering recorded as a picture; its bounding rectangle
+    // is the page's size in pixels at Dpi. A picture of a handful of bytes
+    // means nothing was drawn.
+    QPicture RenderPageToPicture(int Page, double Dpi) const;
+    // The text of the page in reading order.
+    QString PageText(int Page) const;
+    // Writes Pages as PostScript (Eps: encapsulated, one page only), at Dpi
+    // for what has to be rasterised. False when Poppler cannot write it.
+    bool SaveToPostScript(const QString& FileName, const QList<int>& Pages, double Dpi,
+                          bool Eps) const;
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> FImpl;
+};
