@@ -12,5 +12,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("axPressbench"));
     TForm1 Form1;
     Form1.show();
-    return QApplication::exec();
+    const int Result = QApplication::exec();
+    FinalizePressbenchUnits();
+    return Result;
 }

@@ -3,3 +3,6 @@
 // and the form are made.
 
 void InitializePressbenchUnits();
+
+// Frees what InitializePressbenchUnits set up; called when the program ends.
+void FinalizePressbenchUnits();

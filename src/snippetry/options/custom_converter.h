@@ -13,6 +13,7 @@
 
 #include <QLatin1String>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -46,6 +47,9 @@ public:
     // "progress" (translated) and "progresstype" ("single" in any case gives
     // psSingle, anything else psDouble). Absent attributes change nothing.
     void Load(const QString& ConvertType, const TxmlNode* Scheme);
+    // The same from the scheme of the project data module; nothing without
+    // a module.
+    void Load(const QString& ConvertType);
 
     const QString& Caption() const { return FCaption; }
     void SetCaption(const QString& Value) { FCaption = Value; }
@@ -123,7 +127,8 @@ private:
     void ExpandArchiveSources();
     // Date stamps and originals after a file converted with trDone; the
     // destinations from FirstDestination on are the ones of this file.
-    void FinishConvertedFile(TCustomTask& Task, int Index, qsizetype FirstDestination, QStringList& DeleteLater);
+    // Originals go to DeleteLater when given, else to the trash at once.
+    void FinishConvertedFile(TCustomTask& Task, int Index, qsizetype FirstDestination, QStringList* DeleteLater);
     // The combine step; returns the run's new last result.
     TTaskResult Combine(TCustomTask& Task);
     // True when E counts as handled: an input or output error is logged and

@@ -23,7 +23,8 @@ namespace {
 // Logs every call and acts as ImageMagick would on the output (its last
 // argument): FAKE_PROBE steers the encoder probes, FAKE_MAGICK the
 // conversions, FAKE_ORIENTATION the identify query.
-const char* const FakeMagick = R"(#!/bin/sh
+const char* const FakeMagick = R"SH(#!/bin/sh
+PATH=/usr/bin:/bin
 dir=$(dirname "$0")
 { echo CALL; for a in "$@"; do printf 'ARG %s\n' "$a"; done; printf 'ENV %s\n' "${MAGICK_TMPDIR-}"; } >> "$dir/magick.log"
 if [ "$1" = identify ] || [ "$(basename "$0")" = identify ]; then
@@ -48,15 +49,16 @@ case "${FAKE_MAGICK-ok}" in
   bmponly) case "$1" in *.bmp) big "$out" frombmp;; *) exit 1;; esac;;
 esac
 exit 0
-)";
+)SH";
 
 // Logs its call and writes frame.ppm of its folder as the output.
-const char* const FakeFfmpeg = R"(#!/bin/sh
+const char* const FakeFfmpeg = R"SH(#!/bin/sh
+PATH=/usr/bin:/bin
 dir=$(dirname "$0")
 { echo CALL; for a in "$@"; do printf 'ARG %s\n' "$a"; done; } >> "$dir/ffmpeg.log"
 for out in "$@"; do :; done
 cat "$dir/frame.ppm" > "$out"
-)";
+)SH";
 
 struct TCall
 {
@@ -131,7 +133,7 @@ protected:
             return Result;
         for (const QString& Line : QString::fromUtf8(File.readAll()).split(u'\n')) {
             if (Line == QStringLiteral("CALL"))
-                Result.append({});
+                Result.append(TCall());
             else if (Line.startsWith(QStringLiteral("ARG ")))
                 Result.last().Args << Line.mid(4);
             else if (Line.startsWith(QStringLiteral("ENV ")))
@@ -152,13 +154,18 @@ protected:
         return Result;
     }
 
+    // What runs left in the temp folder, besides the ImageMagick base and its stamp.
     QStringList TempEntries() const
     {
+        const QString Base = MagickTempBase();
         QStringList Entries;
         QDirIterator It(Dir.filePath("tmp"), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                         QDirIterator::Subdirectories);
-        while (It.hasNext())
-            Entries << It.next().mid(Dir.filePath("tmp").size() + 1);
+        while (It.hasNext()) {
+            const QString Entry = It.next();
+            if (Entry + u'/' != Base && Entry != Base + QStringLiteral("qm_magick_sweep.stamp"))
+                Entries << Entry.mid(Dir.filePath("tmp").size() + 1);
+        }
         return Entries;
     }
 
@@ -176,7 +183,7 @@ TEST_F(MagickConvert, ArgumentLists)
         QString Pre;
         QString Post;
         QString ExtOverride;
-        QStringList Args;  // S and D stand for the source and the target
+        QStringList Args;  // "S..." and "...D" stand for the source and the target
     };
     const std::vector<TCase> Cases = {
         {"in.webp", "out.tif", "", "", "", {"S[0]", "-compress", "LZW", "D"}},
@@ -201,8 +208,14 @@ TEST_F(MagickConvert, ArgumentLists)
         EXPECT_TRUE(TryImageMagick(Src, Dest, 0, Case.Post, 255, QString(), Case.ExtOverride, false, Case.Pre))
             << qPrintable(Case.Src);
         QStringList Expected;
-        for (QString Arg : Case.Args)
-            Expected << Arg.replace(QStringLiteral("S"), Src).replace(QStringLiteral("D"), Dest);
+        for (const QString& Arg : Case.Args) {
+            if (Arg.startsWith(u'S'))
+                Expected << Src + Arg.mid(1);
+            else if (Arg.endsWith(QStringLiteral("D")))
+                Expected << Arg.chopped(1) + Dest;
+            else
+                Expected << Arg;
+        }
         const QList<TCall> Runs = Conversions();
         ASSERT_EQ(Runs.size(), 1) << qPrintable(Case.Src);
         EXPECT_EQ(Runs.first().Args, Expected) << qPrintable(Case.Src);
@@ -259,7 +272,7 @@ TEST_F(MagickConvert, OrientationQuery)
 {
     const QString Src = Work("photo.nef");
     const std::vector<std::pair<QByteArray, QString>> Cases = {
-        {"RightTop", "RightTop"}, {"  leftbottom  ", "LeftBottom"}, {"Sideways", ""}, {"", ""},
+        {"RightTop", "RightTop"}, {"  leftbottom  ", "LeftBottom"}, {"Sideways", ""}, {"  ", ""},
     };
     for (const auto& [Answer, Name] : Cases) {
         const TScopedEnv Orient("FAKE_ORIENTATION", Answer);
@@ -379,6 +392,7 @@ TEST_F(MagickConvert, ProgramFromTheSettings)
     const QString Ini = Dir.filePath("app/axPressbench.ini");
     const QString Src = MakeFile(Work("in.png"));
     ASSERT_TRUE(TryImageMagick(Src, Work("out.png"), 0, QString(), 255));
+    EXPECT_EQ(Conversions().size(), 1);
     EXPECT_EQ(QSettings(Ini, QSettings::IniFormat).value("Magick/App").toString(), Magick())
         << "the program found is remembered";
 
@@ -406,9 +420,9 @@ TEST_F(MagickConvert, JpegSamplePrecision)
         {QByteArray::fromHex("FFD8FFC0001108"), 8},
         {QByteArray::fromHex("FFD8") + App0 + QByteArray::fromHex("FFC1000B0C"), 12},
         {QByteArray::fromHex("FFD8FFFFFFC2000810"), 16},
-        {QByteArray::fromHex("FFD8FFC4000511223344FFC3000B0C"), 12},
-        {QByteArray::fromHex("FFD8FFC8000511223344FFCC0004AAFFC10008 0C").replace(' ', ""), 0},
-        {QByteArray::fromHex("FFD8FFC800051122FFC1000B0C"), 0},
+        {QByteArray::fromHex("FFD8FFC4000611223344FFC3000B0C"), 12},
+        {QByteArray::fromHex("FFD8FFC80005112233FFCC0004AABBFFC1000B0C"), 12},
+        {QByteArray::fromHex("FFD8FFC4000611223344C3000B0C"), 0},
         {QByteArray::fromHex("FFD8FFD0FF01FFCF000B0C"), 12},
         {QByteArray::fromHex("FFD8FFDAFFC0000B08"), 0},
         {QByteArray::fromHex("FFD8FFD9"), 0},
@@ -463,7 +477,7 @@ TEST_F(MagickConvert, FfmpegOutputThatIsNoDeepPpm)
         {"grey", QByteArray("P5 1 1 65535 ") + Pixels},
         {"no width", QByteArray("P6 0 1 65535 ") + Pixels},
         {"too wide", QByteArray("P6 30001 1 65535 ") + Pixels},
-        {"short", QByteArray("P6 1 2 65535 ") + Pixels},
+        {"short", QByteArray("P6 2 2 65535 ") + Pixels},
         {"flat", QByteArray("P6 1 1 65535 ") + Be16({7, 7, 7})},
         {"no blank", QByteArray("P6 1 1 65535") + Pixels},
         {"tiny", QByteArray("P6 1 1 65535")},

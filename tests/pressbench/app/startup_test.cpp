@@ -1,0 +1,15 @@
+#include "pressbench/app/startup.h"
+
+#include "platform/components/component_registry.h"
+#include "platform/components/platenx_interface.h"
+#include "pressbench/dom/ht_startup.h"
+
+#include <gtest/gtest.h>
+
+// Program start must fill every table and registry the units need.
+TEST(PressbenchStartup, FillsUtilityTablesAndRegistersTheComponent)
+{
+    InitializePressbenchUnits();
+    EXPECT_TRUE(HtUtilitiesStarted());
+    EXPECT_TRUE(IsComponentRegistered(CLASS_PlatenX));
+}
