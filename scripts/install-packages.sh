@@ -12,6 +12,7 @@ PACKAGES=(
   cups cups-client libcups2-dev printer-driver-cups-pdf
   libpoppler-qt6-dev libqpdf-dev poppler-utils qpdf
   imagemagick ffmpeg
+  libqscintilla2-qt6-dev
 )
 
 missing=()

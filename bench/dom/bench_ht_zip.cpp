@@ -1,6 +1,8 @@
 // ZDecompress (through the engine's inflating stream, 1 MiB blocks) against
 // one raw zlib inflate call into a buffer of the known size; about 1 is the
-// goal.
+// goal. Real callers keep each output, so both sides get fresh pages: a fixed
+// mmap threshold stops the allocator from recycling the reference's buffer of
+// always the same size, which would hide its page faults.
 
 #include "pressbench/dom/ht_zip.h"
 
@@ -8,6 +10,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <malloc.h>
 #include <random>
 
 namespace {
@@ -23,6 +26,7 @@ struct TSample
 const TSample& Sample()
 {
     static const TSample S = [] {
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
         static const char* Words[] = {"alpha ", "beta ", "gamma ", "delta\n", "epsilon ", "zeta, "};
         std::mt19937 Rng(7);
         TSample Out;

@@ -12,8 +12,7 @@ class TDefaultMessageService : public IMessageService
 public:
     void ShowMessage(const QString& Text) override
     {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance())
-            && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        if (InteractiveSession()) {
             QMessageBox::information(nullptr, QCoreApplication::applicationName(), Text);
             return;
         }
@@ -29,16 +28,49 @@ std::unique_ptr<IMessageService>& Installed()
 
 }  // namespace
 
-IMessageService& MessageService()
+TMessageButton IMessageService::MessageDlg(const QString& Text, TMessageKind, const TMessageButtons&,
+                                           TMessageButton Default)
+{
+    ShowMessage(Text);
+    return Default;
+}
+
+IMessageService& DefaultMessageService()
 {
     static TDefaultMessageService Default;
+    return Default;
+}
+
+IMessageService& MessageService()
+{
     if (Installed())
         return *Installed();
-    return Default;
+    return DefaultMessageService();
 }
 
 std::unique_ptr<IMessageService> SetMessageService(std::unique_ptr<IMessageService> Service)
 {
     std::swap(Installed(), Service);
     return Service;
+}
+
+TMessageButton DefaultMessageButton(const TMessageButtons& Buttons)
+{
+    if (Buttons.isEmpty() || Buttons.contains(TMessageButton::OK))
+        return TMessageButton::OK;
+    if (Buttons.contains(TMessageButton::Yes))
+        return TMessageButton::Yes;
+    return Buttons.first();
+}
+
+TMessageButton MessageDlg(const QString& Text, TMessageKind Kind, const TMessageButtons& Buttons)
+{
+    const TMessageButtons Shown = Buttons.isEmpty() ? TMessageButtons{TMessageButton::OK} : Buttons;
+    return MessageService().MessageDlg(Text, Kind, Shown, DefaultMessageButton(Shown));
+}
+
+bool InteractiveSession()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance())
+        && QGuiApplication::platformName() != QLatin1String("offscreen");
 }

@@ -2,9 +2,37 @@
 // The one way platform-level code shows a message to the user. Tests install
 // a recorder so that no modal box ever waits for a click.
 
+#include <QList>
 #include <QString>
 
 #include <memory>
+
+// The kind of a message box (its icon and caption), in the order of the
+// classic message-dialog types, so those convert with a static_cast.
+enum class TMessageKind
+{
+    Warning,
+    Error,
+    Information,
+    Confirmation,
+    Custom,
+};
+
+// A button of a message box, and the answer that names the button pressed.
+enum class TMessageButton
+{
+    OK,
+    Cancel,
+    Yes,
+    No,
+    Abort,
+    Retry,
+    Ignore,
+    Close,
+};
+
+// Buttons in the order the box shows them.
+using TMessageButtons = QList<TMessageButton>;
 
 class IMessageService
 {
@@ -12,12 +40,33 @@ public:
     virtual ~IMessageService() = default;
     // Shows Text in an information box with an OK button and waits for it.
     virtual void ShowMessage(const QString& Text) = 0;
+    // Shows Text in a box of Kind offering Buttons and returns the one
+    // pressed; Default is the button Enter presses. This base shows Text as
+    // ShowMessage does and answers Default: right for a service that cannot
+    // ask anybody.
+    virtual TMessageButton MessageDlg(const QString& Text, TMessageKind Kind, const TMessageButtons& Buttons,
+                                      TMessageButton Default);
 };
 
 // The installed service, else the default one (a message box; on a platform
 // without a screen, a line on standard error instead of a box nobody can close).
 IMessageService& MessageService();
 
+// The default service itself, for services that fall back to it.
+IMessageService& DefaultMessageService();
+
 // Installs Service (null restores the default) and returns the one installed
 // before (null when it was the default).
 std::unique_ptr<IMessageService> SetMessageService(std::unique_ptr<IMessageService> Service);
+
+// The classic default button of a box: OK when offered, else Yes, else the
+// first button (OK for no buttons at all).
+TMessageButton DefaultMessageButton(const TMessageButtons& Buttons);
+
+// MessageService().MessageDlg with the classic default button; no buttons
+// means a single OK.
+TMessageButton MessageDlg(const QString& Text, TMessageKind Kind, const TMessageButtons& Buttons = {});
+
+// True when a modal box can be answered: a widget application on a platform
+// with a screen. Services show nothing modal otherwise, so nothing can hang.
+bool InteractiveSession();

@@ -53,12 +53,17 @@ bool TPdfKitCanvas::Finish(TPdfKitDocument& Target)
 void StretchDrawPicture(QPainter& Painter, const QPicture& Picture, const QRectF& Target)
 {
     const QRect Frame = Picture.boundingRect();
-    if (Frame.isEmpty() || Target.isEmpty())
+    if (Frame.isEmpty() || Target.isEmpty() || !Painter.isActive())
         return;
     Painter.save();
     Painter.translate(Target.topLeft());
     Painter.scale(Target.width() / Frame.width(), Target.height() / Frame.height());
     Painter.translate(-Frame.topLeft());
+    // Playing a picture scales it by the device's resolution over the one
+    // pictures are recorded at; the frame is in the picture's own units.
+    const QPaintDevice* Device = Painter.device();
+    Painter.scale(double(Picture.logicalDpiX()) / Device->logicalDpiX(),
+                  double(Picture.logicalDpiY()) / Device->logicalDpiY());
     Painter.drawPicture(0, 0, Picture);
     Painter.restore();
 }

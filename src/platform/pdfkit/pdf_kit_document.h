@@ -164,8 +164,9 @@ public:
     // The page as the viewer shows it (rotation applied) at Dpi through the
     // raster renderer.
     QImage RenderPageToImage(int Page, double Dpi) const;
-    // Draws the page with the painter renderer onto Painter, whose unit is
-    // then one pixel at Dpi with the page's top left at the origin.
+    // Draws the page with the painter renderer onto Painter, through the
+    // painter's transformation: one unit is one pixel at Dpi, the page's top
+    // left at the origin. Raises EPdfKitError for an inactive painter.
     void RenderPageToPainter(int Page, QPainter& Painter, double Dpi) const;
     // The painter rendering recorded as a picture; its bounding rectangle
     // is the page's size in pixels at Dpi. A picture of a handful of bytes

@@ -1,5 +1,7 @@
 #include "platform/pdfkit/pdf_kit_impl.h"
 
+#include "platform/pdfkit/pdf_kit_canvas.h"
+
 #include <QFile>
 #include <QPainter>
 
@@ -93,22 +95,25 @@ QImage TPdfKitDocument::RenderPageToImage(int Page, double Dpi) const
 
 void TPdfKitDocument::RenderPageToPainter(int Page, QPainter& Painter, double Dpi) const
 {
-    const std::unique_ptr<Poppler::Page> Source = FImpl->PopplerPage(Page);
-    FImpl->View->setRenderBackend(Poppler::Document::QPainterBackend);
-    const double Resolution = std::isfinite(Dpi) ? std::clamp(Dpi, MinDpi, MaxDpi) : 72.0;
-    if (!Painter.isActive() || !Source->renderToPainter(&Painter, Resolution, Resolution))
+    if (!Painter.isActive())
         throw RenderError(Page);
+    // Poppler replaces the painter's transformation as it draws; played
+    // back, a recording is drawn through it.
+    const QPicture Picture = RenderPageToPicture(Page, Dpi);
+    StretchDrawPicture(Painter, Picture, QRectF(Picture.boundingRect()));
 }
 
 QPicture TPdfKitDocument::RenderPageToPicture(int Page, double Dpi) const
 {
     const std::unique_ptr<Poppler::Page> Source = FImpl->PopplerPage(Page);
+    FImpl->View->setRenderBackend(Poppler::Document::QPainterBackend);
     const double Resolution = std::isfinite(Dpi) ? std::clamp(Dpi, MinDpi, MaxDpi) : 72.0;
     const QSizeF Size = Source->pageSizeF() * (Resolution / 72);
     QPicture Picture;
     {
         QPainter Painter(&Picture);
-        RenderPageToPainter(Page, Painter, Resolution);
+        if (!Source->renderToPainter(&Painter, Resolution, Resolution))
+            throw RenderError(Page);
     }
     Picture.setBoundingRect(QRect(0, 0, qRound(Size.width()), qRound(Size.height())));
     return Picture;

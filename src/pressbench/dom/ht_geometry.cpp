@@ -179,7 +179,7 @@ quint32 ScaleColorAlpha(quint32 ARGB, double Factor)
     return (ARGB & 0x00FFFFFFu) | (quint32(Alpha) << 24);
 }
 
-TColor GetSysColor(int Index)
+TColor HtSysColor(int Index)
 {
     // 0x00BBGGRR, COLOR_SCROLLBAR (0) to COLOR_MENUBAR (30).
     static constexpr TColor Table[] = {
@@ -193,7 +193,7 @@ TColor GetSysColor(int Index)
 
 TColor SysColorToRGB(TColor Color)
 {
-    return Color < 0 ? GetSysColor(Color & 0xFF) : Color;
+    return Color < 0 ? HtSysColor(Color & 0xFF) : Color;
 }
 
 quint32 SwapRedBlue(quint32 Color)

@@ -68,7 +68,7 @@ quint32 HSVToColor(const THSV& HSV);  // no alpha
 quint32 ScaleColorAlpha(quint32 ARGB, double Factor);
 // The default system colours of the classic desktop, index 0..30 (black
 // beyond): the engine renders the same on every desktop.
-TColor GetSysColor(int Index);
+TColor HtSysColor(int Index);
 TColor SysColorToRGB(TColor Color);
 quint32 SwapRedBlue(quint32 Color);  // alpha dropped
 quint32 ColorToARGB(TColor Color);   // alpha 255

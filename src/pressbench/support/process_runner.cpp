@@ -94,7 +94,7 @@ struct TLaunchPlan
     } else {
         // Detached: an intermediate process ends at once, so the program never
         // has to reap the child and the child outlives it.
-        const pid_t Grandchild = ::fork();
+        const pid_t Grandchild = ::_Fork();
         if (Grandchild < 0)
             ReportAndExit(ReportFd);
         if (Grandchild > 0)
@@ -230,17 +230,14 @@ void TChild::Start(const QStringList& Argv, const TExecOptions& Options, bool Ca
         Got = ::read(Report[0], &ChildError, sizeof ChildError);
     } while (Got < 0 && errno == EINTR);
     ::close(Report[0]);
-    if (!Plan.Guarded) {
+    const bool Failed = Got == sizeof ChildError;
+    if (Failed || !Plan.Guarded) {
+        // The failed child, or the intermediate of a detached one, has ended.
         int Ignored;
         ::waitpid(Forked, &Ignored, 0);
     }
-    if (Got == sizeof ChildError) {
-        if (Plan.Guarded) {
-            int Ignored;
-            ::waitpid(Forked, &Ignored, 0);
-        }
+    if (Failed)
         throw SystemError(ChildError);
-    }
     Pid = Forked;
     if (OutFd >= 0)
         ::fcntl(OutFd, F_SETFL, ::fcntl(OutFd, F_GETFL) | O_NONBLOCK);

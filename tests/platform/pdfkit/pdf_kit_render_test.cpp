@@ -61,6 +61,28 @@ TEST_F(PdfKit, PicturesRecordThePainterRendering)
     EXPECT_GT(InkShare(Sheet, QRect(40, 40, 90, 25)), 0.02);
 }
 
+TEST_F(PdfKit, PainterRenderingFollowsTheDevice)
+{
+    TPdfKitDocument Doc;
+    ASSERT_TRUE(Doc.LoadFromFile(Mixed));
+    // Devices of 72 and 300 dpi, the page drawn through a placement
+    // transformation: one unit is a pixel at the dpi given.
+    for (const int DeviceDpi : {72, 96, 300}) {
+        QImage Sheet(900, 1300, QImage::Format_RGB32);
+        Sheet.setDotsPerMeterX(qRound(DeviceDpi / 0.0254));
+        Sheet.setDotsPerMeterY(qRound(DeviceDpi / 0.0254));
+        Sheet.fill(Qt::white);
+        {
+            QPainter Painter(&Sheet);
+            Painter.translate(30, 40);
+            Doc.RenderPageToPainter(1, Painter, 144);
+        }
+        EXPECT_GT(InkShare(Sheet, QRect(30 + 90, 40 + 210, 210, 130)), 0.95) << DeviceDpi;
+        EXPECT_LT(InkShare(Sheet, QRect(30 + 400, 40 + 600, 300, 300)), 0.01) << DeviceDpi;
+        EXPECT_LT(InkShare(Sheet, QRect(0, 0, 30, 1300)), 0.001) << DeviceDpi;
+    }
+}
+
 TEST_F(PdfKit, PainterRenderingNeedsAnActivePainter)
 {
     TPdfKitDocument Doc;

@@ -85,8 +85,8 @@ TEST(HtGeometry, ColourAdjustments)
     const TColor BtnFace = TColor(0xFF00000F);  // system colour 15
     EXPECT_EQ(SysColorToRGB(BtnFace), 0xF0F0F0);
     EXPECT_EQ(ColorToARGB(BtnFace), 0xFFF0F0F0u);
-    EXPECT_EQ(GetSysColor(5), 0xFFFFFF);  // window background
-    EXPECT_EQ(GetSysColor(99), 0);
+    EXPECT_EQ(HtSysColor(5), 0xFFFFFF);  // window background
+    EXPECT_EQ(HtSysColor(99), 0);
 }
 
 TEST(HtGeometry, HsvConversions)

@@ -1,0 +1,102 @@
+#include "snippetry/wizard/code_generator.h"
+
+#include "snippetry/foundation/template.h"
+#include "snippetry/options/converter_command_keys.h"
+#include "snippetry/options/custom_properties.h"
+#include "snippetry/options/project_data.h"
+#include "snippetry/options/property_walker.h"
+#include "snippetry/wizard/snippetry_properties.h"
+
+#include <QMetaProperty>
+
+namespace {
+
+const QString PropPrefix = QStringLiteral("prop.");
+
+// Lends Properties to the command keys for the life of the object.
+class TLentProperties
+{
+public:
+    TLentProperties(TConverterCommandKeys& Keys, TCustomProperties* Properties)
+        : FKeys(Keys), FOld(Keys.Properties())
+    {
+        FKeys.SetProperties(Properties);
+    }
+    ~TLentProperties() { FKeys.SetProperties(FOld); }
+    TLentProperties(const TLentProperties&) = delete;
+    TLentProperties& operator=(const TLentProperties&) = delete;
+
+private:
+    TConverterCommandKeys& FKeys;
+    TCustomProperties* FOld;
+};
+
+QString ProductName()
+{
+    const ICodeWizardProject* Project = CodeWizardProject();
+    return Project ? Project->ProductName() : QString();
+}
+
+}  // namespace
+
+TCodeGenerator::TCodeGenerator(TCustomProperties* AProperties, const TLanguageOptions* AOptions)
+    : FProperties(AProperties), FOptions(AOptions)
+{
+    Generate();
+}
+
+void TCodeGenerator::Generate()
+{
+    if (!FOptions)
+        return;
+    QStringList Lines = ReadTemplateLines(FOptions->FileName());
+    if (IsTemplateHeader(Lines))
+        Lines.removeFirst();
+    if (Lines.isEmpty())
+        return;
+    const QString CrLf = QStringLiteral("\r\n");
+    TTemplate Template(Lines.join(CrLf) + CrLf, {}, QStringLiteral("[]:"));
+    for (TMacro& Macro : Template)
+        Macro.Value = MacroValue(Macro);
+    FText = Template.Value();
+}
+
+QString TCodeGenerator::MacroValue(const TMacro& Macro)
+{
+    if (Macro.IsName(QStringLiteral("com")))
+        return ProductName() + QStringLiteral(".dll");
+    if (Macro.IsName(QStringLiteral("app")))
+        return ProductName() + QStringLiteral("X.exe");
+    if (Macro.IsName(QStringLiteral("cmd")))
+        return CommandLine();
+    if (Macro.IsName(QStringLiteral("srcext"))) {
+        const ICodeWizardProject* Project = CodeWizardProject();
+        return Project ? Project->ProductSrcExt() : QString();
+    }
+    if (Macro.Name.startsWith(PropPrefix, Qt::CaseInsensitive))
+        return PropertyValue(Macro.Name.mid(PropPrefix.size()));
+    return {};
+}
+
+QString TCodeGenerator::PropertyValue(const QString& Name) const
+{
+    QMetaProperty Prop;
+    if (!FProperties || !FindPublishedProperty(FProperties->metaObject(), Name, Prop))
+        throw ECodePropertyError(QStringLiteral("Property %1 does not exist").arg(Name));
+    return GetPropertyText(FProperties, Prop);
+}
+
+const QString& TCodeGenerator::CommandLine()
+{
+    if (FCommandLineDone)
+        return FCommandLine;
+    FCommandLineDone = true;
+    if (!ProjectData || !FProperties)
+        return FCommandLine;
+    ProjectData->CheckCommandKeys();
+    if (auto* Keys = dynamic_cast<TConverterCommandKeys*>(ProjectData->CommandKeys.get())) {
+        TLentProperties Lent(*Keys, FProperties);
+        FCommandLine = Keys->GenerateCommandLine();
+    }
+    return FCommandLine;
+}
