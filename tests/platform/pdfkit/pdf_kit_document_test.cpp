@@ -1,6 +1,7 @@
 #include "platform/pdfkit/pdf_kit_fixture.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,50 @@ TEST_F(PdfKit, TruncatedFilesNeverCrash)
             }
         }
     }
+}
+
+TEST_F(PdfKit, MutatedFilesNeverCrash)
+{
+    // Random bytes overwritten (and every third file cut short): whatever
+    // the kit still reads, every operation works or raises the kit's error.
+    // Seed 42 holds a broken font that makes the painter renderer crash.
+    TPdfKitDocument Source;
+    ASSERT_TRUE(Source.LoadFromFile(Mixed));
+    Source.NewOutline(0, "Outline", 1, 10);
+    const QByteArray Valid = Source.SaveToMemory();
+    QRandomGenerator Random(42);
+    int Loaded = 0;
+    for (int Case = 0; Case < 120; ++Case) {
+        QByteArray Bytes = Valid;
+        for (int Change = Random.bounded(1, 21); Change > 0; --Change)
+            Bytes[Random.bounded(int(Bytes.size()))] = char(Random.bounded(256));
+        if (Case % 3 == 0)
+            Bytes.truncate(Random.bounded(int(Bytes.size())));
+        TPdfKitDocument Doc;
+        if (!Doc.LoadFromMemory(Bytes)) {
+            EXPECT_EQ(Doc.LastErrorCode(), pkeDamaged) << Case;
+            continue;
+        }
+        ++Loaded;
+        try {
+            Doc.Outlines();
+            Doc.Information("Title");
+            for (int Page = 1; Page <= Doc.PageCount(); ++Page) {
+                try {
+                    Doc.ViewedPageSize(Page);
+                    Doc.RenderPageToImage(Page, 20);
+                    Doc.RenderPageToPicture(Page, 20);
+                    Doc.PageText(Page);
+                } catch (const EPdfKitError&) {
+                }
+            }
+            TPdfKitDocument Copy;
+            Copy.CopyPages(Doc, {1});
+            Copy.SaveToMemory();
+        } catch (const EPdfKitError&) {
+        }
+    }
+    EXPECT_GT(Loaded, 0);
 }
 
 TEST_F(PdfKit, PasswordsOfEncryptedFiles)
