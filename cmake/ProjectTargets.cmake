@@ -13,12 +13,15 @@ function(_rerun_autogen_on_new_sources name sources)
 endfunction()
 
 # One OBJECT library per subsystem: every unit is linked, so self-registering
-# units are never dropped. Sources are the .cpp files of the folder itself.
+# units are never dropped. Sources are the .cpp files of the folder itself and
+# of the SUBDIRS named.
 function(add_subsystem_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB _sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  cmake_parse_arguments(ARG "" "" "LINKS;SUBDIRS" ${ARGN})
+  set(_patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  foreach(_dir IN LISTS ARG_SUBDIRS)
+    list(APPEND _patterns ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.cpp)
+  endforeach()
+  file(GLOB _sources CONFIGURE_DEPENDS ${_patterns})
   if(NOT _sources)
     message(STATUS "${name}: no sources yet, target skipped")
     return()

@@ -13,6 +13,8 @@ PACKAGES=(
   libpoppler-qt6-dev libqpdf-dev poppler-utils qpdf
   imagemagick ffmpeg
   libqscintilla2-qt6-dev
+  jq libxml2-dev nlohmann-json3-dev
+  python3-html5lib
 )
 
 missing=()

@@ -161,8 +161,10 @@ public:
     void ClearOutlines();
 
     // --- rendering and text (Poppler)
+    // Resolutions are kept within 1 and 2400 dpi. Failures raise EPdfKitError.
     // The page as the viewer shows it (rotation applied) at Dpi through the
-    // raster renderer.
+    // raster renderer, at a lower resolution when the image would exceed
+    // MaxRenderPixels.
     QImage RenderPageToImage(int Page, double Dpi) const;
     // Draws the page with the painter renderer onto Painter, through the
     // painter's transformation: one unit is one pixel at Dpi, the page's top
@@ -170,7 +172,9 @@ public:
     void RenderPageToPainter(int Page, QPainter& Painter, double Dpi) const;
     // The painter rendering recorded as a picture; its bounding rectangle
     // is the page's size in pixels at Dpi. A picture of a handful of bytes
-    // means nothing was drawn.
+    // means nothing was drawn. The painter renderer copes badly with broken
+    // fonts, so it runs in a child process: a page that makes it crash or
+    // hang (a minute) raises instead.
     QPicture RenderPageToPicture(int Page, double Dpi) const;
     // The text of the page in reading order.
     QString PageText(int Page) const;

@@ -2,6 +2,8 @@
 
 #include "platform/pdfkit/pdf_kit_canvas.h"
 
+#include "platform/pdfkit/pdf_kit_isolation.h"
+
 #include <QFile>
 #include <QPainter>
 
@@ -24,6 +26,9 @@ double BoundedDpi(const QSizeF& PageSize, double Dpi)
         Result = 72 * std::sqrt(double(TPdfKitDocument::MaxRenderPixels) / Area);
     return Result;
 }
+
+// The longest a page may take in the painter renderer.
+constexpr int PainterRenderTimeoutMs = 60000;
 
 EPdfKitError RenderError(int Page)
 {
@@ -109,12 +114,24 @@ QPicture TPdfKitDocument::RenderPageToPicture(int Page, double Dpi) const
     FImpl->View->setRenderBackend(Poppler::Document::QPainterBackend);
     const double Resolution = std::isfinite(Dpi) ? std::clamp(Dpi, MinDpi, MaxDpi) : 72.0;
     const QSizeF Size = Source->pageSizeF() * (Resolution / 72);
+    // Poppler's painter renderer is far less hardened against broken fonts
+    // and content than its raster renderer: a crash or a hang in it must
+    // cost the page, not the program.
+    QByteArray Data;
+    const bool Rendered = RunIsolated(
+        [&] {
+            QPicture Recording;
+            QPainter Painter(&Recording);
+            if (!Source->renderToPainter(&Painter, Resolution, Resolution))
+                throw RenderError(Page);
+            Painter.end();
+            return QByteArray(Recording.data(), qsizetype(Recording.size()));
+        },
+        PainterRenderTimeoutMs, Data);
+    if (!Rendered || Data.isEmpty())
+        throw RenderError(Page);
     QPicture Picture;
-    {
-        QPainter Painter(&Picture);
-        if (!Source->renderToPainter(&Painter, Resolution, Resolution))
-            throw RenderError(Page);
-    }
+    Picture.setData(Data.constData(), uint(Data.size()));
     Picture.setBoundingRect(QRect(0, 0, qRound(Size.width()), qRound(Size.height())));
     return Picture;
 }

@@ -14,6 +14,7 @@ TButtonEdit::TButtonEdit(QWidget* Parent) : QLineEdit(Parent), FButton(new QTool
     // The edit keeps the focus; Alt+Down presses the button from the keyboard.
     FButton->setFocusPolicy(Qt::NoFocus);
     connect(FButton, &QToolButton::clicked, this, &TButtonEdit::ButtonClick);
+    connect(this, &QLineEdit::textChanged, this, &TButtonEdit::TextChanged);
     PlaceButton();
 }
 

@@ -10,7 +10,7 @@ class TButtonEdit : public QLineEdit
 {
     Q_OBJECT
     // The bound value: the edit's text.
-    Q_PROPERTY(QString Text READ text WRITE setText NOTIFY textChanged USER true)
+    Q_PROPERTY(QString Text READ text WRITE setText NOTIFY TextChanged USER true)
     Q_PROPERTY(QString ButtonCaption READ ButtonCaption WRITE SetButtonCaption)
 
 public:
@@ -22,6 +22,8 @@ public:
 
 signals:
     void ButtonClick();
+    // Every change of the text, typed or set (textChanged under the bound name).
+    void TextChanged(const QString& Text);
 
 protected:
     // Room kept free at the left of the text (a colour swatch, for one).

@@ -18,6 +18,8 @@ public:
     void SetText(const QString& Value);
     // Empties the text; Value then reads MinValue.
     void clear() override;
+    // Moves Value by Steps increments within the limits.
+    void stepBy(int Steps) override;
 
 signals:
     // Every change of the text, typed or set.
@@ -39,7 +41,6 @@ protected:
     // Tells the listeners of the derived class that Value changed.
     virtual void NotifyValueChanged() = 0;
 
-    void stepBy(int Steps) override;
     StepEnabled stepEnabled() const override;
     QValidator::State validate(QString& Input, int& Pos) const override;
     void fixup(QString& Input) const override;
@@ -49,6 +50,9 @@ private:
     bool Limited() const { return FMinValue != FMaxValue; }
     double Clamp(double Value) const;
     QString Format(double Value) const;
+    // Reads a number written with the locale's separator; false for
+    // anything else (exponents and group separators included).
+    static bool ParseNumber(const QString& Input, double& Value);
     // The number Input stands for, clamped; MinValue when it is none.
     double Interpret(const QString& Input) const;
     void TextEdited(const QString& Input);

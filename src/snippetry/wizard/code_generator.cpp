@@ -1,12 +1,16 @@
 #include "snippetry/wizard/code_generator.h"
 
+#include "platform/errors.h"
 #include "snippetry/foundation/template.h"
 #include "snippetry/options/converter_command_keys.h"
 #include "snippetry/options/custom_properties.h"
 #include "snippetry/options/project_data.h"
 #include "snippetry/options/property_walker.h"
+#include "snippetry/wizard/property_manager.h"
 #include "snippetry/wizard/snippetry_properties.h"
 
+#include <QFile>
+#include <QHash>
 #include <QMetaProperty>
 
 namespace {
@@ -56,8 +60,15 @@ void TCodeGenerator::Generate()
         return;
     const QString CrLf = QStringLiteral("\r\n");
     TTemplate Template(Lines.join(CrLf) + CrLf, {}, QStringLiteral("[]:"));
-    for (TMacro& Macro : Template)
-        Macro.Value = MacroValue(Macro);
+    // A value depends on the macro's name alone: each name is looked up once.
+    QHash<QString, QString> Values;
+    for (TMacro& Macro : Template) {
+        const QString Key = Macro.Name.toLower();
+        auto Found = Values.constFind(Key);
+        if (Found == Values.constEnd())
+            Found = Values.insert(Key, MacroValue(Macro));
+        Macro.Value = *Found;
+    }
     FText = Template.Value();
 }
 
@@ -82,21 +93,31 @@ QString TCodeGenerator::PropertyValue(const QString& Name) const
 {
     QMetaProperty Prop;
     if (!FProperties || !FindPublishedProperty(FProperties->metaObject(), Name, Prop))
-        throw ECodePropertyError(QStringLiteral("Property %1 does not exist").arg(Name));
+        throw EPropertyError(QStringLiteral("Property %1 does not exist").arg(Name));
     return GetPropertyText(FProperties, Prop);
 }
 
-const QString& TCodeGenerator::CommandLine()
+QString TCodeGenerator::CommandLine()
 {
-    if (FCommandLineDone)
-        return FCommandLine;
-    FCommandLineDone = true;
     if (!ProjectData || !FProperties)
-        return FCommandLine;
+        return {};
     ProjectData->CheckCommandKeys();
-    if (auto* Keys = dynamic_cast<TConverterCommandKeys*>(ProjectData->CommandKeys.get())) {
-        TLentProperties Lent(*Keys, FProperties);
-        FCommandLine = Keys->GenerateCommandLine();
-    }
-    return FCommandLine;
+    auto* Keys = dynamic_cast<TConverterCommandKeys*>(ProjectData->CommandKeys.get());
+    if (!Keys)
+        return {};
+    const TLentProperties Lent(*Keys, FProperties);
+    return Keys->GenerateCommandLine();
+}
+
+void WriteCodeFile(const QString& FileName, const QString& Text)
+{
+    QString Lines;
+    for (const QString& Line : SplitTextLines(Text))
+        Lines += Line + QStringLiteral("\r\n");
+    QFile File(FileName);
+    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File.errorString()));
+    const QByteArray Bytes = Lines.toUtf8();
+    if (File.write(Bytes) != Bytes.size() || !File.flush())
+        throw EWriteError(QStringLiteral("Stream write error: %1").arg(File.errorString()));
 }

@@ -9,22 +9,21 @@
 // Names ignore case, a format part after ":" is ignored, and any other
 // macro is removed. The template's header line is never part of the code.
 
-#include "platform/errors.h"
-
 #include <QString>
+
+// Writes the lines of Text to FileName with CR LF after each, in UTF-8,
+// replacing an existing file. Raises EFCreateError or EWriteError.
+void WriteCodeFile(const QString& FileName, const QString& Text);
 
 class TCustomProperties;
 class TLanguageOptions;
 struct TMacro;
 
-// A [prop.<Name>] macro names a property the option set does not publish.
-DECLARE_EXCEPTION(ECodePropertyError, Exception)
-
 class TCodeGenerator
 {
 public:
     // Generates at once. Raises EFOpenError when the template cannot be
-    // read and ECodePropertyError for an unknown [prop.<Name>].
+    // read and EPropertyError (property_manager.h) for an unknown [prop.<Name>].
     TCodeGenerator(TCustomProperties* AProperties, const TLanguageOptions* AOptions);
 
     // The generated code; every line, the last one too, ends in CR LF.
@@ -34,12 +33,9 @@ private:
     void Generate();
     QString MacroValue(const TMacro& Macro);
     QString PropertyValue(const QString& Name) const;
-    // The converter command line of FProperties, built once per generation.
-    const QString& CommandLine();
+    QString CommandLine();
 
     TCustomProperties* FProperties;     // not owned
     const TLanguageOptions* FOptions;  // not owned
     QString FText;
-    QString FCommandLine;
-    bool FCommandLineDone = false;
 };

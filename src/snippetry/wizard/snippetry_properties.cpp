@@ -4,12 +4,12 @@
 #include "snippetry/foundation/file_names.h"
 #include "snippetry/options/project_data.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace {
@@ -44,20 +44,45 @@ QString TemplateFolder()
     return AppPath() + QStringLiteral("Template/");
 }
 
+QStringList SplitTextLines(const QString& Text)
+{
+    QStringList Lines;
+    qsizetype Start = 0;
+    const qsizetype Size = Text.size();
+    for (qsizetype I = 0; I < Size; ++I) {
+        const QChar C = Text.at(I);
+        if (C != u'\r' && C != u'\n')
+            continue;
+        Lines << Text.mid(Start, I - Start);
+        if (C == u'\r' && I + 1 < Size && Text.at(I + 1) == u'\n')
+            ++I;
+        Start = I + 1;
+    }
+    // A line end closes the last line; it does not open an empty one.
+    if (Start < Size)
+        Lines << Text.mid(Start);
+    return Lines;
+}
+
 QStringList ReadTemplateLines(const QString& FileName)
 {
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, File.errorString()));
-    const QString Text = DecodeText(File.readAll());
-    if (Text.isEmpty())
-        return {};
-    static const QRegularExpression LineEnd(QStringLiteral("\r\n|\n|\r"));
-    QStringList Lines = Text.split(LineEnd);
-    // A line end closes the last line; it does not open an empty one.
-    if (Lines.size() > 1 && Lines.constLast().isEmpty())
-        Lines.removeLast();
-    return Lines;
+    return SplitTextLines(DecodeText(File.readAll()));
+}
+
+QString TemplateFileName(const QString& Id)
+{
+    const QFileInfo Exact(TemplateFolder() + Id + QStringLiteral(".txt"));
+    if (Exact.exists())
+        return Exact.filePath();
+    const QString Wanted = Exact.fileName();
+    for (const QString& Name : Exact.dir().entryList(QDir::Files | QDir::Hidden)) {
+        if (Name.compare(Wanted, Qt::CaseInsensitive) == 0)
+            return Exact.dir().filePath(Name);
+    }
+    return Exact.filePath();
 }
 
 bool IsTemplateHeader(const QStringList& Lines)
@@ -110,5 +135,5 @@ void TSnippetryProperties::SetLanguage(const QString& Value)
 {
     FLanguage = Value;
     FOptions.reset();
-    FOptions = std::make_unique<TLanguageOptions>(TemplateFolder() + Value + QStringLiteral(".txt"));
+    FOptions = std::make_unique<TLanguageOptions>(TemplateFileName(Value));
 }

@@ -19,8 +19,16 @@ DECLARE_EXCEPTION(EJsonError, Exception)
 // The folder of the language templates, with a trailing "/".
 QString TemplateFolder();
 
+// The file of the template Id: Template/<Id>.txt, the letter case of the
+// file name ignored (ids compare without regard to case).
+QString TemplateFileName(const QString& Id);
+
+// The lines of Text: CR LF, LF and CR end lines; a line end after the last
+// line opens no empty line.
+QStringList SplitTextLines(const QString& Text);
+
 // The lines of a template file: a byte-order mark selects UTF-8 or UTF-16,
-// otherwise the text is UTF-8; CR LF, LF and CR end lines. Raises
+// otherwise the text is UTF-8; lines as SplitTextLines gives them. Raises
 // EFOpenError when the file cannot be read.
 QStringList ReadTemplateLines(const QString& FileName);
 
@@ -80,7 +88,7 @@ public:
 
     // The template's file name without folder and extension.
     const QString& Language() const { return FLanguage; }
-    // Stores Value and reads the header of Template/<Value>.txt. On failure
+    // Stores Value and reads the header of its template file. On failure
     // the exception passes on and no template options are left.
     void SetLanguage(const QString& Value);
 

@@ -1,0 +1,118 @@
+// Parsing a generated 20 MB HTML document into a node tree: our tokenizer,
+// pull parser and tree builder (from UTF-8 bytes, decoding included) against
+// libxml2's htmlReadMemory.
+
+#include "pressbench/dom/ht_startup.h"
+#include "pressbench/dom/node_model.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+#include <libxml/HTMLparser.h>
+
+#include <chrono>
+#include <random>
+
+namespace {
+
+constexpr qsizetype DocumentSize = 20 * 1024 * 1024;
+
+// Articles of nested blocks, inline markup, references, lists, tables and
+// comments, repeated with varying content up to the size.
+const QByteArray& Document()
+{
+    static const QByteArray Doc = [] {
+        std::mt19937 Rng(7);
+        const auto Pick = [&Rng](int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Rng); };
+        const char* Words[] = {"lorem", "ipsum", "dolor", "sit", "amet", "&amp;", "&lt;b&gt;", "&eacute;t&eacute;",
+                               "&#169;", "caf\xC3\xA9", "\xD0\x96\xD1\x83\xD0\xBA", "consectetur", "adipiscing"};
+        const auto Sentence = [&] {
+            QByteArray S;
+            for (int I = Pick(4, 12); I > 0; --I)
+                S += QByteArray(Words[Pick(0, 12)]) + ' ';
+            return S;
+        };
+        QByteArray Out = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Bench</title>"
+                         "<style>p { margin: 0 }</style></head><body>\n";
+        for (int Article = 0; Out.size() < DocumentSize; ++Article) {
+            Out += "<div class=\"article a" + QByteArray::number(Article % 17) + "\" id=\"art" +
+                   QByteArray::number(Article) + "\">\n<h2>" + Sentence() + "</h2>\n";
+            for (int P = Pick(2, 5); P > 0; --P)
+                Out += "<p>" + Sentence() + "<b>" + Sentence() + "</b> <a href=\"/doc/" + QByteArray::number(P) +
+                       ".html\">" + Sentence() + "</a><br><span class=s>" + Sentence() + "</span></p>\n";
+            Out += "<ul>";
+            for (int L = Pick(2, 6); L > 0; --L)
+                Out += "<li>" + Sentence() + "</li>";
+            Out += "</ul>\n<!-- article " + QByteArray::number(Article) + " -->\n<table><tbody>";
+            for (int R = Pick(2, 4); R > 0; --R) {
+                Out += "<tr>";
+                for (int C = 0; C < 3; ++C)
+                    Out += "<td>" + Sentence() + "</td>";
+                Out += "</tr>";
+            }
+            Out += "</tbody></table><img src=\"pic.png\" alt=\"pic\">\n</div>\n";
+        }
+        return Out + "</body></html>\n";
+    }();
+    return Doc;
+}
+
+void ParseOurs(const QByteArray& Bytes)
+{
+    THtmlNode Root;
+    Root.Parse(QString::fromUtf8(Bytes), true);
+    benchmark::DoNotOptimize(Root.Count());
+}
+
+void ParseLibxml2(const QByteArray& Bytes)
+{
+    htmlDocPtr Doc = htmlReadMemory(Bytes.constData(), int(Bytes.size()), nullptr, "UTF-8",
+                                    HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+    benchmark::DoNotOptimize(Doc);
+    xmlFreeDoc(Doc);
+}
+
+void BM_ParseOurs(benchmark::State& State)
+{
+    InitHtUtilities();
+    const QByteArray& Bytes = Document();
+    for (auto _ : State)
+        ParseOurs(Bytes);
+    State.SetBytesProcessed(State.iterations() * Bytes.size());
+}
+
+void BM_ParseLibxml2(benchmark::State& State)
+{
+    const QByteArray& Bytes = Document();
+    for (auto _ : State)
+        ParseLibxml2(Bytes);
+    State.SetBytesProcessed(State.iterations() * Bytes.size());
+}
+
+// Runs both and reports ours per reference (below 1: faster).
+void BM_Ratio(benchmark::State& State)
+{
+    InitHtUtilities();
+    const QByteArray& Bytes = Document();
+    const auto Time = [&Bytes](void (*Work)(const QByteArray&)) {
+        const auto Start = std::chrono::steady_clock::now();
+        Work(Bytes);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+    };
+    double Ours = 0, Reference = 0;
+    for (auto _ : State) {
+        Ours += Time(&ParseOurs);
+        Reference += Time(&ParseLibxml2);
+    }
+    State.counters["ours_ms"] = Ours / double(State.iterations());
+    State.counters["ours_per_htmlReadMemory"] = Ours / Reference;
+}
+
+} // namespace
+
+BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseLibxml2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,167 @@
+#include "platform/ui/dialog_service.h"
+
+#include "platform/message_service.h"
+#include "platform/ui/file_filter.h"
+#include "platform/ui/font_color_dialog.h"
+#include "platform/widgets/color_edit.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace {
+
+QWidget* DialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+bool RunFileDialog(TFileDialogData& Data, QFileDialog::AcceptMode Mode)
+{
+    QFileDialog Dialog(DialogParent(), Data.Title);
+    Dialog.setAcceptMode(Mode);
+    if (Mode == QFileDialog::AcceptSave)
+        Dialog.setFileMode(QFileDialog::AnyFile);
+    else
+        Dialog.setFileMode(Data.AllowMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    const QStringList Filters = QtNameFilters(Data.Filter);
+    if (!Filters.isEmpty()) {
+        Dialog.setNameFilters(Filters);
+        Dialog.selectNameFilter(Filters[std::clamp(Data.FilterIndex, 1, int(Filters.size())) - 1]);
+    }
+    QString Folder = Data.InitialDir;
+    if (Folder.isEmpty() && Data.FileName.contains(QLatin1Char('/')))
+        Folder = QFileInfo(Data.FileName).absolutePath();
+    if (!Folder.isEmpty())
+        Dialog.setDirectory(Folder);
+    if (!Data.FileName.isEmpty())
+        Dialog.selectFile(Data.FileName);
+    QString Suffix = Data.DefaultExt;
+    if (Suffix.startsWith(QLatin1Char('.')))
+        Suffix.remove(0, 1);
+    Dialog.setDefaultSuffix(Suffix);
+
+    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+        return false;
+    Data.FileNames = Dialog.selectedFiles();
+    Data.FileName = Data.FileNames.first();
+    if (const qsizetype Index = Filters.indexOf(Dialog.selectedNameFilter()); Index >= 0)
+        Data.FilterIndex = int(Index) + 1;
+    return true;
+}
+
+// Without a screen nobody could answer a dialog: every one counts as cancelled.
+class TQtDialogService : public IDialogService
+{
+public:
+    bool OpenFile(TFileDialogData& Data) override
+    {
+        return InteractiveSession() && RunFileDialog(Data, QFileDialog::AcceptOpen);
+    }
+
+    bool SaveFile(TFileDialogData& Data) override
+    {
+        return InteractiveSession() && RunFileDialog(Data, QFileDialog::AcceptSave);
+    }
+
+    bool SelectFolder(const QString& Title, QString& Folder) override
+    {
+        if (!InteractiveSession())
+            return false;
+        const QString Chosen = QFileDialog::getExistingDirectory(DialogParent(), Title, Folder);
+        if (Chosen.isEmpty())
+            return false;
+        Folder = Chosen;
+        return true;
+    }
+
+    bool ChooseFont(TFontDialogData& Data) override
+    {
+        if (!InteractiveSession())
+            return false;
+        TFontColorDialog Dialog(Data, DialogParent());
+        if (Dialog.exec() != QDialog::Accepted)
+            return false;
+        Data = Dialog.Data();
+        return true;
+    }
+
+    bool ChooseColor(TColor& Color) override
+    {
+        if (!InteractiveSession())
+            return false;
+        const QColor Preset = Color < 0 ? QColor(Qt::black)
+                                        : QColor(GetRValue(Color), GetGValue(Color), GetBValue(Color));
+        const QColor Chosen = QColorDialog::getColor(Preset, DialogParent());
+        if (!Chosen.isValid())
+            return false;
+        Color = RGBToColor(Chosen.red(), Chosen.green(), Chosen.blue());
+        return true;
+    }
+
+    bool PrintSetup(TPrintDialogData& Data) override
+    {
+        if (!InteractiveSession())
+            return false;
+        QPrinter Printer;
+        if (!Data.PrinterName.isEmpty())
+            Printer.setPrinterName(Data.PrinterName);
+        Printer.setCopyCount(std::max(Data.Copies, 1));
+        Printer.setCollateCopies(Data.Collate);
+        QPrintDialog Dialog(&Printer, DialogParent());
+        Dialog.setOption(QAbstractPrintDialog::PrintPageRange, Data.MaxPage > 0);
+        if (Data.MaxPage > 0) {
+            Dialog.setMinMax(std::max(Data.MinPage, 1), Data.MaxPage);
+            if (Data.FromPage > 0) {
+                Printer.setPrintRange(QPrinter::PageRange);
+                Printer.setFromTo(Data.FromPage, std::max(Data.ToPage, Data.FromPage));
+            }
+        }
+        if (Dialog.exec() != QDialog::Accepted)
+            return false;
+        Data.PrinterName = Printer.printerName();
+        Data.Copies = Printer.copyCount();
+        Data.Collate = Printer.collateCopies();
+        const bool Range = Printer.printRange() == QPrinter::PageRange;
+        Data.FromPage = Range ? Printer.fromPage() : 0;
+        Data.ToPage = Range ? Printer.toPage() : 0;
+        return true;
+    }
+};
+
+std::unique_ptr<IDialogService>& Installed()
+{
+    static std::unique_ptr<IDialogService> Service;
+    return Service;
+}
+
+// Colour edits pick their colours through whatever service is installed.
+[[maybe_unused]] const bool ColorEditsUseDialogService = [] {
+    SetColorPicker([](QWidget*, TColor& Color) { return DialogService().ChooseColor(Color); });
+    return true;
+}();
+
+}  // namespace
+
+IDialogService& DialogService()
+{
+    static TQtDialogService Default;
+    if (Installed())
+        return *Installed();
+    return Default;
+}
+
+std::unique_ptr<IDialogService> SetDialogService(std::unique_ptr<IDialogService> Service)
+{
+    std::swap(Installed(), Service);
+    return Service;
+}
+
+std::unique_ptr<IDialogService> CreateQtDialogService()
+{
+    return std::make_unique<TQtDialogService>();
+}

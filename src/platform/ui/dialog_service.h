@@ -1,0 +1,70 @@
+#pragma once
+// The one way GUI code asks the user for files, folders, fonts, colours and
+// print settings. The default service shows the Qt dialogs (and, on a
+// platform without a screen, answers every dialog as cancelled so that
+// nothing waits); tests install a recorder with scripted answers.
+
+#include "platform/graphics_types.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// A file-open or file-save dialog: what the caller presets and, when the
+// dialog is accepted, what the user chose.
+struct TFileDialogData
+{
+    QString Title;
+    QString Filter;           // classic "Description|*.ext;*.ext|...", see file_filter.h
+    int FilterIndex = 1;      // 1-based filter shown first; the one chosen
+    QString InitialDir;       // empty: the folder of FileName
+    QString FileName;         // preset name; the (first) chosen name
+    QStringList FileNames;    // every chosen name (several with AllowMultiSelect)
+    QString DefaultExt;       // added to a name typed without extension (save)
+    bool AllowMultiSelect = false;  // open only
+};
+
+// A font with the colour the classic font dialog lets the user choose too.
+struct TFontDialogData
+{
+    QFont Font;
+    TColor Color = 0;
+};
+
+// The print settings dialog of a printer; 0 pages mean no range is offered.
+struct TPrintDialogData
+{
+    QString PrinterName;  // empty: the default printer
+    int Copies = 1;
+    bool Collate = false;
+    int MinPage = 0;
+    int MaxPage = 0;
+    int FromPage = 0;     // 0: all pages
+    int ToPage = 0;
+    friend bool operator==(const TPrintDialogData&, const TPrintDialogData&) = default;
+};
+
+class IDialogService
+{
+public:
+    virtual ~IDialogService() = default;
+    // Each returns true when the user accepted; only then is Data changed.
+    virtual bool OpenFile(TFileDialogData& Data) = 0;
+    virtual bool SaveFile(TFileDialogData& Data) = 0;
+    virtual bool SelectFolder(const QString& Title, QString& Folder) = 0;
+    virtual bool ChooseFont(TFontDialogData& Data) = 0;
+    virtual bool ChooseColor(TColor& Color) = 0;
+    virtual bool PrintSetup(TPrintDialogData& Data) = 0;
+};
+
+// The installed service, else the default one over the Qt dialogs.
+IDialogService& DialogService();
+
+// Installs Service (null restores the default) and returns the one installed
+// before (null when it was the default).
+std::unique_ptr<IDialogService> SetDialogService(std::unique_ptr<IDialogService> Service);
+
+// The default service itself, for code that wraps it.
+std::unique_ptr<IDialogService> CreateQtDialogService();

@@ -1,0 +1,788 @@
+// The tree builder: THtmlNode::InternalParse turns the items of THtmlParser
+// into nodes, once per element, and repairs malformed HTML on the way
+// (implied ends, stray end tags, misnested formatting elements, content
+// misplaced in tables, nesting depth, repeated html and body tags). Also the
+// entry points that parse text into a node.
+
+#include "pressbench/dom/element_classes.h"
+#include "pressbench/dom/html_parser.h"
+#include "pressbench/dom/ht_text.h"
+#include "pressbench/dom/node_model.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+// Deeper elements close their parent when a start tag arrives.
+constexpr int MaxHtmlNesting = 256;
+// The class of SVG element names met outside an "svg" element.
+constexpr QStringView SvgSentinelTag = u"dud-unregistered-tag-sentinel-4b6f2b";
+
+enum TTagFlag : unsigned {
+    tfVoid = 1,
+    tfVoidBrowser = 2,
+    tfFormatting = 4,
+    tfClosesP = 8,
+    tfHeadContent = 16,
+    tfTablePart = 32,
+    tfSvgOnly = 64,
+    tfRawTextParent = 128,
+    tfTableBarrier = 256,  // ends a search that does not cross table parts
+    tfSectionOrRow = 512,  // tbody, thead, tfoot, tr
+};
+
+struct TViewHash
+{
+    std::size_t operator()(QStringView S) const { return qHash(S); }
+};
+using TTagFlagTable = std::unordered_map<QStringView, unsigned, TViewHash>;
+
+const TTagFlagTable& TagFlagTable()
+{
+    static const TTagFlagTable Table = [] {
+        TTagFlagTable T;
+        const auto Add = [&T](std::initializer_list<QStringView> Tags, unsigned Flag) {
+            for (const QStringView Tag : Tags)
+                T[Tag] |= Flag;
+        };
+        Add({u"br", u"img", u"link", u"col", u"hr", u"frame", u"input", u"meta", u"wbr"}, tfVoid | tfVoidBrowser);
+        Add({u"base", u"basefont", u"bgsound", u"embed", u"param", u"source", u"track", u"area", u"keygen",
+             u"isindex"},
+            tfVoidBrowser);
+        Add({u"a", u"b", u"big", u"code", u"em", u"font", u"i", u"nobr", u"s", u"small", u"strike", u"strong",
+             u"tt", u"u"},
+            tfFormatting);
+        Add({u"address", u"article", u"aside", u"blockquote", u"center", u"details", u"dir", u"div", u"dl",
+             u"fieldset", u"figcaption", u"figure", u"footer", u"header", u"hgroup", u"menu", u"nav", u"ol", u"p",
+             u"pre", u"section", u"summary", u"ul", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6"},
+            tfClosesP);
+        Add({u"base", u"basefont", u"bgsound", u"link", u"meta", u"script", u"style", u"title", u"noscript"},
+            tfHeadContent);
+        Add({u"tbody", u"thead", u"tfoot", u"tr", u"td", u"th", u"colgroup", u"col", u"caption"}, tfTablePart);
+        Add({u"text", u"tspan", u"image", u"g", u"switch", u"rect", u"line", u"path", u"polygon", u"polyline",
+             u"ellipse", u"circle", u"use", u"foreignobject", u"radialgradient", u"lineargradient", u"defs",
+             u"clippath", u"symbol", u"radialelement", u"stop"},
+            tfSvgOnly);
+        Add({u"template", u"textarea", u"title", u"noscript", u"xmp", u"iframe", u"noembed", u"noframes",
+             u"plaintext"},
+            tfRawTextParent);
+        Add({u"td", u"th", u"tr", u"table", u"tbody", u"thead", u"colgroup"}, tfTableBarrier);
+        Add({u"tbody", u"thead", u"tfoot", u"tr"}, tfSectionOrRow);
+        return T;
+    }();
+    return Table;
+}
+
+unsigned TagFlags(QStringView Tag)
+{
+    const TTagFlagTable& Table = TagFlagTable();
+    const auto It = Table.find(Tag);
+    return It == Table.end() ? 0 : It->second;
+}
+
+bool Has(const THtNode* Node, unsigned Flag)
+{
+    return (TagFlags(Node->Tag()) & Flag) != 0;
+}
+
+bool TagIs(const THtNode* Node, QStringView Tag)
+{
+    return Node->Tag() == Tag;
+}
+
+bool TagIn(QStringView Tag, std::initializer_list<QStringView> Tags)
+{
+    return std::find(Tags.begin(), Tags.end(), Tag) != Tags.end();
+}
+
+THtmlNode* AsHtml(THtNode* Node)
+{
+    return Node ? Node->AsHtmlNode() : nullptr;
+}
+
+// The next node of an upward search that must not go above Stop.
+THtNode* Up(const THtNode* Node, const THtNode* Stop)
+{
+    return Node == Stop ? nullptr : Node->Parent();
+}
+
+// The nearest ancestor-or-self of Node for which Match answers True; a
+// search that does not cross table parts ends without result at one.
+template <class TMatch>
+THtNode* Nearest(THtNode* Node, const THtNode* Stop, TMatch Match, bool NotCrossingTableParts)
+{
+    for (THtNode* M = Node; M; M = Up(M, Stop)) {
+        if (Match(M))
+            return M;
+        if (NotCrossingTableParts && Has(M, tfTableBarrier))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+THtNode* NearestTag(THtNode* Node, const THtNode* Stop, QStringView Tag, bool NotCrossingTableParts)
+{
+    return Nearest(Node, Stop, [Tag](const THtNode* M) { return TagIs(M, Tag); }, NotCrossingTableParts);
+}
+
+// The child of the nearest matching ancestor that lies on the way up from
+// Node; null when Node itself matches or nothing does. Found tells whether a
+// matching ancestor exists.
+template <class TMatch>
+THtNode* ChildOnPath(THtNode* Node, const THtNode* Stop, TMatch Match, bool* Found = nullptr)
+{
+    THtNode* Child = nullptr;
+    for (THtNode* M = Node; M; Child = M, M = Up(M, Stop))
+        if (Match(M)) {
+            if (Found)
+                *Found = true;
+            return Child;
+        }
+    if (Found)
+        *Found = false;
+    return nullptr;
+}
+
+THtNode* ChildOnPathOf(THtNode* Node, const THtNode* Stop, QStringView Tag, bool* Found = nullptr)
+{
+    return ChildOnPath(Node, Stop, [Tag](const THtNode* M) { return TagIs(M, Tag); }, Found);
+}
+
+bool IsBlankText(const THtNode* Node)
+{
+    return Node->IsText() && IsBlankStr(Node->Content());
+}
+
+// A formatting element or span holding nothing but blank text, comments,
+// processing instructions and further empty inline elements.
+bool IsEmptyInline(const THtNode* Node)
+{
+    if (!Has(Node, tfFormatting) && !TagIs(Node, u"span"))
+        return false;
+    for (int i = 0; i < Node->Count(); ++i) {
+        const THtNode* Child = Node->GetNode(i);
+        if (!IsBlankText(Child) && !TagIs(Child, u"!") && !TagIs(Child, u"?") && !IsEmptyInline(Child))
+            return false;
+    }
+    return true;
+}
+
+bool KeptInTable(const THtNode* Node)
+{
+    return Has(Node, tfTablePart) || TagIn(Node->Tag(), {u"form", u"!", u"?"});
+}
+
+bool KeptInTableSection(const THtNode* Node)
+{
+    return KeptInTable(Node) || TagIn(Node->Tag(), {u"script", u"style", u"template"}) || IsEmptyInline(Node);
+}
+
+// Moves Nodes, in order, to the end of NewParent; each old parent's list is
+// rebuilt once, so that many moves out of a long list stay linear.
+void MoveAllToEnd(const std::vector<THtNode*>& Nodes, THtNode* NewParent)
+{
+    if (Nodes.empty())
+        return;
+    const std::unordered_set<THtNode*> Moving(Nodes.begin(), Nodes.end());
+    std::vector<THtNode*> Parents;
+    std::unordered_set<THtNode*> Seen;
+    for (THtNode* Node : Nodes)
+        if (Seen.insert(Node->Parent()).second)
+            Parents.push_back(Node->Parent());
+    for (THtNode* Parent : Parents) {
+        THtNodeList* List = Parent->Nodes();
+        for (THtNode* Child : List->ExtractAll())
+            if (!Moving.count(Child))
+                List->Add(Child);
+    }
+    for (THtNode* Node : Nodes) {
+        NewParent->AddNode(Node);
+        Node->SetParent(NewParent);
+    }
+}
+
+// Content that does not belong in a table section goes after the table.
+void CollectMisplacedInSection(THtNode* Section, const std::unordered_set<THtNode*>& Pending,
+                               std::vector<THtNode*>& Moved)
+{
+    for (int i = 0; i < Section->Count(); ++i) {
+        THtNode* Child = Section->GetNode(i);
+        if (Pending.count(Child))
+            continue;
+        if (!IsBlankText(Child) && !KeptInTableSection(Child))
+            Moved.push_back(Child);
+        else if (!TagIs(Section, u"tr") && TagIs(Child, u"tr"))
+            CollectMisplacedInSection(Child, Pending, Moved);
+    }
+}
+
+// Moves what a finished table may not hold to the end of its parent: first
+// the elements closed in it or its rows, then (with Repair) text that is not
+// blank and elements other than table parts, also from inside its sections
+// and rows (cells keep their content).
+void FinishTable(THtNode* Table, THtmlParser& HP, bool Repair)
+{
+    std::vector<THtNode*> Moved;
+    if (const auto It = HP.ClosedOutOfTable.find(Table); It != HP.ClosedOutOfTable.end()) {
+        Moved = std::move(It->second);
+        HP.ClosedOutOfTable.erase(It);
+    }
+    THtNode* Parent = Table->Parent();
+    if (!Parent)
+        return;
+    if (Repair) {
+        const std::unordered_set<THtNode*> Pending(Moved.begin(), Moved.end());
+        for (int i = 0; i < Table->Count(); ++i) {
+            THtNode* Child = Table->GetNode(i);
+            if (Pending.count(Child))
+                continue;
+            if (!IsBlankText(Child) && !KeptInTable(Child))
+                Moved.push_back(Child);
+            else if (Has(Child, tfSectionOrRow))
+                CollectMisplacedInSection(Child, Pending, Moved);
+        }
+    }
+    MoveAllToEnd(Moved, Parent);
+}
+
+// Moves elements still waiting for a table that did not end in this parse.
+void FlushClosedOutOfTables(THtmlParser& HP)
+{
+    while (!HP.ClosedOutOfTable.empty())
+        FinishTable(HP.ClosedOutOfTable.begin()->first, HP, false);
+}
+
+// An element closed by its end tag inside a table or a row, where it may not
+// stay, moves out after the table; the move happens when the table ends.
+void CloseOutOfTable(THtNode* Node, THtmlParser& HP)
+{
+    THtNode* Parent = Node->Parent();
+    if (!Parent)
+        return;
+    THtNode* Table = nullptr;
+    if (TagIs(Parent, u"table")) {
+        if (!Has(Node, tfTablePart))
+            Table = Parent;
+    } else if (TagIs(Parent, u"tr") && !TagIs(Node, u"td") && !TagIs(Node, u"th")) {
+        Table = Node->UpTo(u"table");
+    }
+    if (Table && Table->Parent())
+        HP.ClosedOutOfTable[Table].push_back(Node);
+}
+
+bool HasSvgAncestorOrSelf(const THtNode* Node)
+{
+    return TagIs(Node, u"svg") || Node->UpTo(u"svg");
+}
+
+// A nested body (or html) start tag gives its attributes to the outermost
+// element of that tag, where that one belongs to the parse, and keeps none.
+void MergeRepeatedTag(THtmlNode& Node, THtmlParser& HP)
+{
+    THtNode* Parent = Node.Parent();
+    if (!Parent || Has(Parent, tfRawTextParent))
+        return;
+    const bool IsHtml = TagIs(&Node, u"html");
+    const bool Nested = IsHtml ? Node.UpTo({u"html", u"body"}) != nullptr
+                               : Node.UpTo(u"body") != nullptr && !TagIs(Parent, u"foreignobject");
+    if (!Nested)
+        return;
+    THtNode* Outer = nullptr;
+    for (THtNode* M = Parent; M; M = M->Parent())
+        if (TagIs(M, Node.Tag()))
+            Outer = M;
+    if (!Outer || !(Outer == HP.ParseStart || Outer->HasAsParent(HP.ParseStart)))
+        return;
+    if (HP.Attributes) {
+        for (const THtAttribute& Attr : HP.Attributes->List()) {
+            if (Outer->HasAttribute(Attr.Name))
+                continue;
+            if (!Outer->Attributes())
+                Outer->CreateAttributes();
+            THtAttributes* Target = Outer->Attributes();
+            Target->SetAttribute(Attr.Name, Attr.Value);
+            Target->GetItem(Target->Indexof(Attr.Name))->Valueless = Attr.Valueless;
+        }
+    }
+    HP.Attributes.reset();
+}
+
+// Whether an end tag's upward walk ends at a body or html element.
+bool EndTagStopsAt(const THtNode* M, QStringView T)
+{
+    const bool Nested = TagIs(M, u"body") ? M->UpTo(u"body") != nullptr : M->UpTo({u"html", u"body"}) != nullptr;
+    const bool MayPass = !TagIn(T, {u"body", u"html"}) && !(TagFlags(T) & tfFormatting) && Nested
+                         && !(M->Parent() && TagIs(M->Parent(), u"foreignobject"));
+    return !MayPass;
+}
+
+// How one item leaves the element loop.
+enum TItemOutcome {
+    ioContinue,  // the loop goes on
+    ioLeave,     // the element ends: table repair and AfterParse follow
+    ioAnswer     // an implied close: answer at once, without them
+};
+
+// The element loop of one node.
+class TElementBuilder
+{
+public:
+    TElementBuilder(THtmlNode& ANode, THtmlParser& AParser)
+        : N(ANode), HP(AParser), Stop(HP.Root ? static_cast<THtNode*>(HP.Root) : HP.ParseStart)
+    {
+    }
+
+    TItemOutcome Item(THtmlNode*& Result);
+
+private:
+    TItemOutcome EndTag(THtmlNode*& Result);
+    THtmlNode* EndTagTarget();
+    TItemOutcome Reopen(THtmlNode*& Result);
+    TItemOutcome StartOrText(THtmlNode*& Result);
+    // The implied close of a start tag; Build answers a child built instead.
+    THtNode* ImpliedClose(const QString& Tag, THtmlNode*& Build, bool& Decided);
+    void OtherItem();
+    THtmlNode* NewChild(THtNode& Parent, const QString& Tag);
+    // Builds Child (handing the current item back when Repeat) and answers
+    // its outcome: null when the loop goes on.
+    THtmlNode* BuildChild(THtmlNode* Child, bool Repeat);
+
+    THtmlNode& N;
+    THtmlParser& HP;
+    THtNode* Stop;  // searches do not go above it
+};
+
+TItemOutcome TElementBuilder::Item(THtmlNode*& Result)
+{
+    if (HP.TagType == htIdent && HP.IsCloseTag)
+        return EndTag(Result);
+    if (!HP.IncorrectStack.empty()) {
+        // Misnested elements are reopened up to the nesting limit only.
+        if (HP.FStackLevel <= MaxHtmlNesting)
+            return Reopen(Result);
+        HP.IncorrectStack.clear();
+    }
+    if (HP.TagType == htIdent || HP.TagType == htString)
+        return StartOrText(Result);
+    OtherItem();
+    return ioContinue;
+}
+
+TItemOutcome TElementBuilder::EndTag(THtmlNode*& Result)
+{
+    if (HP.Tag == N.Tag()) {
+        std::erase_if(HP.IncorrectStack, [this](THtmlNode* E) { return E->HasAsParent(&N); });
+        CloseOutOfTable(&N, HP);
+        return ioLeave;
+    }
+    Result = EndTagTarget();
+    return Result ? ioLeave : ioContinue;
+}
+
+THtmlNode* TElementBuilder::EndTagTarget()
+{
+    const QString T = HP.Tag;
+    std::erase_if(HP.IncorrectStack, [&T](THtmlNode* E) { return E->Tag() == T; });
+    const std::size_t Stacked = HP.IncorrectStack.size();
+    const bool RowOrParagraph = TagIn(T, {u"tr", u"td", u"th", u"p"});
+    const bool TableTag = TagIn(T, {u"table", u"tr", u"td", u"th"});
+    THtNode* Found = nullptr;
+    for (THtNode* M = &N; M; M = Up(M, HP.ParseStart)) {
+        if (RowOrParagraph && TagIs(M, u"table"))
+            break;
+        if (!TableTag && TagIn(M->Tag(), {u"table", u"tr", u"td", u"th"}))
+            break;
+        if (T == u"span" && TagIs(M, u"div"))
+            break;
+        if ((TagIs(M, u"body") || TagIs(M, u"html")) && EndTagStopsAt(M, T))
+            break;
+        if (T == u"table") {
+            if (TagIs(M, u"tr") && M->Parent() && M != HP.ParseStart)
+                M = M->Parent();
+            if (TagIs(M, u"tbody") && M->Parent() && M != HP.ParseStart)
+                M = M->Parent();
+        }
+        if (M->Tag() == T) {
+            Found = M;
+            break;
+        }
+        if (Has(M, tfFormatting))
+            if (THtmlNode* E = AsHtml(M))
+                HP.IncorrectStack.push_back(E);
+    }
+    if (!Found)
+        HP.IncorrectStack.resize(Stacked);  // the end tag is ignored
+    return AsHtml(Found);
+}
+
+TItemOutcome TElementBuilder::Reopen(THtmlNode*& Result)
+{
+    THtmlNode* Element = HP.IncorrectStack.back();
+    HP.IncorrectStack.pop_back();
+    THtmlNode* Child = AsHtml(N.AppendChildOfClass(Element->ClassType()));
+    if (!Child)
+        return ioContinue;
+    Child->SetTag(Element->Tag());
+    Child->TagType = htIdent;
+    Child->CopyAttributesFrom(Element);
+    Result = BuildChild(Child, true);
+    return Result ? ioLeave : ioContinue;
+}
+
+THtNode* TElementBuilder::ImpliedClose(const QString& Tag, THtmlNode*& Build, bool& Decided)
+{
+    const QString& Own = N.Tag();
+    if (HP.Tokenizer->BrowserMode
+        && ((Own == u"option" && (Tag == u"option" || Tag == u"optgroup")) || (Own == u"optgroup" && Tag == u"optgroup")))
+        return &N;
+    if (Tag == u"td")
+        return ChildOnPathOf(&N, Stop, u"tr");
+    if (Tag == u"tr" && Own == u"tr")
+        return &N;
+    if (Own == u"tr" && TagIn(Tag, {u"p", u"span", u"ul", u"div"})) {
+        // Into the row's last cell; a row without cells takes the element.
+        for (int i = N.Count() - 1; i >= 0 && !Build; --i) {
+            THtNode* Child = N.GetNode(i);
+            if (TagIs(Child, u"td") || TagIs(Child, u"th"))
+                Build = AsHtml(Child);
+        }
+        Decided = true;
+        return nullptr;
+    }
+    return N.FindImplicitClose(Tag, Stop);
+}
+
+TItemOutcome TElementBuilder::StartOrText(THtmlNode*& Result)
+{
+    const bool IsStart = HP.TagType == htIdent;
+    const QString Tag = HP.Tag;
+    const QString& Own = N.Tag();
+    if (IsStart) {
+        if (TagFlags(Tag) & (HP.Tokenizer->BrowserMode ? tfVoidBrowser : tfVoid)) {
+            HP.TagClosed = true;
+        } else {
+            const bool TableOrSection = Own == u"table" || Own == u"thead" || Own == u"tbody";
+            if (TableOrSection && (Tag == u"td" || Tag == u"th")) {
+                if (THtmlNode* Row = NewChild(N, QStringLiteral("tr"))) {
+                    Result = BuildChild(Row, true);
+                    return Result ? ioLeave : ioContinue;
+                }
+            } else if (TableOrSection && Tag == u"p") {
+                THtmlNode* Row = NewChild(N, QStringLiteral("tr"));
+                if (THtmlNode* Cell = Row ? NewChild(*Row, QStringLiteral("td")) : nullptr) {
+                    Result = BuildChild(Cell, true);
+                    return Result ? ioLeave : ioContinue;
+                }
+            }
+            THtmlNode* Cell = nullptr;
+            bool Decided = false;
+            THtNode* Close = ImpliedClose(Tag, Cell, Decided);
+            if (Cell) {
+                Result = BuildChild(Cell, true);
+                return Result ? ioLeave : ioContinue;
+            }
+            if (!Close && HP.FStackLevel > MaxHtmlNesting)
+                Close = N.Parent();
+            if (Close) {
+                HP.RepeatCurrent = true;
+                Result = AsHtml(Close);
+                return ioAnswer;
+            }
+        }
+    }
+
+    QString ClassTag = Tag;
+    if (IsStart && (TagFlags(Tag) & tfSvgOnly) && !HasSvgAncestorOrSelf(&N))
+        ClassTag = SvgSentinelTag.toString();
+    const THtNodeClass NodeClass = N.GetElementClass(ClassTag, HP.GlobalRoot);
+    if (!NodeClass)
+        return ioContinue;
+    // A void or self-closed element in a tbody goes right before the table.
+    THtNode* Table = N.Parent();
+    const bool BeforeTable = IsStart && HP.TagClosed && Tag != u"tr" && Own == u"tbody" && Table && Table->Parent();
+    THtNode* Parent = BeforeTable ? Table->Parent() : &N;
+    THtNode* Node = Parent->AppendChildOfClass(NodeClass);
+    if (!Node)
+        return ioContinue;
+    if (BeforeTable) {
+        // The table is being built: it is among the last children.
+        int Index = Parent->Count() - 2;
+        while (Index > 0 && Parent->GetNode(Index) != Table)
+            --Index;
+        Parent->Nodes()->Move(Parent->Count() - 1, Index);
+    }
+    if (!IsStart) {
+        Node->SetContent(HP.Value);
+        Node->TagType = htString;
+        return ioContinue;
+    }
+    Node->SetTag(Tag);
+    THtmlNode* Element = AsHtml(Node);
+    if (!Element) {
+        Node->TagType = htIdent;
+        return ioContinue;
+    }
+    Result = BuildChild(Element, false);
+    return Result ? ioLeave : ioContinue;
+}
+
+void TElementBuilder::OtherItem()
+{
+    QString Tag;
+    switch (HP.TagType) {
+    case htScript:
+    case htStyle:
+        Tag = !HP.Tag.isEmpty() ? HP.Tag : HP.TagType == htScript ? QStringLiteral("script") : QStringLiteral("style");
+        break;
+    case htComment:
+        Tag = QStringLiteral("!");
+        break;
+    case htDirective:
+        Tag = QStringLiteral("?");
+        break;
+    case htCData:
+        break;
+    default:
+        return;  // declarations are dropped
+    }
+    THtNode* Node = N.AppendChildOfClass(N.GetElementClass(Tag, HP.GlobalRoot));
+    if (!Node)
+        return;
+    Node->SetTag(Tag);
+    Node->TagType = HP.TagType;
+    Node->SetContent(HP.Value);
+    if (HP.TagType == htScript || HP.TagType == htStyle)
+        if (THtmlNode* Element = AsHtml(Node))
+            Element->ParseAttributes(&HP);
+}
+
+THtmlNode* TElementBuilder::NewChild(THtNode& Parent, const QString& Tag)
+{
+    THtmlNode* Child = AsHtml(Parent.AppendChildOfClass(N.GetElementClass(Tag, HP.GlobalRoot)));
+    if (Child) {
+        Child->SetTag(Tag);
+        Child->TagType = htIdent;
+    }
+    return Child;
+}
+
+THtmlNode* TElementBuilder::BuildChild(THtmlNode* Child, bool Repeat)
+{
+    if (Repeat)
+        HP.RepeatCurrent = true;
+    THtmlNode* Outcome = Child->InternalParse(&HP);
+    --HP.FStackLevel;
+    if (!Outcome || Outcome->Parent() == &N)
+        return nullptr;
+    return Outcome;
+}
+
+void ParseText(THtmlNode& Node, const QString& HTML, bool IgnoreMetaEncoding, bool BrowserMode)
+{
+    Node.DeleteAllChildren();
+    THtmlParser HP(HTML, false);
+    HP.GlobalRoot = AsHtml(Node.Root());
+    HP.IgnoreMetaEncoding = IgnoreMetaEncoding;
+    HP.Tokenizer->BrowserMode = BrowserMode;
+    Node.InternalParse(&HP);
+    FlushClosedOutOfTables(HP);
+    if (!Node.Parent() && !Node.NodebyName(u"body") && !Node.NodebyName(u"html"))
+        Node.SetTag(QStringLiteral("body"));
+}
+
+}  // namespace
+
+THtmlNode* THtmlNode::InternalParse(THtmlParser* HP)
+{
+    ++HP->FStackLevel;
+    if (!HP->ParseStart)
+        HP->ParseStart = this;
+    if (!HP->RepeatCurrent) {
+        if (FTag.isEmpty())
+            SetTag(HP->Tag);
+        TagType = HP->TagType;
+        if (FTag == u"body" || FTag == u"html")
+            MergeRepeatedTag(*this, *HP);
+        ParseAttributes(HP);
+        if (HP->TagClosed)
+            return nullptr;
+    }
+    TElementBuilder Builder(*this, *HP);
+    THtmlNode* Result = nullptr;
+    TItemOutcome Outcome = ioContinue;
+    while (Outcome == ioContinue && HP->NextItem())
+        Outcome = Builder.Item(Result);
+    if (FTag == u"table")
+        FinishTable(this, *HP, Outcome != ioAnswer);
+    if (Outcome == ioAnswer)
+        return Result;
+    AfterParse();
+    return Result;
+}
+
+THtNode* THtmlNode::FindImplicitClose(const QString& ATag, THtNode* StopNode)
+{
+    THtNode* const Self = this;
+    const unsigned Flags = TagFlags(ATag);
+    if (FTag == u"head" && !(Flags & tfHeadContent))
+        return NearestTag(Self, StopNode, u"head", true);
+    if ((TagIn(ATag, {u"html", u"head", u"body"}) && TagIn(FTag, {u"table", u"tbody", u"thead", u"tfoot", u"tr"}))
+        || (FTag == u"tr"
+            && !TagIn(ATag, {u"tr", u"tbody", u"thead", u"tfoot", u"caption", u"td", u"th", u"font"})))
+        return NearestTag(Self, StopNode, u"table", false);
+    if (ATag == u"thead" || ATag == u"tbody")
+        return ChildOnPathOf(Self, StopNode, u"table");
+    if (ATag == u"tr") {
+        if (TagIn(FTag, {u"thead", u"tbody", u"tfoot", u"table"}))
+            return nullptr;
+        bool Found = false;
+        THtNode* Child = ChildOnPath(
+            Self, StopNode,
+            [](const THtNode* M) { return TagIn(M->Tag(), {u"thead", u"tbody", u"tfoot", u"table"}); }, &Found);
+        return Found ? Child : NearestTag(Self, StopNode, u"tr", false);
+    }
+    if (ATag == u"td" || ATag == u"th")
+        return ChildOnPathOf(Self, StopNode, u"tr");
+    if (ATag == u"table") {
+        if (FTag == u"table")
+            return Self;
+        if (TagIn(FTag, {u"tbody", u"thead", u"tfoot"}))
+            return NearestTag(Self, StopNode, u"table", false);
+    }
+    if (ATag.startsWith(u't'))
+        return nullptr;
+    if (ATag == u"li") {
+        // Items inside table cells of a list belong to the cell, not the list.
+        THtNode* Child = nullptr;
+        THtNode* Cell = nullptr;
+        THtNode* ItemBelowCell = nullptr;
+        for (THtNode* M = Self; M; Child = M, M = Up(M, StopNode)) {
+            if (TagIs(M, u"ul") || TagIs(M, u"ol")) {
+                if (!Cell)
+                    return Child;
+                M->HasCellItems = true;
+                return ItemBelowCell;
+            }
+            if (!Cell) {
+                if (TagIs(M, u"li") && !ItemBelowCell)
+                    ItemBelowCell = M;
+                if (TagIn(M->Tag(), {u"td", u"th", u"caption"}))
+                    Cell = M;
+            }
+        }
+        return nullptr;
+    }
+    if (ATag == u"dt")
+        return ChildOnPathOf(Self, StopNode, u"dl");
+    if (ATag == u"dd") {
+        bool Found = false;
+        THtNode* Child = ChildOnPathOf(Self, StopNode, u"dl", &Found);
+        return Found ? Child : NearestTag(Self, StopNode, u"dd", true);
+    }
+    if (ATag == u"body")
+        return NearestTag(Self, StopNode, u"head", true);
+    if (ATag == u"a")
+        return NearestTag(Self, StopNode, u"a", true);
+    if (Flags & tfClosesP)
+        return NearestTag(Self, StopNode, u"p", true);
+    return nullptr;
+}
+
+void THtmlNode::ParseAttributes(THtmlParser* HP)
+{
+    if (HP->Attributes)
+        ReplaceAttributes(std::move(HP->Attributes));
+}
+
+void THtmlNode::ParseAttributes(const QString& s)
+{
+    THtmlParser HP(QStringLiteral("<x ") + s + QStringLiteral("/>"), false);
+    if (HP.NextItem())
+        ParseAttributes(&HP);
+}
+
+void THtmlNode::Parse(const QString& HTML, bool AIgnoreMetaEncoding)
+{
+    ParseText(*this, HTML, AIgnoreMetaEncoding, false);
+}
+
+void THtmlNode::ParseBrowserText(const QString& HTML)
+{
+    ParseText(*this, HTML, true, true);
+}
+
+void THtmlNode::SetInnerHTML(const QString& s)
+{
+    DeleteAllChildren();
+    THtmlNode* Temp = AsHtml(AppendChildOfClass(GetElementClass(QStringLiteral("div"))));
+    if (!Temp)
+        return;
+    // Rows of a table stay rows: they are parsed into a section.
+    const bool IsTable = FTag == u"table";
+    THtmlParser HP(IsTable ? QStringLiteral("<tbody>") + s + QStringLiteral("</tbody>")
+                           : QStringLiteral("<div>") + s + QStringLiteral("</div>"),
+                   false);
+    HP.Root = Temp;
+    HP.GlobalRoot = AsHtml(Root());
+    if (HP.NextItem())
+        Temp->InternalParse(&HP);
+    FlushClosedOutOfTables(HP);
+    Temp->MoveChildrentoParent(true);
+    DeleteChild(Temp);
+}
+
+void THtmlNode::SetOuterHTML(const QString& s)
+{
+    DeleteAllChildren();
+    ReplaceAttributes(nullptr);
+    THtmlParser HP(s, false);
+    HP.Root = this;
+    HP.GlobalRoot = AsHtml(Root());
+    bool Ok = HP.NextItem();
+    while (Ok && HP.TagType == htCustom) {
+        Ok = HP.NextItem();
+        while (Ok && HP.TagType == htString && IsBlankStr(HP.Value))
+            Ok = HP.NextItem();
+    }
+    SetTag(QString());
+    if (Ok)
+        InternalParse(&HP);
+    FlushClosedOutOfTables(HP);
+}
+
+THtmlNode* THtmlNode::AddHTML(const QString& HTML)
+{
+    THtmlNode* Temp = AsHtml(AppendChildOfClass(GetElementClass(QStringLiteral("div"))));
+    if (!Temp)
+        return nullptr;
+    Temp->Parse(HTML, false);
+    THtmlNode* First = Temp->Count() > 0 ? Temp->GetNode(0) : nullptr;
+    Temp->MoveChildrentoParent(true);
+    DeleteChild(Temp);
+    return First;
+}
+
+void THtmlNode::ReencodeTexts(THtmlEncoding NewEncoding, int CodePage)
+{
+    HtNodeIdChanged();
+    const THtRedecoder Redecoder(NewEncoding, CodePage);
+    if (!Redecoder.Active())
+        return;
+    struct TNoFrame
+    {
+    };
+    HtWalkSubtree<TNoFrame>(
+        this,
+        [&Redecoder](THtNode* Node, TNoFrame*, TNoFrame&) {
+            const QString Content = Redecoder.Apply(Node->Content());
+            if (!Content.isSharedWith(Node->Content()))
+                Node->SetContent(Content);
+            if (THtAttributes* Attributes = Node->Attributes())
+                for (int i = 0; i < Attributes->Count(); ++i)
+                    Attributes->GetItem(i)->Value = Redecoder.Apply(Attributes->GetItem(i)->Value);
+            return true;
+        },
+        [](THtNode*, TNoFrame&) {});
+}

@@ -1,0 +1,56 @@
+#include "snippetry/app/option_classes.h"
+
+#include "snippetry/options/project_globals.h"
+
+#include <algorithm>
+
+void TOptionClassRegistry::Register(const TCustomPropertiesClass& Class)
+{
+    Register(Class.ClassName(), Class);
+}
+
+void TOptionClassRegistry::Register(const QString& ClassName, const TCustomPropertiesClass& Class)
+{
+    const auto Found = std::find_if(FClasses.begin(), FClasses.end(),
+                                    [&](const auto& Entry) { return Entry.first == ClassName; });
+    if (Found != FClasses.end())
+        Found->second = Class;
+    else
+        FClasses.emplace_back(ClassName, Class);
+    PropertiesClass = Class;
+}
+
+TCustomPropertiesClass TOptionClassRegistry::Find(const QString& ClassName) const
+{
+    const auto Found = std::find_if(FClasses.begin(), FClasses.end(),
+                                    [&](const auto& Entry) { return Entry.first == ClassName; });
+    return Found != FClasses.end() ? Found->second : TCustomPropertiesClass{};
+}
+
+QStringList TOptionClassRegistry::Names() const
+{
+    QStringList Result;
+    for (const auto& Entry : FClasses)
+        Result.append(Entry.first);
+    return Result;
+}
+
+TOptionClassRegistry& OptionClasses()
+{
+    static TOptionClassRegistry Registry;
+    return Registry;
+}
+
+void RegisterPDFPrintOptions(TOptionClassRegistry& /*Registry*/)
+{
+    // Registry.Register(PropertiesClassOf<TPDFPrintProperties>()) once the
+    // PDF print options are built.
+}
+
+void RegisterOptionClasses()
+{
+    TOptionClassRegistry& Registry = OptionClasses();
+    RegisterPDFPrintOptions(Registry);
+    // mail, spreadsheet, PDF converter, image and CAD follow in this order
+    // as their option classes are added
+}
