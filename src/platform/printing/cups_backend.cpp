@@ -75,11 +75,6 @@ private:
     cups_option_t* FOptions = nullptr;
 };
 
-QString Localized(const char* Text, const QByteArray& Fallback)
-{
-    return QString::fromUtf8(Text && *Text ? QByteArray(Text) : Fallback);
-}
-
 // Hundredths of a millimetre in tenths.
 int Tenths(int Hundredths)
 {
@@ -169,9 +164,13 @@ void LoadBins(TDestination& Dest, TPrinterDeviceCaps& Caps)
         if (Id == 0 || Used.contains(Id))
             Id = DriverIds.Next();
         Used.insert(Id);
-        const char* Name =
+        const char* Localized =
             cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, Dest.Dest(), Dest.Info(), CUPS_MEDIA_SOURCE, Keyword.constData());
-        Caps.Bins.push_back({Localized(Name, Keyword), Id, Keyword});
+        const TStandardBin* Standard = StandardBin(Id);
+        const QString Name = Localized && *Localized && Keyword != Localized ? QString::fromUtf8(Localized)
+                             : Standard                                     ? QString::fromLatin1(Standard->Name)
+                                                                            : QString::fromUtf8(Keyword);
+        Caps.Bins.push_back({Name, Id, Keyword});
     }
     if (ipp_attribute_t* Default = cupsFindDestDefault(CUPS_HTTP_DEFAULT, Dest.Dest(), Dest.Info(), CUPS_MEDIA_SOURCE))
         for (const TPrinterBinInfo& Bin : Caps.Bins)

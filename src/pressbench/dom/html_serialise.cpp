@@ -439,6 +439,9 @@ void BreakLineFrom(QString& Text, qsizetype Start)
     qsizetype Begin = Start;
     while (Begin < End && IsBlank(Text[Begin]))
         ++Begin;
+    // Nested blocks already start with the line break: nothing to move.
+    if (Begin - Start == 2 && Text[Start] == u'\r' && Text[Start + 1] == u'\n')
+        return;
     Text.replace(Start, Begin - Start, QStringLiteral("\r\n"));
 }
 

@@ -415,9 +415,40 @@ void THtNodeList::Remove()
         if (!Inside)
             ToFree.push_back(Node);
     }
-    for (THtNode* Node : ToFree)
-        if (THtNode* Parent = Node->Parent())
-            Parent->DeleteChild(Node);
+    // Each parent drops its listed children in one pass, so that removing
+    // many siblings stays linear.
+    std::unordered_map<THtNode*, std::unordered_set<const THtNode*>> ByParent;
+    std::vector<THtNode*> Parents;
+    for (THtNode* Node : ToFree) {
+        THtNode* Parent = Node->Parent();
+        if (!Parent || !Parent->FNodes)
+            continue;
+        auto [It, Added] = ByParent.try_emplace(Parent);
+        if (Added)
+            Parents.push_back(Parent);
+        It->second.insert(Node);
+    }
+    for (THtNode* Parent : Parents)
+        Parent->FNodes->DeleteMarked(ByParent[Parent]);
+}
+
+void THtNodeList::DeleteMarked(const std::unordered_set<const THtNode*>& Marked)
+{
+    std::vector<THtNode*> Dropped;
+    auto Kept = FItems.begin();
+    for (THtNode* Item : FItems) {
+        if (Marked.count(Item))
+            Dropped.push_back(Item);
+        else
+            *Kept++ = Item;
+    }
+    FItems.erase(Kept, FItems.end());
+    LinkAll();
+    for (auto It = Dropped.rbegin(); It != Dropped.rend(); ++It) {
+        if (OwnsObjects && *It)
+            (*It)->FNextSibling = nullptr;
+        Notify(*It, lnDeleted);
+    }
 }
 
 THtNodeList* THtNodeList::Each(void* Func)

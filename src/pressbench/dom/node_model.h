@@ -30,6 +30,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class TFastString;
@@ -478,6 +479,8 @@ private:
     IHtNodeListPtr SelfInterface();
     // The items of a query result become NewItems; a child list keeps its own.
     void ReplaceItems(std::vector<THtNode*> NewItems);
+    // Takes the marked items out in one pass and frees them when owning.
+    void DeleteMarked(const std::unordered_set<const THtNode*>& Marked);
     // Makes the links around Index exact (owning lists only).
     void LinkAround(int Index);
     void LinkAll();

@@ -41,7 +41,7 @@ public:
     // Reads the next event; False when no byte is left. Raises EHtXML
     // "Incorrect XML at position <n>" when a second text event would follow
     // a text event.
-    bool Next();
+    bool Next() { return NextEvent(true); }
     // The value of an attribute of the current start tag; '' when absent.
     QString GetAttr(QStringView AttrName) const;
     // After a start tag: reads up to and including that element's end tag
@@ -79,6 +79,11 @@ private:
 
     THtSAXXMLParser(std::unique_ptr<QFile> AFile, THtmlEncoding AEncoding);
     void DetectByteOrderMark();
+    // Decode False reads the event without turning texts and attribute
+    // values into strings (SkipLevel).
+    bool NextEvent(bool Decode);
+    // The next text: the byte run up to "<" or the end.
+    void ReadText(QString& Out, bool Decode);
 
     // Makes Count bytes available when the input has them; answers the
     // number of unread bytes.
@@ -99,11 +104,15 @@ private:
     // At the byte after "&": appends the reference's character and consumes
     // it, or appends "&" and leaves the bytes.
     void ReadReference(QString& Out);
-    void ReadStartTag(bool StoreAttributes);
-    void ReadEndTag();
+    // From "<" and "</": read the tag and set Level; answer the name's
+    // bytes. ExtractRules passes attributes over by the rules of ExtractText.
+    QByteArray ReadStartTag(bool StoreAttributes, bool ExtractRules);
+    QByteArray ReadEndTag();
     void ReadAttribute(bool Store, bool ExtractRules);
+    QString& NewAttributeValue(const QString& Name);
     void ApplyDeclaration();
-    void ApplyEncoding(const QString& Charset);
+    // Text of ExtractText: blanks are reduced, nothing is kept inside head.
+    void AddExtractedText(TFastString& FS, bool Collect);
 
     QIODevice* FStream;
     std::unique_ptr<QFile> FOwnStream;
@@ -130,6 +139,5 @@ private:
     qint64 FBufPosition = 0;
     bool FSourceEnd = false;
     THtSAXEventType FLastEvent = seTagEnd;
-    bool FAfterStartTag = false;  // the last event read was a start tag
     std::unique_ptr<TNameTable> FNames;
 };

@@ -468,7 +468,7 @@ QString THtXMLNode::GetPIAttribute(const QString& PIName, const QString& AttrNam
         if (!StrStartsWith(PI, Prefix))
             continue;
         try {
-            return Create(u'<' + PI + u"/>")->GetAttribute(AttrName);
+            return Create(QStringLiteral("<") + PI + QStringLiteral("/>"))->GetAttribute(AttrName);
         } catch (const Exception&) {
             return QString();
         }

@@ -1,5 +1,6 @@
 #include "snippetry/app/option_classes.h"
 
+#include "snippetry/options/formats/pdf/pdf_print_properties.h"
 #include "snippetry/options/project_globals.h"
 
 #include <algorithm>
@@ -41,10 +42,9 @@ TOptionClassRegistry& OptionClasses()
     return Registry;
 }
 
-void RegisterPDFPrintOptions(TOptionClassRegistry& /*Registry*/)
+void RegisterPDFPrintOptions(TOptionClassRegistry& Registry)
 {
-    // Registry.Register(PropertiesClassOf<TPDFPrintProperties>()) once the
-    // PDF print options are built.
+    Registry.Register(PropertiesClassOf<TPDFPrintProperties>());
 }
 
 void RegisterOptionClasses()

@@ -622,7 +622,14 @@ QString TConverterCommandKeys::GenerateValueText(const TCommandRecord& Record, c
         }
         return '[' + Names.join(',') + ']';
     }
-    return Record.Format ? KeyValueName(*Record.Format, Prop, true) : Text;
+    if (!Record.Format)
+        return Text;
+    const QString Name = KeyValueName(*Record.Format, Prop, true);
+    // A typed value that no table entry names (a scaling factor beside its
+    // "fit" words) is still an option the user chose: write it as it is.
+    if (Name.isEmpty() && Kind != pkEnumeration && Kind != pkBoolean)
+        return Text;
+    return Name;
 }
 
 QString TConverterCommandKeys::GenerateCommandLine()

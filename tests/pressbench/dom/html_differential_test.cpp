@@ -101,7 +101,7 @@ QJsonValue MapTexts(const QJsonValue& Value, const TTextChange& Change)
 struct TAllowedDifference
 {
     const char* Why;
-    TTextChange Normalise;  // brings our tree to html5lib's form
+    TTextChange Normalise;  // applied to both trees
 };
 
 // The written list of differences between our parser and html5lib on
@@ -119,7 +119,7 @@ const std::vector<TAllowedDifference>& AllowedDifferences()
                  if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
                      c = QChar(Map[c.unicode() - 0x80]);
          }},
-        {"html5lib drops the line feed right after a pre start tag; we keep it.",
+        {"A line feed right after a pre start tag: html5lib drops it (though not inside table cells), we keep it.",
          [](QString& Text, const QString& Parent, bool First) {
              if (Parent == u"pre" && First && Text.startsWith(u'\n'))
                  Text.remove(0, 1);
@@ -298,14 +298,17 @@ TEST(HtmlDifferential, WellFormedDocumentsMatchHtml5lib)
         const THtNode* Html = Root.NodebyName(u"html");
         ASSERT_NE(Html, nullptr) << Documents[i].toString().toStdString();
         QJsonValue Ours = Convert(Html);
-        for (const TAllowedDifference& Allowed : AllowedDifferences())
+        QJsonValue Reference = Theirs[i];
+        for (const TAllowedDifference& Allowed : AllowedDifferences()) {
             Ours = MapTexts(Ours, Allowed.Normalise);
-        if (Ours != Theirs[i] && ++Mismatches <= 3)
+            Reference = MapTexts(Reference, Allowed.Normalise);
+        }
+        if (Ours != Reference && ++Mismatches <= 3)
             ADD_FAILURE() << "document " << i << ":\n"
                           << Documents[i].toString().toStdString() << "\nours:\n"
                           << QJsonDocument(Ours.toArray()).toJson(QJsonDocument::Compact).toStdString()
                           << "\nhtml5lib:\n"
-                          << QJsonDocument(Theirs[i].toArray()).toJson(QJsonDocument::Compact).toStdString();
+                          << QJsonDocument(Reference.toArray()).toJson(QJsonDocument::Compact).toStdString();
     }
     EXPECT_EQ(Mismatches, 0);
 }

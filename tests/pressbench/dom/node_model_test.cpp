@@ -347,6 +347,19 @@ TEST(HtNodeModel, RemoveOnAQueryResultFreesTheNodes)
     EXPECT_EQ(Root.GetNode(0), Keep);
     ExpectLinked(&Root);
     EXPECT_EQ(Standalone.Tag(), u"i") << "a node without parent is only taken out";
+
+    // Many siblings go in one pass per parent.
+    THtmlNode Big(QStringLiteral("body"));
+    THtNodeListPtr Every2nd = THtNodeList::NewQuery();
+    for (int i = 0; i < 200000; ++i) {
+        THtNode* Node = AddElement(&Big, i % 2 ? QStringLiteral("b") : QStringLiteral("i"));
+        if (i % 2)
+            Every2nd->Add(Node);
+    }
+    Every2nd->Remove();
+    EXPECT_EQ(Big.Count(), 100000);
+    EXPECT_EQ(Big.Countof(u"b"), 0);
+    ExpectLinked(&Big);
 }
 
 TEST(HtNodeModel, SortbyAttrOrdersByKeysInTheirDirections)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -307,6 +308,68 @@ TEST(HtmlTreeBuilder, AfterParseOnlyOnRealEnds)
     Root.Parse("<div id=d><p id=1>a<p id=2>b</p><p id=3>c</div><span id=4>open");
     // p 1 is closed by the start of p 2; p 3 by the end tag of its parent.
     EXPECT_EQ(GClosed, (std::vector<QString>{"2", "3", "d", "4"}));
+}
+
+// Every child links back to its parent and to its next sibling.
+bool LinksConsistent(const THtNode* Top)
+{
+    std::vector<const THtNode*> Stack{Top};
+    while (!Stack.empty()) {
+        const THtNode* Node = Stack.back();
+        Stack.pop_back();
+        for (int i = 0; i < Node->Count(); ++i) {
+            const THtNode* Child = Node->GetNode(i);
+            if (Child->Parent() != Node || Child->NextSibling() != (i + 1 < Node->Count() ? Node->GetNode(i + 1) : nullptr))
+                return false;
+            Stack.push_back(Child);
+        }
+    }
+    return true;
+}
+
+// Markup soup: HTML mode never raises, every prefix ends quietly, and the
+// repairs leave a consistent tree.
+TEST(HtmlTreeBuilder, MalformedInputNeverRaises)
+{
+    InitHtUtilities();
+    const std::vector<QString> Pieces = {
+        "<", ">", "</", "/>", "<table>", "</table>", "<tr>", "</tr>", "<td>", "</td>", "<tbody>", "<th>", "<b>",
+        "</b>", "<i x=1>", "</i>", "<p>", "</p>", "<div>", "</div>", "<li>", "<ul>", "</ul>", "<dd>", "<dt>", "<dl>",
+        "<span>", "</span>", "<body class=a>", "<html>", "</html>", "<head>", "<title>", "<input>", "<br>", "<svg>",
+        "<rect/>", "<!--", "-->", "<![CDATA[", "]]>", "<?", "?>", "<!DOCTYPE", "<script>", "</script>", "<style>",
+        "&", "&#", "&#x", "&amp", ";", "\"", "'", "=", " ", "\n", "text", "<select>", "<option>", "<form>", "<a>",
+        "</a>", "<font>", "<caption>", "<colgroup>", "<col>", "<meta charset=windows-1251>", "\u00E9", "<textarea>"};
+    std::mt19937 Random(99);
+    for (int Round = 0; Round < 1500; ++Round) {
+        QString Soup;
+        const int Count = std::uniform_int_distribution<int>(1, 60)(Random);
+        for (int i = 0; i < Count; ++i)
+            Soup += Pieces[std::size_t(std::uniform_int_distribution<int>(0, int(Pieces.size()) - 1)(Random))];
+        THtmlNode Root;
+        ASSERT_NO_THROW(Root.Parse(Soup)) << Soup.toStdString();
+        ASSERT_TRUE(LinksConsistent(&Root)) << Soup.toStdString();
+        ASSERT_NO_THROW(Root.ParseBrowserText(Soup.left(Soup.size() / 2))) << Soup.toStdString();
+        ASSERT_TRUE(LinksConsistent(&Root)) << Soup.toStdString();
+        if (Root.Count() > 0) {
+            THtmlNode* First = Root.GetNode(0);
+            ASSERT_NO_THROW(First->SetInnerHTML(Soup)) << Soup.toStdString();
+            ASSERT_NO_THROW(First->SetOuterHTML(Soup)) << Soup.toStdString();
+            ASSERT_TRUE(LinksConsistent(&Root)) << Soup.toStdString();
+        }
+    }
+}
+
+TEST(HtmlTreeBuilder, EveryPrefixEndsQuietly)
+{
+    InitHtUtilities();
+    const QString Doc = "<!DOCTYPE html><html><head><title>t &amp; u</title><style>p{}</style></head><body>"
+                        "<table><tr><td>a<b>b</td></tr></table><!-- c --><p title='x'>&#x1F600;<br/>"
+                        "<script>if (a<b) {}</script></p></body></html>";
+    for (qsizetype Cut = 0; Cut <= Doc.size(); ++Cut) {
+        THtmlNode Root;
+        ASSERT_NO_THROW(Root.Parse(Doc.left(Cut))) << Cut;
+        ASSERT_TRUE(LinksConsistent(&Root)) << Cut;
+    }
 }
 
 }  // namespace

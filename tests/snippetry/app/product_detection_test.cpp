@@ -189,4 +189,6 @@ TEST_F(Startup, RegisteredOptionClassesArePartOfTheProductTable)
         EXPECT_TRUE(TableClasses.contains(Name)) << Name.toStdString();
         EXPECT_TRUE(OptionClasses().Find(Name)) << Name.toStdString();
     }
+    // the PDF printer product is the one this program is built for
+    EXPECT_TRUE(OptionClasses().Find(QStringLiteral("TPDFPrintProperties")));
 }

@@ -142,15 +142,16 @@ TEST_F(PdfPrintOptions, PrinterNameExactPartialUnknown)
         TPDFPrintProperties Props;
         Props.SetPrinterName(QStringLiteral("Mono Draft"));
         if (Case.Selected.isEmpty()) {
-            EXPECT_EQ(MessageOf<Exception>([&] { Props.SetPrinterName(Case.Name); }), Case.Error) << Case.Name;
-            EXPECT_EQ(Props.GetPrinterName(), "Mono Draft") << Case.Name;
+            EXPECT_EQ(MessageOf<Exception>([&] { Props.SetPrinterName(Case.Name); }), Case.Error)
+                << Case.Name.toStdString();
+            EXPECT_EQ(Props.GetPrinterName(), "Mono Draft") << Case.Name.toStdString();
             continue;
         }
         Props.SetPrinterName(Case.Name);
-        EXPECT_EQ(Props.GetPrinterName(), Case.Selected) << Case.Name;
+        EXPECT_EQ(Props.GetPrinterName(), Case.Selected) << Case.Name.toStdString();
         // the component and the device mode follow the printer
-        EXPECT_EQ(Props.IsColor(), Case.Selected != "Mono Draft") << Case.Name;
-        EXPECT_EQ(Props.DefPaperSize(), Case.Selected == "Mono Draft" ? 1 : DMPAPER_A4) << Case.Name;
+        EXPECT_EQ(Props.IsColor(), Case.Selected != "Mono Draft") << Case.Name.toStdString();
+        EXPECT_EQ(Props.DefPaperSize(), Case.Selected == "Mono Draft" ? 1 : DMPAPER_A4) << Case.Name.toStdString();
     }
     TPDFPrintProperties Props;
     EXPECT_THROW(Props.SetPrinterName(QStringLiteral("Plotter")), EInvalidPrinter);
@@ -199,15 +200,16 @@ TEST_F(PdfPrintOptions, PaperSizeStrTable)
                 EXPECT_EQ(E.Message(), Case.Error);
             }
             // a refused text changes nothing
-            EXPECT_EQ(Props.PaperSize(), 5) << Case.Text;
-            EXPECT_FALSE(Props.UseUserPaperSize) << Case.Text;
+            EXPECT_EQ(Props.PaperSize(), 5) << Case.Text.toStdString();
+            EXPECT_FALSE(Props.UseUserPaperSize) << Case.Text.toStdString();
             continue;
         }
         Props.SetPaperSizeStr(Case.Text);
-        EXPECT_EQ(Props.PaperSize(), Case.PaperSize) << Case.Text;
-        EXPECT_EQ(Props.UseUserPaperSize, Case.Custom.has_value()) << Case.Text;
-        if (Case.Custom)
-            EXPECT_EQ(Props.UserPaperSize, *Case.Custom) << Case.Text;
+        EXPECT_EQ(Props.PaperSize(), Case.PaperSize) << Case.Text.toStdString();
+        EXPECT_EQ(Props.UseUserPaperSize, Case.Custom.has_value()) << Case.Text.toStdString();
+        if (Case.Custom) {
+            EXPECT_EQ(Props.UserPaperSize, *Case.Custom) << Case.Text.toStdString();
+        }
         EXPECT_TRUE(Props.PaperSizeStr().isEmpty());
     }
     TPDFPrintProperties Props;
@@ -242,8 +244,9 @@ TEST_F(PdfPrintOptions, ScalingStrInPointAndCommaLocales)
             TPDFPrintProperties Props;
             Props.SetScaling(3);
             Props.SetScalingStr(Case.Written);
-            EXPECT_DOUBLE_EQ(Props.Scaling(), Case.Scaling) << Case.Written.toStdString() << ", " << Label.toStdString();
-            EXPECT_EQ(Props.GetScalingStr(), Case.Read) << Case.Written.toStdString() << ", " << Label.toStdString();
+            SCOPED_TRACE(Case.Written.toStdString() + ", " + Label.toStdString());
+            EXPECT_DOUBLE_EQ(Props.Scaling(), Case.Scaling);
+            EXPECT_EQ(Props.GetScalingStr(), Case.Read);
             EXPECT_EQ(Props.Printer().Scaling(), Case.Scaling) << "the component holds the value";
         }
         // what is read in this locale is read back to the same factor
@@ -501,7 +504,8 @@ TEST_F(PdfPrintOptions, PasswordProtectedInTheStoreButPlainInTheCommandLine)
         Props.SetOrientation(potLandScape);
         Props.SetAutoRotate(true);
         Props.Multipage()->SetcmdOptionsStr(QStringLiteral("3x2"));
-        Props.PrintersInfo().Find(QStringLiteral("Office"))->Find(QStringLiteral("Tray 1"))->SetPaper(QStringLiteral("A3"));
+        TPDFPrinterInfo* Office = Props.PrintersInfo().Find(QStringLiteral("Office"));
+        Office->Find(QStringLiteral("Tray 1"))->SetPaper(QStringLiteral("A3"));
         Props.SaveToIni(Ini);
     }
     TxmlNode* Key = Root.FindNode("properties");
@@ -531,7 +535,8 @@ TEST_F(PdfPrintOptions, PasswordProtectedInTheStoreButPlainInTheCommandLine)
 
     PropertiesClass = PropertiesClassOf<TPDFPrintProperties>();
     TxmlParser Parser;
-    Parser.LoadFromBytes(QByteArray(R"(<cmd options="no_destination"><key name="pw" property="Pass" desc="Password"/></cmd>)"));
+    Parser.LoadFromBytes(
+        QByteArray(R"(<cmd options="no_destination"><key name="pw" property="Pass" desc="Password"/></cmd>)"));
     const std::unique_ptr<TxmlNode> Cmd = Parser.ReleaseRoot();
     TXMLCommandKeys Keys(Cmd->FindNode("cmd"), nullptr, nullptr);
     auto* Props = qobject_cast<TPDFPrintProperties*>(Keys.Properties());

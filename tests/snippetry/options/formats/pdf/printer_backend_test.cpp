@@ -267,6 +267,20 @@ TEST_F(PdfPrinterComponent, CupsOptionsFromDeviceMode)
     }
 }
 
+TEST_F(PdfPrinterComponent, CupsJobOnUnknownQueueFailsWhenSent)
+{
+    TCupsPrinterBackend Cups;
+    const TPrinterDeviceCaps Caps = TFakePrinterBackend::OfficeCaps();
+    // A job without pages sends nothing.
+    EXPECT_NO_THROW(Cups.StartJob(QStringLiteral("no-such-queue-here"), QStringLiteral("Empty"), Caps.DefaultMode, Caps)
+                        ->Finish());
+    const std::unique_ptr<IPrintJob> Job =
+        Cups.StartJob(QStringLiteral("no-such-queue-here"), QStringLiteral("Lost"), Caps.DefaultMode, Caps);
+    Job->StartPage({QSize(2100, 2970), 300}).drawText(QPoint(100, 100), QStringLiteral("lost"));
+    EXPECT_NO_THROW(Job->Painter());
+    EXPECT_THROW(Job->Finish(), EPrinter);
+}
+
 // Only where the scheduler holds the test queue that scripts/start-cups.sh sets up.
 TEST_F(PdfPrinterComponent, CupsBackendReadsTheTestQueue)
 {
