@@ -25,8 +25,19 @@ const QByteArray& Document()
     static const QByteArray Doc = [] {
         std::mt19937 Rng(7);
         const auto Pick = [&Rng](int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Rng); };
-        const char* Words[] = {"lorem", "ipsum", "dolor", "sit", "amet", "&amp;", "&lt;b&gt;", "&eacute;t&eacute;",
-                               "&#169;", "caf\xC3\xA9", "\xD0\x96\xD1\x83\xD0\xBA", "consectetur", "adipiscing"};
+        const char* Words[] = {"lorem",
+                               "ipsum",
+                               "dolor",
+                               "sit",
+                               "amet",
+                               "&amp;",
+                               "&lt;b&gt;",
+                               "&eacute;t&eacute;",
+                               "&#169;",
+                               "caf\xC3\xA9",
+                               "\xD0\x96\xD1\x83\xD0\xBA",
+                               "consectetur",
+                               "adipiscing"};
         const auto Sentence = [&] {
             QByteArray S;
             for (int I = Pick(4, 12); I > 0; --I)
@@ -36,11 +47,11 @@ const QByteArray& Document()
         QByteArray Out = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Bench</title>"
                          "<style>p { margin: 0 }</style></head><body>\n";
         for (int Article = 0; Out.size() < DocumentSize; ++Article) {
-            Out += "<div class=\"article a" + QByteArray::number(Article % 17) + "\" id=\"art" +
-                   QByteArray::number(Article) + "\">\n<h2>" + Sentence() + "</h2>\n";
+            Out += "<div class=\"article a" + QByteArray::number(Article % 17) + "\" id=\"art"
+                   + QByteArray::number(Article) + "\">\n<h2>" + Sentence() + "</h2>\n";
             for (int P = Pick(2, 5); P > 0; --P)
-                Out += "<p>" + Sentence() + "<b>" + Sentence() + "</b> <a href=\"/doc/" + QByteArray::number(P) +
-                       ".html\">" + Sentence() + "</a><br><span class=s>" + Sentence() + "</span></p>\n";
+                Out += "<p>" + Sentence() + "<b>" + Sentence() + "</b> <a href=\"/doc/" + QByteArray::number(P)
+                       + ".html\">" + Sentence() + "</a><br><span class=s>" + Sentence() + "</span></p>\n";
             Out += "<ul>";
             for (int L = Pick(2, 6); L > 0; --L)
                 Out += "<li>" + Sentence() + "</li>";
@@ -109,7 +120,7 @@ void BM_Ratio(benchmark::State& State)
     State.counters["ours_per_htmlReadMemory"] = Ours / Reference;
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseLibxml2)->Unit(benchmark::kMillisecond);

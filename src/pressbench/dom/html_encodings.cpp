@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <vector>
 
 namespace {
 
@@ -87,7 +88,7 @@ int HtCharsetToCodepage(QStringView Charset)
     {
         QStringView Name;
         int CodePage;
-    } Names[] = {{u"iso-8859-1", 1252}, {u"iso-8859-2", 28592}, {u"iso-8859-5", 28595}, {u"iso-8859-6", 28596},
+    } Names[] = {{u"iso-8859-1", 1252},  {u"iso-8859-2", 28592}, {u"iso-8859-5", 28595}, {u"iso-8859-6", 28596},
                  {u"iso-8859-7", 28597}, {u"iso-8859-9", 1254},  {u"iso-8859-8", 1255},  {u"koi8", 20866}};
     for (const auto& Name : Names)
         if (Charset.contains(Name.Name))
@@ -322,6 +323,25 @@ QByteArray HtAnsiBytes(QStringView S)
     return Ansi.Encode(S);
 }
 
+bool HtFitsAnsiCodePage(QStringView S)
+{
+    // The characters of the ANSI code page's bytes 0x80-0xFF, sorted.
+    static const std::vector<char16_t> Upper = [] {
+        QByteArray Bytes;
+        for (int b = 0x80; b <= 0xFF; ++b)
+            Bytes.append(char(b));
+        const QString Text = THtCodePage(HtAnsiCodePage).Decode(Bytes);
+        std::vector<char16_t> Chars;
+        for (const QChar c : Text)
+            Chars.push_back(c.unicode());
+        std::sort(Chars.begin(), Chars.end());
+        return Chars;
+    }();
+    return std::all_of(S.begin(), S.end(), [](QChar c) {
+        return c.unicode() < 0x80 || std::binary_search(Upper.begin(), Upper.end(), c.unicode());
+    });
+}
+
 THtRedecoder::THtRedecoder(THtmlEncoding NewEncoding, int CodePage) : FEncoding(NewEncoding)
 {
     if (NewEncoding == heUTF8) {
@@ -336,7 +356,7 @@ THtRedecoder::~THtRedecoder() = default;
 
 QString THtRedecoder::Apply(const QString& S) const
 {
-    if (!FActive || IsAscii(S))
+    if (!FActive || IsAscii(S) || !HtFitsAnsiCodePage(S))
         return S;
     const QByteArray Bytes = HtAnsiBytes(S);
     return FEncoding == heUTF8 ? QString::fromUtf8(Bytes) : FTarget->Decode(Bytes);

@@ -56,9 +56,13 @@ private:
 
 // Text decoded in the ANSI code page, turned back into its bytes.
 QByteArray HtAnsiBytes(QStringView S);
+// Whether every character of S is one the ANSI code page can decode to, so
+// that S may be ANSI-decoded text.
+bool HtFitsAnsiCodePage(QStringView S);
 
 // Re-decodes texts after an encoding switch: heUTF8 reads their ANSI bytes as
-// UTF-8, heANSI in CodePage (when not 0); other encodings change nothing.
+// UTF-8, heANSI in CodePage (when not 0); other encodings change nothing, and
+// so do texts that cannot be ANSI-decoded text (they would lose characters).
 class THtRedecoder
 {
 public:

@@ -159,8 +159,9 @@ bool THtmlParser::ReadAttribute()
         Name = AttrList.Intern(Name);
 
     bool Ok = Tokenizer->NextToken(false);
-    while (Ok && (Tokenizer->TokenType == htSpace || Tokenizer->TokenType == htComment
-                  || Tokenizer->TokenType == htDirective))
+    while (Ok
+           && (Tokenizer->TokenType == htSpace || Tokenizer->TokenType == htComment
+               || Tokenizer->TokenType == htDirective))
         Ok = Tokenizer->NextToken(false);
     if (!Ok || Tokenizer->TokenType != htEq) {
         AddAttribute(Name, Name, true);
@@ -215,9 +216,9 @@ void THtmlParser::AddAttribute(const QString& Name, const QString& AttrValue, bo
 void THtmlParser::RaiseValueExpected(const QString& Name)
 {
     const QString Found = Tokenizer->Eof ? QString() : Tokenizer->TokenText().toString();
-    throw EHtmlParserException(QStringLiteral("Attribute %1 value expected but %2 found. Line %3 position %4")
-                                   .arg(Name, Found, QString::number(Tokenizer->Line()),
-                                        QString::number(Tokenizer->Position())));
+    throw EHtmlParserException(
+        QStringLiteral("Attribute %1 value expected but %2 found. Line %3 position %4")
+            .arg(Name, Found, QString::number(Tokenizer->Line()), QString::number(Tokenizer->Position())));
 }
 
 void THtmlParser::CollectRawBody()
@@ -246,10 +247,9 @@ void THtmlParser::MetaEncoding()
 {
     if (FEncodingProcessed || !Attributes)
         return;
-    const QString Charset =
-        HtAsciiSameText(Attributes->GetAttribute(u"http-equiv"), QLatin1StringView("content-type"))
-            ? Attributes->GetAttribute(u"content").toLower()
-            : Attributes->GetAttribute(u"charset").toLower();
+    const QString Charset = HtAsciiSameText(Attributes->GetAttribute(u"http-equiv"), QLatin1StringView("content-type"))
+                                ? Attributes->GetAttribute(u"content").toLower()
+                                : Attributes->GetAttribute(u"charset").toLower();
     if (Charset.isEmpty())
         return;
     FEncodingProcessed = true;
@@ -281,7 +281,11 @@ void THtmlParser::ChangeEncoding(THtmlEncoding NewEncoding, int /*NewCodePage*/)
 {
     if (NewEncoding != heUTF8 || Encoding == heUTF8)
         return;
+    Encoding = heUTF8;
+    // Only text that could have come from ANSI decoding is re-decoded.
     const QStringView Rest = RestOfInput();
+    if (!HtFitsAnsiCodePage(Rest))
+        return;
     qsizetype Head = Rest.indexOf(u"</head>", 0, Qt::CaseInsensitive);
     if (Head < 0)
         Head = 0;
@@ -291,7 +295,6 @@ void THtmlParser::ChangeEncoding(THtmlEncoding NewEncoding, int /*NewCodePage*/)
         if (Root)
             Root->ReencodeTexts(heUTF8, 0);
     }
-    Encoding = heUTF8;
 }
 
 QStringView THtmlParser::RestOfInput() const

@@ -51,10 +51,10 @@ unsigned char TagClass(QChar c)
 }
 
 // Browsers read numeric references 128 to 159 as Windows-1252 characters.
-constexpr char16_t BrowserC1Map[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t BrowserC1Map[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The first character of a tag name after "<".
 bool StartsTagName(QChar c)
@@ -139,7 +139,7 @@ QString HtAsciiLower(const QString& S)
     if (First == S.size())
         return S;
     QString Result = S;
-    for (QChar* P = Result.data() + First, *End = Result.data() + Result.size(); P < End; ++P)
+    for (QChar *P = Result.data() + First, *End = Result.data() + Result.size(); P < End; ++P)
         if (P->unicode() >= u'A' && P->unicode() <= u'Z')
             *P = QChar(P->unicode() + (u'a' - u'A'));
     return Result;
@@ -147,9 +147,8 @@ QString HtAsciiLower(const QString& S)
 
 THtStringRecDictionary::THtStringRecDictionary(int Capacity)
     : THtObjectDictionary<THtStringRec>(
-          Capacity, nullptr, [](const THtStringRec& Rec) { return QStringView(Rec.Value); }, true)
-{
-}
+        Capacity, nullptr, [](const THtStringRec& Rec) { return QStringView(Rec.Value); }, true)
+{}
 
 const QString& THtStringRecDictionary::Intern(QStringView Name)
 {

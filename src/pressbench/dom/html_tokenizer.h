@@ -71,9 +71,9 @@ public:
     TStringParser Parser;
     QString LastTagName;  // the last tag name read; cleared by "/"
     bool InTag = false;
-    bool CaseSensitive;   // False: tag names are ASCII-lowercased
+    bool CaseSensitive;  // False: tag names are ASCII-lowercased
     THTMLTokenType TokenType = htUnknown;
-    QString Value;        // kinds without text keep the previous value
+    QString Value;  // kinds without text keep the previous value
     qsizetype TokenStart = 0;
     qsizetype TokenEnd = 0;
     bool Eof = false;
@@ -92,10 +92,7 @@ private:
     };
 
     const QChar* Begin() const { return Parser.pend - Parser.s.size(); }
-    QChar Peek(const QChar* P, qsizetype Offset) const
-    {
-        return P + Offset < Parser.pend ? P[Offset] : QChar(0);
-    }
+    QChar Peek(const QChar* P, qsizetype Offset) const { return P + Offset < Parser.pend ? P[Offset] : QChar(0); }
     // Index of the next occurrence of the kind's terminator at or after
     // From, -1 when there is none.
     qsizetype Find(TSearchKind Kind, qsizetype From);

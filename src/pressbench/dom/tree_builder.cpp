@@ -15,10 +15,17 @@
 
 namespace {
 
+// Tag names as views whose length is known when compiling, so that
+// comparisons start with the sizes.
+constexpr QStringView operator""_tag(const char16_t* Name, std::size_t Size)
+{
+    return QStringView(Name, qsizetype(Size));
+}
+
 // Deeper elements close their parent when a start tag arrives.
 constexpr int MaxHtmlNesting = 256;
 // The class of SVG element names met outside an "svg" element.
-constexpr QStringView SvgSentinelTag = u"dud-unregistered-tag-sentinel-4b6f2b";
+constexpr QStringView SvgSentinelTag = u"dud-unregistered-tag-sentinel-4b6f2b"_tag;
 
 enum TTagFlag : unsigned {
     tfVoid = 1,
@@ -48,25 +55,27 @@ const TTagFlagTable& TagFlagTable()
                 T[Tag] |= Flag;
         };
         Add({u"br", u"img", u"link", u"col", u"hr", u"frame", u"input", u"meta", u"wbr"}, tfVoid | tfVoidBrowser);
-        Add({u"base", u"basefont", u"bgsound", u"embed", u"param", u"source", u"track", u"area", u"keygen",
-             u"isindex"},
+        Add({u"base", u"basefont", u"bgsound", u"embed", u"param", u"source", u"track", u"area", u"keygen", u"isindex"},
             tfVoidBrowser);
-        Add({u"a", u"b", u"big", u"code", u"em", u"font", u"i", u"nobr", u"s", u"small", u"strike", u"strong",
-             u"tt", u"u"},
+        Add({u"a", u"b", u"big", u"code", u"em", u"font", u"i", u"nobr", u"s", u"small", u"strike", u"strong", u"tt",
+             u"u"},
             tfFormatting);
-        Add({u"address", u"article", u"aside", u"blockquote", u"center", u"details", u"dir", u"div", u"dl",
-             u"fieldset", u"figcaption", u"figure", u"footer", u"header", u"hgroup", u"menu", u"nav", u"ol", u"p",
-             u"pre", u"section", u"summary", u"ul", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6"},
+        Add({u"address", u"article",  u"aside",      u"blockquote", u"center",  u"details", u"dir",    u"div",
+             u"dl",      u"fieldset", u"figcaption", u"figure",     u"footer",  u"header",  u"hgroup", u"menu",
+             u"nav",     u"ol",       u"p",          u"pre",        u"section", u"summary", u"ul",     u"h1",
+             u"h2",      u"h3",       u"h4",         u"h5",         u"h6"},
             tfClosesP);
         Add({u"base", u"basefont", u"bgsound", u"link", u"meta", u"script", u"style", u"title", u"noscript"},
             tfHeadContent);
         Add({u"tbody", u"thead", u"tfoot", u"tr", u"td", u"th", u"colgroup", u"col", u"caption"}, tfTablePart);
-        Add({u"text", u"tspan", u"image", u"g", u"switch", u"rect", u"line", u"path", u"polygon", u"polyline",
-             u"ellipse", u"circle", u"use", u"foreignobject", u"radialgradient", u"lineargradient", u"defs",
-             u"clippath", u"symbol", u"radialelement", u"stop"},
+        Add({u"text",    u"tspan",         u"image",          u"g",
+             u"switch",  u"rect",          u"line",           u"path",
+             u"polygon", u"polyline",      u"ellipse",        u"circle",
+             u"use",     u"foreignobject", u"radialgradient", u"lineargradient",
+             u"defs",    u"clippath",      u"symbol",         u"radialelement",
+             u"stop"},
             tfSvgOnly);
-        Add({u"template", u"textarea", u"title", u"noscript", u"xmp", u"iframe", u"noembed", u"noframes",
-             u"plaintext"},
+        Add({u"template", u"textarea", u"title", u"noscript", u"xmp", u"iframe", u"noembed", u"noframes", u"plaintext"},
             tfRawTextParent);
         Add({u"td", u"th", u"tr", u"table", u"tbody", u"thead", u"colgroup"}, tfTableBarrier);
         Add({u"tbody", u"thead", u"tfoot", u"tr"}, tfSectionOrRow);
@@ -124,7 +133,8 @@ THtNode* Nearest(THtNode* Node, const THtNode* Stop, TMatch Match, bool NotCross
 
 THtNode* NearestTag(THtNode* Node, const THtNode* Stop, QStringView Tag, bool NotCrossingTableParts)
 {
-    return Nearest(Node, Stop, [Tag](const THtNode* M) { return TagIs(M, Tag); }, NotCrossingTableParts);
+    return Nearest(
+        Node, Stop, [Tag](const THtNode* M) { return TagIs(M, Tag); }, NotCrossingTableParts);
 }
 
 // The child of the nearest matching ancestor that lies on the way up from
@@ -147,7 +157,8 @@ THtNode* ChildOnPath(THtNode* Node, const THtNode* Stop, TMatch Match, bool* Fou
 
 THtNode* ChildOnPathOf(THtNode* Node, const THtNode* Stop, QStringView Tag, bool* Found = nullptr)
 {
-    return ChildOnPath(Node, Stop, [Tag](const THtNode* M) { return TagIs(M, Tag); }, Found);
+    return ChildOnPath(
+        Node, Stop, [Tag](const THtNode* M) { return TagIs(M, Tag); }, Found);
 }
 
 bool IsBlankText(const THtNode* Node)
@@ -159,11 +170,11 @@ bool IsBlankText(const THtNode* Node)
 // processing instructions and further empty inline elements.
 bool IsEmptyInline(const THtNode* Node)
 {
-    if (!Has(Node, tfFormatting) && !TagIs(Node, u"span"))
+    if (!Has(Node, tfFormatting) && !TagIs(Node, u"span"_tag))
         return false;
     for (int i = 0; i < Node->Count(); ++i) {
         const THtNode* Child = Node->GetNode(i);
-        if (!IsBlankText(Child) && !TagIs(Child, u"!") && !TagIs(Child, u"?") && !IsEmptyInline(Child))
+        if (!IsBlankText(Child) && !TagIs(Child, u"!"_tag) && !TagIs(Child, u"?"_tag) && !IsEmptyInline(Child))
             return false;
     }
     return true;
@@ -171,12 +182,13 @@ bool IsEmptyInline(const THtNode* Node)
 
 bool KeptInTable(const THtNode* Node)
 {
-    return Has(Node, tfTablePart) || TagIn(Node->Tag(), {u"form", u"!", u"?"});
+    return Has(Node, tfTablePart) || TagIn(Node->Tag(), {u"form"_tag, u"!"_tag, u"?"_tag});
 }
 
 bool KeptInTableSection(const THtNode* Node)
 {
-    return KeptInTable(Node) || TagIn(Node->Tag(), {u"script", u"style", u"template"}) || IsEmptyInline(Node);
+    return KeptInTable(Node) || TagIn(Node->Tag(), {u"script"_tag, u"style"_tag, u"template"_tag})
+           || IsEmptyInline(Node);
 }
 
 // Moves Nodes, in order, to the end of NewParent; each old parent's list is
@@ -213,7 +225,7 @@ void CollectMisplacedInSection(THtNode* Section, const std::unordered_set<THtNod
             continue;
         if (!IsBlankText(Child) && !KeptInTableSection(Child))
             Moved.push_back(Child);
-        else if (!TagIs(Section, u"tr") && TagIs(Child, u"tr"))
+        else if (!TagIs(Section, u"tr"_tag) && TagIs(Child, u"tr"_tag))
             CollectMisplacedInSection(Child, Pending, Moved);
     }
 }
@@ -262,11 +274,11 @@ void CloseOutOfTable(THtNode* Node, THtmlParser& HP)
     if (!Parent)
         return;
     THtNode* Table = nullptr;
-    if (TagIs(Parent, u"table")) {
+    if (TagIs(Parent, u"table"_tag)) {
         if (!Has(Node, tfTablePart))
             Table = Parent;
-    } else if (TagIs(Parent, u"tr") && !TagIs(Node, u"td") && !TagIs(Node, u"th")) {
-        Table = Node->UpTo(u"table");
+    } else if (TagIs(Parent, u"tr"_tag) && !TagIs(Node, u"td"_tag) && !TagIs(Node, u"th"_tag)) {
+        Table = Node->UpTo(u"table"_tag);
     }
     if (Table && Table->Parent())
         HP.ClosedOutOfTable[Table].push_back(Node);
@@ -274,7 +286,7 @@ void CloseOutOfTable(THtNode* Node, THtmlParser& HP)
 
 bool HasSvgAncestorOrSelf(const THtNode* Node)
 {
-    return TagIs(Node, u"svg") || Node->UpTo(u"svg");
+    return TagIs(Node, u"svg"_tag) || Node->UpTo(u"svg"_tag);
 }
 
 // A nested body (or html) start tag gives its attributes to the outermost
@@ -284,9 +296,9 @@ void MergeRepeatedTag(THtmlNode& Node, THtmlParser& HP)
     THtNode* Parent = Node.Parent();
     if (!Parent || Has(Parent, tfRawTextParent))
         return;
-    const bool IsHtml = TagIs(&Node, u"html");
-    const bool Nested = IsHtml ? Node.UpTo({u"html", u"body"}) != nullptr
-                               : Node.UpTo(u"body") != nullptr && !TagIs(Parent, u"foreignobject");
+    const bool IsHtml = TagIs(&Node, u"html"_tag);
+    const bool Nested = IsHtml ? Node.UpTo({u"html"_tag, u"body"_tag}) != nullptr
+                               : Node.UpTo(u"body"_tag) != nullptr && !TagIs(Parent, u"foreignobject"_tag);
     if (!Nested)
         return;
     THtNode* Outer = nullptr;
@@ -312,9 +324,10 @@ void MergeRepeatedTag(THtmlNode& Node, THtmlParser& HP)
 // Whether an end tag's upward walk ends at a body or html element.
 bool EndTagStopsAt(const THtNode* M, QStringView T)
 {
-    const bool Nested = TagIs(M, u"body") ? M->UpTo(u"body") != nullptr : M->UpTo({u"html", u"body"}) != nullptr;
-    const bool MayPass = !TagIn(T, {u"body", u"html"}) && !(TagFlags(T) & tfFormatting) && Nested
-                         && !(M->Parent() && TagIs(M->Parent(), u"foreignobject"));
+    const bool Nested =
+        TagIs(M, u"body"_tag) ? M->UpTo(u"body"_tag) != nullptr : M->UpTo({u"html"_tag, u"body"_tag}) != nullptr;
+    const bool MayPass = !TagIn(T, {u"body"_tag, u"html"_tag}) && !(TagFlags(T) & tfFormatting) && Nested
+                         && !(M->Parent() && TagIs(M->Parent(), u"foreignobject"_tag));
     return !MayPass;
 }
 
@@ -331,8 +344,7 @@ class TElementBuilder
 public:
     TElementBuilder(THtmlNode& ANode, THtmlParser& AParser)
         : N(ANode), HP(AParser), Stop(HP.Root ? static_cast<THtNode*>(HP.Root) : HP.ParseStart)
-    {
-    }
+    {}
 
     TItemOutcome Item(THtmlNode*& Result);
 
@@ -341,8 +353,9 @@ private:
     THtmlNode* EndTagTarget();
     TItemOutcome Reopen(THtmlNode*& Result);
     TItemOutcome StartOrText(THtmlNode*& Result);
-    // The implied close of a start tag; Build answers a child built instead.
-    THtNode* ImpliedClose(const QString& Tag, THtmlNode*& Build, bool& Decided);
+    // The implied close of a start tag; Build answers a cell to build
+    // further instead.
+    THtNode* ImpliedClose(const QString& Tag, THtmlNode*& Build);
     void OtherItem();
     THtmlNode* NewChild(THtNode& Parent, const QString& Tag);
     // Builds Child (handing the current item back when Repeat) and answers
@@ -386,22 +399,22 @@ THtmlNode* TElementBuilder::EndTagTarget()
     const QString T = HP.Tag;
     std::erase_if(HP.IncorrectStack, [&T](THtmlNode* E) { return E->Tag() == T; });
     const std::size_t Stacked = HP.IncorrectStack.size();
-    const bool RowOrParagraph = TagIn(T, {u"tr", u"td", u"th", u"p"});
-    const bool TableTag = TagIn(T, {u"table", u"tr", u"td", u"th"});
+    const bool RowOrParagraph = TagIn(T, {u"tr"_tag, u"td"_tag, u"th"_tag, u"p"_tag});
+    const bool TableTag = TagIn(T, {u"table"_tag, u"tr"_tag, u"td"_tag, u"th"_tag});
     THtNode* Found = nullptr;
     for (THtNode* M = &N; M; M = Up(M, HP.ParseStart)) {
-        if (RowOrParagraph && TagIs(M, u"table"))
+        if (RowOrParagraph && TagIs(M, u"table"_tag))
             break;
-        if (!TableTag && TagIn(M->Tag(), {u"table", u"tr", u"td", u"th"}))
+        if (!TableTag && TagIn(M->Tag(), {u"table"_tag, u"tr"_tag, u"td"_tag, u"th"_tag}))
             break;
-        if (T == u"span" && TagIs(M, u"div"))
+        if (T == u"span"_tag && TagIs(M, u"div"_tag))
             break;
-        if ((TagIs(M, u"body") || TagIs(M, u"html")) && EndTagStopsAt(M, T))
+        if ((TagIs(M, u"body"_tag) || TagIs(M, u"html"_tag)) && EndTagStopsAt(M, T))
             break;
-        if (T == u"table") {
-            if (TagIs(M, u"tr") && M->Parent() && M != HP.ParseStart)
+        if (T == u"table"_tag) {
+            if (TagIs(M, u"tr"_tag) && M->Parent() && M != HP.ParseStart)
                 M = M->Parent();
-            if (TagIs(M, u"tbody") && M->Parent() && M != HP.ParseStart)
+            if (TagIs(M, u"tbody"_tag) && M->Parent() && M != HP.ParseStart)
                 M = M->Parent();
         }
         if (M->Tag() == T) {
@@ -431,24 +444,24 @@ TItemOutcome TElementBuilder::Reopen(THtmlNode*& Result)
     return Result ? ioLeave : ioContinue;
 }
 
-THtNode* TElementBuilder::ImpliedClose(const QString& Tag, THtmlNode*& Build, bool& Decided)
+THtNode* TElementBuilder::ImpliedClose(const QString& Tag, THtmlNode*& Build)
 {
     const QString& Own = N.Tag();
     if (HP.Tokenizer->BrowserMode
-        && ((Own == u"option" && (Tag == u"option" || Tag == u"optgroup")) || (Own == u"optgroup" && Tag == u"optgroup")))
+        && ((Own == u"option"_tag && (Tag == u"option"_tag || Tag == u"optgroup"_tag))
+            || (Own == u"optgroup"_tag && Tag == u"optgroup"_tag)))
         return &N;
-    if (Tag == u"td")
-        return ChildOnPathOf(&N, Stop, u"tr");
-    if (Tag == u"tr" && Own == u"tr")
+    if (Tag == u"td"_tag)
+        return ChildOnPathOf(&N, Stop, u"tr"_tag);
+    if (Tag == u"tr"_tag && Own == u"tr"_tag)
         return &N;
-    if (Own == u"tr" && TagIn(Tag, {u"p", u"span", u"ul", u"div"})) {
+    if (Own == u"tr"_tag && TagIn(Tag, {u"p"_tag, u"span"_tag, u"ul"_tag, u"div"_tag})) {
         // Into the row's last cell; a row without cells takes the element.
         for (int i = N.Count() - 1; i >= 0 && !Build; --i) {
             THtNode* Child = N.GetNode(i);
-            if (TagIs(Child, u"td") || TagIs(Child, u"th"))
+            if (TagIs(Child, u"td"_tag) || TagIs(Child, u"th"_tag))
                 Build = AsHtml(Child);
         }
-        Decided = true;
         return nullptr;
     }
     return N.FindImplicitClose(Tag, Stop);
@@ -463,13 +476,13 @@ TItemOutcome TElementBuilder::StartOrText(THtmlNode*& Result)
         if (TagFlags(Tag) & (HP.Tokenizer->BrowserMode ? tfVoidBrowser : tfVoid)) {
             HP.TagClosed = true;
         } else {
-            const bool TableOrSection = Own == u"table" || Own == u"thead" || Own == u"tbody";
-            if (TableOrSection && (Tag == u"td" || Tag == u"th")) {
+            const bool TableOrSection = Own == u"table"_tag || Own == u"thead"_tag || Own == u"tbody"_tag;
+            if (TableOrSection && (Tag == u"td"_tag || Tag == u"th"_tag)) {
                 if (THtmlNode* Row = NewChild(N, QStringLiteral("tr"))) {
                     Result = BuildChild(Row, true);
                     return Result ? ioLeave : ioContinue;
                 }
-            } else if (TableOrSection && Tag == u"p") {
+            } else if (TableOrSection && Tag == u"p"_tag) {
                 THtmlNode* Row = NewChild(N, QStringLiteral("tr"));
                 if (THtmlNode* Cell = Row ? NewChild(*Row, QStringLiteral("td")) : nullptr) {
                     Result = BuildChild(Cell, true);
@@ -477,8 +490,7 @@ TItemOutcome TElementBuilder::StartOrText(THtmlNode*& Result)
                 }
             }
             THtmlNode* Cell = nullptr;
-            bool Decided = false;
-            THtNode* Close = ImpliedClose(Tag, Cell, Decided);
+            THtNode* Close = ImpliedClose(Tag, Cell);
             if (Cell) {
                 Result = BuildChild(Cell, true);
                 return Result ? ioLeave : ioContinue;
@@ -501,7 +513,8 @@ TItemOutcome TElementBuilder::StartOrText(THtmlNode*& Result)
         return ioContinue;
     // A void or self-closed element in a tbody goes right before the table.
     THtNode* Table = N.Parent();
-    const bool BeforeTable = IsStart && HP.TagClosed && Tag != u"tr" && Own == u"tbody" && Table && Table->Parent();
+    const bool BeforeTable =
+        IsStart && HP.TagClosed && Tag != u"tr"_tag && Own == u"tbody"_tag && Table && Table->Parent();
     THtNode* Parent = BeforeTable ? Table->Parent() : &N;
     THtNode* Node = Parent->AppendChildOfClass(NodeClass);
     if (!Node)
@@ -588,7 +601,7 @@ void ParseText(THtmlNode& Node, const QString& HTML, bool IgnoreMetaEncoding, bo
     HP.Tokenizer->BrowserMode = BrowserMode;
     Node.InternalParse(&HP);
     FlushClosedOutOfTables(HP);
-    if (!Node.Parent() && !Node.NodebyName(u"body") && !Node.NodebyName(u"html"))
+    if (!Node.Parent() && !Node.NodebyName(u"body"_tag) && !Node.NodebyName(u"html"_tag))
         Node.SetTag(QStringLiteral("body"));
 }
 
@@ -603,7 +616,7 @@ THtmlNode* THtmlNode::InternalParse(THtmlParser* HP)
         if (FTag.isEmpty())
             SetTag(HP->Tag);
         TagType = HP->TagType;
-        if (FTag == u"body" || FTag == u"html")
+        if (FTag == u"body"_tag || FTag == u"html"_tag)
             MergeRepeatedTag(*this, *HP);
         ParseAttributes(HP);
         if (HP->TagClosed)
@@ -614,7 +627,7 @@ THtmlNode* THtmlNode::InternalParse(THtmlParser* HP)
     TItemOutcome Outcome = ioContinue;
     while (Outcome == ioContinue && HP->NextItem())
         Outcome = Builder.Item(Result);
-    if (FTag == u"table")
+    if (FTag == u"table"_tag)
         FinishTable(this, *HP, Outcome != ioAnswer);
     if (Outcome == ioAnswer)
         return Result;
@@ -626,67 +639,72 @@ THtNode* THtmlNode::FindImplicitClose(const QString& ATag, THtNode* StopNode)
 {
     THtNode* const Self = this;
     const unsigned Flags = TagFlags(ATag);
-    if (FTag == u"head" && !(Flags & tfHeadContent))
-        return NearestTag(Self, StopNode, u"head", true);
-    if ((TagIn(ATag, {u"html", u"head", u"body"}) && TagIn(FTag, {u"table", u"tbody", u"thead", u"tfoot", u"tr"}))
-        || (FTag == u"tr"
-            && !TagIn(ATag, {u"tr", u"tbody", u"thead", u"tfoot", u"caption", u"td", u"th", u"font"})))
-        return NearestTag(Self, StopNode, u"table", false);
-    if (ATag == u"thead" || ATag == u"tbody")
-        return ChildOnPathOf(Self, StopNode, u"table");
-    if (ATag == u"tr") {
-        if (TagIn(FTag, {u"thead", u"tbody", u"tfoot", u"table"}))
+    if (FTag == u"head"_tag && !(Flags & tfHeadContent))
+        return NearestTag(Self, StopNode, u"head"_tag, true);
+    if ((TagIn(ATag, {u"html"_tag, u"head"_tag, u"body"_tag})
+         && TagIn(FTag, {u"table"_tag, u"tbody"_tag, u"thead"_tag, u"tfoot"_tag, u"tr"_tag}))
+        || (FTag == u"tr"_tag
+            && !TagIn(ATag, {u"tr"_tag, u"tbody"_tag, u"thead"_tag, u"tfoot"_tag, u"caption"_tag, u"td"_tag, u"th"_tag,
+                             u"font"_tag})))
+        return NearestTag(Self, StopNode, u"table"_tag, false);
+    if (ATag == u"thead"_tag || ATag == u"tbody"_tag)
+        return ChildOnPathOf(Self, StopNode, u"table"_tag);
+    if (ATag == u"tr"_tag) {
+        if (TagIn(FTag, {u"thead"_tag, u"tbody"_tag, u"tfoot"_tag, u"table"_tag}))
             return nullptr;
         bool Found = false;
         THtNode* Child = ChildOnPath(
             Self, StopNode,
-            [](const THtNode* M) { return TagIn(M->Tag(), {u"thead", u"tbody", u"tfoot", u"table"}); }, &Found);
-        return Found ? Child : NearestTag(Self, StopNode, u"tr", false);
+            [](const THtNode* M) {
+                return TagIn(M->Tag(), {u"thead"_tag, u"tbody"_tag, u"tfoot"_tag, u"table"_tag});
+            },
+            &Found);
+        return Found ? Child : NearestTag(Self, StopNode, u"tr"_tag, false);
     }
-    if (ATag == u"td" || ATag == u"th")
-        return ChildOnPathOf(Self, StopNode, u"tr");
-    if (ATag == u"table") {
-        if (FTag == u"table")
+    if (ATag == u"td"_tag || ATag == u"th"_tag)
+        return ChildOnPathOf(Self, StopNode, u"tr"_tag);
+    if (ATag == u"table"_tag) {
+        if (FTag == u"table"_tag)
             return Self;
-        if (TagIn(FTag, {u"tbody", u"thead", u"tfoot"}))
-            return NearestTag(Self, StopNode, u"table", false);
+        if (TagIn(FTag, {u"tbody"_tag, u"thead"_tag, u"tfoot"_tag}))
+            return NearestTag(Self, StopNode, u"table"_tag, false);
     }
     if (ATag.startsWith(u't'))
         return nullptr;
-    if (ATag == u"li") {
+    if (ATag == u"li"_tag) {
         // Items inside table cells of a list belong to the cell, not the list.
         THtNode* Child = nullptr;
         THtNode* Cell = nullptr;
         THtNode* ItemBelowCell = nullptr;
         for (THtNode* M = Self; M; Child = M, M = Up(M, StopNode)) {
-            if (TagIs(M, u"ul") || TagIs(M, u"ol")) {
+            if (TagIs(M, u"ul"_tag) || TagIs(M, u"ol"_tag)) {
                 if (!Cell)
                     return Child;
                 M->HasCellItems = true;
                 return ItemBelowCell;
             }
             if (!Cell) {
-                if (TagIs(M, u"li") && !ItemBelowCell)
+                if (TagIs(M, u"li"_tag) && !ItemBelowCell)
                     ItemBelowCell = M;
-                if (TagIn(M->Tag(), {u"td", u"th", u"caption"}))
+                if (TagIn(M->Tag(), {u"td"_tag, u"th"_tag, u"caption"_tag}))
                     Cell = M;
             }
         }
         return nullptr;
     }
-    if (ATag == u"dt")
-        return ChildOnPathOf(Self, StopNode, u"dl");
-    if (ATag == u"dd") {
+    if (ATag == u"dt"_tag)
+        return ChildOnPathOf(Self, StopNode, u"dl"_tag);
+    if (ATag == u"dd"_tag) {
         bool Found = false;
-        THtNode* Child = ChildOnPathOf(Self, StopNode, u"dl", &Found);
-        return Found ? Child : NearestTag(Self, StopNode, u"dd", true);
+        THtNode* Child = ChildOnPathOf(Self, StopNode, u"dl"_tag, &Found);
+        return Found ? Child : NearestTag(Self, StopNode, u"dd"_tag, true);
     }
-    if (ATag == u"body")
-        return NearestTag(Self, StopNode, u"head", true);
-    if (ATag == u"a")
-        return NearestTag(Self, StopNode, u"a", true);
+    if (ATag == u"body"_tag)
+        return NearestTag(Self, StopNode, u"head"_tag, true);
+    if (ATag == u"a"_tag)
+        return NearestTag(Self, StopNode, u"a"_tag, true);
     if (Flags & tfClosesP)
-        return NearestTag(Self, StopNode, u"p", true);
+        return NearestTag(Self, StopNode, u"p"_tag, true);
     return nullptr;
 }
 
@@ -720,7 +738,7 @@ void THtmlNode::SetInnerHTML(const QString& s)
     if (!Temp)
         return;
     // Rows of a table stay rows: they are parsed into a section.
-    const bool IsTable = FTag == u"table";
+    const bool IsTable = FTag == u"table"_tag;
     THtmlParser HP(IsTable ? QStringLiteral("<tbody>") + s + QStringLiteral("</tbody>")
                            : QStringLiteral("<div>") + s + QStringLiteral("</div>"),
                    false);

@@ -4,7 +4,6 @@
 #include "pressbench/dom/ht_files_urls.h"
 #include "pressbench/dom/ht_number_format.h"
 #include "pressbench/dom/ht_text.h"
-#include "platform/date_time.h"
 
 #include <QDateTime>
 #include <QMetaEnum>
@@ -375,20 +374,25 @@ QString AsciiUpper(const QString& S)
     return Result;
 }
 
+// Day counts from 1899-12-30, the fraction the time of day; invalid values
+// give 0.
 TDateTime DateValue(const QDate& D)
 {
-    TDateTime Result = 0;
-    if (D.isValid())
-        TryEncodeDate(D.year(), D.month(), D.day(), Result);
-    return Result;
+    return D.isValid() ? TDateTime(QDate(1899, 12, 30).daysTo(D)) : 0;
 }
 
 TDateTime TimeValue(const QTime& T)
 {
-    TDateTime Result = 0;
-    if (T.isValid())
-        TryEncodeTime(T.hour(), T.minute(), T.second(), T.msec(), Result);
-    return Result;
+    return T.isValid() ? T.msecsSinceStartOfDay() / 86400000.0 : 0;
+}
+
+TDateTime DateTimeValue(const QDateTime& DT)
+{
+    if (!DT.isValid())
+        return 0;
+    const TDateTime Day = DateValue(DT.date());
+    const TDateTime Time = TimeValue(DT.time());
+    return Day < 0 ? Day - Time : Day + Time;
 }
 
 // The node the reflection writers fill: a new child, or Node itself with the
@@ -523,7 +527,7 @@ private:
             Target->SetAttribute(Name, HtFloatToStr(Value.toDouble(), QLatin1Char('.')));
             return;
         case QMetaType::QDateTime:
-            Target->SetDateTime(Name, Value.toDateTime().isValid() ? QDateTimeToDateTime(Value.toDateTime()) : 0);
+            Target->SetDateTime(Name, DateTimeValue(Value.toDateTime()));
             return;
         case QMetaType::QDate:
             Target->SetDate(Name, DateValue(Value.toDate()));

@@ -111,10 +111,10 @@ const std::vector<TAllowedDifference>& AllowedDifferences()
     static const std::vector<TAllowedDifference> List = {
         {"Numeric references 128 to 159 are Windows-1252 characters only in browser mode; html5lib always maps them.",
          [](QString& Text, const QString&, bool) {
-             static constexpr char16_t Map[32] = {
-                 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+             static constexpr char16_t Map[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
              for (QChar& c : Text)
                  if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
                      c = QChar(Map[c.unicode() - 0x80]);
@@ -168,9 +168,10 @@ private:
 
     QString Text()
     {
-        static const std::vector<QString> Words = {
-            "alpha", "beta", "gamma", "été", "Жук", "€", "x=1", "a/b", "&amp;", "&lt;", "&gt;", "&quot;",
-            "&copy;", "&#169;", "&#x263A;", "&nbsp;", "&eacute;", "&euro;", "&#150;", "&#x1F600;", "\"q\"", "'s'"};
+        static const std::vector<QString> Words = {"alpha",  "beta",      "gamma",    "été",    "Жук",      "€",
+                                                   "x=1",    "a/b",       "&amp;",    "&lt;",   "&gt;",     "&quot;",
+                                                   "&copy;", "&#169;",    "&#x263A;", "&nbsp;", "&eacute;", "&euro;",
+                                                   "&#150;", "&#x1F600;", "\"q\"",    "'s'"};
         QString Result;
         const int Count = Pick(1, 5);
         for (int i = 0; i < Count; ++i)

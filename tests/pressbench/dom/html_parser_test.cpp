@@ -63,8 +63,8 @@ QString AsMisreadAnsi(const QByteArray& Bytes)
 
 TEST(HtmlParser, ItemsOfADocument)
 {
-    const QStringList Expected = {"X:DOCTYPE html", "<html lang=en>", "C: c ", "<p class=x>", "T:a & b", "</p>",
-                                  "<br/>",          "P:pi x",         "D:raw", "</html>"};
+    const QStringList Expected = {"X:DOCTYPE html", "<html lang=en>", "C: c ",  "<p class=x>", "T:a & b",
+                                  "</p>",           "<br/>",          "P:pi x", "D:raw",       "</html>"};
     EXPECT_EQ(Items("<!DOCTYPE html><HTML LANG=en><!-- c --><p class='x'>a &amp; b</P><br/><?pi x?>"
                     "<![CDATA[raw]]></html>"),
               Expected);
@@ -78,15 +78,15 @@ TEST(HtmlParser, AttributeRules)
         QStringList Expected;
     };
     const std::vector<TCase> Cases = {
-        {"<a x=1 x=2>", {"<a x=1>"}},                      // the first value wins
-        {"<a x=1 x>", {"<a x>"}},                          // a bare name replaces the value
-        {"<a href=/x/y.html>", {"<a href=/x/y.html>"}},    // unquoted paths
+        {"<a x=1 x=2>", {"<a x=1>"}},                    // the first value wins
+        {"<a x=1 x>", {"<a x>"}},                        // a bare name replaces the value
+        {"<a href=/x/y.html>", {"<a href=/x/y.html>"}},  // unquoted paths
         {"<a b=c=d>", {"<a b=c=d>"}},
         {"<a x = \"1\" y>", {"<a x=1 y>"}},
-        {"<a x=>", {"<a>"}},                               // no value: nothing added
-        {"<a x=1 <b>t", {"<a x=1>", "<b>", "T:t"}},        // a tag cut by "<"
-        {"</a href=x>", {"</a>"}},                         // end tags have no attributes
-        {"<a x=1", {}},                                    // cut by the end: no item
+        {"<a x=>", {"<a>"}},                         // no value: nothing added
+        {"<a x=1 <b>t", {"<a x=1>", "<b>", "T:t"}},  // a tag cut by "<"
+        {"</a href=x>", {"</a>"}},                   // end tags have no attributes
+        {"<a x=1", {}},                              // cut by the end: no item
         {"<a x=1 ", {}},
         {"text<", {"T:text", "T:<"}},
     };
@@ -132,6 +132,9 @@ TEST(HtmlParser, MisreadUtf8ByteOrderMark)
         Seen << Describe(HP);
     EXPECT_EQ(Seen, (QStringList{"<p>", QStringLiteral("T:été €"), "</p>"}));
     EXPECT_EQ(HP.Encoding, heUTF8);
+    // Text with characters the ANSI code page lacks was not misread: it stays.
+    EXPECT_EQ(Items(QStringLiteral("\u043F\u00BB\u0457<p>\u00C3\u00A9 Ж")),
+              (QStringList{"<p>", QStringLiteral("T:\u00C3\u00A9 Ж")}));
     // A byte order mark is skipped.
     EXPECT_EQ(Items(QStringLiteral("\uFEFF<p>")), QStringList{"<p>"});
 }
@@ -139,8 +142,8 @@ TEST(HtmlParser, MisreadUtf8ByteOrderMark)
 TEST(HtmlParser, MetaCharsetRedecodesTheRest)
 {
     const QString Russian = AsMisreadAnsi(QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2"));  // "Привет" in 1251
-    const QString Text = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\"><p>"
-                         + Russian + "</p>";
+    const QString Text =
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\"><p>" + Russian + "</p>";
     {
         THtmlParser HP(Text, false);
         QStringList Seen;
@@ -162,11 +165,14 @@ TEST(HtmlParser, MetaCharsetRedecodesTheRest)
 TEST(HtmlParser, CharsetNamesToCodePages)
 {
     const std::vector<std::pair<QString, int>> Cases = {
-        {"iso-8859-15", 1252}, {"iso-8859-1", 1252},   {"iso-8859-2", 28592},  {"iso-8859-5", 28595},
-        {"iso-8859-9", 1254},  {"iso-8859-8", 1255},   {"koi8-r", 20866},      {"windows-1251", 1251},
-        {"windows-874", 874},  {"windows-x", 0},       {"gb2312", 936},        {"utf-8", 65001},
-        {"big5", 950},         {"text/html; charset=windows-1250", 1250},      {"UTF-8", 0},
-        {"", 0}};
+        {"iso-8859-15", 1252}, {"iso-8859-1", 1252},
+        {"iso-8859-2", 28592}, {"iso-8859-5", 28595},
+        {"iso-8859-9", 1254},  {"iso-8859-8", 1255},
+        {"koi8-r", 20866},     {"windows-1251", 1251},
+        {"windows-874", 874},  {"windows-x", 0},
+        {"gb2312", 936},       {"utf-8", 65001},
+        {"big5", 950},         {"text/html; charset=windows-1250", 1250},
+        {"UTF-8", 0},          {"", 0}};
     for (const auto& [Name, CodePage] : Cases)
         EXPECT_EQ(THtmlParser::CharsettoCodepage(Name), CodePage) << Name.toStdString();
 }
@@ -177,15 +183,15 @@ TEST(HtmlParser, Utf8Test)
         {"", false},
         {"plain ascii", false},
         {"ascii \xC3\xA9", true},
-        {"\xC3\xA9\x80", true},             // a stray continuation byte ends the walk
-        {"\xC3\xA9\xC0\x80", false},        // C0 and C1 answer False
-        {"\xC3(", false},                   // a broken pair answers False
+        {"\xC3\xA9\x80", true},       // a stray continuation byte ends the walk
+        {"\xC3\xA9\xC0\x80", false},  // C0 and C1 answer False
+        {"\xC3(", false},             // a broken pair answers False
         {"\xE2\x82\xAC", true},
-        {"\xE0\x80\x80", false},            // overlong: ends the walk
-        {"\xED\xA0\x80", false},            // surrogate: ends the walk
-        {"\xF0\x9F\x98\x80", false},        // four-byte sequences end the walk
+        {"\xE0\x80\x80", false},      // overlong: ends the walk
+        {"\xED\xA0\x80", false},      // surrogate: ends the walk
+        {"\xF0\x9F\x98\x80", false},  // four-byte sequences end the walk
         {"\xC3\xA9\xF0\x9F\x98\x80", true},
-        {"a\xC3", false},                   // cut off by the end of the buffer
+        {"a\xC3", false},  // cut off by the end of the buffer
         {"\xC3\xA9\xE2\x82", true},
     };
     for (const auto& [Bytes, Valid] : Cases)

@@ -68,11 +68,11 @@ TEST(HtmlTokenizer, CharacterReferencesInText)
     const std::vector<TCase> Cases = {
         {"a &lt; b", false, "a < b"},
         {"x &gt;&quot;&amp;y", false, "x >\"&y"},
-        {"&amp b", false, "&amp b"},           // no semicolon: stays as typed
+        {"&amp b", false, "&amp b"},  // no semicolon: stays as typed
         {"&nbsp", false, QString(QChar(0xA0))},
         {"&nbsp;x", false, QString(QChar(0xA0)) + "x"},
         {"&copy;", false, QString(QChar(0xA9))},
-        {"&Copy;", false, "&Copy;"},           // names are case-sensitive
+        {"&Copy;", false, "&Copy;"},  // names are case-sensitive
         {"&nosuchname; z", false, "&nosuchname; z"},
         {"&#65;&#x42;&#x43", false, "ABC"},
         {"&#65 x", false, "A x"},
@@ -96,8 +96,9 @@ TEST(HtmlTokenizer, LineSeparatorKeptInXml)
 
 TEST(HtmlTokenizer, QuotedValuesDecodeReferencesAndKeepMarkup)
 {
-    const std::vector<TToken> Expected = {Tok(htTagStart), Tok(htIdent, "a"), Tok(htSpace), Tok(htIdent, "title"),
-                                          Tok(htEq), Tok(htString, "x & <y>"), Tok(htTagEnd)};
+    const std::vector<TToken> Expected = {Tok(htTagStart),       Tok(htIdent, "a"), Tok(htSpace),
+                                          Tok(htIdent, "title"), Tok(htEq),         Tok(htString, "x & <y>"),
+                                          Tok(htTagEnd)};
     EXPECT_EQ(Tokens("<a title='x &amp; <y>'>"), Expected);
 }
 
@@ -120,9 +121,8 @@ TEST(HtmlTokenizer, LessThanThatStartsNoTag)
 
 TEST(HtmlTokenizer, ScriptInCapitalsIsOneRawBody)
 {
-    const std::vector<TToken> Expected = {Tok(htTagStart),        Tok(htIdent, "script"),
-                                          Tok(htScript, "if (a<b) x();"), Tok(htTagStart),
-                                          Tok(htTagClose),        Tok(htIdent, "SCRIPT"),
+    const std::vector<TToken> Expected = {Tok(htTagStart), Tok(htIdent, "script"), Tok(htScript, "if (a<b) x();"),
+                                          Tok(htTagStart), Tok(htTagClose),        Tok(htIdent, "SCRIPT"),
                                           Tok(htTagEnd)};
     EXPECT_EQ(Tokens("<SCRIPT>\n if (a<b) x();\n</SCRIPT>"), Expected);
 }
@@ -145,13 +145,13 @@ TEST(HtmlTokenizer, StyleWithoutEndTagIsMarkup)
 
 TEST(HtmlTokenizer, UnquotedPathsStayOneWord)
 {
-    const std::vector<TToken> Path = {Tok(htTagStart), Tok(htIdent, "a"), Tok(htSpace), Tok(htIdent, "href"),
-                                      Tok(htEq), Tok(htIdent, "x/y/z.html"), Tok(htTagEnd)};
+    const std::vector<TToken> Path = {Tok(htTagStart), Tok(htIdent, "a"),          Tok(htSpace), Tok(htIdent, "href"),
+                                      Tok(htEq),       Tok(htIdent, "x/y/z.html"), Tok(htTagEnd)};
     EXPECT_EQ(Tokens("<a href=x/y/z.html>"), Path);
     const std::vector<TToken> Closed = {Tok(htTagStart), Tok(htIdent, "br"), Tok(htTagClose), Tok(htTagEnd)};
     EXPECT_EQ(Tokens("<br/>"), Closed);
-    const std::vector<TToken> Slashed = {Tok(htTagStart), Tok(htIdent, "a"), Tok(htSpace), Tok(htIdent, "b"),
-                                         Tok(htTagClose), Tok(htTagEnd)};
+    const std::vector<TToken> Slashed = {Tok(htTagStart),   Tok(htIdent, "a"), Tok(htSpace),
+                                         Tok(htIdent, "b"), Tok(htTagClose),   Tok(htTagEnd)};
     EXPECT_EQ(Tokens("<a b/>"), Slashed);
 }
 

@@ -85,6 +85,8 @@ TEST(HtmlTreeBuilder, ImpliedRowsAndCells)
         {"<table><tbody><tr><td>a</td></tr><tbody><tr><td>b</table>",
          R"(body(table(tbody(tr(td("a"))),tbody(tr(td("b"))))))"},
         {"<table><tr><td>a</td><div>b</div></tr></table>", R"(body(table(tr(td("a",div("b"))))))"},
+        // The end of the table inside the cell so reached ends the table.
+        {"<table><tr><td>a</td><div>b</table>after", R"(body(table(tr(td("a",div("b")))),"after"))"},
         {"<table><tr><td>a<table><tr><td>b</table>c</table>", R"(body(table(tr(td("a",table(tr(td("b"))),"c")))))"},
     });
 }
@@ -221,6 +223,11 @@ TEST(HtmlTreeBuilder, InnerOuterAndAddedHtml)
     EXPECT_EQ(First->Tag(), "b");
     EXPECT_EQ(Dump(Div), R"(div[id=d](p("a"),p("b"),b("x"),i("y")))");
     EXPECT_EQ(Div->AddHTML(""), nullptr);
+    // End tags of elements around the node do not end its parse.
+    auto Cell = Parsed("<table><tr><td>x</td></tr></table>");
+    THtmlNode* Td = Cell->GetNode(0)->GetNode(0)->GetNode(0);
+    Td->SetInnerHTML("a</td>b");
+    EXPECT_EQ(Dump(Td), R"(td("a","b"))");
     P->ParseAttributes("a=1 b='2' c");
     EXPECT_EQ(Dump(P), R"(span[a=1 b=2 c]("t"))");
 }
@@ -229,12 +236,12 @@ TEST(HtmlTreeBuilder, MetaCharsetReencodesTheParsedPart)
 {
     InitHtUtilities();
     const QString Russian = QString::fromLatin1("\xCF\xF0\xE8\xE2\xE5\xF2");  // "Привет" in 1251, read as 1252
-    const QString HTML = "<title>" + Russian + "</title><meta charset=windows-1251><p title=" + Russian + ">"
-                         + Russian + "</p>";
+    const QString HTML =
+        "<title>" + Russian + "</title><meta charset=windows-1251><p title=" + Russian + ">" + Russian + "</p>";
     auto Root = Parsed("<div></div>");
     Root->GetNode(0)->SetInnerHTML(HTML);
-    const QString Expected = QStringLiteral(
-        R"(div(title("Привет"),meta[charset=windows-1251],p[title=Привет]("Привет")))");
+    const QString Expected =
+        QStringLiteral(R"(div(title("Привет"),meta[charset=windows-1251],p[title=Привет]("Привет")))");
     EXPECT_EQ(Dump(Root->GetNode(0)), Expected);
     // Parse re-encodes no nodes built before the declaration.
     EXPECT_EQ(ParseDump(HTML),
@@ -319,7 +326,8 @@ bool LinksConsistent(const THtNode* Top)
         Stack.pop_back();
         for (int i = 0; i < Node->Count(); ++i) {
             const THtNode* Child = Node->GetNode(i);
-            if (Child->Parent() != Node || Child->NextSibling() != (i + 1 < Node->Count() ? Node->GetNode(i + 1) : nullptr))
+            if (Child->Parent() != Node
+                || Child->NextSibling() != (i + 1 < Node->Count() ? Node->GetNode(i + 1) : nullptr))
                 return false;
             Stack.push_back(Child);
         }
@@ -332,13 +340,76 @@ bool LinksConsistent(const THtNode* Top)
 TEST(HtmlTreeBuilder, MalformedInputNeverRaises)
 {
     InitHtUtilities();
-    const std::vector<QString> Pieces = {
-        "<", ">", "</", "/>", "<table>", "</table>", "<tr>", "</tr>", "<td>", "</td>", "<tbody>", "<th>", "<b>",
-        "</b>", "<i x=1>", "</i>", "<p>", "</p>", "<div>", "</div>", "<li>", "<ul>", "</ul>", "<dd>", "<dt>", "<dl>",
-        "<span>", "</span>", "<body class=a>", "<html>", "</html>", "<head>", "<title>", "<input>", "<br>", "<svg>",
-        "<rect/>", "<!--", "-->", "<![CDATA[", "]]>", "<?", "?>", "<!DOCTYPE", "<script>", "</script>", "<style>",
-        "&", "&#", "&#x", "&amp", ";", "\"", "'", "=", " ", "\n", "text", "<select>", "<option>", "<form>", "<a>",
-        "</a>", "<font>", "<caption>", "<colgroup>", "<col>", "<meta charset=windows-1251>", "\u00E9", "<textarea>"};
+    const std::vector<QString> Pieces = {"<",
+                                         ">",
+                                         "</",
+                                         "/>",
+                                         "<table>",
+                                         "</table>",
+                                         "<tr>",
+                                         "</tr>",
+                                         "<td>",
+                                         "</td>",
+                                         "<tbody>",
+                                         "<th>",
+                                         "<b>",
+                                         "</b>",
+                                         "<i x=1>",
+                                         "</i>",
+                                         "<p>",
+                                         "</p>",
+                                         "<div>",
+                                         "</div>",
+                                         "<li>",
+                                         "<ul>",
+                                         "</ul>",
+                                         "<dd>",
+                                         "<dt>",
+                                         "<dl>",
+                                         "<span>",
+                                         "</span>",
+                                         "<body class=a>",
+                                         "<html>",
+                                         "</html>",
+                                         "<head>",
+                                         "<title>",
+                                         "<input>",
+                                         "<br>",
+                                         "<svg>",
+                                         "<rect/>",
+                                         "<!--",
+                                         "-->",
+                                         "<![CDATA[",
+                                         "]]>",
+                                         "<?",
+                                         "?>",
+                                         "<!DOCTYPE",
+                                         "<script>",
+                                         "</script>",
+                                         "<style>",
+                                         "&",
+                                         "&#",
+                                         "&#x",
+                                         "&amp",
+                                         ";",
+                                         "\"",
+                                         "'",
+                                         "=",
+                                         " ",
+                                         "\n",
+                                         "text",
+                                         "<select>",
+                                         "<option>",
+                                         "<form>",
+                                         "<a>",
+                                         "</a>",
+                                         "<font>",
+                                         "<caption>",
+                                         "<colgroup>",
+                                         "<col>",
+                                         "<meta charset=windows-1251>",
+                                         "\u00E9",
+                                         "<textarea>"};
     std::mt19937 Random(99);
     for (int Round = 0; Round < 1500; ++Round) {
         QString Soup;

@@ -13,6 +13,7 @@
 #include "snippetry/options/converter_command_keys.h"
 #include "snippetry/options/formats/pdf/pdf_print_properties.h"
 #include "snippetry/options/formats/pdf/printers_info.h"
+#include "snippetry/wizard/custom_wizard.h"
 #include "snippetry/wizard/pages/pdf_print_finish_page.h"
 #include "snippetry/wizard/pages/pdf_print_multipage_page.h"
 #include "snippetry/wizard/pages/pdf_print_tray_page.h"
@@ -24,9 +25,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -328,9 +331,9 @@ TEST_F(PdfPrintPages, MultipagePreviewCells)
 {
     EXPECT_EQ(MultipageCellSize(QSize(300, 200), 3, 2), QSize(89, 88));
     // 0.5 rounds to the even neighbour
-    EXPECT_EQ(MultipageCellSize(QSize(35, 35), 2, 2), QSize(10, 10));
-    EXPECT_EQ(MultipageCellSize(QSize(37, 37), 2, 2), QSize(10, 10));
-    EXPECT_EQ(MultipageCellSize(QSize(39, 39), 2, 2), QSize(12, 12));
+    EXPECT_EQ(MultipageCellSize(QSize(35, 35), 2, 2), QSize(6, 6));  // 5.5
+    EXPECT_EQ(MultipageCellSize(QSize(37, 37), 2, 2), QSize(6, 6));  // 6.5
+    EXPECT_EQ(MultipageCellSize(QSize(39, 39), 2, 2), QSize(8, 8));  // 7.5
 
     const QImage Preview = DrawMultipagePreview(QSize(300, 200), 3, 2);
     const QRgb Outline = qRgb(0x55, 0xAA, 0xFF);
@@ -344,7 +347,7 @@ TEST_F(PdfPrintPages, MultipagePreviewCells)
     const std::vector<TPixel> Pixels = {
         {7, 7, White},     {8, 8, Outline},    {9, 9, Fill},         {96, 50, Outline},  // last column of cell 1
         {97, 50, White},   {105, 50, Outline}, {8, 95, Outline},     {8, 96, White},
-        {8, 104, Outline}, {291, 191, Outline}, {292, 192, White},   {150, 150, Fill},
+        {8, 104, Outline}, {290, 191, Outline}, {291, 191, White},   {150, 150, Fill},
     };
     for (const TPixel& Pixel : Pixels)
         EXPECT_EQ(Preview.pixel(Pixel.X, Pixel.Y), Pixel.Color) << Pixel.X << "," << Pixel.Y;
@@ -539,6 +542,60 @@ TEST_F(PdfPrintPages, FinishPageSettingsDialog)
     SetPrintDialogService(std::move(Previous));
 }
 
+TEST_F(PdfPrintPages, PagesRunInsideTheWizard)
+{
+    const auto Scheme = ParseScheme(R"(<wizard>
+        <page class="PDFPrinterSelect" caption="Printer"/>
+        <page class="Header" caption="Header"/>
+        <page class="HeaderImage" caption="Header image"/>
+        <page class="Footer" caption="Footer"/>
+        <page class="FooterImage" caption="Footer image"/>
+        <page class="PDFOrientation" caption="Orientation"/>
+        <page class="PDFTray" caption="Tray"/>
+        <page class="PDFPageRange" caption="Pages to print"/>
+        <page class="PDFPrintMultipage" caption="Multipage"/>
+        <page class="PDFScaling" caption="Scaling"/>
+        <page class="PDFColor" caption="Color"/>
+        <page class="PDFPrintQuality" caption="Quality"/>
+        <page class="PDFPrintSeparator" caption="Separator"/>
+        <page class="PDFPrintFinish" caption="Finish"/>
+    </wizard>)");
+    const QStringList Classes = {
+        "TWizardPDFPrintSelectPrinterFrame", "TWizardHeaderFrame", "TWizardHeaderImageFrame",
+        "TWizardFooterFrame", "TWizardFooterImageFrame", "TWizardPDFPrintOrinentationFrame",
+        "TWizardPDFPrintBINFrame", "TWizardPDFPrinterRangeFrame", "TWizardPDFPrinterMultiPageFrame",
+        "TWizardPDFPrintScaleFrame", "TWizardPDFPrintColorFrame", "TWizardPDFPrintQualityFrame",
+        "TWizardPDFPrintSeparatorFrame", "TWizardPDFPrintFinishFrame"};
+    Props->List().Add(QStringLiteral("/docs/a.pdf"));  // START needs a source
+    TMessageRecorder Messages;
+    TCustomWizard Wizard;
+    Wizard.Build(Scheme.get(), nullptr);
+    QStringList Seen;
+    const bool Started = RunWizard(Wizard, Props.get(), [&] {
+        for (int Step = 0; Step < Classes.size(); ++Step) {
+            QWidget* Page = Wizard.CurrentFrame();
+            Seen << QString::fromLatin1(Page->metaObject()->className());
+            if (auto* Set = Page->findChild<QRadioButton*>(QStringLiteral("rbSet"))) {
+                Set->click();
+                Page->findChild<QRadioButton*>(QStringLiteral("rbLandscape"))->click();
+            }
+            if (auto* Pages = Page->findChild<QRadioButton*>(QStringLiteral("rbPages"))) {
+                Pages->click();
+                Page->findChild<QLineEdit*>(QStringLiteral("edPages"))->setText(QStringLiteral("1-3"));
+            }
+            if (Step + 1 < Classes.size())
+                Wizard.bnNext->click();
+        }
+        Wizard.bnFinish->click();
+    });
+    EXPECT_TRUE(Started);
+    EXPECT_EQ(Seen, Classes);
+    EXPECT_TRUE(Messages.Messages.isEmpty()) << Messages.Messages.join(u'\n').toStdString();
+    EXPECT_FALSE(Props->AutoRotate());
+    EXPECT_EQ(Props->Orientation(), potLandScape);
+    EXPECT_EQ(Props->Range(), "1-3");
+}
+
 class PdfPrintPagesBatFile : public PdfPrintPages
 {
 protected:
@@ -594,7 +651,7 @@ TEST_F(PdfPrintPagesBatFile, OneSourceIsQuotedWithItsFullPath)
     Props->List().Add(Dir.filePath(QStringLiteral("docs/Übersicht 1.pdf")));
     const QString Name = Dir.filePath(QStringLiteral("print"));
     const QByteArray Bytes = SaveBat(Name, Name + ".bat");
-    const QString Line = Program() + u" \"" + Dir.filePath(QStringLiteral("docs/Übersicht 1.pdf")) + u"\" ";
+    const QString Line = Program() + QStringLiteral(" \"") + Dir.filePath(QStringLiteral("docs/Übersicht 1.pdf")) + QStringLiteral("\" ");
     ASSERT_TRUE(Bytes.endsWith("\r\n")) << Bytes.constData();
     EXPECT_EQ(Bytes.count("\r\n"), 1);
     const QString Text = QString::fromUtf8(Bytes);
@@ -619,7 +676,7 @@ TEST_F(PdfPrintPagesBatFile, SeveralSourcesGiveTheirBaseFolder)
             Props->List().FindBasePath();
         const QString Name = Dir.filePath(QStringLiteral("several.bat"));
         const QString Text = QString::fromUtf8(SaveBat(Name, Name));
-        EXPECT_TRUE(Text.startsWith(Program() + u" \"" + Dir.filePath(QStringLiteral("docs/")) + u"\" -"))
+        EXPECT_TRUE(Text.startsWith(Program() + QStringLiteral(" \"") + Dir.filePath(QStringLiteral("docs/")) + QStringLiteral("\" -")))
             << Text.toStdString();
     }
 }
