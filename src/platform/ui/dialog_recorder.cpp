@@ -41,13 +41,6 @@ void TDialogRecorder::AnswerColor(TColor Color)
     Answer(TDialogKind::Color, std::move(Reply));
 }
 
-void TDialogRecorder::AnswerPrint(const TPrintDialogData& Print)
-{
-    TDialogAnswer Reply;
-    Reply.Print = Print;
-    Answer(TDialogKind::Print, std::move(Reply));
-}
-
 void TDialogRecorder::AnswerCancel(TDialogKind Kind)
 {
     TDialogAnswer Reply;
@@ -141,18 +134,6 @@ bool TDialogRecorder::ChooseColor(TColor& Color)
     if (!Reply.Accept)
         return false;
     Color = Reply.Color;
-    return true;
-}
-
-bool TDialogRecorder::PrintSetup(TPrintDialogData& Data)
-{
-    TDialogCall Call;
-    Call.Kind = TDialogKind::Print;
-    Call.Print = Data;
-    const TDialogAnswer Reply = Take(Call);
-    if (!Reply.Accept)
-        return false;
-    Data = Reply.Print;
     return true;
 }
 

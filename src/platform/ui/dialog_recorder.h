@@ -16,7 +16,6 @@ enum class TDialogKind
     Folder,
     Font,
     Color,
-    Print,
 };
 
 // One request as the caller made it (the preset values).
@@ -31,7 +30,6 @@ struct TDialogCall
     QString DefaultExt;
     TFontDialogData Font;
     TColor Color = 0;
-    TPrintDialogData Print;
 };
 
 // One scripted answer; only the part of its kind is read.
@@ -43,7 +41,6 @@ struct TDialogAnswer
     QString Folder;
     TFontDialogData Font;
     TColor Color = 0;
-    TPrintDialogData Print;
 };
 
 class TDialogRecorder : public IDialogService
@@ -55,7 +52,6 @@ public:
     void AnswerFolder(const QString& Folder);
     void AnswerFont(const TFontDialogData& Font);
     void AnswerColor(TColor Color);
-    void AnswerPrint(const TPrintDialogData& Print);
     void AnswerCancel(TDialogKind Kind);
 
     const QList<TDialogCall>& Calls() const { return FCalls; }
@@ -67,7 +63,6 @@ public:
     bool SelectFolder(const QString& Title, QString& Folder) override;
     bool ChooseFont(TFontDialogData& Data) override;
     bool ChooseColor(TColor& Color) override;
-    bool PrintSetup(TPrintDialogData& Data) override;
 
 private:
     // Records Call and takes the next answer of its kind (cancel when none).

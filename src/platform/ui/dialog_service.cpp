@@ -8,8 +8,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include <algorithm>
 
@@ -100,35 +98,6 @@ public:
         if (!Chosen.isValid())
             return false;
         Color = RGBToColor(Chosen.red(), Chosen.green(), Chosen.blue());
-        return true;
-    }
-
-    bool PrintSetup(TPrintDialogData& Data) override
-    {
-        if (!InteractiveSession())
-            return false;
-        QPrinter Printer;
-        if (!Data.PrinterName.isEmpty())
-            Printer.setPrinterName(Data.PrinterName);
-        Printer.setCopyCount(std::max(Data.Copies, 1));
-        Printer.setCollateCopies(Data.Collate);
-        QPrintDialog Dialog(&Printer, DialogParent());
-        Dialog.setOption(QAbstractPrintDialog::PrintPageRange, Data.MaxPage > 0);
-        if (Data.MaxPage > 0) {
-            Dialog.setMinMax(std::max(Data.MinPage, 1), Data.MaxPage);
-            if (Data.FromPage > 0) {
-                Printer.setPrintRange(QPrinter::PageRange);
-                Printer.setFromTo(Data.FromPage, std::max(Data.ToPage, Data.FromPage));
-            }
-        }
-        if (Dialog.exec() != QDialog::Accepted)
-            return false;
-        Data.PrinterName = Printer.printerName();
-        Data.Copies = Printer.copyCount();
-        Data.Collate = Printer.collateCopies();
-        const bool Range = Printer.printRange() == QPrinter::PageRange;
-        Data.FromPage = Range ? Printer.fromPage() : 0;
-        Data.ToPage = Range ? Printer.toPage() : 0;
         return true;
     }
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The one way GUI code asks the user for files, folders, fonts, colours and
-// print settings. The default service shows the Qt dialogs (and, on a
+// The one way GUI code asks the user for files, folders, fonts and colours
+// (print settings go through printing/print_dialog.h). The default service shows the Qt dialogs (and, on a
 // platform without a screen, answers every dialog as cancelled so that
 // nothing waits); tests install a recorder with scripted answers.
 
@@ -33,19 +33,6 @@ struct TFontDialogData
     TColor Color = 0;
 };
 
-// The print settings dialog of a printer; 0 pages mean no range is offered.
-struct TPrintDialogData
-{
-    QString PrinterName;  // empty: the default printer
-    int Copies = 1;
-    bool Collate = false;
-    int MinPage = 0;
-    int MaxPage = 0;
-    int FromPage = 0;     // 0: all pages
-    int ToPage = 0;
-    friend bool operator==(const TPrintDialogData&, const TPrintDialogData&) = default;
-};
-
 class IDialogService
 {
 public:
@@ -56,7 +43,6 @@ public:
     virtual bool SelectFolder(const QString& Title, QString& Folder) = 0;
     virtual bool ChooseFont(TFontDialogData& Data) = 0;
     virtual bool ChooseColor(TColor& Color) = 0;
-    virtual bool PrintSetup(TPrintDialogData& Data) = 0;
 };
 
 // The installed service, else the default one over the Qt dialogs.

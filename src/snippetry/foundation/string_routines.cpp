@@ -1,5 +1,7 @@
 #include "snippetry/foundation/string_routines.h"
 
+#include <cmath>
+
 namespace {
 
 QChar AsciiUpper(QChar Ch)
@@ -182,6 +184,18 @@ QString TrimCharSet(const QString& S, const TSysCharSet& Set)
 QString RepeatChar(QChar Ch, int Count)
 {
     return Count <= 0 ? QString() : QString(Count, Ch);
+}
+
+QString FormatHundredths(double Value, QChar DecimalSeparator)
+{
+    QString Text = QString::number(std::round(Value * 100) / 100, 'f', 2);
+    while (Text.endsWith(u'0'))
+        Text.chop(1);
+    if (Text.endsWith(u'.'))
+        Text.chop(1);
+    if (Text == u"-0")
+        Text = QStringLiteral("0");
+    return Text.replace(u'.', DecimalSeparator);
 }
 
 // --- string parser ---------------------------------------------------------

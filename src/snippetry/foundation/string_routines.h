@@ -77,6 +77,8 @@ QString RightChars(const QString& S, int N);
 QString TrimCharSet(const QString& S, const TSysCharSet& Set);
 // Count copies of Ch; empty when Count <= 0.
 QString RepeatChar(QChar Ch, int Count);
+// Value as "0.##": rounded to two decimals, no trailing zeros, no "-0".
+QString FormatHundredths(double Value, QChar DecimalSeparator = u'.');
 
 class TStringParserEnumerator;
 class TStringParserIterator;

@@ -27,17 +27,6 @@ QString FloatToText(float Value)
     return QString::fromLatin1(Buffer, Result.ptr - Buffer);
 }
 
-// "0.##": at most two decimals, no trailing zeros.
-QString FloatToShortText(float Value)
-{
-    QString Text = QString::number(double(Value), 'f', 2);
-    while (Text.endsWith(u'0'))
-        Text.chop(1);
-    if (Text.endsWith(u'.'))
-        Text.chop(1);
-    return Text == u"-0" ? QStringLiteral("0") : Text;
-}
-
 std::optional<float> TextToFloat(const QString& Text)
 {
     bool Ok = false;
@@ -198,7 +187,7 @@ TCommentImage::TCommentImage(TCommentProperties* AOwner) : FOwner(AOwner) {}
 
 QString TCommentImage::SizeStr() const
 {
-    return FloatToShortText(Size.X) + u',' + FloatToShortText(Size.Y);
+    return FormatHundredths(Size.X) + u',' + FormatHundredths(Size.Y);
 }
 
 void TCommentImage::SetSizeStr(const QString& Value)
@@ -208,7 +197,7 @@ void TCommentImage::SetSizeStr(const QString& Value)
 
 QString TCommentImage::MarginsStr() const
 {
-    return FloatToShortText(Margins.X) + u',' + FloatToShortText(Margins.Y);
+    return FormatHundredths(Margins.X) + u',' + FormatHundredths(Margins.Y);
 }
 
 void TCommentImage::SetMarginsStr(const QString& Value)

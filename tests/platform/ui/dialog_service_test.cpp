@@ -63,18 +63,14 @@ TEST(PlatformUi, RecorderAnswersScriptedDialogsInOrderPerKind)
     EXPECT_EQ(Calls[4].FileName, "/srv/out");
 }
 
-TEST(PlatformUi, RecorderAnswersFontColourAndPrintDialogs)
+TEST(PlatformUi, RecorderAnswersFontAndColourDialogs)
 {
     TScopedDialogRecorder Dialogs;
     QFont Chosen("Liberation Serif", 14);
     Chosen.setBold(true);
     Dialogs->AnswerFont({Chosen, RGBToColor(0, 0x80, 0)});
     Dialogs->AnswerColor(RGBToColor(1, 2, 3));
-    TPrintDialogData Print;
-    Print.PrinterName = "Office";
-    Print.Copies = 3;
-    Dialogs->AnswerPrint(Print);
-    Dialogs->AnswerCancel(TDialogKind::Print);
+    Dialogs->AnswerCancel(TDialogKind::Color);
 
     TFontDialogData Font{QFont("Arial", 10), 0};
     ASSERT_TRUE(DialogService().ChooseFont(Font));
@@ -85,18 +81,12 @@ TEST(PlatformUi, RecorderAnswersFontColourAndPrintDialogs)
     ASSERT_TRUE(DialogService().ChooseColor(Color));
     EXPECT_EQ(Color, RGBToColor(1, 2, 3));
 
-    TPrintDialogData Settings;
-    Settings.PrinterName = "Office";
-    ASSERT_TRUE(DialogService().PrintSetup(Settings));
-    EXPECT_EQ(Settings, Print);
-    Settings.Copies = 1;
-    EXPECT_FALSE(DialogService().PrintSetup(Settings));
-    EXPECT_EQ(Settings.Copies, 1);
+    EXPECT_FALSE(DialogService().ChooseColor(Color));
+    EXPECT_EQ(Color, RGBToColor(1, 2, 3)) << "a cancelled dialog keeps the colour";
 
-    ASSERT_EQ(Dialogs->Calls().size(), 4);
+    ASSERT_EQ(Dialogs->Calls().size(), 3);
     EXPECT_EQ(Dialogs->Calls()[0].Font.Font.family(), "Arial");
     EXPECT_EQ(Dialogs->Calls()[1].Color, RGBToColor(9, 9, 9));
-    EXPECT_EQ(Dialogs->Calls()[2].Print.PrinterName, "Office");
 }
 
 TEST(PlatformUi, ScopedRecorderRestoresTheServiceBefore)
@@ -131,8 +121,6 @@ TEST(PlatformUi, QtDialogsWithoutAScreenAnswerCancelledAtOnce)
     TColor Color = 5;
     EXPECT_FALSE(Service->ChooseColor(Color));
     EXPECT_EQ(Color, 5);
-    TPrintDialogData Print;
-    EXPECT_FALSE(Service->PrintSetup(Print));
     EXPECT_LT(Timer.elapsed(), 5000);
 }
 

@@ -149,6 +149,18 @@ TEST(StringRoutines, SmallCharacterRoutines)
     EXPECT_EQ(RepeatChar(u'x', -2), "");
 }
 
+TEST(StringRoutines, FormatHundredthsDropsTrailingZeros)
+{
+    struct Case { double Value; QChar Separator; QString Text; };
+    const std::vector<Case> Cases = {
+        {210, u'.', "210"},      {297.5, u'.', "297.5"},  {8.267, u'.', "8.27"},
+        {0.125, u'.', "0.13"},   {-0.001, u'.', "0"},     {-1.25, u'.', "-1.25"},
+        {11.69, u',', "11,69"},  {3.0001, u',', "3"},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(FormatHundredths(C.Value, C.Separator), C.Text) << C.Value;
+}
+
 TEST(StringRoutines, ParserYieldsTokensBetweenDelimiterRuns)
 {
     struct Case { QString Text; QString Delims; QStringList Tokens; };

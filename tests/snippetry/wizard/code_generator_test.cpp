@@ -144,7 +144,7 @@ protected:
     std::unique_ptr<TSnippetryProperties> Code;
     std::unique_ptr<TCodeWizardGenerateFrame> Page;
     TScopedShellRecorder Shell;
-    TMessageRecorder Messages;
+    TScopedMessageRecorder Messages;
 };
 
 TEST_F(CodeGeneratorPage, HighlighterFollowsTheExtension)
@@ -223,7 +223,7 @@ TEST_F(CodeGeneratorPage, SaveWritesTheEditedTextAndShowsTheFile)
     Page->SaveProject();
     EXPECT_EQ(ReadFileBytes(Target + QStringLiteral(".bat")), "line one\r\nline two\r\n");
     EXPECT_EQ(Shell->Calls, QStringList{QStringLiteral("show ") + Target + QStringLiteral(".bat")});
-    EXPECT_TRUE(Messages.Messages.isEmpty());
+    EXPECT_TRUE(Messages->Texts().isEmpty());
 }
 
 TEST_F(CodeGeneratorPage, UnwritableTargetIsShown)
@@ -231,8 +231,8 @@ TEST_F(CodeGeneratorPage, UnwritableTargetIsShown)
     Page->Load();
     Page->edFileName->setText(Folder.Path() + QStringLiteral("missing/folder/demo"));
     Page->SaveProject();
-    ASSERT_EQ(Messages.Messages.size(), 1);
-    EXPECT_TRUE(Messages.Messages.first().startsWith("Cannot create file \"" + Folder.Path() + "missing/folder/demo.bat\""));
+    ASSERT_EQ(Messages->Texts().size(), 1);
+    EXPECT_TRUE(Messages->Texts().first().startsWith("Cannot create file \"" + Folder.Path() + "missing/folder/demo.bat\""));
     EXPECT_TRUE(Shell->Calls.isEmpty());
 }
 

@@ -8,7 +8,7 @@
 #include "snippetry/options/project_data.h"
 #include "snippetry/wizard/main_wizard_form.h"
 #include "snippetry/wizard/snippetry_properties.h"
-#include "wizard_test_support.h"  // PrintTo, TMessageRecorder
+#include "wizard_test_support.h"  // PrintTo, TScopedMessageRecorder
 
 #include <gtest/gtest.h>
 

@@ -80,7 +80,7 @@ protected:
 
     TProgramFolder Folder;
     TScopedShellRecorder Shell;
-    TMessageRecorder Messages;
+    TScopedMessageRecorder Messages;
 
 private:
     QString FOldUserDataFolder;
@@ -142,7 +142,7 @@ TEST_F(CodeWizardForm, UnwritableTargetStillCloses)
         Generate->edFileName->setText(Folder.Path() + QStringLiteral("no/such/folder/demo"));
         Form.bnFinish->click();
     });
-    EXPECT_EQ(Messages.Messages.size(), 1);
+    EXPECT_EQ(Messages->Texts().size(), 1);
     EXPECT_TRUE(TerminationRequested());
     EXPECT_TRUE(Shell->Calls.isEmpty());
 }

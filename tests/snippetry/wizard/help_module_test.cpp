@@ -49,7 +49,7 @@ protected:
 
     TProgramFolder Folder;
     TScopedShellRecorder Shell;
-    TMessageRecorder Messages;
+    TScopedMessageRecorder Messages;
 
 private:
     QString FOldName;
@@ -169,7 +169,7 @@ TEST_F(HelpModule, LinkThatCannotBeOpenedIsShown)
     Shell->Accept = false;
     TDataModuleHelp::OpenLink(QStringLiteral("https://example.com/x"));
     EXPECT_EQ(Shell->Calls, QStringList({"open https://example.com/x", "start xdg-open https://example.com/x"}));
-    EXPECT_EQ(Messages.Messages, QStringList{"Please, open link \rhttps://example.com/x\rfor more details"});
+    EXPECT_EQ(Messages->Texts(), QStringList{"Please, open link \rhttps://example.com/x\rfor more details"});
 }
 
 TEST_F(HelpModule, SocialEntryOnlyForItsProduct)

@@ -567,7 +567,7 @@ TEST_F(PdfPrintPages, PagesRunInsideTheWizard)
         "TWizardPDFPrintScaleFrame", "TWizardPDFPrintColorFrame", "TWizardPDFPrintQualityFrame",
         "TWizardPDFPrintSeparatorFrame", "TWizardPDFPrintFinishFrame"};
     Props->List().Add(QStringLiteral("/docs/a.pdf"));  // START needs a source
-    TMessageRecorder Messages;
+    TScopedMessageRecorder Messages;
     TCustomWizard Wizard;
     Wizard.Build(Scheme.get(), nullptr);
     QStringList Seen;
@@ -590,7 +590,7 @@ TEST_F(PdfPrintPages, PagesRunInsideTheWizard)
     });
     EXPECT_TRUE(Started);
     EXPECT_EQ(Seen, Classes);
-    EXPECT_TRUE(Messages.Messages.isEmpty()) << Messages.Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(Messages->Texts().isEmpty()) << Messages->Texts().join(u'\n').toStdString();
     EXPECT_FALSE(Props->AutoRotate());
     EXPECT_EQ(Props->Orientation(), potLandScape);
     EXPECT_EQ(Props->Range(), "1-3");

@@ -198,10 +198,10 @@ TEST_F(PageBindings, ChangedIsIgnoredWhileLoading)
 
 TEST_F(PageBindings, ChangedShowsAFailedSave)
 {
-    TMessageRecorder Recorder;
+    TScopedMessageRecorder Recorder;
     auto Page = MakePage({QStringLiteral("Missing=cbA")});
     Page->cbA->setChecked(true);
-    EXPECT_EQ(Recorder.Messages, QStringList{QStringLiteral("Property Missing does not exist")});
+    EXPECT_EQ(Recorder->Texts(), QStringList{QStringLiteral("Property Missing does not exist")});
 }
 
 TEST_F(PageBindings, DefaultPropertyRegistry)

@@ -104,23 +104,23 @@ TEST_F(SchemeCheck, PageCheckTable)
         if (Case.WizardFile)
             WriteXml(QStringLiteral("W.xml"), Case.WizardFile);
         ClearTerminationRequest();
-        TMessageRecorder Recorder;
+        TScopedMessageRecorder Recorder;
         const auto Scheme = ParseScheme(Case.Scheme);
         CheckSchemeTasks(Scheme.get());
         const QStringList Expected = Case.Expected.isEmpty() ? QStringList() : QStringList{Case.Expected};
-        EXPECT_EQ(Recorder.Messages, Expected) << Case.Scheme;
+        EXPECT_EQ(Recorder->Texts(), Expected) << Case.Scheme;
         EXPECT_EQ(TerminationRequested(), !Case.Expected.isEmpty()) << Case.Scheme;
     }
 }
 
 TEST_F(SchemeCheck, SeparateWizardFileMustExistOnDisk)
 {
-    TMessageRecorder Recorder;
+    TScopedMessageRecorder Recorder;
     const auto Scheme = ParseScheme("<converters wizard=\"Absent\"/>");
     CheckSchemeTasks(Scheme.get());
-    ASSERT_EQ(Recorder.Messages.size(), 1);
-    EXPECT_TRUE(Recorder.Messages[0].contains(XmlFolder + QStringLiteral("Absent.xml")))
-        << Recorder.Messages[0].toStdString();
+    ASSERT_EQ(Recorder->Texts().size(), 1);
+    EXPECT_TRUE(Recorder->Texts()[0].contains(XmlFolder + QStringLiteral("Absent.xml")))
+        << Recorder->Texts()[0].toStdString();
     EXPECT_TRUE(TerminationRequested());
 }
 
@@ -156,12 +156,12 @@ TEST_F(SchemeCheck, TaskCheckTable)
 
 TEST_F(SchemeCheck, FailedTaskCheckIsLoggedAndStartUpGoesOn)
 {
-    TMessageRecorder Recorder;
+    TScopedMessageRecorder Recorder;
     const auto Scheme = ParseScheme("<wizard><page class=\"CheckPage\"/></wizard>"
                                     "<converters><convert value=\"PDF\"/><convert value=\"TIFF\"/></converters>");
     TProjectData Module;
     EXPECT_NO_THROW(CheckScheme(Module, Scheme.get()));
-    EXPECT_TRUE(Recorder.Messages.isEmpty());
+    EXPECT_TRUE(Recorder->Texts().isEmpty());
     EXPECT_FALSE(TerminationRequested());
     EXPECT_TRUE(LogText().contains(QStringLiteral("Can not find convert task for TIFF"))) << LogText().toStdString();
 }

@@ -153,12 +153,12 @@ TEST_F(WizardBox, RefusedAndFailedChanges)
     Press(Box, 16 + 2 * 32);
     EXPECT_EQ(Box.PageIndex(), 0);
 
-    TMessageRecorder Recorder;
+    TScopedMessageRecorder Recorder;
     bAllow = true;
     Box.OnChange = [](TxWizardBox*) { throw EConvertError(QStringLiteral("refused")); };
     Press(Box, 16 + 2 * 32);
     EXPECT_EQ(Box.PageIndex(), 0) << "the previous selection comes back";
-    EXPECT_EQ(Recorder.Messages, QStringList{QStringLiteral("refused")});
+    EXPECT_EQ(Recorder->Texts(), QStringList{QStringLiteral("refused")});
 }
 
 // ------------------------------------------------------------ navigation in a running wizard

@@ -76,27 +76,6 @@ void TScopedPages::Register(const QString& Name, TWizardFrameClass FrameClass)
     WizardManager().RegisterClass(FrameClass, Name);
 }
 
-namespace {
-
-class TRecordingService : public IMessageService
-{
-public:
-    explicit TRecordingService(QStringList& Messages) : FMessages(Messages) {}
-    void ShowMessage(const QString& Text) override { FMessages << Text; }
-
-private:
-    QStringList& FMessages;
-};
-
-}  // namespace
-
-TMessageRecorder::TMessageRecorder() : FPrevious(SetMessageService(std::make_unique<TRecordingService>(Messages))) {}
-
-TMessageRecorder::~TMessageRecorder()
-{
-    SetMessageService(std::move(FPrevious));
-}
-
 std::unique_ptr<TxmlNode> ParseScheme(const QByteArray& Text)
 {
     QByteArray Data = Text;

@@ -1,9 +1,10 @@
 #pragma once
 // Fixtures of the wizard tests: an option set with options of every kind the
 // pages bind, a page with one control of each kind, registrations that are
-// undone at the end of a test, and a message recorder.
+// undone at the end of a test. Messages are recorded with the platform's
+// TScopedMessageRecorder.
 
-#include "platform/message_service.h"
+#include "platform/ui/message_recorder.h"
 #include "snippetry/foundation/xml_tree.h"
 #include "snippetry/options/custom_properties.h"
 #include "snippetry/wizard/common_wizard_frame.h"
@@ -143,21 +144,6 @@ public:
 
 private:
     QList<std::pair<QString, TWizardFrameClass>> FPrevious;
-};
-
-// Collects the messages shown while it lives.
-class TMessageRecorder
-{
-public:
-    TMessageRecorder();
-    ~TMessageRecorder();
-    TMessageRecorder(const TMessageRecorder&) = delete;
-    TMessageRecorder& operator=(const TMessageRecorder&) = delete;
-
-    QStringList Messages;
-
-private:
-    std::unique_ptr<IMessageService> FPrevious;
 };
 
 // A scheme document parsed from text; the caller owns it.

@@ -14,19 +14,6 @@ namespace {
 const QString FitPageText = QStringLiteral("psFitPage");
 const QString NoScalingText = QStringLiteral("psNone");
 
-// "0.##" with the user's decimal separator.
-QString FormatHundredths(double Value)
-{
-    QString Text = QString::number(std::round(Value * 100) / 100, 'f', 2);
-    while (Text.endsWith(u'0'))
-        Text.chop(1);
-    if (Text.endsWith(u'.'))
-        Text.chop(1);
-    if (Text == u"-0")
-        Text = QStringLiteral("0");
-    return Text.replace(u'.', FormatSettings().DecimalSeparator);
-}
-
 // A number with "." or "," as the decimal separator, whatever the locale.
 std::optional<double> ParseDecimal(QString Text)
 {
@@ -153,7 +140,7 @@ QString TPDFPrintProperties::GetScalingStr() const
         return FitPageText;
     if (Value == 1)
         return {};
-    return FormatHundredths(Value);
+    return FormatHundredths(Value, FormatSettings().DecimalSeparator);
 }
 
 void TPDFPrintProperties::SetScalingStr(const QString& Value)

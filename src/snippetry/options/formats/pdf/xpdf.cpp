@@ -3,6 +3,7 @@
 #include "platform/date_time.h"
 #include "platform/pdfkit/pdf_kit_canvas.h"
 #include "shared/range_split.h"
+#include "snippetry/foundation/string_routines.h"
 #include "snippetry/options/formats/pdf/outline_store.h"
 
 #include <QPainter>
@@ -35,19 +36,6 @@ const std::array<TPaperName, 33> PaperNames{{
 
 constexpr double RasterDpi = 300;
 constexpr double ExtractDpi = 150;
-
-// "0.##" with the user's decimal separator.
-QString FormatHundredths(double Value)
-{
-    QString Text = QString::number(std::round(Value * 100) / 100, 'f', 2);
-    while (Text.endsWith(u'0'))
-        Text.chop(1);
-    if (Text.endsWith(u'.'))
-        Text.chop(1);
-    if (Text == QStringLiteral("-0"))
-        Text = QStringLiteral("0");
-    return Text.replace(u'.', FormatSettings().DecimalSeparator);
-}
 
 // A new document replacing an old one keeps what the old one tells about
 // itself.
@@ -88,8 +76,8 @@ QString TxPDF::PageName(int Width, int Height, int Units)
         if ((Paper.Width == Width && Paper.Height == Height) || (Paper.Width == Height && Paper.Height == Width))
             return QString::fromLatin1(Paper.Name);
     return QStringLiteral("Custom (%1 x %2 %3)")
-        .arg(FormatHundredths(ConvertPageSizeUnits(Width, Units)),
-             FormatHundredths(ConvertPageSizeUnits(Height, Units)),
+        .arg(FormatHundredths(ConvertPageSizeUnits(Width, Units), FormatSettings().DecimalSeparator),
+             FormatHundredths(ConvertPageSizeUnits(Height, Units), FormatSettings().DecimalSeparator),
              Units == 1 ? QStringLiteral("inch") : QStringLiteral("mm"));
 }
 
