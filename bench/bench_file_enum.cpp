@@ -5,8 +5,8 @@
 
 #include "snippetry/foundation/file_enum.h"
 
-#include <QDir>
-#include <QFile>
+#include "bench_support.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -14,11 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
-#include <fcntl.h>
 #include <stdexcept>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -39,9 +35,9 @@ public:
             for (int B = 0; B < FoldersPerLevel; ++B) {
                 for (int C = 0; C < FoldersPerLevel; ++C) {
                     const QString Folder = FRoot + QStringLiteral("a%1/b%2/c%3/").arg(A).arg(B).arg(C);
-                    MakeFolder(Folder);
+                    MakeBenchFolder(Folder);
                     for (int F = 0; F < FilesPerFolder; ++F, ++Serial)
-                        MakeFile(Folder + QStringLiteral("file%1.%2").arg(Serial).arg(
+                        MakeBenchFile(Folder + QStringLiteral("file%1.%2").arg(Serial).arg(
                                               QLatin1String(Extensions[Serial % Extensions.size()])));
                 }
             }
@@ -53,20 +49,6 @@ public:
 private:
     QTemporaryDir FDir;
     QString FRoot;
-
-    static void MakeFolder(const QString& Folder)
-    {
-        if (!QDir().mkpath(Folder))
-            throw std::runtime_error("cannot create a folder of the tree");
-    }
-
-    static void MakeFile(const QString& Path)
-    {
-        const int Fd = ::open(QFile::encodeName(Path).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-        if (Fd < 0)
-            throw std::runtime_error("cannot create a file of the tree");
-        ::close(Fd);
-    }
 };
 
 const TTree& Tree()
@@ -94,19 +76,7 @@ qint64 ListTxtFiles(const QString& Root)
 qint64 RunFind(const QString& Root, double& Seconds)
 {
     // The temporary folder's name holds no quote, so single quotes suffice.
-    const QByteArray Command = "find '" + QFile::encodeName(Root) + "' -name '*.txt'";
-    const auto Start = std::chrono::steady_clock::now();
-    FILE* Pipe = ::popen(Command.constData(), "r");
-    if (!Pipe)
-        throw std::runtime_error("cannot start find");
-    qint64 Lines = 0;
-    std::array<char, 65536> Buffer;
-    size_t Read;
-    while ((Read = std::fread(Buffer.data(), 1, Buffer.size(), Pipe)) > 0)
-        Lines += std::count(Buffer.data(), Buffer.data() + Read, '\n');
-    ::pclose(Pipe);
-    Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    return Lines;
+    return RunPipeline("find '" + QFile::encodeName(Root) + "' -name '*.txt'", Seconds);
 }
 
 void BM_EnumFilesByExt(benchmark::State& State)

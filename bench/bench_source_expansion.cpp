@@ -8,19 +8,15 @@
 #include "snippetry/foundation/file_list.h"
 #include "snippetry/options/source_expansion.h"
 
-#include <QDir>
-#include <QFile>
+#include "bench_support.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstdio>
-#include <fcntl.h>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
 
@@ -37,11 +33,10 @@ public:
         FRoot = FDir.path() + u'/';
         for (int Folder = 0; Folder < Folders; ++Folder) {
             const QString Path = FRoot + QStringLiteral("part%1/batch%2/").arg(Folder / 100).arg(Folder % 100);
-            if (!QDir().mkpath(Path))
-                throw std::runtime_error("cannot create a folder of the tree");
+            MakeBenchFolder(Path);
             // Names whose number order, natural order and name order differ.
             for (int File = 0; File < FilesPerFolder; ++File)
-                MakeFile(Path + QStringLiteral("Report %1 v%2.pdf").arg((File * 37) % FilesPerFolder).arg(File % 7));
+                MakeBenchFile(Path + QStringLiteral("Report %1 v%2.pdf").arg((File * 37) % FilesPerFolder).arg(File % 7));
         }
     }
 
@@ -50,14 +45,6 @@ public:
 private:
     QTemporaryDir FDir;
     QString FRoot;
-
-    static void MakeFile(const QString& Path)
-    {
-        const int Fd = ::open(QFile::encodeName(Path).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-        if (Fd < 0)
-            throw std::runtime_error("cannot create a file of the tree");
-        ::close(Fd);
-    }
 };
 
 const TTree& Tree()
@@ -84,24 +71,6 @@ protected:
 private:
     TSortCriteria FCriteria;
 };
-
-// Runs the pipeline and counts the lines it prints; the seconds it took go
-// to Seconds.
-qint64 RunPipeline(const QByteArray& Command, double& Seconds)
-{
-    const auto Start = std::chrono::steady_clock::now();
-    FILE* Pipe = ::popen(Command.constData(), "r");
-    if (!Pipe)
-        throw std::runtime_error("cannot start the pipeline");
-    qint64 Lines = 0;
-    std::array<char, 65536> Buffer;
-    size_t Read;
-    while ((Read = std::fread(Buffer.data(), 1, Buffer.size(), Pipe)) > 0)
-        Lines += std::count(Buffer.data(), Buffer.data() + Read, '\n');
-    ::pclose(Pipe);
-    Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    return Lines;
-}
 
 // The best of a few runs of find piped into Sort.
 double ReferenceSeconds(const char* Sort, qint64& Lines)

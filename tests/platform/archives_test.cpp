@@ -1,5 +1,7 @@
 #include "platform/archives.h"
 
+#include "common/test_files.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -87,20 +89,6 @@ void WriteArchive(const QString& FileName, TFormat Format, const std::vector<TIt
     ASSERT_EQ(archive_write_close(W), ARCHIVE_OK);
 }
 
-QByteArray ReadFile(const QString& FileName)
-{
-    QFile File(FileName);
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString& FileName, const QByteArray& Data)
-{
-    QDir().mkpath(QFileInfo(FileName).absolutePath());
-    QFile File(FileName);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-    File.write(Data);
-}
-
 // Every file and folder below Folder, relative to it, sorted.
 QStringList Tree(const QString& Folder)
 {
@@ -146,9 +134,9 @@ TEST_F(Archives, ZipAndTarGzUnpackIntoTheFolder)
         const QStringList Files = UnpackArchive(Path(Name), Dest);
         EXPECT_EQ(Files, QStringList({Dest + "/docs/a.txt", Dest + "/b.txt", Dest + "/deep/er/c.txt",
                                       Dest + "/empty.txt"}));
-        EXPECT_EQ(ReadFile(Dest + "/docs/a.txt"), "alpha");
-        EXPECT_EQ(ReadFile(Dest + "/deep/er/c.txt"), QByteArray(100000, 'c'));
-        EXPECT_EQ(ReadFile(Dest + "/empty.txt"), "");
+        EXPECT_EQ(ReadTestFile(Dest + "/docs/a.txt"), "alpha");
+        EXPECT_EQ(ReadTestFile(Dest + "/deep/er/c.txt"), QByteArray(100000, 'c'));
+        EXPECT_EQ(ReadTestFile(Dest + "/empty.txt"), "");
         ASSERT_TRUE(QDir(Dest).removeRecursively());
     }
 }
@@ -157,12 +145,12 @@ TEST_F(Archives, SingleCompressedFileTakesTheArchiveName)
 {
     WriteArchive(Path("report.pdf.gz"), TFormat::Gz, {{"data", "%PDF-1.4 body", TKind::File, {}}});
     EXPECT_EQ(UnpackArchive(Path("report.pdf.gz"), Dest), QStringList(Dest + "/report.pdf"));
-    EXPECT_EQ(ReadFile(Dest + "/report.pdf"), "%PDF-1.4 body");
+    EXPECT_EQ(ReadTestFile(Dest + "/report.pdf"), "%PDF-1.4 body");
 }
 
 TEST_F(Archives, FileThatIsNoArchiveIsRefused)
 {
-    WriteFile(Path("plain.zip"), "just some text, not an archive");
+    WriteTestFile(Path("plain.zip"), "just some text, not an archive");
     EXPECT_THROW(ListArchive(Path("plain.zip")), EArchiveError);
     EXPECT_THROW(UnpackArchive(Path("missing.zip"), Dest), EArchiveError);
 }
@@ -241,9 +229,9 @@ TEST_F(Archives, LinkPlantedInTheDestinationIsNotFollowed)
 
 TEST_F(Archives, PackZipRoundTripsEntryNames)
 {
-    WriteFile(Path("src/one.pdf"), "first");
-    WriteFile(Path("src/sub/two.pdf"), QByteArray(50000, 'z'));
-    WriteFile(Path("src/Übersicht.pdf"), "third");
+    WriteTestFile(Path("src/one.pdf"), "first");
+    WriteTestFile(Path("src/sub/two.pdf"), QByteArray(50000, 'z'));
+    WriteTestFile(Path("src/Übersicht.pdf"), "third");
     const QString Zip = Path("result.zip");
     PackZip(Zip,
             {{Path("src/one.pdf"), QStringLiteral("one.pdf")},
@@ -256,8 +244,8 @@ TEST_F(Archives, PackZipRoundTripsEntryNames)
     EXPECT_EQ(Entries[2].Name, QStringLiteral("Übersicht.pdf"));
     EXPECT_LT(QFileInfo(Zip).size(), 10000) << "compressed";
     UnpackArchive(Zip, Dest);
-    EXPECT_EQ(ReadFile(Dest + "/sub/two.pdf"), QByteArray(50000, 'z'));
-    EXPECT_EQ(ReadFile(Dest + "/Übersicht.pdf"), "third");
+    EXPECT_EQ(ReadTestFile(Dest + "/sub/two.pdf"), QByteArray(50000, 'z'));
+    EXPECT_EQ(ReadTestFile(Dest + "/Übersicht.pdf"), "third");
 
     PackZip(Zip, {{Path("src/sub/two.pdf"), QStringLiteral("two.pdf")}}, TZipMethod::Store);
     EXPECT_GT(QFileInfo(Zip).size(), 50000) << "stored";
@@ -265,7 +253,7 @@ TEST_F(Archives, PackZipRoundTripsEntryNames)
 
 TEST_F(Archives, PackZipRefusesUnsafeNamesAndMissingFiles)
 {
-    WriteFile(Path("a.pdf"), "a");
+    WriteTestFile(Path("a.pdf"), "a");
     const QString Zip = Path("result.zip");
     for (const auto& [File, Entry] : std::vector<std::pair<QString, QString>>{
              {Path("a.pdf"), QStringLiteral("../a.pdf")},

@@ -1,5 +1,7 @@
 #include "platform/crash_report.h"
 
+#include "common/test_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,14 +11,6 @@
 #include <stdexcept>
 
 namespace {
-
-void WriteFile(const QString& FileName, const QByteArray& Data)
-{
-    QDir().mkpath(QFileInfo(FileName).absolutePath());
-    QFile File(FileName);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-    File.write(Data);
-}
 
 QString ReadText(const QString& FileName)
 {
@@ -60,10 +54,10 @@ TEST(CrashReport, WritesTheReportAndCopiesSmallAttachments)
 {
     QTemporaryDir Dir;
     const QString In = Dir.filePath(QStringLiteral("in"));
-    WriteFile(In + "/small.log", QByteArray(99, 's'));
-    WriteFile(In + "/limit.log", QByteArray(100, 'l'));
-    WriteFile(In + "/other/small.log", "second of that name");
-    WriteFile(In + "/report.txt", "an attachment named like the report");
+    WriteTestFile(In + "/small.log", QByteArray(99, 's'));
+    WriteTestFile(In + "/limit.log", QByteArray(100, 'l'));
+    WriteTestFile(In + "/other/small.log", "second of that name");
+    WriteTestFile(In + "/report.txt", "an attachment named like the report");
 
     TCrashReport Report;
     Report.Lines = {QStringLiteral("Source = C/in/a.doc"), QStringLiteral("Destination = C/out/a.pdf")};

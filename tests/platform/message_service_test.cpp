@@ -1,27 +1,19 @@
 #include "platform/message_service.h"
 
+#include "common/message_log.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
 namespace {
 
-class TRecordingMessages : public IMessageService
-{
-public:
-    explicit TRecordingMessages(QStringList& Log) : FLog(Log) {}
-    void ShowMessage(const QString& Text) override { FLog << Text; }
-
-private:
-    QStringList& FLog;
-};
-
 TEST(MessageService, InstalledServiceReceivesMessagesUntilRestored)
 {
     QStringList First, Second;
-    EXPECT_EQ(SetMessageService(std::make_unique<TRecordingMessages>(First)), nullptr);
+    EXPECT_EQ(SetMessageService(std::make_unique<TMessageLog>(First)), nullptr);
     MessageService().ShowMessage("one");
-    auto Previous = SetMessageService(std::make_unique<TRecordingMessages>(Second));
+    auto Previous = SetMessageService(std::make_unique<TMessageLog>(Second));
     ASSERT_NE(Previous, nullptr);
     MessageService().ShowMessage("two");
     SetMessageService(std::move(Previous));

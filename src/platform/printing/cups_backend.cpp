@@ -1,5 +1,6 @@
 #include "platform/printing/cups_backend.h"
 
+#include "platform/printing/cups_options.h"
 #include "platform/printing/paper_keywords.h"
 #include "platform/printing/pdf_page_sink.h"
 
@@ -13,11 +14,6 @@
 #include <set>
 
 namespace {
-
-QString CupsError()
-{
-    return QString::fromUtf8(cupsLastErrorString());
-}
 
 // One destination of the scheduler ("queue" or "queue/instance").
 class TDestination
@@ -56,23 +52,6 @@ public:
 private:
     cups_dest_t* FDest = nullptr;
     cups_dinfo_t* FInfo = nullptr;
-};
-
-class TOptions
-{
-public:
-    TOptions() = default;
-    ~TOptions() { cupsFreeOptions(FCount, FOptions); }
-    TOptions(const TOptions&) = delete;
-    TOptions& operator=(const TOptions&) = delete;
-
-    void Add(const char* Name, const char* Value) { FCount = cupsAddOption(Name, Value, FCount, &FOptions); }
-    int Count() const { return FCount; }
-    cups_option_t* Data() const { return FOptions; }
-
-private:
-    int FCount = 0;
-    cups_option_t* FOptions = nullptr;
 };
 
 // Hundredths of a millimetre in tenths.
@@ -231,7 +210,7 @@ public:
         if (!HasPages)
             return;
         TDestination Dest(FPrinter);
-        TOptions Options;
+        TCupsOptions Options;
         for (int I = 0; I < Dest.Dest()->num_options; ++I)
             Options.Add(Dest.Dest()->options[I].name, Dest.Dest()->options[I].value);
         for (const auto& [Name, Value] : FOptions)

@@ -1,6 +1,7 @@
 #include "platform/ui/dialog_service.h"
 
 #include "platform/message_service.h"
+#include "platform/qt_colors.h"
 #include "platform/ui/file_filter.h"
 #include "platform/ui/font_color_dialog.h"
 #include "platform/widgets/color_edit.h"
@@ -92,12 +93,11 @@ public:
     {
         if (!InteractiveSession())
             return false;
-        const QColor Preset = Color < 0 ? QColor(Qt::black)
-                                        : QColor(GetRValue(Color), GetGValue(Color), GetBValue(Color));
+        const QColor Preset = Color < 0 ? QColor(Qt::black) : ToQColor(Color);
         const QColor Chosen = QColorDialog::getColor(Preset, DialogParent());
         if (!Chosen.isValid())
             return false;
-        Color = RGBToColor(Chosen.red(), Chosen.green(), Chosen.blue());
+        Color = ToTColor(Chosen);
         return true;
     }
 };

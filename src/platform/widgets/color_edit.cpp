@@ -1,5 +1,7 @@
 #include "platform/widgets/color_edit.h"
 
+#include "platform/qt_colors.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -89,7 +91,7 @@ void TColorEdit::paintEvent(QPaintEvent* Event)
     QPainter Painter(this);
     const QRect Swatch(Frame + SwatchGap, (height() - Side) / 2, SwatchWidth, Side);
     if (FColor >= 0)
-        Painter.fillRect(Swatch, QColor(GetRValue(FColor), GetGValue(FColor), GetBValue(FColor)));
+        Painter.fillRect(Swatch, ToQColor(FColor));
     Painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     Painter.drawRect(Swatch.adjusted(0, 0, -1, -1));
 }

@@ -147,11 +147,6 @@ int HexDigit(char c)
     return -1;
 }
 
-bool StartsWithBytes(const QByteArray& Name, const char* Prefix)
-{
-    return Name.startsWith(Prefix);
-}
-
 }  // namespace
 
 // --- interned names
@@ -718,8 +713,7 @@ void THtSAXXMLParser::ExtractText(TFastString& FS, const THtTextCallback& AOnTex
     // Tags after which a line ends; a prefix test, so "pre" and "link"
     // count too.
     const auto EndsLine = [](const QByteArray& Name) {
-        return StartsWithBytes(Name, "p") || StartsWithBytes(Name, "td") || StartsWithBytes(Name, "div")
-               || StartsWithBytes(Name, "li");
+        return Name.startsWith("p") || Name.startsWith("td") || Name.startsWith("div") || Name.startsWith("li");
     };
     bool Collect = true;
     while (!AtEnd()) {
@@ -735,7 +729,7 @@ void THtSAXXMLParser::ExtractText(TFastString& FS, const THtTextCallback& AOnTex
             const QByteArray Name = IsEnd ? ReadEndTag() : ReadStartTag(false, true);
             if (EndsLine(Name) && FS.LastChar() != u'\r')
                 FS.AddChar(QChar(u'\r'));
-            if (StartsWithBytes(Name, "head"))
+            if (Name.startsWith("head"))
                 Collect = IsEnd;
             continue;
         }

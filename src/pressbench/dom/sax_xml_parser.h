@@ -130,14 +130,13 @@ private:
     mutable std::unique_ptr<THtAttributes> FAttributes;
     mutable bool FAttributesBuilt = false;
     QString FText;
-    QString FScratch;  // attribute values that are passed over
+    QString FScratch;  // values passed over, texts of ExtractText
     QByteArray FPending;  // bytes of a run that crossed a refill
 
     std::unique_ptr<char[]> FBuf;
     qsizetype FBufStart = 0;
     qsizetype FBufEnd = 0;
     qint64 FBufPosition = 0;
-    bool FSourceEnd = false;
     THtSAXEventType FLastEvent = seTagEnd;
     std::unique_ptr<TNameTable> FNames;
 };

@@ -11,7 +11,7 @@
 //
 // Where the members live: xml_node.cpp (construction, parsing, tree and value
 // operations), xml_output.cpp (XML and JSON writers, reflection writers),
-// json_import.cpp (the JSON reader).
+// json_import.cpp (the JSON reader), xpath.cpp (XPathSet).
 
 #include "pressbench/dom/html_encodings.h"
 #include "pressbench/dom/node_model.h"
@@ -162,8 +162,13 @@ public:
     // Takes Node out of its parent's children and appends it here. Raises
     // EHtXML when Node is this node or one of its ancestors.
     THtXMLNode* AddNode(THtXMLNode* Node);
-    THtXMLNode* AddNode(std::unique_ptr<THtXMLNode> Node) { return AddNode(Node.release()); }
-    // Inserts without taking Node out of another parent's list.
+    THtXMLNode* AddNode(std::unique_ptr<THtXMLNode> Node)
+    {
+        AddNode(Node.get());
+        return Node.release();
+    }
+    // Inserts without taking Node out of another parent's list; after an
+    // index error (EListError) the caller still owns Node.
     THtXMLNode* InsertNode(int Index, THtXMLNode* Node);
     void Delete(int Index);
     // Takes a child out without freeing it; null when Node is no child.
@@ -195,7 +200,8 @@ public:
     void AddProcessingInstruction(const QString& PI);
     // AttrName of the first instruction that starts with PIName and a blank.
     QString GetPIAttribute(const QString& PIName, const QString& AttrName) const;
-    // Sets a value along a path, creating missing tag steps.
+    // Sets a value along a path, creating missing tag steps (xpath.cpp,
+    // beside the evaluator it shares).
     void XPathSet(const QString& APath, const QString& AValue);
 
     // --- output (xml_output.cpp)

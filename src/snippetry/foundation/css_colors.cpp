@@ -1,5 +1,7 @@
 #include "snippetry/foundation/css_colors.h"
 
+#include "platform/qt_colors.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <algorithm>
@@ -187,7 +189,7 @@ TColor CurrentSystemColor(TColor Value)
     if (Index >= int(std::size(Roles)))
         return Value;
     const QColor Color = QGuiApplication::palette().color(Roles[Index].Group, Roles[Index].Role);
-    return RGBToColor(Color.red(), Color.green(), Color.blue());
+    return ToTColor(Color);
 }
 
 int HexDigit(char C)

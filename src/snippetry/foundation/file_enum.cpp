@@ -136,9 +136,8 @@ bool TFileEnum::ItemAccepted(const QString& Path, bool Accept) const
 
 bool TFileEnum::FirstVisit(const QString& Folder)
 {
-    struct stat Info;
-    if (::stat(NativeName(Folder).constData(), &Info) == 0 && S_ISDIR(Info.st_mode))
-        return FFolderIds.insert({quint64(Info.st_dev), quint64(Info.st_ino)}).second;
+    if (const std::optional<TFolderId> Id = FolderIdentity(Folder))
+        return FFolderIds.insert(*Id).second;
     if (FMissingFolders.contains(Folder))
         return false;
     FMissingFolders.insert(Folder);

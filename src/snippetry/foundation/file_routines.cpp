@@ -161,18 +161,13 @@ bool IsRootFolder(const struct stat& Info)
     return ::stat("/", &Root) == 0 && Root.st_dev == Info.st_dev && Root.st_ino == Info.st_ino;
 }
 
-using TFolderId = QPair<quint64, quint64>;
-
 // False when the folder was searched before (a link cycle or a second link).
 bool FirstVisit(const QString& Folder, QSet<TFolderId>& Visited)
 {
-    struct stat Info;
-    if (::stat(NativeName(Folder).constData(), &Info) != 0)
+    const std::optional<TFolderId> Id = FolderIdentity(Folder);
+    if (!Id || Visited.contains(*Id))
         return false;
-    const TFolderId Id(Info.st_dev, Info.st_ino);
-    if (Visited.contains(Id))
-        return false;
-    Visited.insert(Id);
+    Visited.insert(*Id);
     return true;
 }
 
@@ -217,6 +212,14 @@ bool PathExists(const QString& Path)
 {
     struct stat Info;
     return !Path.isEmpty() && ::stat(NativeName(Path).constData(), &Info) == 0;
+}
+
+std::optional<TFolderId> FolderIdentity(const QString& Folder)
+{
+    struct stat Info;
+    if (::stat(NativeName(Folder).constData(), &Info) != 0 || !S_ISDIR(Info.st_mode))
+        return std::nullopt;
+    return TFolderId(Info.st_dev, Info.st_ino);
 }
 
 bool ForceFolder(const QString& Folder)

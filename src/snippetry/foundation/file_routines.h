@@ -11,12 +11,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 // Folder of the running program with a trailing "/".
 QString GetAppPath();
 
 // A file or folder of that name exists (a folder also when written with a
 // trailing delimiter; a symlink counts when its target exists).
 bool PathExists(const QString& Path);
+// Device and inode of an existing folder (links followed): a folder reached
+// under another spelling or through a link has the same identity.
+using TFolderId = std::pair<quint64, quint64>;
+std::optional<TFolderId> FolderIdentity(const QString& Folder);
 // Creates Folder and its missing parents; false for an empty name or a failure.
 bool ForceFolder(const QString& Folder);
 // The size of the file (of a symlink's target; 0 for a folder), or -1 when

@@ -3,6 +3,7 @@
 #include "platform/check_images.h"
 #include "platform/errors.h"
 #include "platform/glass_button.h"
+#include "platform/qt_colors.h"
 #include "snippetry/foundation/utility_routines.h"
 
 #include <QAbstractButton>
@@ -187,16 +188,6 @@ void SetupTreeCheckImages(QTreeView*) {}
 // ---- glass button ----
 
 namespace {
-
-QColor ToQColor(TColor Color)
-{
-    return QColor(GetRValue(Color), GetGValue(Color), GetBValue(Color));
-}
-
-TColor ToTColor(const QColor& Color)
-{
-    return RGBToColor(Color.red(), Color.green(), Color.blue());
-}
 
 void PlaceLike(QWidget* Src, QWidget* Btn)
 {

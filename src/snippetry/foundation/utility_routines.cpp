@@ -2,6 +2,7 @@
 
 #include "platform/code_page.h"
 #include "platform/date_time.h"
+#include "platform/qt_colors.h"
 
 #include <QList>
 #include <QLocale>
@@ -67,24 +68,12 @@ TColor ColorToRGB(TColor Color)
     if (Color >= 0)
         return Color;
     const QColor C = SystemColor(Color & 0xFF);
-    return RGBToColor(C.red(), C.green(), C.blue());
+    return ToTColor(C);
 }
 
 bool IsAsciiDigit(QChar Ch)
 {
     return Ch.unicode() >= u'0' && Ch.unicode() <= u'9';
-}
-
-int HexDigitValue(QChar Ch)
-{
-    const char16_t C = Ch.unicode();
-    if (C >= u'0' && C <= u'9')
-        return C - u'0';
-    if (C >= u'a' && C <= u'f')
-        return C - u'a' + 10;
-    if (C >= u'A' && C <= u'F')
-        return C - u'A' + 10;
-    return -1;
 }
 
 // Unsigned digits in Base, the whole text; false when empty, not digits or
@@ -228,6 +217,18 @@ const char16_t* UpperCaseTable()
 }
 
 }  // namespace
+
+int HexDigitValue(QChar Ch)
+{
+    const char16_t C = Ch.unicode();
+    if (C >= u'0' && C <= u'9')
+        return C - u'0';
+    if (C >= u'a' && C <= u'f')
+        return C - u'a' + 10;
+    if (C >= u'A' && C <= u'F')
+        return C - u'A' + 10;
+    return -1;
+}
 
 QString AppendDefaultExt(const QString& FileName, const QString& Ext)
 {

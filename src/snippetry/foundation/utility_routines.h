@@ -104,3 +104,5 @@ void StrToSize(const QString& S, const TSize& Default, TSize& Size);
 bool StrToBoolean(const QString& S);
 // The integer of S without the locale's thousands separators; 0 when bad.
 int StrToIntLoose(const QString& S);
+// The value of a hexadecimal digit of either case; -1 for any other character.
+int HexDigitValue(QChar Ch);

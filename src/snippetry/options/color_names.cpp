@@ -1,5 +1,7 @@
 #include "snippetry/options/color_names.h"
 
+#include "snippetry/foundation/utility_routines.h"
+
 #include <iterator>
 #include <optional>
 
@@ -64,25 +66,13 @@ constexpr TNamedColor ColorTable[] = {
 };
 static_assert(std::size(ColorTable) == 141);
 
-int HexDigit(QChar C)
-{
-    const char16_t U = C.unicode();
-    if (U >= u'0' && U <= u'9')
-        return U - u'0';
-    if (U >= u'a' && U <= u'f')
-        return U - u'a' + 10;
-    if (U >= u'A' && U <= u'F')
-        return U - u'A' + 10;
-    return -1;
-}
-
 // The two hexadecimal digits at Pos; none when either is missing or no digit.
 std::optional<int> HexPair(const QString& Text, qsizetype Pos)
 {
     if (Pos + 2 > Text.size())
         return std::nullopt;
-    const int High = HexDigit(Text[Pos]);
-    const int Low = HexDigit(Text[Pos + 1]);
+    const int High = HexDigitValue(Text[Pos]);
+    const int Low = HexDigitValue(Text[Pos + 1]);
     if (High < 0 || Low < 0)
         return std::nullopt;
     return High * 16 + Low;

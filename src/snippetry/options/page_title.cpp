@@ -1,6 +1,7 @@
 #include "snippetry/options/page_title.h"
 
 #include "platform/date_time.h"
+#include "platform/qt_colors.h"
 #include "snippetry/foundation/string_routines.h"
 #include "snippetry/foundation/template.h"
 #include "snippetry/foundation/utility_routines.h"
@@ -329,7 +330,7 @@ void TCommentProperties::PaintTo(QPainter& Canvas, int PixelsPerInch, bool IsHea
     const int PixelSize = std::abs(MulDiv(MulDiv(FFont->Size(), PixelsPerInch, Screen), Screen, 72));
     Font.setPixelSize(std::max(PixelSize, 1));
     Canvas.setFont(Font);
-    Canvas.setPen(QColor(GetRValue(FFont->Color()), GetGValue(FFont->Color()), GetBValue(FFont->Color())));
+    Canvas.setPen(ToQColor(FFont->Color()));
 
     const QFontMetrics Metrics = Canvas.fontMetrics();
     const int cx = Metrics.horizontalAdvance(Text);

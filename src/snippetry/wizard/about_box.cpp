@@ -2,7 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/glass_button.h"
-#include "platform/graphics_types.h"
+#include "platform/qt_colors.h"
 #include "platform/shell_service.h"
 #include "snippetry/foundation/small_utilities.h"
 #include "snippetry/options/command_keys.h"
@@ -33,11 +33,6 @@ constexpr TColor CloseColor = 0xD3D3D3;
 constexpr TColor ContactColor = 0x1A9FFF;
 const QColor PanelColor(0x24, 0x2B, 0x36);
 const QColor TextColor(0xF0, 0xF0, 0xF0);
-
-QColor ToQColor(TColor Color)
-{
-    return QColor(GetRValue(Color), GetGValue(Color), GetBValue(Color));
-}
 
 QFont AboutFont(int PointSize, bool Light = false)
 {

@@ -1,7 +1,7 @@
 #include "snippetry/wizard/common_wizard_frame.h"
 
+#include "platform/qt_colors.h"
 #include "snippetry/foundation/small_utilities.h"
-#include "snippetry/wizard/wizard_colors.h"
 #include "snippetry/foundation/xml_tree.h"
 #include "snippetry/options/custom_properties.h"
 #include "snippetry/wizard/app_exceptions.h"

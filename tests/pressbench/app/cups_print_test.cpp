@@ -103,7 +103,7 @@ TEST(PressbenchDialog, PrintsThroughCupsQueue)
     // The real start-up and the real printer list; only boxes are recorded.
     TScopedAppPath AppPath(QStringLiteral(PLATENX_STANDIN_FOLDER));
     QStringList Messages;
-    SetMessageService(std::make_unique<TMessageRecorder>(Messages));
+    SetMessageService(std::make_unique<TMessageLog>(Messages));
     InitializePressbenchUnits();
     {
         TForm1 Form;

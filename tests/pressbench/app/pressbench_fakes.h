@@ -2,6 +2,7 @@
 // Recorders and fakes that let the test dialog run without boxes, queues,
 // a desktop or the real component.
 
+#include "common/message_log.h"
 #include "platform/app_path.h"
 #include "platform/components/com_types.h"
 #include "platform/components/component_registry.h"
@@ -17,16 +18,6 @@
 
 #include <memory>
 #include <utility>
-
-class TMessageRecorder : public IMessageService
-{
-public:
-    explicit TMessageRecorder(QStringList& Messages) : FMessages(Messages) {}
-    void ShowMessage(const QString& Text) override { FMessages.append(Text); }
-
-private:
-    QStringList& FMessages;
-};
 
 class TFixedPrinterList : public IPrinterList
 {
@@ -61,7 +52,7 @@ class TScopedDialogServices
 public:
     explicit TScopedDialogServices(const QStringList& PrinterNames)
     {
-        SetMessageService(std::make_unique<TMessageRecorder>(Messages));
+        SetMessageService(std::make_unique<TMessageLog>(Messages));
         SetPrinterList(std::make_unique<TFixedPrinterList>(PrinterNames));
         SetShellLauncher(std::make_unique<TShellRecorder>(OpenedUrls));
     }

@@ -518,3 +518,27 @@ TEST(HtXmlNode, FilesAndStreams)
     EXPECT_EQ(Tagged->Count(), 0);
     EXPECT_EQ(Named->Value(), QString("v"));
 }
+
+TEST(HtXmlNode, XPathSetCreatesMissingSteps)
+{
+    InitHtUtilities();
+    THtXMLNode Root;
+    Root.SetTag("r");
+    Root.XPathSet("a/b", "v");
+    EXPECT_EQ(Shape(&Root), QString("r(a(b{v}))"));
+    Root.XPathSet("a/b", "w");
+    EXPECT_EQ(Shape(&Root), QString("r(a(b{w}))"));
+    Root.XPathSet("a/b/@c", "1");
+    Root.SetNode("a/d/@e", "2");
+    EXPECT_EQ(Shape(&Root), QString("r(a(b[c=1]{w},d[e=2]))"));
+    EXPECT_EQ(Root.Node("a/b"), QString("w"));
+    EXPECT_EQ(Root.Node("a/d/@e"), QString("2"));
+    // A step with conditions never creates nodes.
+    Root.XPathSet("a/x[@k='1']", "no");
+    EXPECT_EQ(Root.NodebyName(u"a/x"), nullptr);
+    // The parent step writes the parent's value.
+    Root.XPathSet("a/b/..", "parent");
+    EXPECT_EQ(Root.NodebyName(u"a")->Value(), QString("parent"));
+    Root.XPathSet("", "nothing");
+    EXPECT_EQ(Shape(&Root), QString("r(a{parent}(b[c=1]{w},d[e=2]))"));
+}

@@ -197,6 +197,9 @@ TEST(HtXmlOutput, EscapingUTF16AndUTF8)
         TFastString FS;
         AddXMLEscaped(FS, C.Text);
         EXPECT_EQ(Std(FS.AsString()), C.Written);
+        TFastRawString Raw;
+        AddXMLEscapedUTF8(Raw, C.Text);
+        EXPECT_EQ(Std(Raw.AsBytes()), C.Written);
     }
     // A lone surrogate is copied; UTF-8 output cannot carry it.
     THtXMLNode Lone;

@@ -1,10 +1,11 @@
 #include "snippetry/foundation/file_routines.h"
 
+#include "common/message_log.h"
+#include "common/scoped_env.h"
+#include "common/test_files.h"
 #include "platform/errors.h"
 #include "platform/message_service.h"
 #include "platform/shell_service.h"
-
-#include "common/scoped_env.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +22,6 @@
 
 namespace {
 
-void WriteFile(const QString& Path, const QByteArray& Data)
-{
-    QDir().mkpath(QFileInfo(Path).absolutePath());
-    QFile File(Path);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly)) << Path.toStdString();
-    File.write(Data);
-}
-
-QByteArray ReadFile(const QString& Path)
-{
-    QFile File(Path);
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
-}
-
 QStringList EntriesOf(const QString& Folder)
 {
     return QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -44,7 +31,7 @@ TEST(FileRoutines, ExistenceAndSize)
 {
     QTemporaryDir Dir;
     const QString File = Dir.filePath("five.bin");
-    WriteFile(File, "12345");
+    WriteTestFile(File, "12345");
     ASSERT_TRUE(QFile::link(Dir.filePath("missing"), Dir.filePath("dangling")));
 
     EXPECT_TRUE(PathExists(File));
@@ -64,7 +51,7 @@ TEST(FileRoutines, ExistenceAndSize)
 TEST(FileRoutines, ForceFolder)
 {
     QTemporaryDir Dir;
-    WriteFile(Dir.filePath("file"), "x");
+    WriteTestFile(Dir.filePath("file"), "x");
     EXPECT_TRUE(ForceFolder(Dir.filePath("a/b/c")));
     EXPECT_TRUE(QFileInfo(Dir.filePath("a/b/c")).isDir());
     EXPECT_TRUE(ForceFolder(Dir.filePath("a/b/c")));
@@ -77,9 +64,9 @@ TEST(FileRoutines, UniqueFileName)
     QTemporaryDir Dir;
     const QString Name = Dir.filePath("a.txt");
     EXPECT_EQ(UniqueFileName(Name), Name);
-    WriteFile(Name, "");
+    WriteTestFile(Name, "");
     EXPECT_EQ(UniqueFileName(Name), Dir.filePath("a0.txt"));
-    WriteFile(Dir.filePath("a0.txt"), "");
+    WriteTestFile(Dir.filePath("a0.txt"), "");
     QDir().mkdir(Dir.filePath("a1.txt"));
     ASSERT_TRUE(QFile::link(Dir.filePath("missing"), Dir.filePath("a2.txt")));
     EXPECT_EQ(UniqueFileName(Name), Dir.filePath("a3.txt"));
@@ -113,7 +100,7 @@ TEST(FileRoutines, UniqueFileNameByMaskWidths)
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Mask.toStdString());
         for (const QString& Taken : Case.Taken)
-            WriteFile(Base + Taken, "");
+            WriteTestFile(Base + Taken, "");
         EXPECT_EQ(UniqueFileNameByMask(Base + Case.Mask), Base + Case.Expected);
         for (const QString& Taken : Case.Taken)
             QFile::remove(Base + Taken);
@@ -138,7 +125,7 @@ TEST(FileRoutines, TemporaryNames)
     const QRegularExpression Unique("^" + QRegularExpression::escape(Dir.path()) + R"(/1_\d+$)");
     EXPECT_TRUE(Unique.match(GetUniqueTempName()).hasMatch());
     QDir().mkdir(Dir.filePath("1"));
-    WriteFile(Dir.filePath("2"), "");
+    WriteTestFile(Dir.filePath("2"), "");
     const QRegularExpression Third("^" + QRegularExpression::escape(Dir.path()) + R"(/3_\d+$)");
     EXPECT_TRUE(Third.match(GetUniqueTempName()).hasMatch());
     EXPECT_TRUE(EntriesOf(Dir.path()).size() == 2);  // names only, nothing created
@@ -189,16 +176,16 @@ TEST(FileRoutines, SaveStringToFile)
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name.toStdString());
         SaveStringToFile(Text, Dir.filePath(Case.Name), Case.bUTF8);
-        EXPECT_EQ(ReadFile(Dir.filePath(Case.Name)), Case.Expected);
+        EXPECT_EQ(ReadTestFile(Dir.filePath(Case.Name)), Case.Expected);
     }
 
     // Overwriting truncates the longer old content.
     SaveStringToFile("ab", Dir.filePath("plain.txt"), false);
-    EXPECT_EQ(ReadFile(Dir.filePath("plain.txt")), "ab");
+    EXPECT_EQ(ReadTestFile(Dir.filePath("plain.txt")), "ab");
     SaveStringToFile("", Dir.filePath("empty.txt"), true);
-    EXPECT_EQ(ReadFile(Dir.filePath("empty.txt")), "\xEF\xBB\xBF");
+    EXPECT_EQ(ReadTestFile(Dir.filePath("empty.txt")), "\xEF\xBB\xBF");
 
-    WriteFile(Dir.filePath("afile"), "x");
+    WriteTestFile(Dir.filePath("afile"), "x");
     EXPECT_THROW(SaveStringToFile("x", Dir.path(), false), EInOutError);
     EXPECT_THROW(SaveStringToFile("x", Dir.filePath("afile/sub.txt"), false), EInOutError);
 }
@@ -207,7 +194,7 @@ TEST(FileRoutines, LoadFileToAnsi)
 {
     QTemporaryDir Dir;
     const QByteArray Data("\x00\x01\xFFhello", 8);
-    WriteFile(Dir.filePath("data.bin"), Data);
+    WriteTestFile(Dir.filePath("data.bin"), Data);
     ASSERT_EQ(::mkfifo(QFile::encodeName(Dir.filePath("fifo")).constData(), 0600), 0);
 
     struct TCase
@@ -241,7 +228,7 @@ public:
     {
         for (const char* Name : {"a.pdf", "b.PDF", "noext", ".hidden.doc", "pre_x.pdf", "c.txt", "sub/c.pdf",
                                  "sub/deeper/d.pdf", "sub/deeper/e.txt", "pre_sub/pre_y.pdf", "pre_sub/z.pdf"})
-            WriteFile(FDir.filePath(Name), "x");
+            WriteTestFile(FDir.filePath(Name), "x");
         QDir().mkdir(FDir.filePath("empty"));
         // A link back to the top must not make the walk endless.
         QFile::link(FDir.path(), FDir.filePath("sub/deeper/loop"));
@@ -306,8 +293,8 @@ TEST(FileRoutines, DeleteFolder)
     const QString Outside = Dir.filePath("outside");
     auto Build = [&] {
         for (const char* Name : {"a.txt", ".hidden", "sub/b.txt", "sub/deep/c.txt"})
-            WriteFile(Root + "/" + Name, "x");
-        WriteFile(Outside + "/keep.txt", "keep");
+            WriteTestFile(Root + "/" + Name, "x");
+        WriteTestFile(Outside + "/keep.txt", "keep");
         ::chmod(QFile::encodeName(Root + "/a.txt").constData(), 0444);
         QFile::link(Outside, Root + "/sub/link");
         QFile::link(Outside + "/keep.txt", Root + "/filelink");
@@ -318,14 +305,14 @@ TEST(FileRoutines, DeleteFolder)
     Build();
     EXPECT_TRUE(DeleteFolder(Root + "/", true, true));
     EXPECT_FALSE(QFileInfo::exists(Root));
-    EXPECT_EQ(ReadFile(Outside + "/keep.txt"), "keep") << "a linked folder is never entered";
+    EXPECT_EQ(ReadTestFile(Outside + "/keep.txt"), "keep") << "a linked folder is never entered";
 
     Build();
     EXPECT_TRUE(DeleteFolder(Root, false, true));
     EXPECT_EQ(EntriesOf(Root), QStringList{"sub"});
     EXPECT_EQ(EntriesOf(Root + "/sub"), QStringList{"deep"});
     EXPECT_TRUE(EntriesOf(Root + "/sub/deep").isEmpty());
-    EXPECT_EQ(ReadFile(Outside + "/keep.txt"), "keep");
+    EXPECT_EQ(ReadTestFile(Outside + "/keep.txt"), "keep");
     ASSERT_TRUE(DeleteFolder(Root, true, true));
 
     // Without bRecursive sub-folders stay, so the folder itself cannot go.
@@ -340,7 +327,7 @@ TEST(FileRoutines, DeleteFolder)
     EXPECT_FALSE(DeleteFolder(Dir.filePath("toplink"), false, true));
     EXPECT_TRUE(DeleteFolder(Dir.filePath("toplink"), true, true));
     EXPECT_FALSE(QFileInfo(Dir.filePath("toplink")).isSymLink());
-    EXPECT_EQ(ReadFile(Outside + "/keep.txt"), "keep");
+    EXPECT_EQ(ReadTestFile(Outside + "/keep.txt"), "keep");
 }
 
 TEST(FileRoutines, DeleteFolderReportsFailure)
@@ -348,7 +335,7 @@ TEST(FileRoutines, DeleteFolderReportsFailure)
     if (::geteuid() == 0)
         GTEST_SKIP() << "root deletes from read-only folders";
     QTemporaryDir Dir;
-    WriteFile(Dir.filePath("root/locked/file"), "x");
+    WriteTestFile(Dir.filePath("root/locked/file"), "x");
     ::chmod(QFile::encodeName(Dir.filePath("root/locked")).constData(), 0555);
     EXPECT_FALSE(DeleteFolder(Dir.filePath("root"), true, true));
     EXPECT_TRUE(QFileInfo::exists(Dir.filePath("root/locked/file")));
@@ -358,7 +345,7 @@ TEST(FileRoutines, DeleteFolderReportsFailure)
 TEST(FileRoutines, ResolveShellLink)
 {
     QTemporaryDir Dir;
-    WriteFile(Dir.filePath("target.txt"), "x");
+    WriteTestFile(Dir.filePath("target.txt"), "x");
     QDir().mkdir(Dir.filePath("links"));
     ASSERT_EQ(::symlink("../target.txt", QFile::encodeName(Dir.filePath("links/rel")).constData()), 0);
     EXPECT_EQ(ResolveShellLink(Dir.filePath("links/rel")), Dir.filePath("target.txt"));
@@ -447,16 +434,6 @@ private:
     bool FOpens, FStarts;
 };
 
-class TRecordingMessages : public IMessageService
-{
-public:
-    explicit TRecordingMessages(QStringList& Log) : FLog(Log) {}
-    void ShowMessage(const QString& Text) override { FLog << "message " + Text; }
-
-private:
-    QStringList& FLog;
-};
-
 TEST(FileRoutines, OpenWebLinkFallbacks)
 {
     const QString URL = "https://example.com/keys";
@@ -476,7 +453,7 @@ TEST(FileRoutines, OpenWebLinkFallbacks)
     for (const TCase& Case : Cases) {
         QStringList Log;
         auto OldLauncher = SetShellLauncher(std::make_unique<TRecordingLauncher>(Log, Case.bOpens, Case.bStarts));
-        auto OldMessages = SetMessageService(std::make_unique<TRecordingMessages>(Log));
+        auto OldMessages = SetMessageService(std::make_unique<TMessageLog>(Log, "message "));
         OpenWebLink(URL, Case.Message);
         SetShellLauncher(std::move(OldLauncher));
         SetMessageService(std::move(OldMessages));
@@ -487,7 +464,7 @@ TEST(FileRoutines, OpenWebLinkFallbacks)
 TEST(FileRoutines, SelectInExplorer)
 {
     QTemporaryDir Dir;
-    WriteFile(Dir.filePath("code.cs"), "x");
+    WriteTestFile(Dir.filePath("code.cs"), "x");
     QStringList Log;
     auto Old = SetShellLauncher(std::make_unique<TRecordingLauncher>(Log, true, false));
     EXPECT_FALSE(SelectInExplorer(Dir.filePath("missing.cs")));

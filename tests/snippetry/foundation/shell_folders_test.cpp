@@ -1,5 +1,6 @@
 #include "snippetry/foundation/shell_folders.h"
 
+#include "common/scoped_env.h"
 #include "platform/csidl_folders.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <list>
 #include <optional>
 
 namespace {
@@ -40,13 +42,9 @@ class ShellFolders : public ::testing::Test
 {
 protected:
     QTemporaryDir Home;
-    std::vector<std::pair<const char*, std::optional<QByteArray>>> Saved;
+    std::list<TScopedEnv> Saved;  // the latest first, so restored in reverse
 
-    void SetEnv(const char* Name, const QString& Value)
-    {
-        Saved.emplace_back(Name, qEnvironmentVariableIsSet(Name) ? std::optional(qgetenv(Name)) : std::nullopt);
-        qputenv(Name, Value.toUtf8());
-    }
+    void SetEnv(const char* Name, const QString& Value) { Saved.emplace_front(Name, Value.toUtf8()); }
 
     void UseTemporaryHome()
     {
@@ -61,15 +59,7 @@ protected:
         Dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/My Docs\"\nXDG_DESKTOP_DIR=\"$HOME/Desk\"\n");
     }
 
-    void TearDown() override
-    {
-        for (auto It = Saved.rbegin(); It != Saved.rend(); ++It) {
-            if (It->second)
-                qputenv(It->first, *It->second);
-            else
-                qunsetenv(It->first);
-        }
-    }
+    void TearDown() override { Saved.clear(); }
 };
 
 QByteArray BytesOf(PCItemIDList List)

@@ -3,6 +3,7 @@
 #include "platform/check_images.h"
 #include "platform/errors.h"
 #include "platform/glass_button.h"
+#include "platform/qt_colors.h"
 #include "snippetry/foundation/utility_routines.h"
 
 #include <QApplication>
@@ -58,11 +59,6 @@ QByteArray Padded(QByteArray Head, int Size)
 {
     Head.append(QByteArray(std::max(0, Size - int(Head.size())), 'x'));
     return Head;
-}
-
-QColor ToQColor(TColor Color)
-{
-    return QColor(GetRValue(Color), GetGValue(Color), GetBValue(Color));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "snippetry/foundation/temp_files.h"
 
+#include "common/scoped_env.h"
+#include "common/test_files.h"
 #include "snippetry/foundation/file_routines.h"
 
 #include <QDir>
@@ -15,12 +17,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& FileName)
-{
-    QFile File(FileName);
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-}
-
 // Runs each test with the system's temporary folder inside a folder of its
 // own and a fresh store, which is freed at the end.
 class TempFiles : public ::testing::Test
@@ -28,31 +24,24 @@ class TempFiles : public ::testing::Test
 protected:
     QTemporaryDir Sources;
     QTemporaryDir SystemTemp;
-    std::optional<QByteArray> SavedTmpDir;
+    std::optional<TScopedEnv> TmpDir;
 
     void SetUp() override
     {
         ASSERT_TRUE(Sources.isValid() && SystemTemp.isValid());
-        if (qEnvironmentVariableIsSet("TMPDIR"))
-            SavedTmpDir = qgetenv("TMPDIR");
-        qputenv("TMPDIR", SystemTemp.path().toUtf8());
+        TmpDir.emplace("TMPDIR", SystemTemp.path().toUtf8());
         FreeTempStore();
     }
     void TearDown() override
     {
         FreeTempStore();
-        if (SavedTmpDir)
-            qputenv("TMPDIR", *SavedTmpDir);
-        else
-            qunsetenv("TMPDIR");
+        TmpDir.reset();
     }
 
     QString Source(const QString& Name, const QByteArray& Content)
     {
         const QString Path = Sources.filePath(Name);
-        QFile File(Path);
-        EXPECT_TRUE(File.open(QIODevice::WriteOnly));
-        File.write(Content);
+        WriteTestFile(Path, Content);
         return Path;
     }
 
@@ -88,11 +77,11 @@ TEST_F(TempFiles, SameItemTwiceGivesTheSameCopy)
     EXPECT_EQ(A->DisplayName(), Path);
     EXPECT_TRUE(A->FileName().startsWith(GetTempStoreFolder()));
     EXPECT_TRUE(A->FileName().endsWith(QLatin1String("_000.pdf"))) << A->FileName().toStdString();
-    EXPECT_EQ(ReadAll(A->FileName()), "%PDF-1.4 content");
+    EXPECT_EQ(ReadTestFile(A->FileName()), "%PDF-1.4 content");
 
     // A later change of the item is not seen.
     Source("report.pdf", "changed");
-    EXPECT_EQ(ReadAll(GetTempStore().Get(First.get())->FileName()), "%PDF-1.4 content");
+    EXPECT_EQ(ReadTestFile(GetTempStore().Get(First.get())->FileName()), "%PDF-1.4 content");
 }
 
 TEST_F(TempFiles, NamesThatDifferInCaseAreDifferentItems)
@@ -102,8 +91,8 @@ TEST_F(TempFiles, NamesThatDifferInCaseAreDifferentItems)
     const ITempFilePtr A = GetTempStore().Get(Upper.get());
     const ITempFilePtr B = GetTempStore().Get(Lower.get());
     EXPECT_NE(A, B);
-    EXPECT_EQ(ReadAll(A->FileName()), "upper");
-    EXPECT_EQ(ReadAll(B->FileName()), "lower");
+    EXPECT_EQ(ReadTestFile(A->FileName()), "upper");
+    EXPECT_EQ(ReadTestFile(B->FileName()), "lower");
 }
 
 TEST_F(TempFiles, ItemWithoutExtensionGivesANameEndingInALoneDot)
@@ -112,7 +101,7 @@ TEST_F(TempFiles, ItemWithoutExtensionGivesANameEndingInALoneDot)
     const ITempFilePtr Copy = GetTempStore().Get(Item.get());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("_\\d{3}\\.$")).match(Copy->FileName()).hasMatch())
         << Copy->FileName().toStdString();
-    EXPECT_EQ(ReadAll(Copy->FileName()), "text");
+    EXPECT_EQ(ReadTestFile(Copy->FileName()), "text");
 }
 
 TEST_F(TempFiles, UnreadableItemLeavesTheCopyUnwritten)
@@ -136,7 +125,7 @@ TEST_F(TempFiles, OwnCopyGoesWithItsObjectCachedOneStaysWithTheStore)
     {
         TTempFile Copy(Item.get(), false);
         Own = Copy.FileName();
-        EXPECT_EQ(ReadAll(Own), "cells");
+        EXPECT_EQ(ReadTestFile(Own), "cells");
     }
     EXPECT_FALSE(QFileInfo::exists(Own));
 
@@ -147,7 +136,7 @@ TEST_F(TempFiles, OwnCopyGoesWithItsObjectCachedOneStaysWithTheStore)
         EXPECT_EQ(Stored, GetTempStore().Get(Item.get())->FileName());
         EXPECT_NE(Stored, Own);
     }
-    EXPECT_EQ(ReadAll(Stored), "cells");
+    EXPECT_EQ(ReadTestFile(Stored), "cells");
 }
 
 TEST_F(TempFiles, AddKeepsTheFirstCopyOfAnItem)

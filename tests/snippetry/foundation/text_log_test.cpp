@@ -1,5 +1,7 @@
 #include "snippetry/foundation/text_log.h"
 
+#include "common/message_log.h"
+#include "common/test_files.h"
 #include "platform/date_time.h"
 #include "platform/event_log.h"
 #include "platform/message_service.h"
@@ -16,26 +18,10 @@
 
 namespace {
 
-class TRecordingMessages : public IMessageService
-{
-public:
-    explicit TRecordingMessages(QStringList& Log) : FLog(Log) {}
-    void ShowMessage(const QString& Text) override { FLog << Text; }
-
-private:
-    QStringList& FLog;
-};
-
-QByteArray ReadAll(const QString& FileName)
-{
-    QFile File(FileName);
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-}
-
-// The lines of a log file without their CR LF ends.
+// The lines of a log file without their CR LF ends; none when there is no file.
 QStringList LogLines(const QString& FileName)
 {
-    QString Text = QString::fromUtf8(ReadAll(FileName));
+    QString Text = QString::fromUtf8(ReadTestFile(FileName, QByteArray()));
     if (Text.endsWith(QLatin1String("\r\n")))
         Text.chop(2);
     return Text.isEmpty() ? QStringList() : Text.split(QStringLiteral("\r\n"));
@@ -64,7 +50,7 @@ public:
             ::close(FSaved);
             FSaved = -1;
         }
-        return ReadAll(FFileName);
+        return ReadTestFile(FFileName);
     }
 
 private:
@@ -85,7 +71,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Dir.isValid());
-        SavedMessages = SetMessageService(std::make_unique<TRecordingMessages>(Messages));
+        SavedMessages = SetMessageService(std::make_unique<TMessageLog>(Messages));
         SavedWriter = SetEventLogWriter(
             [this](const QString& Source, const QString& Message) { Events.append({Source, Message}); });
     }
@@ -106,7 +92,7 @@ TEST_F(TextLog, LineHasKindTimeQuotedFileAndMessageInUtf8)
     Log.Add(liError, QStringLiteral("/src/Über \"a\".doc"), QStringLiteral("Zugriff verweigert"));
     const QString After = FormatDateTime(QStringLiteral("ddddd tt"), Now());
 
-    const QByteArray Bytes = ReadAll(Name);
+    const QByteArray Bytes = ReadTestFile(Name);
     EXPECT_TRUE(Bytes.endsWith("\r\n"));
     const QStringList Fields = LogLines(Name).value(0).split(u'\t');
     ASSERT_EQ(Fields.size(), 4);
@@ -205,7 +191,7 @@ TEST_F(TextLog, StandardHandlesAreTargetsInAnyCaseUntilAFileIsSet)
         EXPECT_TRUE(Output.startsWith("first \xC3\xBC\r\nwarning\t")) << Output.constData();
         EXPECT_TRUE(Output.endsWith("\t\"w.doc\"\t\"careful\"\r\n")) << Output.constData();
         EXPECT_FALSE(Output.contains("second"));
-        EXPECT_EQ(ReadAll(Later), "second\r\n");
+        EXPECT_EQ(ReadTestFile(Later), "second\r\n");
         EXPECT_FALSE(QFileInfo::exists(Path(QString::fromLatin1(Case.Target))));
     }
 }
@@ -235,7 +221,7 @@ TEST_F(TextLog, OverwriteEmptiesTheOldLogAppendKeepsIt)
         Log.SetFilename(Name);
         EXPECT_EQ(!QFileInfo::exists(Name), Case.bOldGoneAfterSet);
         Log.AddRaw("new");
-        EXPECT_EQ(ReadAll(Name), Case.Final);
+        EXPECT_EQ(ReadTestFile(Name), Case.Final);
     }
     EXPECT_TRUE(Messages.isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "snippetry/foundation/xml_file.h"
 
+#include "common/test_files.h"
 #include "platform/errors.h"
 
 #include <QBuffer>
@@ -89,19 +90,6 @@ const QByteArray ExampleBytes = "<?xml version=\"1.0\"?>\r\n"
                                 "    </list>\r\n"
                                 "  </properties>\r\n";
 
-QByteArray ReadFile(const QString& FileName)
-{
-    QFile File(FileName);
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& FileName, const QByteArray& Data)
-{
-    QFile File(FileName);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-    File.write(Data);
-}
-
 }  // namespace
 
 class XmlReaderWriter : public ::testing::Test
@@ -115,12 +103,12 @@ TEST_F(XmlReaderWriter, WritesTheExampleByteForByte)
 {
     auto Top = ExampleTree();
     Top->SaveToFile(Path("example.xml"));
-    EXPECT_EQ(ReadFile(Path("example.xml")), ExampleBytes);
+    EXPECT_EQ(ReadTestFile(Path("example.xml")), ExampleBytes);
 
     QByteArray WithEncoding = ExampleBytes;
     WithEncoding.replace("<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     Top->SaveToFile(Path("example.xml"), "UTF-8");
-    EXPECT_EQ(ReadFile(Path("example.xml")), WithEncoding) << "the file is truncated first";
+    EXPECT_EQ(ReadTestFile(Path("example.xml")), WithEncoding) << "the file is truncated first";
 
     // Line numbers: the top node 0, every written node its start line.
     TxmlNode* Properties = Top->GetNodes(0);
@@ -149,11 +137,11 @@ TEST_F(XmlReaderWriter, ReadAndSaveAgainGivesTheSameBytes)
                               "  </scheme>\r\n"
                               "  <second>\xc3\xa9t\xc3\xa9</second>\r\n";
     for (const QByteArray& Original : {ExampleBytes, Richer}) {
-        WriteFile(Path("in.xml"), Original);
+        WriteTestFile(Path("in.xml"), Original);
         auto Top = LoadXmlFile(Path("in.xml"));
         EXPECT_EQ(Top->Name(), "Root");
         Top->SaveToFile(Path("out.xml"));
-        EXPECT_EQ(ReadFile(Path("out.xml")), Original);
+        EXPECT_EQ(ReadTestFile(Path("out.xml")), Original);
     }
 }
 
@@ -400,7 +388,7 @@ TEST_F(XmlReaderWriter, HundredThousandLevels)
     EXPECT_EQ(Walk->Value(), "bottom");
     EXPECT_TRUE(Walk->Valid());
     Read->SaveToFile(Path("deep2.xml"));
-    EXPECT_EQ(ReadFile(Path("deep.xml")), ReadFile(Path("deep2.xml")));
+    EXPECT_EQ(ReadTestFile(Path("deep.xml")), ReadTestFile(Path("deep2.xml")));
     Read.reset();
 
     // Only opening tags, never closed.
@@ -426,7 +414,7 @@ TEST_F(XmlReaderWriter, FilesThatCannotBeRead)
 
     QStringList Unreadable{FDir.path()};  // a folder cannot be read as a file
     if (geteuid() != 0) {
-        WriteFile(Path("locked.xml"), "<a/>");
+        WriteTestFile(Path("locked.xml"), "<a/>");
         QFile::setPermissions(Path("locked.xml"), QFileDevice::Permissions());
         Unreadable << Path("locked.xml");
     }
@@ -453,8 +441,8 @@ TEST_F(XmlReaderWriter, FilesThatCannotBeRead)
 
 TEST_F(XmlReaderWriter, LoadingReplacesChildrenAndMerges)
 {
-    WriteFile(Path("a.xml"), "<?xml version=\"1.0\" encoding=\"latin1\"?><x><y/></x><z/>");
-    WriteFile(Path("b.xml"), "<x><w/></x>");
+    WriteTestFile(Path("a.xml"), "<?xml version=\"1.0\" encoding=\"latin1\"?><x><y/></x><z/>");
+    WriteTestFile(Path("b.xml"), "<x><w/></x>");
 
     TxmlNode Node;
     Node.SetName("mine");
@@ -475,7 +463,7 @@ TEST_F(XmlReaderWriter, LoadingReplacesChildrenAndMerges)
     EXPECT_EQ(Parser.Encoding(), "");
     EXPECT_EQ(DumpChildren(Parser.Root()), "x{w}") << "each load starts afresh";
     Parser.SaveToFile(Path("c.xml"));
-    EXPECT_EQ(ReadFile(Path("c.xml")), "<?xml version=\"1.0\"?>\r\n<!-- created by Quillmark XML package -->\r\n"
+    EXPECT_EQ(ReadTestFile(Path("c.xml")), "<?xml version=\"1.0\"?>\r\n<!-- created by Quillmark XML package -->\r\n"
                                        "  <x>\r\n    <w />\r\n  </x>\r\n");
 
     QFile File(Path("a.xml"));

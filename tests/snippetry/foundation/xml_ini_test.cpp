@@ -1,5 +1,6 @@
 #include "snippetry/foundation/xml_ini.h"
 
+#include "common/test_files.h"
 #include "snippetry/foundation/xml_file.h"
 #include "snippetry/foundation/xml_tree.h"
 
@@ -20,19 +21,6 @@ std::unique_ptr<TxmlNode> Parse(const QByteArray& Xml)
     Buffer.setData(Xml);
     Buffer.open(QIODevice::ReadOnly);
     return LoadXmlStream(&Buffer);
-}
-
-QByteArray ReadBytes(const QString& FileName)
-{
-    QFile File(FileName);
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
-}
-
-void WriteBytes(const QString& FileName, const QByteArray& Data)
-{
-    QFile File(FileName);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-    File.write(Data);
 }
 
 // The open key as its "id" attribute, else its path; "none" when no key is open.
@@ -579,7 +567,7 @@ TEST(XmlIni, TemplatesListIsSavedToTheFile)
     Ini.WriteString("empty", "");
     EXPECT_EQ(Ini.ReadString("empty", "def"), "def");
     ASSERT_TRUE(Ini.Flush());
-    EXPECT_EQ(ReadBytes(FileName), QByteArray("<?xml version=\"1.0\"?>\r\n"
+    EXPECT_EQ(ReadTestFile(FileName), QByteArray("<?xml version=\"1.0\"?>\r\n"
                                               "<!-- created by Quillmark XML package -->\r\n"
                                               "  <templates >\r\n"
                                               "    <list>\r\n"
@@ -615,7 +603,7 @@ TEST(XmlIni, SettingsFileRoundTrip)
         Ini.WriteBool("Selected", true);
         ASSERT_TRUE(Ini.Flush());
     }
-    const QByteArray First = ReadBytes(FileName);
+    const QByteArray First = ReadTestFile(FileName);
     {
         TXMLIni Ini(FileName);
         ASSERT_TRUE(Ini.OpenKey("properties\\main", false));
@@ -636,7 +624,7 @@ TEST(XmlIni, SettingsFileRoundTrip)
         EXPECT_TRUE(Ini.ReadBool("Selected", false));
         ASSERT_TRUE(Ini.Flush());
     }
-    EXPECT_EQ(ReadBytes(FileName), First);
+    EXPECT_EQ(ReadTestFile(FileName), First);
     EXPECT_TRUE(First.contains("Title=\"Grüße &quot;a&quot; &amp; &lt;b&gt; 'c'\""));
     EXPECT_TRUE(First.contains("Enabled=\"True\" Hidden=\"False\""));
     EXPECT_TRUE(First.contains("Bounds=\"[1,2,300,400]\" Origin=\"[-5,7]\" Mode=\"mid\""));
@@ -646,7 +634,7 @@ TEST(XmlIni, Flush)
 {
     QTemporaryDir Dir;
     ASSERT_TRUE(Dir.isValid());
-    WriteBytes(Dir.filePath("blocker"), "not a folder");
+    WriteTestFile(Dir.filePath("blocker"), "not a folder");
     struct Case
     {
         const char* What;
@@ -712,11 +700,11 @@ TEST(XmlIni, SharedStoreWritesTheOtherStoresTree)
         Shared.WriteInteger("Left", 5);
         ASSERT_TRUE(Shared.Flush());
     }
-    EXPECT_TRUE(ReadBytes(FileName).contains("<window Left=\"5\" />"));
+    EXPECT_TRUE(ReadTestFile(FileName).contains("<window Left=\"5\" />"));
     EXPECT_EQ(Owner->ReadInteger("Left", 0), 5);  // the tree is still alive
     Owner->WriteInteger("Top", 6);
     ASSERT_TRUE(Owner->Flush());
-    EXPECT_TRUE(ReadBytes(FileName).contains("<window Left=\"5\" Top=\"6\" />"));
+    EXPECT_TRUE(ReadTestFile(FileName).contains("<window Left=\"5\" Top=\"6\" />"));
 }
 
 TEST(XmlIni, FileNameSwitchReloadAndMerge)
@@ -725,13 +713,13 @@ TEST(XmlIni, FileNameSwitchReloadAndMerge)
     ASSERT_TRUE(Dir.isValid());
     const QString First = Dir.filePath("first.xml");
     const QString Second = Dir.filePath("second.xml");
-    WriteBytes(Second, "<s v=\"2\"/>");
+    WriteTestFile(Second, "<s v=\"2\"/>");
 
     TXMLIni Ini(First);
     ASSERT_TRUE(Ini.OpenKey("f", true));
     Ini.WriteString("v", "1");
     Ini.SetFileName(Second);  // flushes the first file, then reads the second
-    EXPECT_TRUE(ReadBytes(First).contains("<f v=\"1\" />"));
+    EXPECT_TRUE(ReadTestFile(First).contains("<f v=\"1\" />"));
     EXPECT_EQ(Ini.GetFileName(), Second);
     EXPECT_EQ(KeyOf(Ini), "Root");
     EXPECT_FALSE(Ini.FindKey("f"));
@@ -743,7 +731,7 @@ TEST(XmlIni, FileNameSwitchReloadAndMerge)
     Ini.SetFileName(Second);  // same name: only the (refused) flush
     ASSERT_TRUE(Ini.OpenKey("s", false));
     EXPECT_EQ(Ini.ReadString("v", ""), "changed");
-    EXPECT_EQ(ReadBytes(Second), "<s v=\"2\"/>");
+    EXPECT_EQ(ReadTestFile(Second), "<s v=\"2\"/>");
 
     Ini.MergeFileName();
     EXPECT_EQ(Ini.ReadString("v", ""), "changed");
@@ -755,7 +743,7 @@ TEST(XmlIni, FileNameSwitchReloadAndMerge)
     Ini.SetReadOnly(false);
     Ini.SetFileName(Dir.filePath("missing.xml"));  // a missing file: an empty store
     EXPECT_EQ(Ini.GetRoot()->Count(), 0);
-    EXPECT_EQ(ReadBytes(Second).contains("<s v=\"2\" />"), true);
+    EXPECT_EQ(ReadTestFile(Second).contains("<s v=\"2\" />"), true);
 }
 
 TEST(XmlIni, StoreOnANodeNeverOwnsIt)

@@ -1,5 +1,6 @@
 #include "snippetry/options/converter_manager.h"
 
+#include "common/test_files.h"
 #include "platform/archives.h"
 #include "platform/crash_report.h"
 #include "platform/http_client.h"
@@ -139,10 +140,7 @@ protected:
     QString Make(const QString& Name, const QByteArray& Data = "x")
     {
         const QString Path = Root + Name;
-        QDir().mkpath(QFileInfo(Path).path());
-        QFile F(Path);
-        EXPECT_TRUE(F.open(QIODevice::WriteOnly));
-        F.write(Data);
+        WriteTestFile(Path, Data);
         return Path;
     }
 

@@ -1,6 +1,7 @@
 #include "snippetry/options/custom_converter.h"
 
 #include "common/scoped_env.h"
+#include "common/test_files.h"
 #include "test_options.h"  // readable QString failures
 #include "platform/archives.h"
 #include "platform/crash_report.h"
@@ -60,20 +61,6 @@ struct TRunHooks
 };
 TRunHooks* Hooks = nullptr;
 
-void WriteFile(const QString& FileName, const QByteArray& Data)
-{
-    QDir().mkpath(QFileInfo(FileName).path());
-    QFile File(FileName);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly)) << FileName.toStdString();
-    File.write(Data);
-}
-
-QByteArray ReadFile(const QString& FileName)
-{
-    QFile File(FileName);
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-}
-
 class TRunTask : public TCustomTask
 {
 public:
@@ -84,7 +71,7 @@ public:
         Hooks->Converted << Source;
         if (Hooks->Convert)
             return Hooks->Convert(*this, Source, Dest);
-        WriteFile(Dest, "converted " + ExtractNamePart(Source).toUtf8() + '\n');
+        WriteTestFile(Dest, "converted " + ExtractNamePart(Source).toUtf8() + '\n');
         return trDone;
     }
 };
@@ -98,8 +85,8 @@ void RegisterRunCombine()
             QByteArray All;
             if (Task.CombineFiles())
                 for (const TCustomTask::TCombineFile& File : *Task.CombineFiles())
-                    All += ReadFile(File.FileName);
-            WriteFile(Dest, All);
+                    All += ReadTestFile(File.FileName);
+            WriteTestFile(Dest, All);
             return trDone;
         });
         return true;
@@ -177,7 +164,7 @@ protected:
     {
         QStringList Paths;
         for (const QString& Name : Names) {
-            WriteFile(Root + Name, "source " + Name.toUtf8());
+            WriteTestFile(Root + Name, "source " + Name.toUtf8());
             Props.List().Add(Root + Name);
             Paths << Root + Name;
         }
@@ -225,15 +212,15 @@ TEST_F(ConversionRun, ConvertsNamesLogsStampsAndTrashesOriginals)
     EXPECT_EQ(Converter.ConvertedCount(), 3);
     EXPECT_EQ(RunHooks.Converted, Sources);
     EXPECT_EQ(Completed, Expected);
-    EXPECT_EQ(ReadFile(Expected[1]), "converted b.doc\n");
+    EXPECT_EQ(ReadTestFile(Expected[1]), "converted b.doc\n");
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(QFileInfo(Expected[i]).lastModified(), Old) << i;
         // The originals are in the trash, not gone.
         EXPECT_FALSE(QFile::exists(Sources[i])) << i;
-        EXPECT_EQ(ReadFile(TrashFile(ExtractNamePart(Sources[i]))), "source " + Sources[i].mid(Root.size()).toUtf8());
+        EXPECT_EQ(ReadTestFile(TrashFile(ExtractNamePart(Sources[i]))), "source " + Sources[i].mid(Root.size()).toUtf8());
     }
 
-    const QString Log = QString::fromUtf8(ReadFile(Root + "log.txt"));
+    const QString Log = QString::fromUtf8(ReadTestFile(Root + "log.txt"));
     EXPECT_EQ(Log.count("operation completed successfully"), 3);
     EXPECT_TRUE(Log.contains(Sources[2]));
 
@@ -263,7 +250,7 @@ TEST_F(ConversionRun, CombinesAndTrashesTheOriginalsAtTheEnd)
     RunHooks.Convert = [&](TRunTask&, const QString& Source, const QString& Dest) {
         for (const QString& Original : Sources)
             EXPECT_TRUE(QFile::exists(Original));
-        WriteFile(Dest, ExtractNamePart(Source).toUtf8() + ';');
+        WriteTestFile(Dest, ExtractNamePart(Source).toUtf8() + ';');
         return trDone;
     };
 
@@ -273,7 +260,7 @@ TEST_F(ConversionRun, CombinesAndTrashesTheOriginalsAtTheEnd)
     ASSERT_TRUE(Converter.Execute());
 
     EXPECT_EQ(RunHooks.Combined, 1);
-    EXPECT_EQ(ReadFile(Root + "all.out"), "a.doc;b.doc;c.doc;");
+    EXPECT_EQ(ReadTestFile(Root + "all.out"), "a.doc;b.doc;c.doc;");
     // Intermediate files went with the task.
     EXPECT_TRUE(QDir(Root + "tmp").entryList({"combine*"}, QDir::Files).isEmpty());
     ASSERT_FALSE(Completed.isEmpty());
@@ -314,7 +301,7 @@ TEST_F(ConversionRun, PacksTheResultsUnlessCancelled)
         RunHooks = {};
         TRunProperties P;
         for (const char* Name : {"a.doc", "b.doc", "c.doc"}) {
-            WriteFile(Base + "in/" + Name, "x");
+            WriteTestFile(Base + "in/" + Name, "x");
             P.List().Add(Base + "in/" + Name);
         }
         P.List().FindBasePath();
@@ -327,7 +314,7 @@ TEST_F(ConversionRun, PacksTheResultsUnlessCancelled)
             P.SetDestination(Base + "out/all.out");
         }
         RunHooks.Convert = [&](TRunTask& Task, const QString& Source, const QString& Dest) {
-            WriteFile(Dest, "y");
+            WriteTestFile(Dest, "y");
             if (!Source.endsWith("b.doc"))
                 return trDone;
             if (Case.CancelByProgress) {
@@ -443,7 +430,7 @@ TEST_F(ConversionRun, DestinationNames)
             if (TCustomTask::IsURL(Source)) {
                 P.List().Add(Source);
             } else {
-                WriteFile(Root + Source, "x");
+                WriteTestFile(Root + Source, "x");
                 P.List().Add(Root + Source);
             }
         }
@@ -486,7 +473,7 @@ TEST_F(ConversionRun, InputOutputErrorEndsTheRunAfterAMessage)
     RunHooks.Convert = [](TRunTask&, const QString& Source, const QString& Dest) -> TTaskResult {
         if (Source.endsWith("b.doc"))
             throw EInOutError("Disk full");
-        WriteFile(Dest, "y");
+        WriteTestFile(Dest, "y");
         return trDone;
     };
     TCustomConverter Converter(&Props);
@@ -495,7 +482,7 @@ TEST_F(ConversionRun, InputOutputErrorEndsTheRunAfterAMessage)
     EXPECT_EQ(Converter.ConvertedCount(), 1);
     EXPECT_EQ(RunHooks.Converted.size(), 2);
     EXPECT_EQ(Controller->Messages, QStringList({"Disk full"}));
-    const QString Log = QString::fromUtf8(ReadFile(Root + "log.txt"));
+    const QString Log = QString::fromUtf8(ReadTestFile(Root + "log.txt"));
     EXPECT_TRUE(Log.contains("Source=" + Sources[1])) << Log.toStdString();
     EXPECT_TRUE(Log.contains("Destination=" + Root + "out/b.out"));
     // Handled: no crash material, no packing of a broken run.
@@ -521,8 +508,8 @@ TEST_F(ConversionRun, OtherFailuresLeaveCrashMaterialAndPassOn)
         RunHooks = {};
         QFile::remove(Root + "tmp/" + PropertiesXmlName);
         TRunProperties P;
-        WriteFile(Root + "in/a.doc", "x");
-        WriteFile(Root + "in/b.doc", "x");
+        WriteTestFile(Root + "in/a.doc", "x");
+        WriteTestFile(Root + "in/b.doc", "x");
         P.List().Add(Root + "in/a.doc");
         P.List().Add(Root + "in/b.doc");
         P.SetDestination(Root + "out/");
@@ -531,7 +518,7 @@ TEST_F(ConversionRun, OtherFailuresLeaveCrashMaterialAndPassOn)
         RunHooks.Convert = [](TRunTask&, const QString& Source, const QString& Dest) -> TTaskResult {
             if (Source.endsWith("b.doc"))
                 throw EConvertError("Bad number");
-            WriteFile(Dest, "y");
+            WriteTestFile(Dest, "y");
             return trDone;
         };
         const QString Failing = Root + (Case.DebugAV ? "in/a.doc" : "in/b.doc");
@@ -546,7 +533,7 @@ TEST_F(ConversionRun, OtherFailuresLeaveCrashMaterialAndPassOn)
         }
         EXPECT_EQ(Caught, Case.Message);
 
-        const QByteArray Saved = ReadFile(Root + "tmp/" + PropertiesXmlName);
+        const QByteArray Saved = ReadTestFile(Root + "tmp/" + PropertiesXmlName);
         EXPECT_TRUE(Saved.contains("ZZRUN")) << Saved.toStdString();
         QStringList Expected = {Failing, Root + "log.txt"};
         Expected.sort();
@@ -569,8 +556,8 @@ TEST_F(ConversionRun, ArchiveSourcesAreConvertedByTheirContents)
     // Archives unpack into the process's own temporary folder, made once
     // below the system's: it must not lie in this test's folder.
     TempDir.reset();
-    WriteFile(Root + "pack/inner1.doc", "1");
-    WriteFile(Root + "pack/inner2.doc", "2");
+    WriteTestFile(Root + "pack/inner1.doc", "1");
+    WriteTestFile(Root + "pack/inner2.doc", "2");
     AddSources({"in/plain.doc"}, false);
     PackZip(Root + "in/bundle.zip",
             {{Root + "pack/inner1.doc", "inner1.doc"}, {Root + "pack/inner2.doc", "inner2.doc"}});
@@ -605,9 +592,9 @@ TEST_F(ConversionRun, SourceNamedByTheFirstDestinationGoesFirst)
     TCustomConverter Converter(&Props);
     EXPECT_TRUE(Converter.Execute());
     EXPECT_EQ(RunHooks.Converted, QStringList({Root + "in/a.out", Root + "in/a.doc"}));
-    EXPECT_EQ(ReadFile(Root + "in/a.out"), "source in/a.out");
-    EXPECT_EQ(ReadFile(Root + "in/a (000).out"), "converted a.out\n");
-    EXPECT_EQ(ReadFile(Root + "in/a (001).out"), "converted a.doc\n");
+    EXPECT_EQ(ReadTestFile(Root + "in/a.out"), "source in/a.out");
+    EXPECT_EQ(ReadTestFile(Root + "in/a (000).out"), "converted a.out\n");
+    EXPECT_EQ(ReadTestFile(Root + "in/a (001).out"), "converted a.doc\n");
 }
 
 TEST_F(ConversionRun, ProgressPropertiesFromTheScheme)
@@ -658,7 +645,7 @@ TEST_F(ConversionRun, CommandLineRunLogsTheConvertType)
         Props.SetLogFileName(Root + (CommandLine ? "cmd.txt" : "wizard.txt"));
         Props.SetCheckFileMode(cfmOverwrite);
         EXPECT_TRUE(Converter.Execute());
-        const QString Log = QString::fromUtf8(ReadFile(Props.LogFileName()));
+        const QString Log = QString::fromUtf8(ReadTestFile(Props.LogFileName()));
         EXPECT_EQ(Log.contains("\"Properties\"\t\"Convert to: ZZRUN\""), CommandLine) << Log.toStdString();
     }
 }

@@ -1,6 +1,8 @@
 #include "snippetry/options/project_data.h"
 
+#include "common/message_log.h"
 #include "common/scoped_env.h"
+#include "common/test_files.h"
 #include "platform/app_path.h"
 #include "platform/message_service.h"
 #include "platform/registry_store.h"
@@ -66,24 +68,6 @@ public:
     }
 };
 
-class TRecorder : public IMessageService
-{
-public:
-    explicit TRecorder(QStringList& Messages) : FMessages(Messages) {}
-    void ShowMessage(const QString& Text) override { FMessages << Text; }
-
-private:
-    QStringList& FMessages;
-};
-
-void WriteText(const QString& FileName, const QByteArray& Text)
-{
-    QDir().mkpath(QFileInfo(FileName).path());
-    QFile File(FileName);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    File.write(Text);
-}
-
 // Child element names of Node, joined by spaces.
 QString ChildNames(const TxmlNode* Node)
 {
@@ -119,10 +103,10 @@ protected:
         const QString Root = FResourceDir->path() + '/';
         QByteArray Qrc = "<RCC><qresource prefix=\"/xml\">";
         for (const auto& [Name, Text] : TestResources) {
-            WriteText(Root + Name + ".src", Text);
+            WriteTestFile(Root + Name + ".src", Text);
             Qrc += QByteArray("<file alias=\"") + Name + "\">" + Name + ".src</file>";
         }
-        WriteText(Root + "test.qrc", Qrc + "</qresource></RCC>");
+        WriteTestFile(Root + "test.qrc", Qrc + "</qresource></RCC>");
         const QString Rcc = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/rcc");
         QProcess Process;
         Process.setWorkingDirectory(Root);
@@ -156,7 +140,7 @@ protected:
         };
         FOldTerminate = TerminateHook();
         TerminateHook() = [this] { ++FTerminations; };
-        FOldService = SetMessageService(std::make_unique<TRecorder>(FMessages));
+        FOldService = SetMessageService(std::make_unique<TMessageLog>(FMessages));
     }
 
     void TearDown() override
@@ -178,7 +162,7 @@ protected:
     template <class T = TTestProjectData>
     std::unique_ptr<T> Module(const QByteArray& Scheme)
     {
-        WriteText(Xml("axSnippetry.xml"), Scheme);
+        WriteTestFile(Xml("axSnippetry.xml"), Scheme);
         return TProjectData::Create<T>();
     }
 
@@ -203,7 +187,7 @@ TEST_F(ProjectData, FileBesideTheProgramReplacesTheResource)
     EXPECT_EQ(FromResource->FindNode("marker")->GetValues("from"), "resource");
     EXPECT_EQ(FromResource->FindNode("frag")->GetValues("from"), "resource") << "include of a resource scheme";
 
-    WriteText(Xml("PDScheme.xml"), R"(<marker from="file"/>)");
+    WriteTestFile(Xml("PDScheme.xml"), R"(<marker from="file"/>)");
     auto FromFile = LoadSchemeXml(Xml("PDScheme.xml"));
     EXPECT_EQ(ChildNames(FromFile.get()), "marker");
     EXPECT_EQ(FromFile->FindNode("marker")->GetValues("from"), "file");
@@ -252,23 +236,23 @@ TEST_F(ProjectData, IncludeResolutionOrder)
         QFile::remove(Xml("PDFrag.xml"));
         QFile::remove(Xml("Formats/PDFrag.xml"));
         if (Case.Beside)
-            WriteText(Xml("PDFrag.xml"), R"(<frag from="beside"/>)");
+            WriteTestFile(Xml("PDFrag.xml"), R"(<frag from="beside"/>)");
         if (Case.InFormats)
-            WriteText(Xml("Formats/PDFrag.xml"), R"(<frag from="formats"/>)");
-        WriteText(Xml("Main.xml"), R"(<include file="PDFrag.txt"/>)");
+            WriteTestFile(Xml("Formats/PDFrag.xml"), R"(<frag from="formats"/>)");
+        WriteTestFile(Xml("Main.xml"), R"(<include file="PDFrag.txt"/>)");
         auto Scheme = LoadSchemeXml(Xml("Main.xml"));
         ASSERT_EQ(ChildNames(Scheme.get()), "frag");
         EXPECT_EQ(Scheme->FindNode("frag")->GetValues("from"), Case.Expected);
     }
-    WriteText(Xml("Main.xml"), R"(<a/><include file="CADCmd"/>)");
+    WriteTestFile(Xml("Main.xml"), R"(<a/><include file="CADCmd"/>)");
     EXPECT_EQ(MessageOf<EIncludeError>([&] { LoadSchemeXml(Xml("Main.xml")); }), "Can not find include file CADCmd");
 }
 
 TEST_F(ProjectData, IncludedElementsTakeThePlaceOfTheInclude)
 {
-    WriteText(Xml("Main.xml"), R"(<a/><include file="Two"/><b/><wizard><p1/><include file="Three"/><p2/></wizard>)");
-    WriteText(Xml("Two.xml"), R"(<x/><!-- note --><y/><include file="Three"/>)");
-    WriteText(Xml("Formats/Three.xml"), R"(<z/><w/>)");
+    WriteTestFile(Xml("Main.xml"), R"(<a/><include file="Two"/><b/><wizard><p1/><include file="Three"/><p2/></wizard>)");
+    WriteTestFile(Xml("Two.xml"), R"(<x/><!-- note --><y/><include file="Three"/>)");
+    WriteTestFile(Xml("Formats/Three.xml"), R"(<z/><w/>)");
     auto Scheme = LoadSchemeXml(Xml("Main.xml"));
     EXPECT_EQ(ChildNames(Scheme.get()), "a x  y z w b wizard");
     EXPECT_EQ(ChildNames(Scheme->FindNode("wizard")), "p1 z w p2");
@@ -276,22 +260,22 @@ TEST_F(ProjectData, IncludedElementsTakeThePlaceOfTheInclude)
 
 TEST_F(ProjectData, SelfIncludeRaisesInsteadOfRecursing)
 {
-    WriteText(Xml("Loop.xml"), R"(<a/><include file="Loop"/>)");
+    WriteTestFile(Xml("Loop.xml"), R"(<a/><include file="Loop"/>)");
     EXPECT_EQ(MessageOf<EIncludeError>([&] { LoadSchemeXml(Xml("Loop.xml")); }), "Include file Loop includes itself");
-    WriteText(Xml("A.xml"), R"(<include file="B"/>)");
-    WriteText(Xml("Formats/B.xml"), R"(<include file="A"/>)");
-    WriteText(Xml("Formats/A.xml"), R"(<include file="B"/>)");
+    WriteTestFile(Xml("A.xml"), R"(<include file="B"/>)");
+    WriteTestFile(Xml("Formats/B.xml"), R"(<include file="A"/>)");
+    WriteTestFile(Xml("Formats/A.xml"), R"(<include file="B"/>)");
     EXPECT_EQ(MessageOf<EIncludeError>([&] { LoadSchemeXml(Xml("A.xml")); }), "Include file B includes itself");
     // the same fragment twice side by side is no loop
-    WriteText(Xml("Twice.xml"), R"(<include file="Two"/><include file="Two"/>)");
-    WriteText(Xml("Two.xml"), R"(<x/>)");
+    WriteTestFile(Xml("Twice.xml"), R"(<include file="Two"/><include file="Two"/>)");
+    WriteTestFile(Xml("Two.xml"), R"(<x/>)");
     EXPECT_EQ(ChildNames(LoadSchemeXml(Xml("Twice.xml")).get()), "x x");
 }
 
 TEST_F(ProjectData, InactiveIncludesAreRemoved)
 {
     for (const char* Name : {"A", "B", "C", "D", "E", "F", "Lang_en"})
-        WriteText(Xml(QString(Name) + ".xml"), QByteArray("<") + QByteArray(Name).toLower() + "/>");
+        WriteTestFile(Xml(QString(Name) + ".xml"), QByteArray("<") + QByteArray(Name).toLower() + "/>");
     auto Data = Module(R"(<include file="A" if="ShowNo"/><include file="B" if="Unknown"/><include file="C"/>)"
                        R"(<include file="D" if="showyes"/><include file="E" if="Level"/><include file="F" if="Text"/>)"
                        R"(<include file="[lang]"/>)");
@@ -300,14 +284,14 @@ TEST_F(ProjectData, InactiveIncludesAreRemoved)
     EXPECT_EQ(FCheckedScheme, Data->SchemeXML());
     // without a module every conditional include is inactive
     Data.reset();
-    WriteText(Xml("Main.xml"), R"(<include file="D" if="ShowYes"/><include file="C"/>)");
+    WriteTestFile(Xml("Main.xml"), R"(<include file="D" if="ShowYes"/><include file="C"/>)");
     EXPECT_EQ(ChildNames(LoadSchemeXml(Xml("Main.xml")).get()), "c");
 }
 
 TEST_F(ProjectData, LoadProjectWithoutSchemeCheckRaises)
 {
     SchemeCheckHook() = nullptr;
-    WriteText(Xml("axSnippetry.xml"), "<cmd/>");
+    WriteTestFile(Xml("axSnippetry.xml"), "<cmd/>");
     EXPECT_EQ(MessageOf<ECheckTasks>([&] { TProjectData::Create(); }), "Can not check tasks");
     EXPECT_EQ(::ProjectData, nullptr);
     EXPECT_EQ(GlobalMessageBus, nullptr);
@@ -320,7 +304,7 @@ TEST_F(ProjectData, LoadProjectWithoutSchemeCheckRaises)
 
 TEST_F(ProjectData, SchemeNameFallsBackToProgramNameAndSchemeNameWins)
 {
-    WriteText(Xml("Platen.xml"), "<platen/>");
+    WriteTestFile(Xml("Platen.xml"), "<platen/>");
     SchemeName = QStringLiteral("Platen");
     auto Data = Module("<snippetry/>");
     EXPECT_EQ(ChildNames(Data->SchemeXML()), "platen");
@@ -352,7 +336,7 @@ TEST_F(ProjectData, DesktopSettingsPersistDefaultFolderAndOptions)
     Data.reset();
 
     // a damaged file gives no settings and no error
-    WriteText(Desktop, QByteArray("\x01\xff<<<Desktop DefaultFolder=\"", 26));
+    WriteTestFile(Desktop, QByteArray("\x01\xff<<<Desktop DefaultFolder=\"", 26));
     DefaultFolder.clear();
     Data = Module("<cmd/>");
     EXPECT_TRUE(DefaultFolder.isEmpty());
@@ -531,10 +515,10 @@ TEST_F(ProjectData, SchemeExtensionsComeFirstInTheProductFilter)
 {
     ProgramName = QStringLiteral("PlenarMissive");
     InitProjectFolders();
-    WriteText(Xml("PlenarMissive.xml"), R"(<filter><item ext="pdf;dbx"/></filter>)");
+    WriteTestFile(Xml("PlenarMissive.xml"), R"(<filter><item ext="pdf;dbx"/></filter>)");
     auto Data = TProjectData::Create<TTestProjectData>();
     // scheme extensions are acceptable; a link counts by its target
-    WriteText(FDir.path() + "/real.dbx", "x");
+    WriteTestFile(FDir.path() + "/real.dbx", "x");
     ASSERT_TRUE(QFile::link(FDir.path() + "/real.dbx", FDir.path() + "/link.lnk"));
     QString Product;
     EXPECT_TRUE(Data->CanConvertFile(FDir.path() + "/link.lnk", Product));

@@ -1,5 +1,6 @@
 #include "snippetry/options/source_expansion.h"
 
+#include "common/test_files.h"
 #include "platform/archives.h"
 #include "snippetry/foundation/file_list.h"
 #include "snippetry/foundation/temp_files.h"
@@ -114,10 +115,7 @@ protected:
     QString Make(const QString& Name, const QByteArray& Data = "x")
     {
         const QString Path = Root + Name;
-        QDir().mkpath(QFileInfo(Path).path());
-        QFile F(Path);
-        EXPECT_TRUE(F.open(QIODevice::WriteOnly));
-        F.write(Data);
+        WriteTestFile(Path, Data);
         return Path;
     }
 

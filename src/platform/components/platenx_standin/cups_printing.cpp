@@ -1,5 +1,7 @@
 #include "platform/components/platenx_standin/cups_printing.h"
 
+#include "platform/printing/cups_options.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -22,11 +24,6 @@ constexpr auto JobWaitLimit = 60s;
 constexpr auto JobPollInterval = 100ms;
 // "%PDF-" may follow a few bytes of garbage, as readers allow.
 constexpr qint64 PdfHeaderWindow = 1024;
-
-QString CupsError()
-{
-    return QString::fromUtf8(cupsLastErrorString());
-}
 
 QString CheckSource(const QString& Source)
 {
@@ -64,35 +61,15 @@ private:
     int FCount;
 };
 
-class TOptions
-{
-public:
-    TOptions() = default;
-    ~TOptions() { cupsFreeOptions(FCount, FOptions); }
-    TOptions(const TOptions&) = delete;
-    TOptions& operator=(const TOptions&) = delete;
-
-    void Add(const char* Name, const QByteArray& Value)
-    {
-        FCount = cupsAddOption(Name, Value.constData(), FCount, &FOptions);
-    }
-    int Count() const { return FCount; }
-    cups_option_t* Data() const { return FOptions; }
-
-private:
-    int FCount = 0;
-    cups_option_t* FOptions = nullptr;
-};
-
 // The queue's saved options first (as lp applies them), then the paper.
-void BuildOptions(const cups_dest_t& Dest, const QString& Params, TOptions& Options)
+void BuildOptions(const cups_dest_t& Dest, const QString& Params, TCupsOptions& Options)
 {
     for (int I = 0; I < Dest.num_options; ++I)
-        Options.Add(Dest.options[I].name, QByteArray(Dest.options[I].value));
+        Options.Add(Dest.options[I].name, Dest.options[I].value);
     const QString PaperKey = QStringLiteral("-ps");
     for (const QString& Arg : QProcess::splitCommand(Params)) {
         if (Arg.size() > PaperKey.size() && Arg.startsWith(PaperKey, Qt::CaseInsensitive))
-            Options.Add("media", Arg.mid(PaperKey.size()).toUtf8());
+            Options.Add("media", Arg.mid(PaperKey.size()).toUtf8().constData());
     }
 }
 
@@ -171,7 +148,7 @@ QString PrintPdfThroughCups(const QString& Source, const QString& Printer, const
             return QStringLiteral("The print service does not answer (%1)").arg(CupsError());
         return QStringLiteral("Printer not found: %1").arg(Printer);
     }
-    TOptions Options;
+    TCupsOptions Options;
     BuildOptions(*Dest, Params, Options);
     const QByteArray File = QFile::encodeName(Source);
     const QByteArray Title = QFileInfo(Source).fileName().toUtf8();

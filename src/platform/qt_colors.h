@@ -1,6 +1,6 @@
 #pragma once
-// Colours of the wizard's own drawing: classic 0xBBGGRR values to Qt and
-// back.
+// Classic 0x00BBGGRR colours to Qt and back. System colours (negative
+// values) are resolved before they reach these.
 
 #include "platform/graphics_types.h"
 

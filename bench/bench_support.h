@@ -1,0 +1,49 @@
+#pragma once
+// Helpers the benchmarks share: building a file tree in a temporary folder
+// and timing a shell pipeline of the reference tools.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+inline void MakeBenchFolder(const QString& Folder)
+{
+    if (!QDir().mkpath(Folder))
+        throw std::runtime_error("cannot create a folder of the tree");
+}
+
+// An empty file; faster than QFile for a tree of many thousand files.
+inline void MakeBenchFile(const QString& Path)
+{
+    const int Fd = ::open(QFile::encodeName(Path).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    if (Fd < 0)
+        throw std::runtime_error("cannot create a file of the tree");
+    ::close(Fd);
+}
+
+// Runs the shell pipeline Command and counts the lines it prints; the
+// seconds it took go to Seconds.
+inline qint64 RunPipeline(const QByteArray& Command, double& Seconds)
+{
+    const auto Start = std::chrono::steady_clock::now();
+    FILE* Pipe = ::popen(Command.constData(), "r");
+    if (!Pipe)
+        throw std::runtime_error("cannot start the pipeline");
+    qint64 Lines = 0;
+    std::array<char, 65536> Buffer;
+    size_t Read;
+    while ((Read = std::fread(Buffer.data(), 1, Buffer.size(), Pipe)) > 0)
+        Lines += std::count(Buffer.data(), Buffer.data() + Read, '\n');
+    ::pclose(Pipe);
+    Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    return Lines;
+}
