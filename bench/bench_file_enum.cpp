@@ -7,14 +7,11 @@
 
 #include "bench_support.h"
 
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <stdexcept>
 
 namespace {
 
@@ -22,19 +19,16 @@ constexpr int FoldersPerLevel = 10;  // three levels: 1000 leaf folders
 constexpr int FilesPerFolder = 100;
 constexpr std::array<const char*, 5> Extensions = {"txt", "pdf", "docx", "jpg", "xml"};
 
-class TTree
+class TTree : public TBenchFolder
 {
 public:
     TTree()
     {
-        if (!FDir.isValid())
-            throw std::runtime_error("cannot create a temporary folder");
-        FRoot = FDir.path() + u'/';
         int Serial = 0;
         for (int A = 0; A < FoldersPerLevel; ++A) {
             for (int B = 0; B < FoldersPerLevel; ++B) {
                 for (int C = 0; C < FoldersPerLevel; ++C) {
-                    const QString Folder = FRoot + QStringLiteral("a%1/b%2/c%3/").arg(A).arg(B).arg(C);
+                    const QString Folder = Root() + QStringLiteral("a%1/b%2/c%3/").arg(A).arg(B).arg(C);
                     MakeBenchFolder(Folder);
                     for (int F = 0; F < FilesPerFolder; ++F, ++Serial)
                         MakeBenchFile(Folder + QStringLiteral("file%1.%2").arg(Serial).arg(
@@ -43,12 +37,6 @@ public:
             }
         }
     }
-
-    const QString& Root() const { return FRoot; }
-
-private:
-    QTemporaryDir FDir;
-    QString FRoot;
 };
 
 const TTree& Tree()

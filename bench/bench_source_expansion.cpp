@@ -10,41 +10,29 @@
 
 #include "bench_support.h"
 
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <stdexcept>
 
 namespace {
 
 constexpr int Folders = 1000;  // ten parts of a hundred batches
 constexpr int FilesPerFolder = 100;
 
-class TTree
+class TTree : public TBenchFolder
 {
 public:
     TTree()
     {
-        if (!FDir.isValid())
-            throw std::runtime_error("cannot create a temporary folder");
-        FRoot = FDir.path() + u'/';
         for (int Folder = 0; Folder < Folders; ++Folder) {
-            const QString Path = FRoot + QStringLiteral("part%1/batch%2/").arg(Folder / 100).arg(Folder % 100);
+            const QString Path = Root() + QStringLiteral("part%1/batch%2/").arg(Folder / 100).arg(Folder % 100);
             MakeBenchFolder(Path);
             // Names whose number order, natural order and name order differ.
             for (int File = 0; File < FilesPerFolder; ++File)
                 MakeBenchFile(Path + QStringLiteral("Report %1 v%2.pdf").arg((File * 37) % FilesPerFolder).arg(File % 7));
         }
     }
-
-    const QString& Root() const { return FRoot; }
-
-private:
-    QTemporaryDir FDir;
-    QString FRoot;
 };
 
 const TTree& Tree()

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,23 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <unistd.h>
+
+// A temporary folder that lives as long as the object; Root() ends in "/".
+class TBenchFolder
+{
+public:
+    TBenchFolder()
+    {
+        if (!FDir.isValid())
+            throw std::runtime_error("cannot create a temporary folder");
+        FRoot = FDir.path() + u'/';
+    }
+    const QString& Root() const { return FRoot; }
+
+private:
+    QTemporaryDir FDir;
+    QString FRoot;
+};
 
 inline void MakeBenchFolder(const QString& Folder)
 {

@@ -1,5 +1,6 @@
-#include "platform/app_path.h"
 #include "platform/gettext_languages.h"
+
+#include "common/scoped_app_path.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,13 +13,9 @@ class GettextLanguages : public ::testing::Test
 {
 protected:
     QTemporaryDir Program;
+    TScopedAppPath AppPath{Program.path()};
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(Program.isValid());
-        SetAppPathOverride(Program.path());
-    }
-    void TearDown() override { SetAppPathOverride(QString()); }
+    void SetUp() override { ASSERT_TRUE(Program.isValid()); }
 
     void Touch(const QString& RelativePath)
     {

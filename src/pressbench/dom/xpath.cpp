@@ -24,7 +24,9 @@ bool IsTextChild(const THtNode* N)
 bool IsNumberOperand(const QString& Operand)
 {
     const qsizetype First = Operand.startsWith(u'-') || Operand.startsWith(u'+') ? 1 : 0;
-    return Operand.size() > First && IsAsciiDigit(Operand[First]);
+    bool Ok = false;
+    Operand.toDouble(&Ok);
+    return Ok && Operand.size() > First && IsAsciiDigit(Operand[First]);
 }
 
 bool HasLastCondition(const TXPathNode& S)

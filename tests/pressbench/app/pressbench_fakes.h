@@ -3,6 +3,7 @@
 // a desktop or the real component.
 
 #include "common/message_log.h"
+#include "common/scoped_app_path.h"
 #include "platform/app_path.h"
 #include "platform/components/com_types.h"
 #include "platform/components/component_registry.h"
@@ -67,15 +68,6 @@ public:
 
     QStringList Messages;
     QList<QUrl> OpenedUrls;
-};
-
-class TScopedAppPath
-{
-public:
-    explicit TScopedAppPath(const QString& Folder) { SetAppPathOverride(Folder); }
-    ~TScopedAppPath() { SetAppPathOverride(QString()); }
-    TScopedAppPath(const TScopedAppPath&) = delete;
-    TScopedAppPath& operator=(const TScopedAppPath&) = delete;
 };
 
 // What the fake component answers, and what it was asked.

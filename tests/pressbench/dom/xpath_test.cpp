@@ -99,6 +99,9 @@ TEST(HtXPath, SelectsNodesInDocumentOrder)
         {"is", "item[@n < 3]", "i1"},
         {"is", "item[@n <= 3]", "i1,i2"},
         {"is", "item[@n > 'abc']", ""},
+        {"is", "item[@n != -1]", "i1,i2,i3,i4"},
+        {"is", "item[@n > -1 and @n < 3]", "i1"},
+        {"is", "item[@n < 2.5]", ""},
         {"is", "item[@n = 'abc']", "i3"},
         // connectives, evaluated left to right
         {"is", "item[@type='x' or @type='y']", "i1,i2,i4"},
@@ -133,6 +136,7 @@ TEST(HtXPath, SelectsNodesInDocumentOrder)
         {"r", "div[", ""},
         {"r", "div[p", ""},
         {"r", "div[p]x", ""},
+        {"r", "table/tr[1][0]", ""},
         {"r", "@", ""},
     };
     for (const TSelectCase& Case : Cases) {

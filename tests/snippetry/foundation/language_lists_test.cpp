@@ -1,6 +1,6 @@
 #include "snippetry/foundation/language_lists.h"
 
-#include "platform/app_path.h"
+#include "common/scoped_app_path.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,13 +15,9 @@ class LanguageLists : public ::testing::Test
 {
 protected:
     QTemporaryDir Program;
+    TScopedAppPath AppPath{Program.path()};
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(Program.isValid());
-        SetAppPathOverride(Program.path());
-    }
-    void TearDown() override { SetAppPathOverride(QString()); }
+    void SetUp() override { ASSERT_TRUE(Program.isValid()); }
 
     void InstallCatalogue(const QString& Code, const QString& Domain = "default")
     {

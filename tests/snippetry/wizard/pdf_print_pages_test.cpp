@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -152,7 +154,8 @@ TEST_F(PdfPrintPages, PrinterPageListsAndSelectsPrinters)
 {
     const auto Page = LoadedPage<TWizardPDFPrintSelectPrinterFrame>();
     EXPECT_EQ(Page->rgPrinter->Items(), QStringList({"Office Laser", "Mono Draft"}));
-    EXPECT_EQ(Page->rgPrinter->height(), 2 * 40);
+    // 40 pixels a printer, but never shorter than the group's title and rows need
+    EXPECT_EQ(Page->rgPrinter->height(), std::max(2 * 40, Page->rgPrinter->sizeHint().height()));
     EXPECT_EQ(Page->rgPrinter->ItemIndex(), 0);
 
     Page->rgPrinter->SetItemIndex(1);

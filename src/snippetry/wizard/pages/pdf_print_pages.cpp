@@ -132,7 +132,8 @@ void TWizardPDFPrintSelectPrinterFrame::resizeEvent(QResizeEvent* Event)
 
 void TWizardPDFPrintSelectPrinterFrame::FitPrinterList()
 {
-    const int Needed = rgPrinter->Count() * PrinterItemHeight;
+    // the group's title and margins come on top of the rows
+    const int Needed = std::max(rgPrinter->Count() * PrinterItemHeight, rgPrinter->sizeHint().height());
     const int Room = height() - Panel1->height() - PrinterListReserve;
     rgPrinter->setFixedHeight(std::max(0, Room > 0 ? std::min(Room, Needed) : Needed));
 }
