@@ -221,7 +221,7 @@ TEST_F(CodeGeneratorPage, SaveWritesTheEditedTextAndShowsTheFile)
     QFile(Target + QStringLiteral(".bat")).open(QIODevice::WriteOnly);  // replaced
     Page->edFileName->setText(Target);
     Page->SaveProject();
-    EXPECT_EQ(ReadFileBytes(Target + QStringLiteral(".bat")), "line one\r\nline two\r\n");
+    EXPECT_EQ(ReadTestFile(Target + QStringLiteral(".bat")), "line one\r\nline two\r\n");
     EXPECT_EQ(Shell->Calls, QStringList{QStringLiteral("show ") + Target + QStringLiteral(".bat")});
     EXPECT_TRUE(Messages->Texts().isEmpty());
 }

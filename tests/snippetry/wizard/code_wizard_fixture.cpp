@@ -85,9 +85,3 @@ TScopedShellRecorder::~TScopedShellRecorder()
 {
     SetShellLauncher(std::move(FPrevious));
 }
-
-QByteArray ReadFileBytes(const QString& FileName)
-{
-    QFile File(FileName);
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-}

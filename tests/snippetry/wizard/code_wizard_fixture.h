@@ -3,6 +3,7 @@
 // own with language templates, option sets, a project data module with a
 // scheme written by the test, and a shell that records instead of opening.
 
+#include "common/test_files.h"
 #include "platform/shell_service.h"
 #include "snippetry/options/custom_properties.h"
 #include "snippetry/options/project_data.h"
@@ -171,6 +172,3 @@ std::unique_ptr<T> RunMainWizard(const std::function<void(T&)>& Script)
     Watchdog.start(10000);
     return TMainWizardForm::Create<T>();
 }
-
-// The text of a file; empty when it cannot be read.
-QByteArray ReadFileBytes(const QString& FileName);

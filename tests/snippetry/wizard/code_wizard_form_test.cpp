@@ -122,13 +122,13 @@ TEST_F(CodeWizardForm, GeneratesAndSavesTheCode)
     EXPECT_EQ(Seen[0], "Convert to,Command line,Language,Generate");
     EXPECT_EQ(Seen[1], '"' + QCoreApplication::applicationFilePath() + "\" -logmode o -c TIFF");
     EXPECT_EQ(Seen[2], "\"PlatenX.exe\" -logmode o -c TIFF\r\n");
-    EXPECT_EQ(ReadFileBytes(Target + ".bat"), "\"PlatenX.exe\" -logmode o -c TIFF\r\n");
+    EXPECT_EQ(ReadTestFile(Target + ".bat"), "\"PlatenX.exe\" -logmode o -c TIFF\r\n");
     EXPECT_EQ(Shell->Calls, QStringList{"show " + Target + ".bat"});
     EXPECT_TRUE(TerminationRequested());
     EXPECT_FALSE(Form->isVisible());
 
     Form.reset();
-    EXPECT_TRUE(ReadFileBytes(SettingsFile()).contains("<Properties"));
+    EXPECT_TRUE(ReadTestFile(SettingsFile()).contains("<Properties"));
 }
 
 TEST_F(CodeWizardForm, UnwritableTargetStillCloses)
@@ -302,11 +302,11 @@ TEST_F(CodeWizardPages, CmdPageSavesABatFile)
     ASSERT_EQ(Dialogs->Calls().size(), 1);
     EXPECT_EQ(Dialogs->Calls().first().Title, "Save bat file as");
     EXPECT_EQ(Dialogs->Calls().first().Filter, "bat files (*.bat)|*.bat|Any files (*.*)|*.*");
-    EXPECT_EQ(ReadFileBytes(Folder.Path() + QStringLiteral("run.bat")), "first\r\nsecond\r\n");
+    EXPECT_EQ(ReadTestFile(Folder.Path() + QStringLiteral("run.bat")), "first\r\nsecond\r\n");
 
     Dialogs->AnswerFile(TDialogKind::Save, Folder.Path() + QStringLiteral("run.cmd"));
     Page.bnSaveClick();
-    EXPECT_EQ(ReadFileBytes(Folder.Path() + QStringLiteral("run.cmd")), "first\r\nsecond\r\n");
+    EXPECT_EQ(ReadTestFile(Folder.Path() + QStringLiteral("run.cmd")), "first\r\nsecond\r\n");
 }
 
 TEST_F(CodeWizardPages, ConvertTypePage)

@@ -633,7 +633,7 @@ protected:
             EXPECT_EQ(Dialogs->Calls()[0].FileName, "Convert.bat");
         }
         ExpectGivenBack();
-        return ReadFileBytes(Expected);
+        return ReadTestFile(Expected, QByteArray());  // empty when nothing was written
     }
 
     void ExpectGivenBack()
