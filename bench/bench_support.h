@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -64,4 +66,26 @@ inline qint64 RunPipeline(const QByteArray& Command, double& Seconds)
     ::pclose(Pipe);
     Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
     return Lines;
+}
+
+// Times Ours and Reference in alternating blocks of runs after a warm-up, so
+// neither works in the other's heap state, and reports our time per reference
+// time as the counter "ratio" (below 1: faster).
+template <typename TResult>
+void ReportRunRatio(benchmark::State& State, TResult (*Ours)(), TResult (*Reference)())
+{
+    const auto Time = [](TResult (*Run)()) {
+        benchmark::DoNotOptimize(Run());
+        const auto Start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 5; ++i)
+            benchmark::DoNotOptimize(Run());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    };
+    double OursTime = 0;
+    double ReferenceTime = 0;
+    for (auto _ : State) {
+        OursTime += Time(Ours);
+        ReferenceTime += Time(Reference);
+    }
+    State.counters["ratio"] = OursTime / ReferenceTime;
 }

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -76,24 +78,9 @@ void BM_U16StringAppend(benchmark::State& State)
     State.SetItemsProcessed(State.iterations() * Texts * Rounds * 3);
 }
 
-// Each in a block of runs after a warm-up, so neither works in the other's
-// heap state; "ratio" is our time per reference time (below 1: faster).
 void BM_Ratio(benchmark::State& State)
 {
-    const auto Time = [](qsizetype (*Run)()) {
-        benchmark::DoNotOptimize(Run());
-        const auto Start = std::chrono::steady_clock::now();
-        for (int i = 0; i < 5; ++i)
-            benchmark::DoNotOptimize(Run());
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    };
-    double Ours = 0;
-    double Reference = 0;
-    for (auto _ : State) {
-        Ours += Time(&RunOurs);
-        Reference += Time(&RunReference);
-    }
-    State.counters["ratio"] = Ours / Reference;
+    ReportRunRatio(State, &RunOurs, &RunReference);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "platform/data_protection.h"
 
-#include "platform/special_folders.h"
+#include "platform/user_folders.h"
 
 #include <QByteArray>
 #include <QDir>

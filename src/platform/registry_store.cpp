@@ -1,6 +1,6 @@
 #include "platform/registry_store.h"
 
-#include "platform/special_folders.h"
+#include "platform/user_folders.h"
 
 #include <QSettings>
 

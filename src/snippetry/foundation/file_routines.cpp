@@ -5,7 +5,7 @@
 #include "platform/errors.h"
 #include "platform/message_service.h"
 #include "platform/shell_service.h"
-#include "platform/special_folders.h"
+#include "platform/user_folders.h"
 #include "platform/tick_count.h"
 #include "snippetry/foundation/string_routines.h"
 

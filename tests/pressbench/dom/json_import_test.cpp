@@ -6,6 +6,8 @@
 
 #include <QProcess>
 
+#include "xml_shape.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,28 +24,6 @@ std::string Std(const QString& S)
 }
 
 // The tree in one line, arrays marked with "*".
-QString Shape(const THtXMLNode* N)
-{
-    if (N->Tag().isEmpty())
-        return "'" + N->Content() + "'";
-    QString S = N->Tag() + (N->IsArray() ? "*" : "");
-    if (N->Attributes() && N->Attributes()->Count() > 0) {
-        QStringList Pairs;
-        for (const THtAttribute& A : N->Attributes()->List())
-            Pairs << A.Name + "=" + A.Value;
-        S += "[" + Pairs.join(' ') + "]";
-    }
-    if (!N->Content().isEmpty())
-        S += "{" + N->Content() + "}";
-    if (N->Count() > 0) {
-        QStringList Children;
-        for (int i = 0; i < N->Count(); ++i)
-            Children << Shape(N->Nodes(i));
-        S += "(" + Children.join(',') + ")";
-    }
-    return S;
-}
-
 std::unique_ptr<THtXMLNode> Read(const QString& JSON)
 {
     InitHtUtilities();
@@ -132,7 +112,7 @@ TEST(HtJsonImport, ObjectsArraysAndScalars)
         {"{'single':'quotes', bare:word}", "object[bare=word single=quotes]"},
     };
     for (const TCase& C : Cases)
-        EXPECT_EQ(Std(Shape(Read(C.JSON).get())), C.Shape) << C.JSON;
+        EXPECT_EQ(Std(XmlShape(Read(C.JSON).get())), C.Shape) << C.JSON;
 }
 
 TEST(HtJsonImport, Errors)
@@ -176,7 +156,7 @@ TEST(HtJsonImport, PartlyBuiltNodeStays)
     InitHtUtilities();
     THtXMLNode Node;
     EXPECT_THROW(Node.InitFromJSON(R"({"b":"2","a":"1","o":{"x":"y"},"c":})"), EHtJSONParserException);
-    EXPECT_EQ(Std(Shape(&Node)), "object[a=1 b=2](o[x=y])");
+    EXPECT_EQ(Std(XmlShape(&Node)), "object[a=1 b=2](o[x=y])");
 }
 
 TEST(HtJsonImport, WriterForms)
@@ -215,7 +195,7 @@ TEST(HtJsonImport, RoundTripValidatedByJq)
         const std::string Expected = Jq(Input.toUtf8(), true);
         ASSERT_EQ(Jq(Output.toUtf8(), false), Expected) << Std(Input);
         // Reading the output again gives the same tree.
-        EXPECT_EQ(Shape(Read(Output).get()), Shape(Node.get())) << Std(Input);
+        EXPECT_EQ(XmlShape(Read(Output).get()), XmlShape(Node.get())) << Std(Input);
     }
     // A run of top-level objects reads as one array.
     auto Run = Read(R"({"a":"1"}, {"b":{"c":["d"]}})");
@@ -237,5 +217,5 @@ TEST(HtJsonImport, WideAndDeepInputs)
     for (const THtXMLNode* N = Node.get(); N->Count() > 0; N = N->Nodes(0))
         ++Depth;
     EXPECT_EQ(Depth, HtJSONMaxDepth - 1);
-    EXPECT_EQ(Shape(Read(Node->JSON()).get()), Shape(Node.get()));
+    EXPECT_EQ(XmlShape(Read(Node->JSON()).get()), XmlShape(Node.get()));
 }

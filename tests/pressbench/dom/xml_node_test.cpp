@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "xml_shape.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,36 +20,6 @@
 #include <vector>
 
 namespace {
-
-// The tree in one line: tag[attributes]{content}(children); untagged nodes
-// as 'text', !comment, ?instruction, [cdata.
-QString Shape(const THtNode* N)
-{
-    if (N->Tag().isEmpty()) {
-        switch (N->TagType) {
-        case htComment: return "!" + N->Content();
-        case htDirective: return "?" + N->Content();
-        case htCData: return "[" + N->Content();
-        default: return "'" + N->Content() + "'";
-        }
-    }
-    QString S = N->Tag();
-    if (N->Attributes() && N->Attributes()->Count() > 0) {
-        QStringList Pairs;
-        for (const THtAttribute& A : N->Attributes()->List())
-            Pairs << A.Name + "=" + A.Value;
-        S += "[" + Pairs.join(' ') + "]";
-    }
-    if (!N->Content().isEmpty())
-        S += "{" + N->Content() + "}";
-    if (N->Count() > 0) {
-        QStringList Children;
-        for (int i = 0; i < N->Count(); ++i)
-            Children << Shape(N->GetNode(i));
-        S += "(" + Children.join(',') + ")";
-    }
-    return S;
-}
 
 std::unique_ptr<THtXMLNode> Parse(const QString& XML)
 {
@@ -122,7 +94,7 @@ TEST(HtXmlNode, ElementParserPlacesTextByTheRules)
         {"<!-- lead --><r>t</r><after/>", "r{t}"},
     };
     for (const TCase& C : Cases)
-        EXPECT_EQ(Shape(Parse(C.XML).get()), QString::fromUtf8(C.Shape)) << C.XML;
+        EXPECT_EQ(XmlShape(Parse(C.XML).get()), QString::fromUtf8(C.Shape)) << C.XML;
 }
 
 TEST(HtXmlNode, ValueJoinsContentAndTextChildren)
@@ -137,10 +109,10 @@ TEST(HtXmlNode, ValueJoinsContentAndTextChildren)
     // first text child.
     auto Mixed = Parse("<a><b/>t</a>");
     Mixed->SetValue("new");
-    EXPECT_EQ(Shape(Mixed.get()), QString("a(b,'new')"));
+    EXPECT_EQ(XmlShape(Mixed.get()), QString("a(b,'new')"));
     auto Plain = Parse("<a>old<b/></a>");
     Plain->SetValue("new");
-    EXPECT_EQ(Shape(Plain.get()), QString("a{new}(b)"));
+    EXPECT_EQ(XmlShape(Plain.get()), QString("a{new}(b)"));
 }
 
 TEST(HtXmlNode, ProcessingInstructionsBeforeTheRoot)
@@ -238,7 +210,7 @@ TEST(HtXmlNode, AddAlwaysCreatesGetCreateNodeReuses)
     THtXMLNode* Y1 = Root.Add("x/y");
     THtXMLNode* Y2 = Root.Add("x/y");
     EXPECT_NE(Y1, Y2);
-    EXPECT_EQ(Shape(&Root), QString("r(x(y),x(y))"));
+    EXPECT_EQ(XmlShape(&Root), QString("r(x(y),x(y))"));
     EXPECT_EQ(Y1->Parent()->Parent(), &Root);
     EXPECT_EQ(Y1->TagType, htIdent);
 
@@ -248,7 +220,7 @@ TEST(HtXmlNode, AddAlwaysCreatesGetCreateNodeReuses)
     THtXMLNode* Z2 = Other.GetCreateNode("x/y");
     EXPECT_EQ(Z1, Z2);
     Other.GetCreateNode("x/z");
-    EXPECT_EQ(Shape(&Other), QString("r(x(y,z))"));
+    EXPECT_EQ(XmlShape(&Other), QString("r(x(y,z))"));
     // A tag holding "/" is one element.
     EXPECT_EQ(Other.AddElement("a/b")->Tag(), QString("a/b"));
 }
@@ -260,7 +232,7 @@ TEST(HtXmlNode, MovingExtractingAndDeletingNodes)
     THtXMLNode* B = Root->Nodes(1);
     THtXMLNode* X = A->Nodes(0);
     EXPECT_EQ(B->AddNode(X), X);
-    EXPECT_EQ(Shape(Root.get()), QString("r(a,b(x))"));
+    EXPECT_EQ(XmlShape(Root.get()), QString("r(a,b(x))"));
     EXPECT_EQ(X->Parent(), B);
     EXPECT_THROW(X->AddNode(Root.get()), EHtXML);
     EXPECT_THROW(B->AddNode(B), EHtXML);
@@ -268,21 +240,21 @@ TEST(HtXmlNode, MovingExtractingAndDeletingNodes)
     std::unique_ptr<THtXMLNode> Taken = Root->Extract(A);
     ASSERT_TRUE(Taken);
     EXPECT_EQ(Taken->Parent(), nullptr);
-    EXPECT_EQ(Shape(Root.get()), QString("r(b(x))"));
+    EXPECT_EQ(XmlShape(Root.get()), QString("r(b(x))"));
     EXPECT_EQ(Root->Extract(X), nullptr);  // not a direct child
 
     Root->InsertNode(0, Taken.release());
-    EXPECT_EQ(Shape(Root.get()), QString("r(a,b(x))"));
+    EXPECT_EQ(XmlShape(Root.get()), QString("r(a,b(x))"));
     EXPECT_EQ(Root->Nodes(0)->Parent(), Root.get());
     Root->Delete(0);
-    EXPECT_EQ(Shape(Root.get()), QString("r(b(x))"));
+    EXPECT_EQ(XmlShape(Root.get()), QString("r(b(x))"));
     EXPECT_THROW(Root->Delete(5), EListError);
     EXPECT_THROW(X->Delete(0), EListError);
 
     auto Loose = std::make_unique<THtXMLNode>();
     Loose->SetTag("n");
     Root->AddNode(std::move(Loose));
-    EXPECT_EQ(Shape(Root.get()), QString("r(b(x),n)"));
+    EXPECT_EQ(XmlShape(Root.get()), QString("r(b(x),n)"));
 }
 
 TEST(HtXmlNode, CloneCopiesTreeButNotKinds)
@@ -291,7 +263,7 @@ TEST(HtXmlNode, CloneCopiesTreeButNotKinds)
     Root->SetIsArray(true);
     Root->TagObject = Root.get();
     std::unique_ptr<THtXMLNode> Copy = Root->Nodes(0)->Parent()->Clone();
-    EXPECT_EQ(Shape(Copy.get()), QString("r[k=v]{t}('note',a[b=c]{u})"));
+    EXPECT_EQ(XmlShape(Copy.get()), QString("r[k=v]{t}('note',a[b=c]{u})"));
     EXPECT_EQ(Copy->Nodes(0)->TagType, htUnknown);  // the comment lost its kind
     EXPECT_EQ(Copy->Parent(), nullptr);
     EXPECT_FALSE(Copy->IsArray());
@@ -301,7 +273,7 @@ TEST(HtXmlNode, CloneCopiesTreeButNotKinds)
     EXPECT_EQ(Copy->Nodes(1)->GetAttribute(u"b"), QString("c"));
 
     std::unique_ptr<THtXMLNode> Inner = Root->Nodes(1)->Clone();
-    EXPECT_EQ(Shape(Inner.get()), QString("a[b=c]{u}"));
+    EXPECT_EQ(XmlShape(Inner.get()), QString("a[b=c]{u}"));
 }
 
 TEST(HtXmlNode, AssignRebuildsChildrenThroughTheirClass)
@@ -310,14 +282,14 @@ TEST(HtXmlNode, AssignRebuildsChildrenThroughTheirClass)
     ASSERT_NE(dynamic_cast<TParagraphNode*>(Source->Nodes(0)), nullptr);
     auto Target = Parse("<old a=\"b\">keep<gone/></old>");
     Target->Assign(Source.get());
-    EXPECT_EQ(Shape(Target.get()), QString("w:body[x=1]{keep}(w:p[n=1](w:r),w:tbl)"));
+    EXPECT_EQ(XmlShape(Target.get()), QString("w:body[x=1]{keep}(w:p[n=1](w:r),w:tbl)"));
     EXPECT_NE(dynamic_cast<TParagraphNode*>(Target->Nodes(0)), nullptr);
     EXPECT_EQ(Target->Nodes(0)->Parent(), Target.get());
 
     // A source inside the target's own subtree.
     auto Outer = Parse("<o><in k=\"v\"><leaf/></in></o>");
     Outer->Assign(Outer->Nodes(0));
-    EXPECT_EQ(Shape(Outer.get()), QString("in[k=v](leaf)"));
+    EXPECT_EQ(XmlShape(Outer.get()), QString("in[k=v](leaf)"));
 }
 
 TEST(HtXmlNode, ElementClassesOfAReader)
@@ -343,13 +315,13 @@ TEST(HtXmlNode, AttributeOperations)
 
     Node->SetorRemoveAttribute("a", "");
     Node->SetorRemoveAttribute("c", "5");
-    EXPECT_EQ(Shape(Node.get()), QString("n[b=1 c=5 id=3]"));
+    EXPECT_EQ(XmlShape(Node.get()), QString("n[b=1 c=5 id=3]"));
 
     auto Target = Parse(R"(<t old="x"/>)");
     Target->CopyAttributesFrom(Node.get());
-    EXPECT_EQ(Shape(Target.get()), QString("t[b=1 c=5 id=3]"));
+    EXPECT_EQ(XmlShape(Target.get()), QString("t[b=1 c=5 id=3]"));
     Target->CopyAttributesFrom(Parse("<empty/>").get());  // nothing to copy: unchanged
-    EXPECT_EQ(Shape(Target.get()), QString("t[b=1 c=5 id=3]"));
+    EXPECT_EQ(XmlShape(Target.get()), QString("t[b=1 c=5 id=3]"));
     THtXMLNode Bare;
     Bare.CopyAttributesFrom(Node.get());
     EXPECT_TRUE(Bare.Attributes()->CaseSensitive);
@@ -360,9 +332,9 @@ TEST(HtXmlNode, SetXMLReplacesTheNode)
 {
     auto Node = Parse("<a k=\"v\">old<b/></a>");
     Node->SetXML("<c>new</c>");
-    EXPECT_EQ(Shape(Node.get()), QString("c{new}"));
+    EXPECT_EQ(XmlShape(Node.get()), QString("c{new}"));
     Node->SetXML("<?pi x?><d/>");
-    EXPECT_EQ(Shape(Node.get()), QString("d"));
+    EXPECT_EQ(XmlShape(Node.get()), QString("d"));
     EXPECT_EQ(Node->ProcessingInstructins()->size(), 1);
 }
 
@@ -490,7 +462,7 @@ TEST(HtXmlNode, FilesAndStreams)
     };
     const QString Ascii = Write("ascii.xml", R"(<?xml version="1.0"?><r a="1">x</r>)");
     auto FromFile = THtXMLNode::CreateFromFile(Ascii, heDefault);
-    EXPECT_EQ(Shape(FromFile.get()), QString("r[a=1]{x}"));
+    EXPECT_EQ(XmlShape(FromFile.get()), QString("r[a=1]{x}"));
     EXPECT_EQ(FromFile->ProcessingInstructins()->value(0), QString(R"(xml version="1.0")"));
 
     QByteArray BigEndian("\xFE\xFF", 2);
@@ -506,7 +478,7 @@ TEST(HtXmlNode, FilesAndStreams)
     QBuffer Buffer(&Json);
     Buffer.open(QIODevice::ReadOnly);
     auto FromJson = THtXMLNode::CreateFromStream(&Buffer, heUTF8, true);
-    EXPECT_EQ(Shape(FromJson.get()), QString("object[a=1]"));
+    EXPECT_EQ(XmlShape(FromJson.get()), QString("object[a=1]"));
 
     int Marker = 0;
     auto Tagged = THtXMLNode::CreateWithTag("<t/>", &Marker);
@@ -525,12 +497,12 @@ TEST(HtXmlNode, XPathSetCreatesMissingSteps)
     THtXMLNode Root;
     Root.SetTag("r");
     Root.XPathSet("a/b", "v");
-    EXPECT_EQ(Shape(&Root), QString("r(a(b{v}))"));
+    EXPECT_EQ(XmlShape(&Root), QString("r(a(b{v}))"));
     Root.XPathSet("a/b", "w");
-    EXPECT_EQ(Shape(&Root), QString("r(a(b{w}))"));
+    EXPECT_EQ(XmlShape(&Root), QString("r(a(b{w}))"));
     Root.XPathSet("a/b/@c", "1");
     Root.SetNode("a/d/@e", "2");
-    EXPECT_EQ(Shape(&Root), QString("r(a(b[c=1]{w},d[e=2]))"));
+    EXPECT_EQ(XmlShape(&Root), QString("r(a(b[c=1]{w},d[e=2]))"));
     EXPECT_EQ(Root.Node("a/b"), QString("w"));
     EXPECT_EQ(Root.Node("a/d/@e"), QString("2"));
     // A step with conditions never creates nodes.
@@ -540,5 +512,5 @@ TEST(HtXmlNode, XPathSetCreatesMissingSteps)
     Root.XPathSet("a/b/..", "parent");
     EXPECT_EQ(Root.NodebyName(u"a")->Value(), QString("parent"));
     Root.XPathSet("", "nothing");
-    EXPECT_EQ(Shape(&Root), QString("r(a{parent}(b[c=1]{w},d[e=2]))"));
+    EXPECT_EQ(XmlShape(&Root), QString("r(a{parent}(b[c=1]{w},d[e=2]))"));
 }

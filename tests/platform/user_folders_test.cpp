@@ -1,5 +1,5 @@
 #include "platform/app_path.h"
-#include "platform/special_folders.h"
+#include "platform/user_folders.h"
 
 #include "common/scoped_env.h"
 
