@@ -5,8 +5,8 @@ cd "$(dirname "$0")"
 bash scripts/install-packages.sh
 bash scripts/build.sh
 program=build/src/snippetry/app/axSnippetry
-if [ ! -x "$program" ]; then
-  echo "axSnippetry is not built yet: its program target has not landed." >&2
-  exit 1
+# Without arguments the wizard opens for the PDF printer product.
+if [ $# -eq 0 ]; then
+  set -- Platen
 fi
 exec "$program" "$@"
