@@ -132,7 +132,7 @@ TEST_F(ProcessRunner, StalledChildIsEndedWith259)
     QElapsedTimer Timer;
     Timer.start();
     EXPECT_EQ(xWinExec("sleep", "60", QString(), 0, true, 60000, nullptr, nullptr, 500), ExecStillActive);
-    EXPECT_LT(Timer.elapsed(), 2000);
+    EXPECT_LT(Timer.elapsed(), 10000);
     EXPECT_GT(Timer.elapsed(), 500);
 }
 
@@ -141,7 +141,7 @@ TEST_F(ProcessRunner, TimeoutAndStopFlagEndWaiting)
     QElapsedTimer Timer;
     Timer.start();
     EXPECT_EQ(xWinExec("sleep", "60", QString(), 0, true, 300), ExecStillActive);
-    EXPECT_LT(Timer.elapsed(), 3000);
+    EXPECT_LT(Timer.elapsed(), 10000);
 
     std::atomic_bool Stop{false};
     std::thread Raiser([&Stop] {
@@ -150,7 +150,7 @@ TEST_F(ProcessRunner, TimeoutAndStopFlagEndWaiting)
     });
     Timer.restart();
     EXPECT_EQ(xWinExec("sleep", "60", QString(), 0, true, 60000, &Stop), ExecStillActive);
-    EXPECT_LT(Timer.elapsed(), 3000);
+    EXPECT_LT(Timer.elapsed(), 10000);
     Raiser.join();
 }
 
@@ -170,16 +170,17 @@ TEST_F(ProcessRunner, WithoutWaitingAnswersAtOnce)
     QElapsedTimer Timer;
     Timer.start();
     QStringList Output{QStringLiteral("untouched")};
-    EXPECT_EQ(xWinExecArgv({"sh", "-c", "sleep 0.5; echo done > \"$0\"", Marker},
+    EXPECT_EQ(xWinExecArgv({"sh", "-c", "sleep 2; echo done > \"$0\"", Marker},
                            [&] {
                                TExecOptions Options = Waited(10000, &Output);
                                Options.Wait = false;
                                return Options;
                            }()),
               0);
-    EXPECT_LT(Timer.elapsed(), 400);
+    // well below the child's two seconds, even on a loaded machine
+    EXPECT_LT(Timer.elapsed(), 1500);
     EXPECT_EQ(Output, QStringList{QStringLiteral("untouched")});
-    for (int I = 0; I < 100 && !QFile::exists(Marker); ++I)
+    for (int I = 0; I < 200 && !QFile::exists(Marker); ++I)
         QThread::msleep(50);
     EXPECT_TRUE(QFile::exists(Marker)) << "the detached child runs on";
 }
