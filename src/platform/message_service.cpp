@@ -13,10 +13,10 @@ public:
     void ShowMessage(const QString& Text) override
     {
         if (InteractiveSession()) {
-            QMessageBox::information(nullptr, QCoreApplication::applicationName(), Text);
+            QMessageBox::information(nullptr, QCoreApplication::applicationName(), MessageDisplayText(Text));
             return;
         }
-        std::fprintf(stderr, "%s\n", Text.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", MessageDisplayText(Text).toLocal8Bit().constData());
     }
 };
 
@@ -73,4 +73,12 @@ bool InteractiveSession()
 {
     return qobject_cast<QApplication*>(QCoreApplication::instance())
         && QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+QString MessageDisplayText(const QString& Text)
+{
+    QString Result = Text;
+    Result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Result.replace(u'\r', u'\n');
+    return Result;
 }

@@ -70,3 +70,7 @@ TMessageButton MessageDlg(const QString& Text, TMessageKind Kind, const TMessage
 // True when a modal box can be answered: a widget application on a platform
 // with a screen. Services show nothing modal otherwise, so nothing can hang.
 bool InteractiveSession();
+
+// Text as a box or a terminal shows it: the programs' messages break lines
+// with CR (or CR LF), which become line feeds here.
+QString MessageDisplayText(const QString& Text);

@@ -33,3 +33,19 @@ TEST(MessageService, DefaultServiceNeverWaitsWithoutAScreen)
 }
 
 }  // namespace
+
+TEST(MessageService, LineBreaksOfMessagesAreShownAsLineFeeds)
+{
+    const struct
+    {
+        const char* Text;
+        const char* Shown;
+    } Cases[] = {
+        {"Page A not exists\rXML: s.xml", "Page A not exists\nXML: s.xml"},
+        {"one\r\ntwo\rthree\nfour", "one\ntwo\nthree\nfour"},
+        {"plain", "plain"},
+        {"", ""},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(MessageDisplayText(QString::fromUtf8(Case.Text)), QString::fromUtf8(Case.Shown)) << Case.Text;
+}

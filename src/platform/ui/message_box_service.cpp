@@ -64,7 +64,7 @@ void TMessageBoxService::ShowMessage(const QString& Text)
         DefaultMessageService().ShowMessage(Text);
         return;
     }
-    QMessageBox Box(QMessageBox::NoIcon, QCoreApplication::applicationName(), Text, QMessageBox::Ok,
+    QMessageBox Box(QMessageBox::NoIcon, QCoreApplication::applicationName(), MessageDisplayText(Text), QMessageBox::Ok,
                     QApplication::activeWindow());
     Box.exec();
 }
@@ -75,7 +75,7 @@ TMessageButton TMessageBoxService::MessageDlg(const QString& Text, TMessageKind 
     if (!InteractiveSession())
         return DefaultMessageService().MessageDlg(Text, Kind, Buttons, Default);
     const TMessageButtons Shown = Buttons.isEmpty() ? TMessageButtons{TMessageButton::OK} : Buttons;
-    QMessageBox Box(IconOf(Kind), MessageBoxCaption(Kind), Text, QMessageBox::NoButton,
+    QMessageBox Box(IconOf(Kind), MessageBoxCaption(Kind), MessageDisplayText(Text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     for (TMessageButton Button : Shown)
         Box.addButton(ToStandard(Button));
