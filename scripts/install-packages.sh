@@ -15,6 +15,7 @@ PACKAGES=(
   libqscintilla2-qt6-dev
   jq libxml2-dev nlohmann-json3-dev
   python3-html5lib
+  fontconfig fonts-dejavu-core fonts-liberation2
 )
 
 missing=()
