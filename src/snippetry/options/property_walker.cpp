@@ -435,7 +435,12 @@ void EnumPublishedProps(QObject* Object, TPropertyList& List, const TPropertyLis
 
 // ------------------------------------------------------------ store
 
-void WritePropsToIni(IXMLIni& Ini, const TPropertyList& List, QObject* Object)
+namespace {
+
+// Walks the stored items of List on Object: nested groups (an option set, or
+// a group with a nested list) go to OnGroup, plain values to OnValue.
+template <typename TOnGroup, typename TOnValue>
+void ForEachStoredItem(const TPropertyList& List, QObject* Object, TOnGroup OnGroup, TOnValue OnValue)
 {
     const QMetaObject* const Meta = Object->metaObject();
     for (const TPropertyList::TItem& Item : List) {
@@ -443,76 +448,79 @@ void WritePropsToIni(IXMLIni& Ini, const TPropertyList& List, QObject* Object)
         if (!FindPublishedProperty(Meta, QString::fromLatin1(Item.Name), Prop))
             continue;
         const TPropertyKind Kind = PropertyKind(Prop);
-        const QString Name = QString::fromLatin1(Prop.name());
         if (Kind == pkObject) {
             QObject* const Child = GetPropertyObject(Object, Prop);
             TCustomProperties* const Set = qobject_cast<TCustomProperties*>(Child);
-            if (!Set && !(Child && Item.Nested))
-                continue;
+            if (Set || (Child && Item.Nested))
+                OnGroup(Item, Child, Set);
+        } else if (Kind != pkUnsupported) {
+            OnValue(Prop, Kind);
+        }
+    }
+}
+
+}  // namespace
+
+void WritePropsToIni(IXMLIni& Ini, const TPropertyList& List, QObject* Object)
+{
+    const QMetaObject* const Meta = Object->metaObject();
+    ForEachStoredItem(
+        List, Object,
+        [&](const TPropertyList::TItem& Item, QObject* Child, TCustomProperties* Set) {
             TKeyBookmark Bookmark(Ini);
             Ini.OpenKey(ChildKey(Item.Name), true);
             if (Set)
                 Set->SaveToIni(Ini);
             else
                 WritePropsToIni(Ini, *Item.Nested, Child);
-            continue;
-        }
-        if (Kind == pkUnsupported)
-            continue;
-        QString Text = GetPropertyText(Object, Prop);
-        if (Kind == pkSet && Text.isEmpty())
-            Text = QLatin1String(EmptySetMarker);
-        else if (IsTextKind(Kind) && Text.isEmpty())
-            Text = QLatin1String(EmptyTextMarker);
-        else if (IsTextKind(Kind) && IsPasswordProperty(Meta, Name))
-            Text = ProtectData(Text);
-        Ini.WriteString(Name, Text);
-    }
+        },
+        [&](const QMetaProperty& Prop, TPropertyKind Kind) {
+            const QString Name = QString::fromLatin1(Prop.name());
+            QString Text = GetPropertyText(Object, Prop);
+            if (Kind == pkSet && Text.isEmpty())
+                Text = QLatin1String(EmptySetMarker);
+            else if (IsTextKind(Kind) && Text.isEmpty())
+                Text = QLatin1String(EmptyTextMarker);
+            else if (IsTextKind(Kind) && IsPasswordProperty(Meta, Name))
+                Text = ProtectData(Text);
+            Ini.WriteString(Name, Text);
+        });
 }
 
 void ReadPropsFromIni(IXMLIni& Ini, const TPropertyList& List, QObject* Object)
 {
     const QMetaObject* const Meta = Object->metaObject();
-    for (const TPropertyList::TItem& Item : List) {
-        QMetaProperty Prop;
-        if (!FindPublishedProperty(Meta, QString::fromLatin1(Item.Name), Prop))
-            continue;
-        const TPropertyKind Kind = PropertyKind(Prop);
-        const QString Name = QString::fromLatin1(Prop.name());
-        if (Kind == pkObject) {
-            QObject* const Child = GetPropertyObject(Object, Prop);
-            TCustomProperties* const Set = qobject_cast<TCustomProperties*>(Child);
-            if (!Set && !(Child && Item.Nested))
-                continue;
+    ForEachStoredItem(
+        List, Object,
+        [&](const TPropertyList::TItem& Item, QObject* Child, TCustomProperties* Set) {
             TKeyBookmark Bookmark(Ini);
             if (!Ini.OpenKey(ChildKey(Item.Name), false))
-                continue;
+                return;
             if (Set)
                 Set->LoadFromIni(Ini);
             else
                 ReadPropsFromIni(Ini, *Item.Nested, Child);
-            continue;
-        }
-        if (Kind == pkUnsupported)
-            continue;
-        QString Text = Ini.ReadString(Name, QString());
-        if (Text.isEmpty() || !Prop.isWritable())
-            continue;
-        if (Kind == pkSet && Text.compare(QLatin1String(EmptySetMarker), Qt::CaseInsensitive) == 0)
-            Text.clear();
-        else if (IsTextKind(Kind) && Text.compare(QLatin1String(EmptyTextMarker), Qt::CaseInsensitive) == 0)
-            Text.clear();
-        else if (IsTextKind(Kind) && IsPasswordProperty(Meta, Name)) {
-            QString Plain;
-            if (UnprotectData(Text, Plain))  // else a plain value written before
-                Text = Plain;
-        }
-        try {
-            SetPropertyText(Object, Prop, Text);
-        } catch (const std::exception&) {
-            // One bad stored value must not stop the others.
-        }
-    }
+        },
+        [&](const QMetaProperty& Prop, TPropertyKind Kind) {
+            const QString Name = QString::fromLatin1(Prop.name());
+            QString Text = Ini.ReadString(Name, QString());
+            if (Text.isEmpty() || !Prop.isWritable())
+                return;
+            if (Kind == pkSet && Text.compare(QLatin1String(EmptySetMarker), Qt::CaseInsensitive) == 0)
+                Text.clear();
+            else if (IsTextKind(Kind) && Text.compare(QLatin1String(EmptyTextMarker), Qt::CaseInsensitive) == 0)
+                Text.clear();
+            else if (IsTextKind(Kind) && IsPasswordProperty(Meta, Name)) {
+                QString Plain;
+                if (UnprotectData(Text, Plain))  // else a plain value written before
+                    Text = Plain;
+            }
+            try {
+                SetPropertyText(Object, Prop, Text);
+            } catch (const std::exception&) {
+                // One bad stored value must not stop the others.
+            }
+        });
 }
 
 void SavePropertiesXml(QObject* Properties)
