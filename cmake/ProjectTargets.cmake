@@ -32,9 +32,45 @@ function(add_subsystem_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
-# A GoogleTest executable from the .cpp files of the current test folder.
-# OBJECT libraries do not pass their objects on, so every subsystem the
-# test needs is named in LIBS.
+# The targets Libs reach through their link interfaces, Libs included.
+# With OBJECT_ONLY the walk keeps to OBJECT libraries.
+function(reached_targets out)
+  cmake_parse_arguments(ARG "OBJECT_ONLY" "" "" ${ARGN})
+  set(_todo ${ARG_UNPARSED_ARGUMENTS})
+  set(_seen "")
+  while(_todo)
+    list(POP_FRONT _todo _item)
+    if(_item MATCHES "^\\$<LINK_ONLY:(.+)>$")
+      set(_item "${CMAKE_MATCH_1}")
+    endif()
+    if(NOT TARGET ${_item} OR _item IN_LIST _seen)
+      continue()
+    endif()
+    if(ARG_OBJECT_ONLY)
+      get_target_property(_type ${_item} TYPE)
+      if(NOT _type STREQUAL "OBJECT_LIBRARY")
+        continue()
+      endif()
+    endif()
+    list(APPEND _seen ${_item})
+    get_target_property(_links ${_item} INTERFACE_LINK_LIBRARIES)
+    if(_links)
+      list(APPEND _todo ${_links})
+    endif()
+  endwhile()
+  set(${out} ${_seen} PARENT_SCOPE)
+endfunction()
+
+# OBJECT libraries do not pass their objects on to the targets that link
+# them through another library: an executable names every one.
+# Links Target with Libs and every OBJECT library they reach.
+function(link_with_object_closure target)
+  reached_targets(_objects OBJECT_ONLY ${ARGN})
+  target_link_libraries(${target} PRIVATE ${ARGN} ${_objects})
+endfunction()
+
+# A GoogleTest executable from the .cpp files of the current test folder,
+# linking LIBS and the OBJECT libraries they reach.
 function(add_subsystem_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -45,9 +81,20 @@ function(add_subsystem_tests name)
   add_executable(${name} ${_sources} ${PROJECT_SOURCE_DIR}/tests/common/test_main.cpp)
   _rerun_autogen_on_new_sources(${name} "${_sources}")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Widgets GTest::gtest GTest::gmock)
+  link_with_object_closure(${name} ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 300)
+endfunction()
+
+# Runs the cases of Target matching Filter once more as an unprivileged user
+# (the "permission denied" paths that root never meets); a skipped case fails.
+function(add_unprivileged_test name target filter)
+  add_test(NAME ${name}
+           COMMAND ${PROJECT_SOURCE_DIR}/scripts/run-unprivileged.sh $<TARGET_FILE:${target}>
+                   --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                                          FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()

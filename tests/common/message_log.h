@@ -3,7 +3,7 @@
 // for test programs that do not link the platform's ui recorder
 // (platform/ui/message_recorder.h).
 
-#include "platform/message_service.h"
+#include "platform/core/message_service.h"
 
 #include <QString>
 #include <QStringList>

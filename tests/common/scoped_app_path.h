@@ -2,7 +2,7 @@
 // Makes Folder the program's folder for the life of the object; the real
 // one applies again afterwards.
 
-#include "platform/app_path.h"
+#include "platform/core/app_path.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "shared/range_split.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <gtest/gtest.h>
 

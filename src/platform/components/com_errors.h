@@ -4,7 +4,7 @@
 // component's own description, else the system text of the code.
 
 #include "platform/components/com_types.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 class EOleSysError : public Exception
 {

@@ -1,6 +1,6 @@
 #include "platform/components/component_registry.h"
 
-#include "platform/app_path.h"
+#include "platform/core/app_path.h"
 
 #include <QDir>
 #include <QHash>

@@ -34,7 +34,11 @@ struct TPdfKitBox
     double Top = 0;
     double Width() const { return Right - Left; }
     double Height() const { return Top - Bottom; }
-    friend bool operator==(const TPdfKitBox&, const TPdfKitBox&) = default;
+    // Spelled out: the kit's sources are compiled as C++17 under older clang.
+    friend bool operator==(const TPdfKitBox& A, const TPdfKitBox& B)
+    {
+        return A.Left == B.Left && A.Bottom == B.Bottom && A.Right == B.Right && A.Top == B.Top;
+    }
 };
 
 // One item of a document's outline tree.
@@ -148,6 +152,15 @@ public:
     // may be this document). Code: pkeInvalidPageRange when a page does not
     // exist (nothing is copied then).
     bool CopyPages(const TPdfKitDocument& Source, const QList<int>& Pages);
+
+    // Moves the annotations of Page by DX, DY (in units of Scale per PDF
+    // unit): every number at an even index of "Rect", "QuadPoints", "L",
+    // "Vertices", "CL" and of each "InkList" stroke gets DX / Scale, at an
+    // odd index DY / Scale. Annotations whose "Rect" is not an array of four
+    // items, or is [0 0 0 0], stay; so does everything for a Scale that is
+    // not positive. Returns true when a moved annotation is a form widget,
+    // so that the owner reloads its form data.
+    bool ShiftPageAnnotations(int Page, double DX, double DY, double Scale = 1.0);
 
     // --- outlines
     // The outline tree; items that lead nowhere keep Page 0. Loops and

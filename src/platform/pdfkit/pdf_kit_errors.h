@@ -3,7 +3,7 @@
 // kit's convention answer false and leave one of these codes behind
 // (TPdfKitDocument::LastErrorCode); the rest raise EPdfKitError.
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "platform/printing/print_dialog.h"
 
-#include "platform/message_service.h"
+#include "platform/widgets/interactive_session.h"
 #include "platform/printing/printer.h"
 
 #include <QPrintDialog>

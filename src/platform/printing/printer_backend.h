@@ -4,7 +4,7 @@
 // with QPainter. The default backend talks to CUPS; tests install a fake one
 // (fake_printer_backend.h) so that no real queue is needed.
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "platform/printing/device_mode.h"
 
 #include <QByteArray>

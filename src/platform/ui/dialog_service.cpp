@@ -1,7 +1,7 @@
 #include "platform/ui/dialog_service.h"
 
-#include "platform/message_service.h"
-#include "platform/qt_colors.h"
+#include "platform/widgets/interactive_session.h"
+#include "platform/widgets/qt_colors.h"
 #include "platform/ui/file_filter.h"
 #include "platform/ui/font_color_dialog.h"
 #include "platform/widgets/color_edit.h"

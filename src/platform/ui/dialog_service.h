@@ -4,7 +4,7 @@
 // platform without a screen, answers every dialog as cancelled so that
 // nothing waits); tests install a recorder with scripted answers.
 
-#include "platform/graphics_types.h"
+#include "platform/core/graphics_types.h"
 
 #include <QFont>
 #include <QString>

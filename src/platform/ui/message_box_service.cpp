@@ -1,5 +1,7 @@
 #include "platform/ui/message_box_service.h"
 
+#include "platform/widgets/interactive_session.h"
+
 #include <QApplication>
 #include <QMessageBox>
 

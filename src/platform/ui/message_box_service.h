@@ -3,7 +3,7 @@
 // an icon and caption per kind and the buttons asked for. On a platform
 // without a screen it falls back to the default service (nothing modal).
 
-#include "platform/message_service.h"
+#include "platform/core/message_service.h"
 
 class TMessageBoxService : public IMessageService
 {

@@ -3,7 +3,7 @@
 // answers boxes with buttons from a script (the box's default button when
 // nothing is queued). Used by tests and headless runs.
 
-#include "platform/message_service.h"
+#include "platform/core/message_service.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "platform/widgets/color_edit.h"
 
-#include "platform/qt_colors.h"
+#include "platform/widgets/qt_colors.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -4,7 +4,7 @@
 // installs one) for another colour. System colours (negative values) show
 // as "$" and eight hexadecimal digits.
 
-#include "platform/graphics_types.h"
+#include "platform/core/graphics_types.h"
 #include "platform/widgets/button_edit.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "platform/widgets/html_label.h"
 
-#include "platform/shell_service.h"
+#include "platform/core/shell_service.h"
 
 #include <QUrl>
 

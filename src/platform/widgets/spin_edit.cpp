@@ -1,6 +1,6 @@
 #include "platform/widgets/spin_edit.h"
 
-#include "platform/date_time.h"
+#include "platform/core/date_time.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -1,22 +1,13 @@
 #include "pressbench/app/controls.h"
 
-#include <QFileDialog>
+#include "platform/ui/dialog_service.h"
+
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QToolButton>
 
-namespace {
-
-QString PickPdfFile(QWidget* Parent, const QString& Current)
-{
-    return QFileDialog::getOpenFileName(Parent, QString(), Current,
-                                        QStringLiteral("PDF files (*.pdf);;All files (*)"));
-}
-
-}  // namespace
-
 TFileNameEdit::TFileNameEdit(QWidget* Parent)
-    : QWidget(Parent), FEdit(new QLineEdit(this)), FBrowse(new QToolButton(this)), FPicker(PickPdfFile)
+    : QWidget(Parent), FEdit(new QLineEdit(this)), FBrowse(new QToolButton(this))
 {
     auto* Layout = new QHBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
@@ -32,9 +23,11 @@ TFileNameEdit::TFileNameEdit(QWidget* Parent)
 
 void TFileNameEdit::Browse()
 {
-    const QString FileName = FPicker(this, FEdit->text());
-    if (!FileName.isEmpty())
-        FEdit->setText(FileName);
+    TFileDialogData Data;
+    Data.Filter = QStringLiteral("PDF files (*.pdf)|*.pdf|All files (*)|*");
+    Data.FileName = FEdit->text();
+    if (DialogService().OpenFile(Data))
+        FEdit->setText(Data.FileName);
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* Event)

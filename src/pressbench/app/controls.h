@@ -7,12 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 class QToolButton;
-
-// Asks the user for a file, starting from Current; empty when cancelled.
-using TFilePicker = std::function<QString(QWidget* Parent, const QString& Current)>;
 
 class TFileNameEdit : public QWidget
 {
@@ -25,15 +20,12 @@ public:
     void setText(const QString& Text) { FEdit->setText(Text); }
     QLineEdit* Edit() const { return FEdit; }
     QToolButton* BrowseButton() const { return FBrowse; }
-    // Replaces the open-file dialog the browse button shows.
-    void SetPicker(TFilePicker Picker) { FPicker = std::move(Picker); }
 
 private:
     void Browse();
 
     QLineEdit* FEdit;
     QToolButton* FBrowse;
-    TFilePicker FPicker;
 };
 
 class TClickLabel : public QLabel

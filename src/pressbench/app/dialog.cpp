@@ -1,10 +1,10 @@
 #include "pressbench/app/dialog.h"
 
 #include "platform/components/platenx.h"
-#include "platform/errors.h"
-#include "platform/message_service.h"
+#include "platform/core/errors.h"
+#include "platform/core/message_service.h"
 #include "platform/printing/printers.h"
-#include "platform/shell_service.h"
+#include "platform/core/shell_service.h"
 #include "pressbench/support/file_util.h"
 #include "pressbench/app/controls.h"
 #include "pressbench/app/settings.h"

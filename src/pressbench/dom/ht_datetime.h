@@ -5,7 +5,7 @@
 // below 60 are 20xx), h hh hour, n minute, s second, p afternoon marker;
 // every other character is a separator that skips one text character.
 
-#include "platform/date_time.h"
+#include "platform/core/date_time.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "pressbench/dom/ht_fast_string.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QIODevice>
 

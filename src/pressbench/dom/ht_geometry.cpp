@@ -247,14 +247,16 @@ bool RowHasVariation(const quint32* P, quint32 Value, int Count)
 }
 
 void BlurRowARGB(quint32* Data, int Last, const TGaussKernel& Kernel, int SkipTo, int SkipFrom, int RangeEnd,
-                 int RangeStart, quint32* Temp)
+                 int RangeStart, std::vector<quint32>& Temp)
 {
     RangeStart = std::max(RangeStart, 0);
     RangeEnd = std::min(RangeEnd, Last);
     if (RangeStart > RangeEnd)
         return;
+    if (Temp.size() < std::size_t(Last) + 1)
+        Temp.resize(std::size_t(Last) + 1);
     const int Radius = Kernel.Radius;
-    std::copy(Data + RangeStart, Data + RangeEnd + 1, Temp + RangeStart);
+    std::copy(Data + RangeStart, Data + RangeEnd + 1, Temp.begin() + RangeStart);
     for (int Pos = RangeStart; Pos <= RangeEnd; ++Pos) {
         const bool Interior = Pos - RangeStart >= Radius && RangeEnd - Pos >= Radius;
         if (SkipTo >= 0 && Interior && Pos >= SkipFrom && Pos <= SkipTo)
@@ -269,7 +271,7 @@ void BlurRowARGB(quint32* Data, int Last, const TGaussKernel& Kernel, int SkipTo
         quint32 Out = 0;
         for (int C = 0; C < 4; ++C)
             Out |= quint32(std::min<quint64>(Acc[C] >> 24, 255)) << (8 * C);
-        Temp[Pos] = Out;
+        Temp[std::size_t(Pos)] = Out;
     }
-    std::copy(Temp + RangeStart, Temp + RangeEnd + 1, Data + RangeStart);
+    std::copy(Temp.begin() + RangeStart, Temp.begin() + RangeEnd + 1, Data + RangeStart);
 }

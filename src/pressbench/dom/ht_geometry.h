@@ -4,10 +4,12 @@
 // do not overlap. ARGB colours hold alpha in the top byte, then red, green,
 // blue; platform colours (TColor) are 0x00BBGGRR, negative ones system colours.
 
-#include "platform/errors.h"
-#include "platform/graphics_types.h"
+#include "platform/core/errors.h"
+#include "platform/core/graphics_types.h"
 
 #include <QtGlobal>
+
+#include <vector>
 
 // A Gaussian kernel with a sigma outside 0.1 .. 1000.
 DECLARE_EXCEPTION(EHtBlurError, Exception)
@@ -93,6 +95,8 @@ bool RowHasVariation(const quint32* P, quint32 Value, int Count);
 // One pass over the pixels RangeStart .. RangeEnd of a row whose last index
 // is Last; pixels outside the range read as the nearest range end. With
 // SkipTo >= 0 the interior positions SkipFrom .. SkipTo are kept. Temp is
-// indexed like Data.
+// scratch indexed like Data and grown to Last + 1 cells when shorter, so
+// callers may reuse one buffer for rows of any length; afterwards it holds
+// the blurred range too.
 void BlurRowARGB(quint32* Data, int Last, const TGaussKernel& Kernel, int SkipTo, int SkipFrom, int RangeEnd,
-                 int RangeStart, quint32* Temp);
+                 int RangeStart, std::vector<quint32>& Temp);

@@ -5,7 +5,7 @@
 #include "pressbench/dom/ht_dictionary.h"
 #include "pressbench/dom/ht_string_parser.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QString>
 

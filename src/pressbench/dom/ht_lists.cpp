@@ -1,6 +1,6 @@
 #include "pressbench/dom/ht_lists.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 void HtListIndexError(qsizetype Index)
 {

@@ -1,6 +1,6 @@
 #include "pressbench/dom/ht_number_format.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QStringList>
 
@@ -254,13 +254,15 @@ public:
 private:
     // The placeholder Index (from the left) of the integer part; the first
     // one also takes the digits that have no placeholder of their own.
+    // Placeholders after an exponent were not counted in IntPlaces and have
+    // no digit.
     void WriteIntPlace(int Index)
     {
         const int N = int(FL.IntDigits.size());
         if (Index == 0 && N > FSec.IntPlaces)
             WriteIntDigits(0, N - FSec.IntPlaces);
         const int Digit = N - FSec.IntPlaces + Index;
-        if (Digit >= 0)
+        if (Digit >= 0 && Digit < N)
             WriteIntDigits(Digit, Digit + 1);
     }
 

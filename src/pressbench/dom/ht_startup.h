@@ -4,7 +4,7 @@
 // registers the default zip implementation. Program start calls
 // InitHtUtilities once before any engine work; DoneHtUtilities frees them.
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 // Using a table of the utility layer before InitHtUtilities.
 DECLARE_EXCEPTION(EHtUtilitiesNotStarted, Exception)

@@ -1,6 +1,6 @@
 #include "pressbench/dom/ht_string_parser.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include "pressbench/dom/ht_number_format.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <algorithm>
 #include <atomic>

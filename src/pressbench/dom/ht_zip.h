@@ -6,7 +6,7 @@
 
 #include "pressbench/dom/ht_text.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QIODevice>
 

@@ -1,6 +1,6 @@
 #include "pressbench/dom/html_encodings.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QFile>
 

@@ -20,8 +20,8 @@
 #include "pressbench/dom/ht_lists.h"
 #include "pressbench/dom/node_attributes.h"
 #include "platform/components/com_types.h"
-#include "platform/date_time.h"
-#include "platform/errors.h"
+#include "platform/core/date_time.h"
+#include "platform/core/errors.h"
 
 #include <QString>
 #include <QStringView>

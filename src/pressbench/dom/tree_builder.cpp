@@ -476,7 +476,11 @@ TItemOutcome TElementBuilder::StartOrText(THtmlNode*& Result)
         if (TagFlags(Tag) & (HP.Tokenizer->BrowserMode ? tfVoidBrowser : tfVoid)) {
             HP.TagClosed = true;
         } else {
-            const bool TableOrSection = Own == u"table"_tag || Own == u"thead"_tag || Own == u"tbody"_tag;
+            // The implied row and cell need two more levels: at the nesting
+            // limit the cell would hand the tag straight back to the table,
+            // which would wrap it again without end.
+            const bool TableOrSection = (Own == u"table"_tag || Own == u"thead"_tag || Own == u"tbody"_tag)
+                                        && HP.FStackLevel + 2 <= MaxHtmlNesting;
             if (TableOrSection && (Tag == u"td"_tag || Tag == u"th"_tag)) {
                 if (THtmlNode* Row = NewChild(N, QStringLiteral("tr"))) {
                     Result = BuildChild(Row, true);

@@ -16,7 +16,7 @@
 #include "pressbench/dom/html_encodings.h"
 #include "pressbench/dom/node_model.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QByteArray>
 #include <QString>

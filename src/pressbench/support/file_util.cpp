@@ -1,8 +1,8 @@
 #include "pressbench/support/file_util.h"
 
-#include "platform/app_path.h"
-#include "platform/code_page.h"
-#include "platform/shell_service.h"
+#include "platform/core/app_path.h"
+#include "platform/core/code_page.h"
+#include "platform/core/shell_service.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 // from a "???" mask, temp names, folder deletion that never follows symlinks,
 // whole-file reads that leave the access time alone, and a console log.
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,3 @@
-// Only qpdf's own smart pointers are used; its transition aid stays off.
-#define POINTERHOLDER_TRANSITION 4
-
 #include "pressbench/support/part_files.h"
 
 #include "pressbench/support/file_util.h"
@@ -8,9 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <qpdf/QPDFObjectHandle.hh>
-
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -20,31 +15,6 @@ const QString PartSuffix = QStringLiteral(".part");
 constexpr qint64 EndRecordSize = 22;
 constexpr qint64 MaxCommentSize = 65535;
 const QByteArray EndRecordSignature = QByteArrayLiteral("PK\x05\x06");
-
-// Keys of annotation arrays that hold x, y pairs.
-const char* const CoordinateKeys[] = {"/QuadPoints", "/L", "/Vertices", "/CL"};
-
-bool IsShiftableRect(QPDFObjectHandle Rect)
-{
-    if (!Rect.isArray() || Rect.getArrayNItems() != 4)
-        return false;
-    for (int I = 0; I < 4; ++I) {
-        QPDFObjectHandle Item = Rect.getArrayItem(I);
-        if (!Item.isNumber() || Item.getNumericValue() != 0)
-            return true;
-    }
-    return false;
-}
-
-void ShiftCoordinates(QPDFObjectHandle Array, double DX, double DY)
-{
-    const int Count = Array.getArrayNItems();
-    for (int I = 0; I < Count; ++I) {
-        QPDFObjectHandle Item = Array.getArrayItem(I);
-        if (Item.isNumber())
-            Array.setArrayItem(I, QPDFObjectHandle::newReal(Item.getNumericValue() + (I % 2 == 0 ? DX : DY)));
-    }
-}
 
 }  // namespace
 
@@ -98,39 +68,7 @@ bool IsCompleteZip(const QString& FileName)
     return false;
 }
 
-bool ShiftPageAnnotations(const QPDFObjectHandle& Page, double DX, double DY, double Scale)
+bool ShiftPageAnnotations(TPdfKitDocument& Document, int Page, double DX, double DY, double Scale)
 {
-    QPDFObjectHandle Dict = Page;  // qpdf's queries are not const
-    if (!Dict.isDictionary() || !(Scale > 0) || !std::isfinite(DX / Scale) || !std::isfinite(DY / Scale))
-        return false;
-    QPDFObjectHandle Annots = Dict.getKey("/Annots");
-    if (!Annots.isArray())
-        return false;
-    const double ShiftX = DX / Scale;
-    const double ShiftY = DY / Scale;
-    bool MovedWidget = false;
-    const int Count = Annots.getArrayNItems();
-    for (int I = 0; I < Count; ++I) {
-        QPDFObjectHandle Annot = Annots.getArrayItem(I);
-        if (!Annot.isDictionary() || !IsShiftableRect(Annot.getKey("/Rect")))
-            continue;
-        ShiftCoordinates(Annot.getKey("/Rect"), ShiftX, ShiftY);
-        for (const char* Key : CoordinateKeys) {
-            QPDFObjectHandle Array = Annot.getKey(Key);
-            if (Array.isArray())
-                ShiftCoordinates(Array, ShiftX, ShiftY);
-        }
-        QPDFObjectHandle Ink = Annot.getKey("/InkList");
-        if (Ink.isArray()) {
-            const int Strokes = Ink.getArrayNItems();
-            for (int S = 0; S < Strokes; ++S) {
-                QPDFObjectHandle Stroke = Ink.getArrayItem(S);
-                if (Stroke.isArray())
-                    ShiftCoordinates(Stroke, ShiftX, ShiftY);
-            }
-        }
-        if (Annot.getKey("/Subtype").isNameAndEquals("/Widget"))
-            MovedWidget = true;
-    }
-    return MovedWidget;
+    return Document.ShiftPageAnnotations(Page, DX, DY, Scale);
 }

@@ -4,9 +4,9 @@
 // of ZIP files by their end record; and moving a PDF page's annotations by an
 // offset after its content was moved.
 
-#include <QString>
+#include "platform/pdfkit/pdf_kit_document.h"
 
-class QPDFObjectHandle;
+#include <QString>
 
 // Outputs are written as part files first.
 constexpr bool PartFilesEnabled = true;
@@ -25,10 +25,8 @@ void DiscardPart(const QString& FileName);
 // (21 bytes or fewer) or cut files give false.
 bool IsCompleteZip(const QString& FileName);
 
-// Moves the annotations of Page by DX, DY (in units of Scale per PDF unit):
-// every number at an even index of "Rect", "QuadPoints", "L", "Vertices",
-// "CL" and of each "InkList" stroke gets DX / Scale, at an odd index DY /
-// Scale. Annotations whose "Rect" is not an array of four items, or is
-// [0 0 0 0], stay. Returns true when a moved annotation is a form widget, so
-// that the owner reloads its form data.
-bool ShiftPageAnnotations(const QPDFObjectHandle& Page, double DX, double DY, double Scale = 1.0);
+// Moves the annotations of Page of Document by DX, DY (in units of Scale
+// per PDF unit), as TPdfKitDocument::ShiftPageAnnotations does. Returns true
+// when a moved annotation is a form widget, so that the owner reloads its
+// form data. A page that does not exist raises EPdfKitError.
+bool ShiftPageAnnotations(TPdfKitDocument& Document, int Page, double DX, double DY, double Scale = 1.0);

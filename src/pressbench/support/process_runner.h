@@ -5,7 +5,7 @@
 // its own process group and is killed when the thread that started it (and
 // so the program) ends, so no waited child outlives the program.
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QString>
 #include <QStringList>

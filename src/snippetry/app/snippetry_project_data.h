@@ -6,7 +6,7 @@
 // target-format page "Convert to" first, the product's pages without its
 // finish page, then "Language" and "Generate".
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "snippetry/options/project_data.h"
 #include "snippetry/wizard/snippetry_properties.h"
 

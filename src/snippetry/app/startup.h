@@ -5,7 +5,7 @@
 // unless the program was already asked to end. The program always ends: a
 // start-up that leaves no window open does not enter the loop.
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QString>
 #include <QStringList>

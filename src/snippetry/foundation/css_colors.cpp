@@ -1,6 +1,6 @@
 #include "snippetry/foundation/css_colors.h"
 
-#include "platform/qt_colors.h"
+#include "platform/widgets/qt_colors.h"
 
 #include <QGuiApplication>
 #include <QPalette>

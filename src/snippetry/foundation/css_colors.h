@@ -2,7 +2,7 @@
 // Colours as a style sheet writes them: a colour name, "#rgb" or "#rrggbb",
 // or "rgb(r, g, b)" with numbers or percentages.
 
-#include "platform/graphics_types.h"
+#include "platform/core/graphics_types.h"
 
 #include <QString>
 

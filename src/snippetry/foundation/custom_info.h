@@ -5,7 +5,7 @@
 // order of first use; the empty name is 0), and a disposer registered per
 // name knows how to release what a data block holds.
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QString>
 

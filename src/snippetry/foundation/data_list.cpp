@@ -1,6 +1,6 @@
 #include "snippetry/foundation/data_list.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QString>
 

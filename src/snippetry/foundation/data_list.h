@@ -6,8 +6,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
-#include <ranges>
 #include <vector>
 
 class TDataList;
@@ -20,6 +20,12 @@ using TDataCompareRef = std::function<int(const void* Item1, const void* Item2)>
 
 class TDataList
 {
+    struct TFreeRecord
+    {
+        void operator()(void* P) const;
+    };
+    using TRecord = std::unique_ptr<void, TFreeRecord>;
+
 public:
     explicit TDataList(std::size_t DataSize);
     TDataList(std::size_t DataSize, TClearDataEvent OnClearData);
@@ -33,11 +39,45 @@ public:
     int Count() const { return int(FLst.size()); }
     void* GetItem(int Index) const;
     void* operator[](int Index) const { return GetItem(Index); }
-    // The records in order, for range-for.
-    auto Items() const
+    // Walks the records in order, yielding each record's block.
+    class TItemIterator
     {
-        return FLst | std::views::transform([](const TRecord& Record) { return Record.get(); });
-    }
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = void*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = void*;
+
+        TItemIterator() = default;
+        explicit TItemIterator(std::vector<TRecord>::const_iterator It) : FIt(It) {}
+
+        void* operator*() const { return FIt->get(); }
+        TItemIterator& operator++()
+        {
+            ++FIt;
+            return *this;
+        }
+        TItemIterator operator++(int)
+        {
+            TItemIterator Old = *this;
+            ++FIt;
+            return Old;
+        }
+        friend bool operator==(const TItemIterator&, const TItemIterator&) = default;
+
+    private:
+        std::vector<TRecord>::const_iterator FIt;
+    };
+    struct TItems
+    {
+        TItemIterator Begin;
+        TItemIterator End;
+        TItemIterator begin() const { return Begin; }
+        TItemIterator end() const { return End; }
+    };
+    // The records in order, for range-for.
+    TItems Items() const { return {TItemIterator(FLst.begin()), TItemIterator(FLst.end())}; }
 
     // A new zero-filled record at the end. Raises std::bad_alloc when no
     // memory is left.
@@ -66,12 +106,6 @@ public:
     void SetOnClearDataRef(TClearDataRef Value) { FOnClearDataRef = std::move(Value); }
 
 private:
-    struct TFreeRecord
-    {
-        void operator()(void* P) const;
-    };
-    using TRecord = std::unique_ptr<void, TFreeRecord>;
-
     void ClearRecord(void* Data);
     void CheckIndex(int Index) const;
 

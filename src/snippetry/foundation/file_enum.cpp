@@ -1,6 +1,6 @@
 #include "snippetry/foundation/file_enum.h"
 
-#include "platform/shell_folder.h"
+#include "platform/core/shell_folder.h"
 #include "snippetry/foundation/file_routines.h"
 #include "snippetry/foundation/shell_folders.h"
 

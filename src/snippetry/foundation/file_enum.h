@@ -6,8 +6,8 @@
 // part of shell links; a folder is listed at most once per enumerator, however
 // it is reached.
 
-#include "platform/date_time.h"
-#include "platform/item_id_list.h"
+#include "platform/core/date_time.h"
+#include "platform/core/item_id_list.h"
 #include "snippetry/foundation/file_filters.h"
 
 #include <QFlags>

@@ -3,7 +3,7 @@
 // by extension list (TFileFilter) or by include and exclude name masks with
 // "*" and "?" (TRegExFileFilter).
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "snippetry/foundation/hash_tables.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "snippetry/foundation/file_list.h"
 
-#include "platform/item_id_list.h"
+#include "platform/core/item_id_list.h"
 #include "snippetry/foundation/file_routines.h"
 #include "snippetry/foundation/hash_tables.h"
 

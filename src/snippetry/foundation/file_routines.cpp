@@ -1,12 +1,12 @@
 #include "snippetry/foundation/file_routines.h"
 
-#include "platform/app_path.h"
-#include "platform/code_page.h"
-#include "platform/errors.h"
-#include "platform/message_service.h"
-#include "platform/shell_service.h"
-#include "platform/user_folders.h"
-#include "platform/tick_count.h"
+#include "platform/core/app_path.h"
+#include "platform/core/code_page.h"
+#include "platform/core/errors.h"
+#include "platform/core/message_service.h"
+#include "platform/core/shell_service.h"
+#include "platform/core/user_folders.h"
+#include "platform/core/tick_count.h"
 #include "snippetry/foundation/string_routines.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // node-based index finds a key's slot. Deleted slots are marked and reused,
 // and the vector is compacted when they pile up or when a table asks for it.
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QByteArray>
 #include <QString>

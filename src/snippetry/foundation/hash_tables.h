@@ -3,7 +3,7 @@
 // whether it owns the values) and its set of operations over the shared
 // container. Object tables are templates over the stored object class.
 
-#include "platform/code_page.h"
+#include "platform/core/code_page.h"
 #include "snippetry/foundation/hash_container.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "snippetry/foundation/language_lists.h"
 
-#include "platform/gettext_languages.h"
+#include "platform/core/gettext_languages.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // language names ("de", "de_AT"), and the list of languages the program
 // offers for its own interface.
 
-#include "platform/system_locales.h"
+#include "platform/core/system_locales.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "snippetry/foundation/shell_folders.h"
 
-#include "platform/code_page.h"
-#include "platform/csidl_folders.h"
+#include "platform/core/code_page.h"
+#include "platform/core/csidl_folders.h"
 
 #include <cstring>
 

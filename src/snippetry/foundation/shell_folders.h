@@ -2,8 +2,8 @@
 // Routines over shell item identifier lists and special folders. None of
 // them raises: failures give empty texts, null lists or false.
 
-#include "platform/item_id_list.h"
-#include "platform/shell_folder.h"
+#include "platform/core/item_id_list.h"
+#include "platform/core/shell_folder.h"
 
 #include <QString>
 

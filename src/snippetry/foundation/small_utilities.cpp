@@ -1,9 +1,9 @@
 #include "snippetry/foundation/small_utilities.h"
 
-#include "platform/check_images.h"
-#include "platform/errors.h"
-#include "platform/glass_button.h"
-#include "platform/qt_colors.h"
+#include "platform/widgets/check_images.h"
+#include "platform/core/errors.h"
+#include "platform/widgets/glass_button.h"
+#include "platform/widgets/qt_colors.h"
 #include "snippetry/foundation/utility_routines.h"
 
 #include <QAbstractButton>

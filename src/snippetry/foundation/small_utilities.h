@@ -4,8 +4,8 @@
 // check images of tree views, the glass replacement of a plain button, and
 // the picture format of a stream's first bytes.
 
-#include "platform/glass_button.h"
-#include "platform/graphics_types.h"
+#include "platform/widgets/glass_button.h"
+#include "platform/core/graphics_types.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -210,6 +210,16 @@ TStringParserIterator IStringParser::end()
     return {};
 }
 
+TStringParserIterator IStringParserPtr::begin() const
+{
+    return (**this).begin();
+}
+
+TStringParserIterator IStringParserPtr::end() const
+{
+    return {};
+}
+
 TStringParserEnumerator::TStringParserEnumerator(IStringParserPtr Owner) : FOwner(std::move(Owner)) {}
 
 bool TStringParserEnumerator::MoveNext()

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // A set of 8-bit characters (code points 0 to 255). A character above U+00FF
 // is never a member, whatever was put in.
@@ -105,7 +106,24 @@ public:
     TStringParserIterator end();
 };
 
-using IStringParserPtr = std::shared_ptr<IStringParser>;
+// Shared handle of a parser that range-for can walk directly:
+//   for (const QString& Token : CreateStringParser(Text, u';')) ...
+// Dereferencing a temporary handle does not compile: in a range-for the
+// handle, and with it the parser, would die before the loop begins.
+class IStringParserPtr : public std::shared_ptr<IStringParser>
+{
+public:
+    IStringParserPtr() noexcept = default;
+    template <class T>
+    IStringParserPtr(std::shared_ptr<T> Parser) noexcept : std::shared_ptr<IStringParser>(std::move(Parser))
+    {}
+
+    IStringParser& operator*() const& noexcept { return *get(); }
+    IStringParser& operator*() const&& = delete;
+
+    TStringParserIterator begin() const;
+    TStringParserIterator end() const;
+};
 
 class TStringParserEnumerator
 {

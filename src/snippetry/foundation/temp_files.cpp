@@ -1,8 +1,8 @@
 #include "snippetry/foundation/temp_files.h"
 
-#include "platform/errors.h"
-#include "platform/shell_folder.h"
-#include "platform/tick_count.h"
+#include "platform/core/errors.h"
+#include "platform/core/shell_folder.h"
+#include "platform/core/tick_count.h"
 #include "snippetry/foundation/file_routines.h"
 #include "snippetry/foundation/shell_folders.h"
 

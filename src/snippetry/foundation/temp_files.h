@@ -4,7 +4,7 @@
 // process-wide store keeps one copy per item and removes the whole folder
 // when the program ends.
 
-#include "platform/item_id_list.h"
+#include "platform/core/item_id_list.h"
 #include "snippetry/foundation/hash_container.h"
 
 #include <QByteArray>

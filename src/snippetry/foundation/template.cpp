@@ -1,6 +1,6 @@
 #include "snippetry/foundation/template.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <algorithm>
 #include <cmath>

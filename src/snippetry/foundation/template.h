@@ -4,7 +4,7 @@
 // own data, stores the macro's formatted value, and Value() joins the result.
 // The engine knows no macro names.
 
-#include "platform/date_time.h"
+#include "platform/core/date_time.h"
 
 #include <QFlags>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "snippetry/foundation/text_log.h"
 
-#include "platform/code_page.h"
-#include "platform/date_time.h"
-#include "platform/errors.h"
-#include "platform/event_log.h"
-#include "platform/message_service.h"
+#include "platform/core/code_page.h"
+#include "platform/core/date_time.h"
+#include "platform/core/errors.h"
+#include "platform/core/event_log.h"
+#include "platform/core/message_service.h"
 #include "snippetry/foundation/file_routines.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "snippetry/foundation/utility_routines.h"
 
-#include "platform/code_page.h"
-#include "platform/date_time.h"
-#include "platform/qt_colors.h"
+#include "platform/core/code_page.h"
+#include "platform/core/date_time.h"
+#include "platform/widgets/qt_colors.h"
 
 #include <QList>
 #include <QLocale>

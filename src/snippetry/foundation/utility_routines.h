@@ -4,8 +4,8 @@
 // rectangle helpers, a case-insensitive search, the application's main form
 // and lenient number parsing.
 
-#include "platform/errors.h"
-#include "platform/graphics_types.h"
+#include "platform/core/errors.h"
+#include "platform/core/graphics_types.h"
 #include "snippetry/foundation/string_routines.h"
 
 #include <QByteArray>

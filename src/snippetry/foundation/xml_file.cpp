@@ -1,7 +1,7 @@
 #include "snippetry/foundation/xml_file.h"
 
-#include "platform/code_page.h"
-#include "platform/errors.h"
+#include "platform/core/code_page.h"
+#include "platform/core/errors.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "snippetry/foundation/xml_ini.h"
 
-#include "platform/code_page.h"
+#include "platform/core/code_page.h"
 #include "snippetry/foundation/string_routines.h"
 #include "snippetry/foundation/utility_routines.h"
 #include "snippetry/foundation/xml_file.h"

@@ -3,8 +3,8 @@
 // "\"-separated path of element names, its values are the element's
 // attributes. Lists are kept as child elements holding "Item" elements.
 
-#include "platform/errors.h"
-#include "platform/graphics_types.h"
+#include "platform/core/errors.h"
+#include "platform/core/graphics_types.h"
 #include "snippetry/foundation/xml_views.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "snippetry/foundation/xml_tree.h"
 
-#include "platform/code_page.h"
+#include "platform/core/code_page.h"
 #include "snippetry/foundation/xml_file.h"
 
 #include <QRegularExpression>

@@ -11,8 +11,8 @@
 // Every walk over a tree (copy, merge, search, listing, saving, destruction)
 // is iterative, so trees of any depth are safe.
 
-#include "platform/date_time.h"
-#include "platform/errors.h"
+#include "platform/core/date_time.h"
+#include "platform/core/errors.h"
 
 #include <QByteArray>
 #include <QFlags>

@@ -1,7 +1,7 @@
 #include "snippetry/foundation/xml_views.h"
 
-#include "platform/code_page.h"
-#include "platform/errors.h"
+#include "platform/core/code_page.h"
+#include "platform/core/errors.h"
 #include "snippetry/foundation/utility_routines.h"
 #include "snippetry/foundation/xml_tree.h"
 

@@ -4,7 +4,7 @@
 // never owns its node and must not outlive it; every call that returns a node
 // makes a new view object.
 
-#include "platform/date_time.h"
+#include "platform/core/date_time.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 // lines against the list of known key names; what the lines mean is left to
 // the key tables.
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "snippetry/foundation/string_routines.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 // "lightgrey") or as "#RRGGBB"; these routines translate between that text
 // and a colour value (0x00BBGGRR).
 
-#include "platform/graphics_types.h"
+#include "platform/core/graphics_types.h"
 
 #include <QString>
 

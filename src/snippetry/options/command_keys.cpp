@@ -1,7 +1,7 @@
 #include "snippetry/options/command_keys.h"
 
-#include "platform/date_time.h"
-#include "platform/gettext_languages.h"
+#include "platform/core/date_time.h"
+#include "platform/core/gettext_languages.h"
 #include "snippetry/foundation/string_routines.h"
 #include "snippetry/foundation/utility_routines.h"
 #include "snippetry/options/cmd_parser.h"

@@ -4,7 +4,7 @@
 // parsed command line to it and renders help; TPropertyFormat is the table of
 // allowed values of one key (long name, short name, description).
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "snippetry/options/property_walker.h"
 
 #include <QMetaProperty>

@@ -1,6 +1,6 @@
 #include "snippetry/options/converter_command_keys.h"
 
-#include "platform/date_time.h"
+#include "platform/core/date_time.h"
 #include "snippetry/foundation/file_list.h"
 #include "snippetry/foundation/file_names.h"
 #include "snippetry/foundation/file_routines.h"

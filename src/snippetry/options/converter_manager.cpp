@@ -1,6 +1,6 @@
 #include "snippetry/options/converter_manager.h"
 
-#include "platform/crash_report.h"
+#include "platform/core/crash_report.h"
 #include "snippetry/foundation/file_routines.h"
 #include "snippetry/options/property_walker.h"
 

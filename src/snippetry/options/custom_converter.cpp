@@ -1,6 +1,6 @@
 #include "snippetry/options/custom_converter.h"
 
-#include "platform/trash.h"
+#include "platform/desktop/trash.h"
 #include "snippetry/foundation/file_list.h"
 #include "snippetry/foundation/file_routines.h"
 #include "snippetry/foundation/xml_log.h"
@@ -21,6 +21,13 @@
 namespace {
 
 const char* const CRLF = "\r\n";
+
+// A "virtual_path" block is plain text with nothing inside to release; the
+// registration makes the entry's chain free the block itself.
+const bool VirtualPathDisposerRegistered = [] {
+    RegisterCustomInfoDispose(VirtualPathInfo, [](const QString&, void*) {});
+    return true;
+}();
 
 QString MessageOf(const std::exception& E)
 {

@@ -7,7 +7,7 @@
 // other than input or output leaves crash-report material behind
 // (AttachmentList, ReportLines, Properties.xml) before its error goes on.
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "snippetry/options/converter_manager.h"
 #include "snippetry/options/custom_task.h"
 

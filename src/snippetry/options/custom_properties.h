@@ -8,7 +8,7 @@
 // overrides the virtual operations. The base class also owns the sources,
 // the destination and the logs of a conversion.
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "snippetry/foundation/generic_hash.h"
 #include "snippetry/foundation/text_log.h"
 #include "snippetry/options/log_macro.h"

@@ -2,7 +2,7 @@
 
 #include "snippetry/options/custom_properties.h"
 
-#include "platform/csidl_folders.h"
+#include "platform/core/csidl_folders.h"
 #include "snippetry/foundation/file_list.h"
 #include "snippetry/foundation/file_routines.h"
 #include "snippetry/foundation/shell_folders.h"

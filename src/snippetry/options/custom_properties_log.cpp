@@ -2,7 +2,7 @@
 
 #include "snippetry/options/custom_properties.h"
 
-#include "platform/date_time.h"
+#include "platform/core/date_time.h"
 #include "snippetry/foundation/template.h"
 #include "snippetry/foundation/xml_log.h"
 

@@ -1,6 +1,6 @@
 #include "snippetry/options/custom_task.h"
 
-#include "platform/http_client.h"
+#include "platform/net/http_client.h"
 #include "snippetry/foundation/file_list.h"
 #include "snippetry/foundation/file_routines.h"
 #include "snippetry/foundation/xml_log.h"

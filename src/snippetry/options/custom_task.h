@@ -4,8 +4,8 @@
 // convert-type index in the converter manager. A task asks its host through
 // ITaskController; without a controller every question is answered "skip".
 
-#include "platform/archives.h"
-#include "platform/errors.h"
+#include "platform/archives/archives.h"
+#include "platform/core/errors.h"
 
 #include <QByteArray>
 #include <QSet>

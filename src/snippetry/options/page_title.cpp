@@ -1,7 +1,7 @@
 #include "snippetry/options/page_title.h"
 
-#include "platform/date_time.h"
-#include "platform/qt_colors.h"
+#include "platform/core/date_time.h"
+#include "platform/widgets/qt_colors.h"
 #include "snippetry/foundation/string_routines.h"
 #include "snippetry/foundation/template.h"
 #include "snippetry/foundation/utility_routines.h"

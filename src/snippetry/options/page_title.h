@@ -5,7 +5,7 @@
 // TPageTitle under the name "Title", so the options appear as
 // "Title.Header.Text", "Title.Footer.Font.Size" and so on.
 
-#include "platform/graphics_types.h"
+#include "platform/core/graphics_types.h"
 #include "snippetry/options/common_dialog.h"
 
 #include <QFlags>

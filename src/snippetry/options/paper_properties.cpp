@@ -1,7 +1,7 @@
 #include "snippetry/options/paper_properties.h"
 
-#include "platform/date_time.h"
-#include "platform/errors.h"
+#include "platform/core/date_time.h"
+#include "platform/core/errors.h"
 #include "snippetry/options/custom_properties.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "snippetry/options/project_data.h"
 
-#include "platform/message_service.h"
-#include "platform/registry_store.h"
+#include "platform/core/message_service.h"
+#include "platform/core/registry_store.h"
 #include "snippetry/foundation/file_list.h"
 #include "snippetry/foundation/file_names.h"
 #include "snippetry/foundation/file_routines.h"

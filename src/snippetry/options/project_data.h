@@ -6,8 +6,8 @@
 // stands for. A product's own module derives from it and may publish
 // Boolean properties that the scheme's `include` elements test with `if`.
 
-#include "platform/errors.h"
-#include "platform/graphics_types.h"
+#include "platform/core/errors.h"
+#include "platform/core/graphics_types.h"
 #include "snippetry/options/custom_task.h"  // TMsgDlgType
 #include "snippetry/options/project_globals.h"
 

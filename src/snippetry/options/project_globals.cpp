@@ -1,6 +1,6 @@
 #include "snippetry/options/project_globals.h"
 
-#include "platform/app_path.h"
+#include "platform/core/app_path.h"
 #include "snippetry/foundation/file_routines.h"
 
 QString ProgramName;

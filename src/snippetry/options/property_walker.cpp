@@ -1,8 +1,8 @@
 #include "snippetry/options/property_walker.h"
 
-#include "platform/data_protection.h"
-#include "platform/date_time.h"
-#include "platform/errors.h"
+#include "platform/crypto/data_protection.h"
+#include "platform/core/date_time.h"
+#include "platform/core/errors.h"
 #include "snippetry/foundation/file_routines.h"
 #include "snippetry/foundation/hash_tables.h"
 #include "snippetry/foundation/string_routines.h"

@@ -15,7 +15,7 @@
 //     protected form for the current user.
 // Property types other than those in PropertyKind below are never persisted.
 
-#include "platform/graphics_types.h"
+#include "platform/core/graphics_types.h"
 
 #include <QByteArray>
 #include <QMetaProperty>

@@ -1,6 +1,6 @@
 #include "snippetry/options/scheme_xml.h"
 
-#include "platform/message_service.h"
+#include "platform/core/message_service.h"
 #include "snippetry/foundation/file_names.h"
 #include "snippetry/foundation/xml_file.h"
 #include "snippetry/foundation/xml_tree.h"

@@ -4,7 +4,7 @@
 // (":/xml/PLATENXML" for Platen.xml). `include` elements are replaced by
 // the top-level elements of the named document, wherever they stand.
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QString>
 

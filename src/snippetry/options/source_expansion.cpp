@@ -1,8 +1,8 @@
 #include "snippetry/options/source_expansion.h"
 
-#include "platform/archives.h"
-#include "platform/natural_compare.h"
-#include "platform/tick_count.h"
+#include "platform/archives/archives.h"
+#include "platform/core/natural_compare.h"
+#include "platform/core/tick_count.h"
 #include "snippetry/foundation/file_filters.h"
 #include "snippetry/foundation/file_list.h"
 #include "snippetry/foundation/file_routines.h"

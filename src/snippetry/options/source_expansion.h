@@ -5,7 +5,7 @@
 // ordered by TSortFileList; archives are unpacked by TUnpackFiles into
 // temporary files that the file list deletes when it goes.
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "snippetry/foundation/file_enum.h"
 
 #include <QString>

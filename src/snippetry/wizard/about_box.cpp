@@ -1,9 +1,9 @@
 #include "snippetry/wizard/about_box.h"
 
-#include "platform/errors.h"
-#include "platform/glass_button.h"
-#include "platform/qt_colors.h"
-#include "platform/shell_service.h"
+#include "platform/core/errors.h"
+#include "platform/widgets/glass_button.h"
+#include "platform/widgets/qt_colors.h"
+#include "platform/core/shell_service.h"
 #include "snippetry/foundation/small_utilities.h"
 #include "snippetry/options/command_keys.h"
 #include "snippetry/options/converter_command_keys.h"

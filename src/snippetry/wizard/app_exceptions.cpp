@@ -1,7 +1,7 @@
 #include "snippetry/wizard/app_exceptions.h"
 
-#include "platform/errors.h"
-#include "platform/message_service.h"
+#include "platform/core/errors.h"
+#include "platform/core/message_service.h"
 
 #include <QString>
 

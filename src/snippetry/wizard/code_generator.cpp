@@ -1,6 +1,6 @@
 #include "snippetry/wizard/code_generator.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "snippetry/foundation/template.h"
 #include "snippetry/options/converter_command_keys.h"
 #include "snippetry/options/custom_properties.h"

@@ -1,6 +1,6 @@
 #include "snippetry/wizard/common_wizard_frame.h"
 
-#include "platform/qt_colors.h"
+#include "platform/widgets/qt_colors.h"
 #include "snippetry/foundation/small_utilities.h"
 #include "snippetry/foundation/xml_tree.h"
 #include "snippetry/options/custom_properties.h"

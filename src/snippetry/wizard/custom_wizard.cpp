@@ -1,7 +1,7 @@
 #include "snippetry/wizard/custom_wizard.h"
 
-#include "platform/qt_colors.h"
-#include "platform/shell_service.h"
+#include "platform/widgets/qt_colors.h"
+#include "platform/core/shell_service.h"
 #include "snippetry/foundation/string_routines.h"
 #include "snippetry/foundation/utility_routines.h"
 #include "snippetry/foundation/xml_tree.h"

@@ -6,7 +6,7 @@
 // decided anew whenever an option changes, by each page's `if` condition or
 // by the option set.
 
-#include "platform/graphics_types.h"
+#include "platform/core/graphics_types.h"
 
 #include <QDialog>
 #include <QPixmap>

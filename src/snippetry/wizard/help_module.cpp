@@ -1,9 +1,9 @@
 #include "snippetry/wizard/help_module.h"
 
-#include "platform/app_path.h"
-#include "platform/gettext_languages.h"
-#include "platform/message_service.h"
-#include "platform/shell_service.h"
+#include "platform/core/app_path.h"
+#include "platform/core/gettext_languages.h"
+#include "platform/core/message_service.h"
+#include "platform/core/shell_service.h"
 #include "snippetry/foundation/file_routines.h"
 #include "snippetry/foundation/language_lists.h"
 #include "snippetry/foundation/message_bus.h"

@@ -6,7 +6,7 @@
 // of controls. Which property of a control carries the value is not written
 // in the binding: the default-property registry gives it per control class.
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "snippetry/options/property_walker.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "snippetry/wizard/scheme_check.h"
 
-#include "platform/message_service.h"
+#include "platform/core/message_service.h"
 #include "snippetry/foundation/text_log.h"
 #include "snippetry/foundation/xml_file.h"
 #include "snippetry/foundation/xml_tree.h"

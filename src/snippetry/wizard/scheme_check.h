@@ -9,7 +9,7 @@
 // this program registers only a few tasks, so the message goes to the text
 // log (standard error when no log is set) and start-up goes on.
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "snippetry/wizard/snippetry_properties.h"
 
-#include "platform/app_path.h"
+#include "platform/core/app_path.h"
 #include "snippetry/foundation/file_names.h"
 #include "snippetry/options/project_data.h"
 

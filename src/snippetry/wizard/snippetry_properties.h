@@ -5,7 +5,7 @@
 // {"name":"Windows batch","ext":"bat"} giving its caption and the extension
 // of the code it produces.
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "snippetry/options/custom_properties.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "snippetry/wizard/wizard_box.h"
 
-#include "platform/qt_colors.h"
+#include "platform/widgets/qt_colors.h"
 #include "snippetry/foundation/utility_routines.h"
 #include "snippetry/wizard/app_exceptions.h"
 

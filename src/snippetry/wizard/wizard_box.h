@@ -5,7 +5,7 @@
 // category are drawn (the others are collapsed), indented and without their
 // category prefix. Row n occupies y from 16 + 32 n to 48 + 32 n.
 
-#include "platform/graphics_types.h"
+#include "platform/core/graphics_types.h"
 
 #include <QCursor>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "platform/widgets/button_edit.h"
 #include "platform/widgets/html_label.h"
 
-#include "platform/shell_service.h"
+#include "platform/core/shell_service.h"
 
 #include <gtest/gtest.h>
 

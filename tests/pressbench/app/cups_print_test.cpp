@@ -6,6 +6,7 @@
 
 #include "pressbench/app/controls.h"
 #include "pressbench/app/startup.h"
+#include "common/cups_required.h"
 #include "cups_scheduler.h"
 #include "pressbench_fakes.h"
 
@@ -84,11 +85,8 @@ QByteArray WriteSamplePdf(const QString& FileName, const QString& Marker)
 
 TEST(PressbenchDialog, PrintsThroughCupsQueue)
 {
-    if (!CupsSchedulerAnswers()) {
-        if (qEnvironmentVariableIsEmpty("PRESSBENCH_REQUIRE_CUPS"))
-            GTEST_SKIP() << "no CUPS scheduler answers; scripts/start-cups.sh starts one";
-        FAIL() << "PRESSBENCH_REQUIRE_CUPS is set but no CUPS scheduler answers";
-    }
+    if (!CupsSchedulerAnswers())
+        SKIP_OR_FAIL_WITHOUT_CUPS("no CUPS scheduler answers");
     const QString Output = QueueOutputFile();
     ASSERT_FALSE(Output.isEmpty()) << "queue " << TestQueue << " with a file: device is missing; "
                                    << "scripts/start-cups.sh adds it";

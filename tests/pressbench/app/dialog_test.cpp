@@ -6,6 +6,7 @@
 
 #include "platform/components/com_types.h"
 #include "platform/components/platenx_interface.h"
+#include "platform/ui/dialog_recorder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -259,22 +260,23 @@ TEST(PressbenchDialog, HereOpensTheHelpAddressFromTheSettings)
     }
 }
 
-TEST(PressbenchDialog, BrowseButtonPutsThePickedFileIntoTheSource)
+TEST(PressbenchDialog, BrowseButtonAsksTheDialogServiceForTheSource)
 {
     TScopedDialogServices Services({});
+    TScopedDialogRecorder Dialogs;
     TForm1 Form;
-    QString Offered;
-    QString Answer = QStringLiteral("/data/picked.pdf");
-    Form.edSrc->SetPicker([&](QWidget*, const QString& Current) {
-        Offered = Current;
-        return Answer;
-    });
+    Dialogs->AnswerFile(TDialogKind::Open, QStringLiteral("/data/picked.pdf"));
     Form.edSrc->BrowseButton()->click();
-    EXPECT_EQ(Offered, DefaultSource);
+    ASSERT_EQ(Dialogs->Calls().size(), 1);
+    EXPECT_EQ(Dialogs->Calls()[0].Kind, TDialogKind::Open);
+    EXPECT_EQ(Dialogs->Calls()[0].FileName, DefaultSource);
+    EXPECT_TRUE(Dialogs->Calls()[0].Filter.startsWith(QStringLiteral("PDF files (*.pdf)|*.pdf")));
     EXPECT_EQ(Form.edSrc->text(), QStringLiteral("/data/picked.pdf"));
-    Answer.clear();  // cancelled
+
+    Dialogs->AnswerCancel(TDialogKind::Open);
     Form.edSrc->BrowseButton()->click();
-    EXPECT_EQ(Form.edSrc->text(), QStringLiteral("/data/picked.pdf"));
+    EXPECT_EQ(Dialogs->Calls().size(), 2);
+    EXPECT_EQ(Form.edSrc->text(), QStringLiteral("/data/picked.pdf")) << "a cancelled dialog keeps the source";
 }
 
 TEST(PressbenchDialog, StartUpRegistersTheComponent)

@@ -65,6 +65,8 @@ TEST_F(PlatenXStandIn, PrintKeepsAClearErrorText)
         {"empty printer name", Pdf, QString(), QStringLiteral("Printer not found: ")},
     };
     const bool SchedulerUp = CupsSchedulerAnswers();
+    ASSERT_TRUE(SchedulerUp || qEnvironmentVariableIsEmpty("PRESSBENCH_REQUIRE_CUPS"))
+        << "PRESSBENCH_REQUIRE_CUPS is set, but no CUPS scheduler answers";
     TPlatenX PlatenX = CoPlatenX::Create();
     EXPECT_EQ(PlatenX.ErrorText(), QString());
     for (const TPrintErrorCase& Case : Cases) {

@@ -1,6 +1,6 @@
 #include "pressbench/dom/ht_files_urls.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QFile>
 #include <QTemporaryDir>

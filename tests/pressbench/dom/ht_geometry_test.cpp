@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -146,13 +147,41 @@ TEST(HtGeometry, GaussianKernels)
     }
 }
 
+// The scratch row may be shorter than the row (the last index and the cell
+// count are one apart); it is grown, and ends up holding the blurred range.
+TEST(HtGeometry, BlurRowGrowsShortScratch)
+{
+    TGaussKernel K;
+    BuildGaussKernel(K, 1, 255, 2);
+    std::vector<quint32> Row(41, 0);
+    Row[20] = 0xFF102030u;
+    std::vector<quint32> Expected = Row;
+    std::vector<quint32> Roomy(64, 0);
+    BlurRowARGB(Expected.data(), 40, K, -1, 0, 40, 0, Roomy);
+    ASSERT_EQ(Roomy.size(), 64u);
+    for (const std::size_t ScratchSize : {0u, 1u, 40u, 41u}) {
+        SCOPED_TRACE(ScratchSize);
+        std::vector<quint32> Blurred = Row;
+        std::vector<quint32> Temp(ScratchSize, 0);
+        BlurRowARGB(Blurred.data(), 40, K, -1, 0, 40, 0, Temp);
+        EXPECT_EQ(Blurred, Expected);
+        ASSERT_EQ(Temp.size(), 41u);
+        EXPECT_TRUE(std::equal(Blurred.begin(), Blurred.end(), Temp.begin()));
+    }
+    // An empty range touches neither the row nor the scratch.
+    std::vector<quint32> Untouched = Row, Temp;
+    BlurRowARGB(Untouched.data(), 40, K, -1, 0, 5, 10, Temp);
+    EXPECT_EQ(Untouched, Row);
+    EXPECT_TRUE(Temp.empty());
+}
+
 TEST(HtGeometry, BlurRows)
 {
     TGaussKernel K;
     BuildGaussKernel(K, 1, 255, 2);
     // A uniform row stays as it is, within rounding.
     std::vector<quint32> Row(40, 0x80FF4020u), Temp(40);
-    BlurRowARGB(Row.data(), 39, K, -1, 0, 39, 0, Temp.data());
+    BlurRowARGB(Row.data(), 39, K, -1, 0, 39, 0, Temp);
     for (const quint32 P : Row)
         for (int C = 0; C < 4; ++C)
             EXPECT_NEAR(Channel(P, C), Channel(0x80FF4020u, C), 1);
@@ -161,7 +190,7 @@ TEST(HtGeometry, BlurRows)
     std::vector<quint32> Impulse(41, 0);
     Impulse[20] = 0xFF000000u;
     std::vector<quint32> Spread = Impulse;
-    BlurRowARGB(Spread.data(), 40, K, -1, 0, 40, 0, Temp.data());
+    BlurRowARGB(Spread.data(), 40, K, -1, 0, 40, 0, Temp);
     int Total = 0;
     for (int I = 0; I <= 40; ++I) {
         EXPECT_EQ(Spread[size_t(I)], Spread[size_t(40 - I)]);
@@ -173,7 +202,7 @@ TEST(HtGeometry, BlurRows)
 
     // Interior positions between SkipFrom and SkipTo keep their value.
     std::vector<quint32> Kept = Impulse;
-    BlurRowARGB(Kept.data(), 40, K, 22, 18, 40, 0, Temp.data());
+    BlurRowARGB(Kept.data(), 40, K, 22, 18, 40, 0, Temp);
     for (int I = 18; I <= 22; ++I)
         EXPECT_EQ(Kept[size_t(I)], Impulse[size_t(I)]);
     EXPECT_EQ(Kept[17], Spread[17]);
@@ -182,7 +211,7 @@ TEST(HtGeometry, BlurRows)
     std::vector<quint32> Part(10, 0xFFFFFFFFu);
     Part[0] = 0;
     Part[9] = 0;
-    BlurRowARGB(Part.data(), 9, K, -1, 0, 8, 1, Temp.data());
+    BlurRowARGB(Part.data(), 9, K, -1, 0, 8, 1, Temp);
     EXPECT_EQ(Part[0], 0u);
     EXPECT_EQ(Part[9], 0u);
     EXPECT_NEAR(Channel(Part[5], 1), 255, 1);

@@ -1,7 +1,7 @@
 #include "pressbench/dom/ht_number_format.h"
 #include "pressbench/dom/ht_text.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "pressbench/dom/ht_lists.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "pressbench/dom/element_classes.h"
 #include "pressbench/dom/node_model.h"
 
-#include "platform/date_time.h"
-#include "platform/errors.h"
+#include "platform/core/date_time.h"
+#include "platform/core/errors.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/dom/xml_node.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/dom/node_attributes.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QBuffer>
 #include <QFile>

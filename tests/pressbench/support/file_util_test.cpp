@@ -1,8 +1,8 @@
 #include "pressbench/support/file_util.h"
 
 #include "common/scoped_env.h"
-#include "platform/app_path.h"
-#include "platform/shell_service.h"
+#include "platform/core/app_path.h"
+#include "platform/core/shell_service.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "pressbench/support/magick_convert.h"
 
 #include "common/scoped_env.h"
-#include "platform/app_path.h"
+#include "platform/core/app_path.h"
 #include "pressbench/support/info_notes.h"
 #include "pressbench/support/magick_temp_dirs.h"
 #include "pressbench/support/process_runner.h"

@@ -1,18 +1,12 @@
-// Only qpdf's own smart pointers are used; its transition aid stays off.
-#define POINTERHOLDER_TRANSITION 4
-
 #include "pressbench/support/part_files.h"
 
-#include "platform/archives.h"
+#include "platform/archives/archives.h"
 #include "pressbench/support/zip_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
 
 #include <gtest/gtest.h>
 
@@ -21,24 +15,7 @@ namespace {
 class PartFiles : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Pdf.emptyPDF();
-        Page = Pdf.makeIndirectObject(
-            QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] /Resources << >> >>"));
-        Pdf.addPage(Page, false);
-    }
-
-    static QPDFObjectHandle Annot(const std::string& Text) { return QPDFObjectHandle::parse(Text); }
-
-    void SetAnnots(const std::vector<QPDFObjectHandle>& Annots)
-    {
-        Page.replaceKey("/Annots", QPDFObjectHandle::newArray(Annots));
-    }
-
     QTemporaryDir Dir;
-    QPDF Pdf;  // a page of its own for the annotation tests
-    QPDFObjectHandle Page;
 
     QString Path(const QString& Name) const { return Dir.filePath(Name); }
 
@@ -138,67 +115,19 @@ TEST_F(PartFiles, IsCompleteZip)
     EXPECT_EQ(ListArchive(Path("tricky.zip")).size(), 1) << "the fixture is a real ZIP";
 }
 
-std::vector<double> ValuesOf(QPDFObjectHandle Array)
+TEST_F(PartFiles, AnnotationShiftGoesThroughTheKit)
 {
-    std::vector<double> Values;
-    for (int I = 0; I < Array.getArrayNItems(); ++I) {
-        QPDFObjectHandle Item = Array.getArrayItem(I);
-        Values.push_back(Item.isNumber() ? Item.getNumericValue() : -999);
-    }
-    return Values;
-}
-
-TEST_F(PartFiles, AnnotationShiftMovesEveryCoordinateArray)
-{
-    QPDFObjectHandle Highlight = Pdf.makeIndirectObject(
-        Annot("<< /Type /Annot /Subtype /Highlight /Rect [10 20 30 40] /QuadPoints [10 40 30 40 10 20 30 20] >>"));
-    QPDFObjectHandle Ink = Annot("<< /Subtype /Ink /Rect [0 0 100 100] /InkList [[1 2 3 4] [5 6] /Odd] >>");
-    QPDFObjectHandle Line = Annot("<< /Subtype /Line /Rect [1 1 9 9] /L [1 1 9 9] /CL [2 2] >>");
-    QPDFObjectHandle Polygon = Annot("<< /Subtype /Polygon /Rect [0 0 5 5] /Vertices [0 0 5 /x 5 5] >>");
-    QPDFObjectHandle Zero = Annot("<< /Subtype /Square /Rect [0 0 0 0] /Vertices [1 1] >>");
-    QPDFObjectHandle Three = Annot("<< /Subtype /Square /Rect [1 2 3] /L [1 1] >>");
-    QPDFObjectHandle NoRect = Annot("<< /Subtype /Square /L [1 1] >>");
-    QPDFObjectHandle Named = Annot("<< /Subtype /Text /Rect [0 0 0 /Foo] >>");
-    SetAnnots({Highlight, Ink, Line, Polygon, Zero, Three, NoRect, Named, QPDFObjectHandle::newInteger(7)});
-
-    EXPECT_FALSE(ShiftPageAnnotations(Page, 10, -6, 2)) << "no widget moved";
-
-    using V = std::vector<double>;
-    EXPECT_EQ(ValuesOf(Highlight.getKey("/Rect")), (V{15, 17, 35, 37}));
-    EXPECT_EQ(ValuesOf(Highlight.getKey("/QuadPoints")), (V{15, 37, 35, 37, 15, 17, 35, 17}));
-    EXPECT_EQ(ValuesOf(Ink.getKey("/InkList").getArrayItem(0)), (V{6, -1, 8, 1}));
-    EXPECT_EQ(ValuesOf(Ink.getKey("/InkList").getArrayItem(1)), (V{10, 3}));
-    EXPECT_EQ(ValuesOf(Line.getKey("/L")), (V{6, -2, 14, 6}));
-    EXPECT_EQ(ValuesOf(Line.getKey("/CL")), (V{7, -1}));
-    EXPECT_EQ(ValuesOf(Polygon.getKey("/Vertices")), (V{5, -3, 10, -999, 10, 2}));
-    EXPECT_EQ(ValuesOf(Zero.getKey("/Rect")), (V{0, 0, 0, 0})) << "an all-zero box stays";
-    EXPECT_EQ(ValuesOf(Zero.getKey("/Vertices")), (V{1, 1}));
-    EXPECT_EQ(ValuesOf(Three.getKey("/L")), (V{1, 1})) << "a malformed box stays";
-    EXPECT_EQ(ValuesOf(NoRect.getKey("/L")), (V{1, 1}));
-    EXPECT_EQ(ValuesOf(Named.getKey("/Rect")), (V{5, -3, 5, -999}));
-}
-
-TEST_F(PartFiles, AnnotationShiftOfWidgetsAsksForAFormReload)
-{
-    QPDFObjectHandle Widget = Annot("<< /Subtype /Widget /Rect [0 0 10 10] >>");
-    QPDFObjectHandle ZeroWidget = Annot("<< /Subtype /Widget /Rect [0 0 0 0] >>");
-    SetAnnots({ZeroWidget});
-    EXPECT_FALSE(ShiftPageAnnotations(Page, 1, 1)) << "an unmoved widget needs no reload";
-    SetAnnots({ZeroWidget, Widget});
-    EXPECT_TRUE(ShiftPageAnnotations(Page, 1, 1));
-    EXPECT_EQ(ValuesOf(Widget.getKey("/Rect")), (std::vector<double>{1, 1, 11, 11}));
-}
-
-TEST_F(PartFiles, AnnotationShiftNeedsAnnotationsAndAScale)
-{
-    EXPECT_FALSE(ShiftPageAnnotations(Page, 5, 5));
-    Page.replaceKey("/Annots", QPDFObjectHandle::newInteger(3));
-    EXPECT_FALSE(ShiftPageAnnotations(Page, 5, 5));
-    QPDFObjectHandle Square = Annot("<< /Subtype /Square /Rect [1 1 2 2] >>");
-    SetAnnots({Square});
-    EXPECT_FALSE(ShiftPageAnnotations(Page, 5, 5, 0));
-    EXPECT_FALSE(ShiftPageAnnotations(QPDFObjectHandle::newNull(), 5, 5));
-    EXPECT_EQ(ValuesOf(Square.getKey("/Rect")), (std::vector<double>{1, 1, 2, 2}));
+    // Written by hand: the kit's loader rebuilds the cross-reference table.
+    const QByteArray Text = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                            "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+                            "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792]"
+                            " /Annots [<< /Subtype /Widget /Rect [0 0 10 10] >>] >> endobj\n"
+                            "trailer << /Root 1 0 R >>\n%%EOF\n";
+    TPdfKitDocument Document;
+    ASSERT_TRUE(Document.LoadFromMemory(Text));
+    EXPECT_TRUE(ShiftPageAnnotations(Document, 1, 4, 4, 2)) << "a moved widget asks for a form reload";
+    EXPECT_FALSE(ShiftPageAnnotations(Document, 1, 4, 4, 0));
+    EXPECT_THROW(ShiftPageAnnotations(Document, 2, 4, 4), EPdfKitError);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 // its controls as a user would, and the code file and settings it leaves.
 
 #include "common/scoped_env.h"
-#include "platform/app_path.h"
+#include "platform/core/app_path.h"
 #include "platform/printing/fake_printer_backend.h"
-#include "platform/shell_service.h"
+#include "platform/core/shell_service.h"
 #include "platform/ui/dialog_recorder.h"
 #include "platform/ui/message_recorder.h"
 #include "snippetry/app/startup.h"

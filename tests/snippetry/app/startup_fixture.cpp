@@ -1,6 +1,6 @@
 #include "startup_fixture.h"
 
-#include "platform/app_path.h"
+#include "platform/core/app_path.h"
 #include "snippetry/app/option_classes.h"
 #include "snippetry/foundation/xml_tree.h"
 #include "snippetry/options/project_globals.h"

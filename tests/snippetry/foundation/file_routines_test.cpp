@@ -3,9 +3,9 @@
 #include "common/message_log.h"
 #include "common/scoped_env.h"
 #include "common/test_files.h"
-#include "platform/errors.h"
-#include "platform/message_service.h"
-#include "platform/shell_service.h"
+#include "platform/core/errors.h"
+#include "platform/core/message_service.h"
+#include "platform/core/shell_service.h"
 
 #include <gtest/gtest.h>
 

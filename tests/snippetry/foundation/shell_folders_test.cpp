@@ -1,7 +1,7 @@
 #include "snippetry/foundation/shell_folders.h"
 
 #include "common/scoped_env.h"
-#include "platform/csidl_folders.h"
+#include "platform/core/csidl_folders.h"
 
 #include <QDir>
 #include <QFile>

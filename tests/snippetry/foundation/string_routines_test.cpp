@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -175,10 +177,37 @@ TEST(StringRoutines, ParserYieldsTokensBetweenDelimiterRuns)
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Text.toStdString());
         QStringList Seen;
-        for (const QString& Token : *CreateStringParser(C.Text, C.Delims))
+        for (const QString& Token : CreateStringParser(C.Text, C.Delims))
             Seen << Token;
         EXPECT_EQ(Seen, C.Tokens);
+        const IStringParserPtr Held = CreateStringParser(C.Text, C.Delims);
+        QStringList SeenThroughObject;
+        for (const QString& Token : *Held)
+            SeenThroughObject << Token;
+        EXPECT_EQ(SeenThroughObject, C.Tokens);
     }
+}
+
+// Walking "*CreateStringParser(...)" would free the parser before the loop
+// body runs, so that spelling must not compile; the handle is walked instead.
+template <class P>
+concept DereferenceableTemporary = requires(P Ptr) { *std::move(Ptr); };
+template <class P>
+concept DereferenceableHeld = requires(const P& Ptr) { (*Ptr).begin(); };
+static_assert(!DereferenceableTemporary<IStringParserPtr>);
+static_assert(DereferenceableHeld<IStringParserPtr>);
+static_assert(std::is_same_v<decltype(CreateStringParser(QString(), u';')), IStringParserPtr>);
+
+TEST(StringRoutines, ParserIteratorKeepsItsParserAlive)
+{
+    TStringParserIterator It = CreateStringParser("first second", u' ').begin();
+    ASSERT_NE(It, TStringParserIterator());
+    EXPECT_EQ(*It, "first");
+    ++It;
+    ASSERT_NE(It, TStringParserIterator());
+    EXPECT_EQ(*It, "second");
+    ++It;
+    EXPECT_EQ(It, TStringParserIterator());
 }
 
 TEST(StringRoutines, ParserNextEofAndCurrent)

@@ -2,9 +2,9 @@
 
 #include "common/message_log.h"
 #include "common/test_files.h"
-#include "platform/date_time.h"
-#include "platform/event_log.h"
-#include "platform/message_service.h"
+#include "platform/core/date_time.h"
+#include "platform/core/event_log.h"
+#include "platform/core/message_service.h"
 
 #include <QFile>
 #include <QFileInfo>

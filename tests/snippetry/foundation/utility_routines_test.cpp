@@ -1,6 +1,6 @@
 #include "snippetry/foundation/utility_routines.h"
 
-#include "platform/date_time.h"
+#include "platform/core/date_time.h"
 
 #include <QCheckBox>
 #include <QDialog>

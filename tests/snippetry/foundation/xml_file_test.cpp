@@ -1,7 +1,7 @@
 #include "snippetry/foundation/xml_file.h"
 
 #include "common/test_files.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QBuffer>
 #include <QDir>

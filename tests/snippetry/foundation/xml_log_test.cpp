@@ -1,6 +1,6 @@
 #include "snippetry/foundation/xml_log.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "snippetry/foundation/xml_tree.h"
 
-#include "platform/date_time.h"
-#include "platform/errors.h"
+#include "platform/core/date_time.h"
+#include "platform/core/errors.h"
 #include "snippetry/foundation/xml_file.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "snippetry/foundation/xml_views.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "snippetry/foundation/xml_file.h"
 #include "snippetry/foundation/xml_tree.h"
 

@@ -1,6 +1,6 @@
 #include "snippetry/options/command_keys.h"
 
-#include "platform/date_time.h"
+#include "platform/core/date_time.h"
 
 #include <gtest/gtest.h>
 

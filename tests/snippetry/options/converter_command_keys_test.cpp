@@ -1,7 +1,7 @@
 #include "snippetry/options/converter_command_keys.h"
 
 #include "common/scoped_env.h"
-#include "platform/date_time.h"
+#include "platform/core/date_time.h"
 #include "snippetry/foundation/file_list.h"
 #include "snippetry/foundation/xml_ini.h"
 #include "snippetry/options/cmd_parser.h"

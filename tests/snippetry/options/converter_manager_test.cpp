@@ -1,9 +1,9 @@
 #include "snippetry/options/converter_manager.h"
 
 #include "common/test_files.h"
-#include "platform/archives.h"
-#include "platform/crash_report.h"
-#include "platform/http_client.h"
+#include "platform/archives/archives.h"
+#include "platform/core/crash_report.h"
+#include "platform/net/http_client.h"
 #include "snippetry/foundation/file_list.h"
 #include "snippetry/foundation/file_routines.h"
 #include "snippetry/foundation/xml_log.h"

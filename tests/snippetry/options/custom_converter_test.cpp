@@ -3,8 +3,8 @@
 #include "common/scoped_env.h"
 #include "common/test_files.h"
 #include "test_options.h"  // readable QString failures
-#include "platform/archives.h"
-#include "platform/crash_report.h"
+#include "platform/archives/archives.h"
+#include "platform/core/crash_report.h"
 #include "snippetry/foundation/file_list.h"
 #include "snippetry/foundation/file_routines.h"
 #include "snippetry/foundation/xml_log.h"
@@ -647,6 +647,39 @@ TEST_F(ConversionRun, CommandLineRunLogsTheConvertType)
         EXPECT_TRUE(Converter.Execute());
         const QString Log = QString::fromUtf8(ReadTestFile(Props.LogFileName()));
         EXPECT_EQ(Log.contains("\"Properties\"\t\"Convert to: ZZRUN\""), CommandLine) << Log.toStdString();
+    }
+}
+
+// The path block belongs to the entry's chain: replacing it, clearing the
+// entry's info, deleting the entry and dropping the list each release it
+// (LeakSanitizer reports any block left behind).
+TEST(VirtualPathInfo, BlockIsReleasedWithItsEntry)
+{
+    struct TCase
+    {
+        const char* Name;
+        std::function<void(TFileList& List)> Drop;
+        int Count;          // entries left
+        QString Remaining;  // the first entry's path afterwards
+    };
+    const std::vector<TCase> Cases = {
+        {"replaced", [](TFileList& List) { SetVirtualPathInfo(List, 0, "Archive"); }, 1, "Archive"},
+        {"info cleared", [](TFileList& List) { List.ClearInfo(0); }, 1, ""},
+        {"entry deleted", [](TFileList& List) { List.Delete(0); }, 0, ""},
+        {"list cleared", [](TFileList& List) { List.Clear(); }, 0, ""},
+        {"list destroyed", [](TFileList&) {}, 1, "Inbox/2024"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TFileList List;
+        List.Add("/tmp/in/mail.eml");
+        SetVirtualPathInfo(List, 0, "Inbox/2024");
+        EXPECT_EQ(GetVirtualPathInfo(List, 0), "Inbox/2024");
+        Case.Drop(List);
+        ASSERT_EQ(List.Count(), Case.Count);
+        if (Case.Count > 0) {
+            EXPECT_EQ(GetVirtualPathInfo(List, 0), Case.Remaining);
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #include "snippetry/options/paper_properties.h"
 
-#include "platform/date_time.h"
+#include "platform/core/date_time.h"
 #include "snippetry/foundation/xml_file.h"
 #include "snippetry/foundation/xml_ini.h"
 #include "snippetry/foundation/xml_tree.h"

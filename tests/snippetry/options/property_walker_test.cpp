@@ -1,7 +1,7 @@
 #include "snippetry/options/property_walker.h"
 
-#include "platform/data_protection.h"
-#include "platform/date_time.h"
+#include "platform/crypto/data_protection.h"
+#include "platform/core/date_time.h"
 #include "common/scoped_env.h"
 #include "snippetry/foundation/file_list.h"
 #include "snippetry/foundation/xml_ini.h"

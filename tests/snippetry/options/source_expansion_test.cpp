@@ -1,7 +1,7 @@
 #include "snippetry/options/source_expansion.h"
 
 #include "common/test_files.h"
-#include "platform/archives.h"
+#include "platform/archives/archives.h"
 #include "snippetry/foundation/file_list.h"
 #include "snippetry/foundation/temp_files.h"
 #include "snippetry/foundation/xml_log.h"

@@ -1,6 +1,6 @@
 #include "code_wizard_fixture.h"
 
-#include "platform/app_path.h"
+#include "platform/core/app_path.h"
 #include "snippetry/foundation/xml_file.h"
 #include "snippetry/foundation/xml_ini.h"
 #include "snippetry/foundation/xml_tree.h"

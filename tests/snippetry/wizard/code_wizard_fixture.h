@@ -4,7 +4,7 @@
 // scheme written by the test, and a shell that records instead of opening.
 
 #include "common/test_files.h"
-#include "platform/shell_service.h"
+#include "platform/core/shell_service.h"
 #include "snippetry/options/custom_properties.h"
 #include "snippetry/options/project_data.h"
 #include "snippetry/wizard/main_wizard_form.h"

@@ -1,6 +1,6 @@
 #include "snippetry/wizard/pages/comment_pages.h"
 
-#include "platform/date_time.h"
+#include "platform/core/date_time.h"
 #include "platform/ui/dialog_recorder.h"
 #include "platform/widgets/spin_edit.h"
 #include "snippetry/options/custom_properties.h"

@@ -2,7 +2,7 @@
 
 #include "code_wizard_fixture.h"
 #include "common/scoped_env.h"
-#include "platform/glass_button.h"
+#include "platform/widgets/glass_button.h"
 #include "snippetry/foundation/language_lists.h"
 #include "snippetry/foundation/message_bus.h"
 #include "snippetry/options/converter_command_keys.h"

@@ -1,6 +1,6 @@
 #include "snippetry/wizard/pages/generate_page.h"
 
-#include "platform/message_service.h"
+#include "platform/core/message_service.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/highlighters.h"
 #include "platform/widgets/button_edit.h"

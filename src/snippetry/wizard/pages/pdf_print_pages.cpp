@@ -1,6 +1,6 @@
 #include "snippetry/wizard/pages/pdf_print_pages.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "platform/printing/printer.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/button_edit.h"

@@ -2,7 +2,7 @@
 // Puts several pages of a document on one sheet, cell by cell, for n-up
 // printing. Each sheet is a recorded picture of the work area.
 
-#include "platform/graphics_types.h"
+#include "platform/core/graphics_types.h"
 
 #include <QPicture>
 

@@ -1,6 +1,6 @@
 #include "snippetry/options/formats/pdf/pdf_print_properties.h"
 
-#include "platform/date_time.h"
+#include "platform/core/date_time.h"
 #include "platform/printing/printer.h"
 #include "snippetry/foundation/string_routines.h"
 #include "snippetry/options/formats/pdf/printers_info.h"

@@ -7,7 +7,7 @@
 // mode. The set also keeps the remembered trays of every printer beside its
 // options. SetupPrinter hands every option to the component before printing.
 
-#include "platform/graphics_types.h"
+#include "platform/core/graphics_types.h"
 #include "snippetry/options/custom_properties.h"
 #include "snippetry/options/formats/pdf/pdf_multipage.h"
 #include "snippetry/options/formats/pdf/pdf_printer.h"

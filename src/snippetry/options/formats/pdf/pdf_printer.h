@@ -7,8 +7,8 @@
 // and an optional frame; it switches orientation or tray between pages when
 // the pages ask for it, and can put several pages on one sheet.
 
-#include "platform/errors.h"
-#include "platform/graphics_types.h"
+#include "platform/core/errors.h"
+#include "platform/core/graphics_types.h"
 #include "platform/printing/print_dialog.h"
 #include "snippetry/options/page_title.h"
 

@@ -1,6 +1,6 @@
 #include "snippetry/options/formats/pdf/printers_info.h"
 
-#include "platform/code_page.h"
+#include "platform/core/code_page.h"
 #include "snippetry/foundation/xml_ini.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "snippetry/options/formats/pdf/xpdf.h"
 
-#include "platform/date_time.h"
+#include "platform/core/date_time.h"
 #include "platform/pdfkit/pdf_kit_canvas.h"
 #include "shared/range_split.h"
 #include "snippetry/foundation/string_routines.h"

@@ -2,8 +2,8 @@
 
 #include "common/scoped_env.h"
 #include "pdf_printer_fixture.h"
-#include "platform/data_protection.h"
-#include "platform/date_time.h"
+#include "platform/crypto/data_protection.h"
+#include "platform/core/date_time.h"
 #include "platform/printing/fake_printer_backend.h"
 #include "platform/printing/printer.h"
 #include "snippetry/foundation/file_list.h"

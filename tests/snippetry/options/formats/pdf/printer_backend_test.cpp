@@ -1,6 +1,7 @@
 // The platform printer object over the fake and the CUPS backends.
 #include "pdf_printer_fixture.h"
 
+#include "common/cups_required.h"
 #include "platform/printing/cups_backend.h"
 #include "platform/printing/paper_keywords.h"
 
@@ -287,7 +288,7 @@ TEST_F(PdfPrinterComponent, CupsBackendReadsTheTestQueue)
     TCupsPrinterBackend Cups;
     const QString Queue = QStringLiteral("pressbench-test");
     if (!Cups.PrinterNames().contains(Queue))
-        GTEST_SKIP() << "no CUPS scheduler with the queue " << Queue.toStdString();
+        SKIP_OR_FAIL_WITHOUT_CUPS("no CUPS scheduler with the queue " << Queue.toStdString());
     const TPrinterDeviceCaps Caps = Cups.Capabilities(Queue);
     const TPrinterPaperInfo* A4 = Caps.FindPaper(9);
     ASSERT_NE(A4, nullptr);

@@ -1,7 +1,7 @@
 #include "snippetry/options/formats/pdf/xpdf.h"
 
 #include "pdf_routines_fixture.h"
-#include "platform/date_time.h"
+#include "platform/core/date_time.h"
 
 #include <QJsonArray>
 

@@ -1,0 +1,1 @@
+#include "pressbench/dom/node_model.h"

@@ -1,0 +1,1 @@
+#include <snippetry/foundation/xml_tree.h>
