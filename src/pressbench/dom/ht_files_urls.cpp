@@ -1,5 +1,7 @@
 #include "pressbench/dom/ht_files_urls.h"
 
+#include "pressbench/dom/ht_text.h"
+
 #include "platform/core/errors.h"
 
 #include <QFile>
@@ -57,17 +59,6 @@ bool IsAsciiDigit(QChar C)
     return C.unicode() >= u'0' && C.unicode() <= u'9';
 }
 
-int HexValue(char C)
-{
-    if (C >= '0' && C <= '9')
-        return C - '0';
-    if (C >= 'a' && C <= 'f')
-        return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F')
-        return C - 'A' + 10;
-    return -1;
-}
-
 QString DecodePercent(const QString& S, bool PlusIsBlank)
 {
     const QByteArray In = S.toUtf8();
@@ -87,8 +78,8 @@ QString DecodePercent(const QString& S, bool PlusIsBlank)
         } else {
             // Two characters are consumed; a pair that is not hexadecimal is
             // copied as it stands.
-            const int Hi = HexValue(In[I + 1]);
-            const int Lo = I + 2 < In.size() ? HexValue(In[I + 2]) : -1;
+            const int Hi = HexDigitValue(char16_t(uchar(In[I + 1])));
+            const int Lo = I + 2 < In.size() ? HexDigitValue(char16_t(uchar(In[I + 2]))) : -1;
             if (Hi >= 0 && Lo >= 0)
                 Out.append(char(Hi * 16 + Lo));
             else

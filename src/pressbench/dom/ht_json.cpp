@@ -1,5 +1,7 @@
 #include "pressbench/dom/ht_json.h"
 
+#include "pressbench/dom/ht_text.h"
+
 #include <array>
 
 namespace {
@@ -36,18 +38,6 @@ bool IsIdentChar(QChar c)
 {
     const char16_t u = c.unicode();
     return u == u'-' || u == u'_' || (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
-}
-
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
 }
 
 [[noreturn]] void JSONError(const QString& Message)
@@ -150,7 +140,7 @@ void THtJSONTokenizer::ReadString()
     auto ReadHexUnit = [&](int Count) {
         unsigned Code = 0;
         for (int i = 0; i < Count; ++i) {
-            const int d = p < End ? HexDigit(*p) : -1;
+            const int d = p < End ? HexDigitValue(*p) : -1;
             if (d < 0)
                 BadEscape();
             Code = Code * 16 + unsigned(d);

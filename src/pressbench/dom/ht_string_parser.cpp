@@ -1,5 +1,7 @@
 #include "pressbench/dom/ht_string_parser.h"
 
+#include "pressbench/dom/ht_text.h"
+
 #include "platform/core/errors.h"
 
 #include <cmath>
@@ -15,18 +17,6 @@ bool IsDigit(QChar c)
 int DigitValue(QChar c)
 {
     return c.unicode() - u'0';
-}
-
-int HexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
 }
 
 bool IsCJK(QChar c)
@@ -362,7 +352,7 @@ std::int64_t TStringParser::ReadHex()
         return 0;
     const bool Negative = ReadSign();
     std::uint64_t Value = 0;
-    for (int d; p < pend && (d = HexValue(*p)) >= 0; ++p)
+    for (int d; p < pend && (d = HexDigitValue(*p)) >= 0; ++p)
         Value = (Value << 4) | unsigned(d);
     return std::int64_t(Negative ? 0 - Value : Value);
 }

@@ -56,6 +56,22 @@ constexpr bool HtIgnoreRTLGlyphs() { return false; }
 constexpr bool HtNamedColorsAllowAll() { return false; }
 
 // Prefix, suffix and search.
+// Value of a hexadecimal digit; -1 for any other character.
+constexpr int HexDigitValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+inline int HexDigitValue(QChar c)
+{
+    return HexDigitValue(c.unicode());
+}
+
 bool StrStartsWith(QStringView S, QStringView Prefix);      // False for an empty Prefix
 bool RawStartsWith(QByteArrayView S, QByteArrayView Prefix);
 bool StrEndsWith(QStringView S, QStringView Suffix);        // True for an empty Suffix

@@ -15,6 +15,7 @@
 // ParseBrowserText, SetInnerHTML, SetOuterHTML, AddHTML, ReencodeTexts),
 // xpath.cpp (the XPath operations of THtNode).
 
+#include "pressbench/dom/colour_text.h"
 #include "pressbench/dom/html_encodings.h"
 #include "pressbench/dom/html_tokenizer.h"
 #include "pressbench/dom/ht_lists.h"
@@ -292,6 +293,9 @@ public:
     explicit THtmlNode(const QString& ATag);
 
     THtmlNode* AsHtmlNode() override { return this; }
+
+    // Replaces the system-colour callback process-wide (null: the default).
+    static void SetThemeColorPrc(TThemeColorProc Proc) { ::SetThemeColorPrc(Proc); }
 
     // --- virtual operations
     // Builds the node from the parser's current start tag up to its end;
