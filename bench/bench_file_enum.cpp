@@ -31,8 +31,10 @@ public:
                     const QString Folder = Root() + QStringLiteral("a%1/b%2/c%3/").arg(A).arg(B).arg(C);
                     MakeBenchFolder(Folder);
                     for (int F = 0; F < FilesPerFolder; ++F, ++Serial)
-                        MakeBenchFile(Folder + QStringLiteral("file%1.%2").arg(Serial).arg(
-                                              QLatin1String(Extensions[Serial % Extensions.size()])));
+                        MakeBenchFile(Folder
+                                      + QStringLiteral("file%1.%2")
+                                            .arg(Serial)
+                                            .arg(QLatin1String(Extensions[Serial % Extensions.size()])));
                 }
             }
         }

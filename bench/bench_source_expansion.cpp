@@ -30,7 +30,8 @@ public:
             MakeBenchFolder(Path);
             // Names whose number order, natural order and name order differ.
             for (int File = 0; File < FilesPerFolder; ++File)
-                MakeBenchFile(Path + QStringLiteral("Report %1 v%2.pdf").arg((File * 37) % FilesPerFolder).arg(File % 7));
+                MakeBenchFile(Path
+                              + QStringLiteral("Report %1 v%2.pdf").arg((File * 37) % FilesPerFolder).arg(File % 7));
         }
     }
 };

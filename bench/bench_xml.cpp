@@ -29,13 +29,13 @@ QByteArray Indent(int Level)
 void AppendPage(QByteArray& Out, int Page)
 {
     const QByteArray N = QByteArray::number(Page);
-    Out += Indent(3) + "<page class=\"TOptionPage" + N + "\" caption=\"&amp;Page " + N
-        + "\" id=\"" + N + "\" if=\"wizardShowPDF\" >\r\n";
+    Out += Indent(3) + "<page class=\"TOptionPage" + N + "\" caption=\"&amp;Page " + N + "\" id=\"" + N
+           + "\" if=\"wizardShowPDF\" >\r\n";
     Out += Indent(4) + "<!-- options of page " + N + " -->\r\n";
     for (int Control = 0; Control < 6; ++Control) {
         const QByteArray C = QByteArray::number(Control);
         Out += Indent(4) + "<control name=\"edit" + N + "_" + C + "\" property=\"PDF.Option" + C
-            + "\" default=\"a &lt; b &amp; &quot;c&quot;\" width=\"120\" />\r\n";
+               + "\" default=\"a &lt; b &amp; &quot;c&quot;\" width=\"120\" />\r\n";
     }
     Out += Indent(4) + "<text>Help text of page " + N + " &amp; its options, &#65;&#x42; \xc3\xa9t\xc3\xa9</text>\r\n";
     int Level = 4;

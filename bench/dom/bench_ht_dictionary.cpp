@@ -31,7 +31,7 @@ QStringView RecName(const TRec& R)
 struct TData
 {
     std::vector<TRec> Recs;
-    std::vector<QString> Hits;    // equal to the names, separate strings
+    std::vector<QString> Hits;  // equal to the names, separate strings
     std::vector<QString> Misses;
 };
 

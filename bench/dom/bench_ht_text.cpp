@@ -85,7 +85,7 @@ void BM_Ratio(benchmark::State& State)
     State.counters["ours_per_to_chars"] = Ours / Reference;
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_FloatToStrDec);
 BENCHMARK(BM_ToChars);

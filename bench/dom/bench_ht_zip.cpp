@@ -100,7 +100,7 @@ void BM_Ratio(benchmark::State& State)
     State.counters["ours_per_inflate"] = Ours / Raw;
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_ZDecompress)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawInflate)->Unit(benchmark::kMillisecond);

@@ -34,11 +34,12 @@ const TSample& Sample()
         for (int Id = 0; J.size() < TargetSize; ++Id) {
             if (Id > 0)
                 J += ",\n";
-            J += "{\"id\":" + std::to_string(Id) + ",\"name\":\"" + Names[Rng() % 5] + " \\u00e9 " + std::to_string(Rng())
-                 + "\",\"price\":" + std::to_string(Rng() % 10000) + "." + std::to_string(Rng() % 100)
-                 + ",\"active\":" + (Rng() % 2 ? "true" : "false") + ",\"tags\":[\"a\",\"b\",\"c" + std::to_string(Id % 7)
-                 + "\"],\"owner\":{\"first\":\"Ann\",\"last\":\"Lee\",\"zip\":\"" + std::to_string(10000 + Rng() % 90000)
-                 + "\"}}";
+            J += "{\"id\":" + std::to_string(Id) + ",\"name\":\"" + Names[Rng() % 5] + " \\u00e9 "
+                 + std::to_string(Rng()) + "\",\"price\":" + std::to_string(Rng() % 10000) + "."
+                 + std::to_string(Rng() % 100) + ",\"active\":" + (Rng() % 2 ? "true" : "false")
+                 + ",\"tags\":[\"a\",\"b\",\"c" + std::to_string(Id % 7)
+                 + "\"],\"owner\":{\"first\":\"Ann\",\"last\":\"Lee\",\"zip\":\""
+                 + std::to_string(10000 + Rng() % 90000) + "\"}}";
         }
         J += "]";
         return TSample{J, QString::fromStdString(J)};

@@ -72,11 +72,8 @@ qint64 OursOnce()
             if (P->TagNS() == u"c" || P->TagNS() == u"row")
                 Work += P->GetAttr(u"r").size();
             break;
-        case seText:
-            Work += P->Text().size();
-            break;
-        case seTagEnd:
-            break;
+        case seText: Work += P->Text().size(); break;
+        case seTagEnd: break;
         }
     }
     return Work;
@@ -103,8 +100,7 @@ qint64 LibXml2Once()
         case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
             Work += qint64(std::strlen(reinterpret_cast<const char*>(xmlTextReaderConstValue(Reader))));
             break;
-        default:
-            break;
+        default: break;
         }
     }
     xmlFreeTextReader(Reader);

@@ -32,10 +32,8 @@ QString RunsText(const std::vector<int>& Pages)
 
 }  // namespace
 
-TRangeSplit::TRangeSplit(int MaxPages)
-    : FMaxPages(MaxPages), FSelection(size_t(std::max(MaxPages, 0)), false)
-{
-}
+TRangeSplit::TRangeSplit(int MaxPages) : FMaxPages(MaxPages), FSelection(size_t(std::max(MaxPages, 0)), false)
+{}
 
 qint64 TRangeSplit::ReadNumber(const QString& Text) const
 {

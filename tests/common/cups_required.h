@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#define SKIP_OR_FAIL_WITHOUT_CUPS(Reason)                                              \
-    do {                                                                               \
-        if (qEnvironmentVariableIsEmpty("PRESSBENCH_REQUIRE_CUPS"))                    \
-            GTEST_SKIP() << Reason << "; scripts/start-cups.sh starts it";             \
-        FAIL() << "PRESSBENCH_REQUIRE_CUPS is set, but " << Reason;                    \
+#define SKIP_OR_FAIL_WITHOUT_CUPS(Reason)                                                                              \
+    do {                                                                                                               \
+        if (qEnvironmentVariableIsEmpty("PRESSBENCH_REQUIRE_CUPS"))                                                    \
+            GTEST_SKIP() << Reason << "; scripts/start-cups.sh starts it";                                             \
+        FAIL() << "PRESSBENCH_REQUIRE_CUPS is set, but " << Reason;                                                    \
     } while (false)

@@ -12,10 +12,8 @@ class TMessageLog : public IMessageService
 {
 public:
     // Each message is added with Prefix in front.
-    explicit TMessageLog(QStringList& Messages, QString Prefix = {})
-        : FMessages(Messages), FPrefix(std::move(Prefix))
-    {
-    }
+    explicit TMessageLog(QStringList& Messages, QString Prefix = {}) : FMessages(Messages), FPrefix(std::move(Prefix))
+    {}
     void ShowMessage(const QString& Text) override { FMessages << FPrefix + Text; }
 
 private:

@@ -17,8 +17,7 @@ public:
     TRecordingLauncher(QStringList& Log, bool bOpens, bool bStarts, bool bShows,
                        std::unique_ptr<IShellLauncher> Inner = nullptr)
         : FLog(Log), FOpens(bOpens), FStarts(bStarts), FShows(bShows), FInner(std::move(Inner))
-    {
-    }
+    {}
     bool OpenUrl(const QUrl& Url) override
     {
         FLog << "open " + Url.toString();
@@ -47,8 +46,7 @@ class TScopedLauncher
 public:
     explicit TScopedLauncher(std::unique_ptr<IShellLauncher> Launcher)
         : FPrevious(SetShellLauncher(std::move(Launcher)))
-    {
-    }
+    {}
     ~TScopedLauncher() { SetShellLauncher(std::move(FPrevious)); }
 
 private:

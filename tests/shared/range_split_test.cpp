@@ -99,12 +99,9 @@ TEST(RangeSplit, GenerateWritesChunksOfNPages)
     TRangeSplit Split(10);
     Split.Analize(QStringLiteral("1,2,3,5,6,9"));
     const std::vector<TGenerateCase> Cases = {
-        {2, {"1-2", "3,5", "6,9"}},
-        {10, {"1-3,5-6,9"}},
-        {1, {"1", "2", "3", "5", "6", "9"}},
-        {0, {"1", "2", "3", "5", "6", "9"}},
-        {-4, {"1", "2", "3", "5", "6", "9"}},
-        {4, {"1-3,5", "6,9"}},
+        {2, {"1-2", "3,5", "6,9"}},           {10, {"1-3,5-6,9"}},
+        {1, {"1", "2", "3", "5", "6", "9"}},  {0, {"1", "2", "3", "5", "6", "9"}},
+        {-4, {"1", "2", "3", "5", "6", "9"}}, {4, {"1-3,5", "6,9"}},
     };
     for (const TGenerateCase& Case : Cases) {
         QStringList List{QStringLiteral("stale")};

@@ -86,8 +86,7 @@ QStringList SafeSegments(const QString& Name)
     if (Path.startsWith(u'/'))
         RefuseEntryName(Name);
     QStringList Segments;
-    for (const QString& Segment : Path.split(u'/', Qt::SkipEmptyParts))
-    {
+    for (const QString& Segment : Path.split(u'/', Qt::SkipEmptyParts)) {
         if (Segment == u"..")
             RefuseEntryName(Name);
         if (Segment != u".")
@@ -150,8 +149,7 @@ public:
     TArchiveWalk(const QString& ArchiveName, const TArchiveLimits& Limits)
         : FName(ArchiveName), FLimits(Limits), FArchiveSize(std::max<qint64>(QFileInfo(ArchiveName).size(), 1)),
           FReader(OpenReader(ArchiveName))
-    {
-    }
+    {}
 
     archive* Reader() const { return FReader.get(); }
 
@@ -184,8 +182,7 @@ public:
         Entry.HasModified = archive_entry_mtime_is_set(Header) != 0;
         Entry.Modified = {archive_entry_mtime(Header), archive_entry_mtime_nsec(Header)};
         Entry.Size = archive_entry_size_is_set(Header) ? qint64(archive_entry_size(Header)) : -1;
-        if (Entry.Size > 0)
-        {
+        if (Entry.Size > 0) {
             CheckEntrySize(Entry.Size, Name);
             FDeclared += Entry.Size;
             CheckTotal(FDeclared);
@@ -207,9 +204,8 @@ public:
             throw EArchiveError(
                 QStringLiteral("The archive %1 unpacks to more than %2 bytes.").arg(FName).arg(FLimits.MaxTotalSize));
         if (Total > FLimits.RatioFloor && Total / FArchiveSize > FLimits.MaxRatio)
-            throw EArchiveError(QStringLiteral("The archive %1 expands more than %2 times its size.")
-                                    .arg(FName)
-                                    .arg(FLimits.MaxRatio));
+            throw EArchiveError(
+                QStringLiteral("The archive %1 expands more than %2 times its size.").arg(FName).arg(FLimits.MaxRatio));
     }
 
 private:
@@ -231,8 +227,7 @@ private:
 
 bool WriteAll(int Fd, const char* Data, qsizetype Size)
 {
-    while (Size > 0)
-    {
+    while (Size > 0) {
         const ssize_t Put = ::write(Fd, Data, size_t(Size));
         if (Put < 0 && errno == EINTR)
             continue;
@@ -292,8 +287,7 @@ private:
     {
         TFd Current(::dup(FRoot.Get()));
         QString Path = FFolder;
-        for (qsizetype I = 0; I < Count; ++I)
-        {
+        for (qsizetype I = 0; I < Count; ++I) {
             const QByteArray Name = QFile::encodeName(Segments[I]);
             Path += u'/' + Segments[I];
             if (::mkdirat(Current.Get(), Name.constData(), 0777) == 0)
@@ -318,8 +312,7 @@ void CopyEntryData(TArchiveWalk& Walk, const TCheckedEntry& Entry, int Fd, const
 {
     QByteArray Buffer(BufferSize, Qt::Uninitialized);
     qint64 Written = 0;
-    for (;;)
-    {
+    for (;;) {
         const la_ssize_t Got = archive_read_data(Walk.Reader(), Buffer.data(), size_t(Buffer.size()));
         if (Got == 0)
             break;
@@ -335,7 +328,7 @@ void CopyEntryData(TArchiveWalk& Walk, const TCheckedEntry& Entry, int Fd, const
     }
 }
 
-} // namespace
+}  // namespace
 
 QList<TArchiveEntry> ListArchive(const QString& ArchiveName, const TArchiveLimits& Limits)
 {
@@ -350,32 +343,26 @@ QList<TArchiveEntry> ListArchive(const QString& ArchiveName, const TArchiveLimit
 
 QStringList UnpackArchive(const QString& ArchiveName, const QString& DestFolder, const TArchiveLimits& Limits)
 {
-    ListArchive(ArchiveName, Limits); // refuse a hostile archive before writing anything
+    ListArchive(ArchiveName, Limits);  // refuse a hostile archive before writing anything
     TArchiveWalk Walk(ArchiveName, Limits);
     TFolderWriter Writer(DestFolder);
-    try
-    {
+    try {
         TCheckedEntry Entry;
         qint64 Total = 0;
-        while (Walk.Next(Entry))
-        {
-            if (Entry.IsFolder)
-            {
+        while (Walk.Next(Entry)) {
+            if (Entry.IsFolder) {
                 Writer.MakeFolder(Entry.Segments);
                 continue;
             }
             QString FullName;
             const TFd File = Writer.CreateFile(Entry.Segments, FullName);
             CopyEntryData(Walk, Entry, File.Get(), FullName, Total);
-            if (Entry.HasModified)
-            {
+            if (Entry.HasModified) {
                 const timespec Times[2] = {{0, UTIME_OMIT}, Entry.Modified};
                 ::futimens(File.Get(), Times);
             }
         }
-    }
-    catch (...)
-    {
+    } catch (...) {
         Writer.Undo();
         throw;
     }
@@ -391,16 +378,11 @@ la_ssize_t WriteToDevice(archive*, void* Device, const void* Data, size_t Size)
 
 const char* ZipOptions(TZipMethod Method)
 {
-    switch (Method)
-    {
-    case TZipMethod::Store:
-        return "zip:compression=store";
-    case TZipMethod::Fastest:
-        return "zip:compression=deflate,zip:compression-level=1";
-    case TZipMethod::Normal:
-        return "zip:compression=deflate,zip:compression-level=6";
-    case TZipMethod::Best:
-        break;
+    switch (Method) {
+    case TZipMethod::Store: return "zip:compression=store";
+    case TZipMethod::Fastest: return "zip:compression=deflate,zip:compression-level=1";
+    case TZipMethod::Normal: return "zip:compression=deflate,zip:compression-level=6";
+    case TZipMethod::Best: break;
     }
     return "zip:compression=deflate,zip:compression-level=9";
 }
@@ -424,15 +406,14 @@ void AddFileToZip(archive* Writer, const TPackItem& Item)
     if (archive_write_header(Writer, Entry.get()) != ARCHIVE_OK)
         throw EArchiveError(QStringLiteral("Cannot add %1 to the archive: %2").arg(Name, LibraryError(Writer)));
     QByteArray Buffer(BufferSize, Qt::Uninitialized);
-    for (qint64 Got; (Got = Source.read(Buffer.data(), Buffer.size())) != 0;)
-    {
+    for (qint64 Got; (Got = Source.read(Buffer.data(), Buffer.size())) != 0;) {
         if (Got < 0 || archive_write_data(Writer, Buffer.constData(), size_t(Got)) != Got)
             throw EArchiveError(QStringLiteral("Cannot add %1 to the archive: %2")
                                     .arg(Name, Got < 0 ? Source.errorString() : LibraryError(Writer)));
     }
 }
 
-} // namespace
+}  // namespace
 
 void PackZip(const QString& ZipName, const QList<TPackItem>& Items, TZipMethod Method)
 {
@@ -441,7 +422,7 @@ void PackZip(const QString& ZipName, const QList<TPackItem>& Items, TZipMethod M
         throw EArchiveError(QStringLiteral("Cannot create the archive %1: %2").arg(ZipName, Target.errorString()));
     TWriter Writer(archive_write_new());
     archive* W = Writer.get();
-    archive_write_set_bytes_in_last_block(W, 1); // no padding after the end record
+    archive_write_set_bytes_in_last_block(W, 1);  // no padding after the end record
     if (archive_write_set_format_zip(W) != ARCHIVE_OK || archive_write_set_options(W, ZipOptions(Method)) != ARCHIVE_OK
         || archive_write_set_options(W, "zip:hdrcharset=UTF-8") != ARCHIVE_OK
         || archive_write_open(W, &Target, nullptr, WriteToDevice, nullptr) != ARCHIVE_OK)

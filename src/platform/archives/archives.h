@@ -16,8 +16,8 @@ DECLARE_EXCEPTION(EArchiveError, Exception)
 struct TArchiveLimits
 {
     int MaxEntries = 100000;
-    qint64 MaxEntrySize = qint64(4) << 30; // bytes of one unpacked entry
-    qint64 MaxTotalSize = qint64(16) << 30; // bytes of all unpacked entries
+    qint64 MaxEntrySize = qint64(4) << 30;   // bytes of one unpacked entry
+    qint64 MaxTotalSize = qint64(16) << 30;  // bytes of all unpacked entries
     // Unpacked bytes per byte of archive; checked once RatioFloor bytes are out.
     qint64 MaxRatio = 1000;
     qint64 RatioFloor = qint64(64) << 20;
@@ -42,8 +42,7 @@ QList<TArchiveEntry> ListArchive(const QString& ArchiveName, const TArchiveLimit
 // overrun found while unpacking removes the files written by this call.
 // A single compressed file is written under the archive's name less its
 // last extension ("report.pdf.gz" gives "report.pdf").
-QStringList UnpackArchive(const QString& ArchiveName, const QString& DestFolder,
-                          const TArchiveLimits& Limits = {});
+QStringList UnpackArchive(const QString& ArchiveName, const QString& DestFolder, const TArchiveLimits& Limits = {});
 
 // ZIP compression: store only, or deflate at a fast, normal or best level.
 enum class TZipMethod
@@ -56,8 +55,8 @@ enum class TZipMethod
 
 struct TPackItem
 {
-    QString FileName;  // file on disk
-    QString EntryName; // relative "/"-separated name inside the archive
+    QString FileName;   // file on disk
+    QString EntryName;  // relative "/"-separated name inside the archive
 };
 
 // Writes a ZIP archive ZipName holding Items under their entry names

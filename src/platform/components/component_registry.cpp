@@ -59,9 +59,8 @@ TComponentFactory LoadEntryPoint(const QUuid& ClassId, const TLibraryEntry& Entr
         RaiseNotRegistered(ClassId, QStringLiteral("\"%1\" has no entry point \"%2\"")
                                         .arg(Library.fileName(), QString::fromLatin1(Entry.EntryPoint)));
     }
-    return [EntryPoint](const QUuid& Class, const QUuid& Iid, void** Object) {
-        return EntryPoint(&Class, &Iid, Object);
-    };
+    return
+        [EntryPoint](const QUuid& Class, const QUuid& Iid, void** Object) { return EntryPoint(&Class, &Iid, Object); };
 }
 
 TComponentFactory FindFactory(const QUuid& ClassId)

@@ -5,7 +5,8 @@
 
 #include <utility>
 
-TPlatenX::TPlatenX(TComPtr<IPlatenX> Intf) : FIntf(std::move(Intf)) {}
+TPlatenX::TPlatenX(TComPtr<IPlatenX> Intf) : FIntf(std::move(Intf))
+{}
 
 QString TPlatenX::InfoText()
 {

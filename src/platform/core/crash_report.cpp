@@ -19,7 +19,7 @@ namespace {
 struct THandlers
 {
     std::mutex Lock;
-    std::map<int, TCrashReportHandler> ById; // ids grow, so the map keeps registration order
+    std::map<int, TCrashReportHandler> ById;  // ids grow, so the map keeps registration order
     int NextId = 1;
 };
 
@@ -41,7 +41,7 @@ QString FreeName(const QDir& Folder, const QString& FileName, const QString& Res
     return Folder.filePath(Name);
 }
 
-} // namespace
+}  // namespace
 
 int AddCrashReportHandler(TCrashReportHandler Handler)
 {
@@ -65,17 +65,13 @@ TCrashReport CollectCrashReport()
     {
         THandlers& Table = Handlers();
         const std::lock_guard Guard(Table.Lock);
-        Copy = Table.ById; // handlers run unlocked: one may register another
+        Copy = Table.ById;  // handlers run unlocked: one may register another
     }
     TCrashReport Report;
-    for (const auto& [Id, Handler] : Copy)
-    {
-        try
-        {
+    for (const auto& [Id, Handler] : Copy) {
+        try {
             Handler(Report);
-        }
-        catch (...)
-        {
+        } catch (...) {
             Report.Lines.append(QStringLiteral("(crash-report handler %1 failed)").arg(Id));
         }
     }
@@ -92,8 +88,7 @@ QString WriteCrashReport(const QString& Folder, const QString& Error, const TCra
 
     QStringList Taken;
     QStringList Left;
-    for (const QString& Attachment : Report.Attachments)
-    {
+    for (const QString& Attachment : Report.Attachments) {
         if (Attachment.trimmed().isEmpty())
             continue;
         const QFileInfo Info(Attachment.trimmed());

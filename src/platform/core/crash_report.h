@@ -10,8 +10,8 @@
 
 struct TCrashReport
 {
-    QStringList Lines;       // custom text, one entry a line
-    QStringList Attachments; // names of files to send with the report
+    QStringList Lines;        // custom text, one entry a line
+    QStringList Attachments;  // names of files to send with the report
 };
 
 using TCrashReportHandler = std::function<void(TCrashReport& Report)>;

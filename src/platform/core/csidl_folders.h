@@ -7,7 +7,8 @@
 
 #include <QString>
 
-enum : int {
+enum : int
+{
     CSIDL_DESKTOP = 0x0000,
     CSIDL_PROGRAMS = 0x0002,
     CSIDL_PERSONAL = 0x0005,

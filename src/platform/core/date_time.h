@@ -17,7 +17,7 @@ struct TFormatSettings
     QChar ThousandSeparator = ',';
     QChar DateSeparator = '/';
     QChar TimeSeparator = ':';
-    QString ShortDateFormat = "M/d/yyyy";   // in format codes, see FormatDateTime
+    QString ShortDateFormat = "M/d/yyyy";  // in format codes, see FormatDateTime
     QString LongDateFormat = "dddd, MMMM d, yyyy";
     QString ShortTimeFormat = "h:nn AMPM";
     QString LongTimeFormat = "h:nn:ss AMPM";
@@ -25,7 +25,7 @@ struct TFormatSettings
     QString TimePMString = "PM";
     QStringList ShortMonthNames;  // 12 names, January first
     QStringList LongMonthNames;
-    QStringList ShortDayNames;    // 7 names, Sunday first
+    QStringList ShortDayNames;  // 7 names, Sunday first
     QStringList LongDayNames;
 
     // US English values, the settings of the "C" locale.
@@ -46,8 +46,7 @@ TFormatSettings& FormatSettings();
 //   / :          the locale's date and time separators
 //   "..." '...'  literal text
 // Letters are matched without regard to case; anything else is copied.
-QString FormatDateTime(const QString& Format, TDateTime Value,
-                       const TFormatSettings& Settings = FormatSettings());
+QString FormatDateTime(const QString& Format, TDateTime Value, const TFormatSettings& Settings = FormatSettings());
 
 bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Result);
 bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Result);
@@ -61,4 +60,4 @@ TDateTime Now();
 TDateTime Date();  // today, time part zero
 
 TDateTime QDateTimeToDateTime(const QDateTime& Value);  // local time
-QDateTime DateTimeToQDateTime(TDateTime Value);          // local time
+QDateTime DateTimeToQDateTime(TDateTime Value);         // local time

@@ -18,21 +18,21 @@ private:
     QByteArray FUtf8;
 };
 
-#define DECLARE_EXCEPTION(Name, Base)   \
-    class Name : public Base            \
-    {                                   \
-    public:                             \
-        using Base::Base;               \
+#define DECLARE_EXCEPTION(Name, Base)                                                                                  \
+    class Name : public Base                                                                                           \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
     };
 
 // Run-time library failures the code relies on by kind.
 DECLARE_EXCEPTION(EListError, Exception)     // index outside a list
 DECLARE_EXCEPTION(EConvertError, Exception)  // text that is not a number or date
 DECLARE_EXCEPTION(EStreamError, Exception)
-DECLARE_EXCEPTION(EFOpenError, EStreamError)   // a file that cannot be opened
-DECLARE_EXCEPTION(EFCreateError, EStreamError) // a file that cannot be created
+DECLARE_EXCEPTION(EFOpenError, EStreamError)    // a file that cannot be opened
+DECLARE_EXCEPTION(EFCreateError, EStreamError)  // a file that cannot be created
 DECLARE_EXCEPTION(EReadError, EStreamError)
 DECLARE_EXCEPTION(EWriteError, EStreamError)
-DECLARE_EXCEPTION(EInOutError, Exception)    // other input-output failures
+DECLARE_EXCEPTION(EInOutError, Exception)  // other input-output failures
 // A silent abort: callers stop what they do without showing a message.
 DECLARE_EXCEPTION(EAbort, Exception)

@@ -33,6 +33,15 @@ constexpr TColor RGBToColor(int R, int G, int B)
 {
     return TColor((R & 0xFF) | ((G & 0xFF) << 8) | ((B & 0xFF) << 16));
 }
-constexpr int GetRValue(TColor C) { return C & 0xFF; }
-constexpr int GetGValue(TColor C) { return (C >> 8) & 0xFF; }
-constexpr int GetBValue(TColor C) { return (C >> 16) & 0xFF; }
+constexpr int GetRValue(TColor C)
+{
+    return C & 0xFF;
+}
+constexpr int GetGValue(TColor C)
+{
+    return (C >> 8) & 0xFF;
+}
+constexpr int GetBValue(TColor C)
+{
+    return (C >> 16) & 0xFF;
+}

@@ -9,9 +9,9 @@ int Sign(qsizetype Value)
 
 struct TDigitRun
 {
-    qsizetype Start = 0;       // first digit
-    qsizetype Significant = 0; // first digit after the leading zeros
-    qsizetype End = 0;         // one past the last digit
+    qsizetype Start = 0;        // first digit
+    qsizetype Significant = 0;  // first digit after the leading zeros
+    qsizetype End = 0;          // one past the last digit
 };
 
 TDigitRun DigitRun(const QString& Text, qsizetype Start)
@@ -38,17 +38,15 @@ int CompareRuns(const QString& A, const TDigitRun& RunA, const QString& B, const
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int NaturalCompare(const QString& A, const QString& B)
 {
     qsizetype I = 0;
     qsizetype J = 0;
     int ZeroTie = 0;
-    while (I < A.size() && J < B.size())
-    {
-        if (A[I].isDigit() && B[J].isDigit())
-        {
+    while (I < A.size() && J < B.size()) {
+        if (A[I].isDigit() && B[J].isDigit()) {
             const TDigitRun RunA = DigitRun(A, I);
             const TDigitRun RunB = DigitRun(B, J);
             if (const int Value = CompareRuns(A, RunA, B, RunB))

@@ -29,7 +29,7 @@ private:
     bool FOpened;
 };
 
-} // namespace
+}  // namespace
 
 QString RegistryFileName()
 {
@@ -37,8 +37,7 @@ QString RegistryFileName()
 }
 
 TRegistry::TRegistry(const QString& FileName) : FSettings(std::make_unique<QSettings>(FileName, QSettings::IniFormat))
-{
-}
+{}
 
 TRegistry::~TRegistry() = default;
 

@@ -31,7 +31,7 @@ public:
     // key that holds no values and no subkeys does not open (false); with
     // it the key opens and comes into being with its first value.
     bool OpenKey(const QString& Key, bool CanCreate);
-    void CloseKey(); // back to the root
+    void CloseKey();  // back to the root
     bool KeyExists(const QString& Key) const;
     QString CurrentPath() const { return FCurrent; }
 
@@ -56,5 +56,5 @@ private:
     void Sync(const QString& Name);
 
     std::unique_ptr<QSettings> FSettings;
-    QString FCurrent; // "/"-separated, no leading or trailing separator
+    QString FCurrent;  // "/"-separated, no leading or trailing separator
 };

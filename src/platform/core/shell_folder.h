@@ -11,7 +11,8 @@
 #include <vector>
 
 // Display-name flags.
-enum : unsigned {
+enum : unsigned
+{
     SHGDN_NORMAL = 0x0000,
     SHGDN_INFOLDER = 0x0001,
     SHGDN_FOREDITING = 0x1000,
@@ -21,7 +22,8 @@ enum : unsigned {
 };
 
 // Item attributes.
-enum : unsigned {
+enum : unsigned
+{
     SFGAO_LINK = 0x00010000,
     SFGAO_HIDDEN = 0x00080000,
     SFGAO_STREAM = 0x00400000,
@@ -30,7 +32,8 @@ enum : unsigned {
 };
 
 // What EnumObjects lists.
-enum : unsigned {
+enum : unsigned
+{
     SHCONTF_FOLDERS = 0x0020,
     SHCONTF_NONFOLDERS = 0x0040,
     SHCONTF_INCLUDEHIDDEN = 0x0080,
@@ -39,11 +42,17 @@ enum : unsigned {
 // A display-name result: a UTF-16 text from the task allocator that the
 // receiver frees (STRRET_WSTR), a byte offset of a UTF-16 text inside the
 // item (STRRET_OFFSET), or 8-bit text in the ANSI code page (STRRET_CSTR).
-enum : unsigned { STRRET_WSTR = 0, STRRET_OFFSET = 1, STRRET_CSTR = 2 };
+enum : unsigned
+{
+    STRRET_WSTR = 0,
+    STRRET_OFFSET = 1,
+    STRRET_CSTR = 2
+};
 struct STRRET
 {
     unsigned uType;
-    union {
+    union
+    {
         char16_t* pOleStr;
         unsigned uOffset;
         char cStr[260];

@@ -18,8 +18,7 @@ public:
         return QProcess::startDetached(QStringLiteral("xdg-open"), {Url.toString()});
     }
 
-    bool StartDetached(const QString& Program, const QStringList& Arguments,
-                       const QString& WorkingFolder) override
+    bool StartDetached(const QString& Program, const QStringList& Arguments, const QString& WorkingFolder) override
     {
         return QProcess::startDetached(Program, Arguments, WorkingFolder);
     }
@@ -50,7 +49,10 @@ bool IsProgramFile(const QFileInfo& Info)
     if (!File.open(QIODevice::ReadOnly))
         return false;
     const QByteArray Magic = File.read(4);
-    return Magic == QByteArrayLiteral("\x7f" "ELF") || Magic.startsWith("#!");
+    return Magic
+               == QByteArrayLiteral("\x7f"
+                                    "ELF")
+           || Magic.startsWith("#!");
 }
 
 }  // namespace
@@ -92,8 +94,7 @@ int ShellOpenDocument(const QString& File, const QString& Params, const QString&
                    ? SE_OPEN_DONE
                    : SE_ERR_ACCESSDENIED;
     }
-    return ShellLauncher().OpenUrl(QUrl::fromLocalFile(Info.absoluteFilePath())) ? SE_OPEN_DONE
-                                                                                 : SE_ERR_NOASSOC;
+    return ShellLauncher().OpenUrl(QUrl::fromLocalFile(Info.absoluteFilePath())) ? SE_OPEN_DONE : SE_ERR_NOASSOC;
 }
 
 bool StartXdgOpen(const QString& Target)

@@ -28,8 +28,7 @@ public:
     // Hands Url (file URLs included) to the desktop's default handler.
     virtual bool OpenUrl(const QUrl& Url) = 0;
     // Starts Program without waiting for it, in WorkingFolder (empty: the current one).
-    virtual bool StartDetached(const QString& Program, const QStringList& Arguments,
-                               const QString& WorkingFolder) = 0;
+    virtual bool StartDetached(const QString& Program, const QStringList& Arguments, const QString& WorkingFolder) = 0;
     // Asks the file manager to show the folder of the absolute path FileName
     // with that file selected.
     virtual bool ShowItem(const QString& FileName) = 0;

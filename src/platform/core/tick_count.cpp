@@ -5,6 +5,5 @@
 quint32 GetTickCount()
 {
     using namespace std::chrono;
-    return static_cast<quint32>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<quint32>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }

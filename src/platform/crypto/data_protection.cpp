@@ -60,8 +60,7 @@ private:
 
 bool ReadAll(int Fd, unsigned char* Data, size_t Size)
 {
-    while (Size > 0)
-    {
+    while (Size > 0) {
         const ssize_t Got = ::read(Fd, Data, Size);
         if (Got < 0 && errno == EINTR)
             continue;
@@ -75,8 +74,7 @@ bool ReadAll(int Fd, unsigned char* Data, size_t Size)
 
 bool WriteAll(int Fd, const unsigned char* Data, size_t Size)
 {
-    while (Size > 0)
-    {
+    while (Size > 0) {
         const ssize_t Put = ::write(Fd, Data, Size);
         if (Put < 0 && errno == EINTR)
             continue;
@@ -93,18 +91,18 @@ bool WriteAll(int Fd, const unsigned char* Data, size_t Size)
 std::optional<TKey> ReadKeyFile(const QByteArray& Path)
 {
     TFd Fd(::open(Path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (Fd.Get() < 0)
-    {
+    if (Fd.Get() < 0) {
         if (errno == ENOENT)
             return std::nullopt;
-        throw EDataProtectionError(QStringLiteral("Cannot open the key file %1: %2")
-                                       .arg(QFile::decodeName(Path), SystemError(errno)));
+        throw EDataProtectionError(
+            QStringLiteral("Cannot open the key file %1: %2").arg(QFile::decodeName(Path), SystemError(errno)));
     }
-    struct stat Info{};
+    struct stat Info
+    {};
     if (::fstat(Fd.Get(), &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_uid != ::geteuid()
         || (Info.st_mode & 077) != 0)
-        throw EDataProtectionError(QStringLiteral("The key file %1 is not a private file of this user.")
-                                       .arg(QFile::decodeName(Path)));
+        throw EDataProtectionError(
+            QStringLiteral("The key file %1 is not a private file of this user.").arg(QFile::decodeName(Path)));
     TKey Key{};
     if (Info.st_size != off_t(Key.size()) || !ReadAll(Fd.Get(), Key.data(), Key.size()))
         throw EDataProtectionError(QStringLiteral("The key file %1 is damaged.").arg(QFile::decodeName(Path)));
@@ -123,8 +121,8 @@ void CreateKeyFile(const QByteArray& Path)
     QByteArray Temp = Path + ".XXXXXX";
     TFd Fd(::mkstemp(Temp.data()));
     if (Fd.Get() < 0)
-        throw EDataProtectionError(QStringLiteral("Cannot create the key file %1: %2")
-                                       .arg(QFile::decodeName(Path), SystemError(errno)));
+        throw EDataProtectionError(
+            QStringLiteral("Cannot create the key file %1: %2").arg(QFile::decodeName(Path), SystemError(errno)));
     TKeyHolder Fresh;
     crypto_secretbox_keygen(Fresh.Key.data());
     const bool Written = ::fchmod(Fd.Get(), 0600) == 0 && WriteAll(Fd.Get(), Fresh.Key.data(), Fresh.Key.size())
@@ -155,7 +153,7 @@ QLatin1String Marker()
     return QLatin1String(ProtectedDataMarker);
 }
 
-} // namespace
+}  // namespace
 
 QString DataProtectionKeyFile()
 {
@@ -185,26 +183,22 @@ bool UnprotectData(const QString& Stored, QString& Plain)
 {
     if (!IsProtectedData(Stored))
         return false;
-    const auto Decoded = QByteArray::fromBase64Encoding(Stored.mid(Marker().size()).toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto Decoded =
+        QByteArray::fromBase64Encoding(Stored.mid(Marker().size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const qsizetype Overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
     if (!Decoded || Decoded.decoded.size() < Overhead)
         return false;
     TKeyHolder Holder;
-    try
-    {
+    try {
         Holder.Key = UserKey(false);
-    }
-    catch (const EDataProtectionError&)
-    {
-        return false; // without this user's key the text cannot be read
+    } catch (const EDataProtectionError&) {
+        return false;  // without this user's key the text cannot be read
     }
     const auto* Nonce = reinterpret_cast<const unsigned char*>(Decoded.decoded.constData());
     QByteArray Message(Decoded.decoded.size() - Overhead, '\0');
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(Message.data()),
-                                   Nonce + crypto_secretbox_NONCEBYTES,
-                                   size_t(Decoded.decoded.size()) - crypto_secretbox_NONCEBYTES, Nonce,
-                                   Holder.Key.data())
+    if (crypto_secretbox_open_easy(
+            reinterpret_cast<unsigned char*>(Message.data()), Nonce + crypto_secretbox_NONCEBYTES,
+            size_t(Decoded.decoded.size()) - crypto_secretbox_NONCEBYTES, Nonce, Holder.Key.data())
         != 0)
         return false;
     Plain = QString::fromUtf8(Message);

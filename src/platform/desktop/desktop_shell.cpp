@@ -25,8 +25,7 @@ class TDesktopShellLauncher : public IShellLauncher
 public:
     bool OpenUrl(const QUrl& Url) override { return QDesktopServices::openUrl(Url); }
 
-    bool StartDetached(const QString& Program, const QStringList& Arguments,
-                       const QString& WorkingFolder) override
+    bool StartDetached(const QString& Program, const QStringList& Arguments, const QString& WorkingFolder) override
     {
         return QProcess::startDetached(Program, Arguments, WorkingFolder);
     }

@@ -32,7 +32,8 @@ bool MoveFilesToTrash(const QStringList& FileNames)
 
 bool CopyFileTimes(const QString& Source, const QString& Dest)
 {
-    struct stat Info{};
+    struct stat Info
+    {};
     if (::stat(QFile::encodeName(Source).constData(), &Info) != 0)
         return false;
     const timespec Times[2] = {Info.st_atim, Info.st_mtim};

@@ -19,32 +19,22 @@ void InitCurl()
 
 int InternetErrorOf(CURLcode Code)
 {
-    switch (Code)
-    {
-    case CURLE_OPERATION_TIMEDOUT:
-        return InternetErrorTimeout;
-    case CURLE_URL_MALFORMAT:
-        return InternetErrorInvalidUrl;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return InternetErrorUnrecognizedScheme;
+    switch (Code) {
+    case CURLE_OPERATION_TIMEDOUT: return InternetErrorTimeout;
+    case CURLE_URL_MALFORMAT: return InternetErrorInvalidUrl;
+    case CURLE_UNSUPPORTED_PROTOCOL: return InternetErrorUnrecognizedScheme;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return InternetErrorNameNotResolved;
-    case CURLE_COULDNT_CONNECT:
-        return InternetErrorCannotConnect;
+    case CURLE_COULDNT_RESOLVE_PROXY: return InternetErrorNameNotResolved;
+    case CURLE_COULDNT_CONNECT: return InternetErrorCannotConnect;
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
-        return InternetErrorConnectionAborted;
+    case CURLE_PARTIAL_FILE: return InternetErrorConnectionAborted;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CERTPROBLEM:
-        return InternetErrorInvalidCertificate;
-    case CURLE_SSL_CONNECT_ERROR:
-        return InternetErrorSecureChannel;
-    default:
-        return 0;
+    case CURLE_SSL_CERTPROBLEM: return InternetErrorInvalidCertificate;
+    case CURLE_SSL_CONNECT_ERROR: return InternetErrorSecureChannel;
+    default: return 0;
     }
 }
 
@@ -63,13 +53,11 @@ size_t OnBody(char* Data, size_t, size_t Size, void* User)
 {
     auto* Transfer = static_cast<TTransfer*>(User);
     Transfer->Received += qint64(Size);
-    if (Transfer->Received > Transfer->MaxSize)
-    {
+    if (Transfer->Received > Transfer->MaxSize) {
         Transfer->TooLarge = true;
         return 0;
     }
-    if (Transfer->Body->write(Data, qint64(Size)) != qint64(Size))
-    {
+    if (Transfer->Body->write(Data, qint64(Size)) != qint64(Size)) {
         Transfer->WriteFailed = true;
         return 0;
     }
@@ -99,8 +87,7 @@ struct TCurlFree
 QString HeaderParameter(const QString& Value, const QString& Name)
 {
     qsizetype Pos = 0;
-    while ((Pos = Value.indexOf(u';', Pos)) >= 0)
-    {
+    while ((Pos = Value.indexOf(u';', Pos)) >= 0) {
         ++Pos;
         const qsizetype Equal = Value.indexOf(u'=', Pos);
         if (Equal < 0)
@@ -111,10 +98,8 @@ QString HeaderParameter(const QString& Value, const QString& Name)
         while (At < Value.size() && Value[At].isSpace())
             ++At;
         QString Result;
-        if (At < Value.size() && Value[At] == u'"')
-        {
-            for (++At; At < Value.size() && Value[At] != u'"'; ++At)
-            {
+        if (At < Value.size() && Value[At] == u'"') {
+            for (++At; At < Value.size() && Value[At] != u'"'; ++At) {
                 if (Value[At] == u'\\' && At + 1 < Value.size())
                     ++At;
                 Result += Value[At];
@@ -135,42 +120,31 @@ QString ExtendedValue(const QString& Value)
     if (Second < 0)
         return {};
     const QByteArray Bytes = QByteArray::fromPercentEncoding(Value.mid(Second + 1).toLatin1());
-    return Value.left(First).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0
-               ? QString::fromUtf8(Bytes)
-               : QString::fromLatin1(Bytes);
+    return Value.left(First).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0 ? QString::fromUtf8(Bytes)
+                                                                                       : QString::fromLatin1(Bytes);
 }
 
-} // namespace
+}  // namespace
 
 QString InternetErrorText(int ErrorCode)
 {
-    switch (ErrorCode)
-    {
-    case InternetErrorTimeout:
-        return QStringLiteral("The operation timed out");
-    case InternetErrorInvalidUrl:
-        return QStringLiteral("The URL is invalid");
-    case InternetErrorUnrecognizedScheme:
-        return QStringLiteral("The URL does not use a recognized protocol");
-    case InternetErrorNameNotResolved:
-        return QStringLiteral("The server name or address could not be resolved");
-    case InternetErrorCannotConnect:
-        return QStringLiteral("A connection with the server could not be established");
+    switch (ErrorCode) {
+    case InternetErrorTimeout: return QStringLiteral("The operation timed out");
+    case InternetErrorInvalidUrl: return QStringLiteral("The URL is invalid");
+    case InternetErrorUnrecognizedScheme: return QStringLiteral("The URL does not use a recognized protocol");
+    case InternetErrorNameNotResolved: return QStringLiteral("The server name or address could not be resolved");
+    case InternetErrorCannotConnect: return QStringLiteral("A connection with the server could not be established");
     case InternetErrorConnectionAborted:
         return QStringLiteral("The connection with the server was terminated abnormally");
-    case InternetErrorInvalidCertificate:
-        return QStringLiteral("The certificate authority is invalid or incorrect");
-    case InternetErrorSecureChannel:
-        return QStringLiteral("An error occurred in the secure channel support");
-    default:
-        return QStringLiteral("Internet error %1").arg(ErrorCode);
+    case InternetErrorInvalidCertificate: return QStringLiteral("The certificate authority is invalid or incorrect");
+    case InternetErrorSecureChannel: return QStringLiteral("An error occurred in the secure channel support");
+    default: return QStringLiteral("Internet error %1").arg(ErrorCode);
     }
 }
 
 QString THttpResponse::Header(const QString& Name) const
 {
-    for (const QString& Line : HeaderLines)
-    {
+    for (const QString& Line : HeaderLines) {
         const qsizetype Colon = Line.indexOf(u':');
         if (Colon > 0 && Line.left(Colon).trimmed().compare(Name, Qt::CaseInsensitive) == 0)
             return Line.mid(Colon + 1).trimmed();
@@ -237,8 +211,7 @@ THttpResponse THttpClient::Get(const QString& Url, QIODevice& Body) const
         throw EInternetError(QStringLiteral("The response from %1 is larger than %2 bytes.").arg(Url).arg(FMaxSize));
     if (Transfer.WriteFailed)
         throw EInternetError(QStringLiteral("Cannot store the response from %1: %2").arg(Url, Body.errorString()));
-    if (Result != CURLE_OK)
-    {
+    if (Result != CURLE_OK) {
         const int Code = InternetErrorOf(Result);
         throw EInternetError(Code != 0 ? InternetErrorText(Code)
                                        : QString::fromUtf8(ErrorText[0] ? ErrorText : curl_easy_strerror(Result)),
@@ -253,8 +226,7 @@ THttpResponse THttpClient::Get(const QString& Url, QIODevice& Body) const
     Response.StatusCode = int(Status);
     Response.EffectiveUrl = Effective ? QString::fromUtf8(Effective) : Url;
     Response.HeaderLines = Transfer.Headers;
-    if (Status >= 400)
-    {
+    if (Status >= 400) {
         // The status line less its protocol: "404 Not Found".
         const QString StatusLine = Response.HeaderLines.value(0);
         const QString Text = StatusLine.mid(StatusLine.indexOf(u' ') + 1).trimmed();

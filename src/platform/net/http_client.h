@@ -49,8 +49,8 @@ QString InternetErrorText(int ErrorCode);
 struct THttpResponse
 {
     int StatusCode = 0;
-    QString EffectiveUrl;    // after redirects
-    QStringList HeaderLines; // of the final response, status line first, no line ends
+    QString EffectiveUrl;     // after redirects
+    QStringList HeaderLines;  // of the final response, status line first, no line ends
 
     // Value of the first header Name (any case), trimmed; empty when absent.
     QString Header(const QString& Name) const;

@@ -94,11 +94,9 @@ std::optional<TPdfKitBox> ReadBox(QPDFObjectHandle Page, const char* Key)
     if (!Box.isRectangle())
         return std::nullopt;
     const QPDFObjectHandle::Rectangle R = Box.getArrayAsRectangle();
-    if (!std::isfinite(R.llx) || !std::isfinite(R.lly) || !std::isfinite(R.urx) ||
-        !std::isfinite(R.ury))
+    if (!std::isfinite(R.llx) || !std::isfinite(R.lly) || !std::isfinite(R.urx) || !std::isfinite(R.ury))
         return std::nullopt;
-    return TPdfKitBox{std::min(R.llx, R.urx), std::min(R.lly, R.ury), std::max(R.llx, R.urx),
-                      std::max(R.lly, R.ury)};
+    return TPdfKitBox{std::min(R.llx, R.urx), std::min(R.lly, R.ury), std::max(R.llx, R.urx), std::max(R.lly, R.ury)};
 }
 
 std::string PdfKey(const QString& Key)
@@ -156,7 +154,7 @@ void TPdfKitDocument::TImpl::Configure(QPDFWriter& Writer) const
         return;
     const TEncryption& E = *Encryption;
     const int P = E.Permissions;
-    const qpdf_r3_print_e Print = !(P & pkpPrint)        ? qpdf_r3p_none
+    const qpdf_r3_print_e Print = !(P & pkpPrint)         ? qpdf_r3p_none
                                   : (P & pkpHighResPrint) ? qpdf_r3p_full
                                                           : qpdf_r3p_low;
     // Up to 128 bits the passwords are PDFDocEncoding, for AES-256 UTF-8.
@@ -164,30 +162,31 @@ void TPdfKitDocument::TImpl::Configure(QPDFWriter& Writer) const
     const QByteArray Owner = E.Strength == pksAES256 ? E.OwnerPassword : QString::fromUtf8(E.OwnerPassword).toLatin1();
     switch (E.Strength) {
     case pksRC4_40:
-        Writer.setR2EncryptionParametersInsecure(User.constData(), Owner.constData(), P & pkpPrint,
-                                                 P & pkpModify, P & pkpCopy, P & pkpAnnotate);
+        Writer.setR2EncryptionParametersInsecure(User.constData(), Owner.constData(), P & pkpPrint, P & pkpModify,
+                                                 P & pkpCopy, P & pkpAnnotate);
         break;
     case pksRC4_128:
-        Writer.setR3EncryptionParametersInsecure(User.constData(), Owner.constData(), P & pkpAccessibility,
-                                                 P & pkpCopy, P & pkpAssemble, P & pkpAnnotate,
-                                                 P & pkpFillForms, P & pkpModify, Print);
+        Writer.setR3EncryptionParametersInsecure(User.constData(), Owner.constData(), P & pkpAccessibility, P & pkpCopy,
+                                                 P & pkpAssemble, P & pkpAnnotate, P & pkpFillForms, P & pkpModify,
+                                                 Print);
         break;
     case pksAES128:
-        Writer.setR4EncryptionParametersInsecure(User.constData(), Owner.constData(), P & pkpAccessibility,
-                                                 P & pkpCopy, P & pkpAssemble, P & pkpAnnotate,
-                                                 P & pkpFillForms, P & pkpModify, Print, true, true);
+        Writer.setR4EncryptionParametersInsecure(User.constData(), Owner.constData(), P & pkpAccessibility, P & pkpCopy,
+                                                 P & pkpAssemble, P & pkpAnnotate, P & pkpFillForms, P & pkpModify,
+                                                 Print, true, true);
         break;
     default:
-        Writer.setR6EncryptionParameters(User.constData(), Owner.constData(), P & pkpAccessibility,
-                                         P & pkpCopy, P & pkpAssemble, P & pkpAnnotate,
-                                         P & pkpFillForms, P & pkpModify, Print, true);
+        Writer.setR6EncryptionParameters(User.constData(), Owner.constData(), P & pkpAccessibility, P & pkpCopy,
+                                         P & pkpAssemble, P & pkpAnnotate, P & pkpFillForms, P & pkpModify, Print,
+                                         true);
         break;
     }
 }
 
 // --- loading and saving
 
-TPdfKitDocument::TPdfKitDocument() : FImpl(std::make_unique<TImpl>()) {}
+TPdfKitDocument::TPdfKitDocument() : FImpl(std::make_unique<TImpl>())
+{}
 
 TPdfKitDocument::~TPdfKitDocument() = default;
 
@@ -217,8 +216,7 @@ bool TPdfKitDocument::LoadFromFile(const QString& FileName, const QString& Passw
         return FImpl->Fail(pkeOpenInput);
     const QByteArray Path = QFile::encodeName(Info.absoluteFilePath());
     int Code = pkeNone;
-    auto Pdf = OpenPdf([&](QPDF& Doc, const char* Pw) { Doc.processFile(Path.constData(), Pw); },
-                       Password, Code);
+    auto Pdf = OpenPdf([&](QPDF& Doc, const char* Pw) { Doc.processFile(Path.constData(), Pw); }, Password, Code);
     if (!Pdf)
         return FImpl->Fail(Code);
     auto Loaded = std::make_unique<TImpl>();
@@ -233,11 +231,10 @@ bool TPdfKitDocument::LoadFromMemory(const QByteArray& Data, const QString& Pass
 {
     const QByteArray Bytes = Data;  // qpdf reads these bytes for as long as the document lives
     int Code = pkeNone;
-    auto Pdf = OpenPdf(
-        [&](QPDF& Doc, const char* Pw) {
-            Doc.processMemoryFile("memory", Bytes.constData(), size_t(Bytes.size()), Pw);
-        },
-        Password, Code);
+    auto Pdf =
+        OpenPdf([&](QPDF& Doc,
+                    const char* Pw) { Doc.processMemoryFile("memory", Bytes.constData(), size_t(Bytes.size()), Pw); },
+                Password, Code);
     if (!Pdf)
         return FImpl->Fail(Code);
     auto Loaded = std::make_unique<TImpl>();
@@ -269,8 +266,8 @@ bool TPdfKitDocument::SaveToFile(const QString& FileName)
     for (int Try = 0;; ++Try) {
         if (Try == 16)
             return FImpl->Fail(pkeOpenOutput);
-        TempName = Target.absolutePath() + QStringLiteral("/.") + Target.fileName() + QStringLiteral(".~") +
-                   QString::number(QRandomGenerator::global()->generate(), 36);
+        TempName = Target.absolutePath() + QStringLiteral("/.") + Target.fileName() + QStringLiteral(".~")
+                   + QString::number(QRandomGenerator::global()->generate(), 36);
         QFile Temp(TempName);
         if (Temp.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             break;
@@ -381,8 +378,7 @@ bool TPdfKitDocument::IsEncrypted() const
     return FImpl->IsEncrypted();
 }
 
-bool TPdfKitDocument::Encrypt(const QString& OwnerPassword, const QString& UserPassword, int Strength,
-                              int Permissions)
+bool TPdfKitDocument::Encrypt(const QString& OwnerPassword, const QString& UserPassword, int Strength, int Permissions)
 {
     if (FImpl->IsEncrypted())
         return FImpl->Fail(pkeAlreadyEncrypted);
@@ -488,8 +484,8 @@ void TPdfKitDocument::SetPageDimensions(int Page, double Width, double Height)
     QPDFObjectHandle Object = FImpl->PageObject(Page);
     FImpl->Guard([&] {
         FImpl->Pdf->pushInheritedAttributesToPage();
-        Object.replaceKey("/MediaBox", QPDFObjectHandle::newArray(
-                                           QPDFObjectHandle::Rectangle(0, 0, Size(Width), Size(Height))));
+        Object.replaceKey("/MediaBox",
+                          QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, Size(Width), Size(Height))));
         Object.removeKey("/CropBox");
     });
     FImpl->Changed();
@@ -516,8 +512,7 @@ bool TPdfKitDocument::CopyPages(const TPdfKitDocument& Source, const QList<int>&
         if (From != FImpl->Pdf) {
             From->pushInheritedAttributesToPage();
             FImpl->Sources.push_back(From);
-            FImpl->Sources.insert(FImpl->Sources.end(), Source.FImpl->Sources.begin(),
-                                  Source.FImpl->Sources.end());
+            FImpl->Sources.insert(FImpl->Sources.end(), Source.FImpl->Sources.begin(), Source.FImpl->Sources.end());
         }
         QPDFPageDocumentHelper Target(*FImpl->Pdf);
         for (int Page : Pages)

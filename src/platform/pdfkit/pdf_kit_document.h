@@ -49,10 +49,17 @@ struct TPdfKitOutline
     std::vector<TPdfKitOutline> Children;
 };
 
-enum TPdfKitStrength { pksRC4_40 = 0, pksRC4_128 = 1, pksAES128 = 2, pksAES256 = 3 };
+enum TPdfKitStrength
+{
+    pksRC4_40 = 0,
+    pksRC4_128 = 1,
+    pksAES128 = 2,
+    pksAES256 = 3
+};
 
 // What the user may do with an encrypted document; any combination.
-enum TPdfKitPermission {
+enum TPdfKitPermission
+{
     pkpPrint = 0x01,
     pkpModify = 0x02,
     pkpCopy = 0x04,
@@ -120,8 +127,7 @@ public:
     bool IsEncrypted() const;
     // Encrypts the document when it is saved. Codes: pkeAlreadyEncrypted,
     // pkeInvalidStrength, pkeInvalidPermissions (bits outside pkpAll).
-    bool Encrypt(const QString& OwnerPassword, const QString& UserPassword, int Strength,
-                 int Permissions);
+    bool Encrypt(const QString& OwnerPassword, const QString& UserPassword, int Strength, int Permissions);
     // Saves the document without its encryption. Code: pkeNotEncrypted.
     bool Decrypt();
 
@@ -193,8 +199,7 @@ public:
     QString PageText(int Page) const;
     // Writes Pages as PostScript (Eps: encapsulated, one page only), at Dpi
     // for what has to be rasterised. False when Poppler cannot write it.
-    bool SaveToPostScript(const QString& FileName, const QList<int>& Pages, double Dpi,
-                          bool Eps) const;
+    bool SaveToPostScript(const QString& FileName, const QList<int>& Pages, double Dpi, bool Eps) const;
 
 private:
     struct TImpl;

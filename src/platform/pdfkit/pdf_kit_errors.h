@@ -11,7 +11,8 @@
 // structure turns out to be damaged while it is read.
 DECLARE_EXCEPTION(EPdfKitError, Exception)
 
-enum TPdfKitErrorCode : int {
+enum TPdfKitErrorCode : int
+{
     pkeNone = 0,
     pkeInvalidStrength = 101,
     pkeInvalidPermissions = 102,

@@ -94,11 +94,11 @@ int TPdfKitDocument::NewOutline(int Parent, const QString& Title, int Page, doub
         Item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(Title.toStdString()));
         Item.replaceKey("/Parent", Node);
         if (HasPage)
-            Item.replaceKey("/Dest", QPDFObjectHandle::newArray(
-                                         {Pdf.getAllPages().at(size_t(Page - 1)), QPDFObjectHandle::newName("/XYZ"),
-                                          QPDFObjectHandle::newNull(),
-                                          QPDFObjectHandle::newReal(std::isfinite(Top) ? Top : 0, 2),
-                                          QPDFObjectHandle::newNull()}));
+            Item.replaceKey("/Dest",
+                            QPDFObjectHandle::newArray({Pdf.getAllPages().at(size_t(Page - 1)),
+                                                        QPDFObjectHandle::newName("/XYZ"), QPDFObjectHandle::newNull(),
+                                                        QPDFObjectHandle::newReal(std::isfinite(Top) ? Top : 0, 2),
+                                                        QPDFObjectHandle::newNull()}));
         QPDFObjectHandle Last = LastChild(Node);
         if (Last.isNull()) {
             Node.replaceKey("/First", Item);

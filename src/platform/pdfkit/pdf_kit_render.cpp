@@ -146,8 +146,7 @@ QString TPdfKitDocument::PageText(int Page) const
     return Source->text(QRectF(0, 0, Side, Side));
 }
 
-bool TPdfKitDocument::SaveToPostScript(const QString& FileName, const QList<int>& Pages, double Dpi,
-                                       bool Eps) const
+bool TPdfKitDocument::SaveToPostScript(const QString& FileName, const QList<int>& Pages, double Dpi, bool Eps) const
 {
     if (Pages.isEmpty() || (Eps && Pages.size() > 1))
         return false;

@@ -44,8 +44,8 @@ public:
         if (!FInfo)
             FInfo = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, FDest);
         if (!FInfo)
-            throw EPrinter(QStringLiteral("The printer %1 does not answer: %2")
-                               .arg(QString::fromUtf8(FDest->name), CupsError()));
+            throw EPrinter(
+                QStringLiteral("The printer %1 does not answer: %2").arg(QString::fromUtf8(FDest->name), CupsError()));
         return FInfo;
     }
 
@@ -147,8 +147,8 @@ void LoadBins(TDestination& Dest, TPrinterDeviceCaps& Caps)
             cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, Dest.Dest(), Dest.Info(), CUPS_MEDIA_SOURCE, Keyword.constData());
         const TStandardBin* Standard = StandardBin(Id);
         const QString Name = Localized && *Localized && Keyword != Localized ? QString::fromUtf8(Localized)
-                             : Standard                                     ? QString::fromLatin1(Standard->Name)
-                                                                            : QString::fromUtf8(Keyword);
+                             : Standard                                      ? QString::fromLatin1(Standard->Name)
+                                                                             : QString::fromUtf8(Keyword);
         Caps.Bins.push_back({Name, Id, Keyword});
     }
     if (ipp_attribute_t* Default = cupsFindDestDefault(CUPS_HTTP_DEFAULT, Dest.Dest(), Dest.Info(), CUPS_MEDIA_SOURCE))
@@ -168,8 +168,8 @@ QByteArray MediaKeyword(const TDeviceMode& Mode, const TPrinterDeviceCaps& Caps)
         if (SameSize(Paper.Size, QSize(Mode.dmPaperWidth, Mode.dmPaperLength)))
             return Paper.Keyword;
     char Keyword[IPP_MAX_NAME] = {};
-    if (!pwgFormatSizeName(Keyword, sizeof Keyword, "custom", nullptr, Mode.dmPaperWidth * 10,
-                           Mode.dmPaperLength * 10, nullptr))
+    if (!pwgFormatSizeName(Keyword, sizeof Keyword, "custom", nullptr, Mode.dmPaperWidth * 10, Mode.dmPaperLength * 10,
+                           nullptr))
         return {};
     return Keyword;
 }
@@ -177,12 +177,9 @@ QByteArray MediaKeyword(const TDeviceMode& Mode, const TPrinterDeviceCaps& Caps)
 QByteArray QualityValue(int Quality)
 {
     switch (Quality) {
-    case DMRES_HIGH:
-        return CUPS_PRINT_QUALITY_HIGH;
-    case DMRES_MEDIUM:
-        return CUPS_PRINT_QUALITY_NORMAL;
-    default:
-        return CUPS_PRINT_QUALITY_DRAFT;
+    case DMRES_HIGH: return CUPS_PRINT_QUALITY_HIGH;
+    case DMRES_MEDIUM: return CUPS_PRINT_QUALITY_NORMAL;
+    default: return CUPS_PRINT_QUALITY_DRAFT;
     }
 }
 
@@ -217,8 +214,8 @@ public:
             Options.Add(Name.constData(), Value.constData());
         const QByteArray File = QFile::encodeName(FSpool.fileName());
         const QByteArray Title = FTitle.toUtf8();
-        if (cupsPrintFile2(CUPS_HTTP_DEFAULT, Dest.Dest()->name, File.constData(), Title.constData(),
-                           Options.Count(), Options.Data())
+        if (cupsPrintFile2(CUPS_HTTP_DEFAULT, Dest.Dest()->name, File.constData(), Title.constData(), Options.Count(),
+                           Options.Data())
             <= 0)
             throw EPrinter(QStringLiteral("The print job could not be sent to %1: %2").arg(FPrinter, CupsError()));
     }
@@ -271,8 +268,8 @@ TPrinterDeviceCaps TCupsPrinterBackend::Capabilities(const QString& Printer)
     TPrinterDeviceCaps Caps;
     LoadPapers(Dest, Caps);
     LoadBins(Dest, Caps);
-    Caps.Duplex = cupsCheckDestSupported(CUPS_HTTP_DEFAULT, Dest.Dest(), Dest.Info(), CUPS_SIDES,
-                                         CUPS_SIDES_TWO_SIDED_PORTRAIT);
+    Caps.Duplex =
+        cupsCheckDestSupported(CUPS_HTTP_DEFAULT, Dest.Dest(), Dest.Info(), CUPS_SIDES, CUPS_SIDES_TWO_SIDED_PORTRAIT);
     // Landscape sheets are painted as such into the spool file.
     Caps.Landscape = true;
     Caps.DefaultMode.dmColor = cupsCheckDestSupported(CUPS_HTTP_DEFAULT, Dest.Dest(), Dest.Info(),
@@ -283,13 +280,12 @@ TPrinterDeviceCaps TCupsPrinterBackend::Capabilities(const QString& Printer)
 }
 
 std::unique_ptr<IPrintJob> TCupsPrinterBackend::StartJob(const QString& Printer, const QString& Title,
-                                                          const TDeviceMode& Mode, const TPrinterDeviceCaps& Caps)
+                                                         const TDeviceMode& Mode, const TPrinterDeviceCaps& Caps)
 {
     return std::make_unique<TCupsJob>(Printer, Title, Mode, Caps);
 }
 
-std::vector<std::pair<QByteArray, QByteArray>> CupsJobOptions(const TDeviceMode& Mode,
-                                                               const TPrinterDeviceCaps& Caps)
+std::vector<std::pair<QByteArray, QByteArray>> CupsJobOptions(const TDeviceMode& Mode, const TPrinterDeviceCaps& Caps)
 {
     std::vector<std::pair<QByteArray, QByteArray>> Options;
     if (const QByteArray Media = MediaKeyword(Mode, Caps); !Media.isEmpty())
@@ -307,8 +303,8 @@ std::vector<std::pair<QByteArray, QByteArray>> CupsJobOptions(const TDeviceMode&
     if ((Mode.dmFields & DM_PRINTQUALITY) && Mode.dmPrintQuality < 0)
         Options.emplace_back(CUPS_PRINT_QUALITY, QualityValue(Mode.dmPrintQuality));
     else if ((Mode.dmFields & DM_PRINTQUALITY) && Mode.dmPrintQuality > 0) {
-        const int Vertical = (Mode.dmFields & DM_YRESOLUTION) && Mode.dmYResolution > 0 ? Mode.dmYResolution
-                                                                                       : Mode.dmPrintQuality;
+        const int Vertical =
+            (Mode.dmFields & DM_YRESOLUTION) && Mode.dmYResolution > 0 ? Mode.dmYResolution : Mode.dmPrintQuality;
         Options.emplace_back("printer-resolution", Vertical == Mode.dmPrintQuality
                                                        ? QByteArray::number(Vertical) + "dpi"
                                                        : QByteArray::number(Mode.dmPrintQuality) + "x"

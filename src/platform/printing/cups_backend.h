@@ -20,5 +20,4 @@ public:
 // printer, else a custom size), media-source, sides, print-color-mode,
 // print-quality or printer-resolution, each only when the device mode sets
 // it. Pairs of name and value.
-std::vector<std::pair<QByteArray, QByteArray>> CupsJobOptions(const TDeviceMode& Mode,
-                                                               const TPrinterDeviceCaps& Caps);
+std::vector<std::pair<QByteArray, QByteArray>> CupsJobOptions(const TDeviceMode& Mode, const TPrinterDeviceCaps& Caps);

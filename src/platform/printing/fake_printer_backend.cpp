@@ -40,8 +40,7 @@ private:
 
 TFakePrinterBackend::TFakePrinterBackend(const QString& SinkFile, int Resolution)
     : FSinkFile(SinkFile), FResolution(Resolution)
-{
-}
+{}
 
 TFakePrinterBackend::~TFakePrinterBackend() = default;
 
@@ -127,7 +126,7 @@ TPrinterDeviceCaps TFakePrinterBackend::Capabilities(const QString& Printer)
 }
 
 std::unique_ptr<IPrintJob> TFakePrinterBackend::StartJob(const QString& Printer, const QString& Title,
-                                                          const TDeviceMode& Mode, const TPrinterDeviceCaps&)
+                                                         const TDeviceMode& Mode, const TPrinterDeviceCaps&)
 {
     Capabilities(Printer);  // an unknown printer raises
     FJobs.push_back({Printer, Title, Mode, PageCount(), 0, false});

@@ -74,8 +74,7 @@ const T* FindById(const std::array<T, N>& Table, int Id)
 template <class T, std::size_t N>
 int IdOfKeyword(const std::array<T, N>& Table, const QByteArray& Keyword)
 {
-    const auto Found =
-        std::find_if(Table.begin(), Table.end(), [&](const T& Item) { return Keyword == Item.Keyword; });
+    const auto Found = std::find_if(Table.begin(), Table.end(), [&](const T& Item) { return Keyword == Item.Keyword; });
     return Found == Table.end() ? 0 : Found->Id;
 }
 

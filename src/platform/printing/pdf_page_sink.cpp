@@ -26,8 +26,7 @@ QPageLayout SheetLayout(const QSize& Paper)
 
 TPdfPageSink::TPdfPageSink(const QString& FileName, const QString& Title, int Resolution)
     : FFileName(FileName), FTitle(Title), FResolution(std::max(Resolution, 1))
-{
-}
+{}
 
 TPdfPageSink::~TPdfPageSink()
 {

@@ -1,7 +1,7 @@
 #include "platform/printing/print_dialog.h"
 
-#include "platform/widgets/interactive_session.h"
 #include "platform/printing/printer.h"
+#include "platform/widgets/interactive_session.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

@@ -44,8 +44,8 @@ TSheet SheetOf(const TDeviceMode& Mode, const TPrinterDeviceCaps& Caps)
     if (Mode.dmOrientation == DMORIENT_LANDSCAPE) {
         // The sheet is turned a quarter counter-clockwise: its top edge becomes the left one.
         Sheet.Paper.transpose();
-        Sheet.Margins = QMargins(Sheet.Margins.top(), Sheet.Margins.right(), Sheet.Margins.bottom(),
-                                 Sheet.Margins.left());
+        Sheet.Margins =
+            QMargins(Sheet.Margins.top(), Sheet.Margins.right(), Sheet.Margins.bottom(), Sheet.Margins.left());
     }
     return Sheet;
 }

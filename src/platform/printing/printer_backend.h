@@ -89,8 +89,8 @@ public:
     virtual TPrinterDeviceCaps Capabilities(const QString& Printer) = 0;
     // A job on Printer with the settings of Mode; raises EPrinter when it
     // cannot be started.
-    virtual std::unique_ptr<IPrintJob> StartJob(const QString& Printer, const QString& Title,
-                                                const TDeviceMode& Mode, const TPrinterDeviceCaps& Caps) = 0;
+    virtual std::unique_ptr<IPrintJob> StartJob(const QString& Printer, const QString& Title, const TDeviceMode& Mode,
+                                                const TPrinterDeviceCaps& Caps) = 0;
 };
 
 // The installed backend, else the default one (CUPS).

@@ -25,7 +25,7 @@ struct TDialogCall
     QString Title;
     QString Filter;
     int FilterIndex = 0;
-    QString FileName;     // file dialogs: the preset name; folder dialog: the preset folder
+    QString FileName;  // file dialogs: the preset name; folder dialog: the preset folder
     QString InitialDir;
     QString DefaultExt;
     TFontDialogData Font;

@@ -1,10 +1,10 @@
 #include "platform/ui/dialog_service.h"
 
-#include "platform/widgets/interactive_session.h"
-#include "platform/widgets/qt_colors.h"
 #include "platform/ui/file_filter.h"
 #include "platform/ui/font_color_dialog.h"
 #include "platform/widgets/color_edit.h"
+#include "platform/widgets/interactive_session.h"
+#include "platform/widgets/qt_colors.h"
 
 #include <QApplication>
 #include <QColorDialog>

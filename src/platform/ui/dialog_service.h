@@ -17,12 +17,12 @@
 struct TFileDialogData
 {
     QString Title;
-    QString Filter;           // classic "Description|*.ext;*.ext|...", see file_filter.h
-    int FilterIndex = 1;      // 1-based filter shown first; the one chosen
-    QString InitialDir;       // empty: the folder of FileName
-    QString FileName;         // preset name; the (first) chosen name
-    QStringList FileNames;    // every chosen name (several with AllowMultiSelect)
-    QString DefaultExt;       // added to a name typed without extension (save)
+    QString Filter;                 // classic "Description|*.ext;*.ext|...", see file_filter.h
+    int FilterIndex = 1;            // 1-based filter shown first; the one chosen
+    QString InitialDir;             // empty: the folder of FileName
+    QString FileName;               // preset name; the (first) chosen name
+    QStringList FileNames;          // every chosen name (several with AllowMultiSelect)
+    QString DefaultExt;             // added to a name typed without extension (save)
     bool AllowMultiSelect = false;  // open only
 };
 

@@ -44,14 +44,14 @@ std::unique_ptr<QsciLexer> THighlighterRegistry::CreateForExtension(const QStrin
 
 void RegisterBuiltinHighlighters(THighlighterRegistry& Registry)
 {
-    Registry.Register({QStringLiteral("Batch"), QStringLiteral("Batch files (*.bat;*.cmd)|*.bat;*.cmd"),
-                       Make<QsciLexerBatch>});
-    Registry.Register({QStringLiteral("Python"), QStringLiteral("Python files (*.py;*.pyw)|*.py;*.pyw"),
-                       Make<QsciLexerPython>});
-    Registry.Register({QStringLiteral("Cython"),
-                       QStringLiteral("Cython files (*.pyx;*.pxd;*.pxi)|*.pyx;*.pxd;*.pxi"), Make<TCythonLexer>});
-    Registry.Register({QStringLiteral("Visual Basic"),
-                       QStringLiteral("Visual Basic files (*.vbs;*.vb)|*.vbs;*.vb"), Make<TVisualBasicLexer>});
+    Registry.Register(
+        {QStringLiteral("Batch"), QStringLiteral("Batch files (*.bat;*.cmd)|*.bat;*.cmd"), Make<QsciLexerBatch>});
+    Registry.Register(
+        {QStringLiteral("Python"), QStringLiteral("Python files (*.py;*.pyw)|*.py;*.pyw"), Make<QsciLexerPython>});
+    Registry.Register({QStringLiteral("Cython"), QStringLiteral("Cython files (*.pyx;*.pxd;*.pxi)|*.pyx;*.pxd;*.pxi"),
+                       Make<TCythonLexer>});
+    Registry.Register({QStringLiteral("Visual Basic"), QStringLiteral("Visual Basic files (*.vbs;*.vb)|*.vbs;*.vb"),
+                       Make<TVisualBasicLexer>});
 }
 
 THighlighterRegistry& HighlighterRegistry()

@@ -4,7 +4,8 @@
 #include <QColor>
 #include <QFont>
 
-TCythonLexer::TCythonLexer(QObject* Parent) : QsciLexerPython(Parent) {}
+TCythonLexer::TCythonLexer(QObject* Parent) : QsciLexerPython(Parent)
+{}
 
 const char* TCythonLexer::language() const
 {
@@ -15,14 +16,14 @@ const char* TCythonLexer::keywords(int Set) const
 {
     if (Set != 1)
         return QsciLexerPython::keywords(Set);
-    static const QByteArray Words =
-        QByteArray(QsciLexerPython::keywords(1))
-        + " cdef cpdef cimport ctypedef cppclass struct union enum extern inline nogil gil"
-          " readonly public api include fused sizeof DEF IF ELIF ELSE";
+    static const QByteArray Words = QByteArray(QsciLexerPython::keywords(1))
+                                    + " cdef cpdef cimport ctypedef cppclass struct union enum extern inline nogil gil"
+                                      " readonly public api include fused sizeof DEF IF ELIF ELSE";
     return Words.constData();
 }
 
-TVisualBasicLexer::TVisualBasicLexer(QObject* Parent) : QsciLexer(Parent) {}
+TVisualBasicLexer::TVisualBasicLexer(QObject* Parent) : QsciLexer(Parent)
+{}
 
 const char* TVisualBasicLexer::language() const
 {
@@ -53,48 +54,31 @@ bool TVisualBasicLexer::caseSensitive() const
 QString TVisualBasicLexer::description(int Style) const
 {
     switch (Style) {
-    case Default:
-        return tr("Default");
-    case Comment:
-        return tr("Comment");
-    case Number:
-        return tr("Number");
-    case Keyword:
-        return tr("Keyword");
-    case String:
-        return tr("Double-quoted string");
-    case Preprocessor:
-        return tr("Pre-processor block");
-    case Operator:
-        return tr("Operator");
-    case Identifier:
-        return tr("Identifier");
-    case Date:
-        return tr("Date");
-    case UnclosedString:
-        return tr("Unclosed string");
-    default:
-        return QString();
+    case Default: return tr("Default");
+    case Comment: return tr("Comment");
+    case Number: return tr("Number");
+    case Keyword: return tr("Keyword");
+    case String: return tr("Double-quoted string");
+    case Preprocessor: return tr("Pre-processor block");
+    case Operator: return tr("Operator");
+    case Identifier: return tr("Identifier");
+    case Date: return tr("Date");
+    case UnclosedString: return tr("Unclosed string");
+    default: return QString();
     }
 }
 
 QColor TVisualBasicLexer::defaultColor(int Style) const
 {
     switch (Style) {
-    case Comment:
-        return QColor(0x00, 0x7f, 0x00);
+    case Comment: return QColor(0x00, 0x7f, 0x00);
     case Number:
-    case Date:
-        return QColor(0x00, 0x7f, 0x7f);
-    case Keyword:
-        return QColor(0x00, 0x00, 0x7f);
+    case Date: return QColor(0x00, 0x7f, 0x7f);
+    case Keyword: return QColor(0x00, 0x00, 0x7f);
     case String:
-    case UnclosedString:
-        return QColor(0x7f, 0x00, 0x7f);
-    case Preprocessor:
-        return QColor(0x7f, 0x7f, 0x00);
-    default:
-        return QsciLexer::defaultColor(Style);
+    case UnclosedString: return QColor(0x7f, 0x00, 0x7f);
+    case Preprocessor: return QColor(0x7f, 0x7f, 0x00);
+    default: return QsciLexer::defaultColor(Style);
     }
 }
 

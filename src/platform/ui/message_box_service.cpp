@@ -27,16 +27,11 @@ QMessageBox::StandardButton ToStandard(TMessageButton Button)
 QMessageBox::Icon IconOf(TMessageKind Kind)
 {
     switch (Kind) {
-    case TMessageKind::Warning:
-        return QMessageBox::Warning;
-    case TMessageKind::Error:
-        return QMessageBox::Critical;
-    case TMessageKind::Information:
-        return QMessageBox::Information;
-    case TMessageKind::Confirmation:
-        return QMessageBox::Question;
-    case TMessageKind::Custom:
-        break;
+    case TMessageKind::Warning: return QMessageBox::Warning;
+    case TMessageKind::Error: return QMessageBox::Critical;
+    case TMessageKind::Information: return QMessageBox::Information;
+    case TMessageKind::Confirmation: return QMessageBox::Question;
+    case TMessageKind::Custom: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -46,16 +41,11 @@ QMessageBox::Icon IconOf(TMessageKind Kind)
 QString MessageBoxCaption(TMessageKind Kind)
 {
     switch (Kind) {
-    case TMessageKind::Warning:
-        return QStringLiteral("Warning");
-    case TMessageKind::Error:
-        return QStringLiteral("Error");
-    case TMessageKind::Information:
-        return QStringLiteral("Information");
-    case TMessageKind::Confirmation:
-        return QStringLiteral("Confirm");
-    case TMessageKind::Custom:
-        break;
+    case TMessageKind::Warning: return QStringLiteral("Warning");
+    case TMessageKind::Error: return QStringLiteral("Error");
+    case TMessageKind::Information: return QStringLiteral("Information");
+    case TMessageKind::Confirmation: return QStringLiteral("Confirm");
+    case TMessageKind::Custom: break;
     }
     return QCoreApplication::applicationName();
 }

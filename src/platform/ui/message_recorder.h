@@ -14,7 +14,7 @@ struct TMessageCall
 {
     QString Text;
     TMessageKind Kind = TMessageKind::Information;  // plain messages count as information
-    TMessageButtons Buttons;                          // plain messages show OK
+    TMessageButtons Buttons;                        // plain messages show OK
 };
 
 class TMessageRecorder : public IMessageService

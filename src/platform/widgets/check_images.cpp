@@ -15,14 +15,10 @@ const QStyle* StyleOrDefault(const QStyle* Style)
 QStyle::State StateFlags(TCheckImageState State)
 {
     switch (State) {
-    case TCheckImageState::Normal:
-        return QStyle::State_Enabled;
-    case TCheckImageState::Hot:
-        return QStyle::State_Enabled | QStyle::State_MouseOver;
-    case TCheckImageState::Pressed:
-        return QStyle::State_Enabled | QStyle::State_Sunken;
-    case TCheckImageState::Disabled:
-        break;
+    case TCheckImageState::Normal: return QStyle::State_Enabled;
+    case TCheckImageState::Hot: return QStyle::State_Enabled | QStyle::State_MouseOver;
+    case TCheckImageState::Pressed: return QStyle::State_Enabled | QStyle::State_Sunken;
+    case TCheckImageState::Disabled: break;
     }
     return QStyle::State_None;
 }
@@ -31,13 +27,10 @@ QStyle::State CheckFlags(TCheckImageKind Kind)
 {
     switch (Kind) {
     case TCheckImageKind::RadioChecked:
-    case TCheckImageKind::CheckChecked:
-        return QStyle::State_On;
-    case TCheckImageKind::CheckMixed:
-        return QStyle::State_NoChange;
+    case TCheckImageKind::CheckChecked: return QStyle::State_On;
+    case TCheckImageKind::CheckMixed: return QStyle::State_NoChange;
     case TCheckImageKind::RadioUnchecked:
-    case TCheckImageKind::CheckUnchecked:
-        break;
+    case TCheckImageKind::CheckUnchecked: break;
     }
     return QStyle::State_Off;
 }
@@ -47,7 +40,7 @@ bool IsRadio(TCheckImageKind Kind)
     return Kind == TCheckImageKind::RadioUnchecked || Kind == TCheckImageKind::RadioChecked;
 }
 
-} // namespace
+}  // namespace
 
 QSize CheckImageSize(const QStyle* Style)
 {
@@ -69,8 +62,8 @@ QImage DrawCheckImage(TCheckImageKind Kind, TCheckImageState State, const QSize&
     const bool Radio = IsRadio(Kind);
     const QSize Indicator(S->pixelMetric(Radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth),
                           S->pixelMetric(Radio ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight));
-    Option.rect = QRect(QPoint((Size.width() - Indicator.width()) / 2, (Size.height() - Indicator.height()) / 2),
-                        Indicator);
+    Option.rect =
+        QRect(QPoint((Size.width() - Indicator.width()) / 2, (Size.height() - Indicator.height()) / 2), Indicator);
 
     QPainter Painter(&Image);
     S->drawPrimitive(Radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &Option, &Painter);

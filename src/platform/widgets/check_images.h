@@ -30,5 +30,4 @@ QSize CheckImageSize(const QStyle* Style = nullptr);
 // An indicator centred in an image of Size on a transparent background (the
 // role white plays as the transparent colour of a masked image list).
 // Style null: the application's style.
-QImage DrawCheckImage(TCheckImageKind Kind, TCheckImageState State, const QSize& Size,
-                      const QStyle* Style = nullptr);
+QImage DrawCheckImage(TCheckImageKind Kind, TCheckImageState State, const QSize& Size, const QStyle* Style = nullptr);

@@ -4,7 +4,8 @@
 
 #include <QUrl>
 
-THtmlLabel::THtmlLabel(QWidget* Parent) : THtmlLabel(QString(), Parent) {}
+THtmlLabel::THtmlLabel(QWidget* Parent) : THtmlLabel(QString(), Parent)
+{}
 
 THtmlLabel::THtmlLabel(const QString& Caption, QWidget* Parent) : QLabel(Parent)
 {

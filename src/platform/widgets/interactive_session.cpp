@@ -5,5 +5,5 @@
 bool InteractiveSession()
 {
     return qobject_cast<QApplication*>(QCoreApplication::instance())
-        && QGuiApplication::platformName() != QLatin1String("offscreen");
+           && QGuiApplication::platformName() != QLatin1String("offscreen");
 }

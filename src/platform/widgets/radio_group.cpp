@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-TRadioGroup::TRadioGroup(QWidget* Parent) : TRadioGroup(QString(), Parent) {}
+TRadioGroup::TRadioGroup(QWidget* Parent) : TRadioGroup(QString(), Parent)
+{}
 
 TRadioGroup::TRadioGroup(const QString& Caption, QWidget* Parent)
     : QGroupBox(Caption, Parent), FGroup(new QButtonGroup(this)), FLayout(new QGridLayout(this))

@@ -79,8 +79,7 @@ QAbstractSpinBox::StepEnabled TCustomSpinEdit::stepEnabled() const
 QValidator::State TCustomSpinEdit::validate(QString& Input, int&) const
 {
     const QString Separator = QRegularExpression::escape(QString(FormatSettings().DecimalSeparator));
-    const QString Fraction = FDecimals > 0 ? QStringLiteral("(%1\\d{0,%2})?").arg(Separator).arg(FDecimals)
-                                           : QString();
+    const QString Fraction = FDecimals > 0 ? QStringLiteral("(%1\\d{0,%2})?").arg(Separator).arg(FDecimals) : QString();
     const QRegularExpression Shape(QStringLiteral("^\\s*[+-]?\\d*%1\\s*$").arg(Fraction));
     if (!Shape.match(Input).hasMatch())
         return QValidator::Invalid;
@@ -101,13 +100,13 @@ QSize TCustomSpinEdit::sizeHint() const
 {
     ensurePolished();
     const QFontMetrics Metrics = fontMetrics();
-    const int Width = std::max({Metrics.horizontalAdvance(Format(FMinValue)),
-                                Metrics.horizontalAdvance(Format(FMaxValue)),
-                                Metrics.horizontalAdvance(QStringLiteral("0000"))}) + 4;
+    const int Width =
+        std::max({Metrics.horizontalAdvance(Format(FMinValue)), Metrics.horizontalAdvance(Format(FMaxValue)),
+                  Metrics.horizontalAdvance(QStringLiteral("0000"))})
+        + 4;
     QStyleOptionSpinBox Option;
     initStyleOption(&Option);
-    return style()->sizeFromContents(QStyle::CT_SpinBox, &Option,
-                                     QSize(Width, lineEdit()->sizeHint().height()), this);
+    return style()->sizeFromContents(QStyle::CT_SpinBox, &Option, QSize(Width, lineEdit()->sizeHint().height()), this);
 }
 
 double TCustomSpinEdit::Clamp(double Value) const
@@ -174,7 +173,8 @@ void TCustomSpinEdit::Reformat()
         lineEdit()->setText(Format(FValue));
 }
 
-TSpinEdit::TSpinEdit(QWidget* Parent) : TCustomSpinEdit(0, Parent) {}
+TSpinEdit::TSpinEdit(QWidget* Parent) : TCustomSpinEdit(0, Parent)
+{}
 
 int TSpinEdit::Value() const
 {
@@ -186,7 +186,8 @@ void TSpinEdit::NotifyValueChanged()
     emit ValueChanged(Value());
 }
 
-TFloatSpinEdit::TFloatSpinEdit(QWidget* Parent) : TCustomSpinEdit(2, Parent) {}
+TFloatSpinEdit::TFloatSpinEdit(QWidget* Parent) : TCustomSpinEdit(2, Parent)
+{}
 
 void TFloatSpinEdit::NotifyValueChanged()
 {

@@ -3,11 +3,11 @@
 #include "platform/components/platenx.h"
 #include "platform/core/errors.h"
 #include "platform/core/message_service.h"
-#include "platform/printing/printers.h"
 #include "platform/core/shell_service.h"
-#include "pressbench/support/file_util.h"
+#include "platform/printing/printers.h"
 #include "pressbench/app/controls.h"
 #include "pressbench/app/settings.h"
+#include "pressbench/support/file_util.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -46,19 +46,15 @@ void PlaceLabel(QLabel* Label, int Left, int Top)
 }  // namespace
 
 TForm1::TForm1(QWidget* Parent)
-    : QDialog(Parent),
-      Label2(new QLabel(QStringLiteral("Source"), this)),
-      edSrc(new TFileNameEdit(this)),
-      Label3(new QLabel(QStringLiteral("Printer"), this)),
-      cbDest(new QComboBox(this)),
+    : QDialog(Parent), Label2(new QLabel(QStringLiteral("Source"), this)), edSrc(new TFileNameEdit(this)),
+      Label3(new QLabel(QStringLiteral("Printer"), this)), cbDest(new QComboBox(this)),
       Label10(new QLabel(QStringLiteral("Please, find the full list of command line parameters"), this)),
-      ElURLLabel1(new TClickLabel(QStringLiteral("here"), this)),
-      Label12(new QLabel(QStringLiteral("or"), this)),
+      ElURLLabel1(new TClickLabel(QStringLiteral("here"), this)), Label12(new QLabel(QStringLiteral("or"), this)),
       Label11(new QLabel(QStringLiteral("launch VellumX.exe"), this)),
-      Label1(new QLabel(QStringLiteral("Params"), this)),
-      edParams(new QLineEdit(QStringLiteral("-psA4"), this)),
+      Label1(new QLabel(QStringLiteral("Params"), this)), edParams(new QLineEdit(QStringLiteral("-psA4"), this)),
       Label4(new TClickLabel(
-          QStringLiteral("If you use ActiveX on a web-server, please, remember to register it in your web-server account"),
+          QStringLiteral(
+              "If you use ActiveX on a web-server, please, remember to register it in your web-server account"),
           this)),
       bnTest(new QPushButton(QStringLiteral("Test Print"), this))
 {

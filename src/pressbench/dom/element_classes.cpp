@@ -26,8 +26,7 @@ QStringView ContainerTag(const THtElementClassContainer& Container)
 TElementClasses::TElementClasses()
     : THtObjectDictionary<THtElementClassContainer>(127, nullptr, &ContainerTag, true),
       DefaultClass(THtmlNode::StaticClass())
-{
-}
+{}
 
 THtNodeClass TElementClasses::GetElementClass(const QString& Tag) const
 {

@@ -5,7 +5,7 @@ namespace {
 constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr qsizetype MimeLineLength = 76;
 
-} // namespace
+}  // namespace
 
 QString Base64EncodeRaw(QByteArrayView Raw)
 {

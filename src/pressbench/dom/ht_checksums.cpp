@@ -23,7 +23,7 @@ void BuildCrc32Table()
     }
 }
 
-} // namespace
+}  // namespace
 
 void InitCrc32Table()
 {
@@ -109,7 +109,7 @@ const EVP_CIPHER* RC4Cipher()
     return Provider.Cipher();
 }
 
-} // namespace
+}  // namespace
 
 void TRC4State::TFree::operator()(evp_cipher_ctx_st* Ctx) const
 {

@@ -34,7 +34,10 @@ public:
     TRC4State& operator=(TRC4State&&) noexcept;
 
 private:
-    struct TFree { void operator()(evp_cipher_ctx_st* Ctx) const; };
+    struct TFree
+    {
+        void operator()(evp_cipher_ctx_st* Ctx) const;
+    };
     std::unique_ptr<evp_cipher_ctx_st, TFree> FCtx;
 
     friend void RC4Init(TRC4State&, const void*, int);

@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr char16_t CyrA = 0x430, CyrV = 0x432, CyrD = 0x434, CyrIe = 0x435, CyrI = 0x438,
-                   CyrShortI = 0x439, CyrK = 0x43A, CyrL = 0x43B, CyrM = 0x43C, CyrN = 0x43D,
-                   CyrO = 0x43E, CyrP = 0x43F, CyrR = 0x440, CyrS = 0x441, CyrF = 0x444, CyrYa = 0x44F;
+constexpr char16_t CyrA = 0x430, CyrV = 0x432, CyrD = 0x434, CyrIe = 0x435, CyrI = 0x438, CyrShortI = 0x439,
+                   CyrK = 0x43A, CyrL = 0x43B, CyrM = 0x43C, CyrN = 0x43D, CyrO = 0x43E, CyrP = 0x43F, CyrR = 0x440,
+                   CyrS = 0x441, CyrF = 0x444, CyrYa = 0x44F;
 
 // Length of the full English month names, January first.
 constexpr int MonthNameLength[12] = {7, 8, 5, 5, 3, 4, 4, 6, 9, 7, 8, 8};
@@ -126,8 +126,7 @@ private:
                 FPm = true;
             FPos += 2;
             return F + 2;
-        default:
-            break;
+        default: break;
         }
         ++FPos;  // a separator skips one text character, whatever it is
         return F + 1;
@@ -283,7 +282,7 @@ QString ClockText(const QString& S)
     return T.left(8) + u' ' + T.right(11).trimmed();
 }
 
-} // namespace
+}  // namespace
 
 TDateTime StrToDateTimeFmt(const QString& S, const QString& Format)
 {

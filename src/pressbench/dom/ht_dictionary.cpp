@@ -183,7 +183,8 @@ template class THtSlotTable<std::int32_t>;
 
 // Integer pointer table
 
-THtIdPointerDictionary::THtIdPointerDictionary(int Capacity) : THtSlotTable<void*>(Capacity) {}
+THtIdPointerDictionary::THtIdPointerDictionary(int Capacity) : THtSlotTable<void*>(Capacity)
+{}
 
 bool THtIdPointerDictionary::TryGetPointer(std::int32_t Key, void*& P) const
 {
@@ -206,8 +207,7 @@ int THtIdPointerDictionary::AddPointer(std::int32_t Key, void* P)
 
 THtPointerDictionary::THtPointerDictionary(int Capacity, THtHashFunc HashFunc, TNameFunc NameOf)
     : THtIdPointerDictionary(Capacity), FHashFunc(HashFunc ? HashFunc : &HashStrMul), FNameOf(NameOf)
-{
-}
+{}
 
 int THtPointerDictionary::FindSlot(std::int32_t Hash, QStringView Name) const
 {
@@ -234,8 +234,7 @@ int THtPointerDictionary::AddPointer(std::int32_t Hash, QStringView Name, void* 
 // Integer set
 
 TShaIntegerBox::TShaIntegerBox(int Capacity, bool AMixKeys) : THtSlotTable<std::int32_t>(Capacity), FMixKeys(AMixKeys)
-{
-}
+{}
 
 void TShaIntegerBox::Init(int Capacity, bool AMixKeys)
 {

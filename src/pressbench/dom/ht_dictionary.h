@@ -154,10 +154,7 @@ public:
     using THtIdPointerDictionary::FindSlot;
     using THtIdPointerDictionary::TryGetPointer;
     int FindSlot(std::int32_t Hash, QStringView Name) const;
-    int FindSlotBuf(std::int32_t Hash, const QChar* P, int Len) const
-    {
-        return FindSlot(Hash, QStringView(P, Len));
-    }
+    int FindSlotBuf(std::int32_t Hash, const QChar* P, int Len) const { return FindSlot(Hash, QStringView(P, Len)); }
     bool TryGetPointer(QStringView Name, void*& Value) const;
     bool TryGetPointer(const QChar* P, int Len, void*& Value) const
     {
@@ -176,10 +173,8 @@ template <class T>
 class THtIdObjectDictionary : public THtSlotTable<void*>
 {
 public:
-    THtIdObjectDictionary(int Capacity, bool AOwnsObjects)
-        : THtSlotTable<void*>(Capacity), FOwnsObjects(AOwnsObjects)
-    {
-    }
+    THtIdObjectDictionary(int Capacity, bool AOwnsObjects) : THtSlotTable<void*>(Capacity), FOwnsObjects(AOwnsObjects)
+    {}
     ~THtIdObjectDictionary()
     {
         if (FOwnsObjects)
@@ -268,8 +263,7 @@ public:
     // A null HashFunc means HashStrMul.
     THtObjectDictionary(int Capacity, THtHashFunc HashFunc, TNameFunc NameOf, bool AOwnsObjects)
         : Base(Capacity, AOwnsObjects), FHashFunc(HashFunc ? HashFunc : &HashStrMul), FNameOf(NameOf)
-    {
-    }
+    {}
 
     THtHashFunc HashFunc() const { return FHashFunc; }
     std::int32_t Hash(QStringView Name) const { return FHashFunc(Name.data(), int(Name.size())); }
@@ -284,10 +278,7 @@ public:
     {
         return this->Probe(Hash, [&](void* V) { return HtSameName(FNameOf(*static_cast<const T*>(V)), Name); });
     }
-    int FindSlotBuf(std::int32_t Hash, const QChar* P, int Len) const
-    {
-        return FindSlot(Hash, QStringView(P, Len));
-    }
+    int FindSlotBuf(std::int32_t Hash, const QChar* P, int Len) const { return FindSlot(Hash, QStringView(P, Len)); }
     bool TryGetObject(QStringView Name, T*& Obj) const
     {
         const int Slot = FindSlot(Hash(Name), Name);
@@ -341,8 +332,7 @@ class THtNameObjectPair
 public:
     THtNameObjectPair(const QString& AName, bool AOwnsObject, TObj* AObject)
         : OwnsObject(AOwnsObject), Name(AName), Object(AObject)
-    {
-    }
+    {}
     ~THtNameObjectPair()
     {
         if constexpr (!std::is_void_v<TObj>)
@@ -367,8 +357,7 @@ class THtStringList : public THtObjectDictionary<THtNameObjectPair<TObj>>
 public:
     THtStringList(int Capacity, bool AOwnsPairObjects)
         : Base(Capacity, nullptr, &PairName, true), OwnsPairObjects(AOwnsPairObjects)
-    {
-    }
+    {}
 
     // Wraps Obj in a new pair, replacing (and deleting) a pair of that name.
     // The pair takes Obj over only once it is stored.

@@ -60,8 +60,7 @@ class TEscapeOut
 public:
     TEscapeOut(qsizetype Length, qsizetype Extra)
         : FResult(Length + Extra, Qt::Uninitialized), FOut(FResult.data()), FBudget(Extra)
-    {
-    }
+    {}
 
     bool Claim(qsizetype Added)
     {
@@ -99,17 +98,10 @@ private:
 bool PutMarkupReference(TEscapeOut& Out, char16_t c)
 {
     switch (c) {
-    case '&':
-        Out.PutAscii("&amp;");
-        return true;
-    case '<':
-        Out.PutAscii("&lt;");
-        return true;
-    case '>':
-        Out.PutAscii("&gt;");
-        return true;
-    default:
-        return false;
+    case '&': Out.PutAscii("&amp;"); return true;
+    case '<': Out.PutAscii("&lt;"); return true;
+    case '>': Out.PutAscii("&gt;"); return true;
+    default: return false;
     }
 }
 

@@ -90,7 +90,7 @@ QString DecodePercent(const QString& S, bool PlusIsBlank)
     return StrictUtf8(Out);
 }
 
-} // namespace
+}  // namespace
 
 QString LoadTextFile(const QString& FileName)
 {
@@ -196,8 +196,8 @@ QString EncodeFormURL(QStringView S)
     Result.reserve(S.size() * 3);
     for (const QChar Ch : S) {
         const char16_t C = Ch.unicode();
-        if (IsAsciiLetter(Ch) || IsAsciiDigit(Ch) || C == u'-' || C == u'_' || C == u'.' || C == u'!'
-            || C == u'*' || C == u'~' || C == u'\\' || C == u'(' || C == u')') {
+        if (IsAsciiLetter(Ch) || IsAsciiDigit(Ch) || C == u'-' || C == u'_' || C == u'.' || C == u'!' || C == u'*'
+            || C == u'~' || C == u'\\' || C == u'(' || C == u')') {
             Result.append(Ch);
         } else if (C == u' ') {
             Result.append(u'+');

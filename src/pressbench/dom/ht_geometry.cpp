@@ -17,7 +17,7 @@ bool Overlap(const A& X, const B& Y)
     return X.Left < Y.Right && Y.Left < X.Right && X.Top < Y.Bottom && Y.Top < X.Bottom;
 }
 
-} // namespace
+}  // namespace
 
 bool RectsOverlap(const TRect& A, const TRect& B)
 {
@@ -41,14 +41,12 @@ bool RectContainsRect(const TRect& A, const TRect& B)
 
 TRect IntersectRects(const TRect& A, const TRect& B)
 {
-    return {std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-            std::min(A.Bottom, B.Bottom)};
+    return {std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
 }
 
 TRectF IntersectRectsF(const TRectF& A, const TRectF& B)
 {
-    return {std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-            std::min(A.Bottom, B.Bottom)};
+    return {std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
 }
 
 bool PtInRectF(const TRectF& R, int X, int Y)
@@ -116,7 +114,7 @@ int RoundByte(double V)
     return std::clamp(int(std::nearbyint(V)), 0, 255);
 }
 
-} // namespace
+}  // namespace
 
 quint32 LightenColor(quint32 ARGB, int Percent)
 {
@@ -183,10 +181,9 @@ TColor HtSysColor(int Index)
 {
     // 0x00BBGGRR, COLOR_SCROLLBAR (0) to COLOR_MENUBAR (30).
     static constexpr TColor Table[] = {
-        0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
-        0x000000, 0x000000, 0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xD77800, 0xFFFFFF, 0xF0F0F0,
-        0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
-        0xE1FFFF, 0x000000, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xFF9933, 0xF0F0F0,
+        0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000, 0x000000, 0xB4B4B4,
+        0xFCF7F4, 0xABABAB, 0xD77800, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969,
+        0xE3E3E3, 0x000000, 0xE1FFFF, 0x000000, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xFF9933, 0xF0F0F0,
     };
     return Index >= 0 && Index < int(std::size(Table)) ? Table[Index] : 0;
 }

@@ -65,7 +65,7 @@ int MulDiv(int A, int B, int C);
 quint32 PackRGB(int R, int G, int B);  // no alpha
 quint32 LightenColor(quint32 ARGB, int Percent);
 quint32 DarkenColor(quint32 ARGB, int Percent);
-THSV ColorToHSV(quint32 ARGB);  // a grey gets the hue 300
+THSV ColorToHSV(quint32 ARGB);        // a grey gets the hue 300
 quint32 HSVToColor(const THSV& HSV);  // no alpha
 quint32 ScaleColorAlpha(quint32 ARGB, double Factor);
 // The default system colours of the classic desktop, index 0..30 (black

@@ -6,7 +6,15 @@
 
 namespace {
 
-enum TJSONCharClass : unsigned char { jcUnknown, jcWord, jcPunctuation, jcQuote, jcNumber, jcBlank };
+enum TJSONCharClass : unsigned char
+{
+    jcUnknown,
+    jcWord,
+    jcPunctuation,
+    jcQuote,
+    jcNumber,
+    jcBlank
+};
 
 constexpr std::array<TJSONCharClass, 256> MakeCharClasses()
 {
@@ -62,16 +70,12 @@ bool THtJSONTokenizer::NextToken()
     TokenStart = Offset();
     const QChar c = *Parser.p;
     switch (ClassOf(c)) {
-    case jcWord:
-        ReadIdent();
-        break;
+    case jcWord: ReadIdent(); break;
     case jcUnknown:
         ReadIdent();
         TokenType = jtUnknown;
         break;
-    case jcQuote:
-        ReadString();
-        break;
+    case jcQuote: ReadString(); break;
     case jcBlank:
         Parser.SkipBlanks();
         TokenType = jtSpace;
@@ -226,14 +230,11 @@ THtJSONTokenType THtJSONParser::NextNameValue()
     switch (T.TokenType) {
     case jtIdent:
     case jtString:
-    case jtValue:
-        return jtIdent;
+    case jtValue: return jtIdent;
     case jtObjectStart:
     case jtArrayStart:
     case jtInt:
-    case jtFloat:
-        return T.TokenType;
-    default:
-        JSONError(QStringLiteral("Value expected"));
+    case jtFloat: return T.TokenType;
+    default: JSONError(QStringLiteral("Value expected"));
     }
 }

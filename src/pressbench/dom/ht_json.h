@@ -14,9 +14,22 @@
 
 DECLARE_EXCEPTION(EHtJSONParserException, Exception)
 
-enum THtJSONTokenType {
-    jtUnknown, jtIdent, jtString, jtValue, jtSpace, jtComma, jtObjectStart, jtObjectEnd,
-    jtArrayStart, jtArrayEnd, jtColon, jtInt, jtFloat, jtComment
+enum THtJSONTokenType
+{
+    jtUnknown,
+    jtIdent,
+    jtString,
+    jtValue,
+    jtSpace,
+    jtComma,
+    jtObjectStart,
+    jtObjectEnd,
+    jtArrayStart,
+    jtArrayEnd,
+    jtColon,
+    jtInt,
+    jtFloat,
+    jtComment
 };
 
 class THtJSONTokenizer
@@ -42,12 +55,12 @@ public:
 
     TStringParser Parser;  // RaiseException set
     THtJSONTokenType TokenType = jtUnknown;
-    QString Value;         // token text; the decoded text of a string
+    QString Value;  // token text; the decoded text of a string
     std::int64_t IntValue = 0;
     double FloatValue = 0;
-    int TokenStart = 0;    // 0-based
+    int TokenStart = 0;  // 0-based
     int TokenEnd = 0;
-    bool Eof = false;      // EOF would clash with the C library macro
+    bool Eof = false;  // EOF would clash with the C library macro
 
 private:
     int Offset() const { return int(Parser.p - Parser.s.constData()); }
@@ -63,8 +76,8 @@ public:
     // literals, else the value's type.
     THtJSONTokenType NextNameValue();
 
-    THtStringList<> Names;  // interned member names
-    QString Name;           // the current member name
+    THtStringList<> Names;                        // interned member names
+    QString Name;                                 // the current member name
     std::unique_ptr<THtJSONTokenizer> Tokenizer;  // none for an empty text
-    int Depth = 0;          // free for the consumer's nesting count
+    int Depth = 0;                                // free for the consumer's nesting count
 };

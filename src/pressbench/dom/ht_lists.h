@@ -10,9 +10,23 @@
 #include <type_traits>
 #include <vector>
 
-enum TDuplicates { dupIgnore, dupAccept, dupError };
-enum TListNotification { lnAdded, lnExtracted, lnDeleted };
-enum TDirection { FromBeginning, FromEnd };
+enum TDuplicates
+{
+    dupIgnore,
+    dupAccept,
+    dupError
+};
+enum TListNotification
+{
+    lnAdded,
+    lnExtracted,
+    lnDeleted
+};
+enum TDirection
+{
+    FromBeginning,
+    FromEnd
+};
 
 // EListError "List index out of bounds (<Index>)".
 [[noreturn]] void HtListIndexError(qsizetype Index);

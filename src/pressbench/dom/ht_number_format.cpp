@@ -83,10 +83,10 @@ QString NonFiniteText(double Value)
 struct TSection
 {
     QString Text;
-    int IntPlaces = 0;   // "0" and "#" before the point
-    int MinInt = 0;      // from the first "0" before the point
+    int IntPlaces = 0;  // "0" and "#" before the point
+    int MinInt = 0;     // from the first "0" before the point
     int FracPlaces = 0;
-    int MinFrac = 0;     // up to the last "0" after the point
+    int MinFrac = 0;  // up to the last "0" after the point
     bool Thousands = false;
     bool Scientific = false;
 };
@@ -207,7 +207,8 @@ class TSectionWriter
 {
 public:
     TSectionWriter(const TSection& Sec, const TLayout& L, QChar DecimalSep, QChar ThousandSep)
-        : FSec(Sec), FL(L), FDecimalSep(DecimalSep), FThousandSep(ThousandSep) {}
+        : FSec(Sec), FL(L), FDecimalSep(DecimalSep), FThousandSep(ThousandSep)
+    {}
 
     QString Write()
     {
@@ -306,7 +307,7 @@ private:
     QString FOut;
 };
 
-} // namespace
+}  // namespace
 
 QString HtFloatToStr(double Value, QChar DecimalSep)
 {
@@ -431,4 +432,3 @@ int HtStrToIntDef(QStringView S, int Default)
     int Value = 0;
     return HtTryStrToInt(S, Value) ? Value : Default;
 }
-

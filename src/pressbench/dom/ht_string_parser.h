@@ -76,12 +76,12 @@ public:
     QChar Current() const { return *p; }
     QChar GetCurrent() const final { return *p; }
 
-    bool Empty() const final { return p >= pend; }           // cursor at the end
+    bool Empty() const final { return p >= pend; }  // cursor at the end
     bool First() const { return p == s.constData() || s.isEmpty(); }
-    QChar Next() final;                                      // advance, answer the new current
-    qsizetype Pos() const final;                             // 1-based, 1 for an empty text
-    int Line() const;                                        // line feeds before the cursor
-    qsizetype CharPos(QChar c) const final;                  // 1-based distance to the next c, 0 when none
+    QChar Next() final;                      // advance, answer the new current
+    qsizetype Pos() const final;             // 1-based, 1 for an empty text
+    int Line() const;                        // line feeds before the cursor
+    qsizetype CharPos(QChar c) const final;  // 1-based distance to the next c, 0 when none
     const QChar* PTail() const final { return p; }
     QString Tail() const final { return QString(p, pend - p); }
     // s is given in lower case; the text is ASCII-lowercased for the test.
@@ -122,10 +122,10 @@ public:
     // True with IntValue for an integer; False with ExtValue otherwise.
     bool ReadIntOrFloat(std::int64_t& IntValue, double& ExtValue);
 
-    QString s;              // the text
-    QChar fNull;            // what p points at in an empty text
-    const QChar* p;         // the cursor
-    const QChar* pend;      // end of the text
+    QString s;          // the text
+    QChar fNull;        // what p points at in an empty text
+    const QChar* p;     // the cursor
+    const QChar* pend;  // end of the text
     bool RaiseException = false;
 
 private:

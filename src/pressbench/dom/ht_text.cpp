@@ -32,7 +32,7 @@ int DigitValue(QChar Ch)
 std::atomic<bool> GUseSSE42{false};
 std::atomic<bool> GCpuDetected{false};
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Prefix, suffix and search
@@ -64,8 +64,7 @@ bool StrEndsWith(QStringView S, QStringView Suffix)
     const qsizetype N = Suffix.size();
     if (N > S.size())
         return false;
-    return N == 0
-           || std::memcmp(S.utf16() + (S.size() - N), Suffix.utf16(), size_t(N) * sizeof(char16_t)) == 0;
+    return N == 0 || std::memcmp(S.utf16() + (S.size() - N), Suffix.utf16(), size_t(N) * sizeof(char16_t)) == 0;
 }
 
 int CharPosFrom(QChar Ch, QStringView S, int Start)
@@ -218,10 +217,13 @@ bool IsInvisibleChar(QChar Ch)
 {
     const char16_t U = Ch.unicode();
     switch (U) {
-    case 0x00AD: case 0x034F: case 0x17B4: case 0x17B5: case 0x200B: case 0xFEFF:
-        return true;
-    default:
-        return (U >= 0x2060 && U <= 0x206F) || (U >= 0xFFF0 && U <= 0xFFF8);
+    case 0x00AD:
+    case 0x034F:
+    case 0x17B4:
+    case 0x17B5:
+    case 0x200B:
+    case 0xFEFF: return true;
+    default: return (U >= 0x2060 && U <= 0x206F) || (U >= 0xFFF0 && U <= 0xFFF8);
     }
 }
 
@@ -302,7 +304,7 @@ bool ApplyExponent(QStringView S, qsizetype& I, double& Value)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 double FastStrToFloat(QStringView S)
 {
@@ -443,7 +445,7 @@ namespace {
 
 constexpr double Int64Range = 9.2e18;
 
-constexpr double Pow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+constexpr double Pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                             1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 
 // Values beyond the 64-bit integers: digits of the (integral) double.
@@ -485,13 +487,13 @@ QString ScaledText(double Scaled, int Decimals)
     return QString::fromLatin1(P, End - P);
 }
 
-} // namespace
+}  // namespace
 
 QString FloatToStrDec(int Decimals, double Value)
 {
     if (!std::isfinite(Value))
         return QStringLiteral("0");
-    Decimals = std::min(Decimals, 18);  // beyond that a double holds no digits
+    Decimals = std::min(Decimals, 18);             // beyond that a double holds no digits
     const double Rounded = std::nearbyint(Value);  // ties to even
     const double Scale = Decimals <= 0 ? 1.0 : Pow10[Decimals];
     if (Decimals <= 0 || std::fabs(Value - Rounded) * Scale < 0.5)
@@ -528,7 +530,7 @@ void WidenBytes(const uchar* Src, char16_t* Dst, qsizetype Count)
         Dst[I] = Src[I];
 }
 
-} // namespace
+}  // namespace
 
 QString RawToStringLatin1(QByteArrayView Raw, int Offset, int Count)
 {
@@ -539,8 +541,7 @@ QString RawToStringLatin1(QByteArrayView Raw, int Offset, int Count)
     if (N <= 0)
         return {};
     QString Result(N, Qt::Uninitialized);
-    WidenBytes(reinterpret_cast<const uchar*>(Raw.data()) + Offset,
-               reinterpret_cast<char16_t*>(Result.data()), N);
+    WidenBytes(reinterpret_cast<const uchar*>(Raw.data()) + Offset, reinterpret_cast<char16_t*>(Result.data()), N);
     return Result;
 }
 
@@ -572,7 +573,7 @@ void BuildUtf8Table()
     }
 }
 
-} // namespace
+}  // namespace
 
 void InitUtf8Table()
 {
@@ -623,9 +624,13 @@ QString ParseFontKey(const QString& Key, int& Weight, int& Style)
 
 int FontStyleToWeight(THtFontStyles Styles)
 {
-    static constexpr struct { THtFontStyle Style; int Weight; } Order[] = {
-        {hfsBlack, 900}, {hfsExtrabold, 800}, {hfsBold, 700}, {hfsSemibold, 600},
-        {hfsMedium, 500}, {hfsLight, 300}, {hfsUltraLight, 200}, {hfsThin, 100},
+    static constexpr struct
+    {
+        THtFontStyle Style;
+        int Weight;
+    } Order[] = {
+        {hfsBlack, 900},  {hfsExtrabold, 800}, {hfsBold, 700},       {hfsSemibold, 600},
+        {hfsMedium, 500}, {hfsLight, 300},     {hfsUltraLight, 200}, {hfsThin, 100},
     };
     for (const auto& O : Order)
         if (Styles.Contains(O.Style))

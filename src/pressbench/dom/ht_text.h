@@ -17,9 +17,19 @@
 using THtBytes = QByteArray;
 using TCardinalArray = std::vector<quint32>;
 
-enum THtFontStyle {
-    hfsBold, hfsItalic, hfsUnderline, hfsStrikeOut, hfsThin, hfsUltraLight,
-    hfsLight, hfsMedium, hfsSemibold, hfsExtrabold, hfsBlack
+enum THtFontStyle
+{
+    hfsBold,
+    hfsItalic,
+    hfsUnderline,
+    hfsStrikeOut,
+    hfsThin,
+    hfsUltraLight,
+    hfsLight,
+    hfsMedium,
+    hfsSemibold,
+    hfsExtrabold,
+    hfsBlack
 };
 
 // A set of THtFontStyle.
@@ -34,8 +44,16 @@ public:
     }
     constexpr bool Contains(THtFontStyle S) const { return (FBits & Bit(S)) != 0; }
     constexpr bool IsEmpty() const { return FBits == 0; }
-    constexpr THtFontStyles& operator+=(THtFontStyle S) { FBits |= Bit(S); return *this; }
-    constexpr THtFontStyles& operator-=(THtFontStyle S) { FBits &= quint16(~Bit(S)); return *this; }
+    constexpr THtFontStyles& operator+=(THtFontStyle S)
+    {
+        FBits |= Bit(S);
+        return *this;
+    }
+    constexpr THtFontStyles& operator-=(THtFontStyle S)
+    {
+        FBits &= quint16(~Bit(S));
+        return *this;
+    }
     friend constexpr bool operator==(THtFontStyles, THtFontStyles) = default;
 
 private:
@@ -43,17 +61,41 @@ private:
     quint16 FBits = 0;
 };
 
-enum THtFontStretch {
-    fsUndefined, fsUltraCondensed, fsExtraCondensed, fsCondensed, fsSemiCondensed,
-    fsStretchNormal, fsSemiExpanded, fsExpanded, fsExtraExpanded, fsUltraExpanded
+enum THtFontStretch
+{
+    fsUndefined,
+    fsUltraCondensed,
+    fsExtraCondensed,
+    fsCondensed,
+    fsSemiCondensed,
+    fsStretchNormal,
+    fsSemiExpanded,
+    fsExpanded,
+    fsExtraExpanded,
+    fsUltraExpanded
 };
 
 // Fixed engine options: always False, only their False behaviour exists.
-constexpr bool HtKeepStyleBaseURL() { return false; }
-constexpr bool HtKeepCSSBOM() { return false; }
-constexpr bool HtShowInvisibleChars() { return false; }
-constexpr bool HtIgnoreRTLGlyphs() { return false; }
-constexpr bool HtNamedColorsAllowAll() { return false; }
+constexpr bool HtKeepStyleBaseURL()
+{
+    return false;
+}
+constexpr bool HtKeepCSSBOM()
+{
+    return false;
+}
+constexpr bool HtShowInvisibleChars()
+{
+    return false;
+}
+constexpr bool HtIgnoreRTLGlyphs()
+{
+    return false;
+}
+constexpr bool HtNamedColorsAllowAll()
+{
+    return false;
+}
 
 // Prefix, suffix and search.
 // Value of a hexadecimal digit; -1 for any other character.
@@ -72,10 +114,10 @@ inline int HexDigitValue(QChar c)
     return HexDigitValue(c.unicode());
 }
 
-bool StrStartsWith(QStringView S, QStringView Prefix);      // False for an empty Prefix
+bool StrStartsWith(QStringView S, QStringView Prefix);  // False for an empty Prefix
 bool RawStartsWith(QByteArrayView S, QByteArrayView Prefix);
-bool StrEndsWith(QStringView S, QStringView Suffix);        // True for an empty Suffix
-int CharPosFrom(QChar Ch, QStringView S, int Start);        // 0 when absent
+bool StrEndsWith(QStringView S, QStringView Suffix);  // True for an empty Suffix
+int CharPosFrom(QChar Ch, QStringView S, int Start);  // 0 when absent
 bool StrMatchesAny(QStringView S, std::initializer_list<QStringView> Values);
 bool StrMatchesAny(QStringView S, const QStringList& Values);
 int PosOfAnyFrom(QStringView Delimiters, QStringView S, int Start);
@@ -98,8 +140,8 @@ void FreeStringListObjects(TList& List)
 }
 
 // Classes of characters.
-bool IsBlankStr(QStringView S);        // every character U+0020 or below
-bool IsWhiteSpaceStr(QStringView S);   // TAB, LF, CR, blank, U+00A0
+bool IsBlankStr(QStringView S);       // every character U+0020 or below
+bool IsWhiteSpaceStr(QStringView S);  // TAB, LF, CR, blank, U+00A0
 bool IsRTLChar(QChar Ch);
 bool IsInvisibleChar(QChar Ch);
 bool HasInvisibleChars(QStringView S, int Start, int Count);  // Count < 0: to the end
@@ -124,8 +166,7 @@ bool IntInRange(int Value, int Min, int Max);
 bool FloatInRange(float Value, float Min, float Max);
 // Removes every "-" from Name and looks up Prefix + Name among the keys of
 // EnumType without regard to ASCII case; found when the value is >= 0.
-bool TryEnumValueFromName(const QString& Prefix, const QString& Name, const QMetaEnum& EnumType,
-                          int& Value);
+bool TryEnumValueFromName(const QString& Prefix, const QString& Name, const QMetaEnum& EnumType, int& Value);
 void FillLongs(quint32 Value, quint32* P, int Count);
 
 // Conversions.

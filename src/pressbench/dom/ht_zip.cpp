@@ -52,7 +52,7 @@ void CompressAtLevel(const THtBytes& Src, THtBytes& Dest, int Level)
     Dest.truncate(qsizetype(DestLen));
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // THtZIP
@@ -162,9 +162,9 @@ void TDefZipImplementation::ZDecompress(const THtBytes& Src, THtBytes& Dest, qin
 struct TFixedZDecompressionStream::TState
 {
     QIODevice* Source = nullptr;
-    qint64 SourceStart = 0;   // source position at creation
-    qint64 SourcePos = 0;     // source position read up to
-    qint64 Position = 0;      // decompressed position
+    qint64 SourceStart = 0;  // source position at creation
+    qint64 SourcePos = 0;    // source position read up to
+    qint64 Position = 0;     // decompressed position
     mutable qint64 CachedSize = -1;
     int LastResult = Z_OK;
     z_stream Z{};

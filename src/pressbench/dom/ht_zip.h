@@ -65,7 +65,12 @@ public:
 void RegisterDefaultZipImplementation();
 void ReleaseZipImplementation();
 
-enum class THtSeekOrigin { soBeginning, soCurrent, soEnd };
+enum class THtSeekOrigin
+{
+    soBeginning,
+    soCurrent,
+    soEnd
+};
 
 // Read-only device over a compressed source. Positions count decompressed
 // bytes; seeking backwards restarts decompression from the source position

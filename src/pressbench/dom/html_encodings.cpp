@@ -22,20 +22,13 @@ QByteArray IconvName(int CodePage)
     if (CodePage >= 28591 && CodePage <= 28605)
         return "ISO-8859-" + QByteArray::number(CodePage - 28590);
     switch (CodePage) {
-    case 20866:
-        return "KOI8-R";
-    case 21866:
-        return "KOI8-U";
-    case 936:
-        return "GBK";
-    case 950:
-        return "BIG5";
-    case 932:
-        return "SHIFT_JIS";
-    case 949:
-        return "EUC-KR";
-    default:
-        return "CP" + QByteArray::number(CodePage);
+    case 20866: return "KOI8-R";
+    case 21866: return "KOI8-U";
+    case 936: return "GBK";
+    case 950: return "BIG5";
+    case 932: return "SHIFT_JIS";
+    case 949: return "EUC-KR";
+    default: return "CP" + QByteArray::number(CodePage);
     }
 }
 

@@ -11,7 +11,13 @@
 
 #include <memory>
 
-enum THtmlEncoding { heDefault, heUTF8, heUTF16, heANSI };
+enum THtmlEncoding
+{
+    heDefault,
+    heUTF8,
+    heUTF16,
+    heANSI
+};
 
 // The single-byte code page that stands for the ANSI code page of HTML input.
 constexpr int HtAnsiCodePage = 1252;

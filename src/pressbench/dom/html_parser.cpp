@@ -96,9 +96,7 @@ bool THtmlParser::NextItem()
             // Not a tag after all: the token is looked at again.
             IsCloseTag = false;
             break;
-        default:
-            Ok = Tokenizer->NextToken(true);
-            break;
+        default: Ok = Tokenizer->NextToken(true); break;
         }
     }
     return Finish(false);
@@ -110,9 +108,7 @@ bool THtmlParser::ReadTag()
     bool Done = false;
     while (Ok && !Done) {
         switch (Tokenizer->TokenType) {
-        case htTagEnd:
-            Done = true;
-            break;
+        case htTagEnd: Done = true; break;
         case htTagStart:
             // A "<" inside a tag ends it and starts the next item.
             FTokenPending = true;
@@ -131,12 +127,8 @@ bool THtmlParser::ReadTag()
             TagClosed = true;
             Ok = Tokenizer->NextToken(false);
             break;
-        case htIdent:
-            Ok = IsCloseTag ? Tokenizer->NextToken(false) : ReadAttribute();
-            break;
-        default:
-            Ok = Tokenizer->NextToken(false);
-            break;
+        case htIdent: Ok = IsCloseTag ? Tokenizer->NextToken(false) : ReadAttribute(); break;
+        default: Ok = Tokenizer->NextToken(false); break;
         }
     }
     if (!Ok)

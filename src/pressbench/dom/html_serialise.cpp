@@ -43,8 +43,8 @@ private:
 
 const TTagSet& InnerTextLineParents()
 {
-    static const TTagSet Set{u"p", u"pre", u"blockquote", u"li", u"tr", u"div",
-                             u"h1", u"h2", u"h3", u"h4", u"h5", u"body"};
+    static const TTagSet Set{u"p",  u"pre", u"blockquote", u"li", u"tr", u"div",
+                             u"h1", u"h2",  u"h3",         u"h4", u"h5", u"body"};
     return Set;
 }
 
@@ -99,10 +99,8 @@ bool IsOpaque(const THtNode* Node)
     case htStyle:
     case htComment:
     case htDirective:
-    case htCData:
-        return true;
-    default:
-        return IsRawTag(Node->Tag()) || Node->Tag() == u"!" || Node->Tag() == u"?";
+    case htCData: return true;
+    default: return IsRawTag(Node->Tag()) || Node->Tag() == u"!" || Node->Tag() == u"?";
     }
 }
 
@@ -363,8 +361,8 @@ bool FormattedStart(const THtNode* Node, TFastString& FS, THtFormatFrame& Frame,
     if (WritesTag)
         FS.AddChar(u'>');
     const THtNode* Only = Node->Count() == 1 ? Node->GetNode(0) : nullptr;
-    Frame.Short = Only && Only->IsText()
-                  && (FS.TotalLength() - TagStart) + TrimmedLength(Only->Content()) < ShortElementLength;
+    Frame.Short =
+        Only && Only->IsText() && (FS.TotalLength() - TagStart) + TrimmedLength(Only->Content()) < ShortElementLength;
     if (Frame.Short)
         AfterBlock = false;
     return true;
@@ -470,12 +468,16 @@ bool HtIsOutputVoidTag(QStringView Tag)
 
 bool HtIsFormattedBlockTag(QStringView Tag)
 {
-    static const TTagSet Set{
-        u"html", u"address", u"blockquote", u"head", u"body", u"xbody", u"dd", u"div", u"dl", u"dt",
-        u"fieldset", u"form", u"meta", u"link", u"title", u"frame", u"frameset", u"h1", u"h2", u"h3",
-        u"h4", u"h5", u"h6", u"noframes", u"ol", u"p", u"ul", u"center", u"dir", u"hr", u"menu", u"pre",
-        u"datapacket", u"li", u"table", u"tr", u"td", u"th", u"thead", u"tbody", u"tfoot", u"col",
-        u"colgroup", u"caption", u"foreignobject", u"xhtml"};
+    static const TTagSet Set{u"html",     u"address",  u"blockquote", u"head",     u"body",
+                             u"xbody",    u"dd",       u"div",        u"dl",       u"dt",
+                             u"fieldset", u"form",     u"meta",       u"link",     u"title",
+                             u"frame",    u"frameset", u"h1",         u"h2",       u"h3",
+                             u"h4",       u"h5",       u"h6",         u"noframes", u"ol",
+                             u"p",        u"ul",       u"center",     u"dir",      u"hr",
+                             u"menu",     u"pre",      u"datapacket", u"li",       u"table",
+                             u"tr",       u"td",       u"th",         u"thead",    u"tbody",
+                             u"tfoot",    u"col",      u"colgroup",   u"caption",  u"foreignobject",
+                             u"xhtml"};
     return Set.Contains(Tag);
 }
 
@@ -487,8 +489,8 @@ bool HtIsInnerTextLineTag(QStringView Tag)
 
 bool HtIsFastTextLineTag(QStringView Tag)
 {
-    static const TTagSet Set{u"p",  u"pre", u"blockquote", u"li", u"tr", u"div", u"h1",  u"h2",
-                             u"h3", u"h4",  u"h5",         u"td", u"th", u"text"};
+    static const TTagSet Set{u"p",  u"pre", u"blockquote", u"li", u"tr", u"div", u"h1",
+                             u"h2", u"h3",  u"h4",         u"h5", u"td", u"th",  u"text"};
     return Set.Contains(Tag);
 }
 

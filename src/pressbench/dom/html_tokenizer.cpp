@@ -9,7 +9,17 @@
 namespace {
 
 // Character classes inside a tag.
-enum TTagCharClass : unsigned char { ccOther, ccWord, ccBlank, ccQuote, ccLess, ccGreater, ccSlash, ccEq };
+enum TTagCharClass : unsigned char
+{
+    ccOther,
+    ccWord,
+    ccBlank,
+    ccQuote,
+    ccLess,
+    ccGreater,
+    ccSlash,
+    ccEq
+};
 
 constexpr std::array<unsigned char, 256> MakeTagClasses()
 {
@@ -222,9 +232,7 @@ bool THTMLTokenizer::NextToken(bool AllowString)
                 Result = P < End;
                 break;
             }
-            case ccQuote:
-                ReadQuoted(P);
-                break;
+            case ccQuote: ReadQuoted(P); break;
             case ccLess:
                 if (!ReadMarkup(P))
                     continue;
@@ -250,9 +258,7 @@ bool THTMLTokenizer::NextToken(bool AllowString)
                 TokenType = htEq;
                 Parser.p = P + 1;
                 break;
-            default:
-                ReadWord(P);
-                break;
+            default: ReadWord(P); break;
             }
         }
         TokenEnd = Parser.p - Begin();
@@ -541,14 +547,10 @@ qsizetype THTMLTokenizer::Search(TSearchKind Kind, qsizetype From) const
 {
     const QStringView Text(Begin(), Parser.s.size());
     switch (Kind) {
-    case skCommentEnd:
-        return Text.indexOf(u"-->", From);
-    case skCDataEnd:
-        return Text.indexOf(u"]]>", From);
-    case skDirectiveEnd:
-        return Text.indexOf(u"?>", From);
-    case skTagEnd:
-        return Text.indexOf(u'>', From);
+    case skCommentEnd: return Text.indexOf(u"-->", From);
+    case skCDataEnd: return Text.indexOf(u"]]>", From);
+    case skDirectiveEnd: return Text.indexOf(u"?>", From);
+    case skTagEnd: return Text.indexOf(u'>', From);
     case skScriptEnd:
     case skStyleEnd: {
         const QLatin1StringView Tail(Kind == skScriptEnd ? "script>" : "style>");
@@ -557,8 +559,7 @@ qsizetype THTMLTokenizer::Search(TSearchKind Kind, qsizetype From) const
                 return At;
         return -1;
     }
-    case skCount:
-        break;
+    case skCount: break;
     }
     return -1;
 }

@@ -5,9 +5,9 @@
 // interns tag names. Malformed markup becomes text or ordinary tokens; the only
 // failure is an invalid tag name in XML mode.
 
+#include "platform/core/errors.h"
 #include "pressbench/dom/ht_dictionary.h"
 #include "pressbench/dom/ht_string_parser.h"
-#include "platform/core/errors.h"
 
 #include <QString>
 
@@ -16,9 +16,22 @@
 #include <memory>
 
 // Token kinds of the tokenizer; the node model keeps the kind a node came from.
-enum THTMLTokenType {
-    htUnknown, htIdent, htSpace, htString, htTagStart, htTagEnd, htTagClose, htEq,
-    htScript, htStyle, htComment, htDirective, htCData, htCustom
+enum THTMLTokenType
+{
+    htUnknown,
+    htIdent,
+    htSpace,
+    htString,
+    htTagStart,
+    htTagEnd,
+    htTagClose,
+    htEq,
+    htScript,
+    htStyle,
+    htComment,
+    htDirective,
+    htCData,
+    htCustom
 };
 
 // Malformed XML met by the tokenizer or the pull parser.
@@ -26,7 +39,7 @@ DECLARE_EXCEPTION(EHtmlParserException, Exception)
 
 // ASCII-only case rules of tag and attribute names.
 bool HtAsciiSameText(QStringView A, QLatin1StringView Lower);  // Lower is given in lower case
-QString HtAsciiLower(const QString& S);  // S itself when it has no upper-case ASCII letter
+QString HtAsciiLower(const QString& S);                        // S itself when it has no upper-case ASCII letter
 
 // One interned string.
 class THtStringRec
@@ -78,11 +91,20 @@ public:
     qsizetype TokenEnd = 0;
     bool Eof = false;
     bool XMLMode = false;
-    bool BrowserMode = false;  // lenient browser rules for references
+    bool BrowserMode = false;                    // lenient browser rules for references
     THtStringRecDictionary* TagNames = nullptr;  // not owned
 
 private:
-    enum TSearchKind { skCommentEnd, skCDataEnd, skDirectiveEnd, skTagEnd, skScriptEnd, skStyleEnd, skCount };
+    enum TSearchKind
+    {
+        skCommentEnd,
+        skCDataEnd,
+        skDirectiveEnd,
+        skTagEnd,
+        skScriptEnd,
+        skStyleEnd,
+        skCount
+    };
     // A remembered answer of one forward search, so that repeated searches
     // for a missing terminator never rescan the same text.
     struct TSearchCache

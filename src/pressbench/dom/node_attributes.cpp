@@ -1,8 +1,8 @@
 #include "pressbench/dom/node_attributes.h"
 
 #include "pressbench/dom/element_classes.h"
-#include "pressbench/dom/html_tokenizer.h"
 #include "pressbench/dom/ht_lists.h"
+#include "pressbench/dom/html_tokenizer.h"
 
 #include <algorithm>
 

@@ -34,7 +34,7 @@ public:
     // Binary search. Found: Index is the entry; absent: the insert position.
     // An empty list or an empty name answers False with Index 0.
     bool Find(QStringView AttrName, int& Index) const;
-    int Indexof(QStringView AttrName) const;  // -1 when absent
+    int Indexof(QStringView AttrName) const;       // -1 when absent
     QString GetAttribute(QStringView Name) const;  // '' when absent
     // Index errors raise EListError.
     const QString& GetName(int Index) const { return Item(Index).Name; }

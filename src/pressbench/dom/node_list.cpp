@@ -76,7 +76,8 @@ THtNode* THtNodeListEnumerator::GetCurrent() const
 
 // --- lifetime and reference counting
 
-THtNodeList::THtNodeList(bool AOwnsObjects, bool AIsRefCounted) : TBase(AOwnsObjects), FIsRefCounted(AIsRefCounted) {}
+THtNodeList::THtNodeList(bool AOwnsObjects, bool AIsRefCounted) : TBase(AOwnsObjects), FIsRefCounted(AIsRefCounted)
+{}
 
 THtNodeList::~THtNodeList()
 {
@@ -608,15 +609,9 @@ void THtNodeList::SortbyAttr(const QString& AttrName, THtSortCompareType Compare
             const TValue& VB = B.Values[k];
             int r;
             switch (Compare) {
-            case scCaseSensitive:
-                r = Sign(QString::compare(VA.Text, VB.Text, Qt::CaseSensitive));
-                break;
-            case scCaseInsensitive:
-                r = Sign(QString::compare(VA.Text, VB.Text, Qt::CaseInsensitive));
-                break;
-            default:
-                r = CompareValues(VA.Number, VB.Number);
-                break;
+            case scCaseSensitive: r = Sign(QString::compare(VA.Text, VB.Text, Qt::CaseSensitive)); break;
+            case scCaseInsensitive: r = Sign(QString::compare(VA.Text, VB.Text, Qt::CaseInsensitive)); break;
+            default: r = CompareValues(VA.Number, VB.Number); break;
             }
             if (r != 0)
                 return Keys[k].Ascending ? r : -r;

@@ -139,7 +139,8 @@ THtNodeList* THtNode::GetNodes()
     return FNodes.get();
 }
 
-void THtNode::InvokeFunction(void* /*Func*/) {}
+void THtNode::InvokeFunction(void* /*Func*/)
+{}
 
 int THtNode::CompareByFunction(void* /*Func*/, THtNode* /*Other*/)
 {
@@ -519,7 +520,12 @@ int THtNode::ListItemIndex() const
     // The li items before this one in document order: direct li children
     // count one each (one that holds this node is entered), other tagged
     // children with children are searched, nested lists are skipped.
-    enum TOutcome { oFound, oNotFound, oExhausted };
+    enum TOutcome
+    {
+        oFound,
+        oNotFound,
+        oExhausted
+    };
     int Counted = 0;
     int Budget = ListItemBudget;
     const auto SearchInside = [&](const THtNode* Container) {
@@ -566,16 +572,14 @@ int THtNode::ListItemIndex() const
             continue;
         }
         switch (SearchInside(Child)) {
-        case oExhausted:
-            return Index;
+        case oExhausted: return Index;
         case oFound: {
             int Start;
             if (HtTryStrToInt(List->GetAttribute(u"start"), Start))
                 Counted += Start - 1;
             return Counted;
         }
-        case oNotFound:
-            break;
+        case oNotFound: break;
         }
     }
     return Counted;
@@ -715,11 +719,14 @@ void THtmlNode::SetInnerText(const QString& Value)
     Text->SetContent(Value);
 }
 
-void THtmlNode::CSS(const QString& /*Value*/) {}
+void THtmlNode::CSS(const QString& /*Value*/)
+{}
 
-void THtmlNode::AddClass(const QString& /*CSSClass*/) {}
+void THtmlNode::AddClass(const QString& /*CSSClass*/)
+{}
 
-void THtmlNode::RemoveClass(const QString& /*CSSClass*/) {}
+void THtmlNode::RemoveClass(const QString& /*CSSClass*/)
+{}
 
 bool THtmlNode::HasClass(const QString& /*CSSClass*/) const
 {

@@ -15,14 +15,14 @@
 // ParseBrowserText, SetInnerHTML, SetOuterHTML, AddHTML, ReencodeTexts),
 // xpath.cpp (the XPath operations of THtNode).
 
-#include "pressbench/dom/colour_text.h"
-#include "pressbench/dom/html_encodings.h"
-#include "pressbench/dom/html_tokenizer.h"
-#include "pressbench/dom/ht_lists.h"
-#include "pressbench/dom/node_attributes.h"
 #include "platform/components/com_types.h"
 #include "platform/core/date_time.h"
 #include "platform/core/errors.h"
+#include "pressbench/dom/colour_text.h"
+#include "pressbench/dom/ht_lists.h"
+#include "pressbench/dom/html_encodings.h"
+#include "pressbench/dom/html_tokenizer.h"
+#include "pressbench/dom/node_attributes.h"
 
 #include <QString>
 #include <QStringView>
@@ -54,20 +54,27 @@ using THtNodeClass = const THtNodeClassInfo*;
 
 // Gives a node class its class reference; every node class names itself
 // once in its declaration.
-#define HT_NODE_CLASS(TClass)                                                               \
-public:                                                                                     \
-    static THtNodeClass StaticClass()                                                       \
-    {                                                                                       \
-        static const THtNodeClassInfo Info{[]() -> std::unique_ptr<THtNode> {               \
-            return std::make_unique<TClass>();                                               \
-        }};                                                                                 \
-        return &Info;                                                                       \
-    }                                                                                       \
-    THtNodeClass ClassType() const override { return StaticClass(); }                       \
-                                                                                            \
+#define HT_NODE_CLASS(TClass)                                                                                          \
+public:                                                                                                                \
+    static THtNodeClass StaticClass()                                                                                  \
+    {                                                                                                                  \
+        static const THtNodeClassInfo Info{[]() -> std::unique_ptr<THtNode> { return std::make_unique<TClass>(); }};   \
+        return &Info;                                                                                                  \
+    }                                                                                                                  \
+    THtNodeClass ClassType() const override                                                                            \
+    {                                                                                                                  \
+        return StaticClass();                                                                                          \
+    }                                                                                                                  \
+                                                                                                                       \
 private:
 
-enum THtSortCompareType { scCaseSensitive, scCaseInsensitive, scFloat, scDate };
+enum THtSortCompareType
+{
+    scCaseSensitive,
+    scCaseInsensitive,
+    scFloat,
+    scDate
+};
 
 // The callback of the XPath walk; clearing ContinueFlag stops it.
 using THtNodeProcRef = std::function<void(THtNode* Node, bool& ContinueFlag)>;
@@ -173,9 +180,9 @@ public:
     THtNode* GetNode(int Index) const;  // null without a child list
     THtNode* NextSibling() const { return FNextSibling; }
     THtNode* PreviousSibling() const;
-    THtNode* NextNode() const;       // document order; null after the last node
+    THtNode* NextNode() const;  // document order; null after the last node
     THtNode* PreviousNode() const;
-    THtNode* Last() const;           // deepest last descendant, or the node
+    THtNode* Last() const;  // deepest last descendant, or the node
     THtNode* LastChild() const;
     THtNode* FirstChildTag() const;  // first child with a tag other than "!"
     THtNode* LastChildTag() const;   // last child with a tag
@@ -353,10 +360,7 @@ public:
     // --- typed views
     THtmlNode* Parent() const { return static_cast<THtmlNode*>(FParent); }
     THtmlNode* GetNode(int Index) const { return static_cast<THtmlNode*>(THtNode::GetNode(Index)); }
-    THtmlNode* FindNode(QStringView NodeName) const
-    {
-        return static_cast<THtmlNode*>(THtNode::FindNode(NodeName));
-    }
+    THtmlNode* FindNode(QStringView NodeName) const { return static_cast<THtmlNode*>(THtNode::FindNode(NodeName)); }
 
     // --- properties
     QString Id() const { return GetAttribute(u"id"); }

@@ -20,15 +20,16 @@ constexpr qsizetype ReferenceLookAhead = 16;
 constexpr qsizetype ReferenceScanLimit = 25;
 
 // Byte classes; a scan stops at a byte whose class meets its stop mask.
-enum : quint8 {
-    bcWhite = 1,         // below 0x21
-    bcTagNameStop = 2,   // below 0x21, '"', '/', '>'
-    bcAttrNameStop = 4,  // below 0x21, '"', '/', '=', '>'
-    bcTextStop = 8,      // '<'
-    bcQuote = 16,        // '"'
-    bcUnquotedStop = 32, // 0x08 to 0x20, '"', '>'
-    bcLooseStop = 64,    // '"', '>' (unquoted values in ExtractText)
-    bcAmp = 128,         // '&': a character reference inside a run
+enum : quint8
+{
+    bcWhite = 1,          // below 0x21
+    bcTagNameStop = 2,    // below 0x21, '"', '/', '>'
+    bcAttrNameStop = 4,   // below 0x21, '"', '/', '=', '>'
+    bcTextStop = 8,       // '<'
+    bcQuote = 16,         // '"'
+    bcUnquotedStop = 32,  // 0x08 to 0x20, '"', '>'
+    bcLooseStop = 64,     // '"', '>' (unquoted values in ExtractText)
+    bcAmp = 128,          // '&': a character reference inside a run
 };
 
 constexpr std::array<quint8, 256> MakeByteClasses()
@@ -155,7 +156,7 @@ struct THtSAXXMLParser::TNameEntry
 {
     QByteArray Key;  // the name's bytes
     QString Name;
-    QString Local;   // after the first ":"
+    QString Local;  // after the first ":"
 };
 
 // Names seen so far, keyed by their bytes. The table stops growing at a
@@ -241,8 +242,7 @@ class THtSAXXMLParser::TUtf16Source
 public:
     TUtf16Source(QIODevice* AStream, bool ABigEndian, const QByteArray& AInitial)
         : FStream(AStream), FBigEndian(ABigEndian), FRaw(AInitial)
-    {
-    }
+    {}
 
     qsizetype Read(char* Dest, qsizetype MaxSize)
     {
@@ -275,8 +275,8 @@ private:
         char16_t* Out = reinterpret_cast<char16_t*>(Text.data());
         const auto* In = reinterpret_cast<const uchar*>(FRaw.constData());
         for (qsizetype i = 0; i < Units; ++i)
-            Out[i] = FBigEndian ? char16_t((In[2 * i] << 8) | In[2 * i + 1])
-                                : char16_t((In[2 * i + 1] << 8) | In[2 * i]);
+            Out[i] =
+                FBigEndian ? char16_t((In[2 * i] << 8) | In[2 * i + 1]) : char16_t((In[2 * i + 1] << 8) | In[2 * i]);
         if (Out[Units - 1] >= 0xD800 && Out[Units - 1] <= 0xDBFF && Got > 0)
             --Units;
         if (FOutPos > 0) {
@@ -473,8 +473,7 @@ void THtSAXXMLParser::ReadRun(unsigned StopClass, QString& Out, bool Decode)
 
 void THtSAXXMLParser::ReadReference(QString& Out)
 {
-    const qsizetype Avail = FBufEnd - FBufStart < ReferenceLookAhead ? Ensure(ReferenceLookAhead)
-                                                                       : FBufEnd - FBufStart;
+    const qsizetype Avail = FBufEnd - FBufStart < ReferenceLookAhead ? Ensure(ReferenceLookAhead) : FBufEnd - FBufStart;
     const char* P = FBuf.get() + FBufStart;
     if (Avail > 2 && P[0] != '#') {
         struct TShortForm
@@ -621,7 +620,7 @@ void THtSAXXMLParser::ReadAttribute(bool Store, bool ExtractRules)
     if (AtEnd())
         return;
     if (Cur() != '=' && !Name.isEmpty())
-        return;  // no value: not reported
+        return;   // no value: not reported
     ++FBufStart;  // "=", or the byte standing in its place
     SkipWhite();
     const bool Keep = Store && !Name.isEmpty();
@@ -664,7 +663,8 @@ THtAttributes* THtSAXXMLParser::Attributes() const
         Sorted.reserve(std::size_t(FAttrCount));
         for (int i = 0; i < FAttrCount; ++i)
             Sorted.push_back(&FAttrs[std::size_t(i)]);
-        std::stable_sort(Sorted.begin(), Sorted.end(), [](const TAttr* A, const TAttr* B) { return A->Name < B->Name; });
+        std::stable_sort(Sorted.begin(), Sorted.end(),
+                         [](const TAttr* A, const TAttr* B) { return A->Name < B->Name; });
         FAttributes = std::make_unique<THtAttributes>(true);
         for (const TAttr* A : Sorted)
             FAttributes->Add(A->Name, A->Value);

@@ -11,8 +11,8 @@
 // and comments, CDATA sections and declarations are read as tags whose names
 // start with "!". Truncated input ends quietly with what was read.
 
-#include "pressbench/dom/html_encodings.h"
 #include "pressbench/dom/ht_fast_string.h"
+#include "pressbench/dom/html_encodings.h"
 #include "pressbench/dom/node_attributes.h"
 
 #include <QByteArray>
@@ -24,7 +24,12 @@
 class QFile;
 class QIODevice;
 
-enum THtSAXEventType { seTagStart, seTagEnd, seText };
+enum THtSAXEventType
+{
+    seTagStart,
+    seTagEnd,
+    seText
+};
 
 class THtSAXXMLParser
 {
@@ -130,7 +135,7 @@ private:
     mutable std::unique_ptr<THtAttributes> FAttributes;
     mutable bool FAttributesBuilt = false;
     QString FText;
-    QString FScratch;  // values passed over, texts of ExtractText
+    QString FScratch;     // values passed over, texts of ExtractText
     QByteArray FPending;  // bytes of a run that crossed a refill
 
     std::unique_ptr<char[]> FBuf;

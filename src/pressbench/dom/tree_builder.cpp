@@ -5,8 +5,8 @@
 // entry points that parse text into a node.
 
 #include "pressbench/dom/element_classes.h"
-#include "pressbench/dom/html_parser.h"
 #include "pressbench/dom/ht_text.h"
+#include "pressbench/dom/html_parser.h"
 #include "pressbench/dom/node_model.h"
 
 #include <algorithm>
@@ -27,7 +27,8 @@ constexpr int MaxHtmlNesting = 256;
 // The class of SVG element names met outside an "svg" element.
 constexpr QStringView SvgSentinelTag = u"dud-unregistered-tag-sentinel-4b6f2b"_tag;
 
-enum TTagFlag : unsigned {
+enum TTagFlag : unsigned
+{
     tfVoid = 1,
     tfVoidBrowser = 2,
     tfFormatting = 4,
@@ -332,7 +333,8 @@ bool EndTagStopsAt(const THtNode* M, QStringView T)
 }
 
 // How one item leaves the element loop.
-enum TItemOutcome {
+enum TItemOutcome
+{
     ioContinue,  // the loop goes on
     ioLeave,     // the element ends: table repair and AfterParse follow
     ioAnswer     // an implied close: answer at once, without them
@@ -553,16 +555,10 @@ void TElementBuilder::OtherItem()
     case htStyle:
         Tag = !HP.Tag.isEmpty() ? HP.Tag : HP.TagType == htScript ? QStringLiteral("script") : QStringLiteral("style");
         break;
-    case htComment:
-        Tag = QStringLiteral("!");
-        break;
-    case htDirective:
-        Tag = QStringLiteral("?");
-        break;
-    case htCData:
-        break;
-    default:
-        return;  // declarations are dropped
+    case htComment: Tag = QStringLiteral("!"); break;
+    case htDirective: Tag = QStringLiteral("?"); break;
+    case htCData: break;
+    default: return;  // declarations are dropped
     }
     THtNode* Node = N.AppendChildOfClass(N.GetElementClass(Tag, HP.GlobalRoot));
     if (!Node)
@@ -793,8 +789,7 @@ void THtmlNode::ReencodeTexts(THtmlEncoding NewEncoding, int CodePage)
     if (!Redecoder.Active())
         return;
     struct TNoFrame
-    {
-    };
+    {};
     HtWalkSubtree<TNoFrame>(
         this,
         [&Redecoder](THtNode* Node, TNoFrame*, TNoFrame&) {

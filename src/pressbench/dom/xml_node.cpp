@@ -1,8 +1,8 @@
 #include "pressbench/dom/xml_node.h"
 
-#include "pressbench/dom/html_parser.h"
 #include "pressbench/dom/ht_lists.h"
 #include "pressbench/dom/ht_text.h"
+#include "pressbench/dom/html_parser.h"
 
 #include <QFile>
 

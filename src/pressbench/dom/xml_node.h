@@ -224,8 +224,7 @@ public:
     // Reflection writers: the properties of a QObject (its class and bases
     // up to QObject) or of a Q_GADGET value. Raise EHtXML "Unknown array
     // type" for a list whose item type is unknown.
-    THtXMLNode* AddObject(const QObject* O, const QString& TagName, bool AsChild, bool ClassProp,
-                          bool UpperCaseName);
+    THtXMLNode* AddObject(const QObject* O, const QString& TagName, bool AsChild, bool ClassProp, bool UpperCaseName);
     THtXMLNode* AddRecord(const void* R, const QMetaObject& RecType, const QString& TagName, bool AsChild,
                           bool ClassProp);
     template <class TGadget>

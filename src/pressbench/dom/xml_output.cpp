@@ -138,7 +138,12 @@ void AddEscapedTo(TBuilder& FS, QStringView S)
 
 // --- XML writers
 
-enum TBlankContent { bcKeep, bcDropWithChildren, bcDropAlways };
+enum TBlankContent
+{
+    bcKeep,
+    bcDropWithChildren,
+    bcDropAlways
+};
 
 struct TWriteForm
 {
@@ -196,9 +201,7 @@ void WriteUntagged(TBuilder& FS, const THtNode& Node)
         AddRun(FS, Text);
         AddAscii(FS, "]]>");
         break;
-    default:
-        AddEscapedTo(FS, Text);
-        break;
+    default: AddEscapedTo(FS, Text); break;
     }
 }
 
@@ -235,8 +238,8 @@ void WriteNode(TBuilder& FS, const THtXMLNode* Top, const TWriteForm& Form)
                 return false;
             }
             AddAscii(FS, ">");
-            const bool DropContent = Form.BlankContent == bcDropAlways
-                                     || (Form.BlankContent == bcDropWithChildren && HasChildren);
+            const bool DropContent =
+                Form.BlankContent == bcDropAlways || (Form.BlankContent == bcDropWithChildren && HasChildren);
             if (!(DropContent && IsBlankStr(Content)))
                 AddEscapedTo(FS, Content);
             Frame.Open = true;
@@ -417,8 +420,7 @@ class THtXMLPropertyWriter
 public:
     THtXMLPropertyWriter(bool AClassProp, bool AUpperCaseName, bool ARecordMode)
         : ClassProp(AClassProp), UpperCaseName(AUpperCaseName || ARecordMode), RecordMode(ARecordMode)
-    {
-    }
+    {}
 
     void WriteObject(THtXMLNode* Target, const QObject* O) const
     {
@@ -510,33 +512,16 @@ private:
         case QMetaType::SChar:
         case QMetaType::UChar:
         case QMetaType::QString:
-        case QMetaType::QChar:
-            Target->SetAttribute(Name, Value.toString());
-            return;
-        case QMetaType::Char:
-            Target->SetAttribute(Name, QString(QChar(uchar(Value.value<char>()))));
-            return;
-        case QMetaType::QByteArray:
-            Target->SetAttribute(Name, QString::fromUtf8(Value.toByteArray()));
-            return;
-        case QMetaType::Bool:
-            Target->SetAttribute(Name, EnumName(Value.toBool() ? "True" : "False"));
-            return;
+        case QMetaType::QChar: Target->SetAttribute(Name, Value.toString()); return;
+        case QMetaType::Char: Target->SetAttribute(Name, QString(QChar(uchar(Value.value<char>())))); return;
+        case QMetaType::QByteArray: Target->SetAttribute(Name, QString::fromUtf8(Value.toByteArray())); return;
+        case QMetaType::Bool: Target->SetAttribute(Name, EnumName(Value.toBool() ? "True" : "False")); return;
         case QMetaType::Double:
-        case QMetaType::Float:
-            Target->SetAttribute(Name, HtFloatToStr(Value.toDouble(), QLatin1Char('.')));
-            return;
-        case QMetaType::QDateTime:
-            Target->SetDateTime(Name, DateTimeValue(Value.toDateTime()));
-            return;
-        case QMetaType::QDate:
-            Target->SetDate(Name, DateValue(Value.toDate()));
-            return;
-        case QMetaType::QTime:
-            Target->SetTime(Name, TimeValue(Value.toTime()));
-            return;
-        default:
-            break;
+        case QMetaType::Float: Target->SetAttribute(Name, HtFloatToStr(Value.toDouble(), QLatin1Char('.'))); return;
+        case QMetaType::QDateTime: Target->SetDateTime(Name, DateTimeValue(Value.toDateTime())); return;
+        case QMetaType::QDate: Target->SetDate(Name, DateValue(Value.toDate())); return;
+        case QMetaType::QTime: Target->SetTime(Name, TimeValue(Value.toTime())); return;
+        default: break;
         }
         const QMetaType::TypeFlags Flags = Type.flags();
         if (Flags.testFlag(QMetaType::IsEnumeration)) {

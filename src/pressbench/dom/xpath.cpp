@@ -46,16 +46,11 @@ bool CompareIntegers(const QString& Left, const QString& Right, TXConditionType 
     if (!LeftOk || !RightOk)
         return false;
     switch (Type) {
-    case ctLess:
-        return A < B;
-    case ctAbove:
-        return A > B;
-    case ctLessEQ:
-        return A <= B;
-    case ctAboveEQ:
-        return A >= B;
-    default:
-        return false;
+    case ctLess: return A < B;
+    case ctAbove: return A > B;
+    case ctLessEQ: return A <= B;
+    case ctAboveEQ: return A >= B;
+    default: return false;
     }
 }
 
@@ -69,7 +64,13 @@ bool CompareIntegers(const QString& Left, const QString& Right, TXConditionType 
 class TXPathWalk
 {
 public:
-    enum TMode { wmSelect, wmValue, wmEach, wmSet };
+    enum TMode
+    {
+        wmSelect,
+        wmValue,
+        wmEach,
+        wmSet
+    };
 
     TXPathWalk(TXPathProcessor& AProcessor, TMode AMode) : P(AProcessor), Mode(AMode) {}
 
@@ -162,8 +163,8 @@ private:
         const TXPathNode* S = F.Step;
         THtNode* X = F.Node;
         if (F.Child >= X->Count()) {
-            const bool Create = Mode == wmSet && !F.Matched && KindOf(S) == xkTag && !S->Tag.isEmpty() &&
-                                S->Conditions.empty() && !S->All;
+            const bool Create = Mode == wmSet && !F.Matched && KindOf(S) == xkTag && !S->Tag.isEmpty()
+                                && S->Conditions.empty() && !S->All;
             FStack.pop_back();
             if (Create)
                 CreateStep(S, X);
@@ -243,8 +244,7 @@ private:
                 F.LastTag = X->LastChildTag();
             return;
         }
-        case wmSelect:
-            return;
+        case wmSelect: return;
         }
     }
 
@@ -263,11 +263,8 @@ private:
             }
             return;
         }
-        case wmSet:
-            X->SetAttribute(S->Tag, SetText);
-            return;
-        case wmEach:
-            return;
+        case wmSet: X->SetAttribute(S->Tag, SetText); return;
+        case wmEach: return;
         }
     }
 
@@ -325,7 +322,8 @@ private:
 
 // --- compiling
 
-TXPathProcessor::TXPathProcessor(const QString& xpath) : TXPathProcessor(xpath, 0) {}
+TXPathProcessor::TXPathProcessor(const QString& xpath) : TXPathProcessor(xpath, 0)
+{}
 
 TXPathProcessor::TXPathProcessor(const QString& xpath, int ADepth) : FDepth(ADepth)
 {
@@ -517,8 +515,8 @@ const TXPathNode* TXPathProcessor::FirstStep() const
 
 // --- conditions
 
-QString TXPathProcessor::OperandValue(const QString& Operand, bool IsLiteral, bool IsAttr,
-                                      const TXPathProcessor* Path, THtNode* N)
+QString TXPathProcessor::OperandValue(const QString& Operand, bool IsLiteral, bool IsAttr, const TXPathProcessor* Path,
+                                      THtNode* N)
 {
     if (IsLiteral)
         return Operand;

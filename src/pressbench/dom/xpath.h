@@ -21,9 +21,30 @@
 class THtXMLNode;
 class TXPathProcessor;
 
-enum TXPathNodeKind { xkTag, xkAttr, xkAsterisk, xkParent, xkCurrent };
-enum TXConditionType { ctEQ, ctNotEQ, ctLess, ctAbove, ctLessEQ, ctAboveEQ, ctIndex };
-enum TXBoolOp { boAnd, boOr, boNot };
+enum TXPathNodeKind
+{
+    xkTag,
+    xkAttr,
+    xkAsterisk,
+    xkParent,
+    xkCurrent
+};
+enum TXConditionType
+{
+    ctEQ,
+    ctNotEQ,
+    ctLess,
+    ctAbove,
+    ctLessEQ,
+    ctAboveEQ,
+    ctIndex
+};
+enum TXBoolOp
+{
+    boAnd,
+    boOr,
+    boNot
+};
 
 constexpr int XPathMaxConditionDepth = 32;
 
@@ -31,14 +52,14 @@ struct TXCondition
 {
     QString left;
     QString right;
-    bool leftstr = false;    // the operand was quoted: a literal
+    bool leftstr = false;  // the operand was quoted: a literal
     bool rightstr = false;
-    bool leftattr = false;   // the operand was "@name": an attribute
+    bool leftattr = false;  // the operand was "@name": an attribute
     bool rightattr = false;
-    bool hasright = false;   // a comparator and a right operand were given
+    bool hasright = false;  // a comparator and a right operand were given
     TXConditionType ctype = ctEQ;
-    int index = 0;           // ctIndex: the position among tagged siblings, -1 for "last()"
-    TXBoolOp Op = boAnd;     // how the condition joins those before it
+    int index = 0;        // ctIndex: the position among tagged siblings, -1 for "last()"
+    TXBoolOp Op = boAnd;  // how the condition joins those before it
     // Operands that are paths, compiled once (null for the other operands).
     std::unique_ptr<TXPathProcessor> leftpath;
     std::unique_ptr<TXPathProcessor> rightpath;
@@ -61,8 +82,8 @@ struct TXPathNode
 // count it while they visit the children.
 struct TXSiblingPos
 {
-    int TagIndex = 0;             // tagged siblings before the node
-    THtNode* LastTag = nullptr;   // the parent's last tagged child
+    int TagIndex = 0;            // tagged siblings before the node
+    THtNode* LastTag = nullptr;  // the parent's last tagged child
 };
 
 class TXPathProcessor
@@ -98,8 +119,8 @@ public:
     // missing tag steps. Descendant steps never create nodes.
     void SetNodeValues(THtXMLNode* Start, THtNode* ACurrent, const QString& AValue);
 
-    bool Root = false;  // the expression started with "/"
-    QString Value;      // the result of EvaluateValue
+    bool Root = false;              // the expression started with "/"
+    QString Value;                  // the result of EvaluateValue
     std::vector<TXPathNode> Nodes;  // the steps, linked through Next
     THtNode* Current = nullptr;     // what "current" and operand paths refer to
 
@@ -112,8 +133,7 @@ private:
     void Compile(const QString& xpath);
     // Compiles an operand path, or nothing beyond the nesting limit.
     std::unique_ptr<TXPathProcessor> CompileOperand(const QString& Operand) const;
-    QString OperandValue(const QString& Operand, bool IsLiteral, bool IsAttr, const TXPathProcessor* Path,
-                         THtNode* N);
+    QString OperandValue(const QString& Operand, bool IsLiteral, bool IsAttr, const TXPathProcessor* Path, THtNode* N);
     bool OperandHolds(const TXCondition& C, THtNode* N);
 
     int FDepth = 0;

@@ -356,7 +356,7 @@ QString AddLongPathPrefix(const QString& Path)
     if (Path.size() >= LongPathThreshold && !Path.startsWith(LongPathPrefix)
         && !Path.startsWith(QStringLiteral("http"), Qt::CaseInsensitive)) {
         Result = Path.startsWith(QStringLiteral("\\\\")) ? LongPathPrefix + QStringLiteral("UNC") + Path.mid(1)
-                                                          : LongPathPrefix + Path;
+                                                         : LongPathPrefix + Path;
     }
     return ProtectReservedNames(Result);
 }
@@ -441,8 +441,7 @@ bool HasCmdSwitch(const QString& Name)
     const QList<QByteArray> Args = CmdLine.readAll().split('\0');
     for (qsizetype I = 1; I < Args.size(); ++I) {
         const QString Arg = QString::fromLocal8Bit(Args[I]);
-        if (Arg.size() > 1 && (Arg[0] == u'-' || Arg[0] == u'/')
-            && Arg.mid(1).compare(Name, Qt::CaseInsensitive) == 0)
+        if (Arg.size() > 1 && (Arg[0] == u'-' || Arg[0] == u'/') && Arg.mid(1).compare(Name, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

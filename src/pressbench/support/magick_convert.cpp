@@ -39,17 +39,16 @@ constexpr qint64 BmpHeadersSize = 54;
 std::atomic<int> MagickTimeoutMs{DefaultMagickTimeoutMs};
 
 const QStringList CameraRawExts{
-    QStringLiteral("cr3"), QStringLiteral("cr2"), QStringLiteral("crw"), QStringLiteral("dng"),
-    QStringLiteral("nef"), QStringLiteral("nrw"), QStringLiteral("arw"), QStringLiteral("sr2"),
-    QStringLiteral("srf"), QStringLiteral("srw"), QStringLiteral("orf"), QStringLiteral("raf"),
-    QStringLiteral("rw2"), QStringLiteral("rwl"), QStringLiteral("pef"), QStringLiteral("x3f"),
-    QStringLiteral("3fr"), QStringLiteral("erf"), QStringLiteral("kdc"), QStringLiteral("mrw"),
+    QStringLiteral("cr3"), QStringLiteral("cr2"), QStringLiteral("crw"), QStringLiteral("dng"), QStringLiteral("nef"),
+    QStringLiteral("nrw"), QStringLiteral("arw"), QStringLiteral("sr2"), QStringLiteral("srf"), QStringLiteral("srw"),
+    QStringLiteral("orf"), QStringLiteral("raf"), QStringLiteral("rw2"), QStringLiteral("rwl"), QStringLiteral("pef"),
+    QStringLiteral("x3f"), QStringLiteral("3fr"), QStringLiteral("erf"), QStringLiteral("kdc"), QStringLiteral("mrw"),
     QStringLiteral("dcr")};
 
 const QStringList OrientationNames{
-    QStringLiteral("Undefined"),  QStringLiteral("TopLeft"),    QStringLiteral("TopRight"),
-    QStringLiteral("BottomRight"), QStringLiteral("BottomLeft"), QStringLiteral("LeftTop"),
-    QStringLiteral("RightTop"),   QStringLiteral("RightBottom"), QStringLiteral("LeftBottom")};
+    QStringLiteral("Undefined"),   QStringLiteral("TopLeft"),     QStringLiteral("TopRight"),
+    QStringLiteral("BottomRight"), QStringLiteral("BottomLeft"),  QStringLiteral("LeftTop"),
+    QStringLiteral("RightTop"),    QStringLiteral("RightBottom"), QStringLiteral("LeftBottom")};
 
 const QString LogPrefix = QStringLiteral("Try_ImageMagik: ");
 
@@ -113,9 +112,8 @@ QString FindFfmpeg()
     const QString Beside = GetAppPath() + QStringLiteral("ffmpeg");
     if (ExistingFile(Beside) && QFileInfo(Beside).isExecutable())
         return Beside;
-    const QString Configured = QSettings(GetSettingsFileName(), QSettings::IniFormat)
-                                   .value(QStringLiteral("Magick/Ffmpeg"))
-                                   .toString();
+    const QString Configured =
+        QSettings(GetSettingsFileName(), QSettings::IniFormat).value(QStringLiteral("Magick/Ffmpeg")).toString();
     if (ExistingFile(Configured))
         return Configured;
     return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
@@ -147,8 +145,9 @@ QMap<quint64, QString> FrameFiles(const QString& Dest)
         if (!Name.startsWith(Head) || !Name.endsWith(Ext, Qt::CaseInsensitive))
             continue;
         const QString Digits = Name.mid(Head.size(), Name.size() - Head.size() - Ext.size());
-        const bool AllDigits = !Digits.isEmpty() && Digits.size() <= 18
-                               && std::all_of(Digits.cbegin(), Digits.cend(), [](QChar C) { return C >= u'0' && C <= u'9'; });
+        const bool AllDigits =
+            !Digits.isEmpty() && Digits.size() <= 18
+            && std::all_of(Digits.cbegin(), Digits.cend(), [](QChar C) { return C >= u'0' && C <= u'9'; });
         if (AllDigits)
             Frames.insert(Digits.toULongLong(), Info.absolutePath() + u'/' + Name);
     }
@@ -243,11 +242,10 @@ bool Convert(const QString& Src, const QString& Dest, int Flag, const QString& P
         if (Orientation == QStringLiteral("Undefined") || Orientation == QStringLiteral("TopLeft")) {
             AutoOrient = false;
         } else {
-            AppendInfoFile(QStringLiteral("Image Magick -auto-orient: camera RAW .") + SrcExt
-                               + QStringLiteral(", orientation ")
-                               + (Orientation.isEmpty() ? QStringLiteral("unknown") : Orientation)
-                               + QStringLiteral(" - ") + Src,
-                           InfoTxtFileName);
+            AppendInfoFile(
+                QStringLiteral("Image Magick -auto-orient: camera RAW .") + SrcExt + QStringLiteral(", orientation ")
+                    + (Orientation.isEmpty() ? QStringLiteral("unknown") : Orientation) + QStringLiteral(" - ") + Src,
+                InfoTxtFileName);
         }
     }
     if (SrcExt == QStringLiteral("eps") && EpsHasEmptyBoundingBox(Src)) {
@@ -401,8 +399,7 @@ private:
         int MaxValue = 0;
         if (!ReadNumber(Width) || !ReadNumber(Height) || !ReadNumber(MaxValue))
             return false;
-        if (Width < 1 || Width > MaxPpmSide || Height < 1 || Height > MaxPpmSide || MaxValue < 256
-            || MaxValue > 65535)
+        if (Width < 1 || Width > MaxPpmSide || Height < 1 || Height > MaxPpmSide || MaxValue < 256 || MaxValue > 65535)
             return false;
         if (Pos >= Head.size() || !std::isspace(quint8(Head[Pos])))
             return false;
@@ -498,9 +495,9 @@ bool MagickHasNoEncoder(const QString& MagickPath, const QString& Ext)
         return false;
     const auto Probe = [&](const QString& Name) {
         const QString Out = Folder + u'/' + Name;
-        const int Code = RunHidden(
-            {MagickPath, QStringLiteral("-size"), QStringLiteral("16x16"), QStringLiteral("xc:white"), Out},
-            ProbeTimeoutMs);
+        const int Code =
+            RunHidden({MagickPath, QStringLiteral("-size"), QStringLiteral("16x16"), QStringLiteral("xc:white"), Out},
+                      ProbeTimeoutMs);
         return std::make_pair(Code, GetFileSize64(Out) > 0);
     };
     int Cached = -1;
@@ -553,9 +550,9 @@ bool FfmpegJpegToBmp(const QString& Src, const QString& DestBmp, int TimeoutMs)
     Options.TimeoutMs = TimeoutMs;
     try {
         // "file:" keeps ffmpeg from reading a protocol out of the name.
-        xWinExecArgv({Ffmpeg, QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                      QStringLiteral("-i"), QStringLiteral("file:") + Src, QStringLiteral("-frames:v"),
-                      QStringLiteral("1"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb48be"), Ppm},
+        xWinExecArgv({Ffmpeg, QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"),
+                      QStringLiteral("file:") + Src, QStringLiteral("-frames:v"), QStringLiteral("1"),
+                      QStringLiteral("-pix_fmt"), QStringLiteral("rgb48be"), Ppm},
                      Options);
     } catch (const EExecError& E) {
         ConsoleLog(LogPrefix + E.Message());
@@ -600,7 +597,8 @@ int JpegSamplePrecision(const QString& FileName)
         const int Length = (High << 8) | Low;
         if (Length <= 1)
             return 0;
-        const bool StartOfFrame = Marker >= 0xC0 && Marker <= 0xCF && Marker != 0xC4 && Marker != 0xC8 && Marker != 0xCC;
+        const bool StartOfFrame =
+            Marker >= 0xC0 && Marker <= 0xCF && Marker != 0xC4 && Marker != 0xC8 && Marker != 0xCC;
         if (StartOfFrame) {
             quint8 Precision = 0;
             return Byte(Precision) ? Precision : 0;

@@ -463,9 +463,8 @@ QString MergeEnvironment(const QStringList& Parent, const QStringList& Vars)
             return QString();
     }
     QStringList Sorted = Vars;
-    std::stable_sort(Sorted.begin(), Sorted.end(), [](const QString& A, const QString& B) {
-        return CompareNames(EnvName(A), EnvName(B)) < 0;
-    });
+    std::stable_sort(Sorted.begin(), Sorted.end(),
+                     [](const QString& A, const QString& B) { return CompareNames(EnvName(A), EnvName(B)) < 0; });
     QStringList Names;
     for (const QString& Var : Sorted)
         Names << EnvName(Var);

@@ -27,14 +27,14 @@ constexpr qsizetype MaxCommandLineLength = 32767;
 
 struct TExecOptions
 {
-    QString Folder;                            // working folder; empty = the caller's
-    quint16 ShowWindow = 0;                    // callers pass 0 (hidden); windows are the desktop's business
-    bool Wait = true;                          // without waiting: no capture, no group, no kill on exit
-    int TimeoutMs = 0;                         // 0 or less: no limit
+    QString Folder;                              // working folder; empty = the caller's
+    quint16 ShowWindow = 0;                      // callers pass 0 (hidden); windows are the desktop's business
+    bool Wait = true;                            // without waiting: no capture, no group, no kill on exit
+    int TimeoutMs = 0;                           // 0 or less: no limit
     const std::atomic_bool* StopFlag = nullptr;  // ends waiting early once true
-    QStringList* Output = nullptr;             // with Wait: receives the output and error lines
-    int StallMs = 0;                           // above 0: a child using no CPU time this long is hung
-    QString Env;                               // one NAME=VALUE override; empty = the parent's environment
+    QStringList* Output = nullptr;               // with Wait: receives the output and error lines
+    int StallMs = 0;                             // above 0: a child using no CPU time this long is hung
+    QString Env;                                 // one NAME=VALUE override; empty = the parent's environment
 };
 
 // Runs Argv (program first: a name searched on PATH, or a path). Returns the
@@ -49,8 +49,8 @@ int xWinExecArgv(const QStringList& Argv, const TExecOptions& Options);
 // run by xWinExecArgv. A command line longer than MaxCommandLineLength raises
 // EExecError "Command line exceeds maximum allowed length.".
 int xWinExec(const QString& App, const QString& Params, const QString& Folder, quint16 ShowWindow, bool Wait,
-             int TimeoutMs, const std::atomic_bool* StopFlag = nullptr, QStringList* Output = nullptr,
-             int StallMs = 0, const QString& Env = QString());
+             int TimeoutMs, const std::atomic_bool* StopFlag = nullptr, QStringList* Output = nullptr, int StallMs = 0,
+             const QString& Env = QString());
 
 // Splits a command line into arguments at blanks outside double quotes. The
 // quotes group and are removed ("a b"c gives a bc, "" an empty argument);

@@ -12,8 +12,8 @@ void TOptionClassRegistry::Register(const TCustomPropertiesClass& Class)
 
 void TOptionClassRegistry::Register(const QString& ClassName, const TCustomPropertiesClass& Class)
 {
-    const auto Found = std::find_if(FClasses.begin(), FClasses.end(),
-                                    [&](const auto& Entry) { return Entry.first == ClassName; });
+    const auto Found =
+        std::find_if(FClasses.begin(), FClasses.end(), [&](const auto& Entry) { return Entry.first == ClassName; });
     if (Found != FClasses.end())
         Found->second = Class;
     else
@@ -23,8 +23,8 @@ void TOptionClassRegistry::Register(const QString& ClassName, const TCustomPrope
 
 TCustomPropertiesClass TOptionClassRegistry::Find(const QString& ClassName) const
 {
-    const auto Found = std::find_if(FClasses.begin(), FClasses.end(),
-                                    [&](const auto& Entry) { return Entry.first == ClassName; });
+    const auto Found =
+        std::find_if(FClasses.begin(), FClasses.end(), [&](const auto& Entry) { return Entry.first == ClassName; });
     return Found != FClasses.end() ? Found->second : TCustomPropertiesClass{};
 }
 

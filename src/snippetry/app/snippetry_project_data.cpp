@@ -67,7 +67,8 @@ QString FindInstalledScheme()
 
 // ------------------------------------------------------------ TPlenarWizardProjectData
 
-TPlenarWizardProjectData::TPlenarWizardProjectData(QStringList Arguments) : FArguments(std::move(Arguments)) {}
+TPlenarWizardProjectData::TPlenarWizardProjectData(QStringList Arguments) : FArguments(std::move(Arguments))
+{}
 
 void TPlenarWizardProjectData::DataModuleCreate()
 {
@@ -103,8 +104,7 @@ void TPlenarWizardProjectData::SelectProduct()
 // ------------------------------------------------------------ TSnippetryProjectData
 
 TSnippetryProjectData::TSnippetryProjectData(QStringList Arguments) : TPlenarWizardProjectData(std::move(Arguments))
-{
-}
+{}
 
 void TSnippetryProjectData::DataModuleCreate()
 {

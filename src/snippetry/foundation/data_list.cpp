@@ -14,17 +14,16 @@ void TDataList::TFreeRecord::operator()(void* P) const
     std::free(P);
 }
 
-TDataList::TDataList(std::size_t DataSize) : FDataSize(DataSize) {}
+TDataList::TDataList(std::size_t DataSize) : FDataSize(DataSize)
+{}
 
 TDataList::TDataList(std::size_t DataSize, TClearDataEvent OnClearData)
     : FDataSize(DataSize), FOnClearData(std::move(OnClearData))
-{
-}
+{}
 
 TDataList::TDataList(std::size_t DataSize, TClearDataRef OnDestroyData)
     : FDataSize(DataSize), FOnClearDataRef(std::move(OnDestroyData))
-{
-}
+{}
 
 TDataList::~TDataList()
 {

@@ -89,10 +89,8 @@ class TFileEnum::TStateScope
 {
 public:
     explicit TStateScope(TFileEnum& Owner)
-        : FOwner(Owner), FLevel(Owner.FCurrentRecurseLevel), FSearchRec(Owner.FSearchRec),
-          FFolder(Owner.FCurrentFolder)
-    {
-    }
+        : FOwner(Owner), FLevel(Owner.FCurrentRecurseLevel), FSearchRec(Owner.FSearchRec), FFolder(Owner.FCurrentFolder)
+    {}
     ~TStateScope()
     {
         FOwner.FCurrentRecurseLevel = FLevel;

@@ -22,7 +22,8 @@
 
 class QMimeData;
 
-enum TFileEnumFlagType {
+enum TFileEnumFlagType
+{
     feResolveShortcuts = 0x1,  // a symlink entry counts as its target
     feProcessZip = 0x2,        // a ".zip" path given directly is skipped, a ".zip" item listed as a shell folder
     feZipAsFolders = 0x4,      // ".zip" entries are reported as folders
@@ -31,7 +32,8 @@ Q_DECLARE_FLAGS(TFileEnumFlags, TFileEnumFlagType)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TFileEnumFlags)
 
 // Attribute bits of a directory entry.
-enum : int {
+enum : int
+{
     faReadOnly = 0x01,
     faHidden = 0x02,  // the name begins with "."
     faDirectory = 0x10,

@@ -12,8 +12,8 @@ constexpr QRegularExpression::PatternOptions MaskOptions = QRegularExpression::C
 
 struct TMaskPiece
 {
-    QString Mask;        // as written in the list
-    QString Alternative; // "(^(...)$)"
+    QString Mask;         // as written in the list
+    QString Alternative;  // "(^(...)$)"
 };
 
 // Characters of a mask that stand for themselves in the expression. "+" is
@@ -95,8 +95,7 @@ std::optional<QRegularExpression> CompileMasks(const QString& Masks)
     for (const TMaskPiece& Piece : *Pieces) {
         const QRegularExpression Single(QStringLiteral("(?i)") + Piece.Alternative, MaskOptions);
         if (!Single.isValid())
-            throw EFileMaskError(
-                QStringLiteral("Invalid file mask \"%1\": %2").arg(Piece.Mask, Single.errorString()));
+            throw EFileMaskError(QStringLiteral("Invalid file mask \"%1\": %2").arg(Piece.Mask, Single.errorString()));
     }
     throw EFileMaskError(QStringLiteral("Invalid file mask \"%1\": %2").arg(Masks, Expression.errorString()));
 }
@@ -137,8 +136,7 @@ QString FileMaskToRegEx(const QString& Masks)
 
 TRegExFileFilter::TRegExFileFilter(const QString& Filter, const QString& Exclude)
     : FFilter(CompileMasks(Filter)), FExclude(CompileMasks(Exclude))
-{
-}
+{}
 
 bool TRegExFileFilter::IsValidFile(const QString& FileName) const
 {

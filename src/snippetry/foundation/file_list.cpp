@@ -61,8 +61,7 @@ TFileList::TFileList()
                 ReleaseInfo(*Record);
                 Record->~TFileRec();
             }))
-{
-}
+{}
 
 TFileList::~TFileList()
 {

@@ -57,8 +57,8 @@ private:
 // The record of one entry.
 struct TFileRec
 {
-    std::int32_t PathID = 0;  // index into the folder list
-    QString Name;             // file name without folder
+    std::int32_t PathID = 0;                  // index into the folder list
+    QString Name;                             // file name without folder
     std::unique_ptr<TCustomInfo> CustomInfo;  // null until first used
 };
 

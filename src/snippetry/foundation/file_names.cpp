@@ -218,8 +218,7 @@ bool FileExtInArray(const QString& FileName, const QStringList& Exts, bool bWith
     const QLocale Locale;
     const QString Ext = ExtractFileExt(FileName);
     const QString Folded = Locale.toLower(bWithDot ? Ext : Ext.mid(1));
-    return std::any_of(Exts.begin(), Exts.end(),
-                       [&](const QString& Entry) { return Locale.toLower(Entry) == Folded; });
+    return std::any_of(Exts.begin(), Exts.end(), [&](const QString& Entry) { return Locale.toLower(Entry) == Folded; });
 }
 
 bool IsFileExtIn(const QString& FileName, const QStringList& Exts)
@@ -265,8 +264,7 @@ QString PrepareFileName(const QString& Name, TPrepareFileNameOptions Options, in
     return Result;
 }
 
-void ParseURL(const QString& URL, QString& Host, quint16& Port, QString& Path, QString& Password,
-              QString& User)
+void ParseURL(const QString& URL, QString& Host, quint16& Port, QString& Path, QString& Password, QString& User)
 {
     if (URL.isEmpty())
         return;

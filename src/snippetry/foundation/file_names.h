@@ -50,7 +50,8 @@ QString GetShortPath(const QString& Path);
 // Long paths need no prefix here: Path unchanged.
 QString AddLongPathPrefix(const QString& Path);
 
-enum TPrepareFileNameOptionType {
+enum TPrepareFileNameOptionType
+{
     pfnTrim = 0x1,                  // cut to the name length limit
     pfnSharepointCompatible = 0x2,  // also avoid what the SharePoint server refuses
     pfnAnsiOnly = 0x4,              // 7-bit ASCII only
@@ -72,5 +73,4 @@ QString PrepareFileName(const QString& Name, TPrepareFileNameOptions Options, in
 // Splits "scheme://user:password@host:port/path". Nothing is assigned for an
 // empty URL, nor to an output whose part is absent. Port is 0 when its text
 // is not a number in 0..65535; Path keeps its leading "/".
-void ParseURL(const QString& URL, QString& Host, quint16& Port, QString& Path, QString& Password,
-              QString& User);
+void ParseURL(const QString& URL, QString& Host, quint16& Port, QString& Path, QString& Password, QString& User);

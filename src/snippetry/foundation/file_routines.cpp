@@ -5,8 +5,8 @@
 #include "platform/core/errors.h"
 #include "platform/core/message_service.h"
 #include "platform/core/shell_service.h"
-#include "platform/core/user_folders.h"
 #include "platform/core/tick_count.h"
+#include "platform/core/user_folders.h"
 #include "snippetry/foundation/string_routines.h"
 
 #include <QDir>
@@ -84,8 +84,8 @@ int CreateExclusive(const QString& Name, int Flags, QString* Created)
 // offers it, else a file created under Name and unlinked at once.
 int OpenAnonymousFile(const QString& Name)
 {
-    const int Fd = ::open(NativeName(ExtractFolderPart(Name)).constData(), O_TMPFILE | O_EXCL | O_RDWR | O_CLOEXEC,
-                          0600);
+    const int Fd =
+        ::open(NativeName(ExtractFolderPart(Name)).constData(), O_TMPFILE | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
     if (Fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
         return Fd;
     QString Created;
@@ -137,8 +137,7 @@ bool EmptyFolderAt(int DirFd, bool bDeleteSelf, bool bRecursive)
         }
         if (!bRecursive)
             continue;
-        const TFileHandle Sub(
-            ::openat(DirFd, Name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const TFileHandle Sub(::openat(DirFd, Name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (Sub.Get() < 0 || !EmptyFolderAt(Sub.Get(), bDeleteSelf, bRecursive))
             return false;
         if (bDeleteSelf && ::unlinkat(DirFd, Name.constData(), AT_REMOVEDIR) != 0)
@@ -285,8 +284,8 @@ QString GetTempFileNameIn(const QString& Folder, const QString& Ext)
 {
     const QString Dotted = Ext.startsWith(u'.') ? Ext : u'.' + Ext;
     const quint32 Random = QRandomGenerator::global()->bounded(2147483647u);
-    return UniqueFileNameByMask(IncludeTrailingPathSeparator(Folder) + QString::number(Random) + u'_'
-                                + TickText() + QStringLiteral("_???") + Dotted);
+    return UniqueFileNameByMask(IncludeTrailingPathSeparator(Folder) + QString::number(Random) + u'_' + TickText()
+                                + QStringLiteral("_???") + Dotted);
 }
 
 QString GetTempFileNameExt(const QString& Ext)
@@ -303,8 +302,8 @@ QString GetAppDataFolder()
 bool IsFolderReadOnly(const QString& Folder)
 {
     QString Probe;
-    const int Fd = CreateExclusive(IncludeTrailingPathSeparator(Folder) + QStringLiteral("Tmp$$$") + TickText(),
-                                   O_WRONLY, &Probe);
+    const int Fd =
+        CreateExclusive(IncludeTrailingPathSeparator(Folder) + QStringLiteral("Tmp$$$") + TickText(), O_WRONLY, &Probe);
     if (Fd < 0)
         return true;
     const bool bWritten = ::write(Fd, "\0", 1) == 1;
@@ -354,8 +353,8 @@ void LoadFileToAnsi(const QString& FileName, QByteArray& S, qint64 MaxSize)
     S = Data;
 }
 
-void SearchFiles(const QString& Folder, QStringList& List, bool bRecursive, bool bAddFolders,
-                 const QString& Extensions, const QString& Prefix)
+void SearchFiles(const QString& Folder, QStringList& List, bool bRecursive, bool bAddFolders, const QString& Extensions,
+                 const QString& Prefix)
 {
     QSet<TFolderId> Visited;
     FirstVisit(Folder.isEmpty() ? QStringLiteral(".") : Folder, Visited);
@@ -398,9 +397,9 @@ void OpenWebLink(const QString& URL, const QString& Message)
     // Nothing raises here, so a refused open is what leads on to the fallbacks.
     if (ShellOpen(URL, QString(), QString(), SW_SHOW) > 32 || StartXdgOpen(URL))
         return;
-    MessageService().ShowMessage(Message.isEmpty()
-                                     ? QStringLiteral("Please, open link \n") + URL + QStringLiteral("\nfor more details")
-                                     : Message);
+    MessageService().ShowMessage(Message.isEmpty() ? QStringLiteral("Please, open link \n") + URL
+                                                         + QStringLiteral("\nfor more details")
+                                                   : Message);
 }
 
 bool SelectInExplorer(const QString& FileName)

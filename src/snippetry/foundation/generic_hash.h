@@ -30,8 +30,8 @@ struct TKeysOf<QByteArray>
 // Pointers to mutable class objects are the values a table may own;
 // untyped pointers and const class descriptions are never freed.
 template <class V>
-constexpr bool IsObject = std::is_pointer_v<V> && std::is_class_v<std::remove_pointer_t<V>> &&
-                          !std::is_const_v<std::remove_pointer_t<V>>;
+constexpr bool IsObject =
+    std::is_pointer_v<V>&& std::is_class_v<std::remove_pointer_t<V>> && !std::is_const_v<std::remove_pointer_t<V>>;
 
 template <class V>
 struct TDisposerOf
@@ -39,7 +39,7 @@ struct TDisposerOf
     using Type = TKeepValues<V>;
 };
 template <class V>
-    requires IsObject<V>
+requires IsObject<V>
 struct TDisposerOf<V>
 {
     using Type = TObjectOwner<std::remove_pointer_t<V>>;
@@ -54,7 +54,7 @@ typename TDisposerOf<V>::Type MakeDisposer(bool OwnObjects)
         return {};
 }
 
-} // namespace HashDetail
+}  // namespace HashDetail
 
 template <class K, class V>
 class THash : public TCustomHash<K, V, typename HashDetail::TKeysOf<K>::Type, typename HashDetail::TDisposerOf<V>::Type>

@@ -34,8 +34,7 @@ class TAnsiReader
 public:
     TAnsiReader(const QByteArray& Text, bool Fold)
         : FNext(Text.constData()), FEnd(Text.constData() + Text.size()), FFold(Fold)
-    {
-    }
+    {}
     bool AtEnd() const { return FNext == FEnd; }
 
     char32_t Next()
@@ -91,7 +90,7 @@ private:
     bool FFold;
 };
 
-} // namespace
+}  // namespace
 
 std::size_t TWideTextKeys::Hash(const QString& Key) const
 {

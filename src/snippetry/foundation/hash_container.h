@@ -96,8 +96,7 @@ struct TObjectOwner
 
 // Value of a set: nothing.
 struct TNoValue
-{
-};
+{};
 
 // Range and deleted-slot checks of the by-index operations.
 void CheckHashSlot(int Index, int SlotCount, bool Deleted);
@@ -108,8 +107,7 @@ class THashContainer
 public:
     explicit THashContainer(Keys AKeys = {}, Disposer ADisposer = {})
         : FIndex(0, THasher{AKeys}, TEqual{AKeys}), FDisposer(ADisposer)
-    {
-    }
+    {}
     ~THashContainer() { Clear(); }
     THashContainer(const THashContainer&) = delete;
     THashContainer& operator=(const THashContainer&) = delete;
@@ -159,7 +157,7 @@ public:
         }
         V& Stored = FSlots[Slot].Value;
         if constexpr (std::is_pointer_v<V>)
-            if (Stored == Value) // storing the same object again must not free it
+            if (Stored == Value)  // storing the same object again must not free it
                 return;
         V Old = std::exchange(Stored, std::move(Value));
         FDisposer(Old);
@@ -235,7 +233,7 @@ private:
 
     struct TSlot
     {
-        typename TIndex::value_type* Entry = nullptr; // null: deleted
+        typename TIndex::value_type* Entry = nullptr;  // null: deleted
         [[no_unique_address]] V Value{};
     };
 
@@ -249,7 +247,7 @@ private:
 
     TIndex FIndex;
     std::vector<TSlot> FSlots;
-    std::vector<int> FFree; // deleted slots, most recent last
+    std::vector<int> FFree;  // deleted slots, most recent last
     Disposer FDisposer;
 };
 

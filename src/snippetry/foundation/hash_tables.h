@@ -30,8 +30,7 @@ class TWideStringObjectHash : public TCustomHash<QString, T*, TWideTextKeys, TOb
 public:
     TWideStringObjectHash(bool AOwnObjects, bool ACaseSensitive)
         : Base(TWideTextKeys{ACaseSensitive}, TObjectOwner<T>{AOwnObjects})
-    {
-    }
+    {}
 
     // Frees an owned value; slots 0..Count-1 keep the remaining order.
     void Delete(const QString& Key) { this->FItems.Remove(Key, true); }

@@ -14,8 +14,8 @@ struct TBuiltInLanguage
 };
 
 constexpr TBuiltInLanguage BuiltInLanguages[] = {
-    {"Danish", "da"},  {"German", "de"},    {"English", "en"}, {"Spanish", "es"},   {"French", "fr"},
-    {"Italian", "it"}, {"Dutch", "nl"},     {"Norwegian", "no"}, {"Russian", "ru"}, {"Swedish", "sv"},
+    {"Danish", "da"},  {"German", "de"}, {"English", "en"},   {"Spanish", "es"}, {"French", "fr"},
+    {"Italian", "it"}, {"Dutch", "nl"},  {"Norwegian", "no"}, {"Russian", "ru"}, {"Swedish", "sv"},
 };
 
 TLocaleID FindID(const std::vector<std::pair<QString, TLocaleID>>& List, const QString& Code)

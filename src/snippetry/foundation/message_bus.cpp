@@ -27,9 +27,10 @@ void ReleaseMemory(void* Data)
     std::free(Data);
 }
 
-} // namespace
+}  // namespace
 
-TMessageBus::TMessageBus() : FEvents(true, false) {}
+TMessageBus::TMessageBus() : FEvents(true, false)
+{}
 
 TMessageBus::~TMessageBus() = default;
 
@@ -69,8 +70,7 @@ void TMessageBus::RemoveFirstEverywhere(const TMatch& Match)
         RemoveFirst(QString(FEvents.GetKey(Index)), Match);
 }
 
-void TMessageBus::ForEachSubscriber(const QString& Subject,
-                                    const std::function<void(const TSubscriber&)>& Deliver)
+void TMessageBus::ForEachSubscriber(const QString& Subject, const std::function<void(const TSubscriber&)>& Deliver)
 {
     // Subscribers may subscribe or unsubscribe while they are called: the list
     // is looked up again for every call, those added since the start are not
@@ -89,7 +89,7 @@ void TMessageBus::ForEachSubscriber(const QString& Subject,
             }
         if (!Next || Next->Serial > LastAtStart)
             return;
-        const TSubscriber Current = *Next; // the list may change during the call
+        const TSubscriber Current = *Next;  // the list may change during the call
         Done = Current.Serial;
         Deliver(Current);
     }
@@ -191,7 +191,7 @@ auto ObjectMatch(const void* Object)
     };
 }
 
-} // namespace
+}  // namespace
 
 void TMessageBus::Unsubscribe(const QStringList& Subjects, const std::shared_ptr<IMessageBusClient>& Client)
 {

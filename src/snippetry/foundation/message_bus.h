@@ -50,8 +50,8 @@ public:
     const void* Object() const { return FObject; }
     bool SameAs(const TObjectMethod& Other) const
     {
-        return FObject == Other.FObject && FProcType && Other.FProcType && *FProcType == *Other.FProcType &&
-               FProc == Other.FProc;
+        return FObject == Other.FObject && FProcType && Other.FProcType && *FProcType == *Other.FProcType
+               && FProc == Other.FProc;
     }
 
 private:

@@ -83,13 +83,11 @@ QString StrRetToText(STRRET& StrRet, PCItemIDList Item)
         const int Size = ILItemSize(Item);
         if (StrRet.uOffset >= unsigned(Size))
             return {};
-        return WideTextAt(reinterpret_cast<const char*>(Item) + StrRet.uOffset,
-                          std::size_t(Size) - StrRet.uOffset);
+        return WideTextAt(reinterpret_cast<const char*>(Item) + StrRet.uOffset, std::size_t(Size) - StrRet.uOffset);
     }
     case STRRET_CSTR:
         return AnsiToUnicode(QByteArray(StrRet.cStr, qsizetype(strnlen(StrRet.cStr, sizeof(StrRet.cStr)))));
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -1,7 +1,7 @@
 #include "snippetry/foundation/small_utilities.h"
 
-#include "platform/widgets/check_images.h"
 #include "platform/core/errors.h"
+#include "platform/widgets/check_images.h"
 #include "platform/widgets/glass_button.h"
 #include "platform/widgets/qt_colors.h"
 #include "snippetry/foundation/utility_routines.h"
@@ -35,8 +35,8 @@ bool TComponentEnumerator::MoveNext()
 {
     while (++FIndex < FComponents.size()) {
         const QObject* Component = FComponents[FIndex];
-        if (Component && std::find(FClasses.begin(), FClasses.end(), std::type_index(typeid(*Component))) !=
-                             FClasses.end())
+        if (Component
+            && std::find(FClasses.begin(), FClasses.end(), std::type_index(typeid(*Component))) != FClasses.end())
             return true;
     }
     FIndex = int(FComponents.size());
@@ -45,8 +45,7 @@ bool TComponentEnumerator::MoveNext()
 
 TComponentList::TComponentList(QObject* AOwner, TComponentArray AClasses)
     : FOwner(AOwner), FClasses(std::move(AClasses))
-{
-}
+{}
 
 std::unique_ptr<TComponentEnumerator> TComponentList::GetEnumerator() const
 {
@@ -65,8 +64,7 @@ std::shared_ptr<IComponentList> EnumComponents(QObject* AOwner, TComponentArray 
 
 TComponentIterator::TComponentIterator(std::unique_ptr<TComponentEnumerator> Enumerator)
     : FEnumerator(std::move(Enumerator)), FValid(FEnumerator->MoveNext())
-{
-}
+{}
 
 TComponentIterator& TComponentIterator::operator++()
 {
@@ -107,7 +105,7 @@ constexpr QByteArrayView TiffMotorola("MM", 2);
 constexpr QByteArrayView TiffMagicLE("\x2A\0", 2);
 constexpr QByteArrayView TiffMagicBE("\0\x2A", 2);
 
-} // namespace
+}  // namespace
 
 int DetectImageFormat(QIODevice* Stream)
 {
@@ -167,7 +165,7 @@ namespace {
 // Tree views with this tag keep their own check images.
 constexpr int KeepCheckImagesTag = 119;
 
-} // namespace
+}  // namespace
 
 QList<QTreeView*> ApplyCheckImages(QWidget* Control)
 {
@@ -183,7 +181,8 @@ QList<QTreeView*> ApplyCheckImages(QWidget* Control)
     return Trees;
 }
 
-void SetupTreeCheckImages(QTreeView*) {}
+void SetupTreeCheckImages(QTreeView*)
+{}
 
 // ---- glass button ----
 
@@ -200,7 +199,7 @@ void PlaceLike(QWidget* Src, QWidget* Btn)
         delete Parent->layout()->replaceWidget(Src, Btn);
 }
 
-} // namespace
+}  // namespace
 
 TxAdvButton::TxAdvButton(QAbstractButton* Src, TColor AColor)
 {

@@ -4,8 +4,8 @@
 // check images of tree views, the glass replacement of a plain button, and
 // the picture format of a stream's first bytes.
 
-#include "platform/widgets/glass_button.h"
 #include "platform/core/graphics_types.h"
+#include "platform/widgets/glass_button.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -75,8 +75,7 @@ class TComponentIterator
 {
 public:
     struct TEnd
-    {
-    };
+    {};
 
     explicit TComponentIterator(std::unique_ptr<TComponentEnumerator> Enumerator);
     QObject* operator*() const { return FEnumerator->GetCurrent(); }
@@ -110,8 +109,7 @@ class TAutoFree
 public:
     template <class T>
     explicit TAutoFree(T*& Obj) : Ptr(&Obj), FFree([](void* P) { delete *static_cast<T**>(P); })
-    {
-    }
+    {}
     ~TAutoFree() { FFree(Ptr); }
     TAutoFree(const TAutoFree&) = delete;
     TAutoFree& operator=(const TAutoFree&) = delete;

@@ -119,18 +119,13 @@ void PadString(QString& S, QChar Ch, int Len, int Mode)
         return;
     const qsizetype Missing = Len - S.size();
     switch (Mode) {
-    case 0:
-        S.append(QString(Missing, Ch));
-        break;
-    case 1:
-        S.prepend(QString(Missing, Ch));
-        break;
+    case 0: S.append(QString(Missing, Ch)); break;
+    case 1: S.prepend(QString(Missing, Ch)); break;
     case 2:
         S.append(QString(Missing / 2, Ch));
         S.prepend(QString(Missing - Missing / 2, Ch));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -220,7 +215,8 @@ TStringParserIterator IStringParserPtr::end() const
     return {};
 }
 
-TStringParserEnumerator::TStringParserEnumerator(IStringParserPtr Owner) : FOwner(std::move(Owner)) {}
+TStringParserEnumerator::TStringParserEnumerator(IStringParserPtr Owner) : FOwner(std::move(Owner))
+{}
 
 bool TStringParserEnumerator::MoveNext()
 {
@@ -229,8 +225,7 @@ bool TStringParserEnumerator::MoveNext()
     return !WasAtEnd;
 }
 
-TStringParserIterator::TStringParserIterator(TStringParserEnumerator Enumerator)
-    : FEnumerator(std::move(Enumerator))
+TStringParserIterator::TStringParserIterator(TStringParserEnumerator Enumerator) : FEnumerator(std::move(Enumerator))
 {
     ++*this;
 }
@@ -242,8 +237,7 @@ TStringParserIterator& TStringParserIterator::operator++()
     return *this;
 }
 
-TStringParser::TStringParser(const QString& S, const TSysCharSet& Delimiters)
-    : FText(S), FDelimiters(Delimiters)
+TStringParser::TStringParser(const QString& S, const TSysCharSet& Delimiters) : FText(S), FDelimiters(Delimiters)
 {
     SkipDelimiters();
 }

@@ -28,18 +28,15 @@ bool IsFileNameForbidden(QChar C, bool AllowFolders)
         return true;
     switch (Code) {
     case '/':
-    case '\\':
-        return !AllowFolders;
+    case '\\': return !AllowFolders;
     case '"':
     case '*':
     case ':':
     case '<':
     case '>':
     case '?':
-    case '|':
-        return true;
-    default:
-        return false;
+    case '|': return true;
+    default: return false;
     }
 }
 
@@ -119,8 +116,7 @@ QString TMacro::Source() const
     return QLatin1Char('[') + Name + QLatin1Char(':') + Format + QLatin1Char(']');
 }
 
-TTemplate::TTemplate(const QString& Template, TTemplateOptions Options, const QString& Delimiters)
-    : FOptions(Options)
+TTemplate::TTemplate(const QString& Template, TTemplateOptions Options, const QString& Delimiters) : FOptions(Options)
 {
     auto Delimiter = [&](int Index) {
         return Index < Delimiters.size() ? Delimiters[Index] : DefaultDelimiters[Index];

@@ -76,7 +76,11 @@ public:
         using Inner = std::vector<std::unique_ptr<TMacro>>::const_iterator;
         explicit TMacroEnumerator(Inner It) : FIt(It) {}
         TMacro& operator*() const { return **FIt; }
-        TMacroEnumerator& operator++() { ++FIt; return *this; }
+        TMacroEnumerator& operator++()
+        {
+            ++FIt;
+            return *this;
+        }
         bool operator!=(const TMacroEnumerator& Other) const { return FIt != Other.FIt; }
 
     private:

@@ -51,16 +51,11 @@ bool EntryExists(const QByteArray& NativeName)
 QString LogInfoText(TLogInfo Info)
 {
     switch (Info) {
-    case liError:
-        return QStringLiteral("error");
-    case liMessage:
-        return QStringLiteral("message");
-    case liSuccess:
-        return QStringLiteral("success");
-    case liWarning:
-        return QStringLiteral("warning");
-    case liDebug:
-        return QStringLiteral("debug");
+    case liError: return QStringLiteral("error");
+    case liMessage: return QStringLiteral("message");
+    case liSuccess: return QStringLiteral("success");
+    case liWarning: return QStringLiteral("warning");
+    case liDebug: return QStringLiteral("debug");
     }
     return {};
 }
@@ -152,8 +147,8 @@ void TxLogFile::AppendToFile(const QByteArray& Line)
     const int Fd = ::open(Name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (Fd < 0) {
         const QString Reason = LastErrorText();
-        const QString Form = bExisted ? QStringLiteral("Cannot open file \"%1\". %2")
-                                      : QStringLiteral("Cannot create file \"%1\". %2");
+        const QString Form =
+            bExisted ? QStringLiteral("Cannot open file \"%1\". %2") : QStringLiteral("Cannot create file \"%1\". %2");
         ReportToEventLog(ExecutableName(), Form.arg(FFileName, Reason));
         return;
     }

@@ -16,9 +16,20 @@
 #include <array>
 #include <mutex>
 
-enum TLogInfo { liError, liMessage, liSuccess, liWarning, liDebug };
+enum TLogInfo
+{
+    liError,
+    liMessage,
+    liSuccess,
+    liWarning,
+    liDebug
+};
 // lvError writes errors and warnings only; lvDetail every kind but liDebug.
-enum TLogVerbosity { lvError, lvDetail };
+enum TLogVerbosity
+{
+    lvError,
+    lvDetail
+};
 
 // "error", "message", "success", "warning", "debug".
 QString LogInfoText(TLogInfo Info);

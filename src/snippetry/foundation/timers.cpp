@@ -25,7 +25,8 @@ bool TxTimerEntry::Enabled() const
     return FTimer->isActive();
 }
 
-TxTimerList::TxTimerList(QObject* Parent) : QObject(Parent) {}
+TxTimerList::TxTimerList(QObject* Parent) : QObject(Parent)
+{}
 
 TxTimerList::~TxTimerList()
 {
@@ -124,7 +125,8 @@ void TxTimerList::Fire(qint32 Handle)
     FDeleteEvent = FindByHandle(OuterHandle);
 }
 
-TTimers::TTimers() : FTimers(std::make_unique<TxTimerList>()) {}
+TTimers::TTimers() : FTimers(std::make_unique<TxTimerList>())
+{}
 
 TTimers::~TTimers() = default;
 

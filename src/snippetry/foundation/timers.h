@@ -25,9 +25,9 @@ public:
     TAllTimersEvent() = default;
     template <class T, class C>
     TAllTimersEvent(T* Object, void (C::*Proc)(TxTimerEntry*, qint32))
-        : FObject(Object), FCall([Object, Proc](TxTimerEntry* Sender, qint32 Handle) { (Object->*Proc)(Sender, Handle); })
-    {
-    }
+        : FObject(Object),
+          FCall([Object, Proc](TxTimerEntry* Sender, qint32 Handle) { (Object->*Proc)(Sender, Handle); })
+    {}
 
     explicit operator bool() const { return bool(FCall); }
     void operator()(TxTimerEntry* Sender, qint32 Handle) const { FCall(Sender, Handle); }
@@ -47,8 +47,7 @@ class ITimers
 public:
     virtual ~ITimers() = default;
     // The handle of the new or reused entry.
-    virtual qint32 AddTimer(int Interval, const TAllTimersEvent& Event, const QString& Name = {},
-                            int Options = 0) = 0;
+    virtual qint32 AddTimer(int Interval, const TAllTimersEvent& Event, const QString& Name = {}, int Options = 0) = 0;
     // An unknown handle or name does nothing.
     virtual void DelTimer(qint32 Handle) = 0;
     virtual void DelTimer(const QString& Name) = 0;
@@ -79,7 +78,7 @@ private:
     qint32 FHandle;
     // Set while the callback runs: the entry is freed when it returns.
     bool FDeleteMark = false;
-    QTimer* FTimer; // single shot, owned by the list
+    QTimer* FTimer;  // single shot, owned by the list
 };
 
 class TxTimerList : public QObject
@@ -117,8 +116,7 @@ public:
     TTimers();
     ~TTimers() override;
 
-    qint32 AddTimer(int Interval, const TAllTimersEvent& Event, const QString& Name = {},
-                    int Options = 0) override;
+    qint32 AddTimer(int Interval, const TAllTimersEvent& Event, const QString& Name = {}, int Options = 0) override;
     void DelTimer(qint32 Handle) override;
     void DelTimer(const QString& Name) override;
     void DelTimers(const void* Obj) override;

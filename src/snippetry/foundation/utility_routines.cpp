@@ -25,38 +25,41 @@ QColor SystemColor(int Index)
 {
     const QPalette Pal;
     switch (Index) {
-    case 2: case 13: case 27: case 29:  // active caption, highlight, gradient, menu highlight
+    case 2:
+    case 13:
+    case 27:
+    case 29:  // active caption, highlight, gradient, menu highlight
         return Pal.color(QPalette::Active, QPalette::Highlight);
-    case 3: case 28:  // inactive caption
+    case 3:
+    case 28:  // inactive caption
         return Pal.color(QPalette::Inactive, QPalette::Highlight);
-    case 1: case 4: case 10: case 11: case 30:  // desktop, menu, borders, menu bar
+    case 1:
+    case 4:
+    case 10:
+    case 11:
+    case 30:  // desktop, menu, borders, menu bar
         return Pal.color(QPalette::Window);
-    case 5:
-        return Pal.color(QPalette::Base);
-    case 6: case 21:  // window frame, 3-D dark shadow
+    case 5: return Pal.color(QPalette::Base);
+    case 6:
+    case 21:  // window frame, 3-D dark shadow
         return Pal.color(QPalette::Shadow);
-    case 7: case 19:  // menu text, inactive caption text
+    case 7:
+    case 19:  // menu text, inactive caption text
         return Pal.color(QPalette::WindowText);
-    case 8:
-        return Pal.color(QPalette::Text);
-    case 9: case 14:  // caption text, highlight text
+    case 8: return Pal.color(QPalette::Text);
+    case 9:
+    case 14:  // caption text, highlight text
         return Pal.color(QPalette::Active, QPalette::HighlightedText);
-    case 12: case 16:  // application workspace, button shadow
+    case 12:
+    case 16:  // application workspace, button shadow
         return Pal.color(QPalette::Dark);
-    case 17:
-        return Pal.color(QPalette::Disabled, QPalette::Text);
-    case 18:
-        return Pal.color(QPalette::ButtonText);
-    case 20:
-        return Pal.color(QPalette::Light);
-    case 22:
-        return Pal.color(QPalette::Midlight);
-    case 23:
-        return Pal.color(QPalette::ToolTipText);
-    case 24:
-        return Pal.color(QPalette::ToolTipBase);
-    case 26:
-        return Pal.color(QPalette::Link);
+    case 17: return Pal.color(QPalette::Disabled, QPalette::Text);
+    case 18: return Pal.color(QPalette::ButtonText);
+    case 20: return Pal.color(QPalette::Light);
+    case 22: return Pal.color(QPalette::Midlight);
+    case 23: return Pal.color(QPalette::ToolTipText);
+    case 24: return Pal.color(QPalette::ToolTipBase);
+    case 26: return Pal.color(QPalette::Link);
     default:  // scroll bar, button face and unknown indices
         return Pal.color(QPalette::Button);
     }
@@ -253,8 +256,8 @@ void SwapInt(int& A, int& B)
     std::swap(A, B);
 }
 
-void FitRectCentered(bool bCover, bool bStretch, TRect& Rect, qint64 Height, qint64 Width,
-                     qint64 BoxHeight, qint64 BoxWidth)
+void FitRectCentered(bool bCover, bool bStretch, TRect& Rect, qint64 Height, qint64 Width, qint64 BoxHeight,
+                     qint64 BoxWidth)
 {
     if (BoxHeight <= 0 || BoxWidth <= 0) {
         // Nothing fits an empty box: an empty rectangle where its centre is.
@@ -323,12 +326,36 @@ TColor HSLToColor(double L, double S, double H)
     const double Falling = M2 - (M2 - M1) * F;
     double R = 0, G = 0, B = 0;
     switch (((Sector % 6) + 6) % 6) {
-    case 0: R = M2; G = Rising; B = M1; break;
-    case 1: R = Falling; G = M2; B = M1; break;
-    case 2: R = M1; G = M2; B = Rising; break;
-    case 3: R = M1; G = Falling; B = M2; break;
-    case 4: R = Rising; G = M1; B = M2; break;
-    default: R = M2; G = M1; B = Falling; break;
+    case 0:
+        R = M2;
+        G = Rising;
+        B = M1;
+        break;
+    case 1:
+        R = Falling;
+        G = M2;
+        B = M1;
+        break;
+    case 2:
+        R = M1;
+        G = M2;
+        B = Rising;
+        break;
+    case 3:
+        R = M1;
+        G = Falling;
+        B = M2;
+        break;
+    case 4:
+        R = Rising;
+        G = M1;
+        B = M2;
+        break;
+    default:
+        R = M2;
+        G = M1;
+        B = Falling;
+        break;
     }
     return RGBToColor(ChannelToByte(R), ChannelToByte(G), ChannelToByte(B));
 }
@@ -391,8 +418,7 @@ void StrToRectDef(const QString& S, const TRect& Default, TRect& Rect)
 {
     Rect = Default;
     QStringView Text(S);
-    if (Text.size() >= 2 && QStringView(u"([{").contains(Text.front())
-        && QStringView(u")]}").contains(Text.back()))
+    if (Text.size() >= 2 && QStringView(u"([{").contains(Text.front()) && QStringView(u")]}").contains(Text.back()))
         Text = Text.mid(1, Text.size() - 2);
     int* const Fields[] = {&Rect.Left, &Rect.Top, &Rect.Right, &Rect.Bottom};
     qsizetype Start = 0;
@@ -418,7 +444,11 @@ void StrToRect(const QString& S, TRect& Rect)
 
 QString DecodeHTMLEntities(const QString& S)
 {
-    static const struct { QStringView Name; QChar Ch; } Named[] = {
+    static const struct
+    {
+        QStringView Name;
+        QChar Ch;
+    } Named[] = {
         {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&nbsp;", u' '},
     };
     QString Result;
@@ -430,8 +460,8 @@ QString DecodeHTMLEntities(const QString& S)
             continue;
         }
         const QStringView Rest = QStringView(S).mid(I);
-        const auto Hit = std::find_if(std::begin(Named), std::end(Named),
-                                      [Rest](const auto& E) { return Rest.startsWith(E.Name); });
+        const auto Hit =
+            std::find_if(std::begin(Named), std::end(Named), [Rest](const auto& E) { return Rest.startsWith(E.Name); });
         char32_t Code = 0;
         qsizetype Length = 0;
         if (Hit != std::end(Named)) {
@@ -489,8 +519,8 @@ QString EscapeHTML(const QString& S, int Options)
         }
         if (C == 1)
             continue;
-        if (C == u' ' || C == u'/' || C == u';' || C == u'=' || (C >= u'0' && C <= u'9')
-            || (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z')) {
+        if (C == u' ' || C == u'/' || C == u';' || C == u'=' || (C >= u'0' && C <= u'9') || (C >= u'A' && C <= u'Z')
+            || (C >= u'a' && C <= u'z')) {
             Result += QChar(C);
             continue;
         }
@@ -599,8 +629,7 @@ qint64 StrToFileSize(const QString& S)
 {
     const TFormatSettings& Settings = FormatSettings();
     const auto IsDecimalSeparator = [&Settings](QChar Ch) {
-        return Ch == u'.' || Ch == Settings.DecimalSeparator
-            || (Ch == u',' && Settings.ThousandSeparator != u',');
+        return Ch == u'.' || Ch == Settings.DecimalSeparator || (Ch == u',' && Settings.ThousandSeparator != u',');
     };
     QString Number;
     bool SeparatorSeen = false;

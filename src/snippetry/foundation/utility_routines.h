@@ -27,8 +27,8 @@ void SwapInt(int& A, int& B);
 // box. A picture larger than the box (or any picture with bStretch) is
 // scaled proportionally to fit inside the box, or with bCover to cover it.
 // An empty box gives an empty rectangle at the box's centre.
-void FitRectCentered(bool bCover, bool bStretch, TRect& Rect, qint64 Height, qint64 Width,
-                     qint64 BoxHeight, qint64 BoxWidth);
+void FitRectCentered(bool bCover, bool bStretch, TRect& Rect, qint64 Height, qint64 Width, qint64 BoxHeight,
+                     qint64 BoxWidth);
 // Value * Multiplier div Divisor without intermediate overflow (truncated
 // toward zero, saturated to the 64-bit range); 0 when Divisor is 0.
 qint64 MulDivInt64(qint64 Divisor, qint64 Multiplier, qint64 Value);
@@ -88,8 +88,14 @@ QWidget* ApplicationMainForm();
 // case; 0 when absent, when S is empty or Offset < 1; Offset for an empty Sub.
 int PosText(const QString& Sub, const QString& S, int Offset = 1);
 
-inline int RectHeight(const TRect& R) { return R.Bottom - R.Top; }
-inline int RectWidth(const TRect& R) { return R.Right - R.Left; }
+inline int RectHeight(const TRect& R)
+{
+    return R.Bottom - R.Top;
+}
+inline int RectWidth(const TRect& R)
+{
+    return R.Right - R.Left;
+}
 void OffsetRectBy(TRect& R, int dx, int dy);
 void InflateRectBy(TRect& R, int d);
 

@@ -266,8 +266,7 @@ public:
     TxmlWriter(int AIndentStep, bool AWriteEmpty, bool ACloseInvalid, bool ASetLineNumbers)
         : FIndentStep(AIndentStep), FWriteEmpty(AWriteEmpty), FCloseInvalid(ACloseInvalid),
           FSetLineNumbers(ASetLineNumbers)
-    {
-    }
+    {}
 
     // Top and its subtree, Top at Level. Iterative: depth costs no stack.
     template <class Sink>
@@ -353,8 +352,7 @@ private:
             Out.EndLine();
             return false;
         }
-        if (!HasChildren && Text.isEmpty() && Node->FName.isEmpty()
-            && !HasWrittenAttributes(Node, FWriteEmpty))
+        if (!HasChildren && Text.isEmpty() && Node->FName.isEmpty() && !HasWrittenAttributes(Node, FWriteEmpty))
             return false;
         BeginLine(Out, Node, Level);
         Out.Raw("<");
@@ -839,8 +837,7 @@ void TxmlParser::Parse()
     for (;;) {
         NextToken(Token);
         switch (Token.TokenType) {
-        case xtNone:
-            return;
+        case xtNone: return;
         case xtTag: {
             TxmlNode* Node = Current->Add(Token.Value);
             if (Token.Attr)

@@ -60,7 +60,14 @@ private:
     qsizetype FBuffer;
 };
 
-enum TxmlTokenType { xtTag = 0, xtEndTag = 1, xtComment = 2, xtText = 3, xtNone = 4 };
+enum TxmlTokenType
+{
+    xtTag = 0,
+    xtEndTag = 1,
+    xtComment = 2,
+    xtText = 3,
+    xtNone = 4
+};
 
 struct TxmlToken
 {
@@ -94,7 +101,15 @@ public:
     void SaveToFile(const QString& FileName);
 
 private:
-    enum TBufferIndex { sbWord, sbQuoted, sbAttrWord, sbAttrName, sbTagName, sbCount };
+    enum TBufferIndex
+    {
+        sbWord,
+        sbQuoted,
+        sbAttrWord,
+        sbAttrName,
+        sbTagName,
+        sbCount
+    };
 
     bool ReadChar();
     TBufferedString& ReadWord();

@@ -42,13 +42,11 @@ TKeyWalk WalkKey(TxmlNode* Start, const QStringList& Segments, bool CanCreate, i
     TxmlNode* Node = Start;
     if (!Node)
         return {nullptr, false};
-    for (qsizetype i = 0; i < Segments.size(); ++i)
-    {
+    for (qsizetype i = 0; i < Segments.size(); ++i) {
         const QByteArray Name = Ansi(Segments[i]);
         int Index = LastIndex;
         TxmlNode* Child = i + 1 == Segments.size() ? Node->FindNode(Name, Index) : Node->Find(Name);
-        if (!Child)
-        {
+        if (!Child) {
             if (!CanCreate)
                 return {Node, false};
             Child = Node->Add();
@@ -65,27 +63,22 @@ bool TryReadInteger(const QString& Text, int& Value)
 {
     QStringView S = QStringView(Text).trimmed();
     bool Negative = false;
-    if (S.startsWith(QLatin1Char('-')) || S.startsWith(QLatin1Char('+')))
-    {
+    if (S.startsWith(QLatin1Char('-')) || S.startsWith(QLatin1Char('+'))) {
         Negative = S.front() == QLatin1Char('-');
         S = S.mid(1);
     }
     int Base = 10;
-    if (S.startsWith(QLatin1Char('$')))
-    {
+    if (S.startsWith(QLatin1Char('$'))) {
         Base = 16;
         S = S.mid(1);
-    }
-    else if (S.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-    {
+    } else if (S.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
         Base = 16;
         S = S.mid(2);
     }
     if (S.isEmpty() || S.size() > 10)
         return false;
     for (const QChar Ch : S)
-        if (!(Ch.isDigit() && Ch.unicode() < 128) &&
-            !(Base == 16 && QStringLiteral("abcdefABCDEF").contains(Ch)))
+        if (!(Ch.isDigit() && Ch.unicode() < 128) && !(Base == 16 && QStringLiteral("abcdefABCDEF").contains(Ch)))
             return false;
     const qint64 Magnitude = S.toLongLong(nullptr, Base);
     const qint64 Signed = Negative ? -Magnitude : Magnitude;
@@ -109,8 +102,7 @@ bool IsInTree(const TxmlNode* Root, const TxmlNode* Node)
     if (!Root || !Node)
         return false;
     std::vector<const TxmlNode*> Pending{Root};
-    while (!Pending.empty())
-    {
+    while (!Pending.empty()) {
         const TxmlNode* Current = Pending.back();
         Pending.pop_back();
         if (Current == Node)
@@ -141,20 +133,17 @@ TXMLIni::TXMLIni(const QString& FileName) : FFileName(FileName)
     LoadOwnedTree();
 }
 
-TXMLIni::TXMLIni(QIODevice* Stream)
-    : FStream(Stream), FOwnedRoot(LoadXmlStream(Stream)), FRoot(FOwnedRoot.get())
+TXMLIni::TXMLIni(QIODevice* Stream) : FStream(Stream), FOwnedRoot(LoadXmlStream(Stream)), FRoot(FOwnedRoot.get())
 {
     FNode = FRoot;
 }
 
-TXMLIni::TXMLIni(TxmlNode* Node) : FRoot(Node) {}
+TXMLIni::TXMLIni(TxmlNode* Node) : FRoot(Node)
+{}
 
 TXMLIni::TXMLIni(IXMLIni* XMLIni)
-    : FFileName(XMLIni->GetFileName()),
-      FNode(XmlNodeOf(XMLIni->GetCurrent())),
-      FRoot(XmlNodeOf(XMLIni->GetRoot()))
-{
-}
+    : FFileName(XMLIni->GetFileName()), FNode(XmlNodeOf(XMLIni->GetCurrent())), FRoot(XmlNodeOf(XMLIni->GetRoot()))
+{}
 
 TXMLIni::~TXMLIni() = default;
 
@@ -296,22 +285,17 @@ bool TXMLIni::Flush()
 {
     if (FReadOnly || !FRoot)
         return false;
-    try
-    {
-        if (FStream)
-        {
+    try {
+        if (FStream) {
             FRoot->SaveToStream(FStream, QByteArray(), StdXMLFileOptions);
             return true;
         }
-        if (!FFileName.isEmpty())
-        {
+        if (!FFileName.isEmpty()) {
             QDir().mkpath(QFileInfo(FFileName).absolutePath());
             FRoot->SaveToFile(FFileName);
             return true;
         }
-    }
-    catch (...)
-    {
+    } catch (...) {
         // A failed save is reported through the result only.
     }
     return false;
@@ -338,7 +322,8 @@ void TXMLIni::MergeFileName()
     (void)LoadXmlFile(FFileName);
 }
 
-void TXMLIni::Sort() {}
+void TXMLIni::Sort()
+{}
 
 // ----------------------------------------------------------------------- keys
 
@@ -366,16 +351,13 @@ bool TXMLIni::OpenKey(const QString& Key, const QString& Attr, bool CanCreate)
     QStringList Segments = KeySegments(Key);
     const QString Last = Segments.isEmpty() ? QString() : Segments.takeLast();
     const TKeyWalk Walk = WalkKey(Start, Segments, false);
-    if (Walk.Complete && !Last.isEmpty())
-    {
-        if (TxmlNode* const Found = Walk.Node->FindNode(Ansi(Last), Ansi(Attr)))
-        {
+    if (Walk.Complete && !Last.isEmpty()) {
+        if (TxmlNode* const Found = Walk.Node->FindNode(Ansi(Last), Ansi(Attr))) {
             FNode = Found;
             return true;
         }
     }
-    if (!CanCreate)
-    {
+    if (!CanCreate) {
         FNode = nullptr;
         return false;
     }
@@ -386,8 +368,7 @@ bool TXMLIni::OpenKey(const QString& Key, const QString& Attr, bool CanCreate)
         return false;
     TxmlNode* const Created = Parent->Add(Ansi(Last));
     // Every name=value line becomes an attribute, so the next call finds it.
-    for (const QString& Line : TextToLines(Attr))
-    {
+    for (const QString& Line : TextToLines(Attr)) {
         const qsizetype Eq = Line.indexOf(QLatin1Char('='));
         if (Eq > 0)
             Created->SetValues(Ansi(Line.left(Eq)), Line.mid(Eq + 1));

@@ -75,10 +75,8 @@ public:
     virtual void WritePoint(const QString& Name, const TPoint& Value) = 0;
     virtual void WriteList(const QString& Name, const QString& Text, int Count) = 0;
     virtual QString ReadList(const QString& Name) = 0;
-    virtual quint32 ReadOrdValue(const QString& Name, const QString& EnumNames,
-                                 quint32 Default) = 0;
-    virtual void WriteOrdValues(const QString& Name, const QString& EnumNames,
-                                quint32 Value) = 0;
+    virtual quint32 ReadOrdValue(const QString& Name, const QString& EnumNames, quint32 Default) = 0;
+    virtual void WriteOrdValues(const QString& Name, const QString& EnumNames, quint32 Value) = 0;
     virtual void Sort() = 0;  // no effect
 };
 
@@ -138,8 +136,7 @@ public:
     void WritePoint(const QString& Name, const TPoint& Value) override;
     void WriteList(const QString& Name, const QString& Text, int Count) override;
     QString ReadList(const QString& Name) override;
-    quint32 ReadOrdValue(const QString& Name, const QString& EnumNames,
-                         quint32 Default) override;
+    quint32 ReadOrdValue(const QString& Name, const QString& EnumNames, quint32 Default) override;
     void WriteOrdValues(const QString& Name, const QString& EnumNames, quint32 Value) override;
     void Sort() override;
 
@@ -158,7 +155,7 @@ private:
     QString FFileName;
     TxmlNode* FNode = nullptr;  // the open key
     bool FReadOnly = false;
-    QIODevice* FStream = nullptr;  // not owned
+    QIODevice* FStream = nullptr;          // not owned
     std::unique_ptr<TxmlNode> FOwnedRoot;  // set when the store owns the tree
     TxmlNode* FRoot = nullptr;
     std::vector<TxmlNode*> FBookmarks;  // handle n is FBookmarks[n - 1]

@@ -8,19 +8,16 @@
 QString LogConvertResultText(TLogConvertResult Res)
 {
     switch (Res) {
-    case lcrOK:
-        return QStringLiteral("success");
-    case lcrCancel:
-        return QStringLiteral("cancel");
-    case lcrSkip:
-        return QStringLiteral("skip");
-    case lcrRetry:
-        break;
+    case lcrOK: return QStringLiteral("success");
+    case lcrCancel: return QStringLiteral("cancel");
+    case lcrSkip: return QStringLiteral("skip");
+    case lcrRetry: break;
     }
     return QString();
 }
 
-TXMLLog::TXMLLog(QObject* AOwner) : FOwner(AOwner), FLog(std::make_unique<TxmlNode>()) {}
+TXMLLog::TXMLLog(QObject* AOwner) : FOwner(AOwner), FLog(std::make_unique<TxmlNode>())
+{}
 
 TXMLLog::~TXMLLog()
 {

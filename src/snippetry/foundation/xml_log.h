@@ -19,10 +19,20 @@
 
 class QObject;
 
-enum TLogConvertResult { lcrOK, lcrCancel, lcrSkip, lcrRetry };
+enum TLogConvertResult
+{
+    lcrOK,
+    lcrCancel,
+    lcrSkip,
+    lcrRetry
+};
 
 // Kept for callers; the file is always replaced when the log is written.
-enum TLogMode { lmOverwrite, lmAppend };
+enum TLogMode
+{
+    lmOverwrite,
+    lmAppend
+};
 
 class TXMLLog
 {

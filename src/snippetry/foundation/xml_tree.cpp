@@ -124,9 +124,8 @@ TAttrPairs ParsePairs(const QString& Text)
 
 bool MatchesPairs(const TxmlNode* Node, const TAttrPairs& Pairs)
 {
-    return std::all_of(Pairs.begin(), Pairs.end(), [Node](const auto& Pair) {
-        return AmpFreeEqual(Node->GetValues(Pair.first), Pair.second);
-    });
+    return std::all_of(Pairs.begin(), Pairs.end(),
+                       [Node](const auto& Pair) { return AmpFreeEqual(Node->GetValues(Pair.first), Pair.second); });
 }
 
 // Do the attributes of an incoming node A and a candidate B make them the
@@ -590,8 +589,7 @@ std::shared_ptr<IxmlNodeList> TxmlNode::List(const QByteArray& AName, bool bRecu
 }
 
 void TxmlNode::Sort(const QByteArray&, bool)
-{
-}
+{}
 
 bool TxmlNode::Check() const
 {
@@ -644,8 +642,7 @@ TxmlNode* TxmlNode::GetNode(const QByteArray& NodeName, bool bCreate)
     return Node;
 }
 
-TxmlNode* TxmlNode::GetNodeAttr(const QByteArray& NodePath, const QByteArray& AttrName,
-                                const QByteArray& AValue) const
+TxmlNode* TxmlNode::GetNodeAttr(const QByteArray& NodePath, const QByteArray& AttrName, const QByteArray& AValue) const
 {
     const qsizetype Cut = NodePath.lastIndexOf('\\');
     const QByteArray Last = NodePath.mid(Cut + 1);
@@ -662,8 +659,7 @@ TxmlNode* TxmlNode::GetNodeAttr(const QByteArray& NodePath, const QByteArray& At
     return nullptr;
 }
 
-TxmlNode* TxmlNode::FindNodeByAttr(const QByteArray& NodeName, const QByteArray& AttrName,
-                                   const QString& AValue) const
+TxmlNode* TxmlNode::FindNodeByAttr(const QByteArray& NodeName, const QByteArray& AttrName, const QString& AValue) const
 {
     const QString Wanted = WithoutAmpersands(AValue);
     for (TxmlNode* Child : *this)
@@ -672,8 +668,7 @@ TxmlNode* TxmlNode::FindNodeByAttr(const QByteArray& NodeName, const QByteArray&
     return nullptr;
 }
 
-TxmlNode* TxmlNode::FindNodeByAttr2(const QByteArray& NodeName, const QByteArray& AttrName,
-                                    const QString& AValue) const
+TxmlNode* TxmlNode::FindNodeByAttr2(const QByteArray& NodeName, const QByteArray& AttrName, const QString& AValue) const
 {
     const TAttrPairs Pairs = ParsePairs(AnsiToUnicode(AttrName) + QLatin1Char('=') + AValue);
     for (TxmlNode* Child : *this)

@@ -28,14 +28,22 @@ class QIODevice;
 // A node moved under itself or one of its own descendants.
 DECLARE_EXCEPTION(ExmlError, Exception)
 
-enum TxmlNodeType { xnText = 0, xnComment = 1 };
+enum TxmlNodeType
+{
+    xnText = 0,
+    xnComment = 1
+};
 
-enum TFindNodeOption { fnRecursive = 0x1 };
+enum TFindNodeOption
+{
+    fnRecursive = 0x1
+};
 Q_DECLARE_FLAGS(TFindNodeOptions, TFindNodeOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TFindNodeOptions)
 
 // Options of the writer; the values are bits of the set.
-enum TWriteXMLOptionType {
+enum TWriteXMLOptionType
+{
     wxoUseDefComment = 0x01,         // the default comment line after the header
     wxoWriteXMLHeader = 0x02,        // the XML declaration line first
     wxoWriteEmptyAttributes = 0x04,  // also attributes whose value is empty
@@ -60,8 +68,8 @@ public:
     int Count() const { return static_cast<int>(FList.size()); }
     void Put(const QByteArray& AKey, const QString& AValue);  // replace first or append
     void Add(const QByteArray& AKey, const QString& AValue);  // always append
-    QString Get(const QByteArray& AKey) const;                 // empty when absent
-    PAttrRec GetAttr(const QByteArray& AKey);                  // null when absent
+    QString Get(const QByteArray& AKey) const;                // empty when absent
+    PAttrRec GetAttr(const QByteArray& AKey);                 // null when absent
     const TAttrRec* GetAttr(const QByteArray& AKey) const;
     PAttrRec GetItem(int Index);  // 0 <= Index < Count
     const TAttrRec* GetItem(int Index) const;
@@ -79,8 +87,7 @@ class TxmlNode;
 // Range-for support over anything with Count() and an indexed node getter.
 // The end is tested against the current Count at each step, like MoveNext.
 struct TxmlIterEnd
-{
-};
+{};
 
 template <class Owner, TxmlNode* (Owner::*Getter)(int) const>
 class TxmlIndexIterator
@@ -183,12 +190,12 @@ public:
     TStrAttrHash* Attr() const;
 
     // --- structure
-    TxmlNode* Add();                               // empty name, Valid
-    TxmlNode* Add(const QByteArray& AName);        // not Valid
-    TxmlNode* AddNode(const QByteArray& NodeName); // not Valid
-    TxmlNode* Add(TxmlNode* Node);                 // as Node->SetParent(this)
-    TxmlNode* Add(std::unique_ptr<TxmlNode> Node); // adopts a top node
-    TxmlNode* Insert(int Index);                   // empty name, Valid
+    TxmlNode* Add();                                // empty name, Valid
+    TxmlNode* Add(const QByteArray& AName);         // not Valid
+    TxmlNode* AddNode(const QByteArray& NodeName);  // not Valid
+    TxmlNode* Add(TxmlNode* Node);                  // as Node->SetParent(this)
+    TxmlNode* Add(std::unique_ptr<TxmlNode> Node);  // adopts a top node
+    TxmlNode* Insert(int Index);                    // empty name, Valid
     TxmlNode* OpenNode(const QByteArray& NodeName);
     void Delete(int Index);
     void Delete(TxmlNode* Node);
@@ -220,14 +227,10 @@ public:
     TxmlNode* Find(const QByteArray& NodeName) const;
     TxmlNode* FindNode(const QByteArray& NodeName, int& Index) const;
     TxmlNode* GetNode(const QByteArray& NodeName, bool bCreate = false);
-    TxmlNode* GetNodeAttr(const QByteArray& NodePath, const QByteArray& AttrName,
-                          const QByteArray& AValue) const;
-    TxmlNode* FindNodeByAttr(const QByteArray& NodeName, const QByteArray& AttrName,
-                             const QString& AValue) const;
-    TxmlNode* FindNodeByAttr2(const QByteArray& NodeName, const QByteArray& AttrName,
-                              const QString& AValue) const;
-    TxmlNode* FindNodeByAttrRecursive(const QString& NodeName, const QString& AttrName,
-                                      const QString& AValue) const;
+    TxmlNode* GetNodeAttr(const QByteArray& NodePath, const QByteArray& AttrName, const QByteArray& AValue) const;
+    TxmlNode* FindNodeByAttr(const QByteArray& NodeName, const QByteArray& AttrName, const QString& AValue) const;
+    TxmlNode* FindNodeByAttr2(const QByteArray& NodeName, const QByteArray& AttrName, const QString& AValue) const;
+    TxmlNode* FindNodeByAttrRecursive(const QString& NodeName, const QString& AttrName, const QString& AValue) const;
     TxmlNode* FindNode(const TxmlNode* Node, const QByteArray& AttrName) const;
     // AttrLines: lines of name=value that must all match.
     TxmlNode* FindNode(const QByteArray& NodeName, const QByteArray& AttrLines) const;

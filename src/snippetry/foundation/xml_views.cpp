@@ -57,7 +57,8 @@ TxmlNode* XmlNodeOf(const IXMLNodePtr& Node)
 
 // ---------------------------------------------------------------- TXMLNodeWrap
 
-TXMLNodeWrap::TXMLNodeWrap(TxmlNode* Node) : FNode(Node) {}
+TXMLNodeWrap::TXMLNodeWrap(TxmlNode* Node) : FNode(Node)
+{}
 
 TXMLNodeWrap::~TXMLNodeWrap() = default;
 
@@ -144,8 +145,7 @@ IXMLNodePtr TXMLNodeWrap::GetParent()
 void TXMLNodeWrap::SetParent(const IXMLNodePtr& Value)
 {
     TxmlNode* const NewParent = XmlNodeOf(Value);
-    if (!NewParent)
-    {
+    if (!NewParent) {
         // Nobody else would own a node taken out of its tree: this view does.
         if (FNode->Parent())
             FDetached = FNode->Detach();
@@ -232,8 +232,8 @@ IXMLNodePtr TXMLNodeWrap::FindNode(const QString& NodeName, bool bCreate)
     return WrapXmlNode(FNode->GetNode(Ansi(NodeName), bCreate));
 }
 
-IXMLNodePtr TXMLNodeWrap::FindNodeByAttr(const QString& NodeName, const QString& Attr,
-                                         const QString& Value, bool bCreate)
+IXMLNodePtr TXMLNodeWrap::FindNodeByAttr(const QString& NodeName, const QString& Attr, const QString& Value,
+                                         bool bCreate)
 {
     if (TxmlNode* Found = FNode->GetNodeAttr(Ansi(NodeName), Ansi(Attr), Ansi(Value)))
         return WrapXmlNode(Found);
@@ -246,8 +246,7 @@ IXMLNodePtr TXMLNodeWrap::FindNodeByAttr(const QString& NodeName, const QString&
     return WrapXmlNode(Created);
 }
 
-IXMLNodePtr TXMLNodeWrap::FindNodeByAttrRecursive(const QString& NodeName, const QString& Attr,
-                                                  const QString& Value)
+IXMLNodePtr TXMLNodeWrap::FindNodeByAttrRecursive(const QString& NodeName, const QString& Attr, const QString& Value)
 {
     return WrapXmlNode(FNode->FindNodeByAttrRecursive(NodeName, Attr, Value));
 }
@@ -319,14 +318,14 @@ void TXMLNodeWrap::Assign(const IXMLNodePtr& Node)
         FNode->Assign(Source);
 }
 
-void TXMLNodeWrap::Sort(const QString&, bool) {}
+void TXMLNodeWrap::Sort(const QString&, bool)
+{}
 
 // -------------------------------------------------------------- TAttributeList
 
 void TAttributeList::SetText(const QString& Value)
 {
-    for (const QString& Line : TextToLines(Value))
-    {
+    for (const QString& Line : TextToLines(Value)) {
         const qsizetype Eq = Line.indexOf(QLatin1Char('='));
         if (Eq > 0)
             FNode->SetValues(Ansi(Line.left(Eq)), Line.mid(Eq + 1));
@@ -382,7 +381,8 @@ void TAttributeList::Clear()
 
 // --------------------------------------------------------------- TNodeListWrap
 
-TNodeListWrap::TNodeListWrap(TxmlNode* Root, const QByteArray& Name) : FRoot(Root), FName(Name) {}
+TNodeListWrap::TNodeListWrap(TxmlNode* Root, const QByteArray& Name) : FRoot(Root), FName(Name)
+{}
 
 TNodeListWrap::~TNodeListWrap() = default;
 

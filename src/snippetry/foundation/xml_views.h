@@ -42,7 +42,7 @@ public:
     virtual void SetName(const QString& Value) = 0;
     virtual QString GetValues(const QString& Name) = 0;
     virtual void SetValues(const QString& Name, const QString& Value) = 0;
-    virtual bool GetValueBool(const QString& Name) = 0;  // "1" or "true" in any case
+    virtual bool GetValueBool(const QString& Name) = 0;              // "1" or "true" in any case
     virtual void SetValueBool(const QString& Name, bool Value) = 0;  // "True"/"False"
     virtual int GetValueInt(const QString& Name) = 0;
     virtual void SetValueInt(const QString& Name, int Value) = 0;
@@ -62,15 +62,12 @@ public:
     virtual void Remove() = 0;  // this view is unusable afterwards
     virtual void Swap(const IXMLNodePtr& Node) = 0;
     virtual IXMLNodePtr FindNode(const QString& NodeName, bool bCreate = false) = 0;
-    virtual IXMLNodePtr FindNodeByAttr(const QString& NodeName, const QString& Attr,
-                                       const QString& Value, bool bCreate = false) = 0;
-    virtual IXMLNodePtr FindNodeByAttrRecursive(const QString& NodeName, const QString& Attr,
-                                                const QString& Value) = 0;
-    virtual quint64 GetEnumValue(const QString& Name, const QString& EnumNames,
-                                 quint64 Default) = 0;
+    virtual IXMLNodePtr FindNodeByAttr(const QString& NodeName, const QString& Attr, const QString& Value,
+                                       bool bCreate = false) = 0;
+    virtual IXMLNodePtr FindNodeByAttrRecursive(const QString& NodeName, const QString& Attr, const QString& Value) = 0;
+    virtual quint64 GetEnumValue(const QString& Name, const QString& EnumNames, quint64 Default) = 0;
     virtual void SetEnumValue(const QString& Name, const QString& EnumNames, quint64 Value) = 0;
-    virtual quint32 GetOrdValue(const QString& Name, const QString& EnumNames,
-                                quint32 Default) = 0;
+    virtual quint32 GetOrdValue(const QString& Name, const QString& EnumNames, quint32 Default) = 0;
     virtual void SetOrdValue(const QString& Name, const QString& EnumNames, quint32 Value) = 0;
     virtual IXMLNodePtr Add() = 0;
     virtual IXMLNodePtr Add(const QString& Name) = 0;
@@ -202,10 +199,9 @@ public:
     void Remove() override;
     void Swap(const IXMLNodePtr& Node) override;
     IXMLNodePtr FindNode(const QString& NodeName, bool bCreate = false) override;
-    IXMLNodePtr FindNodeByAttr(const QString& NodeName, const QString& Attr,
-                               const QString& Value, bool bCreate = false) override;
-    IXMLNodePtr FindNodeByAttrRecursive(const QString& NodeName, const QString& Attr,
-                                        const QString& Value) override;
+    IXMLNodePtr FindNodeByAttr(const QString& NodeName, const QString& Attr, const QString& Value,
+                               bool bCreate = false) override;
+    IXMLNodePtr FindNodeByAttrRecursive(const QString& NodeName, const QString& Attr, const QString& Value) override;
     quint64 GetEnumValue(const QString& Name, const QString& EnumNames, quint64 Default) override;
     void SetEnumValue(const QString& Name, const QString& EnumNames, quint64 Value) override;
     quint32 GetOrdValue(const QString& Name, const QString& EnumNames, quint32 Default) override;

@@ -36,8 +36,7 @@ template <class TAccept>
 QString TToken::SkipWhile(TAccept Accept, QChar BreakSymbol)
 {
     int Pos = N;
-    while (Pos <= L && Accept(FSource[Pos - 1]))
-    {
+    while (Pos <= L && Accept(FSource[Pos - 1])) {
         ++Pos;
         if (!BreakSymbol.isNull() && FSource[Pos - 2] == BreakSymbol)
             break;
@@ -128,8 +127,7 @@ void TToken::SkipHTMLTags()
 {
     SkipBlanks();
     bool Found = true;
-    while (CurrentChar() == u'<' && !Eof() && Found)
-    {
+    while (CurrentChar() == u'<' && !Eof() && Found) {
         SkipToToken(QStringLiteral(">"), true, Found);
         SkipBlanks();
     }
@@ -211,8 +209,7 @@ QString TToken::CopyLast(const QString& SPrior)
 
 TCmdParser::TCmdParser(const QStringList& Keys, const QString& Cmd) : FCmd(Cmd)
 {
-    for (const QString& Line : Keys)
-    {
+    for (const QString& Line : Keys) {
         const bool Switch = Line.startsWith(u'-');
         FKeys.push_back({Switch ? Line.mid(1) : Line, Switch});
     }
@@ -220,9 +217,8 @@ TCmdParser::TCmdParser(const QStringList& Keys, const QString& Cmd) : FCmd(Cmd)
 
 const TCmdParser::TKey* TCmdParser::FindKey(const QString& Name) const
 {
-    const auto It = std::find_if(FKeys.begin(), FKeys.end(), [&](const TKey& Key) {
-        return Key.Name.compare(Name, Qt::CaseInsensitive) == 0;
-    });
+    const auto It = std::find_if(FKeys.begin(), FKeys.end(),
+                                 [&](const TKey& Key) { return Key.Name.compare(Name, Qt::CaseInsensitive) == 0; });
     return It != FKeys.end() ? &*It : nullptr;
 }
 
@@ -254,13 +250,13 @@ QString ReadQuoted(TToken& Token)
     return Closed ? Text.chopped(1) : Text;
 }
 
-} // namespace
+}  // namespace
 
 void TCmdParser::Execute()
 {
     FParams.clear();
     FUnknowParams = -1;
-    int Position = 0; // the program name is position 0 and gives no line
+    int Position = 0;  // the program name is position 0 and gives no line
     bool KeySeen = false;
     const auto AddPositional = [&](const QString& Value) {
         if (Position > 0 && !Value.isEmpty())
@@ -271,18 +267,15 @@ void TCmdParser::Execute()
     };
 
     TToken Token(FCmd, TSysCharSet{' ', '"', '-'});
-    while (!Token.Eof())
-    {
+    while (!Token.Eof()) {
         QString Pre = Token.SkipBlanks();
         bool KeyLike = Pre.contains(u'-');
-        if (Token.CurrentChar() == u'/' && NextIsKey(Token))
-        {
+        if (Token.CurrentChar() == u'/' && NextIsKey(Token)) {
             Pre += Token.SkipChar();
             KeyLike = true;
         }
 
-        if (Pre.contains(u'"'))
-        {
+        if (Pre.contains(u'"')) {
             AddPositional(ReadQuoted(Token));
             continue;
         }
@@ -291,27 +284,23 @@ void TCmdParser::Execute()
         if (Token.Eof() && Name.isEmpty())
             break;
 
-        if (const TKey* Key = FindKey(Name))
-        {
+        if (const TKey* Key = FindKey(Name)) {
             KeySeen = true;
-            if (Key->Switch)
-            {
+            if (Key->Switch) {
                 // The blanks after a switch stay for the next argument: they
                 // tell whether it is a key or a quoted value.
                 FParams.append(u'-' + Name + u'=');
                 continue;
             }
             const QString Blanks = Token.SkipBlanks(u'"').trimmed();
-            if (Blanks.startsWith(u'"'))
-            {
+            if (Blanks.startsWith(u'"')) {
                 FParams.append(Name + u'=' + ReadQuoted(Token));
                 continue;
             }
             const QString Value = Blanks == u"-" ? u'-' + Token.SkipToken() : Token.SkipToken();
             FParams.append(Name + u'=' + Value);
             if (Key->Name.compare(QLatin1String("list"), Qt::CaseInsensitive) == 0
-                || Key->Name.compare(QLatin1String("l"), Qt::CaseInsensitive) == 0)
-            {
+                || Key->Name.compare(QLatin1String("l"), Qt::CaseInsensitive) == 0) {
                 KeySeen = false;
                 ++FUnknowParams;
                 ++Position;
@@ -319,15 +308,14 @@ void TCmdParser::Execute()
             continue;
         }
 
-        if (KeyLike)
-        {
+        if (KeyLike) {
             int Length = 0;
             if (FindKeyPrefix(Name, Length))
                 FParams.append(Name.left(Length) + u'=' + Name.mid(Length));
             else if (FParams.isEmpty())
                 throw EInvalidParam(QStringLiteral("Unknown param ") + Name);
             else
-                FParams.last() += u'-' + Name; // a value cut apart at its dashes
+                FParams.last() += u'-' + Name;  // a value cut apart at its dashes
             continue;
         }
 

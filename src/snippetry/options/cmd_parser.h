@@ -29,29 +29,29 @@ public:
     int N = 1;
     int LastN = 1;
     TSysCharSet Blanks;
-    QString Dest; // text collected by the Copy operations
+    QString Dest;  // text collected by the Copy operations
     QString tkEOL = QStringLiteral("\r\n");
 
     bool Eof() const { return N > L; }
     bool Bof() const { return N <= L; }
-    QChar CurrentChar() const; // #0 past the end
+    QChar CurrentChar() const;  // #0 past the end
 
     QChar SkipChar();
     // The run of blanks at the cursor; stops right after a BreakSymbol
     // (#0: no break).
     QString SkipBlanks(QChar BreakSymbol = QChar());
-    QString SkipToken(); // the run of non-blanks at the cursor
-    QString SkipWord();  // blanks, then the token
+    QString SkipToken();  // the run of non-blanks at the cursor
+    QString SkipWord();   // blanks, then the token
     // Length characters, or nothing at the end.
     QString SkipSymbol(int Length = 1);
-    QString SkipSpace(); // tab, line feed, carriage return and space
-    QString SkipDigit(); // "-", "." and 0 to 9
+    QString SkipSpace();  // tab, line feed, carriage return and space
+    QString SkipDigit();  // "-", "." and 0 to 9
     // The text before Token (and Token itself when IncludeToken); without
     // Token, the rest of the text.
     QString SkipToToken(const QString& Token, bool IncludeToken = false);
     QString SkipToToken(const QString& Token, bool IncludeToken, bool& Found);
     QString SkipToTokenInsensitive(const QString& Token, bool IncludeToken = false);
-    QString SkipToEOL(); // the line; the line break is consumed, not returned
+    QString SkipToEOL();  // the line; the line break is consumed, not returned
     QString SkipToEOF();
     void SkipHTMLTags();
 
@@ -74,7 +74,7 @@ public:
     QString CopyToToken(const QString& Token, bool IncludeToken = false);
     QString CopyToEOL();
     QString CopyToEOF();
-    QString CopyLast(); // the text from LastN to the cursor
+    QString CopyLast();  // the text from LastN to the cursor
     QString CopyLast(const QString& SPrior);
     void CopyDest(const QString& ADest) { Dest += ADest; }
 

@@ -149,13 +149,10 @@ QVariant KeyPropertyValue(const TKeyProperty& Prop)
 {
     const QVariant Value = Prop.Property.read(Prop.Object);
     switch (PropertyKind(Prop.Property)) {
-    case pkBoolean:
-        return int(Value.toBool());
+    case pkBoolean: return int(Value.toBool());
     case pkEnumeration:
-    case pkSet:
-        return Value.toInt();
-    default:
-        return Value;
+    case pkSet: return Value.toInt();
+    default: return Value;
     }
 }
 
@@ -221,8 +218,8 @@ QString TPropertyFormat::GetHelp() const
 {
     QString Result = QStringLiteral("<UL>");
     for (const auto& Item : FList) {
-        Result += QStringLiteral("<li><font color=Navy><b>  ") + Item->ShortName + QStringLiteral("</b></font> - ") +
-                  GetItemDescription(*Item);
+        Result += QStringLiteral("<li><font color=Navy><b>  ") + Item->ShortName + QStringLiteral("</b></font> - ")
+                  + GetItemDescription(*Item);
     }
     return Result + QStringLiteral("</UL>");
 }
@@ -238,7 +235,8 @@ QString TPropertyFormat::GetTextHelp() const
 
 // TCommandKeys
 
-TCommandKeys::TCommandKeys(QObject* Owner) : FOwner(Owner) {}
+TCommandKeys::TCommandKeys(QObject* Owner) : FOwner(Owner)
+{}
 
 TCommandKeys::~TCommandKeys() = default;
 
@@ -318,7 +316,8 @@ QString TCommandKeys::FormatExample(const QString& Example, void*) const
     return QStringLiteral(" ") + ProgramFileName() + QStringLiteral(" ") + Example;
 }
 
-void TCommandKeys::AddParserKeys(QStringList&) {}
+void TCommandKeys::AddParserKeys(QStringList&)
+{}
 
 QObject* TCommandKeys::GetKeyObject(const QString& Path) const
 {
@@ -385,9 +384,9 @@ bool TCommandKeys::ProcessCommandLine(const QString& Cmd)
 TCommandRecord* TCommandKeys::FindKeyRecord(const QString& Key) const
 {
     for (const auto& Record : FList) {
-        if (SameText(Key, Record->LongName) || SameText(Key, Record->ShortName) ||
-            SameText(Key, Record->ShortName + QStringLiteral(":off")) ||
-            SameText(Key, Record->ShortName + QStringLiteral(":on")))
+        if (SameText(Key, Record->LongName) || SameText(Key, Record->ShortName)
+            || SameText(Key, Record->ShortName + QStringLiteral(":off"))
+            || SameText(Key, Record->ShortName + QStringLiteral(":on")))
             return Record.get();
     }
     return nullptr;
@@ -422,7 +421,8 @@ void TCommandKeys::ApplyKeyValue(const QString& Key, const QString& Value)
     const TPropertyKind Kind = PropertyKind(Prop.Property);
     try {
         if (Value.isEmpty() && IsEnumerationKind(Kind)) {
-            const bool Off = !SameText(Key, Record->ShortName) && Key.endsWith(QStringLiteral(":off"), Qt::CaseInsensitive);
+            const bool Off =
+                !SameText(Key, Record->ShortName) && Key.endsWith(QStringLiteral(":off"), Qt::CaseInsensitive);
             if (Kind == pkBoolean || Prop.Property.enumerator().keyCount() <= 2) {
                 try {
                     SetSwitch(Prop, !Off);
@@ -479,12 +479,13 @@ QString TCommandKeys::GetHelp(bool Clipboard) const
     for (const char* Rule : StyleRules)
         Result += QLatin1String(Rule) + CRLF;
     Result += QStringLiteral("</STYLE>");
-    Result += QStringLiteral("<basefont face=\"Calibri\">") +
-              HelpTextToHTML(QStringLiteral("Usage of the command line prompt is follows:"));
-    Result += QStringLiteral("<p class=\"cmd\">") + ProgramFileName() + QStringLiteral(" ") + Usage + QStringLiteral("</p>");
-    Result += QStringLiteral("<p class=\"cmd_comment\">") +
-              HelpTextToHTML(QStringLiteral("Be sure to use quotations for any folders or file names with spaces.")) +
-              QStringLiteral("</p>\r");
+    Result += QStringLiteral("<basefont face=\"Calibri\">")
+              + HelpTextToHTML(QStringLiteral("Usage of the command line prompt is follows:"));
+    Result +=
+        QStringLiteral("<p class=\"cmd\">") + ProgramFileName() + QStringLiteral(" ") + Usage + QStringLiteral("</p>");
+    Result += QStringLiteral("<p class=\"cmd_comment\">")
+              + HelpTextToHTML(QStringLiteral("Be sure to use quotations for any folders or file names with spaces."))
+              + QStringLiteral("</p>\r");
     Result += GetHelpNotes();
     Result += QStringLiteral("<P><b>") + HelpTextToHTML(QStringLiteral("Options:")) + QStringLiteral("</b>\r<UL>\r");
 
@@ -496,17 +497,18 @@ QString TCommandKeys::GetHelp(bool Clipboard) const
             Name += QStringLiteral("<span class=\"key_off\">:off</span>");
         QString Link;
         if (Record->Format && !Clipboard) {
-            Link = QStringLiteral("<a href=prop") + QString::number(quintptr(Record->Format.get())) +
-                   QStringLiteral(" class=\"key_img\">") +
-                   (Record->Format->Visible ? QStringLiteral("<img src=\"minus.gif\">")
-                                            : QStringLiteral("<img src=\"plus.gif\">")) +
-                   QStringLiteral("</a>");
+            Link = QStringLiteral("<a href=prop") + QString::number(quintptr(Record->Format.get()))
+                   + QStringLiteral(" class=\"key_img\">")
+                   + (Record->Format->Visible ? QStringLiteral("<img src=\"minus.gif\">")
+                                              : QStringLiteral("<img src=\"plus.gif\">"))
+                   + QStringLiteral("</a>");
         }
-        Result += QStringLiteral("<li>") + Link + QStringLiteral("<span class=\"key\"> -") + Name +
-                  QStringLiteral("</span><span class=\"key_desc\"> - ") + HelpTextToHTML(Record->Description) +
-                  QStringLiteral("</span>\r");
+        Result += QStringLiteral("<li>") + Link + QStringLiteral("<span class=\"key\"> -") + Name
+                  + QStringLiteral("</span><span class=\"key_desc\"> - ") + HelpTextToHTML(Record->Description)
+                  + QStringLiteral("</span>\r");
         if (!Record->Comment.isEmpty())
-            Result += QStringLiteral("<br><font color=gray>") + TranslateText(Record->Comment) + QStringLiteral("</font>\r");
+            Result +=
+                QStringLiteral("<br><font color=gray>") + TranslateText(Record->Comment) + QStringLiteral("</font>\r");
         if (Record->Format && Record->Format->Visible)
             Result += Record->Format->GetHelp();
     }
@@ -519,8 +521,8 @@ QString TCommandKeys::GetHelp(bool Clipboard) const
             Examples << QStringLiteral("<li>") + Text;
     }
     if (!Examples.isEmpty()) {
-        Result += QStringLiteral("<p><b>") + HelpTextToHTML(QStringLiteral("Examples:")) + QStringLiteral("</b><UL>") +
-                  Examples.join(CRLF) + CRLF + QStringLiteral("</UL>\r");
+        Result += QStringLiteral("<p><b>") + HelpTextToHTML(QStringLiteral("Examples:")) + QStringLiteral("</b><UL>")
+                  + Examples.join(CRLF) + CRLF + QStringLiteral("</UL>\r");
     }
     return Result;
 }

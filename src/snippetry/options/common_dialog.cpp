@@ -21,8 +21,7 @@ struct TStyleLetter
     QChar Letter;
 };
 
-constexpr TStyleLetter StyleLetters[] = {
-    {fsBold, u'B'}, {fsItalic, u'I'}, {fsUnderline, u'U'}, {fsStrikeOut, u'S'}};
+constexpr TStyleLetter StyleLetters[] = {{fsBold, u'B'}, {fsItalic, u'I'}, {fsUnderline, u'U'}, {fsStrikeOut, u'S'}};
 
 int MulDiv(int Number, int Numerator, int Denominator)
 {
@@ -50,7 +49,7 @@ void TranslateProperty(QWidget* Widget, QString (QWidget::*Get)() const, void (Q
         (Widget->*Set)(TranslateText(Text));
 }
 
-} // namespace
+}  // namespace
 
 QString FontStyleToText(TFontStyles Style)
 {
@@ -74,8 +73,7 @@ void TranslateComponent(QWidget* Root)
 {
     QList<QWidget*> Widgets = Root->findChildren<QWidget*>();
     Widgets.prepend(Root);
-    for (QWidget* Widget : std::as_const(Widgets))
-    {
+    for (QWidget* Widget : std::as_const(Widgets)) {
         TranslateProperty(Widget, &QWidget::windowTitle, &QWidget::setWindowTitle);
         TranslateProperty(Widget, &QWidget::toolTip, &QWidget::setToolTip);
         if (auto* Button = qobject_cast<QAbstractButton*>(Widget))
@@ -110,8 +108,7 @@ int TCommonDialog::Scaled(int Pixels) const
 
 void TCommonDialog::showEvent(QShowEvent* Event)
 {
-    if (!FTranslated)
-    {
+    if (!FTranslated) {
         FTranslated = true;
         TranslateComponent(this);
         // Without an owner, centre on the main window (a parent centres itself).

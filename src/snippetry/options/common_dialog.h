@@ -22,7 +22,7 @@ enum TFontStyle
 };
 Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
 Q_FLAG_NS(TFontStyles)
-} // namespace FontStyles
+}  // namespace FontStyles
 Q_DECLARE_OPERATORS_FOR_FLAGS(FontStyles::TFontStyles)
 using FontStyles::TFontStyle;
 using FontStyles::TFontStyles;

@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QMetaEnum>
 
-
 extern "C" int _nl_msg_cat_cntr;  // bumped to make gettext drop its cached translations
 
 namespace {
@@ -100,9 +99,7 @@ bool DefaultOrdinal(const TKeyProperty& Prop, int& Value)
     if (!GetDeclaredDefault(Prop.Object->metaObject(), QString::fromLatin1(Prop.Property.name()), Text))
         return false;
     switch (PropertyKind(Prop.Property)) {
-    case pkBoolean:
-        Value = TextEquals(Text.trimmed(), QStringLiteral("True")) ? 1 : 0;
-        return true;
+    case pkBoolean: Value = TextEquals(Text.trimmed(), QStringLiteral("True")) ? 1 : 0; return true;
     case pkEnumeration:
     case pkSet: {
         bool Ok = false;
@@ -290,14 +287,14 @@ void TConverterCommandKeys::Start()
 bool TConverterCommandKeys::IsAboutKey(const QString& Key, const QString& Value)
 {
     static const TSysCharSet KeyMarks{'-', '/', '\\'};
-    return SameText(TrimCharSet(Key, KeyMarks), QStringLiteral("about")) ||
-           SameText(TrimCharSet(Value, KeyMarks), QStringLiteral("about"));
+    return SameText(TrimCharSet(Key, KeyMarks), QStringLiteral("about"))
+           || SameText(TrimCharSet(Value, KeyMarks), QStringLiteral("about"));
 }
 
 bool TConverterCommandKeys::IsKnownKey(const QString& Key, const QString& Value) const
 {
-    return FindKeyRecord(Key) || PositionalNumber(Key) || IsAboutKey(Key, Value) ||
-           IsOneOf(Key, {"l", "wizard", "-nogui", "c", "ConvertType"});
+    return FindKeyRecord(Key) || PositionalNumber(Key) || IsAboutKey(Key, Value)
+           || IsOneOf(Key, {"l", "wizard", "-nogui", "c", "ConvertType"});
 }
 
 void TConverterCommandKeys::ApplyKeyValue(const QString& Key, const QString& Value)
@@ -344,8 +341,9 @@ void TConverterCommandKeys::ApplyKeyValue(const QString& Key, const QString& Val
         ApplyBaseKeyValue(Key, Value);
     } else {
         const TCommandRecord* Record = FindKeyRecord(Key);
-        if (Record && (Record->LongName.startsWith(QStringLiteral("format."), Qt::CaseInsensitive) ||
-                       SameText(Record->LongName, QStringLiteral("combinefiles"))))
+        if (Record
+            && (Record->LongName.startsWith(QStringLiteral("format."), Qt::CaseInsensitive)
+                || SameText(Record->LongName, QStringLiteral("combinefiles"))))
             FWaitValues << Key + '=' + Value;
         else
             ApplyBaseKeyValue(Key, Value);
@@ -444,8 +442,8 @@ void TConverterCommandKeys::RememberSourceBase(const QString& Path)
         FPrefferedBasePath = IncludeTrailingPathSeparator(Path);
         FSourceIsFolder = true;
     } else {
-        FPrefferedBasePath = Path.contains(QStringLiteral("://")) ? QString()
-                                                                  : IncludeTrailingPathSeparator(ExtractFolderPart(Path));
+        FPrefferedBasePath =
+            Path.contains(QStringLiteral("://")) ? QString() : IncludeTrailingPathSeparator(ExtractFolderPart(Path));
         FSourceIsFolder = false;
     }
 }
@@ -553,25 +551,26 @@ void TConverterCommandKeys::Commit()
 bool TConverterCommandKeys::HasOffSwitch(const TCommandRecord& Record) const
 {
     // "-r" is the long name of the visible -Recurse key
-    if (IsOneOf(Record.ShortName, {"-do", "-fo", "-r", "-kfs"}) || IsOneOf(Record.LongName, {"-r"}) ||
-        Record.ShortName.endsWith(QStringLiteral(":off"), Qt::CaseInsensitive))
+    if (IsOneOf(Record.ShortName, {"-do", "-fo", "-r", "-kfs"}) || IsOneOf(Record.LongName, {"-r"})
+        || Record.ShortName.endsWith(QStringLiteral(":off"), Qt::CaseInsensitive))
         return false;
     return TCommandKeys::HasOffSwitch(Record);
 }
 
 QString TConverterCommandKeys::GetHelpNotes() const
 {
-    QString Result = TranslateText(QStringLiteral("Note you can use macros in the destination path")) +
-                     QStringLiteral(":<UL><li>&nbsp;<span class=\"macro\">&lt;DATE[:format]&gt;</span> - ") +
-                     TranslateText(QStringLiteral("current date, default format is ")) + QStringLiteral("yyyymmdd") +
-                     QStringLiteral("<li>&nbsp;<span class=\"macro\">&lt;TIME[:format]&gt;</span> - ") +
-                     TranslateText(QStringLiteral("current time, default format is ")) + QStringLiteral("hhmmss") +
-                     QStringLiteral("</UL>");
+    QString Result = TranslateText(QStringLiteral("Note you can use macros in the destination path"))
+                     + QStringLiteral(":<UL><li>&nbsp;<span class=\"macro\">&lt;DATE[:format]&gt;</span> - ")
+                     + TranslateText(QStringLiteral("current date, default format is ")) + QStringLiteral("yyyymmdd")
+                     + QStringLiteral("<li>&nbsp;<span class=\"macro\">&lt;TIME[:format]&gt;</span> - ")
+                     + TranslateText(QStringLiteral("current time, default format is ")) + QStringLiteral("hhmmss")
+                     + QStringLiteral("</UL>");
     if (FOwner) {
-        Result += QStringLiteral("<p class=\"macro_sample\">") + TranslateText(QStringLiteral("For example: destination")) +
-                  QStringLiteral(" \"/out/&lt;DATE&gt;_&lt;TIME:hhmm&gt;\" ") +
-                  TranslateText(QStringLiteral("produce file")) + QStringLiteral(" ") +
-                  ProcessDestinationMacro(QStringLiteral("/out/<DATE>_<TIME:hhmm>")) + QStringLiteral("</p>");
+        Result += QStringLiteral("<p class=\"macro_sample\">")
+                  + TranslateText(QStringLiteral("For example: destination"))
+                  + QStringLiteral(" \"/out/&lt;DATE&gt;_&lt;TIME:hhmm&gt;\" ")
+                  + TranslateText(QStringLiteral("produce file")) + QStringLiteral(" ")
+                  + ProcessDestinationMacro(QStringLiteral("/out/<DATE>_<TIME:hhmm>")) + QStringLiteral("</p>");
     }
     return Result;
 }
@@ -686,13 +685,13 @@ QString TConverterCommandKeys::GenerateDescription(TCustomProperties* Properties
     if (!Properties)
         return Result + QStringLiteral("</UL>");
     if (!Properties->Destination().isEmpty())
-        Result += QStringLiteral("<li>") + TranslateText(QStringLiteral("Destination")) + QStringLiteral(": ") +
-                  Properties->Destination() + QStringLiteral("</li>");
+        Result += QStringLiteral("<li>") + TranslateText(QStringLiteral("Destination")) + QStringLiteral(": ")
+                  + Properties->Destination() + QStringLiteral("</li>");
     for (const auto& Record : FList) {
         TKeyProperty Prop;
         Prop.Object = GetKeyPath(Properties, Record->LongName);
-        if (!Prop.Object ||
-            !FindPublishedProperty(Prop.Object->metaObject(), Record->LongName.section('.', -1), Prop.Property))
+        if (!Prop.Object
+            || !FindPublishedProperty(Prop.Object->metaObject(), Record->LongName.section('.', -1), Prop.Property))
             continue;
         const QString PropName = QString::fromLatin1(Prop.Property.name());
         if (!IsDescribedKey(Prop.Object, *Record) || !Properties->ShowDescription(PropName))
@@ -700,8 +699,8 @@ QString TConverterCommandKeys::GenerateDescription(TCustomProperties* Properties
         const QString Caption = GetKeyCaption(*Record) + QStringLiteral(": ");
         if (Record->ShortName.startsWith('-')) {
             const bool On = KeyPropertyValue(Prop).toInt() != 0;
-            Result += QStringLiteral("<li>") + Caption +
-                      TranslateText(On ? QStringLiteral("Yes") : QStringLiteral("No")) + QStringLiteral("</li>");
+            Result += QStringLiteral("<li>") + Caption
+                      + TranslateText(On ? QStringLiteral("Yes") : QStringLiteral("No")) + QStringLiteral("</li>");
             continue;
         }
         if (!Prop.Property.isReadable())

@@ -3,7 +3,8 @@
 #include "snippetry/foundation/file_routines.h"
 #include "snippetry/options/property_walker.h"
 
-TConverterOptions::TConverterOptions(QObject* Parent) : QObject(Parent) {}
+TConverterOptions::TConverterOptions(QObject* Parent) : QObject(Parent)
+{}
 
 void TConverterOptions::Save(IXMLIni& Ini)
 {

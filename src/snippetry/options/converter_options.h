@@ -22,7 +22,11 @@ class TConverterOptions : public QObject
 
 public:
     // Whether files are listed after or before folders.
-    enum TSortOrder { sotFilesAfterFolders, sotFilesBeforeFolders };
+    enum TSortOrder
+    {
+        sotFilesAfterFolders,
+        sotFilesBeforeFolders
+    };
     Q_ENUM(TSortOrder)
 
     Q_INVOKABLE explicit TConverterOptions(QObject* Parent = nullptr);

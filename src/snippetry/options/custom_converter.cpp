@@ -38,8 +38,8 @@ QString MessageOf(const std::exception& E)
 
 bool IsInOutError(const std::exception& E)
 {
-    return dynamic_cast<const EInOutError*>(&E) || dynamic_cast<const EFOpenError*>(&E) ||
-           dynamic_cast<const EWriteError*>(&E);
+    return dynamic_cast<const EInOutError*>(&E) || dynamic_cast<const EFOpenError*>(&E)
+           || dynamic_cast<const EWriteError*>(&E);
 }
 
 TLogConvertResult LogResult(TTaskResult Result)
@@ -196,8 +196,7 @@ void TProgressProperties::Load(const QString& ConvertType)
 
 TCustomConverter::TCustomConverter(TCustomProperties* Properties)
     : FProgress(std::make_unique<TProgressProperties>()), FProperties(Properties)
-{
-}
+{}
 
 TCustomConverter::~TCustomConverter() = default;
 
@@ -272,11 +271,11 @@ TTaskResult TCustomConverter::ConvertFile(TCustomTask& Task, int Index)
 
     if (!P.PropertyOptions().testFlag(potCanConvertToItself) && Dest.compare(Source, Qt::CaseInsensitive) == 0) {
         if (!P.PropertyOptions().testFlag(potAutoRenameIfExists))
-            return Task.ShowMessage(Source + QLatin1String(CRLF) +
-                                        TranslateText(QStringLiteral("Can not convert file to itself")),
+            return Task.ShowMessage(Source + QLatin1String(CRLF)
+                                        + TranslateText(QStringLiteral("Can not convert file to itself")),
                                     mtError);
-        Dest = UniqueFileNameByMask(ExtractFileBaseName(Dest, true) + QStringLiteral(" (\?\?\?)") +
-                                    ExtractFileExt(Dest));
+        Dest =
+            UniqueFileNameByMask(ExtractFileBaseName(Dest, true) + QStringLiteral(" (\?\?\?)") + ExtractFileExt(Dest));
     }
 
     const qsizetype DestinationCount = Task.Destinations().size();
@@ -317,9 +316,11 @@ TCustomTaskClass TCustomConverter::GetTaskClass()
     return ConverterManager().GetTask(Index);
 }
 
-void TCustomConverter::TaskCreated(TCustomTask&) {}
+void TCustomConverter::TaskCreated(TCustomTask&)
+{}
 
-void TCustomConverter::LimitReached() {}
+void TCustomConverter::LimitReached()
+{}
 
 void TCustomConverter::DoComplete(TCustomTask&, const QString& Destination)
 {
@@ -480,8 +481,8 @@ bool TCustomConverter::HandleFileError(const std::exception& E, const QString& S
     const QString Message = MessageOf(E);
     if (IsInOutError(E)) {
         P.AddLog(liError,
-                 QStringLiteral("\r\n\tSource=") + Source + QStringLiteral("\r\n\r\n\tDestination=") +
-                     Task.Destination(),
+                 QStringLiteral("\r\n\tSource=") + Source + QStringLiteral("\r\n\r\n\tDestination=")
+                     + Task.Destination(),
                  Message);
         Task.ShowMessage(Message, mtError);
         return true;

@@ -36,7 +36,11 @@ void SetVirtualPathInfo(TFileList& List, int Index, const QString& Folder);
 // Empty when the entry has none.
 QString GetVirtualPathInfo(TFileList& List, int Index);
 
-enum TProgressStyle { psDouble, psSingle };
+enum TProgressStyle
+{
+    psDouble,
+    psSingle
+};
 
 // The progress display a product's scheme declares for a convert type.
 class TProgressProperties
@@ -76,8 +80,7 @@ struct TBusFileConverted
 {
     TBusFileConverted(TCustomConverter* AConverter, int AIdx, const QString& ADestination)
         : FIdx(AIdx), FDestination(ADestination), FConverter(AConverter)
-    {
-    }
+    {}
 
     qint32 FIdx;
     QString FDestination;

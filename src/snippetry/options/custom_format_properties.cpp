@@ -4,7 +4,8 @@
 #include "snippetry/foundation/xml_tree.h"
 #include "snippetry/options/property_walker.h"
 
-TCustomFormatProperties::TCustomFormatProperties(TCustomProperties* AOwner) : FOwner(AOwner) {}
+TCustomFormatProperties::TCustomFormatProperties(TCustomProperties* AOwner) : FOwner(AOwner)
+{}
 
 bool TCustomFormatProperties::ShowWizardPage(const QString&, TCustomProperties*)
 {

@@ -41,7 +41,7 @@ private:
     bool& FFlag;
 };
 
-} // namespace
+}  // namespace
 
 // ------------------------------------------------------------ interceptors
 
@@ -160,9 +160,11 @@ void TCustomProperties::LoadFromIni(IXMLIni& Ini)
     ReadPropsFromIni(Ini, *FPropList, this);
 }
 
-void TCustomProperties::LoadFromNode(TxmlNode*) {}
+void TCustomProperties::LoadFromNode(TxmlNode*)
+{}
 
-void TCustomProperties::SaveToNode(TxmlNode*) {}
+void TCustomProperties::SaveToNode(TxmlNode*)
+{}
 
 void TCustomProperties::Assign(QObject* Source)
 {
@@ -232,9 +234,9 @@ bool TCustomProperties::IsCmdKeyVisible(const QString& PropName)
     const QMetaObject* const Meta = Object->metaObject();
     for (int I = Meta->methodCount() - 1; I >= 0; --I) {
         const QMetaMethod Method = Meta->method(I);
-        if (Method.name() != "IsCmdKeyVisible" || Method.parameterCount() != 1 ||
-            Method.parameterMetaType(0) != QMetaType::fromType<QString>() ||
-            Method.returnMetaType() != QMetaType::fromType<bool>())
+        if (Method.name() != "IsCmdKeyVisible" || Method.parameterCount() != 1
+            || Method.parameterMetaType(0) != QMetaType::fromType<QString>()
+            || Method.returnMetaType() != QMetaType::fromType<bool>())
             continue;
         bool bVisible = true;
         Method.invoke(Object, Qt::DirectConnection, Q_RETURN_ARG(bool, bVisible), Q_ARG(QString, Parts.last()));
@@ -287,7 +289,8 @@ int TCustomProperties::ConvertTypeOrigin()
     return 0;
 }
 
-void TCustomProperties::CommitCmd() {}
+void TCustomProperties::CommitCmd()
+{}
 
 bool TCustomProperties::CanShowTitle()
 {

@@ -34,7 +34,8 @@ DECLARE_EXCEPTION(EConvertMethod, Exception)
 // The text log could not take the new file name.
 DECLARE_EXCEPTION(ELogFileError, Exception)
 
-enum TPropertyOptionType {
+enum TPropertyOptionType
+{
     potFiles = 0x01,
     potFileDestination = 0x02,
     potControlCombine = 0x04,
@@ -49,7 +50,12 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TPropertyOptions)
 
 // How an option set is made: plainly, for a command line (CreatedCmd), or
 // for printing (Preview set).
-enum TPropertiesCreateMode { pcmCreate, pcmCreateCmd, pcmCreatePrint };
+enum TPropertiesCreateMode
+{
+    pcmCreate,
+    pcmCreateCmd,
+    pcmCreatePrint
+};
 
 // The names the published log options take (mirrors of TLogMode and
 // TLogVerbosity of the text log).
@@ -58,9 +64,17 @@ class TLogOptionNames
     Q_GADGET
 
 public:
-    enum TLogMode { lmOverwrite = ::lmOverwrite, lmAppend = ::lmAppend };
+    enum TLogMode
+    {
+        lmOverwrite = ::lmOverwrite,
+        lmAppend = ::lmAppend
+    };
     Q_ENUM(TLogMode)
-    enum TLogVerbosity { lvError = ::lvError, lvDetail = ::lvDetail };
+    enum TLogVerbosity
+    {
+        lvError = ::lvError,
+        lvDetail = ::lvDetail
+    };
     Q_ENUM(TLogVerbosity)
 };
 
@@ -116,15 +130,21 @@ class TCustomProperties : public QObject
     Q_PROPERTY(QString CurrentExt READ CurrentExt STORED false)
     Q_PROPERTY(TLogOptionNames::TLogMode LogMode READ LogMode WRITE SetLogMode STORED false)
     Q_PROPERTY(QString LogFileName READ LogFileName WRITE SetLogFileName STORED false)
-    Q_PROPERTY(TLogOptionNames::TLogVerbosity LogVerbosity READ LogVerbosity WRITE SetLogVerbosity
-                   STORED false)
+    Q_PROPERTY(TLogOptionNames::TLogVerbosity LogVerbosity READ LogVerbosity WRITE SetLogVerbosity STORED false)
     Q_PROPERTY(QString LogTemplate READ LogTemplate WRITE SetLogTemplate STORED false)
     Q_PROPERTY(QString XMLLogFileName READ XMLLogFileName WRITE SetXMLLogFileName STORED false)
     Q_PROPERTY(bool wizardShowThreads READ GetwizardShowThreads)
     Q_CLASSINFO("default:KeepFolderStructure", "True")
 
 public:
-    enum TCheckFileMode { cfmAsk, cfmOverwrite, cfmRename, cfmSkip, cfmCancel };
+    enum TCheckFileMode
+    {
+        cfmAsk,
+        cfmOverwrite,
+        cfmRename,
+        cfmSkip,
+        cfmCancel
+    };
     Q_ENUM(TCheckFileMode)
 
     // Sets the defaults and makes the file list, the log macros and an XML
@@ -295,8 +315,7 @@ public:
 protected:
     bool FCreateCmd = false;
     TPropertiesCreateMode FCreateMode;
-    TPropertyOptions FPropertyOptions = {potFiles, potFileDestination, potControlCombine,
-                                         potClearInfoEveryFile};
+    TPropertyOptions FPropertyOptions = {potFiles, potFileDestination, potControlCombine, potClearInfoEveryFile};
     std::unique_ptr<TFileList> FList;
     QString FDestination;
     bool FKeepFolderStructure = true;
@@ -361,7 +380,6 @@ struct TCustomPropertiesClass
 template <class T>
 TCustomPropertiesClass PropertiesClassOf()
 {
-    return {&T::staticMetaObject, [](TPropertiesCreateMode Mode) -> std::unique_ptr<TCustomProperties> {
-                return std::make_unique<T>(Mode);
-            }};
+    return {&T::staticMetaObject,
+            [](TPropertiesCreateMode Mode) -> std::unique_ptr<TCustomProperties> { return std::make_unique<T>(Mode); }};
 }

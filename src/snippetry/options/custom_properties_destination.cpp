@@ -35,15 +35,15 @@ bool IsLowerAscii(QChar Ch)
     return Ch >= u'a' && Ch <= u'z';
 }
 
-} // namespace
+}  // namespace
 
 // ------------------------------------------------------------ convert type
 
 QString TCustomProperties::GetConvertTypeCmd() const
 {
     QMetaProperty Prop;
-    if (!FindPublishedProperty(metaObject(), QLatin1String(ConvertTypeProperty), Prop) ||
-        PropertyKind(Prop) != pkEnumeration)
+    if (!FindPublishedProperty(metaObject(), QLatin1String(ConvertTypeProperty), Prop)
+        || PropertyKind(Prop) != pkEnumeration)
         return {};
     QString Name = GetPropertyText(this, Prop);
     qsizetype Prefix = 0;
@@ -60,8 +60,7 @@ int TCustomProperties::MatchConvertType(const QString& V, const QString& Value) 
     std::vector<int> Keys;
     for (int I = 0; I < Enum.keyCount(); ++I)
         Keys.push_back(I);
-    std::stable_sort(Keys.begin(), Keys.end(),
-                     [&Enum](int A, int B) { return Enum.value(A) < Enum.value(B); });
+    std::stable_sort(Keys.begin(), Keys.end(), [&Enum](int A, int B) { return Enum.value(A) < Enum.value(B); });
     for (int Key : Keys) {
         const QString Name = QString::fromLatin1(Enum.key(Key));
         const qsizetype At = Name.toLower().indexOf(V);
@@ -78,8 +77,8 @@ void TCustomProperties::SetConvertTypeStr(const QString& Value)
     if (FCTInterceptors && FCTInterceptors->Execute(Value))
         return;
     QMetaProperty Prop;
-    if (!FindPublishedProperty(metaObject(), QLatin1String(ConvertTypeProperty), Prop) ||
-        PropertyKind(Prop) != pkEnumeration)
+    if (!FindPublishedProperty(metaObject(), QLatin1String(ConvertTypeProperty), Prop)
+        || PropertyKind(Prop) != pkEnumeration)
         return;
     QString V = Value;
     V.remove(u'_');

@@ -41,7 +41,7 @@ QString MacroText(const TMacro& Macro, const QVariant& Value)
     }
 }
 
-} // namespace
+}  // namespace
 
 void TCustomProperties::EnsureLog()
 {

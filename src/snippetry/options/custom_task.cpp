@@ -84,17 +84,10 @@ TTaskResult TCustomTask::CheckDestinationFile(QString& Dest, bool Delete)
         if (FController)
             FController->AskExistingFile(*this, Dest, Result);
         break;
-    case TCustomProperties::cfmSkip:
-        Result = trSkip;
-        break;
-    case TCustomProperties::cfmCancel:
-        Result = trCancel;
-        break;
-    case TCustomProperties::cfmRename:
-        Rename = true;
-        break;
-    case TCustomProperties::cfmOverwrite:
-        break;
+    case TCustomProperties::cfmSkip: Result = trSkip; break;
+    case TCustomProperties::cfmCancel: Result = trCancel; break;
+    case TCustomProperties::cfmRename: Rename = true; break;
+    case TCustomProperties::cfmOverwrite: break;
     }
     Dest = ChangeFileExt(Dest, Ext);
 
@@ -109,9 +102,9 @@ TTaskResult TCustomTask::CheckDestinationFile(QString& Dest, bool Delete)
         if (!QFile::remove(Dest))
             throw EInOutError(LastErrorText());
     } else {
-        Result = ShowMessage(Dest + u'\r' +
-                                 TranslateText(QStringLiteral("Can not convert file to itself\r"
-                                                              "Please, select another folder for output files")),
+        Result = ShowMessage(Dest + u'\r'
+                                 + TranslateText(QStringLiteral("Can not convert file to itself\r"
+                                                                "Please, select another folder for output files")),
                              mtError);
         if (Result == trDone)
             Result = trSkip;
@@ -174,7 +167,8 @@ TTaskResult TCustomTask::EndCombine(const QString& Dest)
     return Combine ? (*Combine)(*this, Dest) : trDone;
 }
 
-void TCustomTask::ProcessCombineInstructions(TCombineInstructions&) {}
+void TCustomTask::ProcessCombineInstructions(TCombineInstructions&)
+{}
 
 QString TCustomTask::GetExceptionSource(const QString& SourceFile)
 {
@@ -249,8 +243,8 @@ QString TCustomTask::GetUniDestination(const QString& FileName) const
 
 bool TCustomTask::IsURL(const QString& Text)
 {
-    return Text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           Text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    return Text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+           || Text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 bool TCustomTask::IsNeedCombine() const
@@ -265,7 +259,8 @@ void TCustomTask::DownloadFile(const QString& URL, const QString& DefaultExt, QS
     // from the response.
     QTemporaryFile Body(GetTempFolder() + QStringLiteral("tmp_XXXXXX.part"));
     if (!Body.open())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(Body.fileTemplate(), Body.errorString()));
+        throw EFCreateError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(Body.fileTemplate(), Body.errorString()));
     const THttpResponse Response = HTTP().Get(URL, Body);
     Body.close();
 

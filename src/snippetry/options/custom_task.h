@@ -29,13 +29,21 @@ inline constexpr TTaskResult trCancel = 1;  // cancel the run
 inline constexpr TTaskResult trSkip = 2;    // skip this file
 
 // The kind of a message shown to the user.
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TMsgDlgType
+{
+    mtWarning,
+    mtError,
+    mtInformation,
+    mtConfirmation,
+    mtCustom
+};
 
 // GUI events a task raises through its controller, and their data records.
-enum : int {
-    geMessage = 1,        // TGUIMessageData
-    geWrongProduct = 9,   // TGUIWrongProduct
-    geTaskDialog = 10,    // TGUITaskDialogData
+enum : int
+{
+    geMessage = 1,       // TGUIMessageData
+    geWrongProduct = 9,  // TGUIWrongProduct
+    geTaskDialog = 10,   // TGUITaskDialogData
 };
 
 struct TGUIMessageData
@@ -50,7 +58,11 @@ struct TGUIWrongProduct
 };
 
 // Buttons of a task dialog, as the dialog reports them.
-enum : int { idOK = 1, idCancel = 2 };
+enum : int
+{
+    idOK = 1,
+    idCancel = 2
+};
 
 // A task dialog owned by the application window.
 struct TTaskDialogConfig
@@ -68,7 +80,7 @@ struct TGUITaskDialogData
     QByteArray ID;
     const TTaskDialogConfig* Config = nullptr;
     TMsgDlgType MessageType = mtInformation;
-    int Button = 0;       // set by the host: the button chosen
+    int Button = 0;  // set by the host: the button chosen
     int RadioButton = 0;
     bool FlagChecked = false;
 };

@@ -95,7 +95,8 @@ const char* const MacroSuggestions[] = {
 
 // ------------------------------------------------------------ font
 
-TFontProperties::TFontProperties(TCommentProperties* AOwner) : FOwner(AOwner) {}
+TFontProperties::TFontProperties(TCommentProperties* AOwner) : FOwner(AOwner)
+{}
 
 void TFontProperties::SetName(const QString& Value)
 {
@@ -184,7 +185,8 @@ void TFontProperties::AssignTo(QFont& Target) const
 
 // ------------------------------------------------------------ picture
 
-TCommentImage::TCommentImage(TCommentProperties* AOwner) : FOwner(AOwner) {}
+TCommentImage::TCommentImage(TCommentProperties* AOwner) : FOwner(AOwner)
+{}
 
 QString TCommentImage::SizeStr() const
 {
@@ -219,9 +221,7 @@ bool TCommentImage::IsCmdKeyVisible(const QString&)
 // ------------------------------------------------------------ comment
 
 TCommentProperties::TCommentProperties(TPageTitle* AOwner)
-    : FOwner(AOwner),
-      FFont(std::make_unique<TFontProperties>(this)),
-      FImage(std::make_unique<TCommentImage>(this))
+    : FOwner(AOwner), FFont(std::make_unique<TFontProperties>(this)), FImage(std::make_unique<TCommentImage>(this))
 {
     Margins = {0.2f, 0.2f};
 }
@@ -373,12 +373,10 @@ QString TCommentHelper::MacroList() const
 }
 
 TPageTitle::TPageTitle(std::unique_ptr<TCommentHelper> Helper)
-    : FNumeration(std::make_unique<TPageNumeration>()),
-      FHeader(std::make_unique<TCommentProperties>(this)),
+    : FNumeration(std::make_unique<TPageNumeration>()), FHeader(std::make_unique<TCommentProperties>(this)),
       FFooter(std::make_unique<TCommentProperties>(this)),
       FHelper(Helper ? std::move(Helper) : std::make_unique<TCommentHelper>())
-{
-}
+{}
 
 TPageTitle::~TPageTitle() = default;
 

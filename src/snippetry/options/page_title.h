@@ -28,9 +28,17 @@ class TCommentTypes
     Q_GADGET
 
 public:
-    enum TCommentPosition { cpLeft, cpCenter, cpRight };
+    enum TCommentPosition
+    {
+        cpLeft,
+        cpCenter,
+        cpRight
+    };
     Q_ENUM(TCommentPosition)
-    enum TCommentTextOption { ctoWordWrap = 0x1 };
+    enum TCommentTextOption
+    {
+        ctoWordWrap = 0x1
+    };
     Q_DECLARE_FLAGS(TCommentTextOptions, TCommentTextOption)
     Q_FLAG(TCommentTextOptions)
 };
@@ -276,8 +284,8 @@ public:
 };
 
 // Answers a macro the comment does not know by setting Macro.Value.
-using TCommentMacroEvent = std::function<void(TCommentProperties* Sender, TMacro& Macro, int PageCount,
-                                              int CurrentPage, const QString& FileName)>;
+using TCommentMacroEvent = std::function<void(TCommentProperties* Sender, TMacro& Macro, int PageCount, int CurrentPage,
+                                              const QString& FileName)>;
 
 class TPageTitle : public QObject
 {

@@ -24,18 +24,18 @@ struct TPaperRow
 
 // Indexed by TPaperSize.
 constexpr TPaperRow PaperTable[] = {
-    {8.5, 11, 1},            {8.5, 11, 2},            {11, 17, 3},           {17, 11, 4},
-    {8.5, 14, 5},            {5.5, 8.5, 6},           {7.25, 10.5, 7},       {11.6929, 16.5354, 8},
-    {8.2677, 11.6929, 9},    {8.2677, 11.6929, 10},   {5.8267, 8.2677, 11},  {9.8425, 13.8976, 12},
-    {6.9291, 9.8425, 13},    {8.5, 13, 14},           {8.4645, 10.8267, 15}, {10, 14, 16},
-    {11, 17, 17},            {8.5, 11, 18},           {4.125, 9.5, 20},      {4.5, 10.375, 21},
-    {4.75, 11, 22},          {5, 11.5, 23},           {17, 22, 24},          {22, 34, 25},
-    {34, 44, 26},            {4.3307, 8.6614, 27},    {6.3779, 9.0157, 28},  {12.7559, 18.0314, 29},
-    {9.0157, 12.7559, 30},   {4.4881, 6.3779, 31},    {4.4881, 9.0157, 32},  {9.8425, 13.8976, 33},
-    {6.9291, 9.8425, 34},    {6.9291, 4.9212, 35},    {4.3307, 9.0551, 36},  {3.875, 7.5, 37},
-    {3.625, 6.5, 38},        {14.875, 11, 39},        {8.5, 12, 40},         {9.8425, 13.8976, 42},
-    {8.2677, 11.6929, 0},    {33.1, 46.8, 0},         {23.4, 33.1, 0},       {16.5354, 23.4, 66},
-    {36, 24, 0},             {42, 30, 0},             {34, 22, 0},           {17, 11, 0},
+    {8.5, 11, 1},          {8.5, 11, 2},          {11, 17, 3},           {17, 11, 4},
+    {8.5, 14, 5},          {5.5, 8.5, 6},         {7.25, 10.5, 7},       {11.6929, 16.5354, 8},
+    {8.2677, 11.6929, 9},  {8.2677, 11.6929, 10}, {5.8267, 8.2677, 11},  {9.8425, 13.8976, 12},
+    {6.9291, 9.8425, 13},  {8.5, 13, 14},         {8.4645, 10.8267, 15}, {10, 14, 16},
+    {11, 17, 17},          {8.5, 11, 18},         {4.125, 9.5, 20},      {4.5, 10.375, 21},
+    {4.75, 11, 22},        {5, 11.5, 23},         {17, 22, 24},          {22, 34, 25},
+    {34, 44, 26},          {4.3307, 8.6614, 27},  {6.3779, 9.0157, 28},  {12.7559, 18.0314, 29},
+    {9.0157, 12.7559, 30}, {4.4881, 6.3779, 31},  {4.4881, 9.0157, 32},  {9.8425, 13.8976, 33},
+    {6.9291, 9.8425, 34},  {6.9291, 4.9212, 35},  {4.3307, 9.0551, 36},  {3.875, 7.5, 37},
+    {3.625, 6.5, 38},      {14.875, 11, 39},      {8.5, 12, 40},         {9.8425, 13.8976, 42},
+    {8.2677, 11.6929, 0},  {33.1, 46.8, 0},       {23.4, 33.1, 0},       {16.5354, 23.4, 66},
+    {36, 24, 0},           {42, 30, 0},           {34, 22, 0},           {17, 11, 0},
 };
 static_assert(std::size(PaperTable) == TPaperProperties::papAnsiB + 1);
 
@@ -87,9 +87,8 @@ double ParseDimension(const QString& Text)
 int ScreenPixelsPerInch()
 {
     static const int PixelsPerInch = [] {
-        const QScreen* Screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                    ? QGuiApplication::primaryScreen()
-                                    : nullptr;
+        const QScreen* Screen =
+            qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
         return Screen ? qRound(Screen->logicalDotsPerInchY()) : 96;
     }();
     return PixelsPerInch;
@@ -206,8 +205,8 @@ void TPaperProperties::SetCustomPaperSizeStr(const QString& Value)
     }
     double W = ParseDimension(Value.left(X));
     double H = ParseDimension(Value.mid(X + 1));
-    const bool Millimetres = ((W > 200 || H > 200) && !Value.contains(u'i', Qt::CaseInsensitive)) ||
-                             Value.contains(u'm', Qt::CaseInsensitive);
+    const bool Millimetres = ((W > 200 || H > 200) && !Value.contains(u'i', Qt::CaseInsensitive))
+                             || Value.contains(u'm', Qt::CaseInsensitive);
     if (Millimetres) {
         W /= MMPerInch;
         H /= MMPerInch;

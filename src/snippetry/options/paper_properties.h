@@ -48,26 +48,95 @@ class TPaperProperties : public TCustomFormatProperties
 
 public:
     // Ordinals are part of the stored settings: never reorder.
-    enum TPaperSize {
-        papLetter, papLetterSmall, papTabloid, papLedger, papLegal, papStatement, papExecutive,
-        papA3, papA4, papA4Small, papA5, papB4, papB5, papFolio, papQuarto, pap10X14, pap11X17,
-        papNote, papEnv10, papEnv11, papEnv12, papEnv14, papCSheet, papDSheet, papESheet,
-        papEnvDL, papEnvC5, papEnvC3, papEnvC4, papEnvC6, papEnvC65, papEnvB4, papEnvB5,
-        papEnvB6, papEnvItaly, papEnvMonarch, papEnvPersonal, papFanfoldUS, papFanfoldStdGerman,
-        papISOB4, papCustom, papA0, papA1, papA2, papArchD, papArchE1, papAnsiD, papAnsiB
+    enum TPaperSize
+    {
+        papLetter,
+        papLetterSmall,
+        papTabloid,
+        papLedger,
+        papLegal,
+        papStatement,
+        papExecutive,
+        papA3,
+        papA4,
+        papA4Small,
+        papA5,
+        papB4,
+        papB5,
+        papFolio,
+        papQuarto,
+        pap10X14,
+        pap11X17,
+        papNote,
+        papEnv10,
+        papEnv11,
+        papEnv12,
+        papEnv14,
+        papCSheet,
+        papDSheet,
+        papESheet,
+        papEnvDL,
+        papEnvC5,
+        papEnvC3,
+        papEnvC4,
+        papEnvC6,
+        papEnvC65,
+        papEnvB4,
+        papEnvB5,
+        papEnvB6,
+        papEnvItaly,
+        papEnvMonarch,
+        papEnvPersonal,
+        papFanfoldUS,
+        papFanfoldStdGerman,
+        papISOB4,
+        papCustom,
+        papA0,
+        papA1,
+        papA2,
+        papArchD,
+        papArchE1,
+        papAnsiD,
+        papAnsiB
     };
     Q_ENUM(TPaperSize)
-    enum TPrinterOrientation { poPortrait, poLandscape };
+    enum TPrinterOrientation
+    {
+        poPortrait,
+        poLandscape
+    };
     Q_ENUM(TPrinterOrientation)
-    enum TPaperOption { ppoFitToPage = 0x1, ppoFitToWidth = 0x2, ppoAutosize = 0x4, ppoAutoRotate = 0x8 };
+    enum TPaperOption
+    {
+        ppoFitToPage = 0x1,
+        ppoFitToWidth = 0x2,
+        ppoAutosize = 0x4,
+        ppoAutoRotate = 0x8
+    };
     Q_DECLARE_FLAGS(TPaperOptions, TPaperOption)
     Q_FLAG(TPaperOptions)
-    enum TPaperUnit { puPixels, puInches, puMM, puPoints };
+    enum TPaperUnit
+    {
+        puPixels,
+        puInches,
+        puMM,
+        puPoints
+    };
     Q_ENUM(TPaperUnit)
     // The index of a margin.
-    enum TPaperMargin { pmLeft, pmTop, pmRight, pmBottom };
+    enum TPaperMargin
+    {
+        pmLeft,
+        pmTop,
+        pmRight,
+        pmBottom
+    };
     Q_ENUM(TPaperMargin)
-    enum TPaperWizardOption { pwoCommentFormats = 0x1, pwoAllowSizeInPixels = 0x2 };
+    enum TPaperWizardOption
+    {
+        pwoCommentFormats = 0x1,
+        pwoAllowSizeInPixels = 0x2
+    };
     Q_DECLARE_FLAGS(TPaperWizardOptions, TPaperWizardOption)
     Q_FLAG(TPaperWizardOptions)
 

@@ -89,9 +89,13 @@ TProjectData* ProjectData = nullptr;
 IMessageBusEx* GlobalMessageBus = nullptr;
 ITimers* GlobalTimers = nullptr;
 
-const std::array<TColor, 7> WizardColors = {
-    AdjustColorLightness(0xFFE6CC, 1.05), 0xFFFFFF, AdjustColorLightness(0xFFE6CC, 1.05), 0x4F4F2F,
-    0xFFE6CC, 0xFFAA55, 0xF5F5F5};
+const std::array<TColor, 7> WizardColors = {AdjustColorLightness(0xFFE6CC, 1.05),
+                                            0xFFFFFF,
+                                            AdjustColorLightness(0xFFE6CC, 1.05),
+                                            0x4F4F2F,
+                                            0xFFE6CC,
+                                            0xFFAA55,
+                                            0xF5F5F5};
 
 TSchemeCheckHook& SchemeCheckHook()
 {
@@ -190,7 +194,8 @@ void TProjectData::LoadProject()
         FGlobalOptions->Load(*FDesktopIni);
 
     if (GlobalMessageBus) {
-        GlobalMessageBus->Subscribe(MessageShowSubject, TMessageBusClientDataEvent(this, &TProjectData::ShowMessageEvent),
+        GlobalMessageBus->Subscribe(MessageShowSubject,
+                                    TMessageBusClientDataEvent(this, &TProjectData::ShowMessageEvent),
                                     [](void* Data) { delete static_cast<TShowMessage*>(Data); });
     }
 
@@ -232,8 +237,8 @@ void TProjectData::CheckCommandKeys()
     if (!Cmd)
         return;
     try {
-        auto Keys = std::make_unique<TXMLCommandKeys>(Cmd, FSchemeXML->FindNode("filter"),
-                                                      FSchemeXML->FindNode("converters"));
+        auto Keys =
+            std::make_unique<TXMLCommandKeys>(Cmd, FSchemeXML->FindNode("filter"), FSchemeXML->FindNode("converters"));
         Keys->Properties()->SetOnGetConvertType(
             [this](QObject* Sender, QString& Value) { PropertyGetConvertType(Sender, Value); });
         CommandKeys = std::move(Keys);

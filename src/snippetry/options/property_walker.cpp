@@ -1,8 +1,8 @@
 #include "snippetry/options/property_walker.h"
 
-#include "platform/crypto/data_protection.h"
 #include "platform/core/date_time.h"
 #include "platform/core/errors.h"
+#include "platform/crypto/data_protection.h"
 #include "snippetry/foundation/file_routines.h"
 #include "snippetry/foundation/hash_tables.h"
 #include "snippetry/foundation/string_routines.h"
@@ -35,8 +35,8 @@ bool IsTextKind(TPropertyKind Kind)
 
 [[noreturn]] void RaiseInvalidValue(const QMetaProperty& Prop, const QString& Text)
 {
-    throw EConvertError(QStringLiteral("Invalid value '%1' for property %2")
-                            .arg(Text, QString::fromLatin1(Prop.name())));
+    throw EConvertError(
+        QStringLiteral("Invalid value '%1' for property %2").arg(Text, QString::fromLatin1(Prop.name())));
 }
 
 // Enumerations and sets are kept as integers of 1 to 8 bytes.
@@ -87,8 +87,8 @@ std::vector<std::pair<quint64, QString>> SetElements(const QMetaEnum& Enum)
     for (int I = 0; I < Enum.keyCount(); ++I) {
         const quint64 Bit = static_cast<quint32>(Enum.value(I));
         const bool bSingleBit = Bit != 0 && (Bit & (Bit - 1)) == 0;
-        const bool bKnown = std::any_of(Elements.begin(), Elements.end(),
-                                        [Bit](const auto& Element) { return Element.first == Bit; });
+        const bool bKnown =
+            std::any_of(Elements.begin(), Elements.end(), [Bit](const auto& Element) { return Element.first == Bit; });
         if (bSingleBit && !bKnown)
             Elements.emplace_back(Bit, QString::fromLatin1(Enum.key(I)));
     }
@@ -213,8 +213,7 @@ QString ChildKey(const QByteArray& Name)
 
 // Objects on the path of the current walk: a nested object that refers back
 // to one of them gets no list of its own.
-void EnumProps(QObject* Object, TPropertyList& List, const TPropertyListRules& Rules,
-               std::vector<const QObject*>& Path)
+void EnumProps(QObject* Object, TPropertyList& List, const TPropertyListRules& Rules, std::vector<const QObject*>& Path)
 {
     const QMetaObject* const Meta = Object->metaObject();
     TWideStringHash Ignore;
@@ -227,14 +226,14 @@ void EnumProps(QObject* Object, TPropertyList& List, const TPropertyListRules& R
         const QString Name = QString::fromLatin1(Prop.name());
         if (Kind == pkUnsupported || (Kind != pkObject && !Prop.isWritable()) || !Prop.isStored())
             continue;
-        if (Rules.OptionSet &&
-            (Name.startsWith(u"wizard", Qt::CaseInsensitive) ||
-             Name.startsWith(u"cmd", Qt::CaseInsensitive) || Ignore.Exists(Name)))
+        if (Rules.OptionSet
+            && (Name.startsWith(u"wizard", Qt::CaseInsensitive) || Name.startsWith(u"cmd", Qt::CaseInsensitive)
+                || Ignore.Exists(Name)))
             continue;
         std::unique_ptr<TPropertyList> Nested;
         QObject* const Child = Kind == pkObject ? GetPropertyObject(Object, Prop) : nullptr;
-        if (Child && !qobject_cast<TCustomProperties*>(Child) &&
-            std::find(Path.begin(), Path.end(), Child) == Path.end()) {
+        if (Child && !qobject_cast<TCustomProperties*>(Child)
+            && std::find(Path.begin(), Path.end(), Child) == Path.end()) {
             Nested = std::make_unique<TPropertyList>();
             EnumProps(Child, *Nested, {}, Path);
         }
@@ -243,7 +242,7 @@ void EnumProps(QObject* Object, TPropertyList& List, const TPropertyListRules& R
     Path.pop_back();
 }
 
-} // namespace
+}  // namespace
 
 // ------------------------------------------------------------ reflection
 
@@ -307,8 +306,7 @@ QString GetPropertyText(const QObject* Object, const QMetaProperty& Prop)
     }
     case pkEnumeration: return QString::fromLatin1(Prop.enumerator().valueToKey(int(ReadOrdinal(Value))));
     case pkBoolean: return Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case pkFloat:
-        return FloatToText(Value.toDouble(), Prop.metaType().id() == QMetaType::Float ? 9 : 15);
+    case pkFloat: return FloatToText(Value.toDouble(), Prop.metaType().id() == QMetaType::Float ? 9 : 15);
     case pkChar:
         if (Prop.metaType().id() == QMetaType::Char)
             return QString::number(static_cast<unsigned char>(Value.value<char>()));
@@ -403,7 +401,8 @@ struct TPropertyHash::TImpl
     TStringObjectHash<TPropertyList> Lists{true};
 };
 
-TPropertyHash::TPropertyHash() : FImpl(std::make_unique<TImpl>()) {}
+TPropertyHash::TPropertyHash() : FImpl(std::make_unique<TImpl>())
+{}
 
 TPropertyHash::~TPropertyHash() = default;
 

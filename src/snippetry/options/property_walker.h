@@ -32,7 +32,8 @@ class QObject;
 inline constexpr char EmptySetMarker[] = "<empty>";
 inline constexpr char EmptyTextMarker[] = "<#0>";
 
-enum TPropertyKind {
+enum TPropertyKind
+{
     pkUnsupported,  // never persisted (callbacks, lists, records ...)
     pkSet,
     pkEnumeration,

@@ -52,8 +52,8 @@ std::unique_ptr<TxmlNode> ReadDocument(const QString& Path)
     const QString ResourceName = SchemeResourceName(Path);
     QFile Resource(SchemeResourcePath(ResourceName));
     if (!Resource.open(QIODevice::ReadOnly)) {
-        MessageService().ShowMessage(QCoreApplication::applicationFilePath() + QStringLiteral(": Can not load XML ") +
-                                     ResourceName);
+        MessageService().ShowMessage(QCoreApplication::applicationFilePath() + QStringLiteral(": Can not load XML ")
+                                     + ResourceName);
         throw EResNotFound(QStringLiteral("Resource ") + ResourceName + QStringLiteral(" not found"));
     }
     TxmlParser Parser;
@@ -73,15 +73,12 @@ bool IsActiveInclude(const TxmlNode* Include)
         return false;
     const QVariant Value = Property.read(ProjectData);
     switch (PropertyKind(Property)) {
-    case pkBoolean:
-        return Value.toBool();
+    case pkBoolean: return Value.toBool();
     case pkEnumeration:
     case pkInteger:
     case pkInt64:
-    case pkChar:
-        return Value.toLongLong() != 0;
-    default:
-        return false;
+    case pkChar: return Value.toLongLong() != 0;
+    default: return false;
     }
 }
 

@@ -138,8 +138,7 @@ private:
 
     // Active: the folders being scanned further up, so that a link back to
     // one of them does not loop.
-    bool ScanFolder(const QString& Folder, const TRegExFileFilter& Filter,
-                    std::set<std::pair<dev_t, ino_t>>& Active)
+    bool ScanFolder(const QString& Folder, const TRegExFileFilter& Filter, std::set<std::pair<dev_t, ino_t>>& Active)
     {
         TSortFileList& Files = FolderList(Folder);
         const QByteArray Path = Folder.isEmpty() ? QByteArray(".") : QFile::encodeName(Folder);
@@ -152,7 +151,8 @@ private:
             return false;
         }
         const std::unique_ptr<DIR, int (*)(DIR*)> DirGuard(Dir, closedir);
-        struct stat DirStat {};
+        struct stat DirStat
+        {};
         if (fstat(Fd, &DirStat) != 0 || !Active.insert({DirStat.st_dev, DirStat.st_ino}).second)
             return false;
 
@@ -164,7 +164,8 @@ private:
                 continue;
             bool IsFolder = Entry->d_type == DT_DIR;
             bool IsFile = Entry->d_type == DT_REG;
-            struct stat Stat {};
+            struct stat Stat
+            {};
             bool HaveStat = false;
             if (Entry->d_type == DT_UNKNOWN || Entry->d_type == DT_LNK) {
                 // Links count as what they point to; broken ones are skipped.
@@ -211,8 +212,8 @@ const QString CRLF = QStringLiteral("\r\n");
 
 bool IsURLText(const QString& Text)
 {
-    return Text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           Text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    return Text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+           || Text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 bool IsLinkName(const QString& Name)
@@ -248,7 +249,8 @@ struct TSortFileList::TEntry
     qint32 Number = 0;
 };
 
-TSortFileList::TSortFileList(TSortCriteria Criteria) : FCriteria(Criteria) {}
+TSortFileList::TSortFileList(TSortCriteria Criteria) : FCriteria(Criteria)
+{}
 
 TSortFileList::~TSortFileList() = default;
 
@@ -269,16 +271,13 @@ void TSortFileList::Add(const QString& FileName, const TSearchRec& SearchRec)
 int TSortFileList::Compare(const TEntry& A, const TEntry& B) const
 {
     switch (FCriteria) {
-    case scUnsorted:
-        return NaturalCompare(A.Name, B.Name);
-    case scName:
-        return QString::localeAwareCompare(A.Name, B.Name);
+    case scUnsorted: return NaturalCompare(A.Name, B.Name);
+    case scName: return QString::localeAwareCompare(A.Name, B.Name);
     case scDate: {
         const double Days = std::trunc(A.TimeStamp - B.TimeStamp);
         return Days < 0 ? -1 : Days > 0 ? 1 : 0;
     }
-    case scNumbers:
-        return A.Number < B.Number ? -1 : A.Number > B.Number ? 1 : 0;
+    case scNumbers: return A.Number < B.Number ? -1 : A.Number > B.Number ? 1 : 0;
     }
     return 0;
 }
@@ -307,18 +306,15 @@ void TSortFileList::Clear()
 
 TUnpackFiles::TUnpackFiles(TSourceExpansion& Keys, const QString& ArchiveName)
     : TUnpackFiles(Keys.SourceList(), Keys.GetSourceExtensions(), ArchiveName, 0)
-{
-}
+{}
 
 TUnpackFiles::TUnpackFiles(TFileList& List, const QString& DefFilter, const QString& ArchiveName)
     : TUnpackFiles(List, DefFilter, ArchiveName, 0)
-{
-}
+{}
 
 TUnpackFiles::TUnpackFiles(TFileList& List, const QString& DefFilter, const QString& ArchiveName, int Depth)
     : FList(List), FDefFilter(DefFilter), FArchiveName(ArchiveName), FDepth(Depth)
-{
-}
+{}
 
 void TUnpackFiles::Extract()
 {
@@ -394,8 +390,8 @@ void TSourceExpansion::CreateFileList(const QString& FilePath)
         const QString Mask = ExtractNamePart(Item);
         if (Item.contains(u'*') || Item.contains(u'?')) {
             if (!Scan.Scan(Folder, TRegExFileFilter(Mask, QString())))
-                throw EFileNotFound(QStringLiteral("No files found in the folder") + CRLF + Item +
-                                    QStringLiteral("\rmatching mask") + CRLF + Mask);
+                throw EFileNotFound(QStringLiteral("No files found in the folder") + CRLF + Item
+                                    + QStringLiteral("\rmatching mask") + CRLF + Mask);
         } else if (QFileInfo(ExcludeTrailingPathSeparator(Item)).isDir()) {
             const QString Extensions = GetSourceExtensions();
             const QString Masks = Extensions.isEmpty()

@@ -22,7 +22,13 @@ class TXMLLog;
 DECLARE_EXCEPTION(EFileNotFound, Exception)
 
 // The values 0 to 3 of the key "sort".
-enum TSortCriteria { scUnsorted, scName, scDate, scNumbers };
+enum TSortCriteria
+{
+    scUnsorted,
+    scName,
+    scDate,
+    scNumbers
+};
 
 // The files found in one folder, put in order by one criterion.
 class TSortFileList

@@ -77,7 +77,13 @@ const TxmlNode* DescriptionOf(const TCommandRecord& Record)
     throw EConvertError(QStringLiteral("Unsuported variant type"));
 }
 
-enum TValueKind { vkInteger, vkFloat, vkText, vkBoolean };
+enum TValueKind
+{
+    vkInteger,
+    vkFloat,
+    vkText,
+    vkBoolean
+};
 
 TValueKind KindOf(const QVariant& Value)
 {
@@ -91,23 +97,18 @@ TValueKind KindOf(const QVariant& Value)
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        return vkInteger;
+    case QMetaType::UChar: return vkInteger;
     case QMetaType::Double:
-    case QMetaType::Float:
-        return vkFloat;
+    case QMetaType::Float: return vkFloat;
     case QMetaType::QString:
     case QMetaType::QByteArray:
     case QMetaType::QChar:
     case QMetaType::Char:
     case QMetaType::QDate:
     case QMetaType::QDateTime:
-    case QMetaType::QTime:
-        return vkText;
-    case QMetaType::Bool:
-        return vkBoolean;
-    default:
-        UnsupportedVariant();
+    case QMetaType::QTime: return vkText;
+    case QMetaType::Bool: return vkBoolean;
+    default: UnsupportedVariant();
     }
 }
 
@@ -152,8 +153,7 @@ QString FormatOne(QChar Type, int Precision, const QVariant& Value)
             Text.truncate(Precision);
         return Text;
     }
-    default:
-        break;
+    default: break;
     }
     throw EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(Type));
 }
@@ -211,8 +211,7 @@ TXMLPropertyFormat::TXMLPropertyFormat(const TConverterCommandKeys& Owner, const
             FValues.emplace_back(QString::fromLatin1(Enum.key(i)), Enum.value(i));
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -251,9 +250,7 @@ std::unique_ptr<TCustomProperties> TXMLCommandKeys::CreateProperties()
 }
 
 TXMLCommandKeys::TXMLCommandKeys(TxmlNode* CmdXML, TxmlNode* FilterNode, TxmlNode* ConvNode)
-    : TXMLCommandKeysProperties{CreateProperties()},
-      TConverterCommandKeys(FOwnedProperties.get()),
-      FCmdXML(CmdXML)
+    : TXMLCommandKeysProperties{CreateProperties()}, TConverterCommandKeys(FOwnedProperties.get()), FCmdXML(CmdXML)
 {
     if (ConvNode)
         AddConvertKey(ConvNode);
@@ -362,8 +359,8 @@ void TXMLCommandKeys::AddXMLKey(TxmlNode* Key)
             HasComment = true;
         }
     }
-    TCommandRecord* Record = Add(Property, Attribute(Key, "name"), EscapeXMLText(Attribute(Key, "desc")),
-                                 std::move(Format), Description);
+    TCommandRecord* Record =
+        Add(Property, Attribute(Key, "name"), EscapeXMLText(Attribute(Key, "desc")), std::move(Format), Description);
     if (HasComment)
         Record->Comment = Comment;
 }

@@ -1,9 +1,9 @@
 #include "snippetry/wizard/about_box.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/shell_service.h"
 #include "platform/widgets/glass_button.h"
 #include "platform/widgets/qt_colors.h"
-#include "platform/core/shell_service.h"
 #include "snippetry/foundation/small_utilities.h"
 #include "snippetry/options/command_keys.h"
 #include "snippetry/options/converter_command_keys.h"
@@ -94,8 +94,8 @@ TUniAboutDlg::TUniAboutDlg(QWidget* Owner) : TBaseAboutForm(Owner, Qt::Dialog | 
     FWebSite->adjustSize();
     connect(FWebSite, &QLabel::linkActivated, this, [](const QString& Link) { TDataModuleHelp::OpenLink(Link); });
 
-    FCloseButton = MakeButton(this, TranslateText(QStringLiteral("Close")), QRect(340, 255 + FYShift, 80, 28),
-                              CloseColor);
+    FCloseButton =
+        MakeButton(this, TranslateText(QStringLiteral("Close")), QRect(340, 255 + FYShift, 80, 28), CloseColor);
     connect(FCloseButton, &QAbstractButton::clicked, this, &QDialog::reject);
     FContactButton = MakeButton(this, TranslateText(QStringLiteral("Contact us any time")),
                                 QRect((ClientWidth - 160) / 2, 210 + FYShift, 160, 24), ContactColor);

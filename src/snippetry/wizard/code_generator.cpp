@@ -21,8 +21,7 @@ const QString PropPrefix = QStringLiteral("prop.");
 class TLentProperties
 {
 public:
-    TLentProperties(TConverterCommandKeys& Keys, TCustomProperties* Properties)
-        : FKeys(Keys), FOld(Keys.Properties())
+    TLentProperties(TConverterCommandKeys& Keys, TCustomProperties* Properties) : FKeys(Keys), FOld(Keys.Properties())
     {
         FKeys.SetProperties(Properties);
     }

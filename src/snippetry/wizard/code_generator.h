@@ -35,7 +35,7 @@ private:
     QString PropertyValue(const QString& Name) const;
     QString CommandLine();
 
-    TCustomProperties* FProperties;     // not owned
+    TCustomProperties* FProperties;    // not owned
     const TLanguageOptions* FOptions;  // not owned
     QString FText;
 };

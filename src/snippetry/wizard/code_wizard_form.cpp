@@ -15,8 +15,8 @@ namespace {
 bool HasTargetChoice(const TCustomProperties* Properties)
 {
     QMetaProperty Prop;
-    if (!Properties || !FindPublishedProperty(Properties->metaObject(), QStringLiteral("ConvertType"), Prop) ||
-        !Prop.isEnumType())
+    if (!Properties || !FindPublishedProperty(Properties->metaObject(), QStringLiteral("ConvertType"), Prop)
+        || !Prop.isEnumType())
         return false;
     const QMetaEnum Enum = Prop.enumerator();
     for (int I = 0; I < Enum.keyCount(); ++I) {

@@ -1,7 +1,7 @@
 #include "snippetry/wizard/custom_wizard.h"
 
-#include "platform/widgets/qt_colors.h"
 #include "platform/core/shell_service.h"
+#include "platform/widgets/qt_colors.h"
 #include "snippetry/foundation/string_routines.h"
 #include "snippetry/foundation/utility_routines.h"
 #include "snippetry/foundation/xml_tree.h"
@@ -157,7 +157,8 @@ std::function<void(const QString& Link)>& WizardOpenLinkHook()
 
 // ------------------------------------------------------------ tab item
 
-TWizardTabItem::TWizardTabItem(TCustomWizard* AWizard, QWidget* Parent) : QWidget(Parent), FWizard(AWizard) {}
+TWizardTabItem::TWizardTabItem(TCustomWizard* AWizard, QWidget* Parent) : QWidget(Parent), FWizard(AWizard)
+{}
 
 int TWizardTabItem::Index() const
 {
@@ -181,8 +182,8 @@ void TCustomWizard::BuildForm()
 {
     setObjectName(QStringLiteral("TCustomWizard"));
     setWindowTitle(QStringLiteral("Wizard"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowContextHelpButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowContextHelpButtonHint);
     QFont FormFont(QStringLiteral("Tahoma"));
     FormFont.setPixelSize(13);
     setFont(FormFont);
@@ -371,7 +372,8 @@ bool TCustomWizard::CanStart()
     return FProperties && FProperties->CanStart();
 }
 
-void TCustomWizard::PageChanged(TCommonWizardFrame*) {}
+void TCustomWizard::PageChanged(TCommonWizardFrame*)
+{}
 
 // ------------------------------------------------------------ pages
 

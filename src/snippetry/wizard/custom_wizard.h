@@ -25,7 +25,13 @@ class TxWizardBox;
 class TxmlNode;
 
 // Buttons as EnableButton numbers them.
-enum TWizardButton { wbBack = 0, wbNext = 1, wbStart = 2, wbCancel = 3 };
+enum TWizardButton
+{
+    wbBack = 0,
+    wbNext = 1,
+    wbStart = 2,
+    wbCancel = 3
+};
 
 // Resource of the style sheet applied when no style sheet is active yet.
 inline constexpr char WizardStyleResource[] = ":/styles/WINDOWSOFFICELIGHT";

@@ -161,8 +161,8 @@ void TDataModuleHelp::OpenLink(const QString& Link)
 {
     if (ShellOpen(Link, QString(), QString(), SW_SHOW) > 32 || StartXdgOpen(Link))
         return;
-    MessageDlg(TranslateText(QStringLiteral("Please, open link ")) + u'\r' + Link + u'\r' +
-                   TranslateText(QStringLiteral("for more details")),
+    MessageDlg(TranslateText(QStringLiteral("Please, open link ")) + u'\r' + Link + u'\r'
+                   + TranslateText(QStringLiteral("for more details")),
                TMessageKind::Error);
 }
 
@@ -191,8 +191,8 @@ void TDataModuleHelp::FillLangMenu()
     const QString Current = CurrentLanguage();
     for (const TLanguageItem& Item : SortedLanguages(GetLanguageList())) {
         const QString Caption =
-            Item.Name + QStringLiteral(" / ") +
-            DomainText(QStringLiteral("languages"), DomainText(QStringLiteral("langcode"), Item.Code));
+            Item.Name + QStringLiteral(" / ")
+            + DomainText(QStringLiteral("languages"), DomainText(QStringLiteral("langcode"), Item.Code));
         QAction* Entry = FLang->addAction(Caption);
         Entry->setObjectName(QStringLiteral("mi") + Item.Code);
         Entry->setCheckable(true);

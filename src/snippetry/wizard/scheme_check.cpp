@@ -46,8 +46,8 @@ void CheckWizard(TxmlNode* Scheme)
     if (!Wizard) {
         const TxmlNode* Converters = Scheme ? Scheme->FindNode("converters") : nullptr;
         if (!Converters || !Converters->ValueExists("wizard"))
-            throw ESchemeCheck(TranslateText(QStringLiteral("No wizard found")) + CR + QStringLiteral("XML: ") +
-                               FileName);
+            throw ESchemeCheck(TranslateText(QStringLiteral("No wizard found")) + CR + QStringLiteral("XML: ")
+                               + FileName);
         FileName = XmlFolder + Converters->GetValues("wizard") + QStringLiteral(".xml");
         WizardFile = ReadWizardFile(FileName);
         Wizard = WizardFile->FindNode("wizard");
@@ -92,9 +92,9 @@ void CheckPageClasses(TxmlNode* Node, const QString& FileName)
         } else if (Child->IsName("page")) {
             const QString ClassName = Child->GetValues("class");
             if (!WizardManager().GetFrameClass(ClassName))
-                throw ESchemeCheck(TranslateText(QStringLiteral("Page")) + u' ' + ClassName + u' ' +
-                                   TranslateText(QStringLiteral("not exists")) + CR + QStringLiteral("XML: ") +
-                                   FileName);
+                throw ESchemeCheck(TranslateText(QStringLiteral("Page")) + u' ' + ClassName + u' '
+                                   + TranslateText(QStringLiteral("not exists")) + CR + QStringLiteral("XML: ")
+                                   + FileName);
         }
     }
 }
@@ -109,8 +109,8 @@ void CheckConvertTasks(TxmlNode* Scheme)
     if (!FindPublishedProperty(Properties->metaObject(), QStringLiteral("ConvertType"), ConvertType))
         return;
     for (const TxmlNode* Convert : *Converters) {
-        if (!Convert->IsName("convert") ||
-            Convert->GetValues("options").contains(QLatin1String("noconv"), Qt::CaseInsensitive))
+        if (!Convert->IsName("convert")
+            || Convert->GetValues("options").contains(QLatin1String("noconv"), Qt::CaseInsensitive))
             continue;
         const QString Value = Convert->GetValues("value");
         Properties->SetConvertTypeStr(Value);

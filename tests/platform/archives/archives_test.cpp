@@ -29,14 +29,14 @@ struct TItem
     QByteArray Name;
     QByteArray Data;
     TKind Kind = TKind::File;
-    QByteArray Target; // of links
+    QByteArray Target;  // of links
 };
 
 enum class TFormat
 {
     Zip,
     TarGz,
-    Gz // a single compressed file
+    Gz  // a single compressed file
 };
 
 // Builds an archive with libarchive's writer, hostile names included.
@@ -46,8 +46,7 @@ void WriteArchive(const QString& FileName, TFormat Format, const std::vector<TIt
     archive* W = Writer.get();
     if (Format == TFormat::Zip)
         archive_write_set_format_zip(W);
-    else
-    {
+    else {
         archive_write_add_filter_gzip(W);
         if (Format == TFormat::TarGz)
             archive_write_set_format_pax_restricted(W);
@@ -56,21 +55,17 @@ void WriteArchive(const QString& FileName, TFormat Format, const std::vector<TIt
     }
     archive_write_set_bytes_in_last_block(W, 1);
     ASSERT_EQ(archive_write_open_filename(W, QFile::encodeName(FileName).constData()), ARCHIVE_OK);
-    for (const TItem& Item : Items)
-    {
+    for (const TItem& Item : Items) {
         std::unique_ptr<archive_entry, decltype(&archive_entry_free)> Entry(archive_entry_new(), archive_entry_free);
         archive_entry* E = Entry.get();
         archive_entry_set_pathname(E, Item.Name.constData());
         archive_entry_set_perm(E, 0644);
-        switch (Item.Kind)
-        {
+        switch (Item.Kind) {
         case TKind::File:
             archive_entry_set_filetype(E, AE_IFREG);
             archive_entry_set_size(E, Item.Data.size());
             break;
-        case TKind::Folder:
-            archive_entry_set_filetype(E, AE_IFDIR);
-            break;
+        case TKind::Folder: archive_entry_set_filetype(E, AE_IFDIR); break;
         case TKind::Symlink:
             archive_entry_set_filetype(E, AE_IFLNK);
             archive_entry_set_symlink(E, Item.Target.constData());
@@ -81,8 +76,7 @@ void WriteArchive(const QString& FileName, TFormat Format, const std::vector<TIt
             break;
         }
         ASSERT_EQ(archive_write_header(W, E), ARCHIVE_OK) << Item.Name.constData();
-        if (!Item.Data.isEmpty())
-        {
+        if (!Item.Data.isEmpty()) {
             ASSERT_EQ(archive_write_data(W, Item.Data.constData(), size_t(Item.Data.size())), Item.Data.size());
         }
     }
@@ -114,14 +108,11 @@ protected:
 TEST_F(Archives, ZipAndTarGzUnpackIntoTheFolder)
 {
     const std::vector<TItem> Items = {
-        {"docs/", {}, TKind::Folder, {}},
-        {"docs/a.txt", "alpha", TKind::File, {}},
-        {"./b.txt", "beta", TKind::File, {}},
-        {"deep/er/c.txt", QByteArray(100000, 'c'), TKind::File, {}},
+        {"docs/", {}, TKind::Folder, {}},     {"docs/a.txt", "alpha", TKind::File, {}},
+        {"./b.txt", "beta", TKind::File, {}}, {"deep/er/c.txt", QByteArray(100000, 'c'), TKind::File, {}},
         {"empty.txt", {}, TKind::File, {}},
     };
-    for (const auto& [Format, Name] : {std::pair{TFormat::Zip, "in.zip"}, std::pair{TFormat::TarGz, "in.tar.gz"}})
-    {
+    for (const auto& [Format, Name] : {std::pair{TFormat::Zip, "in.zip"}, std::pair{TFormat::TarGz, "in.tar.gz"}}) {
         SCOPED_TRACE(Name);
         WriteArchive(Path(Name), Format, Items);
         QList<TArchiveEntry> Listed = ListArchive(Path(Name));
@@ -132,8 +123,8 @@ TEST_F(Archives, ZipAndTarGzUnpackIntoTheFolder)
         EXPECT_EQ(Listed[3].Size, 100000);
 
         const QStringList Files = UnpackArchive(Path(Name), Dest);
-        EXPECT_EQ(Files, QStringList({Dest + "/docs/a.txt", Dest + "/b.txt", Dest + "/deep/er/c.txt",
-                                      Dest + "/empty.txt"}));
+        EXPECT_EQ(Files,
+                  QStringList({Dest + "/docs/a.txt", Dest + "/b.txt", Dest + "/deep/er/c.txt", Dest + "/empty.txt"}));
         EXPECT_EQ(ReadTestFile(Dest + "/docs/a.txt"), "alpha");
         EXPECT_EQ(ReadTestFile(Dest + "/deep/er/c.txt"), QByteArray(100000, 'c'));
         EXPECT_EQ(ReadTestFile(Dest + "/empty.txt"), "");
@@ -186,18 +177,24 @@ TEST_F(Archives, HostileArchivesWriteNothing)
         {"symlink in zip", TFormat::Zip, {Good, {"x", {}, TKind::Symlink, "../x"}}, {}},
         {"hard link", TFormat::TarGz, {Good, {"x", {}, TKind::Hardlink, "good.txt"}}, {}},
         {"too many entries", TFormat::Zip, {Good, Good, {"c", "c", TKind::File, {}}}, Small(2, 1000, 1000)},
-        {"entry too large", TFormat::TarGz, {Good, {"big", QByteArray(5000, 'b'), TKind::File, {}}},
+        {"entry too large",
+         TFormat::TarGz,
+         {Good, {"big", QByteArray(5000, 'b'), TKind::File, {}}},
          Small(10, 4096, 1 << 20)},
-        {"total too large", TFormat::Zip,
+        {"total too large",
+         TFormat::Zip,
          {{"a", QByteArray(3000, 'a'), TKind::File, {}}, {"b", QByteArray(3000, 'b'), TKind::File, {}}},
          Small(10, 4096, 5000)},
-        {"expansion ratio", TFormat::TarGz, {Good, {"zeros", QByteArray(1 << 20, '\0'), TKind::File, {}}},
+        {"expansion ratio",
+         TFormat::TarGz,
+         {Good, {"zeros", QByteArray(1 << 20, '\0'), TKind::File, {}}},
          Small(10, 1 << 30, 1 << 30, 50, 4096)},
-        {"unknown size of a compressed file", TFormat::Gz, {{"data", QByteArray(1 << 20, 'z'), TKind::File, {}}},
+        {"unknown size of a compressed file",
+         TFormat::Gz,
+         {{"data", QByteArray(1 << 20, 'z'), TKind::File, {}}},
          Small(10, 1 << 30, 100000)},
     };
-    for (const THostileCase& Case : Cases)
-    {
+    for (const THostileCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         const QString Archive = Path(Case.Format == TFormat::Gz ? "hostile.gz" : "hostile.arc");
         WriteArchive(Archive, Case.Format, Case.Items);
@@ -218,8 +215,7 @@ TEST_F(Archives, LinkPlantedInTheDestinationIsNotFollowed)
     QDir().mkpath(Dest);
     ASSERT_TRUE(QFile::link(Outside, Dest + "/sub"));
     ASSERT_TRUE(QFile::link(Outside + "/target.txt", Dest + "/file.txt"));
-    for (const char* Name : {"sub/x.txt", "file.txt"})
-    {
+    for (const char* Name : {"sub/x.txt", "file.txt"}) {
         SCOPED_TRACE(Name);
         WriteArchive(Path("planted.zip"), TFormat::Zip, {{Name, "evil", TKind::File, {}}});
         EXPECT_THROW(UnpackArchive(Path("planted.zip"), Dest), EArchiveError);
@@ -262,12 +258,11 @@ TEST_F(Archives, PackZipRefusesUnsafeNamesAndMissingFiles)
              {Path("a.pdf"), QString()},
              {Path("missing.pdf"), QStringLiteral("m.pdf")},
              {Dir.path(), QStringLiteral("folder")},
-         })
-    {
+         }) {
         SCOPED_TRACE(Entry.toStdString());
         EXPECT_THROW(PackZip(Zip, {{Path("a.pdf"), QStringLiteral("ok.pdf")}, {File, Entry}}), EArchiveError);
         EXPECT_FALSE(QFile::exists(Zip)) << "no half-written archive";
     }
 }
 
-} // namespace
+}  // namespace

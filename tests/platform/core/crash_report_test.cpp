@@ -61,8 +61,8 @@ TEST(CrashReport, WritesTheReportAndCopiesSmallAttachments)
 
     TCrashReport Report;
     Report.Lines = {QStringLiteral("Source = C/in/a.doc"), QStringLiteral("Destination = C/out/a.pdf")};
-    Report.Attachments = {In + "/small.log", In + "/limit.log", In + "/missing.log", QStringLiteral("  "),
-                          In + "/other/small.log", In + "/report.txt"};
+    Report.Attachments = {In + "/small.log",    In + "/limit.log",       In + "/missing.log",
+                          QStringLiteral("  "), In + "/other/small.log", In + "/report.txt"};
     const QString Out = Dir.filePath(QStringLiteral("report"));
     const QString FileName = WriteCrashReport(Out, QStringLiteral("Access violation"), Report, 100);
 
@@ -80,4 +80,4 @@ TEST(CrashReport, WritesTheReportAndCopiesSmallAttachments)
         EXPECT_TRUE(Text.contains(Expected)) << Expected.toStdString() << "\n" << Text.toStdString();
 }
 
-} // namespace
+}  // namespace

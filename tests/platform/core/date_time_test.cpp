@@ -25,7 +25,7 @@ TEST_F(DateTimeTest, FormatsClassicCodes)
         {"yyyymmdd", "20190102"},
         {"yy-m-d", "19-1-2"},
         {"mmddyy hh:nn:ss", "010219 13:04:05"},
-        {"hh:mm", "13:04"},           // "mm" after an hour is minutes
+        {"hh:mm", "13:04"},  // "mm" after an hour is minutes
         {"h:m:s.zzz", "13:4:5.006"},
         {"ddd dddd", "Wed Wednesday"},
         {"mmm mmmm", "Jan January"},

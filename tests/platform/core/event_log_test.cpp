@@ -9,13 +9,12 @@ namespace {
 TEST(EventLog, InstalledWriterReceivesEventsUntilSyslogIsRestored)
 {
     QStringList First, Second;
-    EXPECT_FALSE(bool(SetEventLogWriter([&First](const QString& Source, const QString& Message) {
-        First << Source + u':' + Message;
-    })));
+    EXPECT_FALSE(bool(SetEventLogWriter(
+        [&First](const QString& Source, const QString& Message) { First << Source + u':' + Message; })));
     ReportToEventLog("prog", "one");
     ReportToEventLog(QString(), "no source, no event");
-    TEventLogWriter Previous =
-        SetEventLogWriter([&Second](const QString& Source, const QString& Message) { Second << Source + u':' + Message; });
+    TEventLogWriter Previous = SetEventLogWriter(
+        [&Second](const QString& Source, const QString& Message) { Second << Source + u':' + Message; });
     ASSERT_TRUE(bool(Previous));
     ReportToEventLog("prog", "two");
     SetEventLogWriter(std::move(Previous));

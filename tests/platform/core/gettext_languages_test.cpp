@@ -30,11 +30,11 @@ TEST_F(GettextLanguages, ListsTheCodesWithACatalogueOfTheDomain)
 {
     EXPECT_EQ(GetInstalledLanguages("default"), QStringList());
 
-    for (const char* Path : {"locale/ru/LC_MESSAGES/default.mo", "locale/de/LC_MESSAGES/default.mo",
-                             "locale/pt_BR/LC_MESSAGES/default.mo", "locale/deu/LC_MESSAGES/default.mo",
-                             "locale/sr_RS@latin/LC_MESSAGES/default.mo", "locale/x/LC_MESSAGES/default.mo",
-                             "locale/zh_Hant/LC_MESSAGES/default.mo", "locale/fr/LC_MESSAGES/languages.mo",
-                             "locale/it/default.mo", "locale/es/LC_MESSAGES/default.mo/inside"})
+    for (const char* Path :
+         {"locale/ru/LC_MESSAGES/default.mo", "locale/de/LC_MESSAGES/default.mo", "locale/pt_BR/LC_MESSAGES/default.mo",
+          "locale/deu/LC_MESSAGES/default.mo", "locale/sr_RS@latin/LC_MESSAGES/default.mo",
+          "locale/x/LC_MESSAGES/default.mo", "locale/zh_Hant/LC_MESSAGES/default.mo",
+          "locale/fr/LC_MESSAGES/languages.mo", "locale/it/default.mo", "locale/es/LC_MESSAGES/default.mo/inside"})
         Touch(Path);
     QDir().mkpath(Program.filePath("locale/nl/LC_MESSAGES"));
 

@@ -92,4 +92,4 @@ TEST_F(RegistryStore, UnwritableFileRaises)
     EXPECT_THROW(Registry.WriteString(QStringLiteral("Value"), QStringLiteral("x")), ERegistryError);
 }
 
-} // namespace
+}  // namespace

@@ -14,10 +14,10 @@ TEST(SystemLocales, KnowsTheLanguagesOfTheProgram)
         const char* Country;
     };
     const std::vector<Case> Cases = {
-        {0x0419, "Russian (Russia)", "ru", "RU"},      {0x0407, "German (Germany)", "de", "DE"},
-        {0x040A, "Spanish (Spain)", "es", "ES"},       {0x040C, "French (France)", "fr", "FR"},
-        {0x0410, "Italian (Italy)", "it", "IT"},       {0x0413, "Dutch (Netherlands)", "nl", "NL"},
-        {0x0816, "Portuguese (Portugal)", "pt", "PT"}, {0x041D, "Swedish (Sweden)", "sv", "SE"},
+        {0x0419, "Russian (Russia)", "ru", "RU"},        {0x0407, "German (Germany)", "de", "DE"},
+        {0x040A, "Spanish (Spain)", "es", "ES"},         {0x040C, "French (France)", "fr", "FR"},
+        {0x0410, "Italian (Italy)", "it", "IT"},         {0x0413, "Dutch (Netherlands)", "nl", "NL"},
+        {0x0816, "Portuguese (Portugal)", "pt", "PT"},   {0x041D, "Swedish (Sweden)", "sv", "SE"},
         {0x0409, "English (United States)", "en", "US"}, {0x0406, "Danish (Denmark)", "da", "DK"},
     };
     const TLanguages& List = Languages();

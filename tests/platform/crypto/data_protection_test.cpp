@@ -32,8 +32,7 @@ protected:
 TEST_F(DataProtection, RoundTripsTexts)
 {
     for (const QString& Plain : {QString(), QStringLiteral("secret"), QStringLiteral("päss wörd ✓ 密码"),
-                                 QString(QStringLiteral("x")).repeated(5000)})
-    {
+                                 QString(QStringLiteral("x")).repeated(5000)}) {
         const QString Stored = ProtectData(Plain);
         EXPECT_TRUE(IsProtectedData(Stored));
         EXPECT_FALSE(Stored.contains(Plain) && !Plain.isEmpty());
@@ -53,7 +52,8 @@ TEST_F(DataProtection, KeyFileIsCreatedPrivateUnderConfigFolder)
     ProtectData(QStringLiteral("secret"));
     const QString Path = DataProtectionKeyFile();
     EXPECT_TRUE(Path.startsWith(Dir.path() + u'/'));
-    struct stat Info{};
+    struct stat Info
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Info), 0);
     EXPECT_EQ(Info.st_mode & 0777, 0600u);
     EXPECT_EQ(Info.st_size, 32);
@@ -74,8 +74,7 @@ TEST_F(DataProtection, TextsThatAreNotProtectedOrDamagedAreRefused)
     Flipped[Middle] = Flipped[Middle] == u'A' ? u'B' : u'A';
     const QString Marker = QString::fromLatin1(ProtectedDataMarker);
     for (const QString& Stored : {QStringLiteral("plain password"), QString(), Marker, Marker + "!!not base64!!",
-                                  Marker + "AAAA", Good.left(Good.size() - 8), Flipped, Marker + "密码"})
-    {
+                                  Marker + "AAAA", Good.left(Good.size() - 8), Flipped, Marker + "密码"}) {
         QString Plain = QStringLiteral("unchanged");
         EXPECT_FALSE(UnprotectData(Stored, Plain)) << Stored.toStdString();
         EXPECT_EQ(Plain, QStringLiteral("unchanged"));
@@ -107,8 +106,7 @@ TEST_F(DataProtection, UnsoundKeyFilesAreRefused)
         {"empty", QByteArray(), 0600},
         {"world readable", QByteArray(32, 'k'), 0644},
     };
-    for (const TCase& Case : Cases)
-    {
+    for (const TCase& Case : Cases) {
         WriteKey(Case.Bytes, Case.Mode);
         EXPECT_THROW(ProtectData(QStringLiteral("secret")), EDataProtectionError) << Case.Name;
         QFile::remove(DataProtectionKeyFile());
@@ -126,4 +124,4 @@ TEST_F(DataProtection, SymlinkedKeyFileIsRefused)
     EXPECT_THROW(ProtectData(QStringLiteral("secret")), EDataProtectionError);
 }
 
-} // namespace
+}  // namespace

@@ -90,7 +90,8 @@ TEST_F(Trash, CopyFileTimesCopiesAccessAndWriteTimes)
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Source).constData(), Times, 0), 0);
 
     ASSERT_TRUE(CopyFileTimes(Source, Dest));
-    struct stat Info{};
+    struct stat Info
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(Dest).constData(), &Info), 0);
     EXPECT_EQ(Info.st_atim.tv_sec, 1000000000);
     EXPECT_EQ(Info.st_mtim.tv_sec, 1200000000);
@@ -100,4 +101,4 @@ TEST_F(Trash, CopyFileTimesCopiesAccessAndWriteTimes)
     EXPECT_FALSE(CopyFileTimes(Source, Dir.filePath(QStringLiteral("missing"))));
 }
 
-} // namespace
+}  // namespace

@@ -63,8 +63,7 @@ private:
 
     void Run()
     {
-        while (WaitReadable(FListen))
-        {
+        while (WaitReadable(FListen)) {
             const int Client = ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC);
             if (Client >= 0)
                 Serve(Client);
@@ -76,29 +75,27 @@ private:
     {
         std::string Request;
         char Buffer[4096];
-        while (Request.find("\r\n\r\n") == std::string::npos && WaitReadable(Client))
-        {
+        while (Request.find("\r\n\r\n") == std::string::npos && WaitReadable(Client)) {
             const ssize_t Got = ::recv(Client, Buffer, sizeof Buffer, 0);
             if (Got <= 0)
                 return;
             Request.append(Buffer, size_t(Got));
             if (Request.rfind("GET ", 0) != 0)
-                break; // not HTTP (a TLS hello): answer in plain text
+                break;  // not HTTP (a TLS hello): answer in plain text
         }
         const size_t Start = Request.find(' ') + 1;
-        const std::string Path = Request.rfind("GET ", 0) == 0 ? Request.substr(Start, Request.find(' ', Start) - Start)
-                                                                 : std::string();
-        if (Path == "/stall")
-        {
-            while (WaitReadable(Client) && ::recv(Client, Buffer, sizeof Buffer, 0) > 0)
-            {
+        const std::string Path =
+            Request.rfind("GET ", 0) == 0 ? Request.substr(Start, Request.find(' ', Start) - Start) : std::string();
+        if (Path == "/stall") {
+            while (WaitReadable(Client) && ::recv(Client, Buffer, sizeof Buffer, 0) > 0) {
             }
             return;
         }
         const auto Route = FRoutes.find(Path);
         const std::string Response =
-            Route != FRoutes.end() ? Route->second
-                                   : std::string("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            Route != FRoutes.end()
+                ? Route->second
+                : std::string("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         ::send(Client, Response.data(), Response.size(), MSG_NOSIGNAL);
     }
 
@@ -161,13 +158,10 @@ TEST_F(HttpClient, FollowsRedirectsAndKeepsTheLastHeaders)
 TEST_F(HttpClient, FailuresRaiseAndLeaveNoFile)
 {
     const QString Target = Dir.filePath(QStringLiteral("tmp.bin"));
-    try
-    {
+    try {
         Client.Download(Server.Url("/missing"), Target);
         ADD_FAILURE() << "404 did not raise";
-    }
-    catch (const EHttpProtocolError& E)
-    {
+    } catch (const EHttpProtocolError& E) {
         EXPECT_EQ(E.StatusCode(), 404);
         EXPECT_EQ(E.Message(), QStringLiteral("404 Not Found"));
     }
@@ -190,13 +184,10 @@ TEST_F(HttpClient, StalledServerTimesOut)
     Client.SetTimeout(300);
     QBuffer Body;
     Body.open(QIODevice::WriteOnly);
-    try
-    {
+    try {
         Client.Get(Server.Url("/stall"), Body);
         ADD_FAILURE() << "no time-out";
-    }
-    catch (const EInternetError& E)
-    {
+    } catch (const EInternetError& E) {
         EXPECT_EQ(E.ErrorCode(), InternetErrorTimeout);
         EXPECT_EQ(E.Message(), QStringLiteral("The operation timed out"));
     }
@@ -219,4 +210,4 @@ TEST_F(HttpClient, ContentDispositionFileNames)
         EXPECT_EQ(ContentDispositionFileName(QString::fromUtf8(Value)), QString::fromUtf8(Name)) << Value;
 }
 
-} // namespace
+}  // namespace

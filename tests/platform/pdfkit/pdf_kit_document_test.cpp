@@ -61,11 +61,8 @@ TEST_F(PdfKit, LoadFailuresGiveKitCodes)
         int Code;
     };
     const std::vector<TCase> Cases{
-        {Path("missing.pdf"), pkeFileNotFound},
-        {Path("folder.pdf"), pkeOpenInput},
-        {Path("text.pdf"), pkeDamaged},
-        {Path("empty.pdf"), pkeDamaged},
-        {Path("head.pdf"), pkeDamaged},
+        {Path("missing.pdf"), pkeFileNotFound}, {Path("folder.pdf"), pkeOpenInput}, {Path("text.pdf"), pkeDamaged},
+        {Path("empty.pdf"), pkeDamaged},        {Path("head.pdf"), pkeDamaged},
     };
     for (const TCase& Case : Cases) {
         TPdfKitDocument Doc;
@@ -190,10 +187,14 @@ TEST_F(PdfKit, EncryptionArguments)
         int Code;
     };
     const std::vector<TCase> Cases{
-        {pksRC4_40, pkpAll, pkeNone},           {pksRC4_128, pkpCopy, pkeNone},
-        {pksAES128, 0, pkeNone},                {pksAES256, pkpPrint | pkpHighResPrint, pkeNone},
-        {4, pkpAll, pkeInvalidStrength},        {-1, pkpAll, pkeInvalidStrength},
-        {pksAES256, 0x100, pkeInvalidPermissions}, {pksAES256, -1, pkeInvalidPermissions},
+        {pksRC4_40, pkpAll, pkeNone},
+        {pksRC4_128, pkpCopy, pkeNone},
+        {pksAES128, 0, pkeNone},
+        {pksAES256, pkpPrint | pkpHighResPrint, pkeNone},
+        {4, pkpAll, pkeInvalidStrength},
+        {-1, pkpAll, pkeInvalidStrength},
+        {pksAES256, 0x100, pkeInvalidPermissions},
+        {pksAES256, -1, pkeInvalidPermissions},
     };
     for (const TCase& Case : Cases) {
         TPdfKitDocument Doc;

@@ -40,9 +40,8 @@ protected:
     {
         const QByteArray Text = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
                                 "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
-                                "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox " +
-                                MediaBox +
-                                " >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+                                "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox "
+                                + MediaBox + " >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
         WriteBytes(Name, Text);
         return Path(Name);
     }
@@ -50,4 +49,3 @@ protected:
     QTemporaryDir Dir;
     QString Mixed;
 };
-

@@ -23,8 +23,18 @@ TEST_F(PdfKit, IsolatedWorkEndsWhateverHappens)
         {"large result", [&] { return Large; }, true},
         {"empty result", [] { return QByteArray(); }, true},
         {"raises", []() -> QByteArray { throw std::runtime_error("broken"); }, false},
-        {"dies", []() -> QByteArray { raise(SIGKILL); return {}; }, false},
-        {"hangs", []() -> QByteArray { sleep(30); return {}; }, false},
+        {"dies",
+         []() -> QByteArray {
+             raise(SIGKILL);
+             return {};
+         },
+         false},
+        {"hangs",
+         []() -> QByteArray {
+             sleep(30);
+             return {};
+         },
+         false},
     };
     for (const TCase& Case : Cases) {
         QElapsedTimer Timer;

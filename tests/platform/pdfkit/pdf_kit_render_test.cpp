@@ -15,7 +15,8 @@ TEST_F(PdfKit, ImagesShowPagesAsViewed)
         QSize Size;
     };
     // Page 3 is Letter turned by 90 degrees: it renders as landscape.
-    const std::vector<TCase> Cases{{1, 72, {420, 595}}, {2, 36, {421, 298}}, {3, 72, {792, 612}}, {4, 144, {1190, 1684}}};
+    const std::vector<TCase> Cases{
+        {1, 72, {420, 595}}, {2, 36, {421, 298}}, {3, 72, {792, 612}}, {4, 144, {1190, 1684}}};
     for (const TCase& Case : Cases) {
         const QImage Image = Doc.RenderPageToImage(Case.Page, Case.Dpi);
         EXPECT_NEAR(Image.width(), Case.Size.width(), 1) << Case.Page;
@@ -96,7 +97,8 @@ TEST_F(PdfKit, TextOfPages)
     TPdfKitDocument Doc;
     ASSERT_TRUE(Doc.LoadFromFile(Mixed));
     for (int Page = 1; Page <= 4; ++Page)
-        EXPECT_TRUE(Doc.PageText(Page).contains(QStringLiteral("Page %1").arg(Page))) << Doc.PageText(Page).toStdString();
+        EXPECT_TRUE(Doc.PageText(Page).contains(QStringLiteral("Page %1").arg(Page)))
+            << Doc.PageText(Page).toStdString();
 }
 
 TEST_F(PdfKit, RenderingFollowsChanges)

@@ -17,10 +17,10 @@ TEST(PlatformUi, HighlighterIsChosenByExtensionWithOrWithoutDot)
         const char* Lexer;
     };
     const std::vector<TCase> Cases = {
-        {"bat", "Batch", "batch"},       {".BAT", "Batch", "batch"},      {"cmd", "Batch", "batch"},
-        {"py", "Python", "python"},      {".py", "Python", "python"},     {"pyx", "Cython", "python"},
-        {".PYX", "Cython", "python"},    {"vbs", "Visual Basic", "vb"},   {".vb", "Visual Basic", "vb"},
-        {"txt", nullptr, nullptr},       {"", nullptr, nullptr},          {".", nullptr, nullptr},
+        {"bat", "Batch", "batch"},    {".BAT", "Batch", "batch"},    {"cmd", "Batch", "batch"},
+        {"py", "Python", "python"},   {".py", "Python", "python"},   {"pyx", "Cython", "python"},
+        {".PYX", "Cython", "python"}, {"vbs", "Visual Basic", "vb"}, {".vb", "Visual Basic", "vb"},
+        {"txt", nullptr, nullptr},    {"", nullptr, nullptr},        {".", nullptr, nullptr},
         {"*.bat", nullptr, nullptr},
     };
     for (const TCase& Case : Cases) {

@@ -59,8 +59,8 @@ TEST(PlatformWidgets, ColorEditButtonAsksThePicker)
         TColor Expected;
     };
     const TColor Start = RGBToColor(1, 2, 3);
-    for (const TCase& Case : std::vector<TCase>{{true, RGBToColor(9, 8, 7), RGBToColor(9, 8, 7)},
-                                                {false, RGBToColor(9, 8, 7), Start}}) {
+    for (const TCase& Case :
+         std::vector<TCase>{{true, RGBToColor(9, 8, 7), RGBToColor(9, 8, 7)}, {false, RGBToColor(9, 8, 7), Start}}) {
         TColor Preset = -1;
         TColorPicker Previous = SetColorPicker([&Preset, Case](QWidget*, TColor& Color) {
             Preset = Color;

@@ -41,8 +41,8 @@ TEST(PlatformWidgets, SpinEditTextGivesValueWithinTheLimits)
     TSpinEdit Edit;
     Edit.SetMinValue(1);
     Edit.SetMaxValue(10);
-    for (const TCase& Case : std::vector<TCase>{
-             {"5", 5}, {"", 1}, {"abc", 1}, {"0", 1}, {"11", 10}, {" 7 ", 7}, {"-3", 1}}) {
+    for (const TCase& Case :
+         std::vector<TCase>{{"5", 5}, {"", 1}, {"abc", 1}, {"0", 1}, {"11", 10}, {" 7 ", 7}, {"-3", 1}}) {
         SCOPED_TRACE(Case.Text.toStdString());
         Edit.SetText(Case.Text);
         EXPECT_EQ(Edit.Value(), Case.Expected);

@@ -4,10 +4,10 @@
 
 #include "pressbench/app/dialog.h"
 
-#include "pressbench/app/controls.h"
-#include "pressbench/app/startup.h"
 #include "common/cups_required.h"
 #include "cups_scheduler.h"
+#include "pressbench/app/controls.h"
+#include "pressbench/app/startup.h"
 #include "pressbench_fakes.h"
 
 #include <QComboBox>

@@ -5,8 +5,7 @@
 
 inline bool CupsSchedulerAnswers()
 {
-    http_t* Connection =
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    http_t* Connection = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
     if (!Connection)
         return false;
     httpClose(Connection);

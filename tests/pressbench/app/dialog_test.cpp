@@ -148,19 +148,36 @@ TEST(PressbenchDialog, TestPrintReportsTheComponentsAnswer)
     const QStringList TwoPrinters{QStringLiteral("Office"), QStringLiteral("Lab")};
     const QString NotFound = QStringLiteral("Printer not found: Lab");
     const std::vector<TPrintCase> Cases{
-        {"empty error text gives one Complete!", TwoPrinters, Answering(QString()),
-         {PrintCall(QStringLiteral("Office")), QStringLiteral("ErrorText")}, {QStringLiteral("Complete!")}},
-        {"no printer passes an empty name", {}, Answering(QString()),
-         {PrintCall(QString()), QStringLiteral("ErrorText")}, {QStringLiteral("Complete!")}},
-        {"error text shown from the second call", TwoPrinters, Answering(NotFound),
-         {PrintCall(QStringLiteral("Office")), QStringLiteral("ErrorText"), QStringLiteral("ErrorText")}, {NotFound}},
-        {"creation failure shows its error", TwoPrinters, FailingCreation(REGDB_E_CLASSNOTREG), {},
+        {"empty error text gives one Complete!",
+         TwoPrinters,
+         Answering(QString()),
+         {PrintCall(QStringLiteral("Office")), QStringLiteral("ErrorText")},
+         {QStringLiteral("Complete!")}},
+        {"no printer passes an empty name",
+         {},
+         Answering(QString()),
+         {PrintCall(QString()), QStringLiteral("ErrorText")},
+         {QStringLiteral("Complete!")}},
+        {"error text shown from the second call",
+         TwoPrinters,
+         Answering(NotFound),
+         {PrintCall(QStringLiteral("Office")), QStringLiteral("ErrorText"), QStringLiteral("ErrorText")},
+         {NotFound}},
+        {"creation failure shows its error",
+         TwoPrinters,
+         FailingCreation(REGDB_E_CLASSNOTREG),
+         {},
          {QStringLiteral("Class not registered")}},
-        {"failing print shows the component's description", TwoPrinters,
-         FailingPrint(E_FAIL, QStringLiteral("Spooler refused the job")), {PrintCall(QStringLiteral("Office"))},
+        {"failing print shows the component's description",
+         TwoPrinters,
+         FailingPrint(E_FAIL, QStringLiteral("Spooler refused the job")),
+         {PrintCall(QStringLiteral("Office"))},
          {QStringLiteral("Spooler refused the job")}},
-        {"failing print without description shows the system text", TwoPrinters, FailingPrint(E_FAIL, QString()),
-         {PrintCall(QStringLiteral("Office"))}, {QStringLiteral("Unspecified error")}},
+        {"failing print without description shows the system text",
+         TwoPrinters,
+         FailingPrint(E_FAIL, QString()),
+         {PrintCall(QStringLiteral("Office"))},
+         {QStringLiteral("Unspecified error")}},
     };
     for (const TPrintCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -186,7 +203,8 @@ TEST(PressbenchDialog, TestPrintPassesTheEditedTexts)
     Form.cbDest->setCurrentIndex(1);
     Form.edParams->clear();
     Form.bnTest->click();
-    EXPECT_EQ(Script->Calls, (QStringList{QStringLiteral("Print(/data/in put.pdf|Lab|)"), QStringLiteral("ErrorText")}));
+    EXPECT_EQ(Script->Calls,
+              (QStringList{QStringLiteral("Print(/data/in put.pdf|Lab|)"), QStringLiteral("ErrorText")}));
 }
 
 struct TNoteCase
@@ -221,8 +239,8 @@ TEST(PressbenchDialog, DoubleClickOnWebServerNoteOnlyChecksTheComponent)
 struct THelpCase
 {
     const char* Name;
-    QByteArray IniText;  // empty: no settings file
-    QString ExpectedUrl; // empty: nothing opened, one message
+    QByteArray IniText;   // empty: no settings file
+    QString ExpectedUrl;  // empty: nothing opened, one message
 };
 
 TEST(PressbenchDialog, HereOpensTheHelpAddressFromTheSettings)

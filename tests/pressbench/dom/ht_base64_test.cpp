@@ -6,10 +6,20 @@
 
 TEST(HtBase64, RawEncodingHasNoLineBreaks)
 {
-    struct Case { QByteArray Raw; QString Text; };
-    const std::vector<Case> Cases = {  // RFC 4648 test vectors
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    struct Case
+    {
+        QByteArray Raw;
+        QString Text;
+    };
+    const std::vector<Case> Cases = {
+        // RFC 4648 test vectors
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Raw.toStdString());
@@ -23,9 +33,13 @@ TEST(HtBase64, RawEncodingHasNoLineBreaks)
 
 TEST(HtBase64, MimeEncodingBreaksLinesAt76)
 {
-    struct Case { int Bytes; QList<int> LineLengths; };
+    struct Case
+    {
+        int Bytes;
+        QList<int> LineLengths;
+    };
     const std::vector<Case> Cases = {
-        {57, {76}},              // exactly one full line: no break
+        {57, {76}},  // exactly one full line: no break
         {58, {76, 4}},
         {114, {76, 76}},
         {200, {76, 76, 76, 40}},

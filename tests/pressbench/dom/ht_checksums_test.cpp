@@ -21,7 +21,11 @@ TEST(HtChecksums, StrCRC32)
 
 TEST(HtChecksums, MD5AgainstRfc1321)
 {
-    struct Case { QByteArray Message; QByteArray Digest; };
+    struct Case
+    {
+        QByteArray Message;
+        QByteArray Digest;
+    };
     const std::vector<Case> Cases = {
         {"", "d41d8cd98f00b204e9800998ecf8427e"},
         {"a", "0cc175b9c0f1b6a831c399e269772661"},
@@ -39,7 +43,12 @@ TEST(HtChecksums, MD5AgainstRfc1321)
 
 TEST(HtChecksums, RC4AgainstRfc6229)
 {
-    struct Case { QByteArray Key; int Offset; QByteArray Stream; };
+    struct Case
+    {
+        QByteArray Key;
+        int Offset;
+        QByteArray Stream;
+    };
     const auto Key = [](int Len) {
         QByteArray K;
         for (int I = 1; I <= Len; ++I)
@@ -47,14 +56,10 @@ TEST(HtChecksums, RC4AgainstRfc6229)
         return K;
     };
     const std::vector<Case> Cases = {
-        {Key(5), 0, "b2396305f03dc027ccc3524a0a1118a8"},
-        {Key(5), 16, "6982944f18fc82d589c403a47a0d0919"},
-        {Key(5), 4080, "068326a2118416d21f9d04b2cd1ca050"},
-        {Key(7), 0, "293f02d47f37c9b633f2af5285feb46b"},
-        {Key(8), 0, "97ab8a1bf0afb96132f2f67258da15a8"},
-        {Key(16), 0, "9ac7cc9a609d1ef7b2932899cde41b97"},
-        {Key(16), 4080, "ff38265c1642c1abe8d3c2fe5e572bf8"},
-        {Key(32), 0, "eaa6bd25880bf93d3f5d1e4ca2611d91"},
+        {Key(5), 0, "b2396305f03dc027ccc3524a0a1118a8"},     {Key(5), 16, "6982944f18fc82d589c403a47a0d0919"},
+        {Key(5), 4080, "068326a2118416d21f9d04b2cd1ca050"},  {Key(7), 0, "293f02d47f37c9b633f2af5285feb46b"},
+        {Key(8), 0, "97ab8a1bf0afb96132f2f67258da15a8"},     {Key(16), 0, "9ac7cc9a609d1ef7b2932899cde41b97"},
+        {Key(16), 4080, "ff38265c1642c1abe8d3c2fe5e572bf8"}, {Key(32), 0, "eaa6bd25880bf93d3f5d1e4ca2611d91"},
         {Key(32), 16, "cfa45c9f7e714b54bdfa80027cb14380"},
     };
     for (const Case& C : Cases) {

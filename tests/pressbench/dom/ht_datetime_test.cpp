@@ -35,14 +35,14 @@ void Check(const std::vector<Case>& Cases)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(HtDateTime, GivenFormats)
 {
     Check({
         {"2021-03-04", "yyyy-mm-dd", Day(2021, 3, 4)},
         {"2021-03-04 05:06:07", "yyyy-mm-dd hh:nn:ss", Day(2021, 3, 4) + Time(5, 6, 7)},
-        {"23:59:59", "hh:nn:ss", Time(23, 59, 59)},  // 0.99998843, no date part
+        {"23:59:59", "hh:nn:ss", Time(23, 59, 59)},                      // 0.99998843, no date part
         {"04 \u043C\u0430\u0440 2021", "dd mmm yyyy", Day(2021, 3, 4)},  // Russian month
         {"04 Aug 2021", "dd mmm yyyy", Day(2021, 8, 4)},
         {"4/3/2021", "d/m/yyyy", Day(2021, 3, 4)},
@@ -54,7 +54,7 @@ TEST(HtDateTime, GivenFormats)
         {"March 4, 2021", "MMM d, yyyy", Day(2021, 3, 4)},
         {"01.02.59", "dd.mm.yy", Day(2059, 2, 1)},
         {"01.02.60", "dd.mm.yy", Day(1960, 2, 1)},
-        {"01.02.59 x", "dd.mm.yyyy", Day(2059, 2, 1)},   // two digits where four are asked
+        {"01.02.59 x", "dd.mm.yyyy", Day(2059, 2, 1)},  // two digits where four are asked
         {"2020-02-29", "yyyy-mm-dd", Day(2020, 2, 29)},
         {"2021-03-04 and more", "yyyy-mm-dd", Day(2021, 3, 4)},  // left-over text ignored
     });
@@ -86,7 +86,7 @@ TEST(HtDateTime, GuessedFormats)
         {"04.03.2021 05:06", "", Day(2021, 3, 4) + Time(5, 6, 0)},
         {"04.03.21 05:06", "", Day(2021, 3, 4) + Time(5, 6, 0)},
         {"04.03.21 5:06", "", Day(2021, 3, 4) + Time(5, 6, 0)},
-        {"04.03.2021 x", "", 0},   // 12 characters with "." third: no format
+        {"04.03.2021 x", "", 0},  // 12 characters with "." third: no format
         {"04.03.202", "", 0},
     });
 }
@@ -102,15 +102,14 @@ TEST(HtDateTime, RouterClockMode)
 
 TEST(HtDateTime, TextThatDoesNotFitRaisesTheMaskMessage)
 {
-    struct Bad { QString S, Format; };
+    struct Bad
+    {
+        QString S, Format;
+    };
     const std::vector<Bad> Cases = {
-        {"24:00:00", "hh:nn:ss"},
-        {"12:60:00", "hh:nn:ss"},
-        {"2021-13-01", "yyyy-mm-dd"},
-        {"2021-00-01", "yyyy-mm-dd"},
-        {"2021-01-32", "yyyy-mm-dd"},
-        {"ab-03-2021", "dd-mm-yyyy"},
-        {"04.03.2", "dd.mm.yyyy"},    // fewer than three characters for the year
+        {"24:00:00", "hh:nn:ss"},     {"12:60:00", "hh:nn:ss"},     {"2021-13-01", "yyyy-mm-dd"},
+        {"2021-00-01", "yyyy-mm-dd"}, {"2021-01-32", "yyyy-mm-dd"}, {"ab-03-2021", "dd-mm-yyyy"},
+        {"04.03.2", "dd.mm.yyyy"},  // fewer than three characters for the year
         {"-1:00:00", "hh:nn:ss"},
     };
     for (const Bad& C : Cases) {

@@ -92,8 +92,8 @@ TEST(HtDictionary, CapacityForRequests)
         int Capacity;
     };
     const std::vector<TCase> Cases = {
-        {0, 0, 4},          {3, 0, 8},          {6, 0, 16},         {100, 0, 256},
-        {2125, 0, 4096},    {0, 100000, 262144}, {0, 100001, 131072}, {1 << 30, 0, 1 << 30},
+        {0, 0, 4},       {3, 0, 8},           {6, 0, 16},          {100, 0, 256},
+        {2125, 0, 4096}, {0, 100000, 262144}, {0, 100001, 131072}, {1 << 30, 0, 1 << 30},
     };
     for (const TCase& C : Cases)
         EXPECT_EQ(HtDictionaryCapacity(C.Request, C.Count), C.Capacity) << C.Request << "/" << C.Count;

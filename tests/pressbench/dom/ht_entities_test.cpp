@@ -73,10 +73,11 @@ TEST(HtEntities, ForwardDictionary)
         std::uint32_t Value;
     };
     const std::vector<TCase> Cases = {
-        {"copy", 0xA9},          {"COPY", 0xA9},     {"amp", 0x26},       {"nbsp", 0xA0},
-        {"fjlig", 0x66},         {"NotEqualTilde", 0x2242},                {"Afr", 0x1D504},
-        {"TRADE", 0x2122},       {"Copy", 0},        {"copy;", 0},        {"", 0},
-        {"CounterClockwiseContourIntegral", 0x2233}, {"notanentity", 0},
+        {"copy", 0xA9},     {"COPY", 0xA9},    {"amp", 0x26},
+        {"nbsp", 0xA0},     {"fjlig", 0x66},   {"NotEqualTilde", 0x2242},
+        {"Afr", 0x1D504},   {"TRADE", 0x2122}, {"Copy", 0},
+        {"copy;", 0},       {"", 0},           {"CounterClockwiseContourIntegral", 0x2233},
+        {"notanentity", 0},
     };
     const THtEntityDictionary& D = HtEntityDictionary();
     EXPECT_EQ(D.Count(), HtmlEntityCount);
@@ -95,10 +96,9 @@ TEST(HtEntities, ReverseDictionaryKeepsTheFirstNameOutsideTheLiteralBlocks)
         const char16_t* Name;  // null: no entry
     };
     const std::vector<TCase> Cases = {
-        {0x2192, u"rarr"}, {0x2122, u"TRADE"}, {0x20AC, u"euro"},  {0x221E, u"infin"},
-        {0x00A0, nullptr}, {0x00E9, nullptr},  {0x0101, nullptr},  {0x03B1, nullptr},
-        {0x0416, nullptr}, {0x05D0, nullptr},  {0x2014, nullptr},  {0x2026, nullptr},
-        {0x4E00, nullptr},
+        {0x2192, u"rarr"}, {0x2122, u"TRADE"}, {0x20AC, u"euro"}, {0x221E, u"infin"}, {0x00A0, nullptr},
+        {0x00E9, nullptr}, {0x0101, nullptr},  {0x03B1, nullptr}, {0x0416, nullptr},  {0x05D0, nullptr},
+        {0x2014, nullptr}, {0x2026, nullptr},  {0x4E00, nullptr},
     };
     const THtEntityReverseDictionary& R = HtEntityReverseDictionary();
     for (const TCase& C : Cases) {
@@ -118,13 +118,13 @@ TEST(HtEntities, ReverseDictionaryKeepsTheFirstNameOutsideTheLiteralBlocks)
 TEST(HtEntities, EscapeHTMLText)
 {
     CheckEscapes(&EscapeHTMLText, {
-        {"a\tb", "a&#9;b"},
-        {"line\nbreak\r", "line\nbreak\r"},
-        {QString(QChar(0)) + "x", "&#0;x"},
-        {"\"q\" & <t> \u00A0", "&quot;q&quot; &amp; &lt;t&gt; &nbsp;"},
-        {"\u20AC \u2014 \u00E9", "\u20AC \u2014 \u00E9"},
-        {"", ""},
-    });
+                                      {"a\tb", "a&#9;b"},
+                                      {"line\nbreak\r", "line\nbreak\r"},
+                                      {QString(QChar(0)) + "x", "&#0;x"},
+                                      {"\"q\" & <t> \u00A0", "&quot;q&quot; &amp; &lt;t&gt; &nbsp;"},
+                                      {"\u20AC \u2014 \u00E9", "\u20AC \u2014 \u00E9"},
+                                      {"", ""},
+                                  });
 }
 
 TEST(HtEntities, EscapeXMLText)
@@ -134,11 +134,11 @@ TEST(HtEntities, EscapeXMLText)
     for (QChar c : Bad)
         WithInvalid += QString(c) + "b";
     CheckEscapes(&EscapeXMLText, {
-        {"a\tb\nc\rd", "a&#9;b\nc\rd"},
-        {"\"x\" & <y> \u00A0", "&quot;x&quot; &amp; &lt;y&gt; &#160;"},
-        {WithInvalid, "abbbbb"},
-        {QString(QChar(0x01)) + "&", "&amp;"},
-    });
+                                     {"a\tb\nc\rd", "a&#9;b\nc\rd"},
+                                     {"\"x\" & <y> \u00A0", "&quot;x&quot; &amp; &lt;y&gt; &#160;"},
+                                     {WithInvalid, "abbbbb"},
+                                     {QString(QChar(0x01)) + "&", "&amp;"},
+                                 });
     // Nothing but left-out characters: a copy without them.
     EXPECT_EQ(Escaped(&EscapeXMLText, QString(QChar(0x01)) + "k", -1), "k");
 
@@ -148,8 +148,13 @@ TEST(HtEntities, EscapeXMLText)
         qsizetype Extra;
     };
     const std::vector<TCase> Extras = {
-        {"plain", 0}, {"a&b", 4}, {"<\t>", 9}, {"\u00A0", 5}, {QString("ok") + QChar(0x01), -1},
-        {QString(QChar(0xFFFF)), -1}, {"\n\r", 0},
+        {"plain", 0},
+        {"a&b", 4},
+        {"<\t>", 9},
+        {"\u00A0", 5},
+        {QString("ok") + QChar(0x01), -1},
+        {QString(QChar(0xFFFF)), -1},
+        {"\n\r", 0},
     };
     for (const TCase& C : Extras)
         EXPECT_EQ(XMLEscapeExtra(C.Text), C.Extra) << C.Text.toStdString();
@@ -158,18 +163,18 @@ TEST(HtEntities, EscapeXMLText)
 TEST(HtEntities, EscapeHTMLEntities)
 {
     CheckEscapes(&EscapeHTMLEntities, {
-        {"\u20AC", "&euro;"},
-        {"\u2014", "\u2014"},
-        {"\u00E9", "\u00E9"},
-        {"\u0416", "\u0416"},
-        {"\u0101\u03B1\u0531", "\u0101\u03B1\u0531"},
-        {QString::fromUcs4(U"\U0001F600"), "&#x01F600;"},
-        {"say \"hi\"\t", "say \"hi\"\t"},
-        {"a & b < c > d\u00A0", "a &amp; b &lt; c &gt; d&nbsp;"},
-        {QString(QChar(0x08)) + QChar(0x09), QString("&#8;") + QChar(0x09)},
-        {"\u2192\u2122", "&rarr;&TRADE;"},
-        {QString(QChar(0xD800)) + "x", QString(QChar(0xD800)) + "x"},
-    });
+                                          {"\u20AC", "&euro;"},
+                                          {"\u2014", "\u2014"},
+                                          {"\u00E9", "\u00E9"},
+                                          {"\u0416", "\u0416"},
+                                          {"\u0101\u03B1\u0531", "\u0101\u03B1\u0531"},
+                                          {QString::fromUcs4(U"\U0001F600"), "&#x01F600;"},
+                                          {"say \"hi\"\t", "say \"hi\"\t"},
+                                          {"a & b < c > d\u00A0", "a &amp; b &lt; c &gt; d&nbsp;"},
+                                          {QString(QChar(0x08)) + QChar(0x09), QString("&#8;") + QChar(0x09)},
+                                          {"\u2192\u2122", "&rarr;&TRADE;"},
+                                          {QString(QChar(0xD800)) + "x", QString(QChar(0xD800)) + "x"},
+                                      });
 }
 
 TEST(HtEntities, UnchangedTextIsSharedNotCopied)

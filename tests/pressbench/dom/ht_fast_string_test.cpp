@@ -128,8 +128,8 @@ TEST(HtFastString, SearchesAcrossChunks)
         qsizetype Pos;
     };
     const std::vector<TCase> Cases = {
-        {"a", 1}, {"cd", 3}, {"cdefg", 3}, {"efgh", 5}, {"hi", 8}, {"bcdefghij", 2},
-        {"abcdefghij", 1}, {"abcdefghijk", 0}, {"x", 0}, {"", 0}, {"dfe", 0},
+        {"a", 1},          {"cd", 3},          {"cdefg", 3}, {"efgh", 5}, {"hi", 8},  {"bcdefghij", 2},
+        {"abcdefghij", 1}, {"abcdefghijk", 0}, {"x", 0},     {"", 0},     {"dfe", 0},
     };
     for (const TCase& C : Cases)
         EXPECT_EQ(B.PosOf(C.Needle), C.Pos) << C.Needle.toStdString();
@@ -151,7 +151,13 @@ TEST(HtFastString, SearchesAcrossChunks)
 TEST(HtFastString, IntegerAppends)
 {
     const std::vector<std::pair<std::int64_t, QString>> Cases = {
-        {0, "0"}, {7, "7"}, {10, "10"}, {99, "99"}, {100, "100"}, {-1, "-1"}, {1234567, "1234567"},
+        {0, "0"},
+        {7, "7"},
+        {10, "10"},
+        {99, "99"},
+        {100, "100"},
+        {-1, "-1"},
+        {1234567, "1234567"},
         {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
         {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
     };
@@ -177,14 +183,28 @@ TEST(HtFastString, CompactNumbers)
         QString Text;
     };
     const std::vector<TCase> Cases = {
-        {0.5, 2, false, ".5"},        {0.5, 2, true, "0.5"},          {2.0, 2, false, "2"},
-        {-0.25, 1, true, "-0.2"},     {-0.5, 2, false, "-.5"},        {0.125, 2, false, ".12"},
-        {0.375, 2, true, "0.38"},     {2.5, 0, false, "2"},           {3.5, 0, false, "4"},
-        {-1.5, 0, false, "-2"},       {3.14159, 3, false, "3.142"},   {12.3456, 8, false, "12.3456"},
-        {100, 2, false, "100"},       {0.001, 2, false, "0"},         {-0.001, 2, false, "0"},
-        {1.05, 1, false, "1"},        {0.05, 1, true, "0"},           {1.0000001, 8, false, "1.0000001"},
-        {0.00000001, 8, false, ".00000001"},                          {-1234.5678, 2, false, "-1234.57"},
-        {1e20, 2, false, "100000000000000000000"},                    {1e15 + 0.5, 8, false, "1000000000000000"},
+        {0.5, 2, false, ".5"},
+        {0.5, 2, true, "0.5"},
+        {2.0, 2, false, "2"},
+        {-0.25, 1, true, "-0.2"},
+        {-0.5, 2, false, "-.5"},
+        {0.125, 2, false, ".12"},
+        {0.375, 2, true, "0.38"},
+        {2.5, 0, false, "2"},
+        {3.5, 0, false, "4"},
+        {-1.5, 0, false, "-2"},
+        {3.14159, 3, false, "3.142"},
+        {12.3456, 8, false, "12.3456"},
+        {100, 2, false, "100"},
+        {0.001, 2, false, "0"},
+        {-0.001, 2, false, "0"},
+        {1.05, 1, false, "1"},
+        {0.05, 1, true, "0"},
+        {1.0000001, 8, false, "1.0000001"},
+        {0.00000001, 8, false, ".00000001"},
+        {-1234.5678, 2, false, "-1234.57"},
+        {1e20, 2, false, "100000000000000000000"},
+        {1e15 + 0.5, 8, false, "1000000000000000"},
         {123456789.123, 8, false, "123456789.123"},
         {std::nan(""), 2, false, "0"},
     };
@@ -349,8 +369,10 @@ TEST(HtFastString, RawBuilderAndUtf8)
         {QString::fromUcs4(U"\U0001F600"), "\xF0\x9F\x98\x80"},
         {QString(QChar(0xDC00)), "\xEF\xBF\xBD"},
         {QString(QChar(0xD800)), "\xEF\xBF\xBD"},
-        {QString(QChar(0xD800)) + "a", "\xEF\xBF\xBD" "a"},
-        {"a" + QString(QChar(0xDC00)) + "bc", "a\xEF\xBF\xBD" "bc"},
+        {QString(QChar(0xD800)) + "a", "\xEF\xBF\xBD"
+                                       "a"},
+        {"a" + QString(QChar(0xDC00)) + "bc", "a\xEF\xBF\xBD"
+                                              "bc"},
     };
     for (const TCase& C : Cases) {
         TFastRawString R(2);

@@ -27,18 +27,26 @@ protected:
     QTemporaryDir FDir;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(HtFilesUrls, LoadTextFileDecidesTheEncodingFromTheStart)
 {
-    struct Case { const char* Name; QByteArray Bytes; QString Text; };
+    struct Case
+    {
+        const char* Name;
+        QByteArray Bytes;
+        QString Text;
+    };
     const std::vector<Case> Cases = {
         {"le-bom", QByteArray("\xFF\xFEh\0i\0", 6), "hi"},
         {"be-bom", QByteArray("\xFE\xFF\0h\0i", 6), "hi"},
-        {"le-no-bom", QByteArray("h\0i\0", 4), "hi"},               // ASCII first character
-        {"le-odd", QByteArray("\xFF\xFEh\0x", 5), "h"},             // odd final byte ignored
+        {"le-no-bom", QByteArray("h\0i\0", 4), "hi"},    // ASCII first character
+        {"le-odd", QByteArray("\xFF\xFEh\0x", 5), "h"},  // odd final byte ignored
         {"utf8-bom", QByteArray("\xEF\xBB\xBFh\xC3\xA9llo"), QString::fromUtf16(u"h\u00E9llo")},
-        {"utf8-bad", QByteArray("\xEF\xBB\xBF" "ab\xC3\x28"), ""},  // malformed: empty result
+        {"utf8-bad",
+         QByteArray("\xEF\xBB\xBF"
+                    "ab\xC3\x28"),
+         ""},  // malformed: empty result
         {"plain", QByteArray("plain \xC3\xA9"), QString::fromUtf16(u"plain \u00E9")},
         {"one-byte", QByteArray("A"), "A"},
         {"empty", QByteArray(), ""},
@@ -76,12 +84,16 @@ TEST_F(HtFilesUrls, SavedFilesReadBack)
 
 TEST_F(HtFilesUrls, UrlSchemes)
 {
-    struct Case { QString S; bool Scheme; };
+    struct Case
+    {
+        QString S;
+        bool Scheme;
+    };
     const std::vector<Case> Cases = {
-        {"http://x", true}, {"mailto:a@b", true}, {"h+.-1:", true},
-        {"c:\\dir", true},   // a drive letter counts as a scheme
-        {"a:", true}, {"a", false}, {":", false}, {"1http:", false},
-        {"ht tp:", false}, {"abc", false}, {"/x:y", false}, {"", false},
+        {"http://x", true}, {"mailto:a@b", true}, {"h+.-1:", true}, {"c:\\dir", true},  // a drive letter counts as a
+                                                                                        // scheme
+        {"a:", true},       {"a", false},         {":", false},     {"1http:", false}, {"ht tp:", false},
+        {"abc", false},     {"/x:y", false},      {"", false},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.S.toStdString());
@@ -91,20 +103,23 @@ TEST_F(HtFilesUrls, UrlSchemes)
 
 TEST_F(HtFilesUrls, CombineURL)
 {
-    struct Case { QString Base, Ref, Result; };
+    struct Case
+    {
+        QString Base, Ref, Result;
+    };
     const QString Page = "http://A/dir/page.html";
     const std::vector<Case> Cases = {
         {Page, "img/a.png", "http://A/dir/img/a.png"},
         {Page, "/x.css", "http://A/x.css"},
         {Page, "//B/y.js", "http://B/y.js"},
-        {Page, "https://C/z", "https://C/z"},        // a reference with a scheme
-        {Page, "//http.host/q", "http.host/q"},       // already starts with "http"
+        {Page, "https://C/z", "https://C/z"},    // a reference with a scheme
+        {Page, "//http.host/q", "http.host/q"},  // already starts with "http"
         {"https://A/b/c", "/r", "https://A/r"},
-        {"http://A", "/x", "http://A/x"},             // no path in the base
+        {"http://A", "/x", "http://A/x"},  // no path in the base
         {"c:\\dir\\page.htm", "a.css", "c:\\dir\\a.css"},
         {"dir/page", "a", "dir/a"},
         {"noslash", "a.css", "a.css"},
-        {"page.htm", "/x", "/x"},                     // base without a scheme
+        {"page.htm", "/x", "/x"},  // base without a scheme
         {"file:/c/page.htm", "/x", "file:/x"},
     };
     for (const Case& C : Cases) {
@@ -115,7 +130,11 @@ TEST_F(HtFilesUrls, CombineURL)
 
 TEST_F(HtFilesUrls, MarkupDetection)
 {
-    struct Case { QString S; bool NotMarkup; };
+    struct Case
+    {
+        QString S;
+        bool NotMarkup;
+    };
     const std::vector<Case> Cases = {
         {QString::fromUtf16(u"\uFEFF<!DOCTYPE html>"), false},
         {"  \r\n<HTML>", false},
@@ -135,7 +154,10 @@ TEST_F(HtFilesUrls, MarkupDetection)
 
 TEST_F(HtFilesUrls, FormUrlEncoding)
 {
-    struct Case { QString Plain, Encoded; };
+    struct Case
+    {
+        QString Plain, Encoded;
+    };
     const std::vector<Case> Cases = {
         {" &", "+%26"},
         {QString::fromUtf16(u"\u00E9"), "%c3%a9"},
@@ -154,14 +176,17 @@ TEST_F(HtFilesUrls, FormUrlEncoding)
 
 TEST_F(HtFilesUrls, FormUrlDecoding)
 {
-    struct Case { QString Encoded, Form, Percent; };
+    struct Case
+    {
+        QString Encoded, Form, Percent;
+    };
     const std::vector<Case> Cases = {
         {"%41%2b+", "A+ ", "A++"},
         {"%%", "%", "%"},
-        {"a%", "a", "a"},                 // a final "%" ends the output
+        {"a%", "a", "a"},  // a final "%" ends the output
         {"%C3%A9", QString::fromUtf16(u"\u00E9"), QString::fromUtf16(u"\u00E9")},
-        {"%ff", "", ""},                  // not UTF-8: empty
-        {"%zz1", "%zz1", "%zz1"},         // not hexadecimal: kept as written
+        {"%ff", "", ""},           // not UTF-8: empty
+        {"%zz1", "%zz1", "%zz1"},  // not hexadecimal: kept as written
         {"a+b", "a b", "a+b"},
     };
     for (const Case& C : Cases) {

@@ -15,17 +15,21 @@ int Channel(quint32 Pixel, int C)
     return int((Pixel >> (8 * C)) & 0xFF);
 }
 
-} // namespace
+}  // namespace
 
 TEST(HtGeometry, RectangleTestsAreStrict)
 {
-    struct Case { TRect A, B; bool Overlap, AInsideB; };
+    struct Case
+    {
+        TRect A, B;
+        bool Overlap, AInsideB;
+    };
     const std::vector<Case> Cases = {
         {{0, 0, 10, 10}, {10, 0, 20, 10}, false, false},  // sharing an edge
         {{0, 0, 10, 10}, {0, 10, 10, 20}, false, false},
         {{0, 0, 10, 10}, {9, 9, 20, 20}, true, false},
         {{2, 2, 5, 5}, {0, 0, 10, 10}, true, true},
-        {{0, 0, 10, 10}, {0, 0, 10, 10}, true, true},      // a rectangle contains itself
+        {{0, 0, 10, 10}, {0, 0, 10, 10}, true, true},  // a rectangle contains itself
         {{0, 0, 10, 10}, {20, 20, 30, 30}, false, false},
     };
     for (const Case& C : Cases) {
@@ -56,12 +60,21 @@ TEST(HtGeometry, PointsAndRounding)
 
 TEST(HtGeometry, MulDivRoundsHalfAwayFromZero)
 {
-    struct Case { int A, B, C, Result; };
+    struct Case
+    {
+        int A, B, C, Result;
+    };
     const std::vector<Case> Cases = {
-        {255, 50, 100, 128}, {-255, 50, 100, -128}, {5, 1, 2, 3}, {-5, 1, 2, -3}, {5, 1, -2, -3},
-        {10, 10, 3, 33}, {2, 1, 3, 1}, {1, 1, 3, 0},
-        {1, 1, 0, -1},                                      // division by zero
-        {std::numeric_limits<int>::max(), 2, 1, -1},        // does not fit
+        {255, 50, 100, 128},
+        {-255, 50, 100, -128},
+        {5, 1, 2, 3},
+        {-5, 1, 2, -3},
+        {5, 1, -2, -3},
+        {10, 10, 3, 33},
+        {2, 1, 3, 1},
+        {1, 1, 3, 0},
+        {1, 1, 0, -1},                                                             // division by zero
+        {std::numeric_limits<int>::max(), 2, 1, -1},                               // does not fit
         {std::numeric_limits<int>::max(), 2, 2, std::numeric_limits<int>::max()},  // 64-bit product
     };
     for (const Case& C : Cases) {
@@ -81,7 +94,7 @@ TEST(HtGeometry, ColourAdjustments)
     EXPECT_EQ(ScaleColorAlpha(0xFF000000, 0.5), 0x80000000u);  // 127.5 to even
     EXPECT_EQ(ScaleColorAlpha(0xC8000000, 2), 0xFF000000u);    // capped
     EXPECT_EQ(SwapRedBlue(0xAA112233), 0x00332211u);
-    EXPECT_EQ(ColorToARGB(0x0000FF), 0xFFFF0000u);             // red as a platform colour
+    EXPECT_EQ(ColorToARGB(0x0000FF), 0xFFFF0000u);  // red as a platform colour
     EXPECT_EQ(SysColorToRGB(0x123456), 0x123456);
     const TColor BtnFace = TColor(0xFF00000F);  // system colour 15
     EXPECT_EQ(SysColorToRGB(BtnFace), 0xF0F0F0);
@@ -92,14 +105,15 @@ TEST(HtGeometry, ColourAdjustments)
 
 TEST(HtGeometry, HsvConversions)
 {
-    struct Case { quint32 ARGB; double H, S, V; };
+    struct Case
+    {
+        quint32 ARGB;
+        double H, S, V;
+    };
     const std::vector<Case> Cases = {
-        {0xFF0000, 0, 100, 100},
-        {0x00FF00, 120, 100, 100},
-        {0x0000FF, 240, 100, 100},
-        {0x808080, 300, 0, 128 * 100.0 / 255},  // grey: hue -60 + 360
-        {0x000000, 300, 0, 0},
-        {0xFF00FF, 300, 100, 100},
+        {0xFF0000, 0, 100, 100},   {0x00FF00, 120, 100, 100},
+        {0x0000FF, 240, 100, 100}, {0x808080, 300, 0, 128 * 100.0 / 255},  // grey: hue -60 + 360
+        {0x000000, 300, 0, 0},     {0xFF00FF, 300, 100, 100},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.ARGB);
@@ -122,7 +136,11 @@ TEST(HtGeometry, HsvConversions)
 
 TEST(HtGeometry, GaussianKernels)
 {
-    struct Case { double Sigma; int Radius; };
+    struct Case
+    {
+        double Sigma;
+        int Radius;
+    };
     const std::vector<Case> Cases = {{0.5, 1}, {1, 2}, {2, 5}, {5, 14}, {10, 28}, {999, 29}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Sigma);

@@ -139,7 +139,8 @@ TEST(HtJson, MembersAndInternedNames)
     ASSERT_TRUE(T.NextNSToken());
     ASSERT_EQ(T.TokenType, jtObjectStart);
     const std::vector<std::pair<QString, THtJSONTokenType>> Expected = {
-        {"id", jtInt}, {"name", jtIdent}, {"id", jtArrayStart}, {"big", jtFloat}, {"obj", jtObjectStart}, {"flag", jtIdent},
+        {"id", jtInt},    {"name", jtIdent},      {"id", jtArrayStart},
+        {"big", jtFloat}, {"obj", jtObjectStart}, {"flag", jtIdent},
     };
     std::vector<QString> Names;
     for (const auto& [Name, Type] : Expected) {
@@ -166,12 +167,8 @@ TEST(HtJson, MemberErrors)
         QString Message;
     };
     const std::vector<TCase> Cases = {
-        {"\"a\" 1", "Name expected"},
-        {"\"a\"", "Name expected"},
-        {"1: 2", "Name expected"},
-        {"a: ]", "Value expected"},
-        {"a: ,", "Value expected"},
-        {"a:", "Value expected"},
+        {"\"a\" 1", "Name expected"}, {"\"a\"", "Name expected"}, {"1: 2", "Name expected"},
+        {"a: ]", "Value expected"},   {"a: ,", "Value expected"}, {"a:", "Value expected"},
     };
     for (const TCase& C : Cases) {
         THtJSONParser P(C.Text);

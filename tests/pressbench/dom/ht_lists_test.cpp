@@ -123,8 +123,9 @@ TEST(HtLists, SubclassesSeeEveryChange)
         std::unique_ptr<TItem> Out(L.Extract(L[0]));
         L.Put(0, new TItem(3, Deaths));
         L.Clear();
-        EXPECT_EQ(L.Log, (std::vector<std::pair<int, TListNotification>>{
-                             {1, lnAdded}, {2, lnAdded}, {1, lnExtracted}, {2, lnDeleted}, {3, lnAdded}, {3, lnDeleted}}));
+        EXPECT_EQ(L.Log,
+                  (std::vector<std::pair<int, TListNotification>>{
+                      {1, lnAdded}, {2, lnAdded}, {1, lnExtracted}, {2, lnDeleted}, {3, lnAdded}, {3, lnDeleted}}));
         EXPECT_EQ(Deaths, 2);
     }
     EXPECT_EQ(Deaths, 3);

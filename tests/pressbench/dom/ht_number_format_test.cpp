@@ -12,7 +12,12 @@
 
 TEST(HtTextRoutines, PatternFormatting)
 {
-    struct Case { QString Format; double Value; QString Text; };
+    struct Case
+    {
+        QString Format;
+        double Value;
+        QString Text;
+    };
     const std::vector<Case> Cases = {
         {"0.##", 3.0, "3"},
         {"0.##", 3.14159, "3.14"},
@@ -20,28 +25,28 @@ TEST(HtTextRoutines, PatternFormatting)
         {"#.##", 0.5, ".5"},
         {"0.##", -2.999, "-3"},
         {"0.00", 2.5, "2.50"},
-        {"0.00", 1.005, "1.01"},            // half away from zero on the decimal form
+        {"0.00", 1.005, "1.01"},  // half away from zero on the decimal form
         {"0", 2.5, "3"},
         {"0", -2.5, "-3"},
         {"000", 7, "007"},
-        {"0.0", -0.01, "0.0"},              // rounds to zero: no sign
+        {"0.0", -0.01, "0.0"},  // rounds to zero: no sign
         {"#,##0.00", 1234567.891, "1,234,567.89"},
         {"#,##0", 999, "999"},
         {"#,##0", -1000, "-1,000"},
-        {"0.##;(0.##)", -1.5, "(1.5)"},     // negative section takes no sign
+        {"0.##;(0.##)", -1.5, "(1.5)"},  // negative section takes no sign
         {"0.##;;zero", 0, "zero"},
-        {"0.##;;zero", 0.001, "zero"},      // rounds to zero: zero section
+        {"0.##;;zero", 0.001, "zero"},  // rounds to zero: zero section
         {"0.##;;zero", -0.001, "zero"},
         {"'$'0.00", 5, "$5.00"},
         {"\"pt \"0.#", 12.25, "pt 12.3"},
         {"0.00E+00", 12345, "1.23E+04"},
         {"0.0E-0", 0.00123, "1.2E-3"},
         {"0.0E+00", 0, "0.0E+00"},
-        {".00", 12.5, "12.50"},             // digits without an integer placeholder
+        {".00", 12.5, "12.50"},  // digits without an integer placeholder
         {"#", 0, ""},
         {"0.###", 1e-10, "0"},
         {"0", 1e20, "100000000000000000000"},
-        {"", 1.5, "1.5"},                    // general form
+        {"", 1.5, "1.5"},  // general form
         {"0.##", std::numeric_limits<double>::infinity(), "INF"},
     };
     for (const Case& C : Cases) {
@@ -54,12 +59,16 @@ TEST(HtTextRoutines, PatternFormatting)
 
 TEST(HtTextRoutines, GeneralFloatForm)
 {
-    struct Case { double Value; QString Text; };
+    struct Case
+    {
+        double Value;
+        QString Text;
+    };
     const std::vector<Case> Cases = {
         {0, "0"},
         {1.5, "1.5"},
         {-0.25, "-0.25"},
-        {0.1 + 0.2, "0.3"},                 // 15 significant digits
+        {0.1 + 0.2, "0.3"},  // 15 significant digits
         {123456.789, "123456.789"},
         {999999999999999, "999999999999999"},
         {1e15, "1E15"},
@@ -79,7 +88,12 @@ TEST(HtTextRoutines, GeneralFloatForm)
 
 TEST(HtTextRoutines, StrictIntegerConversion)
 {
-    struct Case { QString S; bool Valid; int Value; };
+    struct Case
+    {
+        QString S;
+        bool Valid;
+        int Value;
+    };
     const std::vector<Case> Cases = {
         {"12", true, 12},
         {"  12", true, 12},

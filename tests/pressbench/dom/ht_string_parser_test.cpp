@@ -219,12 +219,9 @@ TEST(HtStringParser, Operands)
         QString Tail;
     };
     const std::vector<TCase> Cases = {
-        {"@href = 'a'", "href", false, true, " = 'a'"},
-        {"'a b'='c'", "a b", true, false, "='c'"},
-        {"\"x<y\">1", "x<y", true, false, ">1"},
-        {"[x=1]!=2", "[x=1]", false, false, "!=2"},
-        {"  text()>3", "text()", false, false, ">3"},
-        {"plain", "plain", false, false, ""},
+        {"@href = 'a'", "href", false, true, " = 'a'"}, {"'a b'='c'", "a b", true, false, "='c'"},
+        {"\"x<y\">1", "x<y", true, false, ">1"},        {"[x=1]!=2", "[x=1]", false, false, "!=2"},
+        {"  text()>3", "text()", false, false, ">3"},   {"plain", "plain", false, false, ""},
     };
     for (const TCase& C : Cases) {
         TStringParser P(C.Text);

@@ -17,15 +17,19 @@ std::string Utf8(const QString& S)
     return S.toStdString();
 }
 
-} // namespace
+}  // namespace
 
 TEST(HtTextRoutines, PrefixAndSuffixTests)
 {
-    struct Case { QString S, Affix; bool Starts, Ends; };
+    struct Case
+    {
+        QString S, Affix;
+        bool Starts, Ends;
+    };
     const std::vector<Case> Cases = {
-        {"abc", "", false, true},      // empty prefix never matches, empty suffix always
+        {"abc", "", false, true},  // empty prefix never matches, empty suffix always
         {"", "", false, true},
-        {"ab", "abc", false, false},   // longer than S
+        {"ab", "abc", false, false},  // longer than S
         {"hello world", "h", true, false},
         {"hello world", "he", true, false},
         {"hello world", "hel", true, false},
@@ -63,16 +67,19 @@ TEST(HtTextRoutines, CharacterSearch)
 
 TEST(HtTextRoutines, CutToken)
 {
-    struct Case { QString S; QString Delims; bool Skip; QString Token, Rest; };
+    struct Case
+    {
+        QString S;
+        QString Delims;
+        bool Skip;
+        QString Token, Rest;
+    };
     const std::vector<Case> Cases = {
-        {",,a,b", ",", true, "a", "b"},
-        {",,a,b", ",", false, ",,a", ",b"},
-        {"a", ",", true, "a", ""},
-        {"a;b,c", ",;", true, "a", "b,c"},
-        {",,,", ",", true, "", ""},      // delimiters only
-        {",,,", ",", false, ",,,", ""},
-        {"", ",", true, "", ""},
-        {"a,b", "", true, "", "a,b"},    // no delimiters: nothing happens
+        {",,a,b", ",", true, "a", "b"}, {",,a,b", ",", false, ",,a", ",b"},
+        {"a", ",", true, "a", ""},      {"a;b,c", ",;", true, "a", "b,c"},
+        {",,,", ",", true, "", ""},  // delimiters only
+        {",,,", ",", false, ",,,", ""}, {"", ",", true, "", ""},
+        {"a,b", "", true, "", "a,b"},  // no delimiters: nothing happens
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(Utf8(C.S) + (C.Skip ? " skip" : " keep"));
@@ -95,18 +102,18 @@ TEST(HtTextRoutines, SplitStringKeepsEmptyItems)
 
 TEST(HtTextRoutines, ReplaceAll)
 {
-    struct Case { QString S, Old, New, Result; };
+    struct Case
+    {
+        QString S, Old, New, Result;
+    };
     const std::vector<Case> Cases = {
-        {"aaa", "a", "bb", "bbbbbb"},
-        {"abcabc", "bc", "X", "aXaX"},
-        {"aaaa", "aa", "a", "aa"},          // non-overlapping, left to right
-        {"aaa", "aa", "b", "ba"},
-        {"a--b", "-", "", "ab"},
-        {"a.b.c", ".", "/", "a/b/c"},       // single characters
-        {"abc", "", "x", "abc"},            // empty OldText
-        {"ab", "abc", "x", "ab"},           // OldText longer than S
-        {"abc", "x", "yy", "abc"},
-        {QString(1000, u'x'), "x", "yyyy", QString(4000, u'y')},  // repeated growth
+        {"aaa", "a", "bb", "bbbbbb"}, {"abcabc", "bc", "X", "aXaX"},
+        {"aaaa", "aa", "a", "aa"},  // non-overlapping, left to right
+        {"aaa", "aa", "b", "ba"},     {"a--b", "-", "", "ab"},
+        {"a.b.c", ".", "/", "a/b/c"},                                                           // single characters
+        {"abc", "", "x", "abc"},                                                                // empty OldText
+        {"ab", "abc", "x", "ab"},                                                               // OldText longer than S
+        {"abc", "x", "yy", "abc"},    {QString(1000, u'x'), "x", "yyyy", QString(4000, u'y')},  // repeated growth
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(Utf8(C.S.left(20) + " / " + C.Old + " / " + C.New));
@@ -131,11 +138,15 @@ TEST(HtTextRoutines, ReplaceCharInPlaceLeavesSharedCopiesAlone)
 
 TEST(HtTextRoutines, BlankAndWhiteSpaceStrings)
 {
-    struct Case { QString S; bool Blank, White; };
+    struct Case
+    {
+        QString S;
+        bool Blank, White;
+    };
     const std::vector<Case> Cases = {
         {"", true, true},
         {" \t\r\n", true, true},
-        {QString(QChar(0xA0)), false, true},   // a non-breaking space
+        {QString(QChar(0xA0)), false, true},  // a non-breaking space
         {QString(QChar(1)), true, false},
         {" a", false, false},
     };
@@ -148,16 +159,19 @@ TEST(HtTextRoutines, BlankAndWhiteSpaceStrings)
 
 TEST(HtTextRoutines, RightToLeftAndInvisibleCharacters)
 {
-    struct Case { char16_t Ch; bool RTL, Invisible; };
+    struct Case
+    {
+        char16_t Ch;
+        bool RTL, Invisible;
+    };
     const std::vector<Case> Cases = {
-        {0x058F, false, false}, {0x0590, true, false}, {0x06FF, true, false}, {0x0700, false, false},
-        {0x0750, true, false},  {0x08A0, true, false}, {0xFB1D, true, false}, {0xFDFF, true, false},
-        {0xFE70, true, false},  {0xFEFC, true, false}, {0xFEFD, false, false},
-        {0x00AD, false, true},  {0x034F, false, true}, {0x17B4, false, true}, {0x17B5, false, true},
-        {0x200B, false, true},  {0x200C, false, false}, {0x200D, false, false}, {0x200E, false, false},
-        {0x200F, false, false}, {0x2060, false, true},  {0x206F, false, true},  {0x2070, false, false},
-        {0xFEFF, false, true},  {0xFFF0, false, true},  {0xFFF8, false, true},  {0xFFF9, false, false},
-        {u'a', false, false},
+        {0x058F, false, false}, {0x0590, true, false},  {0x06FF, true, false},  {0x0700, false, false},
+        {0x0750, true, false},  {0x08A0, true, false},  {0xFB1D, true, false},  {0xFDFF, true, false},
+        {0xFE70, true, false},  {0xFEFC, true, false},  {0xFEFD, false, false}, {0x00AD, false, true},
+        {0x034F, false, true},  {0x17B4, false, true},  {0x17B5, false, true},  {0x200B, false, true},
+        {0x200C, false, false}, {0x200D, false, false}, {0x200E, false, false}, {0x200F, false, false},
+        {0x2060, false, true},  {0x206F, false, true},  {0x2070, false, false}, {0xFEFF, false, true},
+        {0xFFF0, false, true},  {0xFFF8, false, true},  {0xFFF9, false, false}, {u'a', false, false},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(int(C.Ch));
@@ -172,8 +186,8 @@ TEST(HtTextRoutines, InvisibleCharacterRangesAndStripping)
     EXPECT_TRUE(HasInvisibleChars(S, 1, -1));
     EXPECT_FALSE(HasInvisibleChars(S, 1, 2));
     EXPECT_TRUE(HasInvisibleChars(S, 3, 1));
-    EXPECT_TRUE(HasInvisibleChars(S, 0, 3));   // a start below 1 counts as 1
-    EXPECT_FALSE(HasInvisibleChars(S, 4, 10)); // clipped to S
+    EXPECT_TRUE(HasInvisibleChars(S, 0, 3));    // a start below 1 counts as 1
+    EXPECT_FALSE(HasInvisibleChars(S, 4, 10));  // clipped to S
     EXPECT_FALSE(HasInvisibleChars(S, 9, 1));
 
     std::vector<int> Map{7};
@@ -187,23 +201,29 @@ TEST(HtTextRoutines, InvisibleCharacterRangesAndStripping)
 TEST(HtTextRoutines, FastStrToFloatVersusStrToFloatSep)
 {
     // Fast is lenient (0 for anything it cannot take whole); Sep is strict.
-    struct Case { QString S; double Fast; bool SepValid; double Sep; };
+    struct Case
+    {
+        QString S;
+        double Fast;
+        bool SepValid;
+        double Sep;
+    };
     const std::vector<Case> Cases = {
         {"1.5", 1.5, true, 1.5},
-        {",5", 0.5, false, 0},          // Fast takes "," as decimal point
+        {",5", 0.5, false, 0},  // Fast takes "," as decimal point
         {"-2e3", -2000, true, -2000},
-        {"1e17", 0, false, 0},          // exponent above 16
+        {"1e17", 0, false, 0},  // exponent above 16
         {"1e16", 1e16, true, 1e16},
-        {"1e+5", 0, false, 0},          // "+" is no exponent sign
+        {"1e+5", 0, false, 0},  // "+" is no exponent sign
         {"1e-2", 0.01, true, 0.01},
-        {"1.5 ", 0, false, 0},          // trailing blank
-        {"  7", 7, true, 7},            // leading blanks are skipped
+        {"1.5 ", 0, false, 0},                       // trailing blank
+        {"  7", 7, true, 7},                         // leading blanks are skipped
         {"3.14159265", 3.1415926, true, 3.1415926},  // 7 fraction digits count
         {"+3", 3, true, 3},
         {".25", 0.25, true, 0.25},
         {"/5", 0, false, 0},
         {"abc", 0, false, 0},
-        {"1,234.5", 0, true, 1234.5},   // Sep skips thousands separators
+        {"1,234.5", 0, true, 1234.5},  // Sep skips thousands separators
         {"", 0, true, 0},
     };
     for (const Case& C : Cases) {
@@ -226,12 +246,16 @@ TEST(HtTextRoutines, FastStrToFloatVersusStrToFloatSep)
 
 TEST(HtTextRoutines, HexStrToInt)
 {
-    struct Case { QString S; int Value; };
+    struct Case
+    {
+        QString S;
+        int Value;
+    };
     const std::vector<Case> Cases = {
-        {"0xff", 255}, {"1Fh", 31}, {"", 0}, {"FF", 255}, {"10H", 16},
-        {"g", 16},      // not validated: g..z count 16..35
-        {"-", -1},      // outside the alphabet: -1 times the power
-        {"0XFF", 8703}, // "0X" is no prefix: X counts 33
+        {"0xff", 255},    {"1Fh", 31}, {"", 0},
+        {"FF", 255},      {"10H", 16}, {"g", 16},  // not validated: g..z count 16..35
+        {"-", -1},                                 // outside the alphabet: -1 times the power
+        {"0XFF", 8703},                            // "0X" is no prefix: X counts 33
         {"ffffffff", -1},
     };
     for (const Case& C : Cases) {
@@ -242,16 +266,21 @@ TEST(HtTextRoutines, HexStrToInt)
 
 TEST(HtTextRoutines, CompactNumberFormat)
 {
-    struct Case { int Decimals; double Value; QString Text; };
+    struct Case
+    {
+        int Decimals;
+        double Value;
+        QString Text;
+    };
     const std::vector<Case> Cases = {
-        {2, 0.5, ".5"},        // no leading zero
-        {2, 3.0, "3"},         // integers without a point
-        {1, 2.25, "2.2"},      // the tie rounds to even
+        {2, 0.5, ".5"},    // no leading zero
+        {2, 3.0, "3"},     // integers without a point
+        {1, 2.25, "2.2"},  // the tie rounds to even
         {1, 2.35, "2.4"},
         {3, -0.25, "-.25"},
         {0, 2.5, "2"},
         {0, 3.5, "4"},
-        {2, -0.004, "0"},      // rounds to zero: no sign
+        {2, -0.004, "0"},  // rounds to zero: no sign
         {2, -1.5, "-1.5"},
         {2, 100.10, "100.1"},  // trailing zeros removed
         {4, 0.0625, ".0625"},
@@ -320,8 +349,12 @@ TEST(HtTextRoutines, Latin1Conversions)
 TEST(HtTextRoutines, Utf8BytesAndTable)
 {
     const std::vector<QString> Cases = {
-        "", "A", QString::fromUtf16(u"\u00E9"), QString::fromUtf16(u"\u07FF\u0800"),
-        QString::fromUtf16(u"\u20AC text"), QString::fromUtf16(u"x\U0001F600y"),  // surrogate pair
+        "",
+        "A",
+        QString::fromUtf16(u"\u00E9"),
+        QString::fromUtf16(u"\u07FF\u0800"),
+        QString::fromUtf16(u"\u20AC text"),
+        QString::fromUtf16(u"x\U0001F600y"),  // surrogate pair
         QString::fromUtf16(u"\uFFFD\uE000"),
     };
     for (const QString& S : Cases) {
@@ -338,14 +371,16 @@ TEST(HtTextRoutines, Utf8BytesAndTable)
 
 TEST(HtTextRoutines, FontKeysAndWeights)
 {
-    struct Case { QString Key; QString Family; int Weight, Style; };
+    struct Case
+    {
+        QString Key;
+        QString Family;
+        int Weight, Style;
+    };
     const std::vector<Case> Cases = {
-        {"Arial|0|5", "Arial", 400, 2},
-        {"Arial|700", "Arial", 0, 0},          // not three items
-        {" Times|bold|x ", "Times", 400, 0},   // not numbers
-        {"Arial|300|-1", "Arial", 300, 0},
-        {"Arial|600|1", "Arial", 600, 1},
-        {"Arial", "Arial", 0, 0},
+        {"Arial|0|5", "Arial", 400, 2},      {"Arial|700", "Arial", 0, 0},  // not three items
+        {" Times|bold|x ", "Times", 400, 0},                                // not numbers
+        {"Arial|300|-1", "Arial", 300, 0},   {"Arial|600|1", "Arial", 600, 1}, {"Arial", "Arial", 0, 0},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(Utf8(C.Key));
@@ -382,7 +417,7 @@ struct TCounted
     int& FAlive;
 };
 
-} // namespace
+}  // namespace
 
 TEST(HtTextRoutines, FreeStringListObjectsKeepsTheItems)
 {

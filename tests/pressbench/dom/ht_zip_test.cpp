@@ -59,7 +59,11 @@ class TRecordingZip : public IHtZipImplementation
 {
 public:
     void Compress(const THtBytes&, THtBytes& Dest, bool) override { Dest = "Compress"; }
-    bool Decompress(const THtBytes&, THtBytes& Dest) override { Dest = "Decompress"; return true; }
+    bool Decompress(const THtBytes&, THtBytes& Dest) override
+    {
+        Dest = "Decompress";
+        return true;
+    }
     void ZCompress(const THtBytes&, THtBytes& Dest, bool BestSpeed) override
     {
         Dest = BestSpeed ? "ZCompress fast" : "ZCompress";
@@ -70,16 +74,20 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(HtZip, ZCompressRoundTripAtBothLevels)
 {
-    struct Case { const char* Name; QByteArray Data; };
+    struct Case
+    {
+        const char* Name;
+        QByteArray Data;
+    };
     const std::vector<Case> Cases = {
         {"empty", QByteArray()},
         {"one byte", QByteArray("a")},
         {"text", SampleData(5000)},
-        {"exactly 1 MiB", SampleData(MiB, 2)},   // the final read returns nothing
+        {"exactly 1 MiB", SampleData(MiB, 2)},  // the final read returns nothing
         {"1 MiB + 1", SampleData(MiB + 1, 3)},
         {"three blocks", SampleData(2 * MiB + 3, 4)},
     };
@@ -130,7 +138,12 @@ TEST_F(HtZip, CompressAndDecompressIntoPresetLength)
 TEST_F(HtZip, CorruptAndTruncatedDataRaiseZlibText)
 {
     const QByteArray Packed = ZCompressed(SampleData(100000));
-    struct Case { const char* Name; QByteArray Data; QString Message; };
+    struct Case
+    {
+        const char* Name;
+        QByteArray Data;
+        QString Message;
+    };
     QByteArray BadHeader = Packed;
     BadHeader[0] = 0x12;
     QByteArray BadBody = Packed;

@@ -217,8 +217,7 @@ private:
         const QString Space = Chance(20) ? QStringLiteral("\n") : QString();
         switch (Kind) {
         case 0:
-        case 1:
-            return "<p" + Attributes() + ">" + Inlines(0) + "</p>" + Space;
+        case 1: return "<p" + Attributes() + ">" + Inlines(0) + "</p>" + Space;
         case 2: {
             const QString Tag = OneOf(std::vector<QString>{"div", "section", "blockquote", "article"});
             return "<" + Tag + Attributes() + ">" + Space + Blocks(Depth) + "</" + Tag + ">";
@@ -250,12 +249,9 @@ private:
             }
             return "<table" + Attributes() + "><tbody>" + Rows + "</tbody></table>";
         }
-        case 7:
-            return "<!-- note " + QString::number(Pick(1, 99)) + " -->";
-        case 8:
-            return "<pre>" + QString(Chance(50) ? "\n" : "") + Text() + "</pre>";
-        default:
-            return "<div>" + Inlines(0) + "</div>";
+        case 7: return "<!-- note " + QString::number(Pick(1, 99)) + " -->";
+        case 8: return "<pre>" + QString(Chance(50) ? "\n" : "") + Text() + "</pre>";
+        default: return "<div>" + Inlines(0) + "</div>";
         }
     }
 

@@ -1,8 +1,8 @@
 #include "pressbench/dom/html_parser.h"
 
+#include "platform/core/errors.h"
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/dom/node_attributes.h"
-#include "platform/core/errors.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,20 +26,13 @@ QString Describe(const THtmlParser& HP)
             return "</" + HP.Tag + Attrs + ">";
         return "<" + HP.Tag + Attrs + (HP.TagClosed ? "/>" : ">");
     case htScript:
-    case htStyle:
-        return (HP.Tag.isEmpty() ? QString() : "<" + HP.Tag + Attrs + ">") + "S:" + HP.Value;
-    case htString:
-        return "T:" + HP.Value;
-    case htComment:
-        return "C:" + HP.Value;
-    case htDirective:
-        return "P:" + HP.Value;
-    case htCData:
-        return "D:" + HP.Value;
-    case htCustom:
-        return "X:" + HP.Value;
-    default:
-        return "?";
+    case htStyle: return (HP.Tag.isEmpty() ? QString() : "<" + HP.Tag + Attrs + ">") + "S:" + HP.Value;
+    case htString: return "T:" + HP.Value;
+    case htComment: return "C:" + HP.Value;
+    case htDirective: return "P:" + HP.Value;
+    case htCData: return "D:" + HP.Value;
+    case htCustom: return "X:" + HP.Value;
+    default: return "?";
     }
 }
 

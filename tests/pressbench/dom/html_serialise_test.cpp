@@ -133,11 +133,14 @@ TEST(HtmlSerialise, CompactOutputOfHandBuiltTrees)
          },
          u"<input checked type=\"checkbox\"/>"},
         {"attributes without children on a normal tag",
-         [](THtmlNode& R) { AddElement(&R, QStringLiteral("span"))->SetAttr(QStringLiteral("class"), QStringLiteral("c")); },
+         [](THtmlNode& R) {
+             AddElement(&R, QStringLiteral("span"))->SetAttr(QStringLiteral("class"), QStringLiteral("c"));
+         },
          u"<span class=\"c\"></span>"},
         {"script and style bodies stay unescaped",
          [](THtmlNode& R) {
-             THtNode* Script = AddNodeOfType(&R, htScript, QStringLiteral("if (a < b && c) f();"), QStringLiteral("script"));
+             THtNode* Script =
+                 AddNodeOfType(&R, htScript, QStringLiteral("if (a < b && c) f();"), QStringLiteral("script"));
              Script->SetAttr(QStringLiteral("type"), QStringLiteral("text/javascript"));
              AddNodeOfType(&R, htStyle, QStringLiteral("p > a {}"), QStringLiteral("style"));
          },
@@ -154,7 +157,9 @@ TEST(HtmlSerialise, CompactOutputOfHandBuiltTrees)
          },
          u"<!-- c --><?php echo 1 ?><![CDATA[a<b]]><!--tagless-->"},
         {"characters beyond Latin-1",
-         [](THtmlNode& R) { AddText(AddElement(&R, QStringLiteral("p")), QString::fromUtf8("\u20AC \u00E9 \u0416 \U0001F600")); },
+         [](THtmlNode& R) {
+             AddText(AddElement(&R, QStringLiteral("p")), QString::fromUtf8("\u20AC \u00E9 \u0416 \U0001F600"));
+         },
          u"<p>&euro; \u00E9 \u0416 &#x01F600;</p>"},
     };
     for (const TCase& Case : Cases) {
@@ -162,7 +167,8 @@ TEST(HtmlSerialise, CompactOutputOfHandBuiltTrees)
         THtmlNode Root(QStringLiteral("body"));
         Case.Build(Root);
         EXPECT_EQ(Root.GetInnerHTML(), QStringView(Case.Expected));
-        EXPECT_EQ(Root.GetOuterHTML(), QStringLiteral("<body>") + QString::fromUtf16(Case.Expected) + QStringLiteral("</body>"));
+        EXPECT_EQ(Root.GetOuterHTML(),
+                  QStringLiteral("<body>") + QString::fromUtf16(Case.Expected) + QStringLiteral("</body>"));
     }
 }
 
@@ -301,10 +307,12 @@ TEST(HtmlSerialise, ElementClassesChangeTheirOwnOutput)
     THtNode* P = AddElement(&Root, QStringLiteral("p"));
     THtNode* Text = P->AddChild(TTemplateText::StaticClass());
     Text->SetContent(QStringLiteral("x<y"));
-    AddNodeOfType(P, htScript, QStringLiteral("s"), QStringLiteral("script"))->AddChild(TTemplateText::StaticClass())
+    AddNodeOfType(P, htScript, QStringLiteral("s"), QStringLiteral("script"))
+        ->AddChild(TTemplateText::StaticClass())
         ->SetContent(QStringLiteral("hidden"));
     AddElement(AddElement(P, QStringLiteral("noscript")), QStringLiteral("b"))
-        ->AddChild(TTemplateText::StaticClass())->SetContent(QStringLiteral("no"));
+        ->AddChild(TTemplateText::StaticClass())
+        ->SetContent(QStringLiteral("no"));
     AddElement(P, QStringLiteral("i"))->AddChild(TTemplateText::StaticClass())->SetContent(QStringLiteral("z"));
 
     EXPECT_EQ(Root.GetInnerHTML(), u"<p>[x<y]<script>s</script><noscript><b>[no]</b></noscript><i>[z]</i></p>");

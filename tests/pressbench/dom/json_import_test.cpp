@@ -68,8 +68,9 @@ QString Nested(int Depth)
 // with characters that need escapes, integers and plain decimals.
 QString RandomValue(std::mt19937& Rng, int Depth)
 {
-    static const QString Strings[] = {"\"plain\"", "\"tab\\there\"", "\"line\\nbreak\\r\"", "\"q\\\"uote\\\\\"",
-                                      "\"\\u00e9t\\u00e9 \\u20ac\"", "\"ctl\\u0001x\"", "\"a/b <c> & d\""};
+    static const QString Strings[] = {
+        "\"plain\"",       "\"tab\\there\"", "\"line\\nbreak\\r\"", "\"q\\\"uote\\\\\"", "\"\\u00e9t\\u00e9 \\u20ac\"",
+        "\"ctl\\u0001x\"", "\"a/b <c> & d\""};
     const unsigned Kind = Depth > 4 ? Rng() % 3 : Rng() % 5;
     switch (Kind) {
     case 0: return Strings[Rng() % 7];
@@ -211,7 +212,8 @@ TEST(HtJsonImport, WideAndDeepInputs)
     ASSERT_EQ(Wide->Attributes()->Count(), 100000);
     EXPECT_EQ(Std(Wide->GetAttribute(u"m777")), "777");
 
-    const QString Deep = QString("{\"a\":").repeated(HtJSONMaxDepth - 1) + "{}" + QString("}").repeated(HtJSONMaxDepth - 1);
+    const QString Deep =
+        QString("{\"a\":").repeated(HtJSONMaxDepth - 1) + "{}" + QString("}").repeated(HtJSONMaxDepth - 1);
     auto Node = Read(Deep);
     int Depth = 0;
     for (const THtXMLNode* N = Node.get(); N->Count() > 0; N = N->Nodes(0))

@@ -367,8 +367,8 @@ TEST(HtNodeModel, SortbyAttrOrdersByKeysInTheirDirections)
     // price descending ("^"), then name ascending; scFloat compares every key
     // as a number, so a text that is no number counts 0.
     THtmlNode Root(QStringLiteral("table"));
-    const std::vector<std::pair<const char*, const char*>> Rows = {
-        {"10", "2"}, {"2", "1"}, {"10", "1"}, {"abc", "5"}, {"2.5", "x"}, {"2.5", "-1"}};
+    const std::vector<std::pair<const char*, const char*>> Rows = {{"10", "2"},  {"2", "1"},   {"10", "1"},
+                                                                   {"abc", "5"}, {"2.5", "x"}, {"2.5", "-1"}};
     THtNodeListPtr Query = THtNodeList::NewQuery();
     for (const auto& [Price, Name] : Rows) {
         THtNode* Row = AddElement(&Root, QStringLiteral("tr"));
@@ -449,7 +449,12 @@ TEST(HtNodeModel, ChildListKeepsSiblingLinksExact)
         {"exchange", [&] { List->Exchange(0, 4); }, {"a", "e", "c", "d", "b"}},
         {"delete inner", [&] { List->Delete(2); }, {"a", "e", "d", "b"}},
         {"delete last", [&] { List->Delete(3); }, {"a", "e", "d"}},
-        {"remove item", [&] { Loose = List->GetNode(1); EXPECT_EQ(List->RemoveItem(Loose), 1); }, {"a", "d"}},
+        {"remove item",
+         [&] {
+             Loose = List->GetNode(1);
+             EXPECT_EQ(List->RemoveItem(Loose), 1);
+         },
+         {"a", "d"}},
         {"insert", [&] { List->Insert(1, Loose); }, {"a", "e", "d"}},
         {"insert list",
          [&] {
@@ -573,8 +578,8 @@ TEST(HtNodeModel, ListItemIndexCountsItemsInsideCells)
     THtmlNode Ul(QStringLiteral("ul"));
     Ul.SetAttr(QStringLiteral("start"), QStringLiteral("5"));
     THtNode* A = AddElement(&Ul, QStringLiteral("li"));
-    THtNode* Td = AddElement(AddElement(AddElement(&Ul, QStringLiteral("table")), QStringLiteral("tr")),
-                             QStringLiteral("td"));
+    THtNode* Td =
+        AddElement(AddElement(AddElement(&Ul, QStringLiteral("table")), QStringLiteral("tr")), QStringLiteral("td"));
     THtNode* B = AddElement(Td, QStringLiteral("li"));
     THtNode* Nested = AddElement(AddElement(Td, QStringLiteral("ol")), QStringLiteral("li"));
     THtNode* C = AddElement(Td, QStringLiteral("li"));
@@ -602,8 +607,8 @@ TEST(HtNodeModel, TypedAttributeAccessors)
     Node.SetTime(QStringLiteral("t"), TimeOfDay(7, 8, 9));
     Node.SetDateTime(QStringLiteral("dt"), DayCount(2024, 3, 5) + TimeOfDay(7, 8, 9));
     const std::vector<std::pair<const char16_t*, const char16_t*>> Texts = {
-        {u"i", u"-42"}, {u"f", u"1.51"}, {u"g", u"3"}, {u"h", u"0.25"}, {u"b", u"1"},
-        {u"d", u"2024-03-05"}, {u"t", u"07:08:09"}, {u"dt", u"2024-03-05T07:08:09"}};
+        {u"i", u"-42"}, {u"f", u"1.51"},       {u"g", u"3"},        {u"h", u"0.25"},
+        {u"b", u"1"},   {u"d", u"2024-03-05"}, {u"t", u"07:08:09"}, {u"dt", u"2024-03-05T07:08:09"}};
     for (const auto& [Name, Text] : Texts)
         EXPECT_EQ(Node.GetAttribute(Name), QStringView(Text)) << QString::fromUtf16(Name).toStdString();
 

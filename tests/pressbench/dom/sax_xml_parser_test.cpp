@@ -1,8 +1,8 @@
 #include "pressbench/dom/sax_xml_parser.h"
 
+#include "platform/core/errors.h"
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/dom/xml_node.h"
-#include "platform/core/errors.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -36,12 +36,8 @@ std::vector<std::string> Events(THtSAXXMLParser& P)
             Result.push_back(Std(S + ">"));
             break;
         }
-        case seTagEnd:
-            Result.push_back(Std("</" + P.Tag() + ">"));
-            break;
-        case seText:
-            Result.push_back(Std("T:" + P.Text()));
-            break;
+        case seTagEnd: Result.push_back(Std("</" + P.Tag() + ">")); break;
+        case seText: Result.push_back(Std("T:" + P.Text())); break;
         }
     }
     return Result;
@@ -153,7 +149,8 @@ TEST(HtSaxParser, CharacterReferences)
 {
     const TEvents Expected = {"<t>", Std("T:a & b" + QString::fromUcs4(U"\U0001F600") + "&"), "</t>"};
     EXPECT_EQ(EventsOf("<t>a &amp; b&#x1F600;&bogus;</t>"), Expected);
-    EXPECT_EQ(EventsOf("<t>&eacute;&#233;&#xe9;&gt;&quot;</t>")[1], Std(QString::fromUtf8("T:\xC3\xA9\xC3\xA9\xC3\xA9>\"")));
+    EXPECT_EQ(EventsOf("<t>&eacute;&#233;&#xe9;&gt;&quot;</t>")[1],
+              Std(QString::fromUtf8("T:\xC3\xA9\xC3\xA9\xC3\xA9>\"")));
     // Malformed references stay as text.
     EXPECT_EQ(EventsOf("<t>a & b &name c</t>")[1], "T:a & b &name c");
     EXPECT_EQ(EventsOf("<t>&#;&#1114112;&#xD800;</t>")[1], Std("T:" + QString(3, QChar(0xFFFD))));
@@ -178,9 +175,12 @@ TEST(HtSaxParser, Encodings)
         {"<a>\xE2\x82\xAC\xC3\xA9</a>", heUTF8, Euro},
         {"\xEF\xBB\xBF<a>\xE2\x82\xAC\xC3\xA9</a>", heANSI, Euro},
         {"<a>\x80\xE9</a>", heDefault, Euro},
-        {R"(<?xml version="1.0" encoding="windows-1251"?><a>)" "\xC6\xE8\xE7\xED\xFC</a>", heUTF8,
-         QString::fromUtf8("\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C")},
-        {R"(<?xml version="1.0" encoding="UTF-8"?><a>)" "\xE2\x82\xAC\xC3\xA9</a>", heDefault, Euro},
+        {R"(<?xml version="1.0" encoding="windows-1251"?><a>)"
+         "\xC6\xE8\xE7\xED\xFC</a>",
+         heUTF8, QString::fromUtf8("\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C")},
+        {R"(<?xml version="1.0" encoding="UTF-8"?><a>)"
+         "\xE2\x82\xAC\xC3\xA9</a>",
+         heDefault, Euro},
         // A byte order mark wins over the declaration.
         {"\xEF\xBB\xBF<?xml encoding=\"windows-1251\"?><a>\xE2\x82\xAC\xC3\xA9</a>", heDefault, Euro},
         {Utf16LE, heUTF8, Euro + QString::fromUcs4(U"\U0001F600")},
@@ -285,7 +285,7 @@ TEST(HtSaxParser, TruncatedInputEndsQuietly)
                                 "<e/><w:x w:y=\"1\">tail</w:x></r>";
     for (qsizetype Cut = 0; Cut <= Document.size(); ++Cut) {
         TSource S(Document.left(Cut));
-        EXPECT_NO_THROW(while (S.Parser->Next()) {}) << Cut;
+        EXPECT_NO_THROW(while (S.Parser->Next()){}) << Cut;
         EXPECT_FALSE(S.Parser->Next());
         EXPECT_EQ(S.Parser->Position(), Cut);
     }
@@ -378,9 +378,7 @@ TEST(HtSaxParser, LargeSheet)
             else if (Element == u"t")
                 BadStrings += P->Text() != Inline + QString::number(++SeenStrings);
             break;
-        case seTagEnd:
-            Element.clear();
-            break;
+        case seTagEnd: Element.clear(); break;
         }
     }
     EXPECT_EQ(SeenRows, Rows);

@@ -1,10 +1,10 @@
 #include "pressbench/dom/xml_node.h"
 
-#include "pressbench/dom/html_tokenizer.h"
+#include "platform/core/errors.h"
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/dom/ht_text.h"
+#include "pressbench/dom/html_tokenizer.h"
 #include "pressbench/dom/node_attributes.h"
-#include "platform/core/errors.h"
 
 #include <QBuffer>
 #include <QFile>

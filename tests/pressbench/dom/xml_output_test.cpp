@@ -29,7 +29,11 @@ class TPoint
     Q_PROPERTY(TShape shape MEMBER shape)
 
 public:
-    enum TShape { shRound, shSquare };
+    enum TShape
+    {
+        shRound,
+        shSquare
+    };
     Q_ENUM(TShape)
 
     friend bool operator==(const TPoint&, const TPoint&) = default;
@@ -71,9 +75,17 @@ class TOptions : public TBaseOptions
     Q_PROPERTY(QVariant extra MEMBER FExtra)
 
 public:
-    enum TMode { mdFast, mdSafe };
+    enum TMode
+    {
+        mdFast,
+        mdSafe
+    };
     Q_ENUM(TMode)
-    enum TPart { ptHead = 1, ptBody = 2 };
+    enum TPart
+    {
+        ptHead = 1,
+        ptBody = 2
+    };
     Q_DECLARE_FLAGS(TParts, TPart)
     Q_FLAG(TParts)
 
@@ -219,8 +231,9 @@ TEST(HtXmlOutput, IndentedForms)
 
     // Indentation read from the text is replaced; text children stay inline.
     auto Mixed = Parse("<?xml version=\"1.0\"?><r>\n <p>one <b>two</b> three</p>\n <e>  </e>\n</r>");
-    EXPECT_EQ(Std(Mixed->FormattedCode()), "<?xml version=\"1.0\"?>\r\n<r>\r\n  <p>one \r\n    <b>two</b> three\r\n  </p>"
-                                           "\r\n  <e></e>\r\n</r>");
+    EXPECT_EQ(Std(Mixed->FormattedCode()),
+              "<?xml version=\"1.0\"?>\r\n<r>\r\n  <p>one \r\n    <b>two</b> three\r\n  </p>"
+              "\r\n  <e></e>\r\n</r>");
     EXPECT_EQ(Std(Mixed->UTF8FormattedCode(false)),
               "\r\n<r>\n \n \n\r\n  <p>one \r\n    <b>two</b> three\r\n  </p>\r\n  <e>  </e>\r\n</r>");
 
@@ -293,9 +306,20 @@ TEST(HtXmlOutput, ObjectPropertiesByReflection)
     EXPECT_EQ(Target, &Root);
     EXPECT_EQ(Std(Root.Tag()), "Options");
     const std::vector<std::pair<const char*, const char*>> Attributes = {
-        {"name", "main"}, {"count", "3"}, {"enabled", "True"}, {"mode", "mdSafe"}, {"ratio", "0.5"},
-        {"huge", "1E20"}, {"big", "1099511627776"}, {"letter", "\xC3\xA9"}, {"day", "2024-02-29"},
-        {"at", "13:05:09"}, {"stamp", "2024-02-29T13:05:09"}, {"extra", "42"}, {"parts", ""}, {"objectName", ""},
+        {"name", "main"},
+        {"count", "3"},
+        {"enabled", "True"},
+        {"mode", "mdSafe"},
+        {"ratio", "0.5"},
+        {"huge", "1E20"},
+        {"big", "1099511627776"},
+        {"letter", "\xC3\xA9"},
+        {"day", "2024-02-29"},
+        {"at", "13:05:09"},
+        {"stamp", "2024-02-29T13:05:09"},
+        {"extra", "42"},
+        {"parts", ""},
+        {"objectName", ""},
     };
     for (const auto& [Name, Value] : Attributes)
         EXPECT_EQ(Std(Root.GetAttribute(QString::fromLatin1(Name))), Value) << Name;

@@ -170,8 +170,7 @@ TEST(HtXPath, ResultsHoldEachNodeOnce)
 {
     // Nested matches of two descendant steps, and ".." from siblings.
     InitHtUtilities();
-    const auto Doc = THtXMLNode::Create(
-        "<r><a id='a1'><b id='b1'/><a id='a2'><b id='b2'/></a><b id='b3'/></a></r>");
+    const auto Doc = THtXMLNode::Create("<r><a id='a1'><b id='b1'/><a id='a2'><b id='b2'/></a><b id='b3'/></a></r>");
     EXPECT_EQ(Names(Doc->XPath("//a//b", false)), "b1,b2,b3");
     EXPECT_EQ(Names(Doc->XPath("//b/..", false)), "a1,a2");
     int Calls = 0;

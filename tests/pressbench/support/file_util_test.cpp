@@ -84,9 +84,9 @@ TEST_F(FileUtil, NameParts)
 TEST_F(FileUtil, IncludeTrailingPathSeparator)
 {
     const std::vector<std::pair<QString, QString>> Cases = {
-        {"C", "C:\\"},  {"a/b", "a/b/"}, {"", ""},         {"a/b/", "a/b/"},
-        {"C:\\x", "C:\\x\\"}, {"C:\\x\\", "C:\\x\\"}, {"/tmp", "/tmp/"}, {"folder", "folder/"},
-        {"1", "1/"},
+        {"C", "C:\\"},     {"a/b", "a/b/"},       {"", ""},
+        {"a/b/", "a/b/"},  {"C:\\x", "C:\\x\\"},  {"C:\\x\\", "C:\\x\\"},
+        {"/tmp", "/tmp/"}, {"folder", "folder/"}, {"1", "1/"},
     };
     for (const auto& [In, Out] : Cases)
         EXPECT_EQ(IncludeTrailingPathSeparator(In), Out) << qPrintable(In);
@@ -158,7 +158,8 @@ TEST_F(FileUtil, DeleteFolderKeepsSubFoldersWithoutDeleteSelf)
 
     EXPECT_TRUE(DeleteFolder(Path("root"), false, true));
     EXPECT_TRUE(QFileInfo(Path("root/sub/deeper")).isDir());
-    EXPECT_TRUE(QDir(Path("root/sub/deeper")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(
+        QDir(Path("root/sub/deeper")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     EXPECT_FALSE(QFileInfo::exists(Path("root/top.txt")));
     EXPECT_FALSE(QFileInfo::exists(ReadOnly));
 }
@@ -338,7 +339,8 @@ TEST_F(FileUtil, TempNames)
 
     const QString Folder = MakeTempFolderName();
     EXPECT_TRUE(Folder.startsWith(Temp));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+_%1_\\d+$").arg(::getpid())).match(Folder.mid(Temp.size())).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d+_%1_\\d+$").arg(::getpid())).match(Folder.mid(Temp.size())).hasMatch())
         << qPrintable(Folder);
     EXPECT_FALSE(QFileInfo::exists(Folder)) << "only a name";
 

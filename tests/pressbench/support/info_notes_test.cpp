@@ -20,8 +20,12 @@ protected:
         // Leftovers of other tests go to no one.
         Previous = SetInfoNoteSinks({});
         FlushDeferredInfo();
-        SetInfoNoteSinks({[this](const QString& Note, const QString& Target) { Appended.append({Note, Target}); },
-                          [this](const QString& Note, const QString& Target) { Written.append({Note, Target}); }});
+        SetInfoNoteSinks({[this](const QString& Note, const QString& Target) {
+                              Appended.append({Note, Target});
+                          },
+                          [this](const QString& Note, const QString& Target) {
+                              Written.append({Note, Target});
+                          }});
     }
     void TearDown() override
     {

@@ -191,7 +191,11 @@ TEST_F(MagickConvert, ArgumentLists)
         {"in.png", "out.tiff", "", "-quality 90", "", {"S", "-quality", "90", "-compress", "LZW", "D"}},
         {"in.png", "out.jfif", "", "", "", {"S", "JPEG:D"}},
         {"in.heif", "out.png", "", "", "", {"S[0]", "D"}},
-        {"in.png", "out.png", "-colorspace sRGB", "-comment \"a b\"", "",
+        {"in.png",
+         "out.png",
+         "-colorspace sRGB",
+         "-comment \"a b\"",
+         "",
          {"-colorspace", "sRGB", "S", "-comment", "a b", "D"}},
         {"big.emf", "out.png", "", "", "", {"-density", "300", "S", "D"}},
         {"small.emf", "out.png", "", "", "", {"S", "D"}},
@@ -272,7 +276,10 @@ TEST_F(MagickConvert, OrientationQuery)
 {
     const QString Src = Work("photo.nef");
     const std::vector<std::pair<QByteArray, QString>> Cases = {
-        {"RightTop", "RightTop"}, {"  leftbottom  ", "LeftBottom"}, {"Sideways", ""}, {"  ", ""},
+        {"RightTop", "RightTop"},
+        {"  leftbottom  ", "LeftBottom"},
+        {"Sideways", ""},
+        {"  ", ""},
     };
     for (const auto& [Answer, Name] : Cases) {
         const TScopedEnv Orient("FAKE_ORIENTATION", Answer);
@@ -324,7 +331,8 @@ TEST_F(MagickConvert, RunKilledAtTheLimitLeavesNoOutput)
     EXPECT_LT(Timer.elapsed(), 5000);
     EXPECT_FALSE(QFileInfo::exists(Dest));
     EXPECT_EQ(Notes, QStringList{"Try_ImageMagik: magick exceeded the 1 s limit and was terminated - partial "
-                                 "output discarded: " + Dest + " => !Info.txt"});
+                                 "output discarded: "
+                                 + Dest + " => !Info.txt"});
 }
 
 TEST_F(MagickConvert, SmallOutputIsNoSuccess)
@@ -353,8 +361,8 @@ TEST_F(MagickConvert, AnimatedJxlKeepsTheFirstFrame)
     EXPECT_FALSE(QFileInfo::exists(Work("anim-1.jxl")));
     EXPECT_FALSE(QFileInfo::exists(Work("anim-10.jxl")));
     EXPECT_TRUE(QFileInfo::exists(Older)) << "frames from before the run are not touched";
-    EXPECT_EQ(Notes, QStringList{"Animated source: the first frame was converted (JXL holds a single picture) - "
-                                 + Src + " => !Info.txt"});
+    EXPECT_EQ(Notes, QStringList{"Animated source: the first frame was converted (JXL holds a single picture) - " + Src
+                                 + " => !Info.txt"});
 }
 
 TEST_F(MagickConvert, EncoderProbeAndItsCache)
@@ -452,20 +460,30 @@ TEST_F(MagickConvert, FfmpegJpegToBmpStretchesSixteenBitSamples)
     const QList<TCall> Runs = Calls(Dir.filePath("bin/ffmpeg.log"));
     ASSERT_EQ(Runs.size(), 1);
     const QStringList Args = Runs.first().Args;
-    EXPECT_EQ(Args.mid(0, 9), (QStringList{"-v", "error", "-y", "-i", "file:" + Src, "-frames:v", "1", "-pix_fmt",
-                                           "rgb48be"}));
+    EXPECT_EQ(Args.mid(0, 9),
+              (QStringList{"-v", "error", "-y", "-i", "file:" + Src, "-frames:v", "1", "-pix_fmt", "rgb48be"}));
     EXPECT_TRUE(Args.value(9).startsWith(Dir.filePath("tmp") + u'/') && Args.value(9).endsWith(".ppm"));
     EXPECT_EQ(TempEntries(), QStringList{}) << "the PPM is deleted";
 
     QFile File(Bmp);
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
-    const QByteArray Expected =
-        QByteArray("BM") + QByteArray::fromHex("46000000" "00000000" "36000000"
-                                               "28000000" "02000000" "02000000" "0100" "1800")
-        + QByteArray(24, '\0')
-        // bottom row first: (1500,1500,1500) and (2999,1001,2000) as blue, green, red
-        + QByteArray::fromHex("3F3F3F" "7F00FE" "0000")
-        + QByteArray::fromHex("FF7F00" "7F00FF" "0000");
+    const QByteArray Expected = QByteArray("BM")
+                                + QByteArray::fromHex("46000000"
+                                                      "00000000"
+                                                      "36000000"
+                                                      "28000000"
+                                                      "02000000"
+                                                      "02000000"
+                                                      "0100"
+                                                      "1800")
+                                + QByteArray(24, '\0')
+                                // bottom row first: (1500,1500,1500) and (2999,1001,2000) as blue, green, red
+                                + QByteArray::fromHex("3F3F3F"
+                                                      "7F00FE"
+                                                      "0000")
+                                + QByteArray::fromHex("FF7F00"
+                                                      "7F00FF"
+                                                      "0000");
     EXPECT_EQ(File.readAll().toHex(), Expected.toHex());
 }
 

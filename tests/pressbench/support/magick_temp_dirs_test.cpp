@@ -85,9 +85,8 @@ TEST_F(MagickTempDirs, ScopesGetPrivateFolders)
     ASSERT_TRUE(Env.startsWith(QStringLiteral("MAGICK_TMPDIR=") + Base())) << qPrintable(Env);
     const QString Folder = Env.mid(14);
     EXPECT_FALSE(Folder.endsWith(u'/'));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1_\\d+_\\d+$").arg(::getpid()))
-                    .match(ExtractNamePart(Folder))
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^%1_\\d+_\\d+$").arg(::getpid())).match(ExtractNamePart(Folder)).hasMatch())
         << qPrintable(Folder);
     EXPECT_EQ(Mode(Base()), mode_t(0700));
     EXPECT_EQ(Mode(Folder), mode_t(0700));
@@ -168,9 +167,9 @@ TEST_F(MagickTempDirs, SweepDeletesOnlyFoldersOfDeadProcesses)
     QDir().mkpath(Base());
     const QString Dead = MakeLeftover(Leftover(4000000000ULL, 1));
     const QString Live = MakeLeftover(Leftover(quint64(::getpid()), 2));
-    const QStringList Junk{MakeLeftover("notapid_1_2"), MakeLeftover("12_34"), MakeLeftover("0_5_1"),
-                           MakeLeftover("4294967296_5_1"), MakeLeftover("123_456_7x"),
-                           MakeLeftover("123_" + QString(21, u'1') + "_1")};
+    const QStringList Junk{MakeLeftover("notapid_1_2"), MakeLeftover("12_34"),
+                           MakeLeftover("0_5_1"),       MakeLeftover("4294967296_5_1"),
+                           MakeLeftover("123_456_7x"),  MakeLeftover("123_" + QString(21, u'1') + "_1")};
     QDir().mkpath(Dir.filePath("target"));
     QFile(Dir.filePath("target/keep")).open(QIODevice::WriteOnly);
     ASSERT_EQ(::symlink(QFile::encodeName(Dir.filePath("target")).constData(),

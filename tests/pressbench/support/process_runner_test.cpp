@@ -25,8 +25,8 @@ namespace {
     const QByteArray PidFile = qgetenv("PBS_RUNNER_HELPER_PIDFILE");
     if (PidFile.isEmpty())
         return false;
-    const QString Script = QStringLiteral("echo $$ > '%1.tmp' && mv '%1.tmp' '%1' && exec sleep 60")
-                               .arg(QString::fromLocal8Bit(PidFile));
+    const QString Script =
+        QStringLiteral("echo $$ > '%1.tmp' && mv '%1.tmp' '%1' && exec sleep 60").arg(QString::fromLocal8Bit(PidFile));
     xWinExecArgv({QStringLiteral("sh"), QStringLiteral("-c"), Script}, TExecOptions());
     std::_Exit(0);
 }();
@@ -87,12 +87,11 @@ TEST_F(ProcessRunner, CapturedOutputIsCapped)
 TEST_F(ProcessRunner, WorkingFolderAndArguments)
 {
     QStringList Output;
-    xWinExecArgv({"sh", "-c", "pwd; printf '[%s]' \"$@\"", "sh", "a b", "", "c\"d"},
-                 [&] {
-                     TExecOptions Options = Waited(10000, &Output);
-                     Options.Folder = Dir.path();
-                     return Options;
-                 }());
+    xWinExecArgv({"sh", "-c", "pwd; printf '[%s]' \"$@\"", "sh", "a b", "", "c\"d"}, [&] {
+        TExecOptions Options = Waited(10000, &Output);
+        Options.Folder = Dir.path();
+        return Options;
+    }());
     EXPECT_EQ(Output, (QStringList{Dir.path(), "[a b][][c\"d]"}));
 }
 

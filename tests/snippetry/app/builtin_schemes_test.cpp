@@ -59,12 +59,23 @@ std::vector<const TxmlNode*> Elements(const TxmlNode* Node, const QByteArray& Na
 TEST_F(Startup, EveryBuiltInDocumentLoadsWithItsIncludes)
 {
     const QStringList Resources = BuiltInResources();
-    for (const char* Expected :
-         {"AXSNIPPETRYXML", "AXCODEGENXML", "PLATENXML", "MISSIVEXML", "LEDGERLINEXML", "VELLUMXML", "WEFTMARKXML",
-          "QUIREWELLXML", "DRAFTMEREXML", "TABULETXML", "PICTOVAXML", "PLENARCONVERTERXML", "CLEAVONXML",
-          "BINDERLYXML", "MAILWIZARDXML", "PAPERXML", "PDFXML", "TIFFXML", "JPEGXML", "WATERMARKXML", "ACCESSXML",
-          "MAILCMDXML", "COMMENTCMDXML", "PDFCMDXML", "PAPERCMDXML", "TIFFCMDXML", "JPEGCMDXML", "WATERMARKCMDXML",
-          "DOCCMDXML", "ACCESSCMDXML", "PDFTOCCMDXML", "PDFCONTENTCMDXML", "BINDERLYCMDXML", "PLENARCONVERTERCMDXML"})
+    for (const char* Expected : {"AXSNIPPETRYXML", "AXCODEGENXML",
+                                 "PLATENXML",      "MISSIVEXML",
+                                 "LEDGERLINEXML",  "VELLUMXML",
+                                 "WEFTMARKXML",    "QUIREWELLXML",
+                                 "DRAFTMEREXML",   "TABULETXML",
+                                 "PICTOVAXML",     "PLENARCONVERTERXML",
+                                 "CLEAVONXML",     "BINDERLYXML",
+                                 "MAILWIZARDXML",  "PAPERXML",
+                                 "PDFXML",         "TIFFXML",
+                                 "JPEGXML",        "WATERMARKXML",
+                                 "ACCESSXML",      "MAILCMDXML",
+                                 "COMMENTCMDXML",  "PDFCMDXML",
+                                 "PAPERCMDXML",    "TIFFCMDXML",
+                                 "JPEGCMDXML",     "WATERMARKCMDXML",
+                                 "DOCCMDXML",      "ACCESSCMDXML",
+                                 "PDFTOCCMDXML",   "PDFCONTENTCMDXML",
+                                 "BINDERLYCMDXML", "PLENARCONVERTERCMDXML"})
         EXPECT_TRUE(Resources.contains(QLatin1String(Expected))) << Expected;
     EXPECT_FALSE(Resources.contains("CADCMDXML")) << "the CAD keys are not part of the program";
 
@@ -188,8 +199,7 @@ TEST_F(Startup, FragmentsNestInsideFragments)
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Scheme.toStdString());
         const std::unique_ptr<TxmlNode> Scheme = LoadSchemeXml(XmlFolder + Case.Scheme + ".xml");
-        const TXMLCommandKeys Keys(Scheme->FindNode("cmd"), Scheme->FindNode("filter"),
-                                   Scheme->FindNode("converters"));
+        const TXMLCommandKeys Keys(Scheme->FindNode("cmd"), Scheme->FindNode("filter"), Scheme->FindNode("converters"));
         for (const QString& Key : Case.Keys)
             EXPECT_NE(Keys.FindCommand(Key), nullptr) << Key.toStdString();
         for (const QString& Key : Case.Missing)
@@ -201,13 +211,13 @@ TEST_F(Startup, FragmentsNestInsideFragments)
     const std::unique_ptr<TxmlNode> Missive = LoadSchemeXml(XmlFolder + "Missive.xml");
     const QStringList PageList = Pages(Missive.get());
     EXPECT_EQ(PageList.indexOf("SelectPST|Destination"), 3);
-    EXPECT_EQ(PageList.mid(PageList.size() - 11),
-              QStringList({"PaperSize|Document\\Page settings", "PaperMargins|Document\\Margins",
-                           "PDFDocInfo|Document\\Properties", "PDFEncryption|Document\\Encryption",
-                           "PDFSign|Document\\Sign", "TIFFColors|Document\\Colors",
-                           "TIFFCompression|Document\\Compression", "TIFFPhotometInterpret|Document\\Photometric",
-                           "TIFFJPEGColorSpace|Document\\Color space", "TIFFJPEGQuality|Document\\JPEG Quality",
-                           "Finish|Start conversion"}));
+    EXPECT_EQ(
+        PageList.mid(PageList.size() - 11),
+        QStringList({"PaperSize|Document\\Page settings", "PaperMargins|Document\\Margins",
+                     "PDFDocInfo|Document\\Properties", "PDFEncryption|Document\\Encryption", "PDFSign|Document\\Sign",
+                     "TIFFColors|Document\\Colors", "TIFFCompression|Document\\Compression",
+                     "TIFFPhotometInterpret|Document\\Photometric", "TIFFJPEGColorSpace|Document\\Color space",
+                     "TIFFJPEGQuality|Document\\JPEG Quality", "Finish|Start conversion"}));
 }
 
 TEST_F(Startup, StyleSheetAndCursorAreBuiltIn)

@@ -4,8 +4,8 @@
 
 #include "common/scoped_env.h"
 #include "platform/core/app_path.h"
-#include "platform/printing/fake_printer_backend.h"
 #include "platform/core/shell_service.h"
+#include "platform/printing/fake_printer_backend.h"
 #include "platform/ui/dialog_recorder.h"
 #include "platform/ui/message_recorder.h"
 #include "snippetry/app/startup.h"
@@ -256,10 +256,7 @@ protected:
         return Result;
     }
 
-    QString DesktopFile() const
-    {
-        return FDir.filePath(QStringLiteral("config/Brevanta/axSnippetry/desktop.xml"));
-    }
+    QString DesktopFile() const { return FDir.filePath(QStringLiteral("config/Brevanta/axSnippetry/desktop.xml")); }
 
     QTemporaryDir FDir;
     QString FApp;
@@ -309,9 +306,9 @@ TEST_F(CodeWizardEndToEnd, PlatenCodeFileFromTheChosenOptions)
 
     // no "Convert to" for a single target; "Scaling" with one page a sheet,
     // "Color" on a colour printer; the finish page replaced by the code pages
-    const QStringList Expected = {"Printer",       "Header\\Text", "Header\\Image",  "Footer\\Text", "Footer\\Image",
-                                  "Orientation",   "Tray",         "Pages to print", "Multipage",    "Scaling",
-                                  "Color",         "Quality",      "Separator",      "Language",     "Generate"};
+    const QStringList Expected = {"Printer",     "Header\\Text", "Header\\Image",  "Footer\\Text", "Footer\\Image",
+                                  "Orientation", "Tray",         "Pages to print", "Multipage",    "Scaling",
+                                  "Color",       "Quality",      "Separator",      "Language",     "Generate"};
     EXPECT_EQ(Captions.join(u'|').toStdString(), Expected.join(u'|').toStdString());
     EXPECT_TRUE((*FMessages)->Texts().isEmpty()) << (*FMessages)->Texts().join(u'\n').toStdString();
 

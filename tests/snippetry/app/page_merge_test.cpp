@@ -14,8 +14,8 @@ namespace {
 QByteArray SchemeWithPages(const QByteArray& Pages)
 {
     return "<converters wizard=\"Demo\">\r\n  <convert name=\"PDF\" value=\"PDF\"/>\r\n</converters>\r\n"
-           "<wizard caption=\"Demo\">\r\n" +
-           Pages + "</wizard>\r\n";
+           "<wizard caption=\"Demo\">\r\n"
+           + Pages + "</wizard>\r\n";
 }
 
 const QString First = QStringLiteral("ConvertType|Convert to");
@@ -65,12 +65,12 @@ TEST_F(Startup, CodeWizardPagesSurroundTheProductPages)
 TEST_F(Startup, PlatenWizardAsTheCodeWizardShowsIt)
 {
     const auto Module = CreateModule({"axSnippetry", "PlatenX", "MSCMD"});
-    EXPECT_EQ(Pages(Module->SchemeXML()),
-              QStringList({First, "PDFPrinterSelect|Printer", "Header|Header\\Text", "HeaderImage|Header\\Image",
-                           "Footer|Footer\\Text", "FooterImage|Footer\\Image", "PDFOrientation|Orientation",
-                           "PDFTray|Tray", "PDFPageRange|Pages to print", "PDFPrintMultipage|Multipage",
-                           "PDFScaling|Scaling", "PDFColor|Color", "PDFPrintQuality|Quality",
-                           "PDFPrintSeparator|Separator", Language, Generate}));
+    EXPECT_EQ(
+        Pages(Module->SchemeXML()),
+        QStringList({First, "PDFPrinterSelect|Printer", "Header|Header\\Text", "HeaderImage|Header\\Image",
+                     "Footer|Footer\\Text", "FooterImage|Footer\\Image", "PDFOrientation|Orientation", "PDFTray|Tray",
+                     "PDFPageRange|Pages to print", "PDFPrintMultipage|Multipage", "PDFScaling|Scaling",
+                     "PDFColor|Color", "PDFPrintQuality|Quality", "PDFPrintSeparator|Separator", Language, Generate}));
     // the merge moves pages only; the product's wizard keeps its attributes
     EXPECT_EQ(Module->SchemeXML()->FindNode("wizard")->GetValues("caption"), "Print PDF");
     EXPECT_EQ(FChecks, 1);
@@ -88,9 +88,8 @@ TEST_F(Startup, PageFilesBesideTheProgramReplaceTheBuiltInOnes)
 
 TEST_F(Startup, PageEqualToAProductPageIsNotAddedTwice)
 {
-    WriteFile(XmlFile("Demo.xml"),
-              SchemeWithPages("<page class=\"A\" caption=\"a\"/>"
-                              "<page class=\"ConvertType\" caption=\"Convert to\"/>"));
+    WriteFile(XmlFile("Demo.xml"), SchemeWithPages("<page class=\"A\" caption=\"a\"/>"
+                                                   "<page class=\"ConvertType\" caption=\"Convert to\"/>"));
     const auto Module = CreateModule({"axSnippetry", "Demo"});
     EXPECT_EQ(Pages(Module->SchemeXML()), QStringList({"A|a", First, Language, Generate}));
 }

@@ -31,7 +31,7 @@ TEST_F(Startup, FirstArgumentChoosesTheProduct)
         QString SchemeName;  // as loaded
         QString Product;     // the product table row, empty for none
         QString SrcExt;
-        QString Class;       // PropertiesClass afterwards
+        QString Class;  // PropertiesClass afterwards
         QString Language;
     };
     // the stand-in CAD class registers last, so it is the class left when
@@ -89,8 +89,8 @@ TEST_F(Startup, ProductProgramBesideTheProgram)
 {
     struct TCase
     {
-        QStringList Files;    // a name ending in "/" is a folder
-        QString Expected;     // empty: no product found
+        QStringList Files;  // a name ending in "/" is a folder
+        QString Expected;   // empty: no product found
     };
     const std::vector<TCase> Cases = {
         {{}, ""},

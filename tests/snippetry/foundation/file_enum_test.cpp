@@ -22,11 +22,11 @@ public:
 
     QString Root;
     QStringList Events;
-    std::map<QString, int> Levels;            // path -> CurrentRecurseLevel when reported
-    std::map<QString, TSearchRec> Recs;       // path -> CurrentSearchRec when reported
-    std::map<QString, QString> Folders;       // path -> CurrentFolder when reported
-    std::map<QString, bool> HadPIDL;          // path -> whether a list came with it
-    bool bRecurse = false;                    // list every reported folder in turn
+    std::map<QString, int> Levels;       // path -> CurrentRecurseLevel when reported
+    std::map<QString, TSearchRec> Recs;  // path -> CurrentSearchRec when reported
+    std::map<QString, QString> Folders;  // path -> CurrentFolder when reported
+    std::map<QString, bool> HadPIDL;     // path -> whether a list came with it
+    bool bRecurse = false;               // list every reported folder in turn
     std::function<void(IFileEnum&, const QString&)> OnFile;
     IFileEnum* Attached = nullptr;
 
@@ -49,10 +49,7 @@ public:
     IFileEnum* GetFileEnum() const override { return Attached; }
     void SetFileEnum(IFileEnum* Enum) override { Attached = Enum; }
 
-    QString Relative(const QString& Path) const
-    {
-        return Path.startsWith(Root) ? Path.mid(Root.size()) : Path;
-    }
+    QString Relative(const QString& Path) const { return Path.startsWith(Root) ? Path.mid(Root.size()) : Path; }
 
     // The reported items without "done", sorted: the file system's order is
     // not fixed.
@@ -151,9 +148,8 @@ TEST_F(FileEnum, ByExtReportsMatchingFilesAndEveryFolderOneLevelDeep)
               QStringList({"file:.hidden.txt", "file:a.txt", "file:b.TXT", "folder:sub.pdf/", "folder:sub/"}));
     EXPECT_TRUE(Result);
 
-    EXPECT_EQ(ByExt(Root, "", false),
-              QStringList({"file:.hidden.txt", "file:a.txt", "file:b.TXT", "file:c.pdf", "file:noext",
-                           "folder:sub.pdf/", "folder:sub/"}));
+    EXPECT_EQ(ByExt(Root, "", false), QStringList({"file:.hidden.txt", "file:a.txt", "file:b.TXT", "file:c.pdf",
+                                                   "file:noext", "folder:sub.pdf/", "folder:sub/"}));
     EXPECT_EQ(ByExt(Root, "txt", true),
               QStringList({"file:.hidden.txt", "file:a.txt", "file:b.TXT", "file:sub.pdf/e.txt", "file:sub/d.txt",
                            "folder:sub.pdf/", "folder:sub/"}));
@@ -175,7 +171,10 @@ TEST_F(FileEnum, ReportsDescribeTheEntryTheFolderAndTheDepth)
                                             "folder:one/", "folder:one/two/"}));
     EXPECT_EQ(Client->Events.count(QStringLiteral("done")), 3);
     const std::vector<std::tuple<QString, int, QString>> Expected = {
-        {"top.txt", 0, ""}, {"one/", 0, ""}, {"one/mid.txt", 1, "one/"}, {"one/two/", 1, "one/"},
+        {"top.txt", 0, ""},
+        {"one/", 0, ""},
+        {"one/mid.txt", 1, "one/"},
+        {"one/two/", 1, "one/"},
         {"one/two/deep.txt", 2, "one/two/"},
     };
     for (const auto& [Path, Level, Folder] : Expected) {
@@ -201,8 +200,8 @@ TEST_F(FileEnum, AFolderIsListedOnceHoweverItIsReached)
 {
     Write("a.txt");
     Write("sub/b.txt");
-    Link(Root, "sub/back");          // a loop up to the root
-    Link(Root + "sub", "again");     // a second way into sub
+    Link(Root, "sub/back");       // a loop up to the root
+    Link(Root + "sub", "again");  // a second way into sub
 
     const auto Client = NewClient();
     Client->bRecurse = true;

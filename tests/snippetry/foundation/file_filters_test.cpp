@@ -165,8 +165,7 @@ TEST(FileFilters, InvalidMaskRaisesNamingTheMask)
                 const TRegExFileFilter Filter(bAsExclude ? QString() : List, bAsExclude ? List : QString());
                 ADD_FAILURE() << "no error for " << Masks;
             } catch (const EFileMaskError& E) {
-                EXPECT_TRUE(E.Message().contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(Culprit))))
-                    << E.what();
+                EXPECT_TRUE(E.Message().contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(Culprit)))) << E.what();
             }
         }
     }

@@ -151,13 +151,10 @@ TEST_F(FileList, IndexOfFindsByFullPathWhateverTheCaseOfTheName)
         int Index;
     };
     const TCase Cases[] = {
-        {T + "/a/report.pdf", 0},
-        {T + "/a/REPORT.pdf", 0},
+        {T + "/a/report.pdf", 0},    {T + "/a/REPORT.pdf", 0},
         {T + "/a/B/Y.PDF", 1},  // folders below the base without case too
-        {T + "/a/c/y.pdf", -1},
-        {T + "/a/missing.pdf", -1},
-        {"/outside/report.pdf", -1},
-        {T.toUpper() + "/A/report.pdf", -1},  // the base is compared with case
+        {T + "/a/c/y.pdf", -1},      {T + "/a/missing.pdf", -1},
+        {"/outside/report.pdf", -1}, {T.toUpper() + "/A/report.pdf", -1},  // the base is compared with case
     };
     for (const TCase& Case : Cases)
         EXPECT_EQ(List.IndexOF(Case.Path), Case.Index) << Case.Path.toStdString();
@@ -284,9 +281,8 @@ TEST_F(FileList, ChainsAreReleasedThroughListCallbacksThenDisposers)
             Calls << QStringLiteral("plain %1").arg(*static_cast<int*>(Data));
             FreeCustomInfoData(Data);  // no disposer is registered for it
         });
-        List.SetOnDestroyCustomInfo(Counted, [&Calls](void* Data) {
-            Calls << QStringLiteral("counted %1").arg(*static_cast<int*>(Data));
-        });
+        List.SetOnDestroyCustomInfo(
+            Counted, [&Calls](void* Data) { Calls << QStringLiteral("counted %1").arg(*static_cast<int*>(Data)); });
         EXPECT_TRUE(bool(List.OnDestroyCustomInfo("TEST.PLAIN")));
         EXPECT_FALSE(bool(List.OnDestroyCustomInfo("test.other")));
         for (int I = 0; I < 4; ++I)
@@ -418,9 +414,8 @@ TEST_F(FileList, RealPathsOfPlainEntriesLinksAndShellItems)
 TEST_F(FileList, DataListRecordsAndCallbacks)
 {
     QList<int> Cleared;
-    auto List = std::make_unique<TDataList>(sizeof(int), [&Cleared](TDataList*, void* Data) {
-        Cleared << *static_cast<int*>(Data);
-    });
+    auto List = std::make_unique<TDataList>(
+        sizeof(int), [&Cleared](TDataList*, void* Data) { Cleared << *static_cast<int*>(Data); });
     for (int Value : {3, 1, 2, 5}) {
         int* Record = static_cast<int*>(List->Add());
         EXPECT_EQ(*Record, 0);  // zero-filled

@@ -15,8 +15,8 @@ struct TPathCase
 TEST(FileRoutines, IncludeTrailingPathSeparator)
 {
     const std::vector<TPathCase> Cases = {
-        {"", ""},           {"a/b", "a/b/"},         {"a/b/", "a/b/"},      {"a\\b\\", "a\\b\\"},
-        {"C", "C/"},        {"/", "/"},              {"/tmp", "/tmp/"},     {"C:", "C:/"},
+        {"", ""},    {"a/b", "a/b/"}, {"a/b/", "a/b/"},  {"a\\b\\", "a\\b\\"},
+        {"C", "C/"}, {"/", "/"},      {"/tmp", "/tmp/"}, {"C:", "C:/"},
     };
     for (const TPathCase& Case : Cases)
         EXPECT_EQ(IncludeTrailingPathSeparator(Case.Input), Case.Expected) << Case.Input.toStdString();
@@ -25,8 +25,8 @@ TEST(FileRoutines, IncludeTrailingPathSeparator)
 TEST(FileRoutines, ExcludeTrailingPathSeparator)
 {
     const std::vector<TPathCase> Cases = {
-        {"", ""},     {"/", "/"},        {"\\", "\\"},    {"a/", "a"},   {"a\\", "a"},
-        {"a", "a"},   {"/a/b/", "/a/b"}, {"a//", "a/"},   {"C:/", "C:"},
+        {"", ""},   {"/", "/"},        {"\\", "\\"},  {"a/", "a"},   {"a\\", "a"},
+        {"a", "a"}, {"/a/b/", "/a/b"}, {"a//", "a/"}, {"C:/", "C:"},
     };
     for (const TPathCase& Case : Cases)
         EXPECT_EQ(ExcludeTrailingPathSeparator(Case.Input), Case.Expected) << Case.Input.toStdString();
@@ -64,11 +64,8 @@ TEST(FileRoutines, ForceFileExt)
         QString FileName, Ext, Expected;
     };
     const std::vector<TCase> Cases = {
-        {"a", "pdf", "a.pdf"},
-        {"a", ".pdf", "a.pdf"},
-        {"a.txt", "pdf", "a.txt"},
-        {"d.x/a", "pdf", "d.x/a.pdf"},
-        {"a.", "pdf", "a."},
+        {"a", "pdf", "a.pdf"},         {"a", ".pdf", "a.pdf"}, {"a.txt", "pdf", "a.txt"},
+        {"d.x/a", "pdf", "d.x/a.pdf"}, {"a.", "pdf", "a."},
     };
     for (const TCase& Case : Cases)
         EXPECT_EQ(ForceFileExt(Case.FileName, Case.Ext), Case.Expected) << Case.FileName.toStdString();
@@ -108,22 +105,10 @@ TEST(FileRoutines, ExtensionTests)
 TEST(FileRoutines, CollapseRelativePath)
 {
     const std::vector<TPathCase> Cases = {
-        {"a/b/../c", "a/c"},
-        {"a/b/../c/", "a/c/"},
-        {"a\\b\\..\\c", "a\\c"},
-        {"a/b/c/../../d", "a/d"},
-        {"../a", "a"},
-        {"..\\a\\", "a\\"},
-        {"a/b/..", "a"},
-        {"/a/b/..", "/a"},
-        {"/a/..", "/"},
-        {"/../x", "/x"},
-        {"x/../", ""},
-        {"  a/b/../c  ", "a/c"},
-        {"a/b/", "a/b/"},
-        {"a/b", "a/b"},
-        {"a/..b/c", "a/..b/c"},
-        {"/", "/"},
+        {"a/b/../c", "a/c"}, {"a/b/../c/", "a/c/"}, {"a\\b\\..\\c", "a\\c"}, {"a/b/c/../../d", "a/d"},
+        {"../a", "a"},       {"..\\a\\", "a\\"},    {"a/b/..", "a"},         {"/a/b/..", "/a"},
+        {"/a/..", "/"},      {"/../x", "/x"},       {"x/../", ""},           {"  a/b/../c  ", "a/c"},
+        {"a/b/", "a/b/"},    {"a/b", "a/b"},        {"a/..b/c", "a/..b/c"},  {"/", "/"},
     };
     for (const TPathCase& Case : Cases)
         EXPECT_EQ(CollapseRelativePath(Case.Input), Case.Expected) << Case.Input.toStdString();
@@ -152,14 +137,18 @@ TEST(FileRoutines, PrepareFileName)
     const std::vector<TCase> Cases = {
         {"  name \t", {}, 0, "name"},
         {"a:b*c?d\"e<f>g|h/i\\j", {}, 0, "a_b_c_d_e_f_g_h_i_j"},
-        {"a\tb\x01" "c", {}, 0, "a_b_c"},
+        {"a\tb\x01"
+         "c",
+         {},
+         0,
+         "a_b_c"},
         {"a#b%c&d+e{f}g~h", {}, 0, "a#b%c&d+e{f}g~h"},
         {"a#b%c&d+e{f}g~h", SP, 0, "a_b_c_d_e_f_g_h"},
         {"a....b", SP, 0, "a._._b"},
         {"a....b", {}, 0, "a....b"},
         {"a...b", SP, 0, "a._.b"},
-        {"a.*.b", SP, 0, "a.__b"},    // a replaced character keeps the dot run open
-        {"a._.b", SP, 0, "a._.b"},    // a plain "_" closes it
+        {"a.*.b", SP, 0, "a.__b"},  // a replaced character keeps the dot run open
+        {"a._.b", SP, 0, "a._.b"},  // a plain "_" closes it
         {"name......", {}, 0, "name"},
         {"name....", {}, 0, "name."},
         {"name...", {}, 0, "name"},
@@ -173,8 +162,7 @@ TEST(FileRoutines, PrepareFileName)
         {"", pfnTrim, 0, ""},
     };
     for (const TCase& Case : Cases)
-        EXPECT_EQ(PrepareFileName(Case.Name, Case.Options, Case.Reserve), Case.Expected)
-            << Case.Name.toStdString();
+        EXPECT_EQ(PrepareFileName(Case.Name, Case.Options, Case.Reserve), Case.Expected) << Case.Name.toStdString();
 }
 
 TEST(FileRoutines, PrepareFileNameTrim)
@@ -188,10 +176,10 @@ TEST(FileRoutines, PrepareFileNameTrim)
     };
     const QString Ext = ".pdf";
     const std::vector<TCase> Cases = {
-        {QString(241, 'a') + Ext, pfnTrim, 10, QString(241, 'a') + Ext},        // 245: kept
-        {QString(242, 'a') + Ext, pfnTrim, 10, QString(241, 'a') + Ext},        // 246: cut before ".pdf"
+        {QString(241, 'a') + Ext, pfnTrim, 10, QString(241, 'a') + Ext},  // 245: kept
+        {QString(242, 'a') + Ext, pfnTrim, 10, QString(241, 'a') + Ext},  // 246: cut before ".pdf"
         {QString(300, 'a') + Ext, pfnTrim, 0, QString(251, 'a') + Ext},
-        {QString(300, 'a') + Ext, {}, 0, QString(300, 'a') + Ext},              // no pfnTrim: no limit
+        {QString(300, 'a') + Ext, {}, 0, QString(300, 'a') + Ext},  // no pfnTrim: no limit
         {QString(200, 'a') + Ext, pfnTrim | pfnSharepointCompatible, 0, QString(119, 'a') + Ext},
         {QString(200, 'a') + Ext, pfnTrim | pfnSharepointCompatible, 3, QString(116, 'a') + Ext},
         // the file system counts UTF-8 bytes: 125 two-byte letters + ".txt" = 254 bytes

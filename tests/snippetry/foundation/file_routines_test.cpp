@@ -264,13 +264,19 @@ TEST(FileRoutines, SearchFilesWithExtensions)
     };
     const std::vector<TCase> Cases = {
         {false, false, "", "", {"a.pdf", "b.PDF", "noext", ".hidden.doc", "pre_x.pdf", "c.txt"}},
-        {false, true, "", "",
+        {false,
+         true,
+         "",
+         "",
          {"a.pdf", "b.PDF", "noext", ".hidden.doc", "pre_x.pdf", "c.txt", "sub", "pre_sub", "empty"}},
         {false, false, "pdf;doc", "", {"a.pdf", "b.PDF", ".hidden.doc", "pre_x.pdf"}},
         {false, false, "PDF", "", {"a.pdf", "b.PDF", "pre_x.pdf"}},
         {false, false, "pd;df", "", {}},
         {false, false, "noext", "", {}},  // a file without extension never matches
-        {true, false, "pdf", "",
+        {true,
+         false,
+         "pdf",
+         "",
          {"a.pdf", "b.PDF", "pre_x.pdf", "sub/c.pdf", "sub/deeper/d.pdf", "pre_sub/pre_y.pdf", "pre_sub/z.pdf"}},
         // folders are added from the first level only
         {true, true, "txt", "", {"c.txt", "sub", "pre_sub", "empty", "sub/deeper/e.txt"}},
@@ -411,8 +417,7 @@ class TRecordingLauncher : public IShellLauncher
 public:
     explicit TRecordingLauncher(QStringList& Log, bool bOpens, bool bStarts)
         : FLog(Log), FOpens(bOpens), FStarts(bStarts)
-    {
-    }
+    {}
     bool OpenUrl(const QUrl& Url) override
     {
         FLog << "open " + Url.toString();
@@ -447,7 +452,9 @@ TEST(FileRoutines, OpenWebLinkFallbacks)
         {true, true, "", {"open " + URL}},
         {false, true, "", {"open " + URL, "start xdg-open " + URL}},
         {false, false, "See the web page.", {"open " + URL, "start xdg-open " + URL, "message See the web page."}},
-        {false, false, "",
+        {false,
+         false,
+         "",
          {"open " + URL, "start xdg-open " + URL, "message Please, open link \n" + URL + "\nfor more details"}},
     };
     for (const TCase& Case : Cases) {

@@ -72,18 +72,20 @@ TKeyProbe AnsiProbe(std::function<std::unique_ptr<Table>()> Create)
 struct TCaseTable
 {
     const char* Name;
-    bool Wide;            // UTF-16 keys (the texts below are their UTF-8 form)
-    bool CaseInsensitive; // expected rule
+    bool Wide;             // UTF-16 keys (the texts below are their UTF-8 form)
+    bool CaseInsensitive;  // expected rule
     TKeyProbe Probe;
 };
 
 std::vector<TCaseTable> CaseTables()
 {
     return {
-        {"TWideStringObjectHash case-sensitive", true, false,
-         WideProbe<TWideStringObjectHash<TCounted>>([] { return std::make_unique<TWideStringObjectHash<TCounted>>(false, true); })},
-        {"TWideStringObjectHash case-insensitive", true, true,
-         WideProbe<TWideStringObjectHash<TCounted>>([] { return std::make_unique<TWideStringObjectHash<TCounted>>(false, false); })},
+        {"TWideStringObjectHash case-sensitive", true, false, WideProbe<TWideStringObjectHash<TCounted>>([] {
+             return std::make_unique<TWideStringObjectHash<TCounted>>(false, true);
+         })},
+        {"TWideStringObjectHash case-insensitive", true, true, WideProbe<TWideStringObjectHash<TCounted>>([] {
+             return std::make_unique<TWideStringObjectHash<TCounted>>(false, false);
+         })},
         {"TWideStringIntegerHash", true, true,
          WideProbe<TWideStringIntegerHash>([] { return std::make_unique<TWideStringIntegerHash>(); })},
         {"TWideStringHash", true, true,
@@ -109,7 +111,7 @@ struct TKeyPair
 {
     const char* First;
     const char* Second;
-    bool SameWithoutCase; // one entry under a case-insensitive rule
+    bool SameWithoutCase;  // one entry under a case-insensitive rule
     bool WideOnly = false;
     bool AnsiOnly = false;
 };
@@ -121,13 +123,15 @@ TEST(HashTables, KeysCompareByTheCaseRuleOfTheirTable)
         {"", "", true},
         {"", "a", false},
         {"abc", "abcd", false},
-        {"\xC3\x84rger", "\xC3\xA4RGER", true},               // Ärger / äRGER
-        {"Stra\xC3\x9F" "e", "STRASSE", false},                // ß does not fold to ss
-        {"\xCE\xA3\xCE\x91\xCE\xA3", "\xCF\x83\xCE\xB1\xCF\x82", true}, // ΣΑΣ / σας (final sigma)
-        {"\xE2\x84\xAA", "k", true},                           // Kelvin sign folds to k
-        {"\xFF", "\xFE", false, false, true},                  // stray bytes stay apart
-        {"\xC3", "\xC3", true, false, true},                   // a cut sequence is still a key
-        {"\xC1\x81", "a", false, false, true},                 // an overlong form is no letter
+        {"\xC3\x84rger", "\xC3\xA4RGER", true},  // Ärger / äRGER
+        {"Stra\xC3\x9F"
+         "e",
+         "STRASSE", false},                                              // ß does not fold to ss
+        {"\xCE\xA3\xCE\x91\xCE\xA3", "\xCF\x83\xCE\xB1\xCF\x82", true},  // ΣΑΣ / σας (final sigma)
+        {"\xE2\x84\xAA", "k", true},                                     // Kelvin sign folds to k
+        {"\xFF", "\xFE", false, false, true},                            // stray bytes stay apart
+        {"\xC3", "\xC3", true, false, true},                             // a cut sequence is still a key
+        {"\xC1\x81", "a", false, false, true},                           // an overlong form is no letter
         {"x\xC3\x84", "X\xC3\xA4", true, false, true},
     };
     for (const TCaseTable& Table : CaseTables()) {
@@ -180,7 +184,8 @@ struct TReplaceCase
 TEST(HashTables, AddKeepsThePresentValueAndReplacingOperationsReplace)
 {
     const std::vector<TReplaceCase> Cases = {
-        {"TIntegerWideStringHash.SetValue", [] {
+        {"TIntegerWideStringHash.SetValue",
+         [] {
              TIntegerWideStringHash H;
              H.Add(7, QStringLiteral("1"));
              const QString A = H.Get(7);
@@ -189,7 +194,8 @@ TEST(HashTables, AddKeepsThePresentValueAndReplacingOperationsReplace)
              H.SetValue(7, QStringLiteral("3"));
              return QStringList{A, B, H.Get(7)};
          }},
-        {"TWideStringIntegerHash.Update", [] {
+        {"TWideStringIntegerHash.Update",
+         [] {
              TWideStringIntegerHash H;
              H.Add(QStringLiteral("k"), 1);
              const auto A = H.Get(QStringLiteral("k"));
@@ -198,7 +204,8 @@ TEST(HashTables, AddKeepsThePresentValueAndReplacingOperationsReplace)
              H.Update(QStringLiteral("K"), 3);
              return QStringList{QString::number(A), QString::number(B), QString::number(H.Get(QStringLiteral("k")))};
          }},
-        {"TStringStringHash.SetValue", [] {
+        {"TStringStringHash.SetValue",
+         [] {
              TStringStringHash H(false);
              H.Add("k", "1");
              const QByteArray A = H.Get("k");
@@ -207,7 +214,8 @@ TEST(HashTables, AddKeepsThePresentValueAndReplacingOperationsReplace)
              H.SetValue("k", "3");
              return QStringList{QString::fromUtf8(A), QString::fromUtf8(B), QString::fromUtf8(H.Get("k"))};
          }},
-        {"TIntegerIntegerHash.Put", [] {
+        {"TIntegerIntegerHash.Put",
+         [] {
              TIntegerIntegerHash H;
              H.Add(-4, 1);
              const int A = H.Get(-4);
@@ -216,7 +224,8 @@ TEST(HashTables, AddKeepsThePresentValueAndReplacingOperationsReplace)
              H.Put(-4, 3);
              return QStringList{QString::number(A), QString::number(B), QString::number(H.Get(-4))};
          }},
-        {"THash<QByteArray,int>.Put", [] {
+        {"THash<QByteArray,int>.Put",
+         [] {
              THash<QByteArray, int> H;
              H.Add("Key", 1);
              const int A = H.Get("key");
@@ -245,7 +254,7 @@ TEST(HashTables, AbsentKeysGiveTheEmptyValue)
     Pointers.Add(5, &Target);
     EXPECT_EQ(Pointers.Get(5), &Target);
     EXPECT_EQ(Pointers.Get(6), nullptr);
-    Pointers.Delete(6); // absent: nothing happens
+    Pointers.Delete(6);  // absent: nothing happens
     Pointers.Delete(5);
     EXPECT_FALSE(Pointers.Exists(5));
     EXPECT_EQ(Pointers.Count(), 0);
@@ -280,7 +289,8 @@ TEST(HashTables, CompactingDeletesKeepTheOrderOfTheRemainingSlots)
 {
     const QStringList Keys = {"a", "b", "c", "d", "e"};
     const std::vector<TCompactCase> Cases = {
-        {"TWideStringObjectHash.Delete", [&] {
+        {"TWideStringObjectHash.Delete",
+         [&] {
              TWideStringObjectHash<TCounted> H(false, false);
              for (const QString& K : Keys)
                  H.Add(K, nullptr);
@@ -289,21 +299,24 @@ TEST(HashTables, CompactingDeletesKeepTheOrderOfTheRemainingSlots)
                  EXPECT_FALSE(H.IsDeleted(I));
              return SlotKeys(H);
          }},
-        {"TStringObjectHash.Delete(Key)", [&] {
+        {"TStringObjectHash.Delete(Key)",
+         [&] {
              TStringObjectHash<TCounted> H(false);
              for (const QString& K : Keys)
                  H.Add(K, nullptr);
              H.Delete(QByteArray("C"));
              return SlotKeys(H);
          }},
-        {"TStringObjectHash.Delete(Index)", [&] {
+        {"TStringObjectHash.Delete(Index)",
+         [&] {
              TStringObjectHash<TCounted> H(false);
              for (const QString& K : Keys)
                  H.Add(K, nullptr);
              H.Delete(2);
              return SlotKeys(H);
          }},
-        {"TWideStringIntegerHash.Delete", [&] {
+        {"TWideStringIntegerHash.Delete",
+         [&] {
              TWideStringIntegerHash H;
              for (const QString& K : Keys)
                  H.Add(K, 0);
@@ -312,7 +325,8 @@ TEST(HashTables, CompactingDeletesKeepTheOrderOfTheRemainingSlots)
                  EXPECT_FALSE(H.IsDeleted(I));
              return SlotKeys(H);
          }},
-        {"TWideStringHash.Remove", [&] {
+        {"TWideStringHash.Remove",
+         [&] {
              TWideStringHash H;
              H.LoadStrings(Keys);
              H.Remove(QStringLiteral("c"));
@@ -358,7 +372,7 @@ TEST(HashTables, ByIndexOperationsCheckTheSlot)
     Generic.Remove(1);
     EXPECT_THROW(Generic.GetValue(0), EHashError);
     EXPECT_EQ(Generic.GetValue(1), 2);
-    Generic.Remove(1); // absent: nothing happens
+    Generic.Remove(1);  // absent: nothing happens
     EXPECT_EQ(Generic.Count(), 1);
 }
 
@@ -383,17 +397,17 @@ TEST(HashTables, OwningObjectTablesFreeWhatLeavesThem)
 
         Owner.Delete(QByteArray("B"));
         EXPECT_EQ(Freed, 1);
-        Owner.Update(QByteArray("a"), First); // the same object stays alive
+        Owner.Update(QByteArray("a"), First);  // the same object stays alive
         EXPECT_EQ(Freed, 1);
         Owner.Update(QByteArray("a"), new TCounted(Freed));
         EXPECT_EQ(Freed, 2);
-        Owner.Update(QByteArray("d"), new TCounted(Freed)); // replaces a stored null
+        Owner.Update(QByteArray("d"), new TCounted(Freed));  // replaces a stored null
         EXPECT_NE(Owner.Get(QStringLiteral("D")), nullptr);
         Owner.Delete(0);
         EXPECT_EQ(Freed, 3);
         EXPECT_EQ(SlotKeys(Owner), QStringLiteral("c,d"));
     }
-    EXPECT_EQ(Freed, 5); // destruction freed c and d
+    EXPECT_EQ(Freed, 5);  // destruction freed c and d
     EXPECT_EQ(OfferedFreed, 0);
 
     Freed = 0;
@@ -520,8 +534,8 @@ TEST(HashTables, FileMasksBecomeExtensions)
         {";", ""},
         {"pdf;.Doc", ".pdf,.Doc"},
         {"txt;;csv", ".txt,.csv"},
-        {" a; .b", ". a,. .b"},     // blanks belong to the pieces
-        {"PDF;pdf", ".PDF"},        // one entry without regard to case
+        {" a; .b", ". a,. .b"},  // blanks belong to the pieces
+        {"PDF;pdf", ".PDF"},     // one entry without regard to case
         {"*.txt", ".*.txt"},
     };
     for (const TMaskCase& Case : Cases) {
@@ -603,4 +617,4 @@ TEST(HashTables, LargeTablesKeepEveryEntry)
     }
 }
 
-} // namespace
+}  // namespace

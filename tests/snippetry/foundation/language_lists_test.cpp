@@ -27,7 +27,8 @@ protected:
         QFile Po(Source);
         ASSERT_TRUE(Po.open(QIODevice::WriteOnly));
         Po.write("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-                 "msgid \"Convert\"\nmsgstr \"Convert (" + Code.toUtf8() + ")\"\n");
+                 "msgid \"Convert\"\nmsgstr \"Convert ("
+                 + Code.toUtf8() + ")\"\n");
         Po.close();
         QProcess Msgfmt;
         Msgfmt.start("msgfmt", {"-o", Folder + "/" + Domain + ".mo", Source});
@@ -47,11 +48,16 @@ TEST_F(LanguageLists, LooksUpLocalesByCodeInAnyCase)
         TLocaleID ISO3166;
     };
     const std::vector<Case> Cases = {
-        {"de", 0x0407, 0x0407, 0x0407},   {"DE", 0x0407, 0x0407, 0x0407},
-        {"De_dE", 0x0407, 0, 0},          {"de_AT", 0x0C07, 0, 0},
-        {"pt", 0x0416, 0x0416, 0x0816},   {"pt_PT", 0x0816, 0, 0},
-        {"ch", 0, 0, 0x0807},             {"ru", 0x0419, 0x0419, 0x0419},
-        {"xx", 0, 0, 0},                  {"", 0, 0, 0},
+        {"de", 0x0407, 0x0407, 0x0407},
+        {"DE", 0x0407, 0x0407, 0x0407},
+        {"De_dE", 0x0407, 0, 0},
+        {"de_AT", 0x0C07, 0, 0},
+        {"pt", 0x0416, 0x0416, 0x0816},
+        {"pt_PT", 0x0816, 0, 0},
+        {"ch", 0, 0, 0x0807},
+        {"ru", 0x0419, 0x0419, 0x0419},
+        {"xx", 0, 0, 0},
+        {"", 0, 0, 0},
     };
     for (const Case& C : Cases) {
         EXPECT_EQ(Languages.GetGNUGetTextID(C.Name), C.GetText) << C.Name;
@@ -71,12 +77,10 @@ TEST_F(LanguageLists, NamesLocalesByTheirCodes)
         const char* GetText;
     };
     const std::vector<Case> Cases = {
-        {0x0407, "de", "DE", "de"},        // the language alone first
-        {0x0C07, "de", "AT", "de_AT"},     // "de" belongs to the first German locale
-        {0x0816, "pt", "PT", "pt_PT"},
-        {0x0416, "pt", "BR", "pt"},
-        {0x0409, "en", "US", "en"},
-        {0x7777, "", "", "<unknown>"},
+        {0x0407, "de", "DE", "de"},     // the language alone first
+        {0x0C07, "de", "AT", "de_AT"},  // "de" belongs to the first German locale
+        {0x0816, "pt", "PT", "pt_PT"}, {0x0416, "pt", "BR", "pt"},
+        {0x0409, "en", "US", "en"},    {0x7777, "", "", "<unknown>"},
     };
     for (const Case& C : Cases) {
         EXPECT_EQ(Languages.GetISO639NameFromID(C.ID), C.ISO639) << std::hex << C.ID;
@@ -122,7 +126,7 @@ TEST_F(LanguageLists, FindsNamesAndCodes)
         {"DE", "German (Germany)"},
         {"de_AT", "German (Germany)"},  // falls back to the language
         {"pt_br", "Portuguese (Brazil)"},
-        {"pt", ""},                     // no fallback for a two-letter code
+        {"pt", ""},  // no fallback for a two-letter code
         {"fr", ""},
         {"x", ""},
         {"", ""},

@@ -97,7 +97,7 @@ public:
     TListener B{Log, "b"};
 };
 
-} // namespace
+}  // namespace
 
 TEST(MessageBus, EachPublishFormReachesOnlyItsKindOfSubscriber)
 {
@@ -109,11 +109,12 @@ TEST(MessageBus, EachPublishFormReachesOnlyItsKindOfSubscriber)
     };
     QString Text = QStringLiteral("text");
     const std::vector<TCase> Cases = {
-        {"variant", [](IMessageBusEx& Bus) { Bus.Publish("s", QVariant(7)); },
-         {"client:s:7", "a:event:s:7"}},
-        {"no data", [](IMessageBusEx& Bus) { Bus.Publish("s"); },
-         {"client:s:<none>", "a:event:s:<none>"}},
-        {"array", [](IMessageBusEx& Bus) { Bus.Publish("s", QVariantList{1, "x"}); },
+        {"variant", [](IMessageBusEx& Bus) { Bus.Publish("s", QVariant(7)); }, {"client:s:7", "a:event:s:7"}},
+        {"no data", [](IMessageBusEx& Bus) { Bus.Publish("s"); }, {"client:s:<none>", "a:event:s:<none>"}},
+        {"array",
+         [](IMessageBusEx& Bus) {
+             Bus.Publish("s", QVariantList{1, "x"});
+         },
          {"client:s:[1,x]", "a:event:s:[1,x]"}},
         {"through the plain interface",
          [](IMessageBusEx& Bus) { static_cast<IMessageBus&>(Bus).Publish("s", QVariant("w")); },
@@ -138,7 +139,7 @@ TEST(MessageBus, DeliversInSubscriptionOrderWithTheBusAsSender)
     F.Bus.Subscribe(QStringList{"s"}, F.A.Event());
     F.Bus.Subscribe(QStringList{"s"}, F.Client);
     F.Bus.Subscribe("s", F.B.Event());
-    F.Bus.Subscribe("s", F.A.Event()); // twice: called twice
+    F.Bus.Subscribe("s", F.A.Event());  // twice: called twice
     F.Bus.Publish("s", QVariant(1));
     EXPECT_EQ(F.Log, (TLog{"a:event:s:1", "client:s:1", "b:event:s:1", "a:event:s:1"}));
 
@@ -195,7 +196,7 @@ TEST(MessageBus, PointerPayloadIsFreedOnceWhateverHappens)
         else
             F.Bus.Publish("request.mail", Payload.get(), Case.FreeData);
         if (Case.FreeData)
-            (void)Payload.release(); // the bus owned it
+            (void)Payload.release();  // the bus owned it
         EXPECT_EQ(Disposed, Case.DisposerCalls);
         EXPECT_EQ(int(F.Log.size()), Case.Deliveries);
     }
@@ -295,27 +296,37 @@ TEST(MessageBus, UnsubscribeFormsRemoveTheFirstMatchOnly)
     {
         const char* Name;
         std::function<void(TMessageBusFixture&)> Unsubscribe;
-        TLog Expected; // after publishing "s" then "t"
+        TLog Expected;  // after publishing "s" then "t"
     };
     const std::vector<TCase> Cases = {
-        {"client everywhere", [](TMessageBusFixture& F) { F.Bus.Unsubscribe(F.Client); },
+        {"client everywhere",
+         [](TMessageBusFixture& F) { F.Bus.Unsubscribe(F.Client); },
          {"client:s:1", "a:event:s:1", "a:other:s", "b:event:s:1", "a:event:s:1", "a:event:t:1", "b:event:t:1"}},
-        {"client on listed subjects", [](TMessageBusFixture& F) { F.Bus.Unsubscribe(QStringList{"t"}, F.Client); },
+        {"client on listed subjects",
+         [](TMessageBusFixture& F) { F.Bus.Unsubscribe(QStringList{"t"}, F.Client); },
          {"client:s:1", "client:s:1", "a:event:s:1", "a:other:s", "b:event:s:1", "a:event:s:1", "a:event:t:1",
           "b:event:t:1"}},
-        {"object everywhere", [](TMessageBusFixture& F) { F.Bus.Unsubscribe(&F.A); },
+        {"object everywhere",
+         [](TMessageBusFixture& F) { F.Bus.Unsubscribe(&F.A); },
          {"client:s:1", "client:s:1", "a:other:s", "b:event:s:1", "a:event:s:1", "client:t:1", "b:event:t:1"}},
-        {"object on one subject", [](TMessageBusFixture& F) { F.Bus.Unsubscribe("t", &F.A); },
+        {"object on one subject",
+         [](TMessageBusFixture& F) { F.Bus.Unsubscribe("t", &F.A); },
          {"client:s:1", "client:s:1", "a:event:s:1", "a:other:s", "b:event:s:1", "a:event:s:1", "client:t:1",
           "b:event:t:1"}},
-        {"object on listed subjects", [](TMessageBusFixture& F) { F.Bus.Unsubscribe(QStringList{"s", "t"}, &F.B); },
+        {"object on listed subjects",
+         [](TMessageBusFixture& F) {
+             F.Bus.Unsubscribe(QStringList{"s", "t"}, &F.B);
+         },
          {"client:s:1", "client:s:1", "a:event:s:1", "a:other:s", "a:event:s:1", "client:t:1", "a:event:t:1"}},
-        {"exact callback of one object", [](TMessageBusFixture& F) { F.Bus.Unsubscribe(F.B.Event()); },
+        {"exact callback of one object",
+         [](TMessageBusFixture& F) { F.Bus.Unsubscribe(F.B.Event()); },
          {"client:s:1", "client:s:1", "a:event:s:1", "a:other:s", "a:event:s:1", "client:t:1", "a:event:t:1"}},
-        {"exact callback", [](TMessageBusFixture& F) { F.Bus.Unsubscribe(F.A.Other()); },
+        {"exact callback",
+         [](TMessageBusFixture& F) { F.Bus.Unsubscribe(F.A.Other()); },
          {"client:s:1", "client:s:1", "a:event:s:1", "b:event:s:1", "a:event:s:1", "client:t:1", "a:event:t:1",
           "b:event:t:1"}},
-        {"nothing matches", [](TMessageBusFixture& F) {
+        {"nothing matches",
+         [](TMessageBusFixture& F) {
              F.Bus.Unsubscribe(std::shared_ptr<IMessageBusClient>());
              F.Bus.Unsubscribe(static_cast<const void*>(nullptr));
              F.Bus.Unsubscribe(TMessageBusClientEvent());

@@ -183,7 +183,10 @@ TEST_F(ShellFolders, StrRetToTextReadsAnsiTexts)
 {
     STRRET Name{};
     Name.uType = STRRET_CSTR;
-    std::memcpy(Name.cStr, "Gr\xc3\xb6\xc3\x9f" "e\0tail", 12);
+    std::memcpy(Name.cStr,
+                "Gr\xc3\xb6\xc3\x9f"
+                "e\0tail",
+                12);
     EXPECT_EQ(StrRetToText(Name, nullptr), QString::fromUtf8("Gr\u00f6\u00dfe"));
 
     std::memset(Name.cStr, 'x', sizeof(Name.cStr));  // no #0 at all

@@ -1,7 +1,7 @@
 #include "snippetry/foundation/small_utilities.h"
 
-#include "platform/widgets/check_images.h"
 #include "platform/core/errors.h"
+#include "platform/widgets/check_images.h"
 #include "platform/widgets/glass_button.h"
 #include "platform/widgets/qt_colors.h"
 #include "snippetry/foundation/utility_routines.h"
@@ -61,7 +61,7 @@ QByteArray Padded(QByteArray Head, int Size)
     return Head;
 }
 
-} // namespace
+}  // namespace
 
 // ---- components ----
 
@@ -236,7 +236,7 @@ struct TTracked
     int FId;
 };
 
-} // namespace
+}  // namespace
 
 TEST(SmallUtilities, AutoFreeFreesWhatTheVariableHoldsAtRelease)
 {
@@ -245,12 +245,12 @@ TEST(SmallUtilities, AutoFreeFreesWhatTheVariableHoldsAtRelease)
     TTracked* Obj = First.get();
     {
         const auto Guard = AutoFree(Obj);
-        auto Copy = Guard; // the last reference frees
+        auto Copy = Guard;  // the last reference frees
         Obj = new TTracked(Freed, 2);
         EXPECT_TRUE(Freed.empty());
     }
     EXPECT_EQ(Freed, std::vector<int>{2});
-    EXPECT_NE(Obj, nullptr); // the variable is not cleared
+    EXPECT_NE(Obj, nullptr);  // the variable is not cleared
     First.reset();
     EXPECT_EQ(Freed, (std::vector<int>{2, 1}));
 
@@ -271,7 +271,7 @@ bool IsBlank(const QImage& Image)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SmallUtilities, CheckImagesInTheOrderTreeViewsExpect)
 {
@@ -339,7 +339,7 @@ void Click(QWidget* W)
 
 constexpr TColor SkyBlue = RGBToColor(0x87, 0xC1, 0xE9);
 
-} // namespace
+}  // namespace
 
 TEST(SmallUtilities, GlassButtonRunsTheOldClickHandler)
 {
@@ -389,8 +389,8 @@ TEST(SmallUtilities, GlassButtonLooksAsConfigured)
     EXPECT_TRUE(Btn->font().bold());
     EXPECT_EQ(Btn->palette().color(QPalette::ButtonText), QColor(Qt::white));
     EXPECT_EQ(Btn->CornerRadius(), 13);
-    for (const QColor& C : {Btn->BackgroundColor(), Btn->BackColor(), Btn->InnerBorderColor(),
-                            Btn->OuterBorderColor(), Btn->ShineColor()})
+    for (const QColor& C : {Btn->BackgroundColor(), Btn->BackColor(), Btn->InnerBorderColor(), Btn->OuterBorderColor(),
+                            Btn->ShineColor()})
         EXPECT_EQ(C, ToQColor(SkyBlue));
     EXPECT_EQ(Btn->TextColor(), ToQColor(AdjustColorLightness(SkyBlue, 1.5)));
 

@@ -71,7 +71,12 @@ TEST(StringRoutines, WordCountAndTrimDelimiters)
 TEST(StringRoutines, WholeWordSearch)
 {
     const TSysCharSet Semicolon{';'};
-    struct Case { QString Text, Word; bool IgnoreCase; int Expected; };
+    struct Case
+    {
+        QString Text, Word;
+        bool IgnoreCase;
+        int Expected;
+    };
     const std::vector<Case> Cases = {
         {"DOC;PDF;TXT", "pdf", true, 5},
         {"DOC;PDF;TXT", "pd", true, -1},
@@ -83,27 +88,29 @@ TEST(StringRoutines, WholeWordSearch)
         {"PDFA;PDF", "PDF", false, 6},  // first occurrence is only a prefix
         {"XPDF;PDF", "PDF", false, 6},  // first occurrence is only a suffix
         {"AAA;AA", "AA", false, 5},     // search restarts one after each hit
-        {QString::fromUtf16(u"\u00E9t\u00E9;pdf"), QString::fromUtf16(u"\u00C9T\u00C9"), true, -1},  // ASCII letters only
+        {QString::fromUtf16(u"\u00E9t\u00E9;pdf"), QString::fromUtf16(u"\u00C9T\u00C9"), true,
+         -1},  // ASCII letters only
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE((C.Text + " / " + C.Word).toStdString());
-        const int Result = C.IgnoreCase ? WholeWordPosText(C.Text, C.Word, Semicolon)
-                                        : WholeWordPos(C.Text, C.Word, Semicolon);
+        const int Result =
+            C.IgnoreCase ? WholeWordPosText(C.Text, C.Word, Semicolon) : WholeWordPos(C.Text, C.Word, Semicolon);
         EXPECT_EQ(Result, C.Expected);
     }
 }
 
 TEST(StringRoutines, PadString)
 {
-    struct Case { QString S; int Len; int Mode; QString Expected; };
+    struct Case
+    {
+        QString S;
+        int Len;
+        int Mode;
+        QString Expected;
+    };
     const std::vector<Case> Cases = {
-        {"ab", 5, 0, "ab..."},
-        {"ab", 5, 1, "...ab"},
-        {"ab", 5, 2, "..ab."},  // the left side gets the odd one
-        {"ab", 6, 2, "..ab.."},
-        {"ab", 5, 3, "ab"},
-        {"abcdef", 3, 0, "abcdef"},
-        {"", 2, 2, ".."},
+        {"ab", 5, 0, "ab..."},  {"ab", 5, 1, "...ab"}, {"ab", 5, 2, "..ab."},  // the left side gets the odd one
+        {"ab", 6, 2, "..ab.."}, {"ab", 5, 3, "ab"},    {"abcdef", 3, 0, "abcdef"}, {"", 2, 2, ".."},
     };
     for (const Case& C : Cases) {
         QString S = C.S;
@@ -153,11 +160,15 @@ TEST(StringRoutines, SmallCharacterRoutines)
 
 TEST(StringRoutines, FormatHundredthsDropsTrailingZeros)
 {
-    struct Case { double Value; QChar Separator; QString Text; };
+    struct Case
+    {
+        double Value;
+        QChar Separator;
+        QString Text;
+    };
     const std::vector<Case> Cases = {
-        {210, u'.', "210"},      {297.5, u'.', "297.5"},  {8.267, u'.', "8.27"},
-        {0.125, u'.', "0.13"},   {-0.001, u'.', "0"},     {-1.25, u'.', "-1.25"},
-        {11.69, u',', "11,69"},  {3.0001, u',', "3"},
+        {210, u'.', "210"},  {297.5, u'.', "297.5"}, {8.267, u'.', "8.27"},  {0.125, u'.', "0.13"},
+        {-0.001, u'.', "0"}, {-1.25, u'.', "-1.25"}, {11.69, u',', "11,69"}, {3.0001, u',', "3"},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(FormatHundredths(C.Value, C.Separator), C.Text) << C.Value;
@@ -165,14 +176,21 @@ TEST(StringRoutines, FormatHundredthsDropsTrailingZeros)
 
 TEST(StringRoutines, ParserYieldsTokensBetweenDelimiterRuns)
 {
-    struct Case { QString Text; QString Delims; QStringList Tokens; };
+    struct Case
+    {
+        QString Text;
+        QString Delims;
+        QStringList Tokens;
+    };
     const std::vector<Case> Cases = {
         {"a;;b", ";", {"a", "b"}},
         {";;a;b;;", ";", {"a", "b"}},
         {"", ";", {}},
         {";;;", ";", {}},
         {"one two,,three", " ,", {"one", "two", "three"}},
-        {QString::fromUtf16(u"x\u013By"), QString::fromUtf16(u"\u013B"), {QString::fromUtf16(u"x\u013By")}},  // never a delimiter
+        {QString::fromUtf16(u"x\u013By"),
+         QString::fromUtf16(u"\u013B"),
+         {QString::fromUtf16(u"x\u013By")}},  // never a delimiter
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Text.toStdString());
@@ -191,9 +209,15 @@ TEST(StringRoutines, ParserYieldsTokensBetweenDelimiterRuns)
 // Walking "*CreateStringParser(...)" would free the parser before the loop
 // body runs, so that spelling must not compile; the handle is walked instead.
 template <class P>
-concept DereferenceableTemporary = requires(P Ptr) { *std::move(Ptr); };
+concept DereferenceableTemporary = requires(P Ptr)
+{
+    *std::move(Ptr);
+};
 template <class P>
-concept DereferenceableHeld = requires(const P& Ptr) { (*Ptr).begin(); };
+concept DereferenceableHeld = requires(const P& Ptr)
+{
+    (*Ptr).begin();
+};
 static_assert(!DereferenceableTemporary<IStringParserPtr>);
 static_assert(DereferenceableHeld<IStringParserPtr>);
 static_assert(std::is_same_v<decltype(CreateStringParser(QString(), u';')), IStringParserPtr>);

@@ -54,9 +54,8 @@ TEST_F(TempFiles, StoreFolderIsPrivateAndNamedAfterRandomTickAndCounter)
     EXPECT_EQ(GetTempStoreFolder(), Folder);  // made once
     const QString Temp = GetTempFolder();
     ASSERT_TRUE(Folder.startsWith(Temp));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+_\\d+_\\d{3}\\.\\$\\$\\$/$"))
-                    .match(Folder.mid(Temp.size()))
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d+_\\d+_\\d{3}\\.\\$\\$\\$/$")).match(Folder.mid(Temp.size())).hasMatch())
         << Folder.toStdString();
     struct stat Info;
     ASSERT_EQ(::stat(QFile::encodeName(Folder).constData(), &Info), 0);

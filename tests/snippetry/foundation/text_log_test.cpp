@@ -72,8 +72,9 @@ protected:
     {
         ASSERT_TRUE(Dir.isValid());
         SavedMessages = SetMessageService(std::make_unique<TMessageLog>(Messages));
-        SavedWriter = SetEventLogWriter(
-            [this](const QString& Source, const QString& Message) { Events.append({Source, Message}); });
+        SavedWriter = SetEventLogWriter([this](const QString& Source, const QString& Message) {
+            Events.append({Source, Message});
+        });
     }
     void TearDown() override
     {
@@ -112,9 +113,9 @@ TEST_F(TextLog, VerbosityDecidesWhatIsWrittenButEverythingIsCounted)
         bool bWritten;
     };
     const TCase Cases[] = {
-        {lvError, liError, true},     {lvError, liWarning, true},  {lvError, liMessage, false},
-        {lvError, liSuccess, false},  {lvError, liDebug, false},   {lvDetail, liError, true},
-        {lvDetail, liWarning, true},  {lvDetail, liMessage, true}, {lvDetail, liSuccess, true},
+        {lvError, liError, true},    {lvError, liWarning, true},  {lvError, liMessage, false},
+        {lvError, liSuccess, false}, {lvError, liDebug, false},   {lvDetail, liError, true},
+        {lvDetail, liWarning, true}, {lvDetail, liMessage, true}, {lvDetail, liSuccess, true},
         {lvDetail, liDebug, false},
     };
     int N = 0;

@@ -61,7 +61,7 @@ protected:
     ITimers& FTimers;
 };
 
-} // namespace
+}  // namespace
 
 TEST(Timers, FiresOnceAndFreesItsEntry)
 {

@@ -93,16 +93,16 @@ TEST_F(UtilityRoutines, FitRectCentered)
         {false, false, 20, 40, 100, 100, {30, 40, 70, 60}},    // smaller: kept, centred
         {false, true, 20, 40, 100, 100, {0, 25, 100, 75}},     // stretched to fit
         {true, true, 20, 40, 100, 100, {-50, 0, 150, 100}},
-        {false, false, 1, 1000, 100, 100, {0, 50, 100, 51}},   // scaled height 0 becomes 1
+        {false, false, 1, 1000, 100, 100, {0, 50, 100, 51}},  // scaled height 0 becomes 1
         {false, false, 3, 3000000000LL, 10, 10, {0, 5, 10, 6}},
         {false, false, 0, 0, 10, 10, {5, 5, 5, 5}},
-        {false, true, 0, 0, 10, 10, {5, 0, 6, 10}},            // no crash on a zero picture
-        {false, false, 100, 200, 0, 100, {50, 0, 50, 0}},      // empty box
+        {false, true, 0, 0, 10, 10, {5, 0, 6, 10}},        // no crash on a zero picture
+        {false, false, 100, 200, 0, 100, {50, 0, 50, 0}},  // empty box
         {true, true, 100, 200, 100, 0, {0, 50, 0, 50}},
     };
     for (const Case& C : Cases) {
-        SCOPED_TRACE(testing::Message() << C.W << "x" << C.H << " in " << C.BoxW << "x" << C.BoxH
-                                        << " cover " << C.Cover << " stretch " << C.Stretch);
+        SCOPED_TRACE(testing::Message() << C.W << "x" << C.H << " in " << C.BoxW << "x" << C.BoxH << " cover "
+                                        << C.Cover << " stretch " << C.Stretch);
         TRect R{-1, -1, -1, -1};
         FitRectCentered(C.Cover, C.Stretch, R, C.H, C.W, C.BoxH, C.BoxW);
         EXPECT_EQ(R, C.Expected) << R.Left << "," << R.Top << "," << R.Right << "," << R.Bottom;
@@ -112,7 +112,12 @@ TEST_F(UtilityRoutines, FitRectCentered)
 TEST_F(UtilityRoutines, FieldCountAndExtractField)
 {
     const TSysCharSet Delims{',', ';'};
-    struct Case { QString S; int Count; QStringList Fields; };
+    struct Case
+    {
+        QString S;
+        int Count;
+        QStringList Fields;
+    };
     const std::vector<Case> Cases = {
         {"", 0, {}},
         {"a", 1, {"a"}},
@@ -132,7 +137,11 @@ TEST_F(UtilityRoutines, FieldCountAndExtractField)
 
 TEST_F(UtilityRoutines, ColorToHSLKnownValues)
 {
-    struct Case { TColor Color; double H, S, L; };
+    struct Case
+    {
+        TColor Color;
+        double H, S, L;
+    };
     const std::vector<Case> Cases = {
         {RGBToColor(255, 0, 0), 0.0, 1.0, 0.5},
         {RGBToColor(0, 255, 0), 1.0 / 3, 1.0, 0.5},
@@ -192,7 +201,12 @@ TEST_F(UtilityRoutines, AdjustColorLightness)
 
 TEST_F(UtilityRoutines, FormatFileSize)
 {
-    struct Case { bool Fine; qint64 Size; QString Expected; };
+    struct Case
+    {
+        bool Fine;
+        qint64 Size;
+        QString Expected;
+    };
     const std::vector<Case> Cases = {
         {true, 0, "0"},
         {true, 1023, "1,023"},
@@ -216,7 +230,11 @@ TEST_F(UtilityRoutines, FormatFileSize)
 
 TEST_F(UtilityRoutines, StrToFileSize)
 {
-    struct Case { QString S; qint64 Expected; };
+    struct Case
+    {
+        QString S;
+        qint64 Expected;
+    };
     // Locale: decimal ".", thousands ",".
     const std::vector<Case> Cases = {
         {"1,5 MB", 15 * 1048576LL},  // "," is the thousands separator here
@@ -227,8 +245,8 @@ TEST_F(UtilityRoutines, StrToFileSize)
         {".5 K", 512},
         {"5. K", 5120},
         {"512 b", 512},
-        {"1.5.7 K", 1607},           // later separators are ignored, not their digits
-        {"size: 3 kilobytes", 3072}, // other letters are skipped
+        {"1.5.7 K", 1607},            // later separators are ignored, not their digits
+        {"size: 3 kilobytes", 3072},  // other letters are skipped
         {"", 0},
         {"garbage", 0},
         {".", 0},
@@ -248,18 +266,22 @@ TEST_F(UtilityRoutines, StrToFileSize)
 TEST_F(UtilityRoutines, StrToRectDef)
 {
     const TRect Def{-1, -2, -3, -4};
-    struct Case { QString S; TRect Expected; };
+    struct Case
+    {
+        QString S;
+        TRect Expected;
+    };
     const std::vector<Case> Cases = {
         {"(1, 2,3 ,4)", {1, 2, 3, 4}},
         {"[1,2,3,4]", {1, 2, 3, 4}},
         {"{1,2,3,4}", {1, 2, 3, 4}},
-        {"(1,2,3,4]", {1, 2, 3, 4}},   // any opener with any closer
-        {"5,6", {5, -2, -3, -4}},      // a field without its closing comma is not read
+        {"(1,2,3,4]", {1, 2, 3, 4}},  // any opener with any closer
+        {"5,6", {5, -2, -3, -4}},     // a field without its closing comma is not read
         {"1,2,3", {1, 2, -3, -4}},
         {"7", {-1, -2, -3, -4}},
         {"", {-1, -2, -3, -4}},
         {"x,2,y,4", {-1, 2, -3, 4}},
-        {"1,2,3,4,5", {1, 2, 3, -4}},  // the rest "4,5" is not a number
+        {"1,2,3,4,5", {1, 2, 3, -4}},        // the rest "4,5" is not a number
         {"[10,20,30,40", {-1, 20, 30, 40}},  // not enclosed: "[10" is no number
         {"$10,0x10,-5,+6", {16, 16, -5, 6}},
         {"12345678901,1,1,1", {1234567890, 1, 1, 1}},  // fields are cut to 10 characters
@@ -281,17 +303,16 @@ TEST_F(UtilityRoutines, StrToRectDef)
 TEST_F(UtilityRoutines, StrToSize)
 {
     const TSize Def{11, 22};
-    struct Case { QString S; TSize Expected; };
+    struct Case
+    {
+        QString S;
+        TSize Expected;
+    };
     const std::vector<Case> Cases = {
-        {"640x480", {640, 480}},
-        {" 640 x 480 ", {640, 480}},
-        {"300", {300, 300}},
+        {"640x480", {640, 480}}, {" 640 x 480 ", {640, 480}}, {"300", {300, 300}},
         {"640X480", {22, 22}},  // only a lower-case x separates
-        {"abcx480", {11, 480}},
-        {"640x", {640, 22}},
-        {"x", {11, 22}},
-        {"", {22, 22}},
-        {"garbage", {22, 22}},
+        {"abcx480", {11, 480}},  {"640x", {640, 22}},         {"x", {11, 22}},
+        {"", {22, 22}},          {"garbage", {22, 22}},
     };
     for (const Case& C : Cases) {
         TSize Size;
@@ -310,10 +331,14 @@ TEST_F(UtilityRoutines, StrToBoolean)
 
 TEST_F(UtilityRoutines, StrToIntLoose)
 {
-    struct Case { QString S; int Expected; };
+    struct Case
+    {
+        QString S;
+        int Expected;
+    };
     const std::vector<Case> Cases = {
-        {"1,234", 1234}, {"1,234,567", 1234567}, {"-12", -12}, {"42", 42},
-        {"1.5", 0}, {"", 0}, {"abc", 0}, {"99999999999", 0}, {"2147483647", 2147483647},
+        {"1,234", 1234},    {"1,234,567", 1234567},     {"-12", -12}, {"42", 42}, {"1.5", 0}, {"", 0}, {"abc", 0},
+        {"99999999999", 0}, {"2147483647", 2147483647},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(StrToIntLoose(C.S), C.Expected) << C.S.toStdString();
@@ -324,7 +349,11 @@ TEST_F(UtilityRoutines, StrToIntLoose)
 
 TEST_F(UtilityRoutines, DecodeHTMLEntities)
 {
-    struct Case { QString S; QString Expected; };
+    struct Case
+    {
+        QString S;
+        QString Expected;
+    };
     const std::vector<Case> Cases = {
         {"a &amp; b &lt;c&gt; &quot;q&quot;", "a & b <c> \"q\""},
         {"x&nbsp;y", "x y"},
@@ -351,7 +380,12 @@ TEST_F(UtilityRoutines, DecodeHTMLEntities)
 
 TEST_F(UtilityRoutines, EscapeHTML)
 {
-    struct Case { QString S; int Options; QString Expected; };
+    struct Case
+    {
+        QString S;
+        int Options;
+        QString Expected;
+    };
     const std::vector<Case> Cases = {
         {"a:b", 0, "a&#58;b"},
         {"<b>", 0, "&lt;b&gt;"},
@@ -363,7 +397,7 @@ TEST_F(UtilityRoutines, EscapeHTML)
         {QString::fromUtf16(u"a\u0001b"), 0, "ab"},
         {QString::fromUtf16(u"\u00E9\u20AC"), 0, "&#233;&#8364;"},
         {QString::fromUcs4(U"\U0001F600"), 0, "&#128512;"},  // one reference per character
-        {QString(QChar(0xD83D)), 0, "&#55357;"},            // a lone surrogate stays a number
+        {QString(QChar(0xD83D)), 0, "&#55357;"},             // a lone surrogate stays a number
         {"\n", 0, "&#10;"},
     };
     for (const Case& C : Cases)
@@ -381,7 +415,12 @@ TEST_F(UtilityRoutines, StripHTMLTags)
 
 TEST_F(UtilityRoutines, UnquoteStr)
 {
-    struct Case { QString S; QChar Quote; QString Expected; };
+    struct Case
+    {
+        QString S;
+        QChar Quote;
+        QString Expected;
+    };
     const std::vector<Case> Cases = {
         {"\"a\"\"b\"", u'"', "a\"b"},
         {"abc", u'"', "abc"},
@@ -397,14 +436,19 @@ TEST_F(UtilityRoutines, UnquoteStr)
 
 TEST_F(UtilityRoutines, ToUTF8AnsiString)
 {
-    EXPECT_EQ(ToUTF8AnsiString(QString::fromUtf16(u"\u00E9a")), QByteArray("\xC3\xA9" "a"));
+    EXPECT_EQ(ToUTF8AnsiString(QString::fromUtf16(u"\u00E9a")), QByteArray("\xC3\xA9"
+                                                                           "a"));
     EXPECT_EQ(ToUTF8AnsiString(QString::fromUtf16(u"ab\0cd", 5)), QByteArray("ab"));
     EXPECT_EQ(ToUTF8AnsiString(""), QByteArray());
 }
 
 TEST_F(UtilityRoutines, PosText)
 {
-    struct Case { QString Sub, S; int Offset, Expected; };
+    struct Case
+    {
+        QString Sub, S;
+        int Offset, Expected;
+    };
     const std::vector<Case> Cases = {
         {"ABC", "xxabcx", 1, 3},
         {"ABC", "xxabcx", 4, 0},

@@ -210,7 +210,8 @@ TEST_F(XmlReaderWriter, WriterRules)
              A->SetValues("e", "");
              A->SetValues("f", "1");
          },
-         {}, "  <a f=\"1\" />\r\n"},
+         {},
+         "  <a f=\"1\" />\r\n"},
         {"empty attribute written",
          [](TxmlNode& T) {
              TxmlNode* A = T.Add();
@@ -225,7 +226,8 @@ TEST_F(XmlReaderWriter, WriterRules)
              A->SetValues("x", "1");
              A->Add()->SetName("b");
          },
-         {}, "  <a x=\"1\" >\r\n    <b />\r\n  </a>\r\n"},
+         {},
+         "  <a x=\"1\" >\r\n    <b />\r\n  </a>\r\n"},
         {"an empty store still gives the space",
          [](TxmlNode& T) {
              TxmlNode* A = T.Add();
@@ -233,7 +235,8 @@ TEST_F(XmlReaderWriter, WriterRules)
              A->SetValues("x", "");
              A->Add()->SetName("b");
          },
-         {}, "  <a >\r\n    <b />\r\n  </a>\r\n"},
+         {},
+         "  <a >\r\n    <b />\r\n  </a>\r\n"},
         {"text before children",
          [](TxmlNode& T) {
              TxmlNode* A = T.Add();
@@ -241,17 +244,21 @@ TEST_F(XmlReaderWriter, WriterRules)
              A->SetValue("t<");
              A->Add()->SetName("b");
          },
-         {}, "  <a>t&lt;\r\n    <b />\r\n  </a>\r\n"},
+         {},
+         "  <a>t&lt;\r\n    <b />\r\n  </a>\r\n"},
         {"invalid element not closed",
          [](TxmlNode& T) {
              T.Add("a")->Add("b");
              T.Add("c");
          },
-         {}, "  <a>\r\n    <b >\r\n  <c >\r\n"},
-        {"invalid element closed", [](TxmlNode& T) { T.Add("a")->Add("b"); },
-         wxoCloseInvalidTags, "  <a>\r\n    <b />\r\n  </a>\r\n"},
-        {"one-line text is always closed", [](TxmlNode& T) { T.Add("a")->SetValue("\"q\" & 'a'"); },
-         {}, "  <a>&quot;q&quot; &amp; 'a'</a>\r\n"},
+         {},
+         "  <a>\r\n    <b >\r\n  <c >\r\n"},
+        {"invalid element closed", [](TxmlNode& T) { T.Add("a")->Add("b"); }, wxoCloseInvalidTags,
+         "  <a>\r\n    <b />\r\n  </a>\r\n"},
+        {"one-line text is always closed",
+         [](TxmlNode& T) { T.Add("a")->SetValue("\"q\" & 'a'"); },
+         {},
+         "  <a>&quot;q&quot; &amp; 'a'</a>\r\n"},
         {"comments trimmed, empty ones dropped",
          [](TxmlNode& T) {
              T.Add()->SetNodeType(xnComment);
@@ -259,13 +266,15 @@ TEST_F(XmlReaderWriter, WriterRules)
              Comment->SetNodeType(xnComment);
              Comment->SetValue("  hi  ");
          },
-         {}, "  <!--hi-->\r\n"},
+         {},
+         "  <!--hi-->\r\n"},
         {"nameless empty element dropped",
          [](TxmlNode& T) {
              T.Add();
              T.Add()->SetValues("e", "");
          },
-         {}, ""},
+         {},
+         ""},
         {"default comment node dropped with its subtree",
          [](TxmlNode& T) {
              TxmlNode* A = T.Add("a");
@@ -352,8 +361,8 @@ TEST_F(XmlReaderWriter, MalformedInputNeverRaises)
         EXPECT_NO_THROW(Parse(Sample.left(Length))) << Length;
 
     const QByteArray Hostile[] = {
-        ">>>></></a></b>",      "<<<<<", "</////>", "<a =\"\" ==\"\"/>", "<!--", "<?", "<!",
-        "<a x=\"", "\"<a\"", QByteArray(100, '\0'), "<a/ b/>/>/>", "</a", "<a></a></a></a>",
+        ">>>></></a></b>",     "<<<<<",       "</////>", "<a =\"\" ==\"\"/>", "<!--", "<?", "<!", "<a x=\"", "\"<a\"",
+        QByteArray(100, '\0'), "<a/ b/>/>/>", "</a",     "<a></a></a></a>",
     };
     for (const QByteArray& Input : Hostile)
         EXPECT_NO_THROW(Parse(Input)) << Input.constData();
@@ -464,7 +473,7 @@ TEST_F(XmlReaderWriter, LoadingReplacesChildrenAndMerges)
     EXPECT_EQ(DumpChildren(Parser.Root()), "x{w}") << "each load starts afresh";
     Parser.SaveToFile(Path("c.xml"));
     EXPECT_EQ(ReadTestFile(Path("c.xml")), "<?xml version=\"1.0\"?>\r\n<!-- created by Quillmark XML package -->\r\n"
-                                       "  <x>\r\n    <w />\r\n  </x>\r\n");
+                                           "  <x>\r\n    <w />\r\n  </x>\r\n");
 
     QFile File(Path("a.xml"));
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));

@@ -36,24 +36,18 @@ QString KeyOf(IXMLIni& Ini)
 template <class Fn>
 QString ErrorOf(Fn&& Call)
 {
-    try
-    {
+    try {
         Call();
-    }
-    catch (const IniException& E)
-    {
+    } catch (const IniException& E) {
         return "IniException: " + E.Message();
-    }
-    catch (const Exception& E)
-    {
+    } catch (const Exception& E) {
         return E.Message();
     }
     return QStringLiteral("<no exception>");
 }
 
-const QByteArray KeysXml =
-    "<a id=\"a\"><item id=\"i1\"/><item id=\"i2\"/><b id=\"ab\"><c id=\"abc\"/></b></a>"
-    "<b id=\"b\"/>";
+const QByteArray KeysXml = "<a id=\"a\"><item id=\"i1\"/><item id=\"i2\"/><b id=\"ab\"><c id=\"abc\"/></b></a>"
+                           "<b id=\"b\"/>";
 
 }  // namespace
 
@@ -86,12 +80,10 @@ TEST(XmlIni, OpenKey)
         {"a", "\\b\\new", true, -1, true, "Root\\a\\b\\new"},
         {nullptr, "a\\item", true, 1, true, "Root\\a\\item"},  // no third item: made
     };
-    for (const Case& C : Cases)
-    {
+    for (const Case& C : Cases) {
         auto Tree = Parse(KeysXml);
         TXMLIni Ini(Tree.get());
-        if (C.Before)
-        {
+        if (C.Before) {
             ASSERT_TRUE(Ini.OpenKey(C.Before, false));
         }
         EXPECT_EQ(Ini.OpenKey(C.Key, C.CanCreate, C.Index), C.Result) << C.Key;
@@ -120,21 +112,15 @@ TEST(XmlIni, FindKey)
         QString KeyAfter;
     };
     const std::vector<Case> Cases = {
-        {nullptr, "a\\b\\c", true, "abc"},
-        {nullptr, "a\\b\\x\\y", false, "ab"},  // stops at the last element found
-        {"a\\b", "x", false, "Root"},
-        {"a\\b", "", true, "ab"},
-        {"a", "\\b\\c", true, "abc"},
-        {"a", "\\item", true, "i1"},
-        {nullptr, "\\a", true, "a"},
-        {nullptr, "a\\\\b\\", true, "ab"},
+        {nullptr, "a\\b\\c", true, "abc"}, {nullptr, "a\\b\\x\\y", false, "ab"},  // stops at the last element found
+        {"a\\b", "x", false, "Root"},      {"a\\b", "", true, "ab"},
+        {"a", "\\b\\c", true, "abc"},      {"a", "\\item", true, "i1"},
+        {nullptr, "\\a", true, "a"},       {nullptr, "a\\\\b\\", true, "ab"},
     };
-    for (const Case& C : Cases)
-    {
+    for (const Case& C : Cases) {
         auto Tree = Parse(KeysXml);
         TXMLIni Ini(Tree.get());
-        if (C.Before)
-        {
+        if (C.Before) {
             ASSERT_TRUE(Ini.OpenKey(C.Before, false));
         }
         EXPECT_EQ(Ini.FindKey(C.Key), C.Result) << C.Key;
@@ -167,18 +153,16 @@ TEST(XmlIni, OpenKeyByAttributes)
         {"files", "\\file", "path=B", false, true, "f2", 3},
         {"files", "\\file", "path=new", true, true, "Root\\files\\file", 4},
         {nullptr, "files\\", "path=new", true, true, "Root\\files", 3},  // a new files element
-        {nullptr, "\\", "path=new", true, false, "Root", 3},  // no name for the element
+        {nullptr, "\\", "path=new", true, false, "Root", 3},             // no name for the element
         {nullptr, "", "path=a", false, false, "none", 3},
     };
-    for (const Case& C : Cases)
-    {
+    for (const Case& C : Cases) {
         auto Tree = Parse("<files><file path=\"a\" n=\"1\" id=\"f1\"/><file path=\"b\" id=\"f2\"/>"
                           "<file path=\"A\" n=\"2\" id=\"f3\"/></files>");
         TXMLIni Ini(Tree.get());
         Ini.OpenKey("", false);  // the top node
         ASSERT_TRUE(Ini.OpenKey("\\", false));
-        if (C.Before)
-        {
+        if (C.Before) {
             ASSERT_TRUE(Ini.OpenKey(C.Before, false));
         }
         EXPECT_EQ(Ini.OpenKey(C.Key, C.Attr, C.CanCreate), C.Result) << C.Key << " " << C.Attr;
@@ -199,8 +183,7 @@ TEST(XmlIni, OpenKeyByAttributesCreatesOnceThenFinds)
         {"path=a\r\nkind=pdf", "path=\"a\" kind=\"pdf\""},
         {"expr=x=y", "expr=\"x=y\""},
     };
-    for (const Case& C : Cases)
-    {
+    for (const Case& C : Cases) {
         TXMLIni Ini(QString{});
         ASSERT_TRUE(Ini.OpenKey("files\\file", C.Attr, true));
         const TxmlNode* const Created = XmlNodeOf(Ini.GetCurrent());
@@ -232,9 +215,19 @@ TEST(XmlIni, MissingKeyErrors)
         {"WriteBool", [](IXMLIni& I) { I.WriteBool("v", true); }, true},
         {"ReadBool", [](IXMLIni& I) { I.ReadBool("v", true); }, true},
         {"WriteRect", [R](IXMLIni& I) { I.WriteRect("v", R); }, true},
-        {"ReadRect", [R](IXMLIni& I) { TRect V; I.ReadRect("v", R, V); }, true},
+        {"ReadRect",
+         [R](IXMLIni& I) {
+             TRect V;
+             I.ReadRect("v", R, V);
+         },
+         true},
         {"WritePoint", [P](IXMLIni& I) { I.WritePoint("v", P); }, true},
-        {"ReadPoint", [P](IXMLIni& I) { TPoint V; I.ReadPoint("v", P, V); }, true},
+        {"ReadPoint",
+         [P](IXMLIni& I) {
+             TPoint V;
+             I.ReadPoint("v", P, V);
+         },
+         true},
         {"WriteOrdValues", [](IXMLIni& I) { I.WriteOrdValues("v", "a;b", 1); }, true},
         {"SectionClear", [](IXMLIni& I) { I.SectionClear(); }, true},
         {"SectionDelete", [](IXMLIni& I) { I.SectionDelete(); }, true},
@@ -242,16 +235,14 @@ TEST(XmlIni, MissingKeyErrors)
         {"ReadList", [](IXMLIni& I) { I.ReadList("v"); }, false},
         {"WriteList", [](IXMLIni& I) { I.WriteList("v", "a", -1); }, false},
     };
-    for (const Case& C : Cases)
-    {
+    for (const Case& C : Cases) {
         TxmlNode Root;
         TXMLIni NoKey(&Root);
         EXPECT_EQ(ErrorOf([&] { C.Call(NoKey); }), Missing) << C.What;
 
         TXMLIni TopKey(QString{});
         ASSERT_TRUE(TopKey.GetCurrent());
-        EXPECT_EQ(ErrorOf([&] { C.Call(TopKey); }), C.FailsOnTopNode ? Missing : "<no exception>")
-            << C.What;
+        EXPECT_EQ(ErrorOf([&] { C.Call(TopKey); }), C.FailsOnTopNode ? Missing : "<no exception>") << C.What;
     }
 
     // A key that cannot be found closes the key: reading then fails too.
@@ -270,15 +261,18 @@ TEST(XmlIni, StringsAndIntegers)
         int Integer;         // read with the default 99
     };
     const std::vector<Case> Cases = {
-        {nullptr, 99},       {"", 99},         {"42", 42},          {"-7", -7},
-        {"+8", 8},           {"$1F", 31},      {"0x1f", 31},        {"0X10", 16},
-        {"$FFFFFFFF", -1},   {"-$10", -16},    {"abc", 99},         {"12abc", 99},
-        {"1.5", 99},         {"2147483647", 2147483647},            {"2147483648", 99},
-        {"-2147483648", INT_MIN},              {"$", 99},           {"$1G", 99},
+        {nullptr, 99},       {"", 99},
+        {"42", 42},          {"-7", -7},
+        {"+8", 8},           {"$1F", 31},
+        {"0x1f", 31},        {"0X10", 16},
+        {"$FFFFFFFF", -1},   {"-$10", -16},
+        {"abc", 99},         {"12abc", 99},
+        {"1.5", 99},         {"2147483647", 2147483647},
+        {"2147483648", 99},  {"-2147483648", INT_MIN},
+        {"$", 99},           {"$1G", 99},
         {"99999999999", 99}, {"$100000000", 99},
     };
-    for (const Case& C : Cases)
-    {
+    for (const Case& C : Cases) {
         TXMLIni Ini(QString{});
         ASSERT_TRUE(Ini.OpenKey("k", true));
         if (C.Stored)
@@ -302,13 +296,11 @@ TEST(XmlIni, Booleans)
         bool Expected;
     };
     const std::vector<Case> Cases = {
-        {"True", false, true}, {"TRUE", false, true},  {"true", false, true},
-        {"1", false, true},    {"yes", true, false},   {"0", true, false},
-        {"2", true, false},    {"False", true, false}, {"", true, true},
-        {"", false, false},    {nullptr, true, true},  {nullptr, false, false},
+        {"True", false, true}, {"TRUE", false, true}, {"true", false, true}, {"1", false, true},
+        {"yes", true, false},  {"0", true, false},    {"2", true, false},    {"False", true, false},
+        {"", true, true},      {"", false, false},    {nullptr, true, true}, {nullptr, false, false},
     };
-    for (const Case& C : Cases)
-    {
+    for (const Case& C : Cases) {
         TXMLIni Ini(QString{});
         ASSERT_TRUE(Ini.OpenKey("k", true));
         if (C.Stored)
@@ -341,8 +333,7 @@ TEST(XmlIni, Rectangles)
         {"7", Default},
         {"1,x,3,4", {1, 20, 3, 4}},
     };
-    for (const Case& C : Cases)
-    {
+    for (const Case& C : Cases) {
         TXMLIni Ini(QString{});
         ASSERT_TRUE(Ini.OpenKey("k", true));
         if (C.Stored)
@@ -366,12 +357,10 @@ TEST(XmlIni, Points)
         TPoint Expected;
     };
     const std::vector<Case> Cases = {
-        {nullptr, Default},   {"[10,20]", {10, 20}}, {"10,20", {10, 20}},
-        {"[7,x]", {7, 4}},    {"[,5]", {3, 5}},      {"8", {8, 4}},
-        {"[-1,-2]", {-1, -2}}, {"$10,0x20", {16, 32}}, {"[1, 2]", {1, 2}},
+        {nullptr, Default}, {"[10,20]", {10, 20}}, {"10,20", {10, 20}},    {"[7,x]", {7, 4}},  {"[,5]", {3, 5}},
+        {"8", {8, 4}},      {"[-1,-2]", {-1, -2}}, {"$10,0x20", {16, 32}}, {"[1, 2]", {1, 2}},
     };
-    for (const Case& C : Cases)
-    {
+    for (const Case& C : Cases) {
         TXMLIni Ini(QString{});
         ASSERT_TRUE(Ini.OpenKey("k", true));
         if (C.Stored)
@@ -402,8 +391,7 @@ TEST(XmlIni, Lists)
         {"\r\n a \r\n\r\n", -1, 3, "a"},
         {"", -1, 0, ""},
     };
-    for (const Case& C : Cases)
-    {
+    for (const Case& C : Cases) {
         TXMLIni Ini(QString{});
         ASSERT_TRUE(Ini.OpenKey("templates", true));
         Ini.WriteList("list", "old1\r\nold2\r\nold3\r\nold4", -1);
@@ -471,19 +459,16 @@ TEST(XmlIni, MoveKey)
         {"a", "a", "null", "a(x/c);b(y/)"},
         {"a\\c", "a", "null", "a(x/c);b(y/)"},
     };
-    for (const Case& C : Cases)
-    {
+    for (const Case& C : Cases) {
         auto Tree = Parse("<a x=\"1\"><c/></a><b y=\"2\"/>");
         TXMLIni Ini(Tree.get());
         const IXMLNodePtr Moved = Ini.MoveKey(C.From, C.To);
         EXPECT_EQ(Moved ? Moved->GetName() : QStringLiteral("null"), C.Result) << C.From << "->" << C.To;
-        if (Moved)
-        {
+        if (Moved) {
             EXPECT_EQ(XmlNodeOf(Moved), XmlNodeOf(Ini.GetCurrent()));
         }
         QStringList Children;
-        for (const TxmlNode* Child : *Tree)
-        {
+        for (const TxmlNode* Child : *Tree) {
             QStringList Grand;
             for (const TxmlNode* G : *Child)
                 Grand << QString::fromUtf8(G->Name());
@@ -491,10 +476,9 @@ TEST(XmlIni, MoveKey)
             QString Attrs;
             for (int i = 0; Attr && i < Attr->Count(); ++i)
                 Attrs += QString::fromUtf8(Attr->GetItem(i)->Name);
-            Children << QStringLiteral("%1(%2)").arg(QString::fromUtf8(Child->Name()),
-                                                     Grand.isEmpty() && Attrs.isEmpty()
-                                                         ? QString()
-                                                         : Attrs + "/" + Grand.join(','));
+            Children << QStringLiteral("%1(%2)").arg(
+                QString::fromUtf8(Child->Name()),
+                Grand.isEmpty() && Attrs.isEmpty() ? QString() : Attrs + "/" + Grand.join(','));
         }
         EXPECT_EQ(Children.join(';'), C.Children) << C.From << "->" << C.To;
     }
@@ -568,14 +552,14 @@ TEST(XmlIni, TemplatesListIsSavedToTheFile)
     EXPECT_EQ(Ini.ReadString("empty", "def"), "def");
     ASSERT_TRUE(Ini.Flush());
     EXPECT_EQ(ReadTestFile(FileName), QByteArray("<?xml version=\"1.0\"?>\r\n"
-                                              "<!-- created by Quillmark XML package -->\r\n"
-                                              "  <templates >\r\n"
-                                              "    <list>\r\n"
-                                              "      <Item>%name%</Item>\r\n"
-                                              "      <Item>%date% %name%</Item>\r\n"
-                                              "      <Item>a &amp; b</Item>\r\n"
-                                              "    </list>\r\n"
-                                              "  </templates>\r\n"));
+                                                 "<!-- created by Quillmark XML package -->\r\n"
+                                                 "  <templates >\r\n"
+                                                 "    <list>\r\n"
+                                                 "      <Item>%name%</Item>\r\n"
+                                                 "      <Item>%date% %name%</Item>\r\n"
+                                                 "      <Item>a &amp; b</Item>\r\n"
+                                                 "    </list>\r\n"
+                                                 "  </templates>\r\n"));
     TXMLIni Again(FileName);
     ASSERT_TRUE(Again.OpenKey("templates", false));
     EXPECT_EQ(Again.ReadList("list"), "%name%\r\n%date% %name%\r\na & b");
@@ -649,8 +633,7 @@ TEST(XmlIni, Flush)
         {"no target", QString(), false, false, false},
         {"unwritable folder", Dir.filePath("blocker/c.xml"), false, false, false},
     };
-    for (const Case& C : Cases)
-    {
+    for (const Case& C : Cases) {
         TXMLIni Ini(C.FileName);
         Ini.SetReadOnly(C.ReadOnly);
         EXPECT_EQ(Ini.GetReadOnly(), C.ReadOnly);
@@ -674,9 +657,10 @@ TEST(XmlIni, StreamStore)
     EXPECT_EQ(Ini.ReadString("v", ""), "1");
     Ini.WriteInteger("w", 2);
     ASSERT_TRUE(Ini.Flush());  // written at the stream's position: after what was read
-    EXPECT_EQ(Buffer.data(), Source + "<?xml version=\"1.0\"?>\r\n"
-                                      "<!-- created by Quillmark XML package -->\r\n"
-                                      "  <k v=\"1\" w=\"2\" />\r\n");
+    EXPECT_EQ(Buffer.data(), Source
+                                 + "<?xml version=\"1.0\"?>\r\n"
+                                   "<!-- created by Quillmark XML package -->\r\n"
+                                   "  <k v=\"1\" w=\"2\" />\r\n");
     Ini.SetReadOnly(true);
     EXPECT_FALSE(Ini.Flush());
 

@@ -127,27 +127,26 @@ TEST_F(XmlLog, CombineRecordsSourcesAndDistinctDestinations)
     Log.EndCombine();  // more ends than starts change nothing
     Log.Close();
 
-    EXPECT_EQ(ReadAll(Path("combine.xml")),
-              Expected({
-                  "  <files>",
-                  "    <file path=\"/in/before.doc\" type=\"doc\" result=\"success\" />",
-                  "  </files>",
-                  "  <combine>",
-                  "    <source>",
-                  "      <file path=\"/in/1.pdf\" type=\"pdf\" result=\"success\" />",
-                  "      <file path=\"/in/2.pdf\" type=\"pdf\" result=\"success\" />",
-                  "      <file path=\"/in/3.pdf\" type=\"pdf\" result=\"success\" />",
-                  "    </source>",
-                  "    <destination>",
-                  "      <file path=\"/out/All.pdf\" />",
-                  "      <file path=\"/out/a&amp;b.pdf\" />",
-                  "      <file path=\"/out/ab.pdf\" />",
-                  "    </destination>",
-                  "  </combine>",
-                  "  <files>",
-                  "    <file path=\"/in/after.doc\" type=\"doc\" result=\"success\" />",
-                  "  </files>",
-              }));
+    EXPECT_EQ(ReadAll(Path("combine.xml")), Expected({
+                                                "  <files>",
+                                                "    <file path=\"/in/before.doc\" type=\"doc\" result=\"success\" />",
+                                                "  </files>",
+                                                "  <combine>",
+                                                "    <source>",
+                                                "      <file path=\"/in/1.pdf\" type=\"pdf\" result=\"success\" />",
+                                                "      <file path=\"/in/2.pdf\" type=\"pdf\" result=\"success\" />",
+                                                "      <file path=\"/in/3.pdf\" type=\"pdf\" result=\"success\" />",
+                                                "    </source>",
+                                                "    <destination>",
+                                                "      <file path=\"/out/All.pdf\" />",
+                                                "      <file path=\"/out/a&amp;b.pdf\" />",
+                                                "      <file path=\"/out/ab.pdf\" />",
+                                                "    </destination>",
+                                                "  </combine>",
+                                                "  <files>",
+                                                "    <file path=\"/in/after.doc\" type=\"doc\" result=\"success\" />",
+                                                "  </files>",
+                                            }));
 }
 
 TEST_F(XmlLog, NestedCombinesReturnToTheOuterSource)
@@ -166,26 +165,25 @@ TEST_F(XmlLog, NestedCombinesReturnToTheOuterSource)
     Log.EndCombine();
     Log.Close();
 
-    EXPECT_EQ(ReadAll(Path("nested.xml")),
-              Expected({
-                  "  <combine>",
-                  "    <source>",
-                  "      <file path=\"/in/outer1\" type=\"x\" result=\"success\" />",
-                  "      <file path=\"/in/outer2\" type=\"x\" result=\"success\" />",
-                  "    </source>",
-                  "    <destination>",
-                  "      <file path=\"/out/outer\" />",
-                  "    </destination>",
-                  "  </combine>",
-                  "  <combine>",
-                  "    <source>",
-                  "      <file path=\"/in/inner\" type=\"x\" result=\"success\" />",
-                  "    </source>",
-                  "    <destination>",
-                  "      <file path=\"/out/inner\" />",
-                  "    </destination>",
-                  "  </combine>",
-              }));
+    EXPECT_EQ(ReadAll(Path("nested.xml")), Expected({
+                                               "  <combine>",
+                                               "    <source>",
+                                               "      <file path=\"/in/outer1\" type=\"x\" result=\"success\" />",
+                                               "      <file path=\"/in/outer2\" type=\"x\" result=\"success\" />",
+                                               "    </source>",
+                                               "    <destination>",
+                                               "      <file path=\"/out/outer\" />",
+                                               "    </destination>",
+                                               "  </combine>",
+                                               "  <combine>",
+                                               "    <source>",
+                                               "      <file path=\"/in/inner\" type=\"x\" result=\"success\" />",
+                                               "    </source>",
+                                               "    <destination>",
+                                               "      <file path=\"/out/inner\" />",
+                                               "    </destination>",
+                                               "  </combine>",
+                                           }));
 }
 
 TEST_F(XmlLog, UnopenedLogRecordsOnTheFilesElementAndWritesNothing)

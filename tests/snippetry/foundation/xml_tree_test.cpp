@@ -155,9 +155,8 @@ TEST_F(XmlTree, AttributeSearchesIgnoreAmpersandsAndCase)
         QString Value;
         QString Id;  // empty: nothing found
     } Cases[] = {
-        {"menu", "&Open", "2"}, {"MENU", "save", "1"}, {"menu", "S&ave", "1"},
-        {"", "&open", "2"},      {"item", "open", "3"}, {"menu", "", "4"},
-        {"menu", "close", ""},
+        {"menu", "&Open", "2"}, {"MENU", "save", "1"}, {"menu", "S&ave", "1"}, {"", "&open", "2"},
+        {"item", "open", "3"},  {"menu", "", "4"},     {"menu", "close", ""},
     };
     for (const Case& C : Cases) {
         TxmlNode* Hit = Top->FindNodeByAttr(C.Node, "Caption", C.Value);
@@ -222,8 +221,7 @@ TEST_F(XmlTree, SetsAndOrdinals)
         QString Text;
         uint64_t Expected;
     } Reads[] = {
-        {"(A; c)", 0b101}, {"[]", 0}, {"{b}", 0b010}, {"a,B c", 0b111},
-        {"[a,zz]", 0b001}, {"c", 0b100}, {"", 99},
+        {"(A; c)", 0b101}, {"[]", 0}, {"{b}", 0b010}, {"a,B c", 0b111}, {"[a,zz]", 0b001}, {"c", 0b100}, {"", 99},
     };
     for (const Case& C : Reads) {
         Node.SetValues("r", C.Text);
@@ -258,7 +256,7 @@ TEST_F(XmlTree, BooleansAndIntegers)
     Node.SetValueBool("b", false);
     EXPECT_EQ(Node.GetValues("b"), "0");
     const std::pair<const char*, bool> Bools[] = {
-        {"True", true}, {"true", true}, {"1", true}, {"2", true}, {"0.5", true}, {"-3", true},
+        {"True", true}, {"true", true}, {"1", true},    {"2", true},    {"0.5", true},    {"-3", true},
         {"", false},    {"0", false},   {"yes", false}, {"0.0", false}, {"False", false},
     };
     for (const auto& [Text, Expected] : Bools) {
@@ -314,9 +312,14 @@ TEST_F(XmlTree, DatesTwoDigitYearsAndBadText)
 
     const TDateTime Today = Date();
     const std::pair<const char*, TDateTime> Bad[] = {
-        {"xx", Today},          {"999999", Today},      {"", Today},
-        {"13:99:00", 0},        {"25:00", 0},           {"ab:cd", 0},
-        {"010219 ab:cd", EncodeDate(2019, 1, 2)},       {"1:2", EncodeTime(1, 2, 0, 0)},
+        {"xx", Today},
+        {"999999", Today},
+        {"", Today},
+        {"13:99:00", 0},
+        {"25:00", 0},
+        {"ab:cd", 0},
+        {"010219 ab:cd", EncodeDate(2019, 1, 2)},
+        {"1:2", EncodeTime(1, 2, 0, 0)},
         {"022919", Today},  // 2019 had no February 29
     };
     for (const auto& [Text, Expected] : Bad) {

@@ -42,12 +42,9 @@ QString ChildIds(const IXMLNodePtr& Node)
 template <class Fn>
 QString ErrorOf(Fn&& Call)
 {
-    try
-    {
+    try {
         Call();
-    }
-    catch (const Exception& E)
-    {
+    } catch (const Exception& E) {
         return E.Message();
     }
     return QStringLiteral("<no exception>");
@@ -86,13 +83,12 @@ TEST(XmlViews, BooleanValues)
         bool Expected;
     };
     const std::vector<Case> Cases = {
-        {"True", true}, {"TRUE", true}, {"true", true}, {"1", true},   {"yes", false},
+        {"True", true}, {"TRUE", true}, {"true", true}, {"1", true},      {"yes", false},
         {"0", false},   {"2", false},   {"", false},    {"False", false},
     };
     TxmlNode Node;
     const IXMLNodePtr View = WrapXmlNode(&Node);
-    for (const Case& C : Cases)
-    {
+    for (const Case& C : Cases) {
         Node.SetValues("flag", QString::fromLatin1(C.Stored));
         EXPECT_EQ(View->GetValueBool("flag"), C.Expected) << C.Stored;
     }
@@ -164,30 +160,24 @@ TEST(XmlViews, FindNodeByAttr)
         {"group\\page", "X", false, "null", 2},
         {"group\\page", "X", true, "not implemented", 2},
     };
-    for (const Case& C : Cases)
-    {
+    for (const Case& C : Cases) {
         auto Tree = Parse("<wizard><page class=\"A\" id=\"pA\"/><page class=\"B\" id=\"pB\"/>"
                           "<group><page class=\"C\" id=\"pC\"/></group></wizard>");
         const IXMLNodePtr Wizard = WrapXmlNode(Tree->Find("wizard"));
         QString Result;
-        try
-        {
+        try {
             const IXMLNodePtr Found = Wizard->FindNodeByAttr(C.NodeName, "class", C.Value, C.Create);
-            Result = !Found ? QStringLiteral("null")
+            Result = !Found                     ? QStringLiteral("null")
                      : Found->ValueExists("id") ? Found->GetValues("id")
                                                 : QStringLiteral("new");
-            if (Result == "new")
-            {
+            if (Result == "new") {
                 EXPECT_EQ(Found->GetName(), "page");
                 EXPECT_EQ(Found->GetValues("class"), C.Value);
                 EXPECT_EQ(XmlNodeOf(Found), XmlNodeOf(Wizard->GetNode(Wizard->Count() - 1)));
                 // Asking again finds the page just made.
-                EXPECT_EQ(XmlNodeOf(Wizard->FindNodeByAttr(C.NodeName, "class", C.Value, true)),
-                          XmlNodeOf(Found));
+                EXPECT_EQ(XmlNodeOf(Wizard->FindNodeByAttr(C.NodeName, "class", C.Value, true)), XmlNodeOf(Found));
             }
-        }
-        catch (const Exception& E)
-        {
+        } catch (const Exception& E) {
             Result = E.Message();
         }
         EXPECT_EQ(Result, C.Expected) << C.NodeName << " " << C.Value;
@@ -329,14 +319,11 @@ TEST(XmlViews, IndexErrors)
         {"GetNode(-1)", [](const IXMLNodePtr& R) { R->GetNode(-1); }, "List index out of bounds (-1)"},
         {"Delete(2)", [](const IXMLNodePtr& R) { R->Delete(2); }, "List index out of bounds (2)"},
         {"Insert(3)", [](const IXMLNodePtr& R) { R->Insert(3); }, "List index out of bounds (3)"},
-        {"Swap with a child",
-         [](const IXMLNodePtr& R) { R->GetNode(0)->Swap(R->GetNode(0)->GetNode(0)); },
+        {"Swap with a child", [](const IXMLNodePtr& R) { R->GetNode(0)->Swap(R->GetNode(0)->GetNode(0)); },
          "List index out of bounds (-1)"},
-        {"Swap of the top", [](const IXMLNodePtr& R) { R->GetParent()->Swap(R); },
-         "List index out of bounds (-1)"},
+        {"Swap of the top", [](const IXMLNodePtr& R) { R->GetParent()->Swap(R); }, "List index out of bounds (-1)"},
     };
-    for (const Case& C : Cases)
-    {
+    for (const Case& C : Cases) {
         auto Tree = Parse("<r><a><c/></a><b/></r>");
         EXPECT_EQ(ErrorOf([&] { C.Call(WrapXmlNode(Tree->Find("r"))); }), C.Expected) << C.What;
     }
@@ -353,8 +340,7 @@ TEST(XmlViews, SwapExchangesSiblingPositions)
     const std::vector<Case> Cases = {
         {0, 3, "4,2,3,1"}, {3, 0, "4,2,3,1"}, {1, 2, "1,3,2,4"}, {2, 2, "1,2,3,4"}, {0, 1, "2,1,3,4"},
     };
-    for (const Case& C : Cases)
-    {
+    for (const Case& C : Cases) {
         auto Tree = Parse("<r><n id=\"1\"/><n id=\"2\"/><n id=\"3\"/><n id=\"4\"/></r>");
         const IXMLNodePtr R = WrapXmlNode(Tree->Find("r"));
         R->GetNode(C.A)->Swap(R->GetNode(C.B));

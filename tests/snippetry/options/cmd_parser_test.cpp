@@ -18,11 +18,11 @@ TEST(CmdParser, CommandLinesGiveTheirLines)
     const std::vector<TParseCase> Cases = {
         {R"(prog.exe a.pdf "C:\out dir\" -c jpg)", {"%1=a.pdf", R"(%2=C:\out dir\)", "c=jpg"}, 2},
         {"prog.exe -c jpg a.pdf", {"c=jpg", "%1=a.pdf"}, 0},
-        {"prog.exe -cjpg a.pdf", {"c=jpg", "%1=a.pdf"}, 1}, // a key found by prefix keeps counting
+        {"prog.exe -cjpg a.pdf", {"c=jpg", "%1=a.pdf"}, 1},  // a key found by prefix keeps counting
         {"prog.exe /c jpg a.pdf", {"c=jpg", "%1=a.pdf"}, 0},
         {"prog.exe --c jpg a.pdf", {"c=jpg", "%1=a.pdf"}, 0},
-        {"prog.exe -C jpg", {"C=jpg"}, 0}, // keys match in any case, lines keep the case typed
-        {"prog.exe \u2013c jpg", {"%1=\u2013c", "%2=jpg"}, 2}, // an en dash is no key marker
+        {"prog.exe -C jpg", {"C=jpg"}, 0},                      // keys match in any case, lines keep the case typed
+        {"prog.exe \u2013c jpg", {"%1=\u2013c", "%2=jpg"}, 2},  // an en dash is no key marker
         {"prog.exe -d 2019-01-02", {"d=2019-01-02"}, 0},
         {"prog.exe -key -5", {"key=-5"}, 0},
         {"prog.exe -key --5", {"key=5"}, 0},
@@ -30,7 +30,7 @@ TEST(CmdParser, CommandLinesGiveTheirLines)
         {"prog.exe a.pdf -c", {"%1=a.pdf", "c="}, 1},
         {"prog.exe -c \"my value\" a.pdf", {"c=my value", "%1=a.pdf"}, 0},
         {"prog.exe -c \"-x-\"", {"c=-x-"}, 0},
-        {"prog.exe a.pdf -zzz", {"%1=a.pdf-zzz"}, 1}, // once a line exists, unknown pieces join it
+        {"prog.exe a.pdf -zzz", {"%1=a.pdf-zzz"}, 1},  // once a line exists, unknown pieces join it
         {"prog.exe /c jpg -yy", {"c=jpg-yy"}, 0},
         {"prog.exe -list files.txt b.pdf -c jpg", {"list=files.txt", "%2=b.pdf", "c=jpg"}, 2},
         {"prog.exe a.pdf -l files.txt b.pdf", {"%1=a.pdf", "l=files.txt", "%3=b.pdf"}, 3},
@@ -45,8 +45,7 @@ TEST(CmdParser, CommandLinesGiveTheirLines)
         {"prog.exe", {}, 0},
         {"", {}, -1},
     };
-    for (const TParseCase& Case : Cases)
-    {
+    for (const TParseCase& Case : Cases) {
         TCmdParser Parser(Keys, QString::fromUtf8(Case.Cmd));
         Parser.Execute();
         EXPECT_EQ(Parser.Params(), Case.Params) << Case.Cmd << "\n  got: " << Parser.Params().join(" | ").toStdString();
@@ -57,13 +56,10 @@ TEST(CmdParser, CommandLinesGiveTheirLines)
 TEST(CmdParser, LeadingUnknownKeyRaises)
 {
     TCmdParser Parser(Keys, QStringLiteral("prog.exe -zzz a.pdf"));
-    try
-    {
+    try {
         Parser.Execute();
         ADD_FAILURE() << "no error";
-    }
-    catch (const EInvalidParam& E)
-    {
+    } catch (const EInvalidParam& E) {
         EXPECT_EQ(E.Message(), QStringLiteral("Unknown param zzz"));
     }
 }
@@ -151,4 +147,4 @@ TEST(CmdParser, TokenSkipsHtmlTags)
     EXPECT_TRUE(Token.Eof()) << "an unclosed tag ends the walk";
 }
 
-} // namespace
+}  // namespace

@@ -24,9 +24,9 @@ TEST(ColourNames, TextGivesColour)
         {"#123456", RGBToColor(0x12, 0x34, 0x56)},
         {"#abcdef", RGBToColor(0xAB, 0xCD, 0xEF)},
         {"#00ff00trailing", RGBToColor(0, 255, 0)},  // only six digits are read
-        {"#FFF", 0},                                  // blue pair missing, no such name
-        {"#FFFFF", 0},                                // one digit is no pair
-        {"beige", RGBToColor(0xF5, 0xF5, 0xDC)},      // "be" reads, "ig" does not
+        {"#FFF", 0},                                 // blue pair missing, no such name
+        {"#FFFFF", 0},                               // one digit is no pair
+        {"beige", RGBToColor(0xF5, 0xF5, 0xDC)},     // "be" reads, "ig" does not
         {"LightGrey", RGBToColor(0xD3, 0xD3, 0xD3)},
         {"cyan", RGBToColor(0, 255, 255)},
         {"magenta", RGBToColor(255, 0, 255)},
@@ -43,11 +43,11 @@ TEST(ColourNames, TextGivesColour)
 
 TEST(ColourNames, GreysHaveOneSpellingEach)
 {
-    for (const char* Name : {"darkgray", "darkslategray", "dimgray", "gray", "lightgrey", "lightslategray",
-                             "slategray"})
+    for (const char* Name :
+         {"darkgray", "darkslategray", "dimgray", "gray", "lightgrey", "lightslategray", "slategray"})
         EXPECT_NE(ColorNameToColor(QString::fromLatin1(Name)), 0) << Name;
-    for (const char* Name : {"darkgrey", "darkslategrey", "dimgrey", "grey", "lightgray", "lightslategrey",
-                             "slategrey"})
+    for (const char* Name :
+         {"darkgrey", "darkslategrey", "dimgrey", "grey", "lightgray", "lightslategrey", "slategrey"})
         EXPECT_EQ(ColorNameToColor(QString::fromLatin1(Name)), 0) << Name;
 }
 

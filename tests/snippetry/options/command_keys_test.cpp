@@ -39,11 +39,25 @@ class TKeyOwner : public QObject
     Q_PROPERTY(QObject* Missing READ Missing)
 
 public:
-    enum TThree { thOne, thTwo, thThree };
+    enum TThree
+    {
+        thOne,
+        thTwo,
+        thThree
+    };
     Q_ENUM(TThree)
-    enum TTwo { twOff, twOn };
+    enum TTwo
+    {
+        twOff,
+        twOn
+    };
     Q_ENUM(TTwo)
-    enum TSide { sdLeft = 1, sdTop = 2, sdRight = 4 };
+    enum TSide
+    {
+        sdLeft = 1,
+        sdTop = 2,
+        sdRight = 4
+    };
     Q_DECLARE_FLAGS(TSides, TSide)
     Q_FLAG(TSides)
 
@@ -134,10 +148,14 @@ TEST_F(CommandKeys, SwitchFormsSetABoolean)
         bool After;
     };
     const std::vector<TCase> Cases = {
-        {true, "-kfs:off", false}, {false, "-kfs", true}, {false, "-kfs:on", true},
-        {true, "-KFS:OFF", false}, {false, "Flag", true},
+        {true, "-kfs:off", false},
+        {false, "-kfs", true},
+        {false, "-kfs:on", true},
+        {true, "-KFS:OFF", false},
+        {false, "Flag", true},
         // a key whose own name ends in ":off" switches on
-        {false, "-keep:off", true}, {true, "-keep:off:off", false},
+        {false, "-keep:off", true},
+        {true, "-keep:off:off", false},
     };
     Keys.Add("Flag", "-keep:off", "Keep");
     for (const TCase& Case : Cases) {
@@ -211,8 +229,8 @@ TEST_F(CommandKeys, FloatsFollowTheLocale)
         double Expected;
     };
     const std::vector<TCase> Cases = {
-        {'.', ',', "1,5", 15},   {'.', ',', "1.5", 1.5},  {'.', ',', " 2 ", 2},
-        {',', '.', "1.5", 15},   {',', '.', "1,5", 1.5},  {',', '.', "1.000,25", 1000.25},
+        {'.', ',', "1,5", 15}, {'.', ',', "1.5", 1.5}, {'.', ',', " 2 ", 2},
+        {',', '.', "1.5", 15}, {',', '.', "1,5", 1.5}, {',', '.', "1.000,25", 1000.25},
     };
     for (const TCase& Case : Cases) {
         TScopedFormatSettings Locale(Case.Decimal, Case.Thousand);

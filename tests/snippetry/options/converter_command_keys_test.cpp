@@ -39,19 +39,31 @@ class TKeyTestProperties : public TCustomProperties
     Q_CLASSINFO("default:Pages", "5")
 
 public:
-    enum TKeyConvertType { ctPDF, ctJPG, ctTIFF };
+    enum TKeyConvertType
+    {
+        ctPDF,
+        ctJPG,
+        ctTIFF
+    };
     Q_ENUM(TKeyConvertType)
-    enum TQuality { tqLow, tqNormal, tqHigh };
+    enum TQuality
+    {
+        tqLow,
+        tqNormal,
+        tqHigh
+    };
     Q_ENUM(TQuality)
-    enum TPart { ptHeader = 1, ptFooter = 2 };
+    enum TPart
+    {
+        ptHeader = 1,
+        ptFooter = 2
+    };
     Q_DECLARE_FLAGS(TParts, TPart)
     Q_FLAG(TParts)
 
     explicit TKeyTestProperties(TPropertiesCreateMode Mode = pcmCreateCmd)
-        : TCustomProperties(Mode),
-          FPDF(std::make_unique<TTestFormatProperties>(this)),
-          FJPEG(std::make_unique<TTestFormatProperties>(this)),
-          FImage(std::make_unique<TTestImageProperties>(this))
+        : TCustomProperties(Mode), FPDF(std::make_unique<TTestFormatProperties>(this)),
+          FJPEG(std::make_unique<TTestFormatProperties>(this)), FImage(std::make_unique<TTestImageProperties>(this))
     {
         SetConvertType(ctPDF);
     }
@@ -448,7 +460,7 @@ TEST_F(ConverterCommandKeys, GenerateChangedOptions)
     Props.SetDeleteOriginals(true);
     Props.Title = "two words";
     Props.Count = 3;
-    Props.Pages = 0;      // differs from its declared default
+    Props.Pages = 0;  // differs from its declared default
     Props.Scale = 1.5;
     Props.Parts = TKeyTestProperties::TParts(TKeyTestProperties::ptHeader) | TKeyTestProperties::ptFooter;
     Props.DateText = "2019-01-02";
@@ -473,8 +485,8 @@ TEST_F(ConverterCommandKeys, FullLineRoundTrip)
     EXPECT_EQ(Props.Destination(), Out + "a.jpg");
 
     const QString Generated = Keys.GenerateCommandLine();
-    EXPECT_EQ(Generated, "\"" + Out +
-                             "a.jpg\" -logmode o -kfs:off -c jpg -d \"2019-01-02\" -quality normal -parts [] -dpi 300");
+    EXPECT_EQ(Generated,
+              "\"" + Out + "a.jpg\" -logmode o -kfs:off -c jpg -d \"2019-01-02\" -quality normal -parts [] -dpi 300");
 
     TKeyTestProperties Again;
     TProductKeys AgainKeys(&Again);

@@ -58,7 +58,11 @@ class TTaskTestProperties : public TCustomProperties
     Q_PROPERTY(QObject* Title READ Title)
 
 public:
-    enum TConvertType { ctZZTEST, ctOTHER };
+    enum TConvertType
+    {
+        ctZZTEST,
+        ctOTHER
+    };
     Q_ENUM(TConvertType)
 
     TConvertType ConvertType = ctZZTEST;
@@ -305,12 +309,9 @@ TEST_F(ConverterManager, CheckDestinationFileModes)
         bool StillThere;
     };
     const std::vector<TCase> Cases = {
-        {cfmSkip, false, trDone, trSkip, true},
-        {cfmCancel, false, trDone, trCancel, true},
-        {cfmOverwrite, false, trDone, trDone, false},
-        {cfmAsk, false, trDone, trDone, false},
-        {cfmAsk, true, trSkip, trSkip, true},
-        {cfmAsk, true, trDone, trDone, false},
+        {cfmSkip, false, trDone, trSkip, true},       {cfmCancel, false, trDone, trCancel, true},
+        {cfmOverwrite, false, trDone, trDone, false}, {cfmAsk, false, trDone, trDone, false},
+        {cfmAsk, true, trSkip, trSkip, true},         {cfmAsk, true, trDone, trDone, false},
     };
     for (const TCase& C : Cases) {
         const QString Dest = Make("out/a.pdf");
@@ -457,7 +458,9 @@ TEST_F(ConverterManager, MessagesWithAndWithoutController)
 TEST_F(ConverterManager, GetUniDestination)
 {
     TTestTask Task(&Props);
-    Task.Destinations() << "/o/a.pdf" << "/o/b (1).pdf" << "/o/b.pdf";
+    Task.Destinations() << "/o/a.pdf"
+                        << "/o/b (1).pdf"
+                        << "/o/b.pdf";
     EXPECT_EQ(Task.GetUniDestination("/o/c.pdf"), "/o/c.pdf");
     EXPECT_EQ(Task.GetUniDestination("/o/a.pdf"), "/o/a (1).pdf");
     EXPECT_EQ(Task.GetUniDestination("/o/b.pdf"), "/o/b (2).pdf");
@@ -621,8 +624,8 @@ private:
 
 QByteArray Response(const QByteArray& ExtraHeader, const QByteArray& Body)
 {
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(Body.size()) + "\r\n" + ExtraHeader +
-           "Connection: close\r\n\r\n" + Body;
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(Body.size()) + "\r\n" + ExtraHeader
+           + "Connection: close\r\n\r\n" + Body;
 }
 
 TEST_F(ConverterManager, DownloadFileNamesItByTheCleanedExtension)

@@ -2,7 +2,6 @@
 
 #include "common/scoped_env.h"
 #include "common/test_files.h"
-#include "test_options.h"  // readable QString failures
 #include "platform/archives/archives.h"
 #include "platform/core/crash_report.h"
 #include "snippetry/foundation/file_list.h"
@@ -13,6 +12,7 @@
 #include "snippetry/options/custom_properties.h"
 #include "snippetry/options/project_data.h"
 #include "snippetry/options/property_walker.h"
+#include "test_options.h"  // readable QString failures
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,11 @@ class TRunProperties : public TCustomProperties
     Q_PROPERTY(TConvertType ConvertType MEMBER ConvertType)
 
 public:
-    enum TConvertType { ctZZRUN, ctZZNONE };
+    enum TConvertType
+    {
+        ctZZRUN,
+        ctZZNONE
+    };
     Q_ENUM(TConvertType)
 
     TRunProperties() { DefaultExt = QStringLiteral("out"); }
@@ -217,7 +221,8 @@ TEST_F(ConversionRun, ConvertsNamesLogsStampsAndTrashesOriginals)
         EXPECT_EQ(QFileInfo(Expected[i]).lastModified(), Old) << i;
         // The originals are in the trash, not gone.
         EXPECT_FALSE(QFile::exists(Sources[i])) << i;
-        EXPECT_EQ(ReadTestFile(TrashFile(ExtractNamePart(Sources[i]))), "source " + Sources[i].mid(Root.size()).toUtf8());
+        EXPECT_EQ(ReadTestFile(TrashFile(ExtractNamePart(Sources[i]))),
+                  "source " + Sources[i].mid(Root.size()).toUtf8());
     }
 
     const QString Log = QString::fromUtf8(ReadTestFile(Root + "log.txt"));
@@ -386,38 +391,113 @@ TEST_F(ConversionRun, DestinationNames)
         std::function<void(TRunProperties&, const QString& Root)> Prepare;
     };
     const std::vector<TCase> Cases = {
-        {"level 0 keeps the path below the base", {"a/b/c/x.doc", "a/y.doc"}, true, "{R}out/", true, 0, 0,
-         "{R}out/b/c/x.out", {}},
+        {"level 0 keeps the path below the base",
+         {"a/b/c/x.doc", "a/y.doc"},
+         true,
+         "{R}out/",
+         true,
+         0,
+         0,
+         "{R}out/b/c/x.out",
+         {}},
         {"level 1 keeps the name", {"a/b/c/x.doc", "a/y.doc"}, true, "{R}out/", true, 1, 0, "{R}out/x.out", {}},
-        {"level 2 keeps the first folder", {"a/b/c/x.doc", "a/y.doc"}, true, "{R}out/", true, 2, 0,
-         "{R}out/{S}/x.out", {}},
+        {"level 2 keeps the first folder",
+         {"a/b/c/x.doc", "a/y.doc"},
+         true,
+         "{R}out/",
+         true,
+         2,
+         0,
+         "{R}out/{S}/x.out",
+         {}},
         {"without structure", {"a/b/c/x.doc", "a/y.doc"}, true, "{R}out/", false, 0, 0, "{R}out/x.out", {}},
-        {"absolute list names keep only the name", {"a/b/x.doc", "a/y.doc"}, false, "{R}out/", true, 0, 0,
-         "{R}out/x.out", {}},
+        {"absolute list names keep only the name",
+         {"a/b/x.doc", "a/y.doc"},
+         false,
+         "{R}out/",
+         true,
+         0,
+         0,
+         "{R}out/x.out",
+         {}},
         {"no destination: beside the source", {"a/b/x.doc", "a/y.doc"}, true, "", true, 0, 0, "{R}a/b/x.out", {}},
         {"index beyond the list", {"a/x.doc", "a/y.doc"}, true, "{R}out/", true, 0, 5, "{R}out/", {}},
-        {"virtual path", {"a/x.doc", "a/y.doc"}, true, "{R}out/", true, 0, 0, "{R}out/Inbox/2024/x.out",
+        {"virtual path",
+         {"a/x.doc", "a/y.doc"},
+         true,
+         "{R}out/",
+         true,
+         0,
+         0,
+         "{R}out/Inbox/2024/x.out",
          [](TRunProperties& P, const QString&) { SetVirtualPathInfo(P.List(), 0, "Inbox/2024"); }},
-        {"virtual path never climbs out", {"a/x.doc", "a/y.doc"}, true, "{R}out/", true, 0, 0, "{R}out/etc/x.out",
+        {"virtual path never climbs out",
+         {"a/x.doc", "a/y.doc"},
+         true,
+         "{R}out/",
+         true,
+         0,
+         0,
+         "{R}out/etc/x.out",
          [](TRunProperties& P, const QString&) { SetVirtualPathInfo(P.List(), 0, "../../etc"); }},
-        {"web address", {"https://example.com/page?id=1", "a/y.doc"}, false, "{R}out/", true, 0, 0,
-         "{R}out/page_id=1.out", {}},
-        {"web address with caption", {"https://example.com/p > My Title", "a/y.doc"}, false, "{R}out/", true, 0, 0,
-         "{R}out/My Title.out", {}},
-        {"mask destination, several sources", {"a/x.doc", "a/y.doc"}, true, "{R}out/*.out", true, 0, 1,
-         "{R}out/y.out", {}},
+        {"web address",
+         {"https://example.com/page?id=1", "a/y.doc"},
+         false,
+         "{R}out/",
+         true,
+         0,
+         0,
+         "{R}out/page_id=1.out",
+         {}},
+        {"web address with caption",
+         {"https://example.com/p > My Title", "a/y.doc"},
+         false,
+         "{R}out/",
+         true,
+         0,
+         0,
+         "{R}out/My Title.out",
+         {}},
+        {"mask destination, several sources",
+         {"a/x.doc", "a/y.doc"},
+         true,
+         "{R}out/*.out",
+         true,
+         0,
+         1,
+         "{R}out/y.out",
+         {}},
         {"one source, no destination", {"in/x.doc"}, true, "", true, 0, 0, "{R}in/x.out", {}},
-        {"one source, result name taken by a folder", {"in/x.doc"}, true, "", true, 0, 0, "{R}in/x0.out",
+        {"one source, result name taken by a folder",
+         {"in/x.doc"},
+         true,
+         "",
+         true,
+         0,
+         0,
+         "{R}in/x0.out",
          [](TRunProperties&, const QString& Root) { QDir().mkpath(Root + "in/x.out"); }},
-        {"one source, mask destination", {"in/report.doc"}, true, "{R}out/*.out", true, 0, 0, "{R}out/report.out",
-         {}},
+        {"one source, mask destination", {"in/report.doc"}, true, "{R}out/*.out", true, 0, 0, "{R}out/report.out", {}},
         {"one source, folder destination", {"in/x.doc"}, true, "{R}out/", true, 0, 0, "{R}out/x.out", {}},
-        {"one source, file destination", {"in/x.doc"}, true, "{R}out/named.pdf", true, 0, 0, "{R}out/named.pdf",
-         {}},
-        {"combine into the destination", {"a/x.doc", "a/y.doc"}, true, "{R}all.out", true, 0, 1, "{R}all.out",
+        {"one source, file destination", {"in/x.doc"}, true, "{R}out/named.pdf", true, 0, 0, "{R}out/named.pdf", {}},
+        {"combine into the destination",
+         {"a/x.doc", "a/y.doc"},
+         true,
+         "{R}all.out",
+         true,
+         0,
+         1,
+         "{R}all.out",
          [](TRunProperties& P, const QString&) { P.SetCombineFiles(true); }},
-        {"combine through the temporary folder", {"a/x.doc", "a/y.doc"}, true, "{R}all.out", true, 0, 1,
-         "{T}combine1.out", [](TRunProperties& P, const QString&) {
+        {"combine through the temporary folder",
+         {"a/x.doc", "a/y.doc"},
+         true,
+         "{R}all.out",
+         true,
+         0,
+         1,
+         "{T}combine1.out",
+         [](TRunProperties& P, const QString&) {
              P.SetPropertyOptions(P.PropertyOptions() & ~TPropertyOptions(potControlCombine));
              P.SetCombineFiles(true);
          }},
@@ -442,10 +522,8 @@ TEST_F(ConversionRun, DestinationNames)
         if (Case.Prepare)
             Case.Prepare(P, Root);
         TCustomConverter Converter(&P);
-        const QString Expected = QString(Case.Expected)
-                                     .replace("{R}", Root)
-                                     .replace("{T}", Root + "tmp/")
-                                     .replace("{S}", FirstFolder);
+        const QString Expected =
+            QString(Case.Expected).replace("{R}", Root).replace("{T}", Root + "tmp/").replace("{S}", FirstFolder);
         EXPECT_EQ(Converter.GetDestinationName(Case.Index), Expected);
         QDir(Root + "in").removeRecursively();
     }

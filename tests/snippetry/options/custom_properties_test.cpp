@@ -107,7 +107,8 @@ TEST_F(OptionSet, ConvertTypeHooks)
     EXPECT_EQ(Props.ConvertType(), TTestProperties::ctPDF);
 
     QString Intercepted;
-    Props.RegisterConvertTypeInterceptor(QStringLiteral("png"), [&Intercepted](const QString& Type) { Intercepted = Type; });
+    Props.RegisterConvertTypeInterceptor(QStringLiteral("png"),
+                                         [&Intercepted](const QString& Type) { Intercepted = Type; });
     Props.SetConvertTypeStr(QStringLiteral("PNG"));
     EXPECT_EQ(Intercepted, "PNG");
     EXPECT_EQ(Props.ConvertType(), TTestProperties::ctPDF);
@@ -233,9 +234,8 @@ TEST_F(OptionSet, DefaultDestination)
 
     LastDestinationFolder.clear();
     Props.List().SetBasePath(QStringLiteral("/proc/no-such-folder"));
-    EXPECT_EQ(Props.GetDestinationFolder(), Props.GetDefaultFolder().endsWith(u'/')
-                                                ? Props.GetDefaultFolder()
-                                                : Props.GetDefaultFolder() + u'/');
+    EXPECT_EQ(Props.GetDestinationFolder(),
+              Props.GetDefaultFolder().endsWith(u'/') ? Props.GetDefaultFolder() : Props.GetDefaultFolder() + u'/');
 }
 
 TEST_F(OptionSet, SetDestinationRemembersTheFolder)
@@ -285,10 +285,17 @@ TEST_F(OptionSet, CommandKeyVisibility)
 {
     TTestProperties Props;
     const std::vector<std::pair<QString, bool>> Cases = {
-        {"Silent", false},           {"Title", true},          {"PDF.Compression", false},
-        {"pdf.compression", false},  {"PDF.Author", true},     {"Image.Dpi", true},
-        {"Nothing.Compression", true}, {"Missing.Compression", true}, {"Title.Compression", true},
-        {"Mail.Server", true},       {"Mail.Filter.Dpi", true},
+        {"Silent", false},
+        {"Title", true},
+        {"PDF.Compression", false},
+        {"pdf.compression", false},
+        {"PDF.Author", true},
+        {"Image.Dpi", true},
+        {"Nothing.Compression", true},
+        {"Missing.Compression", true},
+        {"Title.Compression", true},
+        {"Mail.Server", true},
+        {"Mail.Filter.Dpi", true},
     };
     for (const auto& [Path, Visible] : Cases)
         EXPECT_EQ(Props.IsCmdKeyVisible(Path), Visible) << Path.toStdString();
@@ -463,4 +470,4 @@ TEST_F(OptionSet, BaseAnswers)
     EXPECT_EQ(Props.property("CurrentExt").toString(), "tiff");
 }
 
-} // namespace
+}  // namespace

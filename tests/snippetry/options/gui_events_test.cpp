@@ -91,8 +91,7 @@ TEST(GuiEvents, FontStyleLetters)
 
 TEST(GuiEvents, StandardDialogButtonsCloseIt)
 {
-    for (const char* Name : {"btnOk", "btnCancel"})
-    {
+    for (const char* Name : {"btnOk", "btnCancel"}) {
         TCommonStandardDialog Dialog;
         auto* Button = Dialog.findChild<QPushButton*>(QString::fromLatin1(Name));
         ASSERT_NE(Button, nullptr) << Name;
@@ -112,7 +111,7 @@ TEST(GuiEvents, StandardDialogButtonsCloseIt)
 TEST(GuiEvents, DialogFontIsTahomaThirteenPixelsScaled)
 {
     EXPECT_EQ(TCommonDialog::ScaledFontPixels(96), 13);
-    EXPECT_EQ(TCommonDialog::ScaledFontPixels(144), 20); // 19.5 rounds up
+    EXPECT_EQ(TCommonDialog::ScaledFontPixels(144), 20);  // 19.5 rounds up
     EXPECT_EQ(TCommonDialog::ScaledFontPixels(192), 26);
 
     TCommonDialog Dialog;
@@ -124,4 +123,4 @@ TEST(GuiEvents, DialogFontIsTahomaThirteenPixelsScaled)
         EXPECT_EQ(Dialog.font().family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
 }
 
-} // namespace
+}  // namespace

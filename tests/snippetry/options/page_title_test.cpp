@@ -36,13 +36,15 @@ class TTitleTestProperties : public TCustomProperties
     Q_PROPERTY(QObject* Title READ Title)
 
 public:
-    enum TTitleTestType { ttPDF };
+    enum TTitleTestType
+    {
+        ttPDF
+    };
     Q_ENUM(TTitleTestType)
 
     explicit TTitleTestProperties(TPropertiesCreateMode Mode = pcmCreate)
         : TCustomProperties(Mode), FTitle(std::make_unique<TPageTitle>())
-    {
-    }
+    {}
 
     TTitleTestType ConvertType() const { return ttPDF; }
     void SetConvertType(TTitleTestType) {}
@@ -261,11 +263,11 @@ TEST_F(HeaderFooterOptions, FontCmdForms)
     const std::vector<TCase> Cases = {
         {"[Arial,12,#FF0000]", "Arial", 12, Red},
         {"Arial,12,red", "Arial", 12, Red},
-        {"[Arial,x]", "Arial", 10, 0},           // an invalid size keeps the old one
+        {"[Arial,x]", "Arial", 10, 0},  // an invalid size keeps the old one
         {"[Courier New, 9 , navy ]", "Courier New", 9, RGBToColor(0, 0, 0x80)},
-        {"[,14]", "", 14, 0},                      // the name is written even when empty
+        {"[,14]", "", 14, 0},  // the name is written even when empty
         {"Verdana", "Verdana", 10, 0},
-        {"[Arial,12,]", "Arial", 12, 0},           // an empty colour keeps the colour
+        {"[Arial,12,]", "Arial", 12, 0},  // an empty colour keeps the colour
     };
     for (const TCase& Case : Cases) {
         TPageTitle Fresh;
@@ -361,16 +363,16 @@ TEST_F(HeaderFooterOptions, CaptionUnknownMacrosAskTheTitle)
 {
     SetUpCounter();
     int Calls = 0;
-    Title.SetOnGetMacro([&](TCommentProperties* Sender, TMacro& Macro, int PageCount, int CurrentPage,
-                            const QString& FileName) {
-        ++Calls;
-        EXPECT_EQ(Sender, &Header);
-        EXPECT_EQ(PageCount, 12);
-        EXPECT_EQ(CurrentPage, 2);
-        EXPECT_EQ(FileName, "/docs/report.final.pdf");
-        if (Macro.Name.compare("subject", Qt::CaseInsensitive) == 0)
-            Macro.Value = Macro.Get(QStringLiteral("Quarterly figures"));
-    });
+    Title.SetOnGetMacro(
+        [&](TCommentProperties* Sender, TMacro& Macro, int PageCount, int CurrentPage, const QString& FileName) {
+            ++Calls;
+            EXPECT_EQ(Sender, &Header);
+            EXPECT_EQ(PageCount, 12);
+            EXPECT_EQ(CurrentPage, 2);
+            EXPECT_EQ(FileName, "/docs/report.final.pdf");
+            if (Macro.Name.compare("subject", Qt::CaseInsensitive) == 0)
+                Macro.Value = Macro.Get(QStringLiteral("Quarterly figures"));
+        });
     EXPECT_EQ(Caption("[Subject:9] / [other] / [page]"), "Quarterly /  / 007");
     EXPECT_EQ(Calls, 2) << "known macros are not asked";
     EXPECT_EQ(Header.LastCaption(), "Quarterly /  / 007");
@@ -418,12 +420,9 @@ TEST_F(HeaderFooterOptions, MarginTexts)
         const char* Expected;
     };
     const std::vector<TCase> Cases = {
-        {"0.5", "0.2x0.5"},         // without "x" only Y
-        {"1.5x2", "1.5x2"},
-        {" 0.25 x 3 ", "0.25x3"},
-        {"abcx4", "0.25x4"},        // a part that is no number keeps its value
-        {"1x", "1x4"},
-        {"1,5x2", "1x2"},           // a decimal point only
+        {"0.5", "0.2x0.5"},                                                 // without "x" only Y
+        {"1.5x2", "1.5x2"}, {" 0.25 x 3 ", "0.25x3"}, {"abcx4", "0.25x4"},  // a part that is no number keeps its value
+        {"1x", "1x4"},      {"1,5x2", "1x2"},                               // a decimal point only
         {"nothing", "1x2"},
     };
     for (const TCase& Case : Cases) {
@@ -435,12 +434,8 @@ TEST_F(HeaderFooterOptions, MarginTexts)
     EXPECT_EQ(Image.SizeStr(), "0,0");
     EXPECT_EQ(Image.MarginsStr(), "0,0");
     const std::vector<TCase> Pairs = {
-        {"1.5,2.25", "1.5,2.25"},
-        {"(3;4)", "3,4"},
-        {"1.456x2", "1.46,2"},
-        {"7", "7,2"},
-        {"a,b", "7,2"},
-        {"0.001,0", "0,0"},
+        {"1.5,2.25", "1.5,2.25"}, {"(3;4)", "3,4"},   {"1.456x2", "1.46,2"}, {"7", "7,2"},
+        {"a,b", "7,2"},           {"0.001,0", "0,0"},
     };
     for (const TCase& Case : Pairs) {
         Image.SetSizeStr(Case.Text);
@@ -476,11 +471,12 @@ TEST_F(HeaderFooterOptions, PersistedOptionsAndTheirRoundTrip)
     EnumPublishedProps(&Title, List);
     ASSERT_EQ(List.Names(), QStringList({"Header", "Footer", "Numeration"}));
     const TPropertyList& Header = *List.Item(0).Nested;
-    EXPECT_EQ(Header.Names(), QStringList({"Position", "Text", "TextOptions", "Visible", "Font", "VisibleOFF",
-                                           "Image", "MarginsStr"}));
+    EXPECT_EQ(Header.Names(),
+              QStringList({"Position", "Text", "TextOptions", "Visible", "Font", "VisibleOFF", "Image", "MarginsStr"}));
     EXPECT_EQ(Header.Item(4).Nested->Names(),
               QStringList({"IsSetup", "Name", "Style", "Size", "Color", "PDFEmbedding"}));
-    EXPECT_EQ(Header.Item(6).Nested->Names(), QStringList({"FileName", "SizeStr", "Position", "MarginsStr", "Enabled"}));
+    EXPECT_EQ(Header.Item(6).Nested->Names(),
+              QStringList({"FileName", "SizeStr", "Position", "MarginsStr", "Enabled"}));
     EXPECT_EQ(List.Item(2).Nested->Names(), QStringList({"Start", "Len", "ContinuePrevDoc", "ContinuePrevSession"}));
 
     Title.Header()->SetText("Page [page]");
@@ -519,8 +515,8 @@ TEST_F(HeaderFooterOptions, PaintPositionsFollowAlignmentAndMargins)
         TCommentPosition Position;
         bool IsHeader;
     };
-    for (const TCase& Case : {TCase{cpLeft, true}, TCase{cpCenter, true}, TCase{cpRight, true},
-                              TCase{cpLeft, false}, TCase{cpCenter, false}, TCase{cpRight, false}}) {
+    for (const TCase& Case : {TCase{cpLeft, true}, TCase{cpCenter, true}, TCase{cpRight, true}, TCase{cpLeft, false},
+                              TCase{cpCenter, false}, TCase{cpRight, false}}) {
         Header.SetPosition(Case.Position);
         QFont Used;
         const TInk Ink(Paint(Case.IsHeader, Screen, &Used));

@@ -30,7 +30,12 @@ class TPaperTestProperties : public TCustomProperties
     Q_PROPERTY(QObject* Paper READ Paper)
 
 public:
-    enum TPaperTestType { ptPDF, ptDOC, ptHTML };
+    enum TPaperTestType
+    {
+        ptPDF,
+        ptDOC,
+        ptHTML
+    };
     Q_ENUM(TPaperTestType)
 
     explicit TPaperTestProperties(TPropertiesCreateMode Mode = pcmCreate)
@@ -167,9 +172,8 @@ TEST_F(PaperOptions, SizeNamesAndWindowsCodes)
         int Code;
     };
     const std::vector<TCase> Cases = {
-        {papLetter, "Letter", 1}, {pap10X14, "10X14", 16},   {papEnv10, "Env10", 20},
-        {papISOB4, "ISOB4", 42},  {papCustom, "Custom", 40}, {papA0, "A0", 41},
-        {papA2, "A2", 66},        {papAnsiB, "AnsiB", 47},
+        {papLetter, "Letter", 1},  {pap10X14, "10X14", 16}, {papEnv10, "Env10", 20}, {papISOB4, "ISOB4", 42},
+        {papCustom, "Custom", 40}, {papA0, "A0", 41},       {papA2, "A2", 66},       {papAnsiB, "AnsiB", 47},
     };
     TPaperProperties Paper;
     for (const TCase& Case : Cases) {
@@ -296,15 +300,16 @@ TEST_F(PaperOptions, MarginTextInAnyLocale)
         double Inches;
     };
     const std::vector<TCase> Cases = {
-        {"10mm", 10 / 25.4}, {"1,5", 1.5},         {"1.5", 1.5},  {" 2 ", 2},
-        {"25.4 MM", 1},      {"12,7 m m", 0.5},    {"0", 0},      {"1e-1", 0.1},
+        {"10mm", 10 / 25.4}, {"1,5", 1.5},      {"1.5", 1.5}, {" 2 ", 2},
+        {"25.4 MM", 1},      {"12,7 m m", 0.5}, {"0", 0},     {"1e-1", 0.1},
     };
     for (QChar Separator : {u'.', u','}) {
         UseDecimalSeparator(Separator);
         for (const TCase& Case : Cases) {
             TPaperProperties Paper;
             Paper.SetLeftMarginStr(Case.Text);
-            EXPECT_NEAR(Paper.GetMarginIdx(pmLeft), Case.Inches, 1e-12) << Case.Text << " with " << char(Separator.unicode());
+            EXPECT_NEAR(Paper.GetMarginIdx(pmLeft), Case.Inches, 1e-12)
+                << Case.Text << " with " << char(Separator.unicode());
         }
     }
     TPaperProperties Paper;
@@ -339,11 +344,11 @@ TEST_F(PaperOptions, CustomSizeUnits)
     const double A4W = 210 / 25.4;
     const double A4H = 297 / 25.4;
     const std::vector<TCase> Cases = {
-        {"210x297", A4W, A4H},            // a side above 200 without "i": millimetres
+        {"210x297", A4W, A4H},  // a side above 200 without "i": millimetres
         {"210x297mm", A4W, A4H},
         {"8.27x11.69", 8.27, 11.69},
         {"5x7", 5, 7},
-        {"300x400in", 300, 400},          // "i" keeps inches
+        {"300x400in", 300, 400},  // "i" keeps inches
         {"100x150mm", 100 / 25.4, 150 / 25.4},
         {"100x150 MM", 100 / 25.4, 150 / 25.4},
         {"8,5x11", 8.5, 11},

@@ -201,7 +201,7 @@ TEST_F(ProjectData, ResourceNamesFromFileNames)
         bool Exists;
     };
     const std::vector<TCase> Cases = {
-        {"PDScheme.xml", true},       {"pdscheme.XML", true},  {"PD.Scheme.xml", false},  // one dot removed only
+        {"PDScheme.xml", true},       {"pdscheme.XML", true}, {"PD.Scheme.xml", false},  // one dot removed only
         {"Formats/PDFrag.xml", true}, {"Nothing.xml", false},
     };
     for (const TCase& Case : Cases)
@@ -250,7 +250,8 @@ TEST_F(ProjectData, IncludeResolutionOrder)
 
 TEST_F(ProjectData, IncludedElementsTakeThePlaceOfTheInclude)
 {
-    WriteTestFile(Xml("Main.xml"), R"(<a/><include file="Two"/><b/><wizard><p1/><include file="Three"/><p2/></wizard>)");
+    WriteTestFile(Xml("Main.xml"),
+                  R"(<a/><include file="Two"/><b/><wizard><p1/><include file="Three"/><p2/></wizard>)");
     WriteTestFile(Xml("Two.xml"), R"(<x/><!-- note --><y/><include file="Three"/>)");
     WriteTestFile(Xml("Formats/Three.xml"), R"(<z/><w/>)");
     auto Scheme = LoadSchemeXml(Xml("Main.xml"));
@@ -419,8 +420,8 @@ TEST_F(ProjectData, PropertyGetConvertTypeCanonicalizes)
         const char* Value;
         const char* Expected;
     };
-    const std::vector<TCase> Cases = {
-        {"docx", "DOC"}, {"doc", "DOC"}, {"RTF", "DOC"}, {"tif", "TIFF"}, {"xyz", "xyz"}, {"DOCM", "DOCM"}};
+    const std::vector<TCase> Cases = {{"docx", "DOC"}, {"doc", "DOC"}, {"RTF", "DOC"},
+                                      {"tif", "TIFF"}, {"xyz", "xyz"}, {"DOCM", "DOCM"}};
     for (const TCase& Case : Cases) {
         QString Value = Case.Value;
         Data->PropertyGetConvertType(nullptr, Value);
@@ -583,7 +584,7 @@ TEST_F(ProjectData, GetProductInfoCaptions)
         const char* Caption;
     };
     const std::vector<TCase> Cases = {
-        {"PlenarWeftmark", "Plenar Weftmark"}, {"plenarvellum", "Plenar Vellum"}, {"DataToolX", "Data Tool X"},
+        {"PlenarWeftmark", "Plenar Weftmark"}, {"plenarvellum", "Plenar Vellum"},   {"DataToolX", "Data Tool X"},
         {"ABCConverter", "ABCConverter"},      {"PlenarMissive", "Plenar Missive"}, {"", ""},
     };
     for (const TCase& Case : Cases) {
@@ -631,8 +632,9 @@ TEST_F(ProjectData, WizardColorsInOrder)
     EXPECT_EQ(WizardColors[0], WizardColors[2]);
     EXPECT_NE(WizardColors[0], TColor(0xFFE6CC));
     const std::vector<TColor> Fixed = {0xFFFFFF, 0x4F4F2F, 0xFFE6CC, 0xFFAA55, 0xF5F5F5};
-    EXPECT_EQ(std::vector<TColor>({WizardColors[1], WizardColors[3], WizardColors[4], WizardColors[5], WizardColors[6]}),
-              Fixed);
+    EXPECT_EQ(
+        std::vector<TColor>({WizardColors[1], WizardColors[3], WizardColors[4], WizardColors[5], WizardColors[6]}),
+        Fixed);
 }
 
 }  // namespace

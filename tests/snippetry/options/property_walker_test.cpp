@@ -1,8 +1,8 @@
 #include "snippetry/options/property_walker.h"
 
-#include "platform/crypto/data_protection.h"
-#include "platform/core/date_time.h"
 #include "common/scoped_env.h"
+#include "platform/core/date_time.h"
+#include "platform/crypto/data_protection.h"
 #include "snippetry/foundation/file_list.h"
 #include "snippetry/foundation/xml_ini.h"
 #include "snippetry/foundation/xml_tree.h"
@@ -53,10 +53,18 @@ TEST_F(OptionPersistence, WritesEveryKindInItsTextForm)
     Props.SaveToIni(Store.Ini);
 
     const std::vector<std::pair<const char*, QString>> Expected = {
-        {"Recursive", "False"},     {"Elements", "<empty>"},  {"Title", "<#0>"},
-        {"Quality", "tqHigh"},      {"Count", "-42"},         {"BigNumber", "9000000000"},
-        {"Scale", "2.5"},           {"Delimiter", "65"},      {"Charset", "koi8-r"},
-        {"Extra", "free text"},     {"Silent", "False"},      {"CheckFileMode", "cfmAsk"},
+        {"Recursive", "False"},
+        {"Elements", "<empty>"},
+        {"Title", "<#0>"},
+        {"Quality", "tqHigh"},
+        {"Count", "-42"},
+        {"BigNumber", "9000000000"},
+        {"Scale", "2.5"},
+        {"Delimiter", "65"},
+        {"Charset", "koi8-r"},
+        {"Extra", "free text"},
+        {"Silent", "False"},
+        {"CheckFileMode", "cfmAsk"},
         {"KeepFolderStructure", "True"},
     };
     for (const auto& [Name, Text] : Expected)
@@ -161,8 +169,8 @@ TEST_F(OptionPersistence, OnlyStoredWritableOptionsAreWritten)
     // Read-only, not stored, wizard and cmd options, the ignored ConvertType,
     // QObject's own name and types the walker does not know.
     for (const char* Name : {"FileCount", "PageCount", "CurrentExt", "Destination", "FontCmd", "LogTemplate",
-                             "LogFileName", "ConvertTypeCmd", "wizardShowThreads", "wizardPageIndex",
-                             "cmdLastCounter", "ConvertType", "objectName", "Recent", "NoGUI"})
+                             "LogFileName", "ConvertTypeCmd", "wizardShowThreads", "wizardPageIndex", "cmdLastCounter",
+                             "ConvertType", "objectName", "Recent", "NoGUI"})
         EXPECT_FALSE(Store.Has(Name)) << Name;
     for (const char* Name : {"Format", "Missing"})
         EXPECT_EQ(Store.Key()->FindNode(Name), nullptr) << Name;
@@ -405,9 +413,12 @@ TEST_F(OptionPersistence, ReflectionHelpers)
     EXPECT_FALSE(IsPasswordProperty(Meta, QStringLiteral("Title")));
 
     const std::vector<std::pair<const char*, TPropertyKind>> Kinds = {
-        {"Elements", pkSet},   {"Quality", pkEnumeration}, {"Recursive", pkBoolean}, {"Count", pkInteger},
-        {"BigNumber", pkInt64}, {"Scale", pkFloat},        {"Delimiter", pkChar},    {"Title", pkString},
-        {"Charset", pkAnsiString}, {"Extra", pkVariant},   {"PDF", pkObject},        {"Recent", pkUnsupported},
+        {"Elements", pkSet},        {"Quality", pkEnumeration},
+        {"Recursive", pkBoolean},   {"Count", pkInteger},
+        {"BigNumber", pkInt64},     {"Scale", pkFloat},
+        {"Delimiter", pkChar},      {"Title", pkString},
+        {"Charset", pkAnsiString},  {"Extra", pkVariant},
+        {"PDF", pkObject},          {"Recent", pkUnsupported},
         {"LogMode", pkEnumeration}, {"CheckFileMode", pkEnumeration},
     };
     for (const auto& [Name, Kind] : Kinds) {
@@ -418,4 +429,4 @@ TEST_F(OptionPersistence, ReflectionHelpers)
     EXPECT_EQ(RectToStr(TRect{-1, 2, 30, 40}), "(-1,2,30,40)");
 }
 
-} // namespace
+}  // namespace

@@ -287,8 +287,7 @@ TEST_F(SourceExpansion, SourcesThatMatchNothing)
         QString Message;
     };
     const std::vector<TCase> Cases = {
-        {Root + "e/*.pdf",
-         "No files found in the folder\r\n" + Root + "e/*.pdf\rmatching mask\r\n*.pdf"},
+        {Root + "e/*.pdf", "No files found in the folder\r\n" + Root + "e/*.pdf\rmatching mask\r\n*.pdf"},
         {Root + "e", "No files found in the folder\r\n" + Root + "e"},
         {Root + "empty/", "No files found in the folder\r\n" + Root + "empty/"},
         {Root + "e/missing.pdf", "No files found matching mask\r\n" + Root + "e/missing.pdf"},
@@ -324,8 +323,8 @@ TEST_F(SourceExpansion, ListFileEntriesWithQuotes)
     Make("with space/a b.pdf");
     Make("plain.pdf");
     Make("lst/c.pdf");
-    const QString ListFile =
-        Make("files.txt", ("\"" + Root + "with space/a b.pdf\"\r\n\r\n" + Root + "plain.pdf\n" + Root + "lst\n").toUtf8());
+    const QString ListFile = Make(
+        "files.txt", ("\"" + Root + "with space/a b.pdf\"\r\n\r\n" + Root + "plain.pdf\n" + Root + "lst\n").toUtf8());
     Keys->LoadListFile(ListFile);
     EXPECT_EQ(Names(), QStringList({"with space/a b.pdf", "plain.pdf", "lst/c.pdf"}));
     // The list found its common base folder.

@@ -2,7 +2,8 @@
 
 #include <QMetaEnum>
 
-TTestFormatProperties::TTestFormatProperties(TCustomProperties* AOwner) : TCustomFormatProperties(AOwner) {}
+TTestFormatProperties::TTestFormatProperties(TCustomProperties* AOwner) : TCustomFormatProperties(AOwner)
+{}
 
 bool TTestFormatProperties::IsCmdKeyVisible(const QString& PropName)
 {
@@ -17,18 +18,13 @@ bool TTestFormatProperties::ShowWizardPage(const QString& Page, TCustomPropertie
 
 TTestSubProperties::TTestSubProperties(TPropertiesCreateMode Mode)
     : TCustomProperties(Mode), FFilter(std::make_unique<TTestImageProperties>(this))
-{
-}
+{}
 
 TTestProperties::TTestProperties(TPropertiesCreateMode Mode)
-    : TCustomProperties(Mode),
-      FPDF(std::make_unique<TTestFormatProperties>(this)),
-      FTIFF(std::make_unique<TTestFormatProperties>(this)),
-      FJPEG(std::make_unique<TTestFormatProperties>(this)),
-      FImage(std::make_unique<TTestImageProperties>(this)),
-      FPaper(std::make_unique<TTestFormatProperties>(this)),
-      FDoc(std::make_unique<TTestFormatProperties>(this)),
-      FMail(std::make_unique<TTestSubProperties>(Mode))
+    : TCustomProperties(Mode), FPDF(std::make_unique<TTestFormatProperties>(this)),
+      FTIFF(std::make_unique<TTestFormatProperties>(this)), FJPEG(std::make_unique<TTestFormatProperties>(this)),
+      FImage(std::make_unique<TTestImageProperties>(this)), FPaper(std::make_unique<TTestFormatProperties>(this)),
+      FDoc(std::make_unique<TTestFormatProperties>(this)), FMail(std::make_unique<TTestSubProperties>(Mode))
 {
     SetConvertType(ctPDF);
 }

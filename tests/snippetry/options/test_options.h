@@ -114,12 +114,30 @@ class TTestProperties : public TCustomProperties
     Q_CLASSINFO("password", "Pass")
 
 public:
-    enum TTestConvertType { ctPDF, ctTIFF, ctJPEG, ctDOC, ctCSV, ctTXT };
+    enum TTestConvertType
+    {
+        ctPDF,
+        ctTIFF,
+        ctJPEG,
+        ctDOC,
+        ctCSV,
+        ctTXT
+    };
     Q_ENUM(TTestConvertType)
-    enum TPageElement { peHeader = 0x1, peFooter = 0x2, peWatermark = 0x4 };
+    enum TPageElement
+    {
+        peHeader = 0x1,
+        peFooter = 0x2,
+        peWatermark = 0x4
+    };
     Q_DECLARE_FLAGS(TPageElements, TPageElement)
     Q_FLAG(TPageElements)
-    enum TQuality { tqLow, tqNormal, tqHigh };
+    enum TQuality
+    {
+        tqLow,
+        tqNormal,
+        tqHigh
+    };
     Q_ENUM(TQuality)
 
     explicit TTestProperties(TPropertiesCreateMode Mode = pcmCreate);

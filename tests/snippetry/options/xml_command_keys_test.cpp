@@ -206,8 +206,8 @@ TEST_F(CommandKeyXml, CmdAttributesCommentsAndExamples)
     EXPECT_TRUE(Keys->NoDestination);
     EXPECT_TRUE(Keys->AcceptRelativePaths);
     EXPECT_EQ(Keys->FindCommand("t")->Comment, "line 1<br>line 2");
-    EXPECT_TRUE(Keys->GetHelp(false).contains("prog &lt;src&gt; &lt;dst&gt;") ||
-                Keys->GetHelp(false).contains("prog <src> <dst>"));
+    EXPECT_TRUE(Keys->GetHelp(false).contains("prog &lt;src&gt; &lt;dst&gt;")
+                || Keys->GetHelp(false).contains("prog <src> <dst>"));
     auto Plain = Load("<cmd/>");
     EXPECT_FALSE(Plain->NoDestination);
     EXPECT_FALSE(Plain->AcceptRelativePaths);

@@ -133,7 +133,8 @@ class CodeGeneratorPage : public CodeGenerator
 protected:
     void SetUp() override
     {
-        Folder.WriteTemplate(QStringLiteral("MSCMD"), "{\"name\":\"Windows batch\",\"ext\":\"bat\"}\n\"[app]\" [cmd]\n");
+        Folder.WriteTemplate(QStringLiteral("MSCMD"),
+                             "{\"name\":\"Windows batch\",\"ext\":\"bat\"}\n\"[app]\" [cmd]\n");
         Code = std::make_unique<TSnippetryProperties>();
         Page = std::make_unique<TCodeWizardGenerateFrame>();
         Page->AfterConstruction();
@@ -155,8 +156,8 @@ TEST_F(CodeGeneratorPage, HighlighterFollowsTheExtension)
         QString Highlighter;  // empty: none
     };
     const std::vector<TRow> Rows = {
-        {"py", "Python"}, {".bat", "Batch"}, {"CMD", "Batch"}, {".PYX", "Cython"},
-        {"vbs", "Visual Basic"}, {"txt", ""}, {"", ""},
+        {"py", "Python"},        {".bat", "Batch"}, {"CMD", "Batch"}, {".PYX", "Cython"},
+        {"vbs", "Visual Basic"}, {"txt", ""},       {"", ""},
     };
     for (const TRow& Row : Rows) {
         Folder.WriteTemplate(QStringLiteral("H"), "{\"name\":\"H\",\"ext\":\"" + Row.Ext + "\"}\nx\n");
@@ -232,7 +233,8 @@ TEST_F(CodeGeneratorPage, UnwritableTargetIsShown)
     Page->edFileName->setText(Folder.Path() + QStringLiteral("missing/folder/demo"));
     Page->SaveProject();
     ASSERT_EQ(Messages->Texts().size(), 1);
-    EXPECT_TRUE(Messages->Texts().first().startsWith("Cannot create file \"" + Folder.Path() + "missing/folder/demo.bat\""));
+    EXPECT_TRUE(
+        Messages->Texts().first().startsWith("Cannot create file \"" + Folder.Path() + "missing/folder/demo.bat\""));
     EXPECT_TRUE(Shell->Calls.isEmpty());
 }
 

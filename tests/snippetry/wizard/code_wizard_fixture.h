@@ -55,7 +55,11 @@ class TCodeTestProperties : public TCustomProperties
     Q_PROPERTY(bool Duplex MEMBER Duplex)
 
 public:
-    enum TOrientation { orPortrait, orLandscape };
+    enum TOrientation
+    {
+        orPortrait,
+        orLandscape
+    };
     Q_ENUM(TOrientation)
 
     explicit TCodeTestProperties(TPropertiesCreateMode Mode = pcmCreate) : TCustomProperties(Mode) {}
@@ -72,7 +76,12 @@ class TConvertTestProperties : public TCustomProperties
     Q_PROPERTY(TConvertType ConvertType MEMBER ConvertType)
 
 public:
-    enum TConvertType { ctPDF, ctTIFF, ctJPG };
+    enum TConvertType
+    {
+        ctPDF,
+        ctTIFF,
+        ctJPG
+    };
     Q_ENUM(TConvertType)
 
     explicit TConvertTestProperties(TPropertiesCreateMode Mode = pcmCreate) : TCustomProperties(Mode) {}
@@ -87,7 +96,10 @@ class TSingleTargetProperties : public TCustomProperties
     Q_PROPERTY(TConvertType ConvertType MEMBER ConvertType)
 
 public:
-    enum TConvertType { ctPDF };
+    enum TConvertType
+    {
+        ctPDF
+    };
     Q_ENUM(TConvertType)
 
     explicit TSingleTargetProperties(TPropertiesCreateMode Mode = pcmCreate) : TCustomProperties(Mode) {}

@@ -53,7 +53,8 @@ protected:
     void SetUp() override
     {
         ClearTerminationRequest();
-        Folder.WriteTemplate(QStringLiteral("MSCMD"), "{\"name\":\"Windows batch\",\"ext\":\"bat\"}\n\"[app]\" [cmd]\n");
+        Folder.WriteTemplate(QStringLiteral("MSCMD"),
+                             "{\"name\":\"Windows batch\",\"ext\":\"bat\"}\n\"[app]\" [cmd]\n");
         Folder.WriteTemplate(QStringLiteral("Python"), "{\"name\":\"Python\",\"ext\":\"py\"}\nrun('[app]')\n");
         FOldUserDataFolder = UserDataFolder;
         UserDataFolder = Folder.Path() + QStringLiteral("user/");
@@ -260,8 +261,7 @@ TEST_F(CodeWizardForm, MainFormStartMovesToTheLastPage)
 // ------------------------------------------------------------ the pages
 
 class CodeWizardPages : public CodeWizardForm
-{
-};
+{};
 
 TEST_F(CodeWizardPages, CmdPageNeedsTheSchemesCmd)
 {
@@ -286,8 +286,8 @@ TEST_F(CodeWizardPages, CmdPageShowsDestinationThenOptions)
     TWizardCmdFrame Page;
     Page.SetProperties(&Props);
     Page.Load();
-    EXPECT_EQ(Page.mmoCmd->toPlainText(), '"' + QCoreApplication::applicationFilePath() +
-                                              "\" \"/out/x.pdf\" -logmode o -title \"My title\"");
+    EXPECT_EQ(Page.mmoCmd->toPlainText(),
+              '"' + QCoreApplication::applicationFilePath() + "\" \"/out/x.pdf\" -logmode o -title \"My title\"");
     EXPECT_EQ(Props.Destination(), "/out/x.pdf") << "the wizard's options stay as they are";
 }
 

@@ -30,7 +30,11 @@ class TCommentTestProperties : public TCustomProperties
     Q_PROPERTY(QObject* Title READ Title)
 
 public:
-    enum TConvertType { ctPDF, ctHTML };
+    enum TConvertType
+    {
+        ctPDF,
+        ctHTML
+    };
     Q_ENUM(TConvertType)
 
     TPageTitle* Title() const { return FTitle.get(); }
@@ -263,8 +267,8 @@ TEST_F(CommentPages, EmbeddingOnlyForThePDFTarget)
         TCommentTestProperties::TConvertType Target;
         bool Shown;
     };
-    for (const TRow& Row : std::vector<TRow>{{TCommentTestProperties::ctPDF, true},
-                                             {TCommentTestProperties::ctHTML, false}}) {
+    for (const TRow& Row :
+         std::vector<TRow>{{TCommentTestProperties::ctPDF, true}, {TCommentTestProperties::ctHTML, false}}) {
         Props.ConvertType = Row.Target;
         const auto Page = LoadedPage<TWizardHeaderFrame>(&Props);
         EXPECT_EQ(!Page->cbPDFEmbedding->isHidden(), Row.Shown);
@@ -374,10 +378,8 @@ TEST_F(CommentPages, AspectCoupling)
         QString Other;
     };
     const std::vector<TRow> Rows = {
-        {true, "4", "2"},
-        {false, "3", "6"},
-        {true, "abc", "3"},   // not a number: the height stays
-        {true, "-1", "3"},    // negative: the height stays
+        {true, "4", "2"},      {false, "3", "6"}, {true, "abc", "3"},  // not a number: the height stays
+        {true, "-1", "3"},                                             // negative: the height stays
         {true, "1.5", "0.75"},
     };
     for (const TRow& Row : Rows) {

@@ -323,8 +323,8 @@ TEST_F(WizardForm, HelpButtonOpensThePageHelp)
     });
     WizardOpenLinkHook() = SavedHook;
     ProgramName = SavedName;
-    EXPECT_EQ(Link, QString::fromLatin1(TProjectData::ProductSite) +
-                        QStringLiteral("/help.php?Product=ax%20Snippetry&Frame=FormPage"));
+    EXPECT_EQ(Link, QString::fromLatin1(TProjectData::ProductSite)
+                        + QStringLiteral("/help.php?Product=ax%20Snippetry&Frame=FormPage"));
 }
 
 }  // namespace

@@ -130,8 +130,7 @@ TEST_F(HelpModule, SameLanguagePublishesNothing)
     IMessageBusEx* OldBus = GlobalMessageBus;
     GlobalMessageBus = &Bus;
     TLanguageChanges Changes;
-    Bus.Subscribe(QStringLiteral("language.change"),
-                  TMessageBusClientEvent(&Changes, &TLanguageChanges::Notify));
+    Bus.Subscribe(QStringLiteral("language.change"), TMessageBusClientEvent(&Changes, &TLanguageChanges::Notify));
     {
         TDataModuleHelp Help;
         Help.SwitchLanguage(QStringLiteral("DE"));

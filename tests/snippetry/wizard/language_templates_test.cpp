@@ -28,7 +28,8 @@ protected:
 
     void WriteTemplates()
     {
-        Folder.WriteTemplate(QStringLiteral("MSCMD"), "{\"name\":\"Windows batch\",\"ext\":\"bat\"}\n\"[app]\" [cmd]\n");
+        Folder.WriteTemplate(QStringLiteral("MSCMD"),
+                             "{\"name\":\"Windows batch\",\"ext\":\"bat\"}\n\"[app]\" [cmd]\n");
         Folder.WriteTemplate(QStringLiteral("Python"), "{\"name\": \"Python\", \"ext\": \".py\"}\nimport subprocess\n");
         Folder.WriteTemplate(QStringLiteral("Sample"), "plain text\n");
         Folder.WriteTemplate(QStringLiteral("sub/Other"), "{\"name\":\"Other\",\"ext\":\"o\"}\n");
@@ -43,7 +44,8 @@ protected:
 TEST_F(LanguageTemplates, Header)
 {
     QStringEncoder Utf16(QStringEncoder::Utf16LE);
-    const QByteArray Utf16Header = "\xFF\xFE" + QByteArray(Utf16(QStringLiteral("{\"name\":\"W\u00E9\",\"ext\":\"cmd\"}\r\nx")));
+    const QByteArray Utf16Header =
+        "\xFF\xFE" + QByteArray(Utf16(QStringLiteral("{\"name\":\"W\u00E9\",\"ext\":\"cmd\"}\r\nx")));
     struct TRow
     {
         const char* Name;
@@ -54,7 +56,8 @@ TEST_F(LanguageTemplates, Header)
     };
     const std::vector<TRow> Rows = {
         {"header", "{\"name\":\"Windows batch\",\"ext\":\"bat\"}\r\nbody", "Windows batch", "bat", {}},
-        {"header after text", "rem {\"name\":\"x\",\"ext\":\"y\"}", "", "", QStringLiteral("illegal value at offset 1")},
+        {"header after text", "rem {\"name\":\"x\",\"ext\":\"y\"}", "", "",
+         QStringLiteral("illegal value at offset 1")},
         {"dotted ext", "  {\"ext\": \".py\", \"name\": \"Python 3\", \"more\": 1}", "Python 3", ".py", {}},
         {"no header", "echo [app]\n{not the first line", "Sample.v2", "", {}},
         {"empty file", "", "Sample.v2", "", {}},

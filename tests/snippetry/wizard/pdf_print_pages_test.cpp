@@ -233,15 +233,15 @@ TEST_F(PdfPrintPages, ScalingPageTable)
     {
         double Scaling;
         int PaperSize;
-        int ScalingItem;   // 0 None, 1 Fit to page
-        QString Paper;     // selected on loading
+        int ScalingItem;  // 0 None, 1 Fit to page
+        QString Paper;    // selected on loading
         double SavedScaling;
     };
     const std::vector<TRow> Rows = {
-        {0.0, 0, 1, "A4", 0.0},     // the printer's default paper
+        {0.0, 0, 1, "A4", 0.0},  // the printer's default paper
         {1.0, 5, 0, "Legal", 1.0},
-        {0.5, 9, 0, "A4", 1.0},     // any factor loads as "None" and saves as actual size
-        {2.0, 70, 0, "A4", 1.0},    // a paper the printer lacks: its default one
+        {0.5, 9, 0, "A4", 1.0},   // any factor loads as "None" and saves as actual size
+        {2.0, 70, 0, "A4", 1.0},  // a paper the printer lacks: its default one
     };
     for (const TRow& Row : Rows) {
         Props->SetScaling(Row.Scaling);
@@ -299,14 +299,14 @@ TEST_F(PdfPrintPages, PageRangePage)
     struct TRow
     {
         QString Range;
-        bool AllPages;      // chosen before saving
+        bool AllPages;  // chosen before saving
         QString Typed;
         QString Saved;
     };
     const std::vector<TRow> Rows = {
         {"", false, "2, 4-", "2, 4-"},  // stored as typed, not checked here
         {"1-3", true, "1-3", ""},
-        {"7", false, "", ""},           // "Pages" with nothing typed means all pages
+        {"7", false, "", ""},  // "Pages" with nothing typed means all pages
     };
     for (const TRow& Row : Rows) {
         Props->SetRange(Row.Range);
@@ -348,9 +348,9 @@ TEST_F(PdfPrintPages, MultipagePreviewCells)
         QRgb Color;
     };
     const std::vector<TPixel> Pixels = {
-        {7, 7, White},     {8, 8, Outline},    {9, 9, Fill},         {96, 50, Outline},  // last column of cell 1
-        {97, 50, White},   {105, 50, Outline}, {8, 95, Outline},     {8, 96, White},
-        {8, 104, Outline}, {290, 191, Outline}, {291, 191, White},   {150, 150, Fill},
+        {7, 7, White},     {8, 8, Outline},     {9, 9, Fill},      {96, 50, Outline},  // last column of cell 1
+        {97, 50, White},   {105, 50, Outline},  {8, 95, Outline},  {8, 96, White},
+        {8, 104, Outline}, {290, 191, Outline}, {291, 191, White}, {150, 150, Fill},
     };
     for (const TPixel& Pixel : Pixels)
         EXPECT_EQ(Preview.pixel(Pixel.X, Pixel.Y), Pixel.Color) << Pixel.X << "," << Pixel.Y;
@@ -563,12 +563,13 @@ TEST_F(PdfPrintPages, PagesRunInsideTheWizard)
         <page class="PDFPrintSeparator" caption="Separator"/>
         <page class="PDFPrintFinish" caption="Finish"/>
     </wizard>)");
-    const QStringList Classes = {
-        "TWizardPDFPrintSelectPrinterFrame", "TWizardHeaderFrame", "TWizardHeaderImageFrame",
-        "TWizardFooterFrame", "TWizardFooterImageFrame", "TWizardPDFPrintOrinentationFrame",
-        "TWizardPDFPrintBINFrame", "TWizardPDFPrinterRangeFrame", "TWizardPDFPrinterMultiPageFrame",
-        "TWizardPDFPrintScaleFrame", "TWizardPDFPrintColorFrame", "TWizardPDFPrintQualityFrame",
-        "TWizardPDFPrintSeparatorFrame", "TWizardPDFPrintFinishFrame"};
+    const QStringList Classes = {"TWizardPDFPrintSelectPrinterFrame", "TWizardHeaderFrame",
+                                 "TWizardHeaderImageFrame",           "TWizardFooterFrame",
+                                 "TWizardFooterImageFrame",           "TWizardPDFPrintOrinentationFrame",
+                                 "TWizardPDFPrintBINFrame",           "TWizardPDFPrinterRangeFrame",
+                                 "TWizardPDFPrinterMultiPageFrame",   "TWizardPDFPrintScaleFrame",
+                                 "TWizardPDFPrintColorFrame",         "TWizardPDFPrintQualityFrame",
+                                 "TWizardPDFPrintSeparatorFrame",     "TWizardPDFPrintFinishFrame"};
     Props->List().Add(QStringLiteral("/docs/a.pdf"));  // START needs a source
     TScopedMessageRecorder Messages;
     TCustomWizard Wizard;
@@ -654,7 +655,8 @@ TEST_F(PdfPrintPagesBatFile, OneSourceIsQuotedWithItsFullPath)
     Props->List().Add(Dir.filePath(QStringLiteral("docs/Übersicht 1.pdf")));
     const QString Name = Dir.filePath(QStringLiteral("print"));
     const QByteArray Bytes = SaveBat(Name, Name + ".bat");
-    const QString Line = Program() + QStringLiteral(" \"") + Dir.filePath(QStringLiteral("docs/Übersicht 1.pdf")) + QStringLiteral("\" ");
+    const QString Line = Program() + QStringLiteral(" \"") + Dir.filePath(QStringLiteral("docs/Übersicht 1.pdf"))
+                         + QStringLiteral("\" ");
     ASSERT_TRUE(Bytes.endsWith("\r\n")) << Bytes.constData();
     EXPECT_EQ(Bytes.count("\r\n"), 1);
     const QString Text = QString::fromUtf8(Bytes);
@@ -679,7 +681,8 @@ TEST_F(PdfPrintPagesBatFile, SeveralSourcesGiveTheirBaseFolder)
             Props->List().FindBasePath();
         const QString Name = Dir.filePath(QStringLiteral("several.bat"));
         const QString Text = QString::fromUtf8(SaveBat(Name, Name));
-        EXPECT_TRUE(Text.startsWith(Program() + QStringLiteral(" \"") + Dir.filePath(QStringLiteral("docs/")) + QStringLiteral("\" -")))
+        EXPECT_TRUE(Text.startsWith(Program() + QStringLiteral(" \"") + Dir.filePath(QStringLiteral("docs/"))
+                                    + QStringLiteral("\" -")))
             << Text.toStdString();
     }
 }

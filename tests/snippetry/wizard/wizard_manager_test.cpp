@@ -112,10 +112,11 @@ const QStringList KnownPageNames = {"Cmd",
                                     "TextFont"};
 
 // The pages built so far; each page unit adds its names here.
-const QStringList BuiltPageNames = {"Cmd", "ConvertType", "axSelectLanguage", "axGenerateScript", "PDFTray",
-                                    "PDFColor", "PDFPrintFinish", "PDFPrintMultipage", "PDFOrientation",
-                                    "PDFPrintQuality", "PDFScaling", "PDFPrinterSelect", "PDFPrintSeparator",
-                                    "Header", "Footer", "FooterImage", "HeaderImage", "PDFPageRange"};
+const QStringList BuiltPageNames = {
+    "Cmd",         "ConvertType",      "axSelectLanguage",  "axGenerateScript", "PDFTray",
+    "PDFColor",    "PDFPrintFinish",   "PDFPrintMultipage", "PDFOrientation",   "PDFPrintQuality",
+    "PDFScaling",  "PDFPrinterSelect", "PDFPrintSeparator", "Header",           "Footer",
+    "FooterImage", "HeaderImage",      "PDFPageRange"};
 
 class TOtherTestPage : public TWizardTestPage
 {

@@ -16,8 +16,7 @@
 
 TWizardTestProperties::TWizardTestProperties(TPropertiesCreateMode Mode)
     : TCustomProperties(Mode), FPDF(std::make_unique<TWizardTestPDF>())
-{
-}
+{}
 
 QStringList TWizardTestPage::InitBindings;
 

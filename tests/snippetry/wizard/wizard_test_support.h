@@ -37,7 +37,12 @@ class TWizardTestPDF : public QObject
     Q_PROPERTY(TCompression Compression MEMBER Compression)
 
 public:
-    enum TCompression { None, Deflate, LZW };
+    enum TCompression
+    {
+        None,
+        Deflate,
+        LZW
+    };
     Q_ENUM(TCompression)
 
     TCompression Compression = None;
@@ -58,11 +63,27 @@ class TWizardTestProperties : public TCustomProperties
     Q_PROPERTY(QObject* PDF READ PDF)
 
 public:
-    enum TTarget { ctPDF, ctTIFF, ctDOC };
+    enum TTarget
+    {
+        ctPDF,
+        ctTIFF,
+        ctDOC
+    };
     Q_ENUM(TTarget)
-    enum TMode { mFirst, mSecond, mThird };
+    enum TMode
+    {
+        mFirst,
+        mSecond,
+        mThird
+    };
     Q_ENUM(TMode)
-    enum TPart { ptA = 0x1, ptB = 0x2, ptC = 0x4, ptD = 0x8 };
+    enum TPart
+    {
+        ptA = 0x1,
+        ptB = 0x2,
+        ptC = 0x4,
+        ptD = 0x8
+    };
     Q_DECLARE_FLAGS(TParts, TPart)
     Q_FLAG(TParts)
 

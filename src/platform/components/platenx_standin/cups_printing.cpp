@@ -116,14 +116,12 @@ QString WaitForJob(int JobId)
         if (!Status.Error.isEmpty())
             return Status.Error;
         switch (Status.State) {
-        case IPP_JSTATE_COMPLETED:
-            return QString();
+        case IPP_JSTATE_COMPLETED: return QString();
         case IPP_JSTATE_ABORTED:
             return WithReason(QStringLiteral("Print job %1 was aborted").arg(JobId), Status.Message);
         case IPP_JSTATE_CANCELED:
             return WithReason(QStringLiteral("Print job %1 was cancelled").arg(JobId), Status.Message);
-        default:
-            break;
+        default: break;
         }
         if (std::chrono::steady_clock::now() >= Deadline) {
             return QStringLiteral("Print job %1 did not finish within %2 seconds")

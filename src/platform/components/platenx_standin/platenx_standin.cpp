@@ -48,8 +48,8 @@ private:
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) HRESULT PlatenXCreateInstance(const QUuid* ClassId,
-                                                                                 const QUuid* Iid, void** Object)
+extern "C" __attribute__((visibility("default"))) HRESULT PlatenXCreateInstance(const QUuid* ClassId, const QUuid* Iid,
+                                                                                void** Object)
 {
     if (!ClassId || !Iid || !Object)
         return E_POINTER;

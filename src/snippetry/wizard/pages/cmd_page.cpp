@@ -52,12 +52,13 @@ void TWizardCmdFrame::Load()
     TxmlNode* Scheme = ProjectData ? ProjectData->SchemeXML() : nullptr;
     TxmlNode* Cmd = Scheme ? Scheme->FindNode("cmd") : nullptr;
     if (!Cmd)
-        throw EAssertionFailed(QStringLiteral("Assertion failure (Converter\\Core\\Wizard\\frWizardCmdFrame, line 57)"));
+        throw EAssertionFailed(
+            QStringLiteral("Assertion failure (Converter\\Core\\Wizard\\frWizardCmdFrame, line 57)"));
     TXMLCommandKeys Keys(Cmd, Scheme->FindNode("filter"), Scheme->FindNode("converters"));
     // The table's own option set stays its own; it only borrows the wizard's.
     Keys.SetProperties(Properties());
-    mmoCmd->setPlainText(u'"' + QCoreApplication::applicationFilePath() + QStringLiteral("\" ") +
-                         Keys.GenerateCommandLine());
+    mmoCmd->setPlainText(u'"' + QCoreApplication::applicationFilePath() + QStringLiteral("\" ")
+                         + Keys.GenerateCommandLine());
 }
 
 void TWizardCmdFrame::bnCopyClick()

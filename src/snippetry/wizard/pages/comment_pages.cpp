@@ -30,11 +30,11 @@
 
 namespace {
 
-const bool Registered = (RegisterWizardFrame(FrameClassOf<TWizardHeaderFrame>(), QStringLiteral("Header")),
-                         RegisterWizardFrame(FrameClassOf<TWizardFooterFrame>(), QStringLiteral("Footer")),
-                         RegisterWizardFrame(FrameClassOf<TWizardFooterImageFrame>(), QStringLiteral("FooterImage")),
-                         RegisterWizardFrame(FrameClassOf<TWizardHeaderImageFrame>(), QStringLiteral("HeaderImage")),
-                         true);
+const bool Registered =
+    (RegisterWizardFrame(FrameClassOf<TWizardHeaderFrame>(), QStringLiteral("Header")),
+     RegisterWizardFrame(FrameClassOf<TWizardFooterFrame>(), QStringLiteral("Footer")),
+     RegisterWizardFrame(FrameClassOf<TWizardFooterImageFrame>(), QStringLiteral("FooterImage")),
+     RegisterWizardFrame(FrameClassOf<TWizardHeaderImageFrame>(), QStringLiteral("HeaderImage")), true);
 
 constexpr double MaxMargin = 1000;
 constexpr double MarginStep = 0.1;
@@ -50,11 +50,10 @@ struct TColorIdent
     const char* Name;
 };
 constexpr TColorIdent ColorIdents[] = {
-    {0x000000, "Black"},  {0x000080, "Maroon"}, {0x008000, "Green"},      {0x008080, "Olive"},
-    {0x800000, "Navy"},   {0x800080, "Purple"}, {0x808000, "Teal"},       {0x808080, "Gray"},
-    {0xC0C0C0, "Silver"}, {0x0000FF, "Red"},    {0x00FF00, "Lime"},       {0x00FFFF, "Yellow"},
-    {0xFF0000, "Blue"},   {0xFF00FF, "Fuchsia"}, {0xFFFF00, "Aqua"},      {0xFFFFFF, "White"},
-    {0xC0DCC0, "MoneyGreen"}, {0xF0CAA6, "SkyBlue"}, {0xF0FBFF, "Cream"}, {0xA4A0A0, "MedGray"},
+    {0x000000, "Black"},  {0x000080, "Maroon"},     {0x008000, "Green"},   {0x008080, "Olive"},   {0x800000, "Navy"},
+    {0x800080, "Purple"}, {0x808000, "Teal"},       {0x808080, "Gray"},    {0xC0C0C0, "Silver"},  {0x0000FF, "Red"},
+    {0x00FF00, "Lime"},   {0x00FFFF, "Yellow"},     {0xFF0000, "Blue"},    {0xFF00FF, "Fuchsia"}, {0xFFFF00, "Aqua"},
+    {0xFFFFFF, "White"},  {0xC0DCC0, "MoneyGreen"}, {0xF0CAA6, "SkyBlue"}, {0xF0FBFF, "Cream"},   {0xA4A0A0, "MedGray"},
 };
 
 QString ColorIdent(TColor Color)
@@ -97,8 +96,7 @@ QIcon PositionIcon(TCommentPosition Position)
     return QIcon(Picture);
 }
 
-QToolButton* MakePositionButton(QGroupBox* Group, const char* Name, const QString& Caption,
-                                TCommentPosition Position)
+QToolButton* MakePositionButton(QGroupBox* Group, const char* Name, const QString& Caption, TCommentPosition Position)
 {
     auto* Button = new QToolButton(Group);
     Button->setObjectName(QString::fromLatin1(Name));
@@ -270,8 +268,8 @@ TWizardCommonCommentFrame::TWizardCommonCommentFrame(QWidget* AOwner) : TCommonW
     NumGrid->addWidget(MakeLabel(QStringLiteral("Digits:"), gbNum), 0, 2);
     NumGrid->addWidget(edLen, 0, 3);
     NumGrid->addWidget(rbContinuePrev, 1, 0, 1, 2);
-    NumGrid->addWidget(MakeLabel(QStringLiteral("(if unchecked the system starts over with each folder)"), gbNum),
-                       1, 2, 1, 2);
+    NumGrid->addWidget(MakeLabel(QStringLiteral("(if unchecked the system starts over with each folder)"), gbNum), 1, 2,
+                       1, 2);
     NumGrid->addWidget(cbContinuePrevSession, 2, 0, 1, 2);
     NumGrid->addWidget(lb1, 2, 2, 1, 2);
 
@@ -486,8 +484,7 @@ TCommonCommentImageWizardFrame::TCommonCommentImageWizardFrame(QWidget* AOwner) 
     Layout->addLayout(Top, 1);
     Layout->addLayout(Groups);
 
-    connect(btnSelectImage, &QPushButton::clicked, this,
-            [this] { RunGuarded([this] { btnSelectImageClick(); }); });
+    connect(btnSelectImage, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnSelectImageClick(); }); });
     connect(btnClear, &QPushButton::clicked, this, &TCommonCommentImageWizardFrame::btnClearClick);
     for (QToolButton* Button : {btnPosLeft, btnPosCenter, btnPosRight})
         connect(Button, &QToolButton::toggled, this, [this](bool Down) {

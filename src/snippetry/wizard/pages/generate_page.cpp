@@ -98,8 +98,8 @@ void TCodeWizardGenerateFrame::edFileNameSubEditButton0Click()
 {
     const TLanguageOptions* Options = Properties() ? Properties()->Options() : nullptr;
     TFileDialogData Data;
-    Data.Title = TranslateText(QStringLiteral("Save ")) + (Options ? Options->Caption() : QString()) +
-                 TranslateText(QStringLiteral(" file"));
+    Data.Title = TranslateText(QStringLiteral("Save ")) + (Options ? Options->Caption() : QString())
+                 + TranslateText(QStringLiteral(" file"));
     Data.Filter = (FSynClass ? FSynClass->DefaultFilter + u'|' : QString()) + QStringLiteral("Any files (*.*)|*.*");
     Data.FileName = edFileName->text();
     if (!DialogService().SaveFile(Data))

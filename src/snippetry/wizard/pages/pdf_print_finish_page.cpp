@@ -147,8 +147,8 @@ void TWizardPDFPrintFinishFrame::Load()
     TCommonWizardPDFPrinterFrame::Load();
     const TPDFPrintProperties* Props = PrintProperties();
     const int Count = Props->FileCount();
-    lbDocuments->setText(QString::number(Count) + (Count == 1 ? QStringLiteral(" document")
-                                                             : QStringLiteral(" documents")));
+    lbDocuments->setText(QString::number(Count)
+                         + (Count == 1 ? QStringLiteral(" document") : QStringLiteral(" documents")));
     lbPrinter->setText(Props->GetPrinterName());
     if (TCustomWizard* Owner = Wizard()) {
         QPalette Palette = Owner->bnFinish->palette();

@@ -17,8 +17,7 @@
 namespace {
 
 const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TWizardPDFPrinterMultiPageFrame>(), QStringLiteral("PDFPrintMultipage")),
-     true);
+    (RegisterWizardFrame(FrameClassOf<TWizardPDFPrinterMultiPageFrame>(), QStringLiteral("PDFPrintMultipage")), true);
 
 constexpr int CellGap = 8;
 constexpr int MaxPerSheet = 10;
@@ -66,8 +65,7 @@ QImage DrawMultipagePreview(const QSize& Size, int Cols, int Rows)
     return Picture;
 }
 
-TWizardPDFPrinterMultiPageFrame::TWizardPDFPrinterMultiPageFrame(QWidget* AOwner)
-    : TCommonWizardPDFPrinterFrame(AOwner)
+TWizardPDFPrinterMultiPageFrame::TWizardPDFPrinterMultiPageFrame(QWidget* AOwner) : TCommonWizardPDFPrinterFrame(AOwner)
 {
     Label1->setText(QStringLiteral("Several pages on the one sheet"));
     QWidget* Page = Client();

@@ -155,10 +155,9 @@ void TWizardPDFPrintColorFrame::Init()
 TWizardPDFPrintQualityFrame::TWizardPDFPrintQualityFrame(QWidget* AOwner) : TCommonWizardPDFPrinterFrame(AOwner)
 {
     Label1->setText(QStringLiteral("Set printing quality"));
-    rgQuality = MakeRadioGroup(QStringLiteral("Printing quality"), "rgQuality",
-                               {QStringLiteral("High"), QStringLiteral("Medium"), QStringLiteral("Low"),
-                                QStringLiteral("Draft")},
-                               Client());
+    rgQuality = MakeRadioGroup(
+        QStringLiteral("Printing quality"), "rgQuality",
+        {QStringLiteral("High"), QStringLiteral("Medium"), QStringLiteral("Low"), QStringLiteral("Draft")}, Client());
     rgColor = MakeRadioGroup(QStringLiteral("Color Mode"), "rgColor", ColorModes(), Client());
     StackControls(Client(), {rgQuality, rgColor});
 }
@@ -308,8 +307,7 @@ TWizardPDFPrintSeparatorFrame::TWizardPDFPrintSeparatorFrame(QWidget* AOwner) : 
     StackControls(Client(), {rbNothing, rbBlank, rbDocument, lbDocName, edDocName, lbPageRange, edPageRange});
     for (QRadioButton* Button : {rbNothing, rbBlank, rbDocument})
         connect(Button, &QRadioButton::toggled, this, &TWizardPDFPrintSeparatorFrame::rbClick);
-    connect(edDocName, &TButtonEdit::ButtonClick, this,
-            [this] { RunGuarded([this] { edDocNameButtonClick(); }); });
+    connect(edDocName, &TButtonEdit::ButtonClick, this, [this] { RunGuarded([this] { edDocNameButtonClick(); }); });
 }
 
 void TWizardPDFPrintSeparatorFrame::Init()

@@ -15,7 +15,12 @@ class TWizardPDFPrintBINFrame : public TCommonWizardPDFPrinterFrame
 
 public:
     // Grid columns: "Name", "Bin" and the editable "Paper".
-    enum { ColName, ColBin, ColPaper };
+    enum
+    {
+        ColName,
+        ColBin,
+        ColPaper
+    };
 
     explicit TWizardPDFPrintBINFrame(QWidget* AOwner = nullptr);
 

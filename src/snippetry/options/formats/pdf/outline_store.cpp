@@ -23,7 +23,8 @@ void Rebuild(TPdfKitDocument& PDF, int Parent, const std::vector<TOutlineStore::
 
 }  // namespace
 
-TOutlineStore::TOutlineStore(TPdfKitDocument& PDF) : FPDF(PDF), FTree(Snapshot(PDF.Outlines())) {}
+TOutlineStore::TOutlineStore(TPdfKitDocument& PDF) : FPDF(PDF), FTree(Snapshot(PDF.Outlines()))
+{}
 
 void TOutlineStore::Restore()
 {

@@ -24,8 +24,7 @@ class TPDFMultiPage
 public:
     // Workspace is the sheet's work area in device pixels at DPI. Fewer than
     // one column or row count as one.
-    TPDFMultiPage(const TPDFMultiPageLayout& Properties, const TRect& Workspace, int DPI,
-                  const TPdfKitDocument& PDF);
+    TPDFMultiPage(const TPDFMultiPageLayout& Properties, const TRect& Workspace, int DPI, const TPdfKitDocument& PDF);
 
     // Every page has been placed (the classic name EOF is a C macro).
     bool Eof() const;

@@ -61,16 +61,20 @@ struct TKeyPaper
 };
 
 constexpr std::array<TKeyPaper, 40> KeyPapers{{
-    {"Letter", 1},     {"LetterSmall", 2},  {"Tabloid", 3},     {"Ledger", 4},
-    {"Legal", 5},      {"Statement", 6},    {"Executive", 7},   {"A3", 8},
-    {"A4", 9},         {"A4Small", 10},     {"A5", 11},         {"B4", 12},
-    {"B5", 13},        {"Folio", 14},       {"Quarto", 15},     {"ps10X14", 16},
-    {"ps11X17", 17},   {"Note", 18},        {"Env10", 20},      {"Env11", 21},
-    {"Env12", 22},     {"Env14", 23},       {"CSheet", 24},     {"DSheet", 25},
-    {"ESheet", 26},    {"EnvDL", 27},       {"EnvC5", 28},      {"EnvC3", 29},
-    {"EnvC4", 30},     {"EnvC6", 31},       {"EnvC65", 32},     {"EnvB4", 33},
-    {"EnvB5", 34},     {"EnvB6", 35},       {"EnvItaly", 36},   {"EnvMonarch", 37},
-    {"EnvPersonal", 38}, {"FanfoldUS", 39}, {"FanfoldStdGerman", 40}, {"ISOB4", 42},
+    {"Letter", 1},       {"LetterSmall", 2}, {"Tabloid", 3},
+    {"Ledger", 4},       {"Legal", 5},       {"Statement", 6},
+    {"Executive", 7},    {"A3", 8},          {"A4", 9},
+    {"A4Small", 10},     {"A5", 11},         {"B4", 12},
+    {"B5", 13},          {"Folio", 14},      {"Quarto", 15},
+    {"ps10X14", 16},     {"ps11X17", 17},    {"Note", 18},
+    {"Env10", 20},       {"Env11", 21},      {"Env12", 22},
+    {"Env14", 23},       {"CSheet", 24},     {"DSheet", 25},
+    {"ESheet", 26},      {"EnvDL", 27},      {"EnvC5", 28},
+    {"EnvC3", 29},       {"EnvC4", 30},      {"EnvC6", 31},
+    {"EnvC65", 32},      {"EnvB4", 33},      {"EnvB5", 34},
+    {"EnvB6", 35},       {"EnvItaly", 36},   {"EnvMonarch", 37},
+    {"EnvPersonal", 38}, {"FanfoldUS", 39},  {"FanfoldStdGerman", 40},
+    {"ISOB4", 42},
 }};
 
 // 0 when Name is none of the key's paper names.
@@ -119,11 +123,8 @@ void TPDFMultipageProperties::SetcmdOptionsStr(const QString& Value)
 // ---- TPDFPrintProperties
 
 TPDFPrintProperties::TPDFPrintProperties(TPropertiesCreateMode Mode)
-    : TCustomProperties(Mode),
-      FPrinter(std::make_unique<TxPDFPrinter>()),
-      FTitle(std::make_unique<TPageTitle>()),
-      FPrintersInfo(std::make_unique<TPDFPrintersInfo>()),
-      FMultipage(std::make_unique<TPDFMultipageProperties>())
+    : TCustomProperties(Mode), FPrinter(std::make_unique<TxPDFPrinter>()), FTitle(std::make_unique<TPageTitle>()),
+      FPrintersInfo(std::make_unique<TPDFPrintersInfo>()), FMultipage(std::make_unique<TPDFMultipageProperties>())
 {
     FIgnoreProps += QStringLiteral("printmethod;papersizestr;");
     // The component's own defaults differ: it prints at actual size.
@@ -256,7 +257,8 @@ void TPDFPrintProperties::LoadFromIni(IXMLIni& Ini)
     FPrintersInfo->Load(Ini);
 }
 
-void TPDFPrintProperties::SetConvertTypeStr(const QString&) {}
+void TPDFPrintProperties::SetConvertTypeStr(const QString&)
+{}
 
 bool TPDFPrintProperties::CanShowTitle()
 {
@@ -282,8 +284,7 @@ QString TPDFPrintProperties::ResolveBinName(const QString& Name) const
     throw EInvalidBinNameError(QStringLiteral("Invalid bin name: ") + Wanted);
 }
 
-void TPDFPrintProperties::CopyComment(TgtPDFPrinter::TCommentProperties& Target,
-                                      const TCommentProperties& Source) const
+void TPDFPrintProperties::CopyComment(TgtPDFPrinter::TCommentProperties& Target, const TCommentProperties& Source) const
 {
     Target.Position = Source.Position();
     Target.Text = Source.Text();

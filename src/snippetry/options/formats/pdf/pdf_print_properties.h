@@ -89,8 +89,8 @@ class TPDFPrintProperties : public TCustomProperties
     Q_PROPERTY(TgtPrinterTypes::TgtColorMode Color READ Color WRITE SetColor)
     Q_PROPERTY(TgtPrinterTypes::TgtPrintOrientationType Orientation READ Orientation WRITE SetOrientation)
     Q_PROPERTY(TgtPrinterTypes::TgtPrintQuality PrintQuality READ PrintQuality WRITE SetPrintQuality)
-    Q_PROPERTY(TgtPrinterTypes::TgtDuplexPrintingMode DuplexPrintingMode READ DuplexPrintingMode
-                   WRITE SetDuplexPrintingMode)
+    Q_PROPERTY(
+        TgtPrinterTypes::TgtDuplexPrintingMode DuplexPrintingMode READ DuplexPrintingMode WRITE SetDuplexPrintingMode)
     Q_PROPERTY(QString PrinterBinName READ PrinterBinName WRITE SetPrinterBinName)
     Q_PROPERTY(int PrinterBinIndex READ PrinterBinIndex WRITE SetPrinterBinIndex)
     Q_PROPERTY(int PrintMethod READ PrintMethod WRITE SetPrintMethod)
@@ -130,7 +130,12 @@ class TPDFPrintProperties : public TCustomProperties
     Q_CLASSINFO("password", "Pass")
 
 public:
-    enum TPrintSeparator { psNone, psBlank, psDocument };
+    enum TPrintSeparator
+    {
+        psNone,
+        psBlank,
+        psDocument
+    };
     Q_ENUM(TPrintSeparator)
 
     explicit TPDFPrintProperties(TPropertiesCreateMode Mode = pcmCreate);

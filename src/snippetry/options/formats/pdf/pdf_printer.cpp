@@ -297,7 +297,8 @@ bool TgtPDFPrinter::PreparePage(TxPDF& Doc, int Page)
         return true;
     }
     if (!IsLandscapePrinter()
-        && ((Rotation == 90 && Height > Width) || (Rotation == 270 && Height < Width) || (Rotation == 0 && Width > Height)))
+        && ((Rotation == 90 && Height > Width) || (Rotation == 270 && Height < Width)
+            || (Rotation == 0 && Width > Height)))
         RestartJob(DMORIENT_LANDSCAPE);
     if (IsLandscapePrinter() && Rotation == 270 && Height < Width)
         Doc.SetPageRotation(Page, 180);

@@ -33,19 +33,53 @@ class TgtPrinterTypes
     Q_GADGET
 
 public:
-    enum TAlignDoc {
-        agNone, agDefault, agTop, agBottom, agRight, agLeft, agLeftTop, agRightTop, agLeftBottom, agRightBottom
+    enum TAlignDoc
+    {
+        agNone,
+        agDefault,
+        agTop,
+        agBottom,
+        agRight,
+        agLeft,
+        agLeftTop,
+        agRightTop,
+        agLeftBottom,
+        agRightBottom
     };
     Q_ENUM(TAlignDoc)
-    enum TPrintPage { ppAll, ppPortrait, ppLandscape };
+    enum TPrintPage
+    {
+        ppAll,
+        ppPortrait,
+        ppLandscape
+    };
     Q_ENUM(TPrintPage)
-    enum TgtColorMode { cmColor, cmMonochrome };
+    enum TgtColorMode
+    {
+        cmColor,
+        cmMonochrome
+    };
     Q_ENUM(TgtColorMode)
-    enum TgtPrintOrientationType { potPortrait, potLandScape };
+    enum TgtPrintOrientationType
+    {
+        potPortrait,
+        potLandScape
+    };
     Q_ENUM(TgtPrintOrientationType)
-    enum TgtPrintQuality { pqHigh, pqMedium, pqLow, pqDraft };
+    enum TgtPrintQuality
+    {
+        pqHigh,
+        pqMedium,
+        pqLow,
+        pqDraft
+    };
     Q_ENUM(TgtPrintQuality)
-    enum TgtDuplexPrintingMode { dpmNone, dpmVertical, dpmHorizontal };
+    enum TgtDuplexPrintingMode
+    {
+        dpmNone,
+        dpmVertical,
+        dpmHorizontal
+    };
     Q_ENUM(TgtDuplexPrintingMode)
 };
 

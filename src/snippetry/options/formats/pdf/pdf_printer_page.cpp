@@ -165,8 +165,8 @@ void TgtPDFPrinter::PlacePrinterPage(TxPDF& Doc, int Page)
 {
     QPainter& Canvas = Printer().Canvas();
     const TDeviceCaps Device = Printer().DeviceCaps();
-    const TPagePlacement Place =
-        ComputePlacement(Device, Printer().Orientation() == DMORIENT_LANDSCAPE, Doc.PageWidth(Page), Doc.PageHeight(Page));
+    const TPagePlacement Place = ComputePlacement(Device, Printer().Orientation() == DMORIENT_LANDSCAPE,
+                                                  Doc.PageWidth(Page), Doc.PageHeight(Page));
     if (FAlignMargin != agNone)
         FAlignDoc = FAlignMargin;
     Canvas.setWorldTransform(QTransform());
@@ -226,8 +226,13 @@ void TgtPDFPrinter::PrintDebugFigures(QPainter& Canvas, const TPagePlacement& Pl
 {
     const int Line = LineHeight(Canvas);
     TextOut(Canvas, 10, 10,
-            QStringLiteral("plm %1   prm %2   ptm %3   pbm %4").arg(Place.OffX).arg(Place.ExtraX).arg(Place.OffY).arg(Place.ExtraY));
-    TextOut(Canvas, 10, Round(1.5 * Line) + 10, QStringLiteral("pw %1   ph %2").arg(Place.PageWidth).arg(Place.PageHeight));
+            QStringLiteral("plm %1   prm %2   ptm %3   pbm %4")
+                .arg(Place.OffX)
+                .arg(Place.ExtraX)
+                .arg(Place.OffY)
+                .arg(Place.ExtraY));
+    TextOut(Canvas, 10, Round(1.5 * Line) + 10,
+            QStringLiteral("pw %1   ph %2").arg(Place.PageWidth).arg(Place.PageHeight));
     TextOut(Canvas, 10, Round(3.0 * Line) + 10, QStringLiteral("dw %1   dh %2").arg(Place.W).arg(Place.H));
 }
 

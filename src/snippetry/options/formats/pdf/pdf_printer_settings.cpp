@@ -64,8 +64,8 @@ const TPaperRec* TPaperList::Find(int Size) const
 
 const TPaperRec* TPaperList::FindLike(const QString& Name) const
 {
-    const auto Found = std::find_if(FItems.begin(), FItems.end(),
-                                    [&](const TPaperRec& Paper) { return Paper.Name.contains(Name); });
+    const auto Found =
+        std::find_if(FItems.begin(), FItems.end(), [&](const TPaperRec& Paper) { return Paper.Name.contains(Name); });
     return Found == FItems.end() ? nullptr : &*Found;
 }
 
@@ -93,7 +93,9 @@ void TgtAdvancedPrinterSettings::SetDuplexPrintingMode(TgtDuplexPrintingMode Mod
     FDuplexPrintingMode = Mode;
     WriteDeviceMode([Mode](TDeviceMode& Device) {
         Device.dmFields |= DM_DUPLEX;
-        Device.dmDuplex = Mode == dpmVertical ? DMDUP_VERTICAL : Mode == dpmHorizontal ? DMDUP_HORIZONTAL : DMDUP_SIMPLEX;
+        Device.dmDuplex = Mode == dpmVertical     ? DMDUP_VERTICAL
+                          : Mode == dpmHorizontal ? DMDUP_HORIZONTAL
+                                                  : DMDUP_SIMPLEX;
     });
 }
 
@@ -141,18 +143,10 @@ void TgtAdvancedPrinterSettings::SetPrintQuality(TgtPrintQuality Value)
     FPrintQuality = Value;
     Device->dmFields |= DM_PRINTQUALITY;
     switch (Value) {
-    case pqHigh:
-        Device->dmPrintQuality = DMRES_HIGH;
-        break;
-    case pqMedium:
-        Device->dmPrintQuality = DMRES_MEDIUM;
-        break;
-    case pqLow:
-        Device->dmPrintQuality = DMRES_LOW;
-        break;
-    case pqDraft:
-        Device->dmPrintQuality = DMRES_DRAFT;
-        break;
+    case pqHigh: Device->dmPrintQuality = DMRES_HIGH; break;
+    case pqMedium: Device->dmPrintQuality = DMRES_MEDIUM; break;
+    case pqLow: Device->dmPrintQuality = DMRES_LOW; break;
+    case pqDraft: Device->dmPrintQuality = DMRES_DRAFT; break;
     }
 }
 

@@ -96,7 +96,8 @@ TEST_F(PdfDocumentRoutines, SetInfoLeavesLargeFilesAlone)
         qint64 Size;
         bool Changed;
     };
-    const std::vector<TCase> Cases{{MaxInfoFileSize - 1, true}, {MaxInfoFileSize, false}, {MaxInfoFileSize + 5000, false}};
+    const std::vector<TCase> Cases{
+        {MaxInfoFileSize - 1, true}, {MaxInfoFileSize, false}, {MaxInfoFileSize + 5000, false}};
     TPDFInfoProperties Info;
     Info.Title = "New title";
     for (const TCase& Case : Cases) {

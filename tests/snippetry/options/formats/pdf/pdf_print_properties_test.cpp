@@ -2,8 +2,8 @@
 
 #include "common/scoped_env.h"
 #include "pdf_printer_fixture.h"
-#include "platform/crypto/data_protection.h"
 #include "platform/core/date_time.h"
+#include "platform/crypto/data_protection.h"
 #include "platform/printing/fake_printer_backend.h"
 #include "platform/printing/printer.h"
 #include "snippetry/foundation/file_list.h"
@@ -269,14 +269,9 @@ TEST_F(PdfPrintOptions, MultipageCmdOptionsStr)
         int NewCols, NewRows;
     };
     const std::vector<TCase> Cases = {
-        {1, 1, "2x1", "2", 2, 1},
-        {1, 2, "3", "3x2", 3, 2},
-        {1, 1, "2x3", "2x3", 2, 3},
-        {1, 1, " 4 X 2 ", "4x2", 4, 2},
-        {5, 1, "ax3", "5x3", 5, 3},
-        {1, 4, "2xb", "2x4", 2, 4},
-        {2, 2, "many", "2x2", 2, 2},
-        {2, 2, "1", "1x2", 1, 2},
+        {1, 1, "2x1", "2", 2, 1},       {1, 2, "3", "3x2", 3, 2},   {1, 1, "2x3", "2x3", 2, 3},
+        {1, 1, " 4 X 2 ", "4x2", 4, 2}, {5, 1, "ax3", "5x3", 5, 3}, {1, 4, "2xb", "2x4", 2, 4},
+        {2, 2, "many", "2x2", 2, 2},    {2, 2, "1", "1x2", 1, 2},
     };
     for (const TCase& Case : Cases) {
         TPDFMultipageProperties Multipage;
@@ -368,10 +363,10 @@ TEST_F(PdfPrintOptions, SetupPrinterCopiesEverything)
     Props.SetupPrinter();
     TxPDFPrinter& C = Props.Printer();
     EXPECT_FALSE(C.ShowSetupDialog());
-    EXPECT_EQ(std::vector<int>({C.TopMargin(), C.BottomMargin(), C.LeftMargin(), C.RightMargin(), C.xOffset(),
-                                C.yOffset(), C.PrintMethod(), C.RotatePage(), C.WatermarkAngle(),
-                                C.WatermarkFontSize(), C.NumCopies()}),
-              std::vector<int>({1, 2, 3, 4, 5, 6, 1, 90, 45, 30, 3}));
+    EXPECT_EQ(
+        std::vector<int>({C.TopMargin(), C.BottomMargin(), C.LeftMargin(), C.RightMargin(), C.xOffset(), C.yOffset(),
+                          C.PrintMethod(), C.RotatePage(), C.WatermarkAngle(), C.WatermarkFontSize(), C.NumCopies()}),
+        std::vector<int>({1, 2, 3, 4, 5, 6, 1, 90, 45, 30, 3}));
     EXPECT_TRUE(C.MediaBox());
     EXPECT_TRUE(C.Debug());
     EXPECT_EQ(C.AlignDoc(), agLeftTop);
@@ -582,8 +577,8 @@ TEST_F(PdfPrintOptions, CommandLineParsesAndComesBack)
     EXPECT_DOUBLE_EQ(Props->Scaling(), 0.5);
 
     const QString Generated = Keys->GenerateCommandLine();
-    for (const char* Part : {"-p Office", "-rn 2,4", "-o landscape", "-NumCopy 2", "-multipage 2",
-                             "-HeadText \"Page [page]\"", "-ar:off"})
+    for (const char* Part :
+         {"-p Office", "-rn 2,4", "-o landscape", "-NumCopy 2", "-multipage 2", "-HeadText \"Page [page]\"", "-ar:off"})
         EXPECT_TRUE(Generated.contains(QLatin1String(Part))) << Part << " in " << Generated.toStdString();
 
     // the generated line gives the same options to a fresh set

@@ -170,10 +170,18 @@ TEST_F(PdfPrinterComponent, CollatedPrintingSkipsPageChecks)
     const std::vector<TCase> Cases = {
         // Page 2 is landscape and left out; the turned Letter page asks for
         // landscape, the A4 page after it for portrait again.
-        {"one page after the other", false, 1, Numbers({1, 3, 4, 5}), {P, P, L, P},
+        {"one page after the other",
+         false,
+         1,
+         Numbers({1, 3, 4, 5}),
+         {P, P, L, P},
          {DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE, DMORIENT_PORTRAIT}},
         {"collated", true, 1, Numbers({1, 2, 3, 4, 5}), {P, P, P, P, P}, {DMORIENT_PORTRAIT}},
-        {"collated copies", true, 2, Numbers({1, 2, 3, 4, 5, 1, 2, 3, 4, 5}), std::vector<QSize>(10, P),
+        {"collated copies",
+         true,
+         2,
+         Numbers({1, 2, 3, 4, 5, 1, 2, 3, 4, 5}),
+         std::vector<QSize>(10, P),
          {DMORIENT_PORTRAIT}},
     };
     for (const TCase& Case : Cases) {
@@ -194,7 +202,8 @@ TEST_F(PdfPrinterComponent, CollatedPrintingSkipsPageChecks)
 TEST_F(PdfPrinterComponent, OrientationFollowsThePages)
 {
     TxPDF Doc;
-    MakeDocument(Doc, {{595, 842, "Page 1", 0}, {842, 595, "Page 2", 0}, {595, 842, "Page 3", 0}, {842, 595, "Page 4", 270}});
+    MakeDocument(
+        Doc, {{595, 842, "Page 1", 0}, {842, 595, "Page 2", 0}, {595, 842, "Page 3", 0}, {842, 595, "Page 4", 270}});
     struct TCase
     {
         const char* Name;

@@ -44,10 +44,8 @@ TEST_F(PdfPrinterComponent, SelectingPrinters)
         QString Current;
     };
     const std::vector<TCase> Cases = {
-        {1, true, QStringLiteral("Mono Draft")},
-        {-2, false, QStringLiteral("Mono Draft")},
-        {3, false, QStringLiteral("Mono Draft")},
-        {2, true, QStringLiteral("Office Laser Annex")},
+        {1, true, QStringLiteral("Mono Draft")},    {-2, false, QStringLiteral("Mono Draft")},
+        {3, false, QStringLiteral("Mono Draft")},   {2, true, QStringLiteral("Office Laser Annex")},
         {-1, true, QStringLiteral("Office Laser")},  // the default printer
     };
     for (const TCase& Case : Cases) {
@@ -121,7 +119,8 @@ TEST_F(PdfPrinterComponent, SettingsWriteTheDeviceMode)
     const auto Colour = [](const TDeviceMode& Mode) { return Mode.dmColor; };
     const std::vector<TCase> Cases = {
         {"duplex vertical", [&] { Settings.SetDuplexPrintingMode(dpmVertical); }, DM_DUPLEX, Duplex, DMDUP_VERTICAL},
-        {"duplex horizontal", [&] { Settings.SetDuplexPrintingMode(dpmHorizontal); }, DM_DUPLEX, Duplex, DMDUP_HORIZONTAL},
+        {"duplex horizontal", [&] { Settings.SetDuplexPrintingMode(dpmHorizontal); }, DM_DUPLEX, Duplex,
+         DMDUP_HORIZONTAL},
         {"duplex none", [&] { Settings.SetDuplexPrintingMode(dpmNone); }, DM_DUPLEX, Duplex, DMDUP_SIMPLEX},
         {"bin by name", [&] { Settings.SetBinName(QStringLiteral("tray 2")); }, DM_DEFAULTSOURCE, Source, 258},
         {"bin by id", [&] { Settings.SetBinIndex(4); }, DM_DEFAULTSOURCE, Source, 4},
@@ -171,7 +170,8 @@ TEST_F(PdfPrinterComponent, SettingsRefuseWhatThePrinterCannotDo)
     EXPECT_EQ(Message([&] { Settings.SetBinName(QStringLiteral("Tray 1")); }),
               QStringLiteral("Invalid Bin Name or Bin Name does not exist! "));
     EXPECT_THROW(Settings.SetOrientation(potLandScape), EUnsupportedLandScapeError);
-    EXPECT_EQ(Message([&] { Settings.SetOrientation(potLandScape); }), QStringLiteral("Printer does not LandScape Printing"));
+    EXPECT_EQ(Message([&] { Settings.SetOrientation(potLandScape); }),
+              QStringLiteral("Printer does not LandScape Printing"));
     EXPECT_THROW(Settings.SetColor(cmColor), EUnsupportedColorError);
     EXPECT_EQ(Message([&] { Settings.SetColor(cmColor); }), QStringLiteral("Printer does not support Color printing "));
     // A bin id the printer lacks changes nothing and raises nothing.
@@ -219,28 +219,82 @@ TEST_F(PdfPrinterComponent, PlacementArithmetic)
         {"fit: twice as wide halves both sides", Scaled(0), false, 1152, 360, 800, 250, 10, 375, {10, 375, 810, 625}},
         {"fit: still too tall shrinks further", Scaled(0), false, 1152, 2160, 533, 1000, 143, 0, {143, 0, 676, 1000}},
         {"fit: small page grows to the width", Scaled(0), false, 288, 360, 800, 1000, 10, 0, {10, 0, 810, 1000}},
-        {"left top", [](TgtPDFPrinter& P) { P.SetAlignDoc(agLeftTop); }, false, 360, 720, 500, 1000, -40, -50,
+        {"left top",
+         [](TgtPDFPrinter& P) { P.SetAlignDoc(agLeftTop); },
+         false,
+         360,
+         720,
+         500,
+         1000,
+         -40,
+         -50,
          {-40, -50, 460, 950}},
-        {"right bottom", [](TgtPDFPrinter& P) { P.SetAlignDoc(agRightBottom); }, false, 360, 360, 500, 500, 360, 550,
+        {"right bottom",
+         [](TgtPDFPrinter& P) { P.SetAlignDoc(agRightBottom); },
+         false,
+         360,
+         360,
+         500,
+         500,
+         360,
+         550,
          {360, 550, 860, 1050}},
-        {"right, vertically centred", [](TgtPDFPrinter& P) { P.SetAlignDoc(agRight); }, false, 360, 360, 500, 500, 360,
-         250, {360, 250, 860, 750}},
-        {"bottom, horizontally centred", [](TgtPDFPrinter& P) { P.SetAlignDoc(agBottom); }, false, 360, 360, 500, 500,
-         160, 550, {160, 550, 660, 1050}},
+        {"right, vertically centred",
+         [](TgtPDFPrinter& P) { P.SetAlignDoc(agRight); },
+         false,
+         360,
+         360,
+         500,
+         500,
+         360,
+         250,
+         {360, 250, 860, 750}},
+        {"bottom, horizontally centred",
+         [](TgtPDFPrinter& P) { P.SetAlignDoc(agBottom); },
+         false,
+         360,
+         360,
+         500,
+         500,
+         160,
+         550,
+         {160, 550, 660, 1050}},
         {"inside the printable area",
          [](TgtPDFPrinter& P) {
              P.SetAlignDoc(agRightBottom);
              P.SetAlignMargin(agLeftTop);
          },
-         false, 360, 720, 500, 1000, 0, 0, {0, 0, 500, 1000}},
-        {"centred inside the printable area", [](TgtPDFPrinter& P) { P.SetAlignMargin(agDefault); }, false, 360, 360,
-         500, 500, 150, 250, {150, 250, 650, 750}},
+         false,
+         360,
+         720,
+         500,
+         1000,
+         0,
+         0,
+         {0, 0, 500, 1000}},
+        {"centred inside the printable area",
+         [](TgtPDFPrinter& P) { P.SetAlignMargin(agDefault); },
+         false,
+         360,
+         360,
+         500,
+         500,
+         150,
+         250,
+         {150, 250, 650, 750}},
         {"offsets in millimetres",
          [](TgtPDFPrinter& P) {
              P.SetxOffset(10);
              P.SetyOffset(-5);
          },
-         false, 360, 720, 500, 1000, 200, -20, {200, -20, 700, 980}},
+         false,
+         360,
+         720,
+         500,
+         1000,
+         200,
+         -20,
+         {200, -20, 700, 980}},
         {"margins: far ones added to the far edges",
          [](TgtPDFPrinter& P) {
              P.SetLeftMargin(5);
@@ -248,21 +302,62 @@ TEST_F(PdfPrinterComponent, PlacementArithmetic)
              P.SetRightMargin(2);
              P.SetBottomMargin(3);
          },
-         false, 360, 720, 500, 1000, 160, 0, {180, 40, 668, 1012}},
-        {"landscape printer turns a portrait page", Scaled(-1), true, 360, 720, 1000, 500, -90, 250, {-90, 250, 910, 750}},
-        {"landscape printer without auto-rotation", [](TgtPDFPrinter& P) { P.SetAutoRotate(false); }, true, 360, 720,
-         500, 1000, 160, 0, {160, 0, 660, 1000}},
+         false,
+         360,
+         720,
+         500,
+         1000,
+         160,
+         0,
+         {180, 40, 668, 1012}},
+        {"landscape printer turns a portrait page",
+         Scaled(-1),
+         true,
+         360,
+         720,
+         1000,
+         500,
+         -90,
+         250,
+         {-90, 250, 910, 750}},
+        {"landscape printer without auto-rotation",
+         [](TgtPDFPrinter& P) { P.SetAutoRotate(false); },
+         true,
+         360,
+         720,
+         500,
+         1000,
+         160,
+         0,
+         {160, 0, 660, 1000}},
         {"empty media box", Scaled(-1), false, 0, 0, 1, 1, 409, 499, {409, 499, 410, 500}},
-        {"huge media box", Scaled(-1), false, 1e6, 1e6, 1'000'000, 1'000'000, -499'590, -499'500,
+        {"huge media box",
+         Scaled(-1),
+         false,
+         1e6,
+         1e6,
+         1'000'000,
+         1'000'000,
+         -499'590,
+         -499'500,
          {-499'590, -499'500, 500'410, 500'500}},
-        {"huge factor", Scaled(1e9), false, 360, 720, 1'000'000, 1'000'000, -499'590, -499'500,
+        {"huge factor",
+         Scaled(1e9),
+         false,
+         360,
+         720,
+         1'000'000,
+         1'000'000,
+         -499'590,
+         -499'500,
          {-499'590, -499'500, 500'410, 500'500}},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         TgtPDFPrinter Component;
         Case.Set(Component);
-        const TPagePlacement Place = Component.ComputePlacement(Device, Case.Landscape, Case.PageWidth, Case.PageHeight);
+        const TPagePlacement Place =
+            Component.ComputePlacement(Device, Case.Landscape, Case.PageWidth, Case.PageHeight);
         EXPECT_EQ(Place.PageWidth, 800);
         EXPECT_EQ(Place.PageHeight, 1000);
         EXPECT_EQ(Place.W, Case.W);
@@ -313,7 +408,10 @@ TEST_F(PdfPrinterComponent, TrayByPageSize)
 {
     TxPDF Doc;
     // A4, A3, A5, a small label and Letter.
-    MakeDocument(Doc, {{595, 842, "A4", 0}, {842, 1191, "A3", 0}, {420, 595, "A5", 0}, {100, 100, "Label", 0},
+    MakeDocument(Doc, {{595, 842, "A4", 0},
+                       {842, 1191, "A3", 0},
+                       {420, 595, "A5", 0},
+                       {100, 100, "Label", 0},
                        {612, 792, "Letter", 0}});
     struct TCase
     {

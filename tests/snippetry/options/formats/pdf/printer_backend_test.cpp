@@ -13,8 +13,8 @@ namespace {
 
 TEST_F(PdfPrinterComponent, PrinterObjectStartsOnDefaultPrinterAndSelectsByIndex)
 {
-    EXPECT_EQ(Printer().Printers(),
-              QStringList({QStringLiteral("Office Laser"), QStringLiteral("Mono Draft"), QStringLiteral("Office Laser Annex")}));
+    EXPECT_EQ(Printer().Printers(), QStringList({QStringLiteral("Office Laser"), QStringLiteral("Mono Draft"),
+                                                 QStringLiteral("Office Laser Annex")}));
     EXPECT_EQ(Printer().PrinterIndex(), 0);
     ASSERT_NE(Printer().DeviceMode(), nullptr);
     EXPECT_EQ(Printer().DeviceMode()->dmPaperSize, DMPAPER_A4);
@@ -62,8 +62,16 @@ TEST_F(PdfPrinterComponent, DeviceFiguresFollowPaperOrientationAndMargins)
         {"A4 portrait", 9, DMORIENT_PORTRAIT, {}, {72, 72, 200, 287, 567, 814, 595, 842, 14, 14}},
         {"A4 landscape", 9, DMORIENT_LANDSCAPE, {}, {72, 72, 287, 200, 814, 567, 842, 595, 14, 14}},
         {"Letter", 1, DMORIENT_PORTRAIT, {}, {72, 72, 206, 270, 584, 764, 612, 792, 14, 14}},
-        {"custom 100 x 150 mm", DMPAPER_USER, DMORIENT_PORTRAIT, {1000, 1500}, {72, 72, 90, 140, 255, 397, 283, 425, 14, 14}},
-        {"unknown paper id: the default paper", 77, DMORIENT_PORTRAIT, {}, {72, 72, 200, 287, 567, 814, 595, 842, 14, 14}},
+        {"custom 100 x 150 mm",
+         DMPAPER_USER,
+         DMORIENT_PORTRAIT,
+         {1000, 1500},
+         {72, 72, 90, 140, 255, 397, 283, 425, 14, 14}},
+        {"unknown paper id: the default paper",
+         77,
+         DMORIENT_PORTRAIT,
+         {},
+         {72, 72, 200, 287, 567, 814, 595, 842, 14, 14}},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -273,8 +281,8 @@ TEST_F(PdfPrinterComponent, CupsJobOnUnknownQueueFailsWhenSent)
     TCupsPrinterBackend Cups;
     const TPrinterDeviceCaps Caps = TFakePrinterBackend::OfficeCaps();
     // A job without pages sends nothing.
-    EXPECT_NO_THROW(Cups.StartJob(QStringLiteral("no-such-queue-here"), QStringLiteral("Empty"), Caps.DefaultMode, Caps)
-                        ->Finish());
+    EXPECT_NO_THROW(
+        Cups.StartJob(QStringLiteral("no-such-queue-here"), QStringLiteral("Empty"), Caps.DefaultMode, Caps)->Finish());
     const std::unique_ptr<IPrintJob> Job =
         Cups.StartJob(QStringLiteral("no-such-queue-here"), QStringLiteral("Lost"), Caps.DefaultMode, Caps);
     Job->StartPage({QSize(2100, 2970), 300}).drawText(QPoint(100, 100), QStringLiteral("lost"));
