@@ -14,7 +14,7 @@ PACKAGES=(
   imagemagick ffmpeg
   libqscintilla2-qt6-dev
   jq libxml2-dev nlohmann-json3-dev
-  python3-html5lib python3-tinycss2 python3-cssselect2
+  python3-html5lib python3-tinycss2 python3-cssselect2 weasyprint
   fontconfig fonts-dejavu-core fonts-liberation2
   clang clang-format libclang-rt-14-dev
 )

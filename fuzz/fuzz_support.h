@@ -1,0 +1,68 @@
+#pragma once
+// Helpers shared by the fuzz harnesses.
+
+#if __has_include("platform/core/errors.h")
+#include "platform/core/errors.h"
+#else
+#include "platform/errors.h"
+#endif
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size);
+
+namespace fuzz {
+
+// The input as bytes, copied (QByteArray keeps a terminating zero).
+inline QByteArray Bytes(const uint8_t* Data, size_t Size)
+{
+    return QByteArray(reinterpret_cast<const char*>(Data), qsizetype(Size));
+}
+
+// The input as text. Files reach the readers decoded, so most inputs are
+// UTF-8; a leading 0x01 byte hands the rest over as raw UTF-16, which lets
+// lone surrogates and other malformed code units through.
+inline QString Text(const uint8_t* Data, size_t Size)
+{
+    if (Size > 0 && Data[0] == 0x01) {
+        const qsizetype Units = qsizetype((Size - 1) / 2);
+        QString S(Units, Qt::Uninitialized);
+        std::memcpy(S.data(), Data + 1, size_t(Units) * 2);
+        return S;
+    }
+    return QString::fromUtf8(reinterpret_cast<const char*>(Data), qsizetype(Size));
+}
+
+// Splits Text at its first line feed: the first line and the rest.
+inline void SplitFirstLine(const QString& Text, QString& First, QString& Rest)
+{
+    const qsizetype Pos = Text.indexOf(u'\n');
+    if (Pos < 0) {
+        First = Text;
+        Rest.clear();
+    } else {
+        First = Text.left(Pos);
+        Rest = Text.mid(Pos + 1);
+    }
+}
+
+// One application object for the whole run, on the offscreen platform.
+template <class TApp = QCoreApplication>
+void EnsureApp()
+{
+    if (QCoreApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int Argc = 1;
+    static char Name[] = "fuzz";
+    static char* Argv[] = {Name, nullptr};
+    static TApp App(Argc, Argv);
+}
+
+}  // namespace fuzz

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds one fuzz harness with libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-fuzz/ and runs it.
+#
+#   scripts/fuzz.sh NAME [SECONDS] [libFuzzer options...]
+#   scripts/fuzz.sh list
+#
+# NAME is a harness of fuzz/ (fuzz/NAME_fuzzer.cpp); SECONDS defaults to 60.
+# The run starts from fuzz/corpus/NAME; new inputs go to
+# build-fuzz/corpus-work/NAME, the committed corpus is never written.
+# Crashes, hangs and memory blow-ups land in build-fuzz/artifacts/NAME/.
+# JOBS limits the build's parallel jobs (default 8).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+if [ "${1:-}" = "list" ]; then
+  for f in fuzz/*_fuzzer.cpp; do basename "$f" _fuzzer.cpp; done
+  exit 0
+fi
+if [ $# -lt 1 ]; then
+  echo "usage: $0 NAME [SECONDS] [libFuzzer options...] | $0 list" >&2
+  exit 2
+fi
+name=$1
+seconds=${2:-60}
+shift $(( $# >= 2 ? 2 : 1 ))
+if [ ! -f "fuzz/${name}_fuzzer.cpp" ]; then
+  echo "no harness fuzz/${name}_fuzzer.cpp; try: $0 list" >&2
+  exit 2
+fi
+
+bash scripts/install-packages.sh
+
+# Coverage and sanitizers for every library the harness links; the fuzzer
+# runtime itself is linked by fuzz/CMakeLists.txt. Assertions stay on.
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+if [ ! -f build-fuzz/build.ninja ]; then
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DAXTOOLS_FUZZ=ON
+fi
+cmake --build build-fuzz --target "${name}_fuzzer" -j "${JOBS:-8}"
+
+# Inputs of the size the readers meet, kept small enough for speed.
+case "$name" in
+  archive_source|zlib_stream) max_len=65536 ;;
+  html_parse|xml_node|sax_xml|json|xpath|foundation_xml|xml_ini|option_store|text_file) max_len=16384 ;;
+  *) max_len=4096 ;;
+esac
+
+# Tokens of the input language, when the harness has one.
+case "$name" in
+  html_parse) dict=html ;;
+  xml_node|sax_xml|foundation_xml|xml_ini|option_store|text_file) dict=xml ;;
+  *) dict=$name ;;
+esac
+dict_option=()
+if [ -f "fuzz/dict/$dict.dict" ]; then
+  dict_option=(-dict="fuzz/dict/$dict.dict")
+fi
+
+work="build-fuzz/corpus-work/$name"
+artifacts="build-fuzz/artifacts/$name"
+mkdir -p "$work" "$artifacts"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+if [ -f scripts/lsan.supp ]; then
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}"
+fi
+
+exec "build-fuzz/fuzz/${name}_fuzzer" "$work" "fuzz/corpus/$name" \
+  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
+  -artifact_prefix="$artifacts/" -print_final_stats=1 "${dict_option[@]}" "$@"
