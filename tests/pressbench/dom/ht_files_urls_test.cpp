@@ -90,10 +90,19 @@ TEST_F(HtFilesUrls, UrlSchemes)
         bool Scheme;
     };
     const std::vector<Case> Cases = {
-        {"http://x", true}, {"mailto:a@b", true}, {"h+.-1:", true}, {"c:\\dir", true},  // a drive letter counts as a
-                                                                                        // scheme
-        {"a:", true},       {"a", false},         {":", false},     {"1http:", false}, {"ht tp:", false},
-        {"abc", false},     {"/x:y", false},      {"", false},
+        {"http://x", true},
+        {"mailto:a@b", true},
+        {"h+.-1:", true},
+        // a drive letter counts as a scheme
+        {"c:\\dir", true},
+        {"a:", true},
+        {"a", false},
+        {":", false},
+        {"1http:", false},
+        {"ht tp:", false},
+        {"abc", false},
+        {"/x:y", false},
+        {"", false},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.S.toStdString());
