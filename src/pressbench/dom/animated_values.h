@@ -4,6 +4,7 @@
 // element. The document advances them on the animation thread; they write
 // their current value through a pointer into the transition record.
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -13,7 +14,10 @@ class THtmlNode;
 class TCSSTransition;
 class TCSSAnimation;
 
-// The transition timing functions.
+// The transition timing functions; the CSS engine reads their keywords
+// through the meta-object.
+namespace HtTiming {
+Q_NAMESPACE
 enum TCSSTiming
 {
     tmEase,
@@ -22,6 +26,10 @@ enum TCSSTiming
     tmEaseInOut,
     tmLinear
 };
+Q_ENUM_NS(TCSSTiming)
+}  // namespace HtTiming
+using HtTiming::TCSSTiming;
+using enum HtTiming::TCSSTiming;
 
 // What an element animation needs of the CSS engine, which installs its
 // implementation when the program starts.

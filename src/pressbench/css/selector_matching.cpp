@@ -1,0 +1,290 @@
+#include "pressbench/css/selector_matching.h"
+
+#include "pressbench/css/container_rules.h"
+#include "pressbench/css/css_keyframes.h"
+#include "pressbench/css/css_media_set.h"
+#include "pressbench/css/css_section.h"
+#include "pressbench/css/css_style_map.h"
+#include "pressbench/css/css_style_sheet.h"
+#include "pressbench/css/element_style.h"
+#include "pressbench/css/styled_node.h"
+
+namespace {
+
+// Failed chain tests are remembered only once a test has grown this long,
+// so that ordinary matching allocates nothing.
+constexpr int MemoAfterSteps = 256;
+// :not arguments nested deeper than this never match.
+constexpr int MaxNotDepth = 8;
+// Sibling positions scanned per step of the budget.
+constexpr int SiblingScanPerStep = 16;
+
+const TCSSPseudo ContainerFromSelf{pcBefore, pcAfter, pcFirstLetter, pcMarker};
+
+TCSSPseudo CurrentPC(const TStyledHTMLNode& N)
+{
+    const TBaseElementStyle* Style = N.BaseStyle();
+    return Style ? Style->CurrentPC : TCSSPseudo();
+}
+
+}  // namespace
+
+size_t TSelectorMatcher::THashKey::operator()(const TKey& K) const
+{
+    return std::hash<const void*>()(K.X) ^ (std::hash<const void*>()(K.N) * 31) ^ size_t(K.Stop);
+}
+
+TSelectorMatcher::TSelectorMatcher(TCSSPseudo APseudo) : FPseudo(APseudo)
+{}
+
+TSelectorMatcher::~TSelectorMatcher() = default;
+
+bool TSelectorMatcher::Test(const TStyledHTMLNode& E, const TCSSSelector& S)
+{
+    return S.Pseudo.ContainsAll(FPseudo) && MatchChain(S, E, true);
+}
+
+bool TSelectorMatcher::Spend()
+{
+    return ++FSteps <= CSSMaxMatchSteps;
+}
+
+bool TSelectorMatcher::NotArgumentMatches(const TCSSSelector& A, const TStyledHTMLNode& N, TCSSPseudo State)
+{
+    if (!A.Left())
+        return A.Test(N, State);
+    if (FNotDepth >= MaxNotDepth)
+        return true;
+    const TCSSPseudo Saved = FPseudo;
+    FPseudo = TCSSPseudo();
+    ++FNotDepth;
+    const bool Result = Test(N, A);
+    --FNotDepth;
+    FPseudo = Saved;
+    return Result;
+}
+
+bool TSelectorMatcher::CompoundHolds(const TCSSSelector& X, const TStyledHTMLNode& N)
+{
+    const TCSSPseudo State = FPseudo + CurrentPC(N);
+    if (!X.Test(N, State))
+        return false;
+    for (const auto& A : X.NotSelectors)
+        if (NotArgumentMatches(*A, N, State))
+            return false;
+    return true;
+}
+
+bool TSelectorMatcher::LeftMatches(const TCSSSelector& X, const TStyledHTMLNode& N)
+{
+    const TCSSSelector& L = *X.Left();
+    switch (X.Combinator) {
+    case ccDescendant:
+    case ccChild: {
+        const TStyledHTMLNode* P = N.StyledParent();
+        return P && MatchChain(L, *P, X.Combinator == ccChild);
+    }
+    default: {
+        // Finding a node's position scans its parent's list: charged to the
+        // budget, then the siblings are reached by position.
+        const THtNode* Parent = N.Parent();
+        const int Index = N.NodeIndex();
+        FSteps += Index / SiblingScanPerStep;
+        for (int i = Index - 1; i >= 0 && FSteps <= CSSMaxMatchSteps; --i) {
+            const THtNode* Sibling = Parent->GetNode(i);
+            if (Sibling->Tag().isEmpty())
+                continue;  // text between elements
+            const auto* P = dynamic_cast<const TStyledHTMLNode*>(Sibling);
+            if (P && MatchChain(L, *P, true))
+                return true;
+            if (X.Combinator == ccNextSibling)
+                return false;
+        }
+        return false;
+    }
+    }
+}
+
+bool TSelectorMatcher::MatchChain(const TCSSSelector& X, const TStyledHTMLNode& Start, bool Stop)
+{
+    if (FFailed && FFailed->contains({&X, &Start, Stop})) {
+        Spend();  // remembered answers count too, so that sibling walks end
+        return false;
+    }
+    bool Result = false;
+    for (const TStyledHTMLNode* N = &Start; N && Spend(); N = Stop ? nullptr : N->StyledParent()) {
+        if (!CompoundHolds(X, *N))
+            continue;
+        if (!X.Left() || LeftMatches(X, *N)) {
+            Result = true;
+            break;
+        }
+        // Higher ancestors offer a subset of the same candidates left of a
+        // descendant combinator.
+        if (X.Combinator == ccDescendant)
+            break;
+    }
+    if (!Result && FSteps > MemoAfterSteps) {
+        if (!FFailed)
+            FFailed = std::make_unique<std::unordered_set<TKey, THashKey>>();
+        FFailed->insert({&X, &Start, Stop});
+    }
+    return Result;
+}
+
+namespace {
+
+quint32 WeightKey(const TCSSSelector& S, const TCSSValue& D)
+{
+    if (!D.Important)
+        return S.Weight;
+    quint32 Key = S.Weight | CSSKeyImportant;
+    if (S.Order >= CSSOrderImportantBump && Key < CSSKeyImportantLimit)
+        ++Key;
+    return Key;
+}
+
+class TBucketCollector
+{
+public:
+    TBucketCollector(TStyledHTMLNode& AE, TCSSWeightList& AWL, TCSSPseudo APseudo)
+        : E(AE), WL(AWL), Pseudo(APseudo), State(APseudo + CurrentPC(AE))
+    {}
+
+    void Collect(const TCSSSelectors* Bucket)
+    {
+        if (!Bucket)
+            return;
+        for (const TCSSSelector* S : *Bucket)
+            if (Matches(*S))
+                for (TCSSValue& D : S->Section->CompiledValues)
+                    WL.AddWeighted(WeightKey(*S, D), S->Order, &D);
+    }
+
+private:
+    bool Matches(const TCSSSelector& S) const
+    {
+        const TCSSSection* Rule = S.Section;
+        if (!Rule || (Rule->MediaSet && Rule->MediaSet->Excluded))
+            return false;
+        if (int(E.ClassHashes().size()) < S.ClassCount)
+            return false;
+        if (!S.Test(E, State) || !TestElement(E, S, Pseudo))
+            return false;
+        return !Rule->ContainerRule
+               || ContainerConditionsMatch(Rule->ContainerRule, &E, Pseudo.Intersects(ContainerFromSelf));
+    }
+
+    TStyledHTMLNode& E;
+    TCSSWeightList& WL;
+    const TCSSPseudo Pseudo;
+    const TCSSPseudo State;
+};
+
+bool HasAttributes(const THtNode& E)
+{
+    return E.Attributes() && E.Attributes()->Count() > 0;
+}
+
+// The buckets E's id, classes and attributes reach (none without
+// attributes), then its tag bucket.
+template <class TVisit>
+void VisitKeyedBuckets(const TCSSStyleMaps& Maps, const TStyledHTMLNode& E, TVisit&& Visit)
+{
+    if (HasAttributes(E)) {
+        const QString Id = E.Id();
+        if (Maps.IdMap && !Id.isEmpty())
+            Visit(Maps.IdMap->GetObject(Id));
+        if (Maps.ClassMap)
+            for (const TCSSClassRec& Rec : E.ClassHashes())
+                Visit(Maps.ClassMap->GetObject(Rec.s));
+        if (Maps.AttrMap)
+            for (const TCSSSelectors* Bucket : Maps.AttrMap->Buckets())
+                Visit(Bucket);
+    }
+    if (!E.Tag().isEmpty())
+        Visit(Maps.TagMap->GetObject(E.Tag()));
+}
+
+}  // namespace
+
+bool TestElement(const TStyledHTMLNode& E, const TCSSSelector& S, TCSSPseudo Pseudo)
+{
+    return TSelectorMatcher(Pseudo).Test(E, S);
+}
+
+void GetElementSelectors(const TCSSStyleMaps* Map, TStyledHTMLNode& E, TCSSWeightList& WL, TCSSPseudo APseudo)
+{
+    if (!Map)
+        return;
+    TBucketCollector Collector(E, WL, APseudo);
+    VisitKeyedBuckets(*Map, E, [&](const TCSSSelectors* Bucket) { Collector.Collect(Bucket); });
+    Collector.Collect(Map->TagMap->GetObject(u"*"));
+    const TCSSStyleMap* PseudoMap = Map->PseudoClassMap.get();
+    const TCSSPseudo C = CurrentPC(E) + APseudo + TCSSPseudo{pcNthChild, pcNthOfType};
+    if (PseudoMap && PseudoMap->PseudoMask.Intersects(C))
+        for (const TCSSStyleMap::TPseudoMapRec& Rec : PseudoMap->PseudoMap)
+            if (C.Contains(Rec.PseudoClass))
+                Collector.Collect(Rec.List.get());
+}
+
+void GetAllSelectors(const TCSSStyleSheet& Sheet, TCSSWeightList& WL)
+{
+    const TCSSSelectors* Bucket = Sheet.Main ? Sheet.Main->TagMap->GetObject(u"*") : nullptr;
+    if (!Bucket)
+        return;
+    for (const TCSSSelector* S : *Bucket)
+        for (TCSSValue& D : S->Section->CompiledValues) {
+            if (D.Vendor)
+                continue;
+            if (D.Id() == cspUnknown && !(D.IsRevert && D.Prop && D.Prop->Name == u"all"))
+                continue;
+            const bool StyleImportant = D.Important && S->Weight == CSSKeyImportant;
+            WL.AddWeighted(StyleImportant ? CSSKeyStyleAttributeImportant : S->Weight, S->Order, &D);
+        }
+}
+
+namespace {
+
+bool FamilyCouldMatch(const TCSSStyleMaps& Maps, const TStyledHTMLNode& E)
+{
+    const auto AnyMatches = [&](const TCSSSelectors* Bucket) {
+        if (Bucket)
+            for (const TCSSSelector* S : *Bucket)
+                if (S->Test(E, S->Pseudo))
+                    return true;
+        return false;
+    };
+    bool Found = false;
+    VisitKeyedBuckets(Maps, E, [&](const TCSSSelectors* Bucket) { Found = Found || AnyMatches(Bucket); });
+    if (Found || AnyMatches(Maps.TagMap->GetObject(u"*")))
+        return true;
+    if (Maps.PseudoClassMap)
+        for (const TCSSStyleMap::TPseudoMapRec& Rec : Maps.PseudoClassMap->PseudoMap)
+            if (AnyMatches(Rec.List.get()))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+void GetElementPseudoClasses(const TCSSStyleSheet& Sheet, const TStyledHTMLNode& E, TCSSPseudo& APseudo)
+{
+    const std::pair<const TCSSStyleMaps*, TCSSPseudoClass> Families[] = {
+        {Sheet.Before.get(), pcBefore}, {Sheet.After.get(), pcAfter}, {Sheet.Marker.get(), pcMarker}};
+    for (const auto& [Maps, Member] : Families)
+        if (Maps && FamilyCouldMatch(*Maps, E))
+            APseudo += Member;
+}
+
+bool GetAnimationSelectors(const TCSSStyleSheet& Sheet, const QString& KeyFramesName, int FrameIndex,
+                           TCSSWeightList& WL)
+{
+    const TCSSKeyFrameList* List = Sheet.KeyFrames ? Sheet.KeyFrames->Find(KeyFramesName) : nullptr;
+    if (!List || FrameIndex < 0 || FrameIndex >= List->Count())
+        return false;
+    auto* Step = static_cast<TCSSSection*>(List->GetObject(FrameIndex));
+    for (TCSSValue& D : Step->Values)
+        WL.AddWeighted(CSSKeyImportant, 0, &D);
+    return true;
+}

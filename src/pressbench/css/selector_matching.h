@@ -1,0 +1,83 @@
+#pragma once
+// Matching an element against the rule maps of a style sheet: bucket
+// lookup by id, classes, attributes, tag and pseudo-class state, the full
+// selector test with combinators and :not, and the weight keys under which
+// the declarations of matching rules enter the element's weight list.
+//
+// The chain walk is bounded on hostile trees: a descendant combinator does
+// not retry higher ancestors once the nearest candidate failed (they cannot
+// succeed where it did not), failed (compound, node) pairs are remembered
+// once a test grows long, and one test gives up (no match) after
+// CSSMaxMatchSteps compound tests. Recursion follows the compound chain only.
+
+#include "pressbench/css/css_selector.h"
+#include "pressbench/css/rule_maps.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <memory>
+#include <unordered_set>
+
+class TCSSStyleMaps;
+class TCSSStyleSheet;
+class TStyledHTMLNode;
+
+constexpr int CSSMaxMatchSteps = 1 << 20;
+
+// The full selector test. One matcher may test many selectors and elements
+// of one unchanged tree with one pseudo-element: what it learnt failing
+// (and its step budget) carries over between the tests.
+class TSelectorMatcher
+{
+public:
+    explicit TSelectorMatcher(TCSSPseudo APseudo = {});
+    ~TSelectorMatcher();
+    TSelectorMatcher(const TSelectorMatcher&) = delete;
+    TSelectorMatcher& operator=(const TSelectorMatcher&) = delete;
+
+    // The chain of S and its :not arguments on E.
+    bool Test(const TStyledHTMLNode& E, const TCSSSelector& S);
+
+private:
+    struct TKey
+    {
+        const TCSSSelector* X;
+        const TStyledHTMLNode* N;
+        bool Stop;
+        bool operator==(const TKey&) const = default;
+    };
+    struct THashKey
+    {
+        std::size_t operator()(const TKey& K) const;
+    };
+
+    bool Spend();
+    bool NotArgumentMatches(const TCSSSelector& A, const TStyledHTMLNode& N, TCSSPseudo State);
+    bool CompoundHolds(const TCSSSelector& X, const TStyledHTMLNode& N);
+    // Whatever lies left of X, given that X holds on N.
+    bool LeftMatches(const TCSSSelector& X, const TStyledHTMLNode& N);
+    bool MatchChain(const TCSSSelector& X, const TStyledHTMLNode& Start, bool Stop);
+
+    TCSSPseudo FPseudo;
+    int FSteps = 0;
+    int FNotDepth = 0;
+    std::unique_ptr<std::unordered_set<TKey, THashKey>> FFailed;
+};
+
+// Adds to WL the declarations of every rule of the family Map (a sheet's
+// Main, Before, After or Marker; null adds nothing) whose selector matches
+// E; APseudo is the pseudo-element being styled ({}, {pcBefore}, ...).
+void GetElementSelectors(const TCSSStyleMaps* Map, TStyledHTMLNode& E, TCSSWeightList& WL, TCSSPseudo APseudo = {});
+// The full test of S (its chain and :not arguments) on E.
+bool TestElement(const TStyledHTMLNode& E, const TCSSSelector& S, TCSSPseudo Pseudo = {});
+// Adds the declarations of the universal rules of Sheet's Main family
+// without matching (an element's own sheet).
+void GetAllSelectors(const TCSSStyleSheet& Sheet, TCSSWeightList& WL);
+// Adds pcBefore, pcAfter, pcMarker when that family holds a selector that
+// could match E, ignoring states, combinators and :not.
+void GetElementPseudoClasses(const TCSSStyleSheet& Sheet, const TStyledHTMLNode& E, TCSSPseudo& APseudo);
+// Adds the declarations of step FrameIndex (0-based, in percentage order)
+// of the @keyframes KeyFramesName; answers whether the step exists.
+bool GetAnimationSelectors(const TCSSStyleSheet& Sheet, const QString& KeyFramesName, int FrameIndex,
+                           TCSSWeightList& WL);
