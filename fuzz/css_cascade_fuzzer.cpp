@@ -8,9 +8,12 @@
 #include "../tests/pressbench/css/css_test_document.cpp"
 
 #include "pressbench/css/css_parser.h"
+#include "pressbench/dom/ht_startup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
+    fuzz::EnsureApp();
+    InitHtUtilities();  // character references need the entity tables
     try {
         TCssTestDocument Doc(fuzz::Text(Data, Size));
         Doc.Advance(16);

@@ -388,7 +388,7 @@ int TBaseElementStyle::MaxBorderRadius()
     float RX = 0;
     float RY = 0;
     MaxBorderRadiusXY(RX, RY);
-    return int(std::nearbyint(std::max(RX, RY)));
+    return int(std::nearbyint(IntRange(std::max(RX, RY))));
 }
 
 bool TBaseElementStyle::BorderOneRadius(float MaxRadius, float RX, float RY)

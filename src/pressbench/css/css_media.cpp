@@ -99,7 +99,7 @@ private:
             if (T.CType == ctSpace)
                 break;
             if (T.CType == ctNumber || T.CType == ctDimension) {
-                Value = qint64(std::nearbyint(double(T.AsFloat)));
+                Value = qint64(std::nearbyint(IntRange(double(T.AsFloat))));
                 HasValue = true;
             }
             State = fsAfter;
@@ -262,7 +262,7 @@ bool ReadShortForm(TCSSMediaSet& Set)
                         && Value->AsFloat >= 0 && Name->CType == ctIdent && Cur.TakeType(ctClosePar);
         if (!Ok)
             return false;
-        const qint64 N = qint64(std::nearbyint(double(Value->AsFloat)));
+        const qint64 N = qint64(std::nearbyint(IntRange(double(Value->AsFloat))));
         const QString Feature = Name->Name.toLower();
         if (Feature == u"min-width" || Feature == u"min-device-width") {
             Nothing = N <= 1;

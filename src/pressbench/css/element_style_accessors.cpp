@@ -325,7 +325,7 @@ float TBaseElementStyle::Opacity() const
 int TBaseElementStyle::ColumnCount() const
 {
     float Value = 1;
-    return GetNumberProp(cspColumnCount, Value, false, false) ? int(std::nearbyint(Value)) : 1;
+    return GetNumberProp(cspColumnCount, Value, false, false) ? int(std::nearbyint(IntRange(Value))) : 1;
 }
 
 int TBaseElementStyle::TransitionDelay() const
@@ -335,7 +335,7 @@ int TBaseElementStyle::TransitionDelay() const
         return 0;
     const TCSSToken& T = V->Tokens[0];
     const float Ms = T.CType == ctDimension && T.MUnit == muS ? T.AsFloat * 1000 : T.AsFloat;
-    return int(std::nearbyint(Ms));
+    return int(std::nearbyint(IntRange(Ms)));
 }
 
 quint32 TBaseElementStyle::TextColor()
@@ -512,7 +512,7 @@ int TBaseElementStyle::DudLineClamp() const
     if (Tokens.size() != 1 || Tokens[0].CType != ctNumber)
         return 0;
     const float N = Tokens[0].AsFloat;
-    return N >= 1000000 ? 1000000 : int(std::nearbyint(N));
+    return N >= 1000000 ? 1000000 : int(std::nearbyint(IntRange(N)));
 }
 
 TCSSWordBreak TBaseElementStyle::EffectiveWordBreak() const

@@ -27,15 +27,6 @@ float ToSingle(double Value)
     return std::isfinite(Value) ? float(std::clamp(Value, -Max, Max)) : float(Value);
 }
 
-// Keeps a value to be rounded inside the 32-bit range (NaN gives 0).
-double IntRange(double Value)
-{
-    if (std::isnan(Value))
-        return 0;
-    return std::clamp(Value, double(std::numeric_limits<std::int32_t>::min()),
-                      double(std::numeric_limits<std::int32_t>::max()));
-}
-
 bool IsDigit(QChar C)
 {
     return C >= u'0' && C <= u'9';

@@ -14,8 +14,18 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 
 struct TCSSTokenSequence;
+
+// Keeps a value to be rounded inside the 32-bit range (NaN gives 0).
+inline double IntRange(double Value)
+{
+    if (std::isnan(Value))
+        return 0;
+    return std::clamp(Value, double(std::numeric_limits<std::int32_t>::min()),
+                      double(std::numeric_limits<std::int32_t>::max()));
+}
 
 // Two lengths are equal within the engine's single-precision tolerance.
 inline bool SameFloat(float A, float B)
