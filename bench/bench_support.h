@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <stdexcept>
+#include <string>
 #include <unistd.h>
 
 // A temporary folder that lives as long as the object; Root() ends in "/".
@@ -48,6 +49,29 @@ inline void MakeBenchFile(const QString& Path)
     if (Fd < 0)
         throw std::runtime_error("cannot create a file of the tree");
     ::close(Fd);
+}
+
+// Runs the Python script Script with the packaged interpreter (which holds
+// the packaged reference modules) on the file Data, written once to a
+// temporary folder, and answers the seconds the script prints.
+inline double RunPythonReference(const QByteArray& Script, const QByteArray& Data, const char* Reference)
+{
+    static const TBenchFolder Folder;
+    const QString Path = Folder.Root() + "input";
+    if (!QFile::exists(Path)) {
+        QFile File(Path);
+        if (!File.open(QIODevice::WriteOnly) || File.write(Data) != Data.size())
+            throw std::runtime_error("cannot write the reference input");
+    }
+    const QByteArray Command = "/usr/bin/python3 -c '" + Script + "' '" + QFile::encodeName(Path) + "'";
+    FILE* Pipe = ::popen(Command.constData(), "r");
+    if (!Pipe)
+        throw std::runtime_error("cannot start /usr/bin/python3");
+    double Seconds = 0;
+    const bool Read = std::fscanf(Pipe, "%lf", &Seconds) == 1;
+    if (::pclose(Pipe) != 0 || !Read)
+        throw std::runtime_error(std::string(Reference) + " did not run");
+    return Seconds;
 }
 
 // Runs the shell pipeline Command and counts the lines it prints; the

@@ -13,15 +13,12 @@
 #include "../../tests/pressbench/css/css_test_document.cpp"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <random>
-#include <stdexcept>
 
 namespace {
 
@@ -142,43 +139,28 @@ TCssTestDocument& Document()
 // them.
 double StyleReference()
 {
-    static const TBenchFolder Folder;
-    const QString Path = Folder.Root() + "document.html";
-    if (!QFile::exists(Path)) {
-        QFile File(Path);
-        if (!File.open(QIODevice::WriteOnly) || File.write(Html()) != Html().size())
-            throw std::runtime_error("cannot write the document");
-    }
     // The packaged interpreter with the packaged WeasyPrint: the sheets as
     // its get_all_computed_styles gathers them, parsed before the clock
     // starts; then matching and computed values of every element.
-    const QByteArray Command = "/usr/bin/python3 -c 'import sys, time\n"
-                               "from weasyprint import HTML, css\n"
-                               "from weasyprint.css import counters\n"
-                               "html = HTML(filename=sys.argv[1])\n"
-                               "cs = counters.CounterStyle()\n"
-                               "sheets = [(s, \"user agent\", None) for s in html._ua_stylesheets()]\n"
-                               "sheets += [(s, \"author\", None) for s in css.find_stylesheets(\n"
-                               "  html.wrapper_element, html.media_type, html.url_fetcher, html.base_url,\n"
-                               "  None, cs, {})]\n"
-                               "root = html.etree_element\n"
-                               "t = time.perf_counter()\n"
-                               "style_for = css.StyleFor(html, sheets, False, None)\n"
-                               "def walk(e, parent):\n"
-                               "  style_for.set_computed_styles(e, parent, root, base_url=html.base_url)\n"
-                               "  for c in e:\n"
-                               "    if isinstance(c.tag, str): walk(c, e)\n"
-                               "walk(root, None)\n"
-                               "print(time.perf_counter() - t)' '"
-                               + QFile::encodeName(Path) + "'";
-    FILE* Pipe = ::popen(Command.constData(), "r");
-    if (!Pipe)
-        throw std::runtime_error("cannot start /usr/bin/python3");
-    double Seconds = 0;
-    const bool Read = std::fscanf(Pipe, "%lf", &Seconds) == 1;
-    if (::pclose(Pipe) != 0 || !Read)
-        throw std::runtime_error("WeasyPrint did not run");
-    return Seconds;
+    const QByteArray Script = "import sys, time\n"
+                              "from weasyprint import HTML, css\n"
+                              "from weasyprint.css import counters\n"
+                              "html = HTML(filename=sys.argv[1])\n"
+                              "cs = counters.CounterStyle()\n"
+                              "sheets = [(s, \"user agent\", None) for s in html._ua_stylesheets()]\n"
+                              "sheets += [(s, \"author\", None) for s in css.find_stylesheets(\n"
+                              "  html.wrapper_element, html.media_type, html.url_fetcher, html.base_url,\n"
+                              "  None, cs, {})]\n"
+                              "root = html.etree_element\n"
+                              "t = time.perf_counter()\n"
+                              "style_for = css.StyleFor(html, sheets, False, None)\n"
+                              "def walk(e, parent):\n"
+                              "  style_for.set_computed_styles(e, parent, root, base_url=html.base_url)\n"
+                              "  for c in e:\n"
+                              "    if isinstance(c.tag, str): walk(c, e)\n"
+                              "walk(root, None)\n"
+                              "print(time.perf_counter() - t)";
+    return RunPythonReference(Script, Html(), "WeasyPrint");
 }
 
 void BM_StyleOurs(benchmark::State& State)

@@ -9,15 +9,12 @@
 #include "pressbench/css/css_style_sheet.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <random>
-#include <stdexcept>
 
 namespace {
 
@@ -82,37 +79,22 @@ qint64 ParseOurs(const QString& Text)
 // Seconds of one parse by the reference, as it reports them.
 double ParseReference()
 {
-    static const TBenchFolder Folder;
-    const QString Path = Folder.Root() + "sheet.css";
-    if (!QFile::exists(Path)) {
-        QFile File(Path);
-        if (!File.open(QIODevice::WriteOnly) || File.write(Sheet()) != Sheet().size())
-            throw std::runtime_error("cannot write the style sheet");
-    }
     // The packaged interpreter, which holds the packaged tinycss2 and
     // cssselect2: rules, then each rule's selectors and declarations.
-    const QByteArray Command = "/usr/bin/python3 -c 'import sys, time, tinycss2, cssselect2\n"
-                               "s = open(sys.argv[1], encoding=\"utf-8\").read()\n"
-                               "def rules(items):\n"
-                               "  for r in items:\n"
-                               "    if r.type == \"qualified-rule\":\n"
-                               "      try: cssselect2.compile_selector_list(r.prelude)\n"
-                               "      except cssselect2.SelectorError: pass\n"
-                               "      tinycss2.parse_declaration_list(r.content, True, True)\n"
-                               "    elif r.type == \"at-rule\" and r.content is not None:\n"
-                               "      rules(tinycss2.parse_rule_list(r.content, True, True))\n"
-                               "t = time.perf_counter()\n"
-                               "rules(tinycss2.parse_stylesheet(s, True, True))\n"
-                               "print(time.perf_counter() - t)' '"
-                               + QFile::encodeName(Path) + "'";
-    FILE* Pipe = ::popen(Command.constData(), "r");
-    if (!Pipe)
-        throw std::runtime_error("cannot start /usr/bin/python3");
-    double Seconds = 0;
-    const bool Read = std::fscanf(Pipe, "%lf", &Seconds) == 1;
-    if (::pclose(Pipe) != 0 || !Read)
-        throw std::runtime_error("python3-tinycss2 with python3-cssselect2 did not run");
-    return Seconds;
+    const QByteArray Script = "import sys, time, tinycss2, cssselect2\n"
+                              "s = open(sys.argv[1], encoding=\"utf-8\").read()\n"
+                              "def rules(items):\n"
+                              "  for r in items:\n"
+                              "    if r.type == \"qualified-rule\":\n"
+                              "      try: cssselect2.compile_selector_list(r.prelude)\n"
+                              "      except cssselect2.SelectorError: pass\n"
+                              "      tinycss2.parse_declaration_list(r.content, True, True)\n"
+                              "    elif r.type == \"at-rule\" and r.content is not None:\n"
+                              "      rules(tinycss2.parse_rule_list(r.content, True, True))\n"
+                              "t = time.perf_counter()\n"
+                              "rules(tinycss2.parse_stylesheet(s, True, True))\n"
+                              "print(time.perf_counter() - t)";
+    return RunPythonReference(Script, Sheet(), "python3-tinycss2 with python3-cssselect2");
 }
 
 void BM_ParseOurs(benchmark::State& State)

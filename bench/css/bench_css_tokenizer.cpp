@@ -8,15 +8,12 @@
 #include "pressbench/css/css_tokenizer.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <random>
-#include <stdexcept>
 
 namespace {
 
@@ -82,28 +79,13 @@ qint64 TokenizeOurs(const QString& Text)
 // Seconds of one parse_stylesheet over the sheet, as the reference reports them.
 double ParseReference()
 {
-    static const TBenchFolder Folder;
-    const QString Path = Folder.Root() + "sheet.css";
-    if (!QFile::exists(Path)) {
-        QFile File(Path);
-        if (!File.open(QIODevice::WriteOnly) || File.write(Sheet()) != Sheet().size())
-            throw std::runtime_error("cannot write the style sheet");
-    }
     // The packaged interpreter, which holds the packaged tinycss2.
-    const QByteArray Command = "/usr/bin/python3 -c 'import sys, time, tinycss2\n"
-                               "s = open(sys.argv[1], encoding=\"utf-8\").read()\n"
-                               "t = time.perf_counter()\n"
-                               "tinycss2.parse_stylesheet(s)\n"
-                               "print(time.perf_counter() - t)' '"
-                               + QFile::encodeName(Path) + "'";
-    FILE* Pipe = ::popen(Command.constData(), "r");
-    if (!Pipe)
-        throw std::runtime_error("cannot start /usr/bin/python3");
-    double Seconds = 0;
-    const bool Read = std::fscanf(Pipe, "%lf", &Seconds) == 1;
-    if (::pclose(Pipe) != 0 || !Read)
-        throw std::runtime_error("python3-tinycss2 did not run");
-    return Seconds;
+    const QByteArray Script = "import sys, time, tinycss2\n"
+                              "s = open(sys.argv[1], encoding=\"utf-8\").read()\n"
+                              "t = time.perf_counter()\n"
+                              "tinycss2.parse_stylesheet(s)\n"
+                              "print(time.perf_counter() - t)";
+    return RunPythonReference(Script, Sheet(), "python3-tinycss2");
 }
 
 void BM_TokenizeOurs(benchmark::State& State)
