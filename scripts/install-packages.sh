@@ -16,6 +16,7 @@ PACKAGES=(
   jq libxml2-dev nlohmann-json3-dev
   python3-html5lib python3-tinycss2 python3-cssselect2 weasyprint
   fontconfig fonts-dejavu-core fonts-liberation2
+  libicu-dev libgmime-3.0-dev openssl
   clang clang-format libclang-rt-14-dev
 )
 

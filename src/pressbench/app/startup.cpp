@@ -1,6 +1,7 @@
 #include "pressbench/app/startup.h"
 
 #include "platform/components/platenx.h"
+#include "pressbench/canvas/canvas_registry.h"
 #include "pressbench/css/css_startup.h"
 #include "pressbench/dom/ht_startup.h"
 
@@ -13,6 +14,7 @@ void InitializePressbenchUnits()
 
 void FinalizePressbenchUnits()
 {
+    DoneCanvasUnit();
     DoneCSSEngineUnit();
     DoneHtUtilities();
 }

@@ -394,6 +394,9 @@ double TStringParser::ReadNumEx()
             IncorrectNumber();
         return 0;
     }
+    // "+-5" is -5: a plus may stand before the minus here.
+    if (*p == u'+')
+        ++p;
     const bool Negative = ReadSign();
     if (RaiseException)
         CheckNumberStart();

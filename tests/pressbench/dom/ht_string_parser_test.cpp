@@ -292,6 +292,7 @@ TEST(HtStringParser, FloatReaders)
                     {"12345678901234", false, 12345678901234.0, ""},
                     {"-0.5", true, -0.5, ""},
                     {"0.125", true, 0.125, ""},
+                    {"+-5", false, -5, ""},
                     {"", false, 0, ""},
                 });
     ExpectIncorrectNumber([](TStringParser& P) { P.ReadNumEx(); }, {"", " ", ".5", "01", "1.", "-x", "1e+"});

@@ -1,0 +1,168 @@
+#include "pressbench/canvas/kern_gap_cache.h"
+
+#include "pressbench/canvas/canvas.h"
+#include "pressbench/canvas/canvas_registry.h"
+#include "pressbench/canvas/text_split.h"
+
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+constexpr int KernGapSlots = 1024;
+constexpr int MaxKernGaps = 65535;
+constexpr int MaxKernSpaces = 3;
+constexpr QChar KeySep(0x0001);
+
+QStringView EntryKeyOf(const THtKernGapEntry& Entry)
+{
+    return Entry.Key;
+}
+
+using TKernGapDictionary = THtObjectDictionary<THtKernGapEntry>;
+
+// Created on first insertion; guarded by CanvasFontLock.
+std::unique_ptr<TKernGapDictionary> KernGapCache;
+
+bool IsKernableChar(char16_t C)
+{
+    struct TRange
+    {
+        char16_t First, Last;
+    };
+    static constexpr TRange Ranges[] = {
+        {0x0020, 0x007E}, {0x00A0, 0x00AC}, {0x00AE, 0x024F}, {0x0370, 0x0482}, {0x048A, 0x052F},
+        {0x1E00, 0x1FFF}, {0x2010, 0x2027}, {0x2030, 0x205E}, {0x20A0, 0x20CF},
+    };
+    for (const TRange& R : Ranges)
+        if (C >= R.First && C <= R.Last)
+            return true;
+    return false;
+}
+
+bool IsKernableRun(const THtTextRun& Run)
+{
+    return Run.Count > 0 && Run.Bidi != bdRTL && !Run.Flags.Has(trfSpace) && !Run.Flags.Has(trfLineBreak)
+           && !Run.Flags.Has(trfTab);
+}
+
+// The character at the 1-based Pos of s; U+0000 outside s.
+QChar CharAt(const QString& s, int Pos)
+{
+    return Pos >= 1 && Pos <= s.size() ? s[Pos - 1] : QChar();
+}
+
+QChar NoBreakAsSpace(QChar C)
+{
+    return C == QChar(0x00A0) ? QChar(u' ') : C;
+}
+
+float MeasureText(THtCanvasClass CanvasClass, const THtFont& Font, const QString& Text)
+{
+    return CanvasClass->MeasureString(Text, Font, THtTextStyle::Default(), 1.0f, 1, qint32(Text.size()));
+}
+
+QString KernGapKey(const THtFont& Font, QChar Prev, int Spaces, QChar Next)
+{
+    QString Key = Font.ClassType()->ClassName;
+    Key += KeySep;
+    Key += Font.FontKey();
+    Key += KeySep;
+    Key += QString::number(std::int64_t(std::nearbyint(double(Font.Height()) * 64)));
+    Key += KeySep;
+    Key += QString::number(std::int64_t(std::nearbyint(double(Font.Scale()) * 1000)));
+    Key += KeySep;
+    Key += QChar(u'0' + Spaces);
+    Key += Prev;
+    Key += Next;
+    return Key;
+}
+
+float MeasureKernGap(THtCanvasClass CanvasClass, const THtFont& Font, QChar Prev, int Spaces, QChar Next)
+{
+    QString Text;
+    if (!Prev.isNull())
+        Text += Prev;
+    Text += QString(Spaces, u' ');
+    Text += Next;
+    float Gap = MeasureText(CanvasClass, Font, Text) - MeasureText(CanvasClass, Font, QString(Next))
+                - float(Spaces) * Font.SpaceWidth;
+    if (!Prev.isNull())
+        Gap -= MeasureText(CanvasClass, Font, QString(Prev));
+    if (std::fabs(Gap) < 0.001f || std::fabs(Gap) > Font.Height() / 2)
+        return 0;
+    return Gap;
+}
+
+}  // namespace
+
+float KernGap(THtCanvasClass CanvasClass, const THtFont& Font, QChar Prev, int Spaces, QChar Next)
+{
+    if (!CanvasClass || !(Font.Height() > 0) || Next.isNull() || Spaces < 0 || (Prev.isNull() && Spaces == 0))
+        return 0;
+    Prev = NoBreakAsSpace(Prev);
+    Next = NoBreakAsSpace(Next);
+    if (Prev == u' ' || Next == u' ' || !IsKernableChar(Next.unicode())
+        || (!Prev.isNull() && !IsKernableChar(Prev.unicode())))
+        return 0;
+    Spaces = std::min(Spaces, MaxKernSpaces);
+    const QString Key = KernGapKey(Font, Prev, Spaces, Next);
+    {
+        const std::lock_guard<std::mutex> Lock(CanvasFontLock);
+        if (KernGapCache)
+            if (const THtKernGapEntry* Entry = KernGapCache->GetObject(Key))
+                return Entry->Value;
+    }
+    // Measured outside the lock: two threads may measure the same pair, the
+    // first insertion wins.
+    const float Gap = MeasureKernGap(CanvasClass, Font, Prev, Spaces, Next);
+    const std::lock_guard<std::mutex> Lock(CanvasFontLock);
+    if (!KernGapCache)
+        KernGapCache = std::make_unique<TKernGapDictionary>(KernGapSlots, nullptr, &EntryKeyOf, true);
+    else if (KernGapCache->Count() > MaxKernGaps)
+        KernGapCache->Clear(KernGapSlots);
+    if (!KernGapCache->GetObject(Key)) {
+        auto Entry = std::make_unique<THtKernGapEntry>();
+        Entry->Key = Key;
+        Entry->Value = Gap;
+        KernGapCache->AddNamed(Entry.release());
+    }
+    return Gap;
+}
+
+float KernGapBetweenRuns(THtCanvasClass CanvasClass, const THtFont& Font, const QString& s, bool Collapse, int Index,
+                         const THtTextRuns& Runs)
+{
+    if (Index < 0 || Index > Runs.Count() - 2)
+        return 0;
+    const THtTextRun& Run = *Runs[Index];
+    const THtTextRun& NextRun = *Runs[Index + 1];
+    if (!IsKernableRun(NextRun))
+        return 0;
+    const QChar Next = CharAt(s, NextRun.Start);
+    if (Run.Flags.Has(trfSpace)) {
+        if (Run.Flags.Has(trfLineBreak) || Run.Flags.Has(trfTab))
+            return 0;
+        const int Spaces = Collapse && Run.Flags.Has(trfBlank) ? 1 : Run.Count;
+        QChar Prev;
+        if (Index > 0 && IsKernableRun(*Runs[Index - 1]))
+            Prev = CharAt(s, Runs[Index - 1]->Start + Runs[Index - 1]->Count - 1);
+        return KernGap(CanvasClass, Font, Prev, Spaces, Next);
+    }
+    if (!IsKernableRun(Run))
+        return 0;
+    return KernGap(CanvasClass, Font, CharAt(s, Run.Start + Run.Count - 1), 0, Next);
+}
+
+void ClearKernGapCache()
+{
+    const std::lock_guard<std::mutex> Lock(CanvasFontLock);
+    if (KernGapCache && KernGapCache->Count() > 0)
+        KernGapCache->Clear(KernGapSlots);
+}
+
+int KernGapCacheCount()
+{
+    const std::lock_guard<std::mutex> Lock(CanvasFontLock);
+    return KernGapCache ? KernGapCache->Count() : 0;
+}
