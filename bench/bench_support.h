@@ -36,6 +36,28 @@ private:
     QString FRoot;
 };
 
+// Bytes written once to a file of its own temporary folder, which lives as
+// long as the object.
+class TBenchFile
+{
+public:
+    TBenchFile(const QString& FileName, const QByteArray& Data)
+    {
+        FName = FFolder.Root() + FileName;
+        QFile File(FName);
+        if (!File.open(QIODevice::WriteOnly) || File.write(Data) != Data.size())
+            throw std::runtime_error("cannot write the benchmark file");
+        FSize = Data.size();
+    }
+    const QString& Name() const { return FName; }
+    qint64 Size() const { return FSize; }
+
+private:
+    TBenchFolder FFolder;
+    QString FName;
+    qint64 FSize = 0;
+};
+
 inline void MakeBenchFolder(const QString& Folder)
 {
     if (!QDir().mkpath(Folder))

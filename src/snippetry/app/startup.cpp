@@ -2,6 +2,7 @@
 
 #include "snippetry/app/option_classes.h"
 #include "snippetry/app/snippetry_project_data.h"
+#include "snippetry/mail/eml_mail_message.h"
 #include "snippetry/options/project_globals.h"
 #include "snippetry/wizard/about_box.h"
 #include "snippetry/wizard/app_exceptions.h"
@@ -71,6 +72,7 @@ int RunSnippetry(const QStringList& Arguments)
     // a new run starts without the request of an earlier one
     ClearTerminationRequest();
     RegisterOptionClasses();
+    RegisterEmlMailReader();
     RegisterAboutBox();
 
     TMainForms Forms;

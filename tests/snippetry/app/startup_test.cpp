@@ -3,6 +3,7 @@
 #include "startup_fixture.h"
 
 #include "snippetry/app/startup.h"
+#include "snippetry/mail/eml_mail_message.h"
 #include "snippetry/options/project_data.h"
 #include "snippetry/wizard/termination.h"
 
@@ -36,6 +37,7 @@ TEST_F(Startup, MainBlockReportsAndEnds)
             EXPECT_FALSE(Window->isVisible()) << Window->metaObject()->className();
     }
     EXPECT_EQ(ProgramName, "axSnippetry");
+    EXPECT_EQ(OpenMailMessageFromStream, &CreateEMLMessageFromStream) << "embedded messages open as EML";
     EXPECT_EQ(QApplication::applicationDisplayName(), ApplicationTitle);
     EXPECT_FALSE(qApp->styleSheet().isEmpty()) << "the start-up style is applied";
     qApp->setStyleSheet(OldStyle);
