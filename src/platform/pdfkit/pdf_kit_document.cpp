@@ -150,6 +150,7 @@ void TPdfKitDocument::TImpl::Configure(QPDFWriter& Writer) const
         Writer.setMinimumPDFVersion(MinimumVersion.toStdString());
     if (DropEncryption)
         Writer.setPreserveEncryption(false);
+    Writer.setLinearization(Linearize);
     if (!Encryption)
         return;
     const TEncryption& E = *Encryption;

@@ -130,6 +130,29 @@ public:
     bool Encrypt(const QString& OwnerPassword, const QString& UserPassword, int Strength, int Permissions);
     // Saves the document without its encryption. Code: pkeNotEncrypted.
     bool Decrypt();
+    // Later saves write a linearized file (fast web view).
+    void SetLinearized(bool Value);
+    bool Linearized() const;
+
+    // --- initial view (the catalog's /PageMode, /PageLayout, /OpenAction)
+    // Values 0..5: none, outlines, thumbnails, full screen, optional
+    // content, attachments. Other values drop the entry.
+    void SetPageMode(int Mode);
+    // 0 when the document names none or one this kit does not know.
+    int PageMode() const;
+    // Values 0..5: single page, one column, two columns odd left, two
+    // columns odd right, two pages odd left, two pages odd right. Other
+    // values (no preference) drop the entry.
+    void SetPageLayout(int Layout);
+    // -1 when the document names none or one this kit does not know.
+    int PageLayout() const;
+    // Opens at Page with Zoom: -1 fit the window, -2 fit the width, else a
+    // percentage. Raises EPdfKitError for a page that does not exist.
+    void SetOpenAction(int Page, int Zoom);
+    void RemoveOpenAction();
+    // The page and zoom (as SetOpenAction takes them) of a destination the
+    // document opens at; false when it has none this kit reads.
+    bool OpenAction(int& Page, int& Zoom) const;
 
     // --- pages
     int PageCount() const;

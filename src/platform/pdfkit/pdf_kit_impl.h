@@ -33,6 +33,7 @@ struct TPdfKitDocument::TImpl
     QString MinimumVersion;
     std::optional<TEncryption> Encryption;
     bool DropEncryption = false;
+    bool Linearize = false;
     bool Modified = false;
     mutable int LastError = pkeNone;
     // Poppler's view of the current state, made when first needed.

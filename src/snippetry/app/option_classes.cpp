@@ -1,5 +1,6 @@
 #include "snippetry/app/option_classes.h"
 
+#include "snippetry/options/formats/pdf/html_convert_properties.h"
 #include "snippetry/options/formats/pdf/pdf_print_properties.h"
 #include "snippetry/options/project_globals.h"
 
@@ -47,9 +48,16 @@ void RegisterPDFPrintOptions(TOptionClassRegistry& Registry)
     Registry.Register(PropertiesClassOf<TPDFPrintProperties>());
 }
 
+void RegisterHTMLConvertOptions(TOptionClassRegistry& Registry)
+{
+    Registry.Register(PropertiesClassOf<THTMLConvertProperties>());
+}
+
 void RegisterOptionClasses()
 {
     TOptionClassRegistry& Registry = OptionClasses();
+    // Before the PDF printing product, whose class stays the default.
+    RegisterHTMLConvertOptions(Registry);
     RegisterPDFPrintOptions(Registry);
     // mail, spreadsheet, PDF converter, image and CAD follow in this order
     // as their option classes are added

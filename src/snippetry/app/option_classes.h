@@ -40,6 +40,10 @@ TOptionClassRegistry& OptionClasses();
 // (TPDFPrintProperties); empty until that class is part of the program.
 void RegisterPDFPrintOptions(TOptionClassRegistry& Registry);
 
+// The registration of the HTML converter product's options
+// (THTMLConvertProperties).
+void RegisterHTMLConvertOptions(TOptionClassRegistry& Registry);
+
 // Runs the product registrations in their start-up order. Registering
 // twice replaces the classes with themselves.
 void RegisterOptionClasses();

@@ -214,23 +214,23 @@ QString TPDFPrintProperties::GetPrinterName() const
     return ::Printer().PrinterName();
 }
 
-void TPDFPrintProperties::SetPrinterName(const QString& Value)
+int FindPrinterByName(const QStringList& Names, const QString& Value)
 {
-    const QStringList Names = FPrinter->GetInstalledPrinters();
     for (int I = 0; I < Names.size(); ++I)
-        if (TextEquals(Names[I], Value)) {
-            SelectPrinter(I);
-            return;
-        }
+        if (TextEquals(Names[I], Value))
+            return I;
     if (Value.startsWith(QStringLiteral("\\\\")))
         AddPrinterConnection(Value);
     const QString Lower = Value.toLower();
     for (int I = 0; I < Names.size(); ++I)
-        if (Names[I].toLower().contains(Lower)) {
-            SelectPrinter(I);
-            return;
-        }
+        if (Names[I].toLower().contains(Lower))
+            return I;
     throw EInvalidPrinter(QStringLiteral("Invalid Printer: ") + Value);
+}
+
+void TPDFPrintProperties::SetPrinterName(const QString& Value)
+{
+    SelectPrinter(FindPrinterByName(FPrinter->GetInstalledPrinters(), Value));
 }
 
 void TPDFPrintProperties::SelectPrinter(int Index)

@@ -15,6 +15,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -23,6 +24,12 @@ class TPDFPrintersInfo;
 DECLARE_EXCEPTION(EInvalidPaperNameError, Exception)  // "Invalid paper name <name>"
 DECLARE_EXCEPTION(EInvalidPrinter, Exception)         // "Invalid Printer: <name>"
 DECLARE_EXCEPTION(EInvalidPaperSize, Exception)       // "invalid custom paper size <text>"
+
+// The index in Names of the printer that Value names: the name itself (ASCII
+// case ignored), else the first name containing it. A network name ("\\...")
+// that is not installed raises the platform's connection error; no match
+// raises EInvalidPrinter.
+int FindPrinterByName(const QStringList& Names, const QString& Value);
 
 // The printer component of the print options: adds the resolution.
 class TxPDFPrinter : public TgtPDFPrinter
