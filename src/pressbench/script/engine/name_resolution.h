@@ -1,0 +1,135 @@
+#pragma once
+// The tables that names resolve against (routines, classes, constants) and
+// the conversions between object values and live objects. Object values
+// carry handles into the process-wide table of live objects, so a number is
+// never taken as an address.
+
+#include "variables.h"
+#include "variant.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class THtScriptParser;
+
+// The evaluation stack that intrinsics see: argument k of a call with
+// ParamCount arguments is the entry at StackTop - ParamCount + 1 + k.
+using TScriptStack = std::vector<TExVariable*>;
+
+using TMagicFunc =
+    std::function<void(THtScriptParser& Sender, TScriptStack& Params, int StackTop, int ParamCount, Variant& Res)>;
+
+// A routine the engine can call. This form carries host routines with
+// direct access to the evaluation stack; script bodies come with the parser.
+class TScriptFunc : public QObject
+{
+    Q_OBJECT
+
+public:
+    TScriptFunc(const QString& AName, TMagicFunc AFunc, int AParamCount, const QString& ADeclaration, bool APure);
+    ~TScriptFunc() override;
+
+    const QString& Name() const { return fName; }
+    const QString& FunName() const { return FunNameLower; }  // lower-cased
+
+    int ParamCount;     // negative: any number
+    int MinParamCount;  // fewest arguments a call may pass
+    int ResultType = 0;
+    QString Declaration;
+    // Free of side effects outside the call: the only entries that the
+    // document profile sees.
+    bool Pure;
+    TMagicFunc Magic;
+
+private:
+    QString fName;
+    QString FunNameLower;
+};
+
+// Walks a host object's elements for "in" (registered per class).
+class THtScriptEnumerator
+{
+public:
+    virtual ~THtScriptEnumerator() = default;
+    virtual bool Next() = 0;
+    virtual void GetCurrent(Variant& Value) = 0;
+};
+using THtEnumeratorFactory = std::function<std::unique_ptr<THtScriptEnumerator>(QObject& Instance)>;
+
+// A host class known to scripts.
+class TScriptClass : public QObject
+{
+    Q_OBJECT
+
+public:
+    TScriptClass(const QString& AName, const QMetaObject* AHostClass);
+    ~TScriptClass() override;
+
+    const QString& Name() const { return fName; }
+    const QMetaObject* HostClass;
+    THtEnumeratorFactory EnumeratorClass;  // empty: no enumerator
+
+private:
+    QString fName;
+};
+
+// Entries by lower-cased name; the table owns them.
+template <class T>
+class THtNameTable
+{
+public:
+    T* Find(QStringView Name) const
+    {
+        const auto It = FItems.find(Name.toString().toLower());
+        return It == FItems.end() ? nullptr : It->second.get();
+    }
+    // Replaces an entry of the same name.
+    T* Add(const QString& Name, std::unique_ptr<T> Item)
+    {
+        auto& Slot = FItems[Name.toLower()];
+        Slot = std::move(Item);
+        return Slot.get();
+    }
+    template <class TPred>
+    T* FindIf(TPred Pred) const
+    {
+        for (const auto& [Name, Item] : FItems)
+            if (Pred(*Item))
+                return Item.get();
+        return nullptr;
+    }
+    int Count() const { return int(FItems.size()); }
+
+private:
+    std::unordered_map<QString, std::unique_ptr<T>> FItems;
+};
+
+using THtProcList = THtNameTable<TScriptFunc>;
+using THtClassList = THtNameTable<TScriptClass>;
+
+class THtConstList
+{
+public:
+    const Variant* FindConst(QStringView Name) const;
+    void AddConst(const QString& Name, const Variant& Value);
+
+private:
+    std::unordered_map<QString, Variant> FItems;
+};
+
+// Kinds 22 (handles) and 3, 20 (numbers taken as handles): the live
+// object; "Object is nul" for 0, "Object instance expected" for any other
+// kind or a handle that is not live. Plain raises without position.
+QObject* VariantToObject(const Variant& Value);
+// The same, with Empty and Null (and 0) giving nullptr.
+QObject* VariantToObjectOrNil(const Variant& Value);
+Variant ObjectToVariant(QObject* Obj);
+// Kind 22: the handle is not 0; Empty: false; otherwise "Variant is not of
+// object type".
+bool IsAssignedObject(const Variant& Value);
