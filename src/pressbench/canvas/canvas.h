@@ -10,11 +10,13 @@
 // static description of a canvas class, and every canvas knows its class
 // (ClassType). A back-end derives its description from the one of its
 // parent class and overrides the class operations there. Resource classes
-// (BrushClass, PenClass, PathClass, PageClass) are class references of
-// class_ref.h; FontClass is the font unit's THtFontClass.
+// (BrushClass, PenClass, PathClass, PageClass, ImageClass, BitmapClass) are
+// class references of class_ref.h; FontClass is the font unit's
+// THtFontClass.
 
 #include "pressbench/canvas/brush.h"
 #include "pressbench/canvas/canvas_font.h"
+#include "pressbench/canvas/canvas_image.h"
 #include "pressbench/canvas/canvas_page.h"
 #include "pressbench/canvas/canvas_scene.h"
 #include "pressbench/canvas/class_ref.h"
@@ -46,6 +48,7 @@ class THtCMap;
 class THtFontCollection;
 class THtPath;
 class THtTextRuns;
+class TElementBackground;
 struct THtTextRunClassInfo;
 using THtTextRunClass = const THtTextRunClassInfo*;
 
@@ -139,11 +142,13 @@ struct THtCanvasClassInfo
     // empty until HasFont fills it; guarded by CanvasFontLock. Abstract:
     // raises EHtAbstractError in the base.
     virtual THtStringList<>& AllFonts() const;
-    virtual THtBrushClass BrushClass() const;  // THtBrush
-    virtual THtPenClass PenClass() const;      // THtPen
-    virtual THtFontClass FontClass() const;    // THtFont
-    virtual THtPathClass PathClass() const;    // THtCustomPath
-    virtual THtPageClass PageClass() const;    // THtPage
+    virtual THtBrushClass BrushClass() const;    // THtBrush
+    virtual THtPenClass PenClass() const;        // THtPen
+    virtual THtFontClass FontClass() const;      // THtFont
+    virtual THtPathClass PathClass() const;      // THtCustomPath
+    virtual THtPageClass PageClass() const;      // THtPage
+    virtual THtImageClass ImageClass() const;    // THtImage
+    virtual THtBitmapClass BitmapClass() const;  // THtBitmap
     virtual THtCanvasClass PrintCanvasClass() const { return this; }
     // The back-end's process-wide collection; null in the base.
     virtual THtFontCollection* SharedFontCollection() const { return nullptr; }
@@ -280,6 +285,13 @@ public:
     virtual void BlurRect(const TRectF& /*R*/, THtPath* /*BorderPath*/, float /*BlurRadius*/) {}
     // Back-ends copy SrcR of the bitmap into DestR; Opacity 0..1.
     virtual void DrawBitmap(THtBitmap& /*B*/, const TRectF& /*DestR*/, const TRect& /*SrcR*/, float /*Opacity*/) {}
+    // Draws a vector image into R (view box fitted); raster images are
+    // drawn by the back-ends, which override it. Opacity 0..1.
+    virtual void DrawImage(THtImage& Image, const TRectF& R, float Opacity);
+    // Paints one CSS background layer of Background with Image into R; the
+    // origin deltas are the scroll offsets of a fixed background, else 0.
+    virtual void FillImage(const TRectF& R, THtImage& Image, float OriginDeltaX, float OriginDeltaY,
+                           const TElementBackground& Background, float Opacity, float Radius);
 
     // The canvas's reusable pen and solid brush: owned by the canvas, reset
     // and changed by the next call. Callers never change the brush's kind.
@@ -383,6 +395,10 @@ protected:
     std::unique_ptr<THtPath> EllipsePath(float X, float Y, float w, float h) const;
     // The pen of check boxes and radio buttons, created through PenClass.
     std::unique_ptr<THtPen> ControlPen(bool HOver, bool Disabled) const;
+    // Tiles R with copies of Image through DrawImage; Origin is the tiling
+    // origin, Radius is for back-ends.
+    virtual void DrawImageTiled(THtImage& Image, const TRectF& R, float TileWidth, float TileHeight,
+                                const TPointF& Origin, bool RepeatX, bool RepeatY, float Opacity, float Radius);
     void UpdateReverseMatrix();
 
     TCSSOrientation FMultipageOrientation = coDefault;

@@ -97,6 +97,9 @@ QString TestPathPoints(const THtPath& Path)
 TTestCanvas::TTestCanvas() : THtCanvas(StaticClass())
 {}
 
+TTestCanvas::TTestCanvas(THtCanvasClass AClass) : THtCanvas(AClass)
+{}
+
 THtCanvasClass TTestCanvas::StaticClass()
 {
     static const TTestCanvasClassInfo Info;

@@ -57,6 +57,9 @@ class TTestCanvas : public THtCanvas
 {
 public:
     TTestCanvas();
+    // A canvas of a class derived from the test canvas's (tests of other
+    // back-ends' object classes).
+    explicit TTestCanvas(THtCanvasClass AClass);
 
     static THtCanvasClass StaticClass();
 
