@@ -32,16 +32,15 @@ void WritePath(THtMetaWriter& W, const THtPath& Path)
     W.WriteBool(Path.GetFillModeWinding());
 }
 
-// A path of the canvas class parsed from the stream. Paths made through a
-// class reference are blank, so the stored clip flag is read but cannot be
-// set on them.
+// A path of the canvas class parsed from the stream, with its stored flags.
 std::unique_ptr<THtPath> ReadPath(THtMetaReader& R, const THtMetaLoadContext& C)
 {
     const QString Data = R.ReadString();
-    R.ReadBool();
+    const bool ForClip = R.ReadBool();
     const bool Winding = R.ReadBool();
     std::unique_ptr<THtPath> Path = C.CanvasClass->PathClass()->Create();
     Path->Parse(Data);
+    Path->SetForClip(ForClip);
     Path->SetFillModeWinding(Winding);
     return Path;
 }

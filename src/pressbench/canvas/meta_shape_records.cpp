@@ -167,9 +167,8 @@ void THtMetaClipRec::Draw(THtCanvas& Canvas, float /*AOpacity*/)
         Canvas.IntersectClip(*Custom);
         return;
     }
-    // Class references create blank paths, so the clip flag of the recorded
-    // path cannot be handed on; the lossy flag still tells the back-end.
     const std::unique_ptr<THtPath> Rebuilt = Canvas.ClassType()->PathClass()->Create();
+    Rebuilt->SetForClip(Path->ForClip());
     Rebuilt->SetClipTransferLossy(ClipIsLossy(*Custom));
     Rebuilt->Parse(Custom->AsString());
     Canvas.IntersectClip(*Rebuilt);

@@ -40,6 +40,9 @@ public:
     THtPath& operator=(const THtPath&) = delete;
 
     bool ForClip() const { return FForClip; }
+    // Paths made through a class reference start blank; readers of stored
+    // paths set the flag afterwards.
+    virtual void SetForClip(bool Value) { FForClip = Value; }
     virtual bool GetFillModeWinding() const { return FFillModeWindings; }
     virtual void SetFillModeWinding(bool Value) { FFillModeWindings = Value; }
     bool EvenOdd() const { return FEvenOdd; }

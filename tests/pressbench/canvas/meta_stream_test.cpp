@@ -324,3 +324,19 @@ TEST_F(MetaStream, FullPenTest)
     Pen.SetStyle(hpsDot);
     EXPECT_TRUE(PenNeedsFullCopy(Pen));
 }
+
+TEST_F(MetaStream, ClipPathsKeepTheirClipFlag)
+{
+    for (const bool ForClip : {false, true}) {
+        auto Path = std::make_unique<THtCustomPath>(ForClip);
+        Path->AddRectangle(2, 2, 20, 20);
+        THtMetaList List(true);
+        List.Add(std::make_unique<THtMetaClipRec>(TRectF{0, 0, 50, 60}, std::move(Path)));
+        THtMetaList Loaded(true);
+        Load(Save(List), Loaded);
+        ASSERT_EQ(Loaded.Count(), 1);
+        const auto& Clip = static_cast<const THtMetaClipRec&>(*Loaded.GetRec(0));
+        ASSERT_TRUE(Clip.Path);
+        EXPECT_EQ(Clip.Path->ForClip(), ForClip);
+    }
+}
