@@ -79,11 +79,14 @@ inline void MakeBenchFile(const QString& Path)
 inline double RunPythonReference(const QByteArray& Script, const QByteArray& Data, const char* Reference)
 {
     static const TBenchFolder Folder;
+    static QByteArray Written;
     const QString Path = Folder.Root() + "input";
-    if (!QFile::exists(Path)) {
+    // written again when a benchmark hands other data
+    if (!QFile::exists(Path) || Written != Data) {
         QFile File(Path);
         if (!File.open(QIODevice::WriteOnly) || File.write(Data) != Data.size())
             throw std::runtime_error("cannot write the reference input");
+        Written = Data;
     }
     const QByteArray Command = "/usr/bin/python3 -c '" + Script + "' '" + QFile::encodeName(Path) + "'";
     FILE* Pipe = ::popen(Command.constData(), "r");

@@ -4,16 +4,19 @@
 #include "pressbench/canvas/canvas_registry.h"
 #include "pressbench/css/css_startup.h"
 #include "pressbench/dom/ht_startup.h"
+#include "pressbench/fonts/font_service.h"
 
 void InitializePressbenchUnits()
 {
     InitHtUtilities();
     InitCSSEngineUnit();
+    InitFontsUnit();
     RegisterPlatenX();
 }
 
 void FinalizePressbenchUnits()
 {
+    DoneFontsUnit();
     DoneCanvasUnit();
     DoneCSSEngineUnit();
     DoneHtUtilities();

@@ -2,6 +2,7 @@
 
 #include "platform/components/component_registry.h"
 #include "platform/components/platenx_interface.h"
+#include "pressbench/canvas/canvas.h"
 #include "pressbench/dom/ht_startup.h"
 
 #include <gtest/gtest.h>
@@ -12,4 +13,5 @@ TEST(PressbenchStartup, FillsUtilityTablesAndRegistersTheComponent)
     InitializePressbenchUnits();
     EXPECT_TRUE(HtUtilitiesStarted());
     EXPECT_TRUE(IsComponentRegistered(CLASS_PlatenX));
+    EXPECT_TRUE(THtCanvas::FontService()) << "the font unit serves the canvas";
 }

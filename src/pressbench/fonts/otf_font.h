@@ -1,0 +1,170 @@
+#pragma once
+// TOTFFont: one TrueType/OpenType font in memory, a list of table objects
+// with the file header and table directory. Reads sfnt files and `ttcf`
+// collections, writes sfnt files; WOFF reading and writing, the @font-face
+// text and the conversion functions live in woff.cpp.
+
+#include "pressbench/fonts/otf_tables.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TFastString;
+class TOTFCMAPTable;
+class TOTFFontHeaderTable;
+class TOTFHHeaderTable;
+class TOTFMaxProfileTable;
+class TOTFNameTable;
+class TOTFHMetricsTable;
+class TOTFOS2Table;
+class TOTFPostScriptTable;
+class TOTFLocaTable;
+class TOTFGlyphTable;
+class TOTFCPALTable;
+class TOTFCOLRTable;
+
+constexpr quint32 OTFTrueTypeVersion = 0x00010000;
+constexpr quint32 OTFCFFVersion = OTFTag("OTTO");
+
+// The sfnt offset table (12 bytes in the file), host order.
+struct TOTFHeader
+{
+    quint32 Version = OTFTrueTypeVersion;
+    quint16 NumTables = 0;
+    quint16 SearchRange = 0;
+    quint16 EntrySelector = 0;
+    quint16 RangeShift = 0;
+};
+
+// One table directory entry (16 bytes in the file), host order.
+struct TOTFTableRec
+{
+    quint32 Tag = 0;
+    quint32 CheckSum = 0;
+    quint32 Offset = 0;
+    quint32 Length = 0;
+};
+
+// Sets NumTables and the binary-search fields for that many tables.
+void SetSearchFields(TOTFHeader& Header, quint16 NumTables);
+// The 12-byte header, big-endian.
+void WriteSfntHeader(QIODevice& S, const TOTFHeader& Header);
+// Directory entries, big-endian, 16 bytes each.
+void WriteSfntDirectory(QIODevice& S, const std::vector<TOTFTableRec>& Directory);
+
+class TOTFFont
+{
+public:
+    TOTFFont();
+    ~TOTFFont();
+    TOTFFont(const TOTFFont&) = delete;
+    TOTFFont& operator=(const TOTFFont&) = delete;
+
+    // Creates a table of class T with this font as owner and appends it.
+    template <class T, class... TArgs>
+    T* CreateTable(TArgs&&... Args)
+    {
+        auto Table = std::make_unique<T>(this, std::forward<TArgs>(Args)...);
+        T* Result = Table.get();
+        AddTable(std::move(Table));
+        return Result;
+    }
+
+    int TableCount() const { return int(FTables.size()); }
+    // No range check: callers stay below TableCount.
+    TOTFTable* GetTable(int Index) const { return FTables[std::size_t(Index)].get(); }
+    // The first table with that tag, or null.
+    TOTFTable* TableByTag(quint32 Tag) const;
+    // Appends; the font owns the table from then on.
+    void AddTable(std::unique_ptr<TOTFTable> Table);
+    // Removes and frees; "Table not found" when the font does not hold it.
+    void RemoveTable(TOTFTable* Table);
+    // Removes without freeing and hands it back; null when not held.
+    std::unique_ptr<TOTFTable> ExtractTable(TOTFTable* Table);
+    // Removes and frees the first table with that tag, if any.
+    void DeleteTable(quint32 Tag);
+
+    bool IsTrueType() const { return Header.Version == OTFTrueTypeVersion; }
+    void SetTrueType(bool Value) { Header.Version = Value ? OTFTrueTypeVersion : OTFCFFVersion; }
+
+    // Prepare on every table in list order (the glyf table subsets there).
+    void PrepareTables();
+    // Sets the glyph's bit when GlyphSubset is not empty and long enough.
+    void IncludeGlyph(quint32 GlyphId);
+    // True when GlyphSubset is empty, or the glyph's bit exists and is set.
+    bool GlyphIncluded(quint32 GlyphId) const;
+
+    // Reads an sfnt file or a `ttcf` collection. FaceIndex selects the font
+    // of a collection (its low 16 bits, as font matching reports it); a
+    // negative index (document bytes) takes the last font. A single font
+    // ignores the index.
+    void LoadFromBytes(const QByteArray& Bytes, int FaceIndex = -1);
+    // As LoadFromBytes, from the stream's position (a collection's data start
+    // at position 0 of the stream).
+    void LoadFromStream(QIODevice& S, int FaceIndex = -1);
+    // Writes an sfnt file at the stream's position and leaves the stream
+    // right after the table directory; the file ends at the stream's end.
+    void SaveToStream(QIODevice& S);
+    // The tables in the order the file writers put their data: the cached
+    // OS/2, cmap, head, hhea, maxp, name, hmtx, glyf, loca, post, GPOS, GSUB
+    // (those held by the font), then the others in list order.
+    std::vector<TOTFTable*> WriteOrder() const;
+
+    // WOFF files, @font-face rules and conversions (defined in woff.cpp).
+    void LoadFromWOFF(QIODevice& S);
+    void SaveToWOFF(QIODevice& S);
+    QString AsFontFaceCSS(const QString& FamilyName);
+    void WriteFontFaceCSS(const QString& FamilyName, TFastString& Builder);
+    static QByteArray ConvertToWOFF(const QByteArray& FontData, const QString& FamilyName);
+    static QByteArray ConvertFromWOFF(const QByteArray& FontData, const QString& FamilyName);
+
+    bool RawLayoutTables = false;
+    TOTFHeader Header;
+    std::vector<TOTFTableRec> Directory;
+    QString FontName;
+    // Bit set over glyph ids (bit g mod 8 of byte g div 8); empty = all.
+    QByteArray GlyphSubset;
+
+    // Not owning: each is null or a table of the list. Removing a table does
+    // not clear its reference; the caller does.
+    TOTFCMAPTable* CMapTable = nullptr;
+    TOTFFontHeaderTable* HeadTable = nullptr;
+    TOTFHHeaderTable* HHeaTable = nullptr;
+    TOTFMaxProfileTable* MaxPTable = nullptr;
+    TOTFNameTable* NameTable = nullptr;
+    TOTFHMetricsTable* HMtxTable = nullptr;
+    TOTFOS2Table* OS2Table = nullptr;
+    TOTFPostScriptTable* PostTable = nullptr;
+    TOTFLocaTable* LocaTable = nullptr;
+    TOTFGlyphTable* GlyfTable = nullptr;
+    // Raw bytes until the layout-table classes exist.
+    TOTFUnknownTable* GPOSTable = nullptr;
+    TOTFUnknownTable* GSUBTable = nullptr;
+    TOTFUnknownTable* KernTable = nullptr;
+    TOTFUnknownTable* CFFTable = nullptr;
+    TOTFCPALTable* CPALTable = nullptr;
+    TOTFCOLRTable* COLRTable = nullptr;
+
+private:
+    // Positions the stream at the chosen font of a collection; otherwise
+    // leaves it where it was.
+    void ReadCollectionHeader(QIODevice& S, int FaceIndex);
+    void ReadDirectory(QIODevice& S);
+    // Binds the cached references in the order later tables need them.
+    void BindTables(QIODevice& S);
+    // The first table with the tag, read from the stream when it has data
+    // and was not read yet; raises for a missing required table.
+    TOTFTable* FindTable(QIODevice& S, quint32 Tag, bool Required);
+    void LoadTable(QIODevice& S, TOTFTable& Table);
+
+    std::vector<std::unique_ptr<TOTFTable>> FTables;
+    // Bytes read into tables so far: overlapping directory entries cannot
+    // make a small file allocate without bound.
+    qint64 FBytesRead = 0;
+    qint64 FByteBudget = 0;
+};
