@@ -155,7 +155,7 @@ TEST(ScriptExpression, TolerantModeRecordsErrorsAndGoesOn)
         THtScriptParser Engine(QString::fromUtf8(Text));
         Engine.TolerantMode = true;
         EXPECT_NO_THROW(ParseWith(Engine)) << Text;
-        EXPECT_EQ(Engine.Warnings.size(), 1) << Text;
+        EXPECT_EQ(Engine.MainUnit()->Warnings().size(), 1U) << Text;
     }
 }
 
@@ -170,7 +170,7 @@ TEST(ScriptExpression, UndeclaredVariableWhenDeclarationsAreRequired)
     Tolerant.TolerantMode = true;
     ParseWith(Tolerant);
     EXPECT_NE(Tolerant.FindVariable(QStringLiteral("x"), false), nullptr);
-    EXPECT_EQ(Tolerant.Warnings.size(), 1);
+    EXPECT_EQ(Tolerant.MainUnit()->Warnings().size(), 1U);
 }
 
 TEST(ScriptExpression, NestingIsLimited)

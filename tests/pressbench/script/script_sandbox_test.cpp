@@ -138,7 +138,9 @@ TEST(ScriptSandbox, EvaluationNestingIsLimited)
             Res = Recurse ? Self->Calc() : Variant(7);
         },
         1, QString(), true);
-    EXPECT_EQ(ScriptErrorOf([&] { Ex->Calc(); }), u"Evaluation nested deeper than 256 levels at line 0 \r\n");
+    // The message goes on with the call-stack text of the nested calls.
+    EXPECT_TRUE(
+        ScriptErrorOf([&] { Ex->Calc(); }).startsWith(u"Evaluation nested deeper than 256 levels at line 0 \r\n"));
     EXPECT_EQ(Depth, 256);
     // The stack and the nesting count are back: the expression works again.
     Recurse = false;

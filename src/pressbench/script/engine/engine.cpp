@@ -1,25 +1,49 @@
 #include "engine.h"
 
 #include "expression.h"
+#include "intrinsics.h"
 #include "object_handles.h"
+#include "script_console.h"
+#include "statements.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <utility>
 
 THtScriptParser::THtScriptParser(const QString& S, THtScriptProfile AProfile)
+    : THtScriptParser(S, AProfile, &THtScriptGlobal::Instance())
+{}
+
+THtScriptParser::THtScriptParser(const QString& S, THtScriptProfile AProfile, THtScriptGlobal* AGlobal)
     : fProfile(AProfile), fScript(S), FVars(&Hooks), FTokenizer(std::make_unique<TScriptTokenizer>(S, this))
 {
-    FTokenizer->ScriptUnit = QStringLiteral("Program");
-    FTokenizer->OnError = [this](TScriptTokenizer&, const QString& Message) {
+    FMainUnit = FUnits.Add(QStringLiteral("Program"), S);
+    FTokenizer->ScriptUnit = FMainUnit->ScriptUnitName();
+    FTokenizer->OnError = [this](TScriptTokenizer& Sender, const QString& Message) {
         if (!TolerantMode)
             return false;
-        Warnings << Message;
+        const TScriptToken& T = Sender.Token;
+        FMainUnit->AddWarning(Message, Sender.Line, T.StartPos, T.EndPos, swtError);
         return true;
     };
+    if (!AGlobal)
+        return;
+    UseGlobal(*AGlobal);
+    // Document text gets no handle on the engine or its console.
+    if (IsDocumentProfile())
+        return;
+    RegisterObject(QStringLiteral("console"), CreateObject(new THtConsole));
+    SetObj(QStringLiteral("scripter"), this);
 }
 
-THtScriptParser::~THtScriptParser() = default;
+THtScriptParser::~THtScriptParser()
+{
+    // Statements refer to variables and routines; objects may refer to both.
+    Tree.reset();
+    ScriptObjects.clear();
+    ObjectHandles::Forget(this);
+}
 
 void THtScriptParser::UseGlobal(THtScriptGlobal& Global)
 {
@@ -51,14 +75,13 @@ TScriptClass* THtScriptParser::AddClass(std::unique_ptr<TScriptClass> AClass)
 
 Variant THtScriptParser::GetVar(const QString& Name)
 {
-    TExVariable* V = FindVariable(Name, false);
-    return V ? V->Value() : Variant();
+    TExVariable* V = FVars.GetVariable(Name);
+    return V ? V->Value() : Variant::Null();
 }
 
 void THtScriptParser::SetVar(const QString& Name, const Variant& Value)
 {
-    if (TExVariable* V = FindVariable(Name, false))
-        V->SetValue(Value);
+    FVars.GetVariable(Name, true)->SetValue(Value);
 }
 
 void THtScriptParser::RuntimeError(const QString& Msg)
@@ -81,46 +104,54 @@ void THtScriptParser::RuntimeErrorFmt(const QString& Msg, const TFormatArgs& Arg
 
 void THtScriptParser::EnterEvaluation()
 {
-    if (EvalDepth >= ScriptNestingLimit)
+    if (EvalDepth - EvalDepthBase >= ScriptNestingLimit)
         RuntimeErrorFmt(QStringLiteral("Evaluation nested deeper than %d levels"), {ScriptNestingLimit});
     if (EvalDepth++ == 0)
-        StepsLeft = IsDocumentProfile() ? DocumentStepBudget : -1;
+        StepsLeft = IsDocumentProfile() ? DocumentStepBudget : RunStepsLeft;
+}
+
+void THtScriptParser::AllowExternalLibrary(const QString& Name, const QString& Path)
+{
+    FAllowedLibraries[Name.toLower()] = Path;
+}
+
+QString THtScriptParser::AllowedLibraryPath(const QString& Name) const
+{
+    if (IsDocumentProfile())
+        return {};
+    const auto It = FAllowedLibraries.find(Name.toLower());
+    return It == FAllowedLibraries.end() ? QString() : It->second;
 }
 
 void THtScriptParser::LeaveEvaluation()
 {
-    --EvalDepth;
+    // What is left of a run's budget carries over to its next evaluation;
+    // once spent, every further evaluation of the run fails.
+    if (--EvalDepth == 0 && !IsDocumentProfile() && RunStepsLeft >= 0)
+        RunStepsLeft = std::max<std::int64_t>(StepsLeft, 0);
+}
+
+void THtScriptParser::StartStepBudget()
+{
+    if (EvalDepth == 0)
+        RunStepsLeft = StepBudget;
+}
+
+void THtScriptParser::CheckTextLength(qsizetype Length)
+{
+    if (Length > MaxScriptTextLength)
+        RuntimeErrorFmt(QStringLiteral("Text longer than %d characters"), {std::int64_t(MaxScriptTextLength)});
 }
 
 void THtScriptParser::StepBudgetExceeded()
 {
-    RuntimeErrorFmt(QStringLiteral("Evaluation takes more than %d steps"), {DocumentStepBudget});
+    RuntimeErrorFmt(QStringLiteral("Evaluation takes more than %d steps"),
+                    {IsDocumentProfile() ? std::int64_t(DocumentStepBudget) : StepBudget});
 }
 
 // The built-in engine.
 
-namespace {
-
-// Builds an array from its arguments: a range becomes the pair of its
-// bounds, anything else is copied.
-void CreateArray(THtScriptParser&, TScriptStack& Params, int StackTop, int ParamCount, Variant& Res)
-{
-    TVariantArray Items;
-    Items.reserve(size_t(ParamCount));
-    for (int k = 0; k < ParamCount; ++k) {
-        const Variant V = Params[size_t(StackTop - ParamCount + 1 + k)]->Value();
-        if (V.Kind() == varRange)
-            Items.push_back(
-                Variant::OfArray({Variant(std::int64_t(V.RangeLow())), Variant(std::int64_t(V.RangeHigh()))}));
-        else
-            Items.push_back(V);
-    }
-    Res = Variant::OfArray(std::move(Items));
-}
-
-}  // namespace
-
-THtScriptGlobal::THtScriptGlobal() : THtScriptParser(QString())
+THtScriptGlobal::THtScriptGlobal() : THtScriptParser(QString(), THtScriptProfile::Full, nullptr)
 {
     UseGlobal(*this);
     RegisterAll();
@@ -138,10 +169,7 @@ THtScriptGlobal& THtScriptGlobal::Instance()
 
 void THtScriptGlobal::RegisterAll()
 {
-    const QString ArrayDeclaration = QStringLiteral("function makearray(...): array of variant");
-    for (const char* Name : {"_createarray", "makearray"})
-        RegisterMagicFunc(QString::fromLatin1(Name), CreateArray, -1, ArrayDeclaration, true)->ResultType =
-            varArray | varVariant;
+    RegisterIntrinsics(*this);
     RegisterConst(QStringLiteral("nil"), ObjectToVariant(nullptr));
 }
 

@@ -1,5 +1,7 @@
 #include "expression.h"
 
+#include "statements.h"
+
 #include "platform/core/errors.h"
 #include "platform/core/format_text.h"
 
@@ -76,6 +78,7 @@ private:
     {
         stNext,
         stKeepKind,
+        stHere,  // an operand was read and the current token follows it
         stEnd
     };
 
@@ -93,6 +96,8 @@ private:
     TStep CloseBracket(const TScriptToken& T);
     void CompleteCall();
     void Reference();
+    void AnonymousRoutine();
+    void InlineStatement(TReservedType Word);
     void Finish();
 
     TExItem& Output(TExItemType Type);
@@ -193,6 +198,10 @@ void TScriptExpression::TBuilder::Run()
     while (!Tok.Empty) {
         const TScriptToken& T = Tok.Token;
         const TScriptTokenType Kind = T.TokenType;
+        // The index clause of a for-in loop ends the collection expression.
+        if (Kind == ttVar && IsKind(P, OperandKinds | Kinds(ttCloseBr, ttCloseSquare))
+            && T.Name.compare(u"index", Qt::CaseInsensitive) == 0)
+            break;
         if (P == ttCloseBr && !IsKind(Kind, AfterCloseBracket))
             Tok.RaiseError(QStringLiteral("; expected"));
         if (IsKind(P, OperandKinds) && IsKind(Kind, OperandKinds | Kinds(ttFunc))
@@ -216,6 +225,10 @@ void TScriptExpression::TBuilder::Run()
         const TStep Step = Handle(T);
         if (Step == stEnd)
             break;
+        if (Step == stHere) {
+            P = ttVar;
+            continue;
+        }
         if (Step == stNext)
             P = Kind;
         if (!Tok.NextNonSpace())
@@ -269,12 +282,14 @@ TScriptExpression::TBuilder::TStep TScriptExpression::TBuilder::Keyword(const TS
     switch (T.ReservedType) {
     case rtFunc:
     case rtProc:
-        Tok.RaiseError(Parser.IsDocumentProfile()
-                           ? QStringLiteral("Anonymous routines are not allowed in document expressions")
-                           : QStringLiteral("Anonymous routines are not available in this engine"));
-        return stEnd;
+        if (Parser.IsDocumentProfile()) {
+            Tok.RaiseError(QStringLiteral("Anonymous routines are not allowed in document expressions"));
+            return stEnd;
+        }
+        AnonymousRoutine();
+        return stNext;
     case rtIf:
-    case rtCase: Tok.RaiseErrorFmt(QStringLiteral("Inline %s is not available in this engine"), {T.Name}); return stEnd;
+    case rtCase: InlineStatement(T.ReservedType); return stHere;
     case rtFor:
     case rtTry:
     case rtWhile:
@@ -506,6 +521,32 @@ void TScriptExpression::TBuilder::CompleteCall()
     FuncStack.pop_back();
     MoveToOutput(std::move(Call));
     Stack.pop_back();
+}
+
+// An inline if or case: the statement reads its own tokens and becomes one
+// operand.
+void TScriptExpression::TBuilder::InlineStatement(TReservedType Word)
+{
+    std::shared_ptr<TScriptStatement> S;
+    if (Word == rtIf)
+        S = std::make_shared<TTernaryStatement>(Parser);
+    else
+        S = std::make_shared<TExCaseStatement>(Parser);
+    S->Parse();
+    Output(xtStatement).Statement = std::move(S);
+}
+
+// function ... end inside an expression: a reference to a routine that the
+// engine owns.
+void TScriptExpression::TBuilder::AnonymousRoutine()
+{
+    TScriptFunc* Func = Parser.ParseFunction(false, true);
+    if (!Func)
+        return;
+    Parser.CreateObject(Func);
+    TExItem& Item = Output(xtProcRef);
+    Item.SF = Func;
+    Item.IsAnonymous = true;
 }
 
 void TScriptExpression::TBuilder::Reference()

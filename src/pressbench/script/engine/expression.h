@@ -86,6 +86,7 @@ enum TFuncType : std::uint8_t
 };
 
 class TScriptExpression;
+class TScriptStatement;
 using TOpProc = void (TScriptExpression::*)(TExOperation Op);
 
 struct TScriptPos
@@ -118,6 +119,8 @@ struct TExItem
     TScriptClass* ContextClass = nullptr;
     // Operation: last item of the left operand; marker: its "and" item.
     std::int32_t LeftIndex = 0;
+    // xtStatement: an inline if or case (statements.h), shared by copies.
+    std::shared_ptr<TScriptStatement> Statement;
 };
 
 class TScriptExpression

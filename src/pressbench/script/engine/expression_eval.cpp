@@ -3,6 +3,7 @@
 // copied only when an operator writes) or to the temporary of its own slot.
 
 #include "expression.h"
+#include "statements.h"
 
 #include "object_handles.h"
 
@@ -192,7 +193,13 @@ void TScriptExpression::EvalItem(const TExItem& Item)
             CallByName(Item);
         break;
     case xtProcRef: PushSlot().RawValue() = ObjectToVariant(Item.SF); break;
-    default:  // xtNone, xtBracket; inline statements are not produced
+    case xtStatement: {
+        Variant R;
+        Item.Statement->Calc(R);
+        PushSlot().RawValue() = std::move(R);
+        break;
+    }
+    default:  // xtNone, xtBracket
         break;
     }
 }
@@ -212,7 +219,12 @@ void TScriptExpression::StoreIntoTarget(const TExItem& Target)
         Parser().RuntimeError(QStringLiteral("Variable or property expected"));
     TExVariable& V = *Target.Variable;
     switch (fAssignOperation) {
-    case eoPlus: V.SetValue(VarAdd(V.Value(), AssignVar)); break;
+    case eoPlus: {
+        const Variant Old = V.Value();
+        Parser().CheckTextLength(Old.RawText().size() + AssignVar.RawText().size());
+        V.SetValue(VarAdd(Old, AssignVar));
+        break;
+    }
     case eoMinus: V.SetValue(VarSub(V.Value(), AssignVar)); break;
     case eoMul: V.SetValue(VarMul(V.Value(), AssignVar)); break;
     case eoDiv: V.SetValue(VarRDiv(V.Value(), AssignVar)); break;
@@ -274,7 +286,7 @@ void TScriptExpression::CallScriptFunc(TScriptFunc& Func, int AParamCount)
         RunStack[size_t(RunStackCount++)] = nullptr;
     }
     Variant Res;
-    Func.Magic(Engine, RunStack, Top, AParamCount, Res);
+    Func.Run(Engine, nullptr, RunStack, Top, AParamCount, Res);
     if (!Res.IsEmpty() || Func.ResultType != 0)
         StoreResult(Res);
 }

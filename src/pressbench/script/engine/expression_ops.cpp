@@ -186,6 +186,7 @@ void TScriptExpression::OpPlus(TExOperation)
             break;
         }
         if (IsTextKind(R)) {
+            Parser().CheckTextLength(L.RawText().size() + R.RawText().size());
             L = Variant(L.RawText() + R.RawText());
             break;
         }

@@ -4,18 +4,8 @@
 #include "object_handles.h"
 #include "script_errors.h"
 
-TScriptFunc::TScriptFunc(const QString& AName, TMagicFunc AFunc, int AParamCount, const QString& ADeclaration,
-                         bool APure)
-    : ParamCount(AParamCount), MinParamCount(AParamCount < 0 ? 0 : AParamCount), Declaration(ADeclaration), Pure(APure),
-      Magic(std::move(AFunc)), fName(AName), FunNameLower(AName.toLower())
-{}
-
-TScriptFunc::~TScriptFunc()
-{
-    ObjectHandles::Forget(this);
-}
-
-TScriptClass::TScriptClass(const QString& AName, const QMetaObject* AHostClass) : HostClass(AHostClass), fName(AName)
+TScriptClass::TScriptClass(const QString& AName, const QMetaObject* AHostClass)
+    : HostClass(AHostClass), Methods(std::make_unique<THtNameTable<TScriptFunc>>()), fName(AName)
 {}
 
 TScriptClass::~TScriptClass()
@@ -102,6 +92,12 @@ const THtScriptParser* THtScriptParser::Fallback() const
 
 TExVariable* THtScriptParser::FindVariable(const QString& Name, bool AutoCreate, bool Force)
 {
+    // Locals of the routine a debugger evaluates in, then of the routine
+    // being parsed or run.
+    for (const TScriptFunc* F : {MainLocalFunc, LocalFunc})
+        if (F && F->LocalVars)
+            if (TExVariable* Local = F->LocalVars->GetVariable(Name))
+                return Local;
     TExVariable* V = FVars.GetVariable(Name);
     if (V || !AutoCreate)
         return V;
@@ -160,7 +156,7 @@ const Variant* THtScriptParser::FindConst(QStringView Name) const
     return C;
 }
 
-bool THtScriptParser::EnumeratorContains(const Variant& Value, QObject& Instance)
+std::unique_ptr<THtScriptEnumerator> THtScriptParser::CreateEnumerator(QObject& Instance)
 {
     // The nearest class with an enumerator, stopping before the root class.
     THtEnumeratorFactory* Factory = nullptr;
@@ -172,7 +168,12 @@ bool THtScriptParser::EnumeratorContains(const Variant& Value, QObject& Instance
     if (!Factory)
         RuntimeErrorFmt(QStringLiteral("No enumerator found for class %s"),
                         {QString::fromLatin1(Instance.metaObject()->className())});
-    const std::unique_ptr<THtScriptEnumerator> Enumerator = (*Factory)(Instance);
+    return (*Factory)(Instance);
+}
+
+bool THtScriptParser::EnumeratorContains(const Variant& Value, QObject& Instance)
+{
+    const std::unique_ptr<THtScriptEnumerator> Enumerator = CreateEnumerator(Instance);
     Variant Current;
     while (Enumerator->Next()) {
         Enumerator->GetCurrent(Current);

@@ -4,6 +4,7 @@
 // carry handles into the process-wide table of live objects, so a number is
 // never taken as an address.
 
+#include "script_func.h"
 #include "variables.h"
 #include "variant.h"
 
@@ -18,40 +19,6 @@
 
 class THtScriptParser;
 
-// The evaluation stack that intrinsics see: argument k of a call with
-// ParamCount arguments is the entry at StackTop - ParamCount + 1 + k.
-using TScriptStack = std::vector<TExVariable*>;
-
-using TMagicFunc =
-    std::function<void(THtScriptParser& Sender, TScriptStack& Params, int StackTop, int ParamCount, Variant& Res)>;
-
-// A routine the engine can call. This form carries host routines with
-// direct access to the evaluation stack; script bodies come with the parser.
-class TScriptFunc : public QObject
-{
-    Q_OBJECT
-
-public:
-    TScriptFunc(const QString& AName, TMagicFunc AFunc, int AParamCount, const QString& ADeclaration, bool APure);
-    ~TScriptFunc() override;
-
-    const QString& Name() const { return fName; }
-    const QString& FunName() const { return FunNameLower; }  // lower-cased
-
-    int ParamCount;     // negative: any number
-    int MinParamCount;  // fewest arguments a call may pass
-    int ResultType = 0;
-    QString Declaration;
-    // Free of side effects outside the call: the only entries that the
-    // document profile sees.
-    bool Pure;
-    TMagicFunc Magic;
-
-private:
-    QString fName;
-    QString FunNameLower;
-};
-
 // Walks a host object's elements for "in" (registered per class).
 class THtScriptEnumerator
 {
@@ -61,6 +28,9 @@ public:
     virtual void GetCurrent(Variant& Value) = 0;
 };
 using THtEnumeratorFactory = std::function<std::unique_ptr<THtScriptEnumerator>(QObject& Instance)>;
+
+template <class T>
+class THtNameTable;
 
 // A host class known to scripts.
 class TScriptClass : public QObject
@@ -72,8 +42,12 @@ public:
     ~TScriptClass() override;
 
     const QString& Name() const { return fName; }
+    void SetName(const QString& AName) { fName = AName; }
     const QMetaObject* HostClass;
     THtEnumeratorFactory EnumeratorClass;  // empty: no enumerator
+    TScriptClass* Parent = nullptr;        // script class of the host parent class
+    // Methods by name (constructors included); reflection adds the host's.
+    std::unique_ptr<THtNameTable<TScriptFunc>> Methods;
 
 private:
     QString fName;
@@ -104,7 +78,15 @@ public:
                 return Item.get();
         return nullptr;
     }
+    // Removes and frees the entry; false when there was none.
+    bool Remove(QStringView Name) { return FItems.erase(Name.toString().toLower()) > 0; }
     int Count() const { return int(FItems.size()); }
+    template <class TFunc>
+    void ForEach(TFunc Func) const
+    {
+        for (const auto& [Name, Item] : FItems)
+            Func(*Item);
+    }
 
 private:
     std::unordered_map<QString, std::unique_ptr<T>> FItems;
