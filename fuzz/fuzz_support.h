@@ -52,7 +52,9 @@ inline void SplitFirstLine(const QString& Text, QString& First, QString& Rest)
     }
 }
 
-// One application object for the whole run, on the offscreen platform.
+// One application object for the whole run, on the offscreen platform. It
+// is never destroyed: a GUI application torn down among the static objects
+// at exit would reach Qt's font cache after it is gone.
 template <class TApp = QCoreApplication>
 void EnsureApp()
 {
@@ -62,7 +64,8 @@ void EnsureApp()
     static int Argc = 1;
     static char Name[] = "fuzz";
     static char* Argv[] = {Name, nullptr};
-    static TApp App(Argc, Argv);
+    static TApp* App = new TApp(Argc, Argv);
+    (void)App;
 }
 
 }  // namespace fuzz

@@ -26,8 +26,9 @@ public:
     virtual bool Execute(TPrintDialogRequest& Request) = 0;
 };
 
-// The installed service, else the default one (the desktop's print dialog;
-// on a platform without a screen the request is accepted as it is).
+// The installed service, else the default one, which accepts the request as
+// it is. Programs install the desktop's dialog at start-up
+// (dialogs/desktop_print_dialog.h).
 IPrintDialogService& PrintDialogService();
 
 // Installs Service (null restores the default) and returns the one installed

@@ -1,6 +1,6 @@
 #include "platform/printing/printers.h"
 
-#include <QPrinterInfo>
+#include "platform/printing/printer_backend.h"
 
 #include <utility>
 
@@ -9,7 +9,7 @@ namespace {
 class TSystemPrinterList : public IPrinterList
 {
 public:
-    QStringList PrinterNames() override { return QPrinterInfo::availablePrinterNames(); }
+    QStringList PrinterNames() override { return PrinterBackend().PrinterNames(); }
 };
 
 std::unique_ptr<IPrinterList>& Installed()

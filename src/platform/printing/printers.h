@@ -14,7 +14,8 @@ public:
     virtual QStringList PrinterNames() = 0;
 };
 
-// The installed list, else the default one (the CUPS queues through QPrinterInfo).
+// The installed list, else the default one (the queues of the installed
+// printer backend).
 IPrinterList& Printers();
 
 // Installs List (null restores the default) and returns the one installed

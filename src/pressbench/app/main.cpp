@@ -4,7 +4,9 @@
 #include "pressbench/app/startup.h"
 
 #include "platform/desktop/desktop_shell.h"
+#include "platform/printing/dialogs/desktop_print_dialog.h"
 #include "platform/ui/message_box_service.h"
+#include "platform/widgets/style_theme_painter.h"
 
 #include <QApplication>
 
@@ -14,7 +16,9 @@ int main(int argc, char** argv)
     QApplication Application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("axPressbench"));
     InstallGuiServices();
+    InstallPrintDialogs();
     InstallDesktopShell();
+    RegisterStyleThemePainter();
     TForm1 Form1;
     Form1.show();
     const int Result = QApplication::exec();

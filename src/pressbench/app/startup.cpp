@@ -2,6 +2,7 @@
 
 #include "platform/components/platenx.h"
 #include "pressbench/canvas/canvas_registry.h"
+#include "pressbench/canvas/gdiplus/canvas_gp.h"
 #include "pressbench/css/css_startup.h"
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/fonts/font_service.h"
@@ -10,6 +11,7 @@ void InitializePressbenchUnits()
 {
     InitHtUtilities();
     InitCSSEngineUnit();
+    InitCanvasGP();
     InitFontsUnit();
     RegisterPlatenX();
 }

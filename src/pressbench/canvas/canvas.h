@@ -114,6 +114,13 @@ struct THtShadowProps
     bool HasBackground = false;
 };
 
+// The tile of the last sliced box shadow and the shadow it was rendered for.
+struct THtShadowCache
+{
+    std::unique_ptr<THtBitmap> B;  // a square tile
+    THtShadowProps Props;
+};
+
 // A 5 x 5 colour matrix, row-major, applied to images drawn while it is set.
 using THtColorMatrix = std::array<float, 25>;
 
@@ -281,6 +288,11 @@ public:
     // itself; the base does not blur.
     virtual void DrawTextShadow(const QString& s, const TRectF& R, const THtTextStyle& TextStyle, const THtFont& Font,
                                 float HOffset, float VOffset, float Blur, quint32 ShadowColor);
+    // The outer shadow of the box Props.R (shaped by Path when given, else
+    // by the rounded rectangle of MaxBorderRadius) through a blurred bitmap
+    // of BitmapClass drawn with DrawBitmap; large boxes reuse a cached tile
+    // drawn as nine slices. Inset and Spread are not read.
+    virtual void DrawShadow(THtPath* Path, const THtShadowProps& Props);
     // Back-ends blur the pixels of R (limited to BorderPath when given).
     virtual void BlurRect(const TRectF& /*R*/, THtPath* /*BorderPath*/, float /*BlurRadius*/) {}
     // Back-ends copy SrcR of the bitmap into DestR; Opacity 0..1.
@@ -425,6 +437,7 @@ protected:
     std::unique_ptr<THtBrush> FSolidBrush;
     THtStringList<> FFontDictionary{0, false};  // font lookup of back-ends
     bool FPrintAsBitmap = false;
+    std::unique_ptr<THtShadowCache> FShadowCache;  // created by the first sliced shadow
 
 private:
     THtCanvasClass FClass;

@@ -198,6 +198,15 @@ public:
     bool ChromeBox = false;  // line-box metrics were set by SetChromeGap
     std::int32_t ChromeGap = 0;
 
+protected:
+    // Back-ends record the family and size of the face they realized, so
+    // that Family reports the family actually used.
+    void SetRealizedFace(const QString& AFamily, float ASize)
+    {
+        FFamily = AFamily;
+        FSize = ASize;
+    }
+
 private:
     QString FFontKey;
     float FSize = 0;

@@ -30,6 +30,8 @@ using THtFontDocument = const void*;
 class THtCustomFont
 {
 public:
+    virtual ~THtCustomFont() = default;  // back-ends add fields
+
     QString FontNameLower;  // the key
     QString FontName;
     QString FileName;

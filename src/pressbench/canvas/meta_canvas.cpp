@@ -227,6 +227,11 @@ void THtMetaCanvas::DrawLink(const TRectF& R, const QString& Href, bool IsAnchor
     Record<THtMetaLinkRec>(R, Href, IsAnchor);
 }
 
+void THtMetaCanvas::DrawShadow(THtPath* Path, const THtShadowProps& Props)
+{
+    Record<THtMetaShadowRec>(Path, Props);
+}
+
 void THtMetaCanvas::MatrixTransform(const THtMatrixData& M, bool Add)
 {
     Record<THtMetaMatrixRec>(M);

@@ -82,6 +82,8 @@ public:
                       std::span<const float> ASpacing, THtBrush* AFill, THtPen* AStroke, qint32 AFirstChar,
                       qint32 ALength) override;
     void DrawLink(const TRectF& R, const QString& Href, bool IsAnchor) override;
+    // Recorded only: the shadow is drawn when the recording is replayed.
+    void DrawShadow(THtPath* Path, const THtShadowProps& Props) override;
     // Records M (replayed relative to the player's matrix), then applies it.
     void MatrixTransform(const THtMatrixData& M, bool Add) override;
     void DrawImage(THtImage& Image, const TRectF& R, float Opacity) override;

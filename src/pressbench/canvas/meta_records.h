@@ -23,7 +23,7 @@ class THtMetaWriter;
 // Record kinds of the meta stream.
 enum THtMetaRecKind : quint16
 {
-    mrkNone,  // written by records that are not restored (link)
+    mrkNone,  // written by records that are not restored (link, shadow)
     mrkText,
     mrkPath,
     mrkLine,
@@ -237,4 +237,25 @@ public:
     TRectF R;
     QString Href;
     bool IsAnchor;
+};
+
+// A box shadow; written as kind 0 and not restored. It keeps the path as
+// path data so that it outlives the caller's path and replays on any
+// back-end.
+class THtMetaShadowRec : public THtMetaCanvasRec
+{
+public:
+    // APath may be null; a path without a device-independent twin is
+    // recorded as none.
+    THtMetaShadowRec(const THtPath* APath, const THtShadowProps& AProps);
+    // A path of the target's class parsed from the path data (none without
+    // data) and the recorded props; the replay opacity is not applied.
+    void Draw(THtCanvas& Canvas, float AOpacity) override;
+
+    const QString& PathData() const { return FPathData; }
+    const THtShadowProps& Props() const { return FProps; }
+
+private:
+    QString FPathData;
+    THtShadowProps FProps;
 };

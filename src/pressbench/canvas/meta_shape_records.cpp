@@ -1,5 +1,5 @@
 // Construction and replay of the geometry records: paths, lines, matrices,
-// states, clips, ellipses, rectangles and links.
+// states, clips, ellipses, rectangles, links and shadows.
 
 #include "pressbench/canvas/custom_path.h"
 #include "pressbench/canvas/meta_records.h"
@@ -275,4 +275,20 @@ void THtMetaRectRec::DrawStroke(THtCanvas& Canvas, float AOpacity)
 void THtMetaLinkRec::Draw(THtCanvas& Canvas, float /*AOpacity*/)
 {
     Canvas.DrawLink(R, Href, IsAnchor);
+}
+
+THtMetaShadowRec::THtMetaShadowRec(const THtPath* APath, const THtShadowProps& AProps)
+    : FPathData(APath ? APath->AsString() : QString()), FProps(AProps)
+{}
+
+void THtMetaShadowRec::Draw(THtCanvas& Canvas, float /*AOpacity*/)
+{
+    if (FPathData.isEmpty()) {
+        Canvas.DrawShadow(nullptr, FProps);
+        return;
+    }
+    const std::unique_ptr<THtPath> Path = Canvas.ClassType()->PathClass()->Create();
+    Path->Parse(FPathData);
+    Path->EndPath();
+    Canvas.DrawShadow(Path.get(), FProps);
 }

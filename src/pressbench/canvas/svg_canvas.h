@@ -114,6 +114,8 @@ public:
     void DrawLink(const TRectF& R, const QString& Href, bool IsAnchor) override;
     void BeginLink(const QString& Href, const QString& Title) override;
     void EndLink() override;
+    // Box shadows are not written.
+    void DrawShadow(THtPath* /*Path*/, const THtShadowProps& /*Props*/) override {}
 
     // Written by address (SourceUrl) or with the encoded data; nothing for
     // an image that has neither.

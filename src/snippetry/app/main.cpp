@@ -1,6 +1,7 @@
 #include "snippetry/app/startup.h"
 
 #include "platform/desktop/desktop_shell.h"
+#include "platform/printing/dialogs/desktop_print_dialog.h"
 #include "platform/ui/message_box_service.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication App(argc, argv);
     InstallGuiServices();
+    InstallPrintDialogs();
     InstallDesktopShell();
     return RunSnippetry(QApplication::arguments());
 }

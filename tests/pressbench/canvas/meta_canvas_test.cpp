@@ -24,6 +24,17 @@ protected:
         Gradient.SetGradientColors({0, 1}, {0xFF000000, 0xFFFFFFFF});
         Canvas.FillPath(Gradient, Path);
     }
+    // Every field of a shadow, so that a replayed one compares whole.
+    static QString ShadowText(const THtShadowProps& P)
+    {
+        QStringList Fields{RectText(P.R)};
+        for (const float V : {P.MaxBorderRadius, P.HOffset, P.VOffset, P.Blur, P.Spread})
+            Fields += QString::number(V);
+        for (const quint32 V : {quint32(P.OneBorderRadius), P.Color, P.BackgroundColor, quint32(P.Opacity),
+                                quint32(P.Inset), quint32(P.HasBackground)})
+            Fields += QString::number(V, 16);
+        return Fields.join(QLatin1Char(' '));
+    }
     template <class TRec>
     static TRec& RecAt(const THtMetaCanvas& Canvas, qint32 Index)
     {
@@ -380,6 +391,51 @@ TEST_F(MetaCanvas, LineAndClipReplay)
     EXPECT_FLOAT_EQ(Player.Calls[0].PenWidth, 3);
     EXPECT_EQ(Player.Log,
               (QStringList{QStringLiteral("clip path ") + TestPathPoints(Clip), QStringLiteral("clip 1,2,3,4")}));
+}
+
+TEST_F(MetaCanvas, ShadowsReplayWithACopyOfTheirPathAndProps)
+{
+    THtShadowProps Props;
+    Props.R = TRectF{10, 20, 110, 70};
+    Props.MaxBorderRadius = 4;
+    Props.OneBorderRadius = true;
+    Props.HOffset = 3;
+    Props.VOffset = -2.5f;
+    Props.Blur = 5;
+    Props.Spread = 1;
+    Props.Color = 0x80102030;
+    Props.BackgroundColor = 0xFFFFFFFF;
+    Props.Opacity = 200;
+    Props.HasBackground = true;
+    auto Path = std::make_unique<THtCustomPath>();
+    Path->MoveTo(10, 20);
+    Path->LineTo(110, 20);
+    Path->LineTo(60, 70);
+    Path->CloseFigure();
+    const QString Points = TestPathPoints(*Path);
+
+    THtMetaCanvas Canvas;
+    Canvas.DrawShadow(Path.get(), Props);
+    Path.reset();
+    Props.Inset = true;
+    Canvas.DrawShadow(nullptr, Props);
+    EXPECT_TRUE(RecAt<THtMetaShadowRec>(Canvas, 1).PathData().isEmpty());
+
+    TForeignCanvas Player;
+    Player.RecordShadows = true;
+    BeginView(Player);
+    Canvas.Meta()->Play(Player, 0.5f);
+    ASSERT_EQ(Player.Calls.size(), 2u);
+    EXPECT_EQ(Player.Calls[0].Kind, tcDrawShadow);
+    ASSERT_NE(Player.Calls[0].Path, nullptr);
+    const THtPath& Replayed = *Player.Calls[0].Path;
+    EXPECT_EQ(typeid(Replayed), typeid(TForeignPath)) << "rebuilt in the player's path class";
+    EXPECT_EQ(TestPathPoints(Replayed), Points);
+    Props.Inset = false;
+    EXPECT_EQ(ShadowText(Player.Calls[0].Shadow), ShadowText(Props)) << "the replay opacity is not applied";
+    EXPECT_EQ(Player.Calls[1].Kind, tcDrawShadow);
+    EXPECT_EQ(Player.Calls[1].Path, nullptr);
+    EXPECT_TRUE(Player.Calls[1].Shadow.Inset);
 }
 
 TEST_F(MetaCanvas, ImageRecordsReferenceUntilUnified)

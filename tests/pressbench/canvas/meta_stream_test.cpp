@@ -134,9 +134,15 @@ TEST_F(MetaStream, DocumentedLosses)
     const std::vector<float> Spacing{1, 2};
     Canvas.DrawStringEx(QStringLiteral("ab"), TRectF{0, 0, 20, 20}, *Font(), Style(), Spacing, &Fill, nullptr, 1, 2);
     Canvas.DrawLink(TRectF{0, 0, 5, 5}, QStringLiteral("#a"), false);
+    THtCustomPath Shape;
+    Shape.AddRectangle(0, 0, 5, 5);
+    THtShadowProps Shadow;
+    Shadow.R = TRectF{0, 0, 5, 5};
+    Shadow.Blur = 2;
+    Canvas.DrawShadow(&Shape, Shadow);
     const QByteArray Data = Save(*Canvas.Meta());
-    EXPECT_EQ(Data.left(4), Hex("02000000")) << "the link is counted";
-    EXPECT_EQ(Data.right(2), Hex("0000")) << "and written as a bare kind 0";
+    EXPECT_EQ(Data.left(4), Hex("03000000")) << "the link and the shadow are counted";
+    EXPECT_EQ(Data.right(4), Hex("0000 0000")) << "and written as bare kinds 0";
     THtMetaList Loaded(true);
     Load(Data, Loaded);
     ASSERT_EQ(Loaded.Count(), 1);

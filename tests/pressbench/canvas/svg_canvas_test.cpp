@@ -260,6 +260,22 @@ TEST_F(SvgCanvas, CustomAttributesGoOnTheNextTextOnly)
     EXPECT_TRUE(Canvas.CustomAttributes().empty());
 }
 
+TEST_F(SvgCanvas, ShadowsWriteNothing)
+{
+    THtCustomPath Shape;
+    Shape.AddRectangle(0, 0, 10, 10);
+    THtShadowProps Props;
+    Props.R = TRectF{0, 0, 10, 10};
+    Props.Blur = 4;
+    Props.Color = 0xFF000000;
+    Props.Opacity = 255;
+    EXPECT_EQ(SceneMarkup([&](THtSVGCanvas& C) {
+                  C.DrawShadow(&Shape, Props);
+                  C.DrawShadow(nullptr, Props);
+              }),
+              QString());
+}
+
 TEST_F(SvgCanvas, ImagesByAddressOrData)
 {
     THtImage Nothing;

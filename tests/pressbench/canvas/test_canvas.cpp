@@ -191,6 +191,20 @@ void TTestCanvas::DrawString(const QString& s, const TRectF& R, const THtFont& F
     Calls.push_back(std::move(Call));
 }
 
+void TTestCanvas::DrawShadow(THtPath* Path, const THtShadowProps& Props)
+{
+    if (!RecordShadows) {
+        THtCanvas::DrawShadow(Path, Props);
+        return;
+    }
+    TTestCanvasCall Call;
+    Call.Kind = tcDrawShadow;
+    if (Path)
+        Call.Path = Path->Clone();
+    Call.Shadow = Props;
+    Calls.push_back(std::move(Call));
+}
+
 void TTestCanvas::SetSmoothingMode(bool Smooth)
 {
     Settings += QStringLiteral("smooth %1").arg(int(Smooth));

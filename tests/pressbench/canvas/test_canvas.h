@@ -1,7 +1,8 @@
 #pragma once
 // A canvas for the tests: it implements the five abstract operations by
-// recording what it is asked. DrawPath, FillPath and DrawString append a
-// TTestCanvasCall with a copy of the path and the pen, brush or text;
+// recording what it is asked. DrawPath, FillPath and DrawString (and
+// DrawShadow when asked to) append a TTestCanvasCall with a copy of the path
+// and the pen, brush, text or shadow;
 // MeasureString answers a fixed advance per character (settable, with
 // per-character overrides and pair adjustments for kerning); AllFonts and
 // GetFonts serve a settable installed-font list. The smoothing and
@@ -28,13 +29,14 @@ enum TTestCanvasCallKind
 {
     tcDrawPath,
     tcFillPath,
-    tcDrawString
+    tcDrawString,
+    tcDrawShadow
 };
 
 struct TTestCanvasCall
 {
     TTestCanvasCallKind Kind = tcDrawPath;
-    std::unique_ptr<THtPath> Path;  // a clone of the path (DrawPath, FillPath)
+    std::unique_ptr<THtPath> Path;  // a clone of the path (DrawPath, FillPath, DrawShadow when given)
     quint32 Color = 0;              // pen, brush or text colour
     float PenWidth = 0;             // DrawPath
     THtPenStyle PenStyle = hpsSolid;
@@ -47,6 +49,7 @@ struct TTestCanvasCall
     THtTextStyle TextStyle;             // DrawString
     qint32 FirstChar = 0;               // DrawString, 1-based
     qint32 Length = 0;                  // DrawString
+    THtShadowProps Shadow;              // DrawShadow
 };
 
 // The points of a recorded path as "x,y" pairs joined by blanks, with "M" in
@@ -87,10 +90,14 @@ public:
     // Recorded in Settings as "smooth 0|1" and "over 0|1".
     void SetSmoothingMode(bool Smooth) override;
     void SetCompositingMode(bool ModeOver) override;
+    // With RecordShadows a call is appended; otherwise the base shadow is
+    // drawn (tests of the base shadow rely on it).
+    void DrawShadow(THtPath* Path, const THtShadowProps& Props) override;
 
     // The recorded calls in order.
     std::vector<TTestCanvasCall> Calls;
     QStringList Settings;
+    bool RecordShadows = false;
     // TestPathPoints of every recorded path, in order (DrawString skipped).
     QStringList PathPoints() const;
 };

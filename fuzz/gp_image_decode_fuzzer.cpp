@@ -1,0 +1,59 @@
+// Image bytes from untrusted documents through the QPainter back-end's
+// image class (Qt's readers, GIF frames and delays, TIFF through libtiff)
+// and the TIFF decoder itself. The first byte chooses premultiplied TIFF
+// output (bit 0) and how far the animation is stepped (the rest); the
+// remaining bytes are the picture.
+
+#include "fuzz_support.h"
+
+#include "pressbench/canvas/gdiplus/image_gp.h"
+#include "pressbench/canvas/gdiplus/tiff_gp.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void Check(bool Condition, const char* What)
+{
+    if (!Condition) {
+        std::fprintf(stderr, "%s\n", What);
+        std::abort();
+    }
+}
+
+constexpr qint64 MaxPixels = qint64(1) << 26;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    if (Size == 0)
+        return 0;
+    fuzz::EnsureApp<QGuiApplication>();
+    const uint8_t Head = Data[0];
+    const QByteArray Input = fuzz::Bytes(Data + 1, Size - 1);
+
+    bool AllOpaque = false;
+    if (auto Bitmap = DecodeTiffGP(Input, Head & 1, AllOpaque)) {
+        Check(qint64(Bitmap->Width()) * Bitmap->Height() <= MaxPixels, "TIFF beyond the pixel limit");
+        Check(Bitmap->PixelBits() == 32, "TIFF not decoded to 32 bits");
+    } else {
+        Check(!AllOpaque, "no TIFF but opaque");
+    }
+
+    THtImageGP Image;
+    Image.LoadFromBytes(Input, false);
+    if (!Image.Valid)
+        return 0;
+    Check(qint64(Image.Width) * Image.Height <= MaxPixels, "image beyond the pixel limit");
+    Check(!Image.Animated || Image.Duration > 0, "animation without duration");
+    for (int Step = 0; Step < (Head >> 1) % 8; ++Step) {
+        Image.NextFrame(1000);
+        Image.SelectFrame();
+        Check(Image.Frame() >= 0 && Image.Frame() < Image.FrameCount(), "frame out of range");
+    }
+    return 0;
+}
