@@ -213,11 +213,16 @@ void TScriptExpression::TBuilder::Run()
             break;
         if (P == ttMethod && Kind != ttBracket && Kind != ttSquare) {
             // A member without arguments is complete.
+            if (FuncStack.empty() || Stack.empty()) {
+                // tolerant parsing goes on after the error: nothing to complete
+                Tok.RaiseError(QStringLiteral("Error in expression"));
+                break;
+            }
             FuncStack.pop_back();
             MoveToOutput(std::move(Stack.back()));
             Stack.pop_back();
         }
-        if (CallJustOpened && (P == ttBracket || P == ttSquare)
+        if (CallJustOpened && !FuncStack.empty() && (P == ttBracket || P == ttSquare)
             && !IsKind(Kind, Kinds(ttBracket, ttCloseBr, ttCloseSquare)))
             Stack[size_t(FuncStack.back())].ParamCount = 1;
         if (Kind != ttBracket && Kind != ttSquare)
