@@ -23,7 +23,7 @@ cmake --build build-asan -j "$jobs"
 # The printing tests need a scheduler with their file queue; only CI insists.
 bash scripts/start-cups.sh || [ -z "${PRESSBENCH_REQUIRE_CUPS:-}" ]
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1:check_initialization_order=1
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:check_initialization_order=1:suppressions=$root/scripts/asan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"

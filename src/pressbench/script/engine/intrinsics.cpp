@@ -20,8 +20,15 @@ public:
         : Sender(ASender), Params(AParams), StackTop(AStackTop), Count(ACount)
     {}
 
-    // Argument K (0-based).
-    TExVariable& operator[](int K) const { return *Params[size_t(StackTop - Count + 1 + K)]; }
+    // Argument K (0-based); a call with fewer arguments than the routine
+    // reads is a run-time error, not a read past the given ones.
+    TExVariable& operator[](int K) const
+    {
+        TExVariable* V = K >= 0 && K < Count ? Params[size_t(StackTop - Count + 1 + K)] : nullptr;
+        if (!V)
+            Sender.RuntimeError(QStringLiteral("Not enough actual parameters"));
+        return *V;
+    }
     // The value of argument K, its read hook fired.
     Variant Value(int K) const { return (*this)[K].Value(); }
     // Argument K as a variable the call may write, else Msg.
