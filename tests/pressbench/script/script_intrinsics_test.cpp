@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         TIntrinsicError{"JQueryWithoutArguments", "r := jquery();", "Parameter count mismatch for function $"},
         TIntrinsicError{"FreeAndNilOfNumber", "x := 1; FreeAndNil(x);", "Object instance expected"},
         TIntrinsicError{"ReleaseObjectOfNumber", "r := ReleaseObject(1);", "Object instance expected"},
-        TIntrinsicError{"FormatWithoutArray", "r := Format('%d', 1);", "Variant is not an array"}),
+        TIntrinsicError{"FormatWithoutArray", "r := Format('%d', 1);", "Variant is not an array"},
+        TIntrinsicError{"FormatWithoutValues", "r := Format('%d');", "Parameter count mismatch for function Format"}),
     [](const testing::TestParamInfo<TIntrinsicError>& I) { return std::string(I.param.Name); });
 
 }  // namespace
