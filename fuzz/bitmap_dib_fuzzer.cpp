@@ -12,21 +12,6 @@
 
 #include <QBuffer>
 
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-void Check(bool Condition, const char* What)
-{
-    if (!Condition) {
-        std::fprintf(stderr, "%s\n", What);
-        std::abort();
-    }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     if (Size == 0)
@@ -46,13 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     } catch (const EHtBitmapError&) {
         return 0;
     }
-    Check(Bitmap.Data().size() >= qsizetype(Bitmap.Stride()) * Bitmap.Height(), "data shorter than its rows");
-    Check(Bitmap.Width() > 0 && Bitmap.Height() > 0, "empty bitmap loaded");
+    fuzz::Check(Bitmap.Data().size() >= qsizetype(Bitmap.Stride()) * Bitmap.Height(), "data shorter than its rows");
+    fuzz::Check(Bitmap.Width() > 0 && Bitmap.Height() > 0, "empty bitmap loaded");
     if (qint64(Bitmap.Width()) * Bitmap.Height() > 65536)
         return 0;
     Bitmap.Convertto32(nullptr);
     Bitmap.Resize(Bitmap.Width() / 2 + 1, Bitmap.Height() + 1);
-    Check(Bitmap.Data().size() >= qsizetype(Bitmap.Stride()) * Bitmap.Height(), "resized data shorter than its rows");
+    fuzz::Check(Bitmap.Data().size() >= qsizetype(Bitmap.Stride()) * Bitmap.Height(),
+                "resized data shorter than its rows");
     Bitmap.IsSingleColor();
     return 0;
 }

@@ -9,9 +9,6 @@
 
 #include "pressbench/canvas/cmap.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 
 constexpr size_t RangeBytes = 13;
@@ -19,14 +16,6 @@ constexpr size_t RangeBytes = 13;
 quint32 BigEndian32(const uint8_t* P)
 {
     return quint32(P[0]) << 24 | quint32(P[1]) << 16 | quint32(P[2]) << 8 | quint32(P[3]);
-}
-
-void Check(bool Condition, const char* What)
-{
-    if (!Condition) {
-        std::fprintf(stderr, "%s\n", What);
-        std::abort();
-    }
 }
 
 }  // namespace
@@ -53,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Map.CIDShift = qint32(Head) * 977;
 
     const QByteArray Text = fuzz::Bytes(Data + Pos, Size - Pos);
-    Check(Map.DecodeBytes(Text).size() >= (Text.size() + 1) / 2, "a two-byte code decoded to nothing");
-    Check(Map.DecodeANSIBytes(Text).size() >= Text.size(), "a byte decoded to nothing");
+    fuzz::Check(Map.DecodeBytes(Text).size() >= (Text.size() + 1) / 2, "a two-byte code decoded to nothing");
+    fuzz::Check(Map.DecodeANSIBytes(Text).size() >= Text.size(), "a byte decoded to nothing");
     for (const char C : Text)
         Map.Decode(quint32(uchar(C)) * 0x01010101u);
 
@@ -63,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Map.Unambiguous(LastChar);
     Map.UnambiguousNames();
     Map.HasSupplementaryPlane();
-    Check(Map.CIDCount() >= 0, "negative code count");
+    fuzz::Check(Map.CIDCount() >= 0, "negative code count");
     Map.BaseMin();
     THtCMap Copy;
     Copy.Assign(Map, LastChar);

@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size);
@@ -49,6 +51,16 @@ inline void SplitFirstLine(const QString& Text, QString& First, QString& Rest)
     } else {
         First = Text.left(Pos);
         Rest = Text.mid(Pos + 1);
+    }
+}
+
+// Stops the run when an invariant of the reader does not hold, so libFuzzer
+// keeps the input.
+inline void Check(bool Condition, const char* What)
+{
+    if (!Condition) {
+        std::fprintf(stderr, "%s\n", What);
+        std::abort();
     }
 }
 

@@ -11,18 +11,7 @@
 
 #include <QGuiApplication>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
-
-void Check(bool Condition, const char* What)
-{
-    if (!Condition) {
-        std::fprintf(stderr, "%s\n", What);
-        std::abort();
-    }
-}
 
 constexpr qint64 MaxPixels = qint64(1) << 26;
 
@@ -38,22 +27,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
     bool AllOpaque = false;
     if (auto Bitmap = DecodeTiffGP(Input, Head & 1, AllOpaque)) {
-        Check(qint64(Bitmap->Width()) * Bitmap->Height() <= MaxPixels, "TIFF beyond the pixel limit");
-        Check(Bitmap->PixelBits() == 32, "TIFF not decoded to 32 bits");
+        fuzz::Check(qint64(Bitmap->Width()) * Bitmap->Height() <= MaxPixels, "TIFF beyond the pixel limit");
+        fuzz::Check(Bitmap->PixelBits() == 32, "TIFF not decoded to 32 bits");
     } else {
-        Check(!AllOpaque, "no TIFF but opaque");
+        fuzz::Check(!AllOpaque, "no TIFF but opaque");
     }
 
     THtImageGP Image;
     Image.LoadFromBytes(Input, false);
     if (!Image.Valid)
         return 0;
-    Check(qint64(Image.Width) * Image.Height <= MaxPixels, "image beyond the pixel limit");
-    Check(!Image.Animated || Image.Duration > 0, "animation without duration");
+    fuzz::Check(qint64(Image.Width) * Image.Height <= MaxPixels, "image beyond the pixel limit");
+    fuzz::Check(!Image.Animated || Image.Duration > 0, "animation without duration");
     for (int Step = 0; Step < (Head >> 1) % 8; ++Step) {
         Image.NextFrame(1000);
         Image.SelectFrame();
-        Check(Image.Frame() >= 0 && Image.Frame() < Image.FrameCount(), "frame out of range");
+        fuzz::Check(Image.Frame() >= 0 && Image.Frame() < Image.FrameCount(), "frame out of range");
     }
     return 0;
 }

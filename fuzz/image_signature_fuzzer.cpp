@@ -7,41 +7,26 @@
 #include "pressbench/canvas/canvas_image.h"
 #include "pressbench/canvas/image_placement.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-void Check(bool Condition, const char* What)
-{
-    if (!Condition) {
-        std::fprintf(stderr, "%s\n", What);
-        std::abort();
-    }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     const QByteArray Bytes = fuzz::Bytes(Data, Size);
     THtImage Image;
     Image.LoadFromBytes(Bytes, false);
-    Check(Image.ImageType <= hitTIFF, "image type out of range");
+    fuzz::Check(Image.ImageType <= hitTIFF, "image type out of range");
     THtImage::IsRasterImage(Bytes);
     THtImage::IsWebP(Bytes);
     THtImage::IsMetafile(Bytes);
     QByteArray Decoded;
     THtImage::DecodeWebPBytes(Bytes, Decoded);
-    Check(Decoded == Bytes, "no decoder, yet the bytes changed");
+    fuzz::Check(Decoded == Bytes, "no decoder, yet the bytes changed");
 
     const quint32 Ratio = ReadSvgAspectRatio(fuzz::Text(Data, Size));
-    Check(
+    fuzz::Check(
         Ratio == 0
             || ((Ratio & 0xFF) == 1 && ((Ratio >> 8) & 0xFF) <= 2 && ((Ratio >> 16) & 0xFF) <= 2 && (Ratio >> 24) <= 2),
         "malformed aspect ratio");
     THtViewBoxFit Fit;
     if (FitViewBox(Ratio, 100, 50, 200, 300, Fit))
-        Check(Fit.sx > 0 && Fit.sy > 0, "fit with a non-positive scale");
+        fuzz::Check(Fit.sx > 0 && Fit.sy > 0, "fit with a non-positive scale");
     return 0;
 }
