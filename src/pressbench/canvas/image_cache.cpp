@@ -12,7 +12,7 @@ THtImages::~THtImages()
     // An image cached under two keys is freed once.
     std::unordered_set<THtImage*> Freed;
     for (const TItem& Item : List())
-        if (Item.Object && !Item.Object->External && Freed.insert(Item.Object).second)
+        if (Item.Object && Freed.insert(Item.Object).second && !Item.Object->External)
             delete Item.Object;
 }
 
