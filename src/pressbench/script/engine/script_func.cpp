@@ -265,7 +265,9 @@ void TScriptFunc::RunCallFrame(THtScriptParser& Sender, TScriptStack& Stack, int
             fBody->Run();
         if (ResultType != 0 && LocalVars && ParamCount < LocalVars->Count())
             Res = LocalVars->GetVar(ParamCount)->RawValue();
-        for (int l = 0; l < std::min(ParamCount, AParamCount); ++l)
+        // a header that tolerant parsing left incomplete may have no locals
+        const int Bound = LocalVars ? std::min({ParamCount, AParamCount, LocalVars->Count()}) : 0;
+        for (int l = 0; l < Bound; ++l)
             if (Params[size_t(l)].VarFlag)
                 if (TExVariable* Arg = Stack[size_t(StackTop - AParamCount + 1 + l)])
                     Arg->RawValue() = LocalVars->GetVar(l)->RawValue();
