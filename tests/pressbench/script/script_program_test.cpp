@@ -353,6 +353,15 @@ TEST(ScriptProgram, StepBudgetEndsARun)
     const auto Nested = Parsed(QStringLiteral("while true do Eval('1 + 1');"));
     Nested->StepBudget = 1000;
     EXPECT_TRUE(ScriptErrorOf([&] { Nested->Run(); }).startsWith(u"Evaluation takes more than 1000 steps"));
+    // Handlers that catch the budget error cannot keep a run going: once
+    // spent, every further step fails again.
+    const auto Caught =
+        Parsed(QStringLiteral("function F(d: integer): integer;\nbegin\n  try\n    result := F(d + 1);\n"
+                              "  except\n    result := F(d + 1);\n  end;\nend;\n"
+                              "while true do try r := F(0); except end;"));
+    Caught->StepBudget = 1000;
+    Caught->MaxCallDepth = 40;
+    EXPECT_TRUE(ScriptErrorOf([&] { Caught->Run(); }).startsWith(u"Evaluation takes more than 1000 steps"));
 }
 
 TEST(ScriptProgram, UnitChainDepthIsLimited)

@@ -145,6 +145,9 @@ void THtScriptParser::CheckTextLength(qsizetype Length)
 
 void THtScriptParser::StepBudgetExceeded()
 {
+    // A spent budget stays spent: a negative count would mean "no budget",
+    // and a script handler catching this error must not run on unbounded.
+    StepsLeft = 0;
     RuntimeErrorFmt(QStringLiteral("Evaluation takes more than %d steps"),
                     {IsDocumentProfile() ? std::int64_t(DocumentStepBudget) : StepBudget});
 }
