@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 
 namespace {
 
@@ -75,9 +74,7 @@ void BM_EnumFilesByExt(benchmark::State& State)
     qint64 Found = 0;
     double Ours = 0;
     for (auto _ : State) {
-        const auto Start = std::chrono::steady_clock::now();
-        Found = ListTxtFiles(Root);
-        Ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        Ours += SecondsOf([&] { Found = ListTxtFiles(Root); });
         benchmark::DoNotOptimize(Found);
     }
     // The best of a few runs of find, measured outside the timed loop.

@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
@@ -81,11 +80,11 @@ void Expand(benchmark::State& State, TSortCriteria Criteria, const char* Sort)
     qint64 Found = 0;
     double Ours = 0;
     for (auto _ : State) {
-        const auto Start = std::chrono::steady_clock::now();
-        TBenchExpansion Keys(Criteria);
-        Keys.CreateFileList(Root);
-        Found = Keys.List.Count();
-        Ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        Ours += SecondsOf([&] {
+            TBenchExpansion Keys(Criteria);
+            Keys.CreateFileList(Root);
+            Found = Keys.List.Count();
+        });
         benchmark::DoNotOptimize(Found);
     }
     qint64 ReferenceFound = 0;

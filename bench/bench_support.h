@@ -36,6 +36,15 @@ private:
     QString FRoot;
 };
 
+// The seconds Action takes on the steady clock.
+template <class TAction>
+double SecondsOf(TAction&& Action)
+{
+    const auto Start = std::chrono::steady_clock::now();
+    Action();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
 // Bytes written once to a file of its own temporary folder, which lives as
 // long as the object.
 class TBenchFile

@@ -2,6 +2,8 @@
 // runs with break opportunities, against ICU's line break iterator over the
 // same text (both from UTF-16 in memory; our side also allocates its runs).
 
+#include "bench_support.h"
+
 #include "pressbench/canvas/text_split.h"
 
 #include <QString>
@@ -11,7 +13,6 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-#include <chrono>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -98,12 +99,8 @@ void BM_Ratio(benchmark::State& State)
     TReferenceBreaker Reference;
     double Ours = 0, Theirs = 0;
     for (auto _ : State) {
-        auto Start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(SplitOurs(Text));
-        Ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-        Start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(Reference.Count(Text));
-        Theirs += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        Ours += SecondsOf([&] { benchmark::DoNotOptimize(SplitOurs(Text)); });
+        Theirs += SecondsOf([&] { benchmark::DoNotOptimize(Reference.Count(Text)); });
     }
     const double Chars = double(Text.size()) * double(State.iterations());
     State.counters["ours_chars_per_second"] = Chars / Ours;

@@ -17,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <random>
 
 namespace {
@@ -178,9 +177,7 @@ void BM_Ratio(benchmark::State& State)
     TCssTestDocument& Doc = Document();
     double Ours = 0, Reference = 0;
     for (auto _ : State) {
-        const auto Start = std::chrono::steady_clock::now();
-        Doc.Restyle();
-        Ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        Ours += SecondsOf([&] { Doc.Restyle(); });
         Reference += StyleReference();
     }
     const double Runs = double(State.iterations());

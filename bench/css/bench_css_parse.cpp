@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <random>
 
 namespace {
@@ -114,9 +113,7 @@ void BM_Ratio(benchmark::State& State)
     double Ours = 0, Reference = 0;
     qint64 Rules = 0;
     for (auto _ : State) {
-        const auto Start = std::chrono::steady_clock::now();
-        Rules = ParseOurs(Text);
-        Ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        Ours += SecondsOf([&] { Rules = ParseOurs(Text); });
         Reference += ParseReference();
     }
     const double Runs = double(State.iterations());

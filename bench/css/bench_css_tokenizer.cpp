@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <random>
 
 namespace {
@@ -106,9 +105,7 @@ void BM_Ratio(benchmark::State& State)
     double Ours = 0, Reference = 0;
     qint64 Tokens = 0;
     for (auto _ : State) {
-        const auto Start = std::chrono::steady_clock::now();
-        Tokens = TokenizeOurs(Text);
-        Ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        Ours += SecondsOf([&] { Tokens = TokenizeOurs(Text); });
         Reference += ParseReference();
     }
     const double Runs = double(State.iterations());

@@ -14,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -83,9 +82,7 @@ void BM_Ratio(benchmark::State& State)
     const QByteArray& Sfnt = FontBytes(Index);
     double Ours = 0, Reference = 0;
     for (auto _ : State) {
-        const auto Start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(RoundTripOurs(Sfnt));
-        Ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        Ours += SecondsOf([&] { benchmark::DoNotOptimize(RoundTripOurs(Sfnt)); });
         Reference += RoundTripReference(Index);
     }
     const double Runs = double(State.iterations());

@@ -13,7 +13,6 @@
 
 #include <QFile>
 
-#include <chrono>
 #include <fcntl.h>
 
 namespace {
@@ -137,12 +136,8 @@ void BM_Ratio(benchmark::State& State)
     MessageFile();
     double Ours = 0, Reference = 0;
     for (auto _ : State) {
-        auto Start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(RunOurs());
-        Ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-        Start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(RunReference());
-        Reference += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        Ours += SecondsOf([&] { benchmark::DoNotOptimize(RunOurs()); });
+        Reference += SecondsOf([&] { benchmark::DoNotOptimize(RunReference()); });
     }
     const double Runs = double(State.iterations());
     State.counters["ours_seconds"] = Ours / Runs;
