@@ -20,6 +20,9 @@ PACKAGES=(
   libfontconfig-dev python3-fonttools opentype-sanitizer freetype2-demos woff-tools
   fonts-noto-core fonts-noto-cjk fonts-liberation
   libtiff-dev qt6-image-formats-plugins libffi-dev
+  libuemf-dev libgsf-1-dev libuchardet-dev libharfbuzz-bin libharfbuzz-dev libfribidi-dev
+  t1utils fonts-urw-base35 poppler-data libfreexl-dev unicode-data
+  libemail-outlook-message-perl tnef unrtf
   clang clang-format libclang-rt-14-dev
 )
 

@@ -69,6 +69,16 @@ class UnicodeData:
     def east_asian_width(self):
         return self.range_property("EastAsianWidth.json", "width")
 
+    def scripts(self):
+        """{code point: script name} of Scripts.json ("Latin", "Tai_Le", ...);
+        code points the file does not list are absent (Unknown)."""
+        return self.range_property("Scripts.json", "script")
+
+    def joining_types(self):
+        """{code point: joining type letter} of the records of ArabicShaping.json;
+        code points it does not list are absent."""
+        return {int(e["codepoint"], 16): e["type"] for e in self.entries("ArabicShaping.json")}
+
     def general_category(self):
         """{code point: category} of UnicodeData, with the First/Last pairs
         of the large blocks expanded."""

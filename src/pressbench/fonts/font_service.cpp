@@ -1,6 +1,8 @@
 #include "pressbench/fonts/font_service.h"
 
+#include "pressbench/fonts/layout_tables.h"
 #include "pressbench/fonts/otf_font.h"
+#include "pressbench/fonts/unicode_tables.h"
 
 #include <memory>
 
@@ -29,13 +31,21 @@ std::shared_mutex& FontDataLock()
     return *UnitLock;
 }
 
+bool FontsUnitStarted()
+{
+    return UnitLock != nullptr;
+}
+
 void InitFontsUnit()
 {
     UnitLock = std::make_unique<std::shared_mutex>();
+    LoadUnicodeTables();
     THtCanvas::RegisterFontService(std::make_shared<THtFontService>());
 }
 
 void DoneFontsUnit()
 {
+    ReleaseFeatureDictionary();
     UnitLock.reset();
+    ReleaseUnicodeTables();
 }

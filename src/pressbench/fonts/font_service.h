@@ -20,9 +20,12 @@ public:
 // Many readers or one writer over the font tables built on first use.
 // Raises EHtFontException before InitFontsUnit and after DoneFontsUnit.
 std::shared_mutex& FontDataLock();
+// True between InitFontsUnit and DoneFontsUnit.
+bool FontsUnitStarted();
 
-// Start-up: creates FontDataLock, then creates the service and registers it
-// with the canvas. Shut-down frees the lock; the canvas drops the service
-// at its own shut-down.
+// Start-up: creates FontDataLock, loads the Unicode script and joining
+// tables, then creates the service and registers it with the canvas.
+// Shut-down frees the feature-tag dictionary, the lock and the Unicode
+// tables; the canvas drops the service at its own shut-down.
 void InitFontsUnit();
 void DoneFontsUnit();

@@ -3,6 +3,8 @@
 #include "pressbench/fonts/cmap_table.h"
 #include "pressbench/fonts/color_tables.h"
 #include "pressbench/fonts/glyf_table.h"
+#include "pressbench/fonts/gsub_table.h"
+#include "pressbench/fonts/kern_table.h"
 #include "pressbench/fonts/otf_metric_tables.h"
 #include "pressbench/fonts/otf_name_table.h"
 #include "pressbench/fonts/otf_os2_table.h"
@@ -36,9 +38,12 @@ std::unique_ptr<TOTFTable> NewTableFor(TOTFFont* Font, quint32 Tag)
     case OTFTag("glyf"): return std::make_unique<TOTFGlyphTable>(Font);
     case OTFTag("COLR"): return std::make_unique<TOTFCOLRTable>(Font);
     case OTFTag("CPAL"): return std::make_unique<TOTFCPALTable>(Font);
+    case OTFTag("GPOS"): return std::make_unique<TOTFGPOSTable>(Font);
+    case OTFTag("GSUB"): return std::make_unique<TOTFGSUBTable>(Font);
+    case OTFTag("kern"): return std::make_unique<TOTFKerningTable>(Font);
     case OTFTag("FFTM"): return nullptr;
     default:
-        // kern, GPOS, GSUB and `CFF ` keep their bytes like any other tag.
+        // `CFF ` keeps its bytes like any other tag.
         return std::make_unique<TOTFUnknownTable>(Font, Tag);
     }
 }

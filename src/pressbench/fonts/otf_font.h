@@ -5,6 +5,7 @@
 // text and the conversion functions live in woff.cpp.
 
 #include "pressbench/fonts/otf_tables.h"
+#include "pressbench/fonts/text_layout.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -27,6 +28,9 @@ class TOTFLocaTable;
 class TOTFGlyphTable;
 class TOTFCPALTable;
 class TOTFCOLRTable;
+class TOTFGPOSTable;
+class TOTFGSUBTable;
+class TOTFKerningTable;
 
 constexpr quint32 OTFTrueTypeVersion = 0x00010000;
 constexpr quint32 OTFCFFVersion = OTFTag("OTTO");
@@ -123,6 +127,32 @@ public:
     static QByteArray ConvertToWOFF(const QByteArray& FontData, const QString& FamilyName);
     static QByteArray ConvertFromWOFF(const QByteArray& FontData, const QString& FamilyName);
 
+    // Text shaping (text_layout.cpp). The PDF writer's canvas calls
+    // LayoutText, then ResolveFallbackGlyphs when it answered false, then
+    // ApplyFeatures.
+    //
+    // Fills the layout with one glyph per code point of the text (UTF-16)
+    // and the default features; true when every character got a glyph.
+    bool LayoutText(QStringView Text, THtLayout& Layout, float Size);
+    // The same for Count UTF-16 units from the 1-based position First.
+    bool LayoutChars(QStringView Text, qsizetype First, THtLayout& Layout, float Size, qsizetype Count);
+    // Asks the callback for a font for each glyph still missing.
+    void ResolveFallbackGlyphs(THtLayout& Layout, const TFallbackFontFunc& Callback, THtCanvas* Canvas);
+    // GSUB, advances, kerning (kern table, unless GPOS has a kern feature)
+    // and GPOS, as the layout's options allow.
+    void ApplyFeatures(THtLayout& Layout);
+    // Each glyph's advance from the hmtx table of its own font.
+    void SetAdvances(THtLayout& Layout);
+    // Font-wide metrics at Size units per em; Descent is positive for a
+    // descender below the baseline.
+    float Ascent(float Size) const;
+    float Descent(float Size) const;
+    // head.unitsPerEm; 2048 without a head table.
+    int UnitsPerEm() const;
+    // Font units; 0 without long metrics.
+    quint16 AdvanceWidth(quint32 GlyphId) const;
+
+    // Kern, GPOS and GSUB tables keep their bytes only (nothing is parsed).
     bool RawLayoutTables = false;
     TOTFHeader Header;
     std::vector<TOTFTableRec> Directory;
@@ -142,10 +172,9 @@ public:
     TOTFPostScriptTable* PostTable = nullptr;
     TOTFLocaTable* LocaTable = nullptr;
     TOTFGlyphTable* GlyfTable = nullptr;
-    // Raw bytes until the layout-table classes exist.
-    TOTFUnknownTable* GPOSTable = nullptr;
-    TOTFUnknownTable* GSUBTable = nullptr;
-    TOTFUnknownTable* KernTable = nullptr;
+    TOTFGPOSTable* GPOSTable = nullptr;
+    TOTFGSUBTable* GSUBTable = nullptr;
+    TOTFKerningTable* KernTable = nullptr;
     TOTFUnknownTable* CFFTable = nullptr;
     TOTFCPALTable* CPALTable = nullptr;
     TOTFCOLRTable* COLRTable = nullptr;
