@@ -22,7 +22,7 @@ PACKAGES=(
   libtiff-dev qt6-image-formats-plugins libffi-dev
   libuemf-dev libgsf-1-dev libuchardet-dev libharfbuzz-bin libharfbuzz-dev libfribidi-dev
   t1utils fonts-urw-base35 poppler-data libfreexl-dev unicode-data
-  libemail-outlook-message-perl tnef unrtf
+  libemail-outlook-message-perl libemail-address-perl tnef unrtf libfreetype-dev fonts-noto-color-emoji
   clang clang-format libclang-rt-14-dev
 )
 

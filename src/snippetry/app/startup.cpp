@@ -3,6 +3,7 @@
 #include "snippetry/app/option_classes.h"
 #include "snippetry/app/snippetry_project_data.h"
 #include "snippetry/mail/eml_mail_message.h"
+#include "snippetry/mail/file_mail_msg_request.h"
 #include "snippetry/options/project_globals.h"
 #include "snippetry/wizard/about_box.h"
 #include "snippetry/wizard/app_exceptions.h"
@@ -73,6 +74,7 @@ int RunSnippetry(const QStringList& Arguments)
     ClearTerminationRequest();
     RegisterOptionClasses();
     RegisterEmlMailReader();
+    RegisterFileMailMsgRequest();
     RegisterAboutBox();
 
     TMainForms Forms;

@@ -3,7 +3,7 @@
 #include "startup_fixture.h"
 
 #include "snippetry/app/startup.h"
-#include "snippetry/mail/eml_mail_message.h"
+#include "snippetry/mail/file_mail_msg_request.h"
 #include "snippetry/options/project_data.h"
 #include "snippetry/wizard/termination.h"
 
@@ -37,7 +37,8 @@ TEST_F(Startup, MainBlockReportsAndEnds)
             EXPECT_FALSE(Window->isVisible()) << Window->metaObject()->className();
     }
     EXPECT_EQ(ProgramName, "axSnippetry");
-    EXPECT_EQ(OpenMailMessageFromStream, &CreateEMLMessageFromStream) << "embedded messages open as EML";
+    EXPECT_EQ(OpenMailMessageFromStream, &OpenMailFromStream) << "embedded messages open by full detection";
+    EXPECT_EQ(GetExtMessage, &TFileMailMsgRequest::GetExtMessage) << "attachments open by extension";
     EXPECT_EQ(QApplication::applicationDisplayName(), ApplicationTitle);
     EXPECT_FALSE(qApp->styleSheet().isEmpty()) << "the start-up style is applied";
     qApp->setStyleSheet(OldStyle);
