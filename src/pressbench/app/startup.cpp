@@ -6,6 +6,7 @@
 #include "pressbench/css/css_startup.h"
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/fonts/font_service.h"
+#include "pressbench/layout/element_registry.h"
 
 void InitializePressbenchUnits()
 {
@@ -13,6 +14,7 @@ void InitializePressbenchUnits()
     InitCSSEngineUnit();
     InitCanvasGP();
     InitFontsUnit();
+    InitLayoutUnit();
     RegisterPlatenX();
 }
 

@@ -6,6 +6,9 @@
 #include "pressbench/canvas/canvas_registry.h"
 #include "pressbench/canvas/gdiplus/canvas_gp.h"
 #include "pressbench/dom/ht_startup.h"
+#include "pressbench/layout/document.h"
+#include "pressbench/layout/element_registry.h"
+#include "pressbench/layout/text_element.h"
 
 #include <gtest/gtest.h>
 
@@ -17,4 +20,23 @@ TEST(PressbenchStartup, FillsUtilityTablesAndRegistersTheComponent)
     EXPECT_TRUE(IsComponentRegistered(CLASS_PlatenX));
     EXPECT_TRUE(THtCanvas::FontService()) << "the font unit serves the canvas";
     EXPECT_EQ(DefaultCanvasClass, THtCanvasGP::StaticClass()) << "the QPainter back-end draws by default";
+}
+
+// The layout unit makes the element classes the tree builder creates.
+TEST(PressbenchStartup, RegistersTheLayoutElementClasses)
+{
+    InitializePressbenchUnits();
+    EXPECT_EQ(LayoutElementClasses().DefaultClass, TElement::StaticClass());
+    EXPECT_EQ(LayoutElementClasses().TextClass, TTextElement::StaticClass());
+
+    THtDocument Doc;
+    Doc.Parse(QStringLiteral("<div><p>x</p></div>"));
+    const THtNode* Div = Doc.FindNode(u"div");
+    ASSERT_NE(Div, nullptr);
+    EXPECT_NE(AsElement(Div), nullptr);
+    const THtNode* P = Div->GetNode(0);
+    ASSERT_NE(P, nullptr);
+    EXPECT_EQ(P->Tag(), u"p");
+    EXPECT_NE(AsElement(P), nullptr);
+    EXPECT_NE(dynamic_cast<const TTextElement*>(P->GetNode(0)), nullptr);
 }

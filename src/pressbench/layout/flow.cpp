@@ -1,0 +1,7 @@
+#include "pressbench/layout/flow.h"
+
+void TFlow::Reset()
+{
+    FirstBlock = nullptr;
+    LastBlock = nullptr;
+}

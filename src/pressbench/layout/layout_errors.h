@@ -1,0 +1,6 @@
+#pragma once
+// The exception of the layout engine's tree and document operations.
+
+#include "platform/core/errors.h"
+
+DECLARE_EXCEPTION(EHtLayoutException, Exception)

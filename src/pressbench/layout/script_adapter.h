@@ -1,0 +1,27 @@
+#pragma once
+// THtScriptAdapter: the document's bridge to a script engine. The base
+// adapter runs nothing and answers null; an engine replaces the class.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+class TElement;
+
+class THtScriptAdapter
+{
+public:
+    virtual ~THtScriptAdapter() = default;
+
+    // Runs a script function (the engine's function object) for an element.
+    virtual QVariant RunFunction(TElement* /*Element*/, void* /*Func*/, const QVariantList& /*Params*/) { return {}; }
+    // Runs a script function by name for an element.
+    virtual QVariant RunNamedFunction(TElement* /*Element*/, const QString& /*Name*/, const QVariantList& /*Params*/)
+    {
+        return {};
+    }
+    // Runs script text (an "on" attribute) for an element.
+    virtual void RunText(TElement* /*Element*/, const QString& /*Text*/) {}
+    // True while the adapter dispatches an event.
+    virtual bool Dispatching() const { return false; }
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The table questions that layout asks of the table element classes. The
+// table subsystem installs its answers at start-up; until then no element is
+// a table, row or cell.
+
+class TElement;
+
+class IHtTableQueries
+{
+public:
+    virtual ~IHtTableQueries() = default;
+
+    virtual bool IsTable(const TElement* E) const = 0;
+    virtual bool IsTableRow(const TElement* E) const = 0;
+    virtual bool IsTableCell(const TElement* E) const = 0;
+    virtual TElement* CellRow(const TElement* Cell) const = 0;
+    // The row's table, else the nearest "table" ancestor.
+    virtual TElement* CellTable(const TElement* Cell) const = 0;
+    virtual int CellColumn(const TElement* Cell) const = 0;
+    virtual int SelectedColumn(const TElement* Table) const = 0;
+    virtual int ColumnCount(const TElement* Table) const = 0;
+    virtual void Ungroup(TElement* Table, int Field, int Column) const = 0;
+};
+
+// The installed answers (never null).
+const IHtTableQueries& TableQueries();
+// Installs Queries (not owned; null restores the empty answers) and
+// answers the previous ones.
+const IHtTableQueries* SetTableQueries(const IHtTableQueries* Queries);
