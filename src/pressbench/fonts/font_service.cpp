@@ -1,10 +1,15 @@
 #include "pressbench/fonts/font_service.h"
 
+#include "pressbench/fonts/glyph_names.h"
 #include "pressbench/fonts/layout_tables.h"
 #include "pressbench/fonts/otf_font.h"
+#include "pressbench/fonts/pdf_encodings.h"
+#include "pressbench/fonts/predefined_cmaps.h"
+#include "pressbench/fonts/ps_processor.h"
 #include "pressbench/fonts/unicode_tables.h"
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -12,11 +17,10 @@ std::unique_ptr<std::shared_mutex> UnitLock;
 
 }  // namespace
 
-QByteArray THtFontService::ReplaceCMapToWOFF(const QByteArray& /*FontData*/, const THtCMap& /*CMap*/)
+QByteArray THtFontService::ReplaceCMapToWOFF(const QByteArray& FontData, const THtCMap& CMap)
 {
-    // Rebuilding a character map from a base font's map needs the font
-    // conversions that build TrueType fonts, which this build does not have.
-    throw EHtFontException(QStringLiteral("Rebuilding the character map of a font is not supported"));
+    // The service gets no PDF font description: the font keeps its metrics.
+    return TOTFFont::ReplaceCMapToWOFF(FontData, nullptr, &CMap);
 }
 
 QByteArray THtFontService::ConvertFromWOFF(const QByteArray& WOFFData, const QString& NewFamily)
@@ -39,13 +43,21 @@ bool FontsUnitStarted()
 void InitFontsUnit()
 {
     UnitLock = std::make_unique<std::shared_mutex>();
+    {
+        std::unique_lock Writer(*UnitLock);
+        BuildPDFEncodings();
+    }
     LoadUnicodeTables();
     THtCanvas::RegisterFontService(std::make_shared<THtFontService>());
 }
 
 void DoneFontsUnit()
 {
+    ReleasePSOperators();
+    ReleaseAdobeGlyphList();
     ReleaseFeatureDictionary();
+    ReleasePDFEncodings();
+    ReleasePredefinedCMaps();
     UnitLock.reset();
     ReleaseUnicodeTables();
 }

@@ -23,9 +23,11 @@ std::shared_mutex& FontDataLock();
 // True between InitFontsUnit and DoneFontsUnit.
 bool FontsUnitStarted();
 
-// Start-up: creates FontDataLock, loads the Unicode script and joining
-// tables, then creates the service and registers it with the canvas.
-// Shut-down frees the feature-tag dictionary, the lock and the Unicode
-// tables; the canvas drops the service at its own shut-down.
+// Start-up: creates FontDataLock, builds the PDF encodings, loads the
+// Unicode script and joining tables, then creates the service and registers
+// it with the canvas. Shut-down frees the PostScript operator table, the
+// glyph-name list, the feature-tag dictionary, the PDF encodings, the CMap
+// cache, the lock and the Unicode tables; the canvas drops the service at
+// its own shut-down.
 void InitFontsUnit();
 void DoneFontsUnit();

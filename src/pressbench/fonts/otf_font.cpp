@@ -212,8 +212,8 @@ void TOTFFont::LoadFromStream(QIODevice& S, int FaceIndex)
     for (const auto& Table : FTables)
         if (!Table->Loaded && Table->Length > 0)
             LoadTable(S, *Table);
-    // CFF outlines stay as their raw table until the CFF conversion exists;
-    // such a font is written back with the tables it was read with.
+    if (Header.Version != OTFTrueTypeVersion && CFFTable)
+        ConvertCFFOutlines(S);
 }
 
 void TOTFFont::BindTables(QIODevice& S)

@@ -15,7 +15,10 @@
 #include <utility>
 #include <vector>
 
+class TCFFFont;
 class TFastString;
+class THtBaseFont;
+class THtCMap;
 class TOTFCMAPTable;
 class TOTFFontHeaderTable;
 class TOTFHHeaderTable;
@@ -127,6 +130,20 @@ public:
     static QByteArray ConvertToWOFF(const QByteArray& FontData, const QString& FamilyName);
     static QByteArray ConvertFromWOFF(const QByteArray& FontData, const QString& FamilyName);
 
+    // TrueType fonts from CFF and Type 1 programs, and rebuilt character maps
+    // (cff_to_truetype.cpp).
+    //
+    // Builds TrueType outlines and the missing tables from the parsed
+    // program; fills in the program's missing strings in place.
+    void CreateFromCFF(TCFFFont& CFF);
+    // Makes the font a TrueType font with a character map from Map (the
+    // subtables are kept without one) and completes its missing tables from
+    // the base font.
+    void RebuildCMap(const THtBaseFont& BaseFont, const THtCMap* Map);
+    // sfnt bytes to WOFF bytes with the character map rebuilt from Map; the
+    // base font's metrics, or the font's own ones when none is given.
+    static QByteArray ReplaceCMapToWOFF(const QByteArray& FontData, const THtBaseFont* BaseFont, const THtCMap* Map);
+
     // Text shaping (text_layout.cpp). The PDF writer's canvas calls
     // LayoutText, then ResolveFallbackGlyphs when it answered false, then
     // ApplyFeatures.
@@ -190,6 +207,9 @@ private:
     // and was not read yet; raises for a missing required table.
     TOTFTable* FindTable(QIODevice& S, quint32 Tag, bool Required);
     void LoadTable(QIODevice& S, TOTFTable& Table);
+    // Step 6 of the reader: TrueType outlines from the `CFF ` table, each tag
+    // kept once (cff_to_truetype.cpp).
+    void ConvertCFFOutlines(QIODevice& S);
 
     std::vector<std::unique_ptr<TOTFTable>> FTables;
     // Bytes read into tables so far: overlapping directory entries cannot

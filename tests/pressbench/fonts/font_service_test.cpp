@@ -47,7 +47,7 @@ TEST_F(FontService, BytesThatAreNoFontRaise)
     for (const QByteArray& Bytes : {QByteArray(), QByteArray("not a font at all"), QByteArray("wOFF")})
         EXPECT_THROW(Service->ConvertFromWOFF(Bytes, QStringLiteral("X")), EHtFontException);
     THtCMap Map;
-    EXPECT_THROW(Service->ReplaceCMapToWOFF(ReadFile(DejaVuSans), Map), EHtFontException);
+    EXPECT_THROW(Service->ReplaceCMapToWOFF(QByteArray("not a font at all"), Map), EHtFontException);
 }
 
 TEST_F(FontService, FontDataLockLetsReadersShareAndWritersExclude)
