@@ -2,11 +2,13 @@
 // parsed in tolerant mode (syntax errors become warnings), compiled and run
 // with a step budget; the routines it declares are then called by name.
 // Units named in `uses` get the input's text once more. No native library
-// is allowed, so `external` routines never load anything.
+// is allowed, so `external` routines never load anything, and the library
+// keeps to in-memory entries: no files, processes, network or sleeping.
 
 #include "fuzz_support.h"
 
 #include "pressbench/script/engine/engine.h"
+#include "pressbench/script/library/library_support.h"
 
 namespace {
 
@@ -25,6 +27,11 @@ void Try(TAction Action)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
+    static const bool Restricted = [] {
+        RestrictLibrary(capPure | capNative | capEngine);
+        return true;
+    }();
+    (void)Restricted;
     const QString Text = fuzz::Text(Data, Size);
     THtScriptParser Engine(Text);
     Engine.TolerantMode = true;

@@ -7,6 +7,7 @@
 std::atomic<std::uint32_t> NodeIdGeneration{0};
 thread_local int NodeIdSuspendCount = 0;
 THtRootNodeDestroyProc RootNodeDestroyHook = nullptr;
+THtNodeDestroyProc WatchedNodeDestroyHook = nullptr;
 
 void HtNodeIdChanged()
 {

@@ -58,3 +58,8 @@ public:
 // Called with a node without parent when it is freed, before its children.
 using THtRootNodeDestroyProc = void (*)(THtNode* Node);
 extern THtRootNodeDestroyProc RootNodeDestroyHook;
+
+// Called with every node marked by THtNode::Watch as it is freed (before its
+// children), so holders of outside references to it can drop them.
+using THtNodeDestroyProc = void (*)(THtNode* Node);
+extern THtNodeDestroyProc WatchedNodeDestroyHook;

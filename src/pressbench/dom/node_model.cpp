@@ -96,6 +96,8 @@ THtNode::~THtNode()
         HtNodeIdChanged();
     if (!FParent && !FFreedWithParent && RootNodeDestroyHook)
         RootNodeDestroyHook(this);
+    if (FWatched && WatchedNodeDestroyHook)
+        WatchedNodeDestroyHook(this);
     FNodes.reset();
 }
 

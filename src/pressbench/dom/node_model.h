@@ -248,6 +248,10 @@ public:
     QString XPathValue(const QString& Path, THtNode* Current = nullptr);
     void XPath(const QString& Path, const THtNodeProcRef& Proc);
 
+    // Asks for WatchedNodeDestroyHook when the node is freed.
+    void Watch() { FWatched = true; }
+    bool Watched() const { return FWatched; }
+
     THTMLTokenType TagType = htUnknown;
     bool HasCellItems = false;  // a ul/ol whose li items sit in nested table cells
     void* TagObject = nullptr;  // free for the users of the tree; never freed here
@@ -278,6 +282,7 @@ private:
     bool StoreAttribute(const QString& Name, const QString& Value);
 
     bool FFreedWithParent = false;
+    bool FWatched = false;
 };
 
 // One level of the indented writer: its indentation and what the node's

@@ -227,7 +227,7 @@ TEST(ScriptProgram, NewEngineSeesScripterAndConsole)
     ASSERT_NE(V->fDataClass, nullptr);
     EXPECT_EQ(V->fDataClass->Name(), u"THtConsole");
     ASSERT_NE(V->fDataClass->Parent, nullptr);
-    EXPECT_EQ(V->fDataClass->Parent->Name(), u"QObject");
+    EXPECT_EQ(V->fDataClass->Parent->Name(), u"TObject");
 }
 
 TEST(ScriptProgram, EvaluateLeavesDebuggerModeAlone)
@@ -251,12 +251,12 @@ TEST(ScriptProgram, RunFunctionByName)
 
     const auto Engine =
         Parsed(QStringLiteral("function Add(a, b: integer): integer; begin result := a + b; end;\n"
-                              "procedure Swap(var a; var b); var t: variant; begin t := a; a := b; b := t; end;"));
+                              "procedure Exchange(var a; var b); var t: variant; begin t := a; a := b; b := t; end;"));
     EXPECT_TRUE(Engine->RunFunctionIfExists(QStringLiteral("Nope"), {}).IsNull());
     EXPECT_EQ(Engine->RunFunction(QStringLiteral("add"), {Variant(2), Variant(3)}).ToInt32(), 5);
     EXPECT_EQ(Engine->RunFunctionIfExists(QStringLiteral("ADD"), {Variant(4), Variant(3)}).ToInt32(), 7);
     TVariantArray Pair{Variant("left"), Variant(2)};
-    Engine->RunVarFunction(QStringLiteral("swap"), Pair);
+    Engine->RunVarFunction(QStringLiteral("exchange"), Pair);
     EXPECT_TRUE(Pair[0].Identical(Variant(2)));
     EXPECT_TRUE(Pair[1].Identical(Variant("left")));
     EXPECT_EQ(ScriptErrorOf([&] { Engine->RunFunction(QStringLiteral("add"), TVariantArray(31)); }),

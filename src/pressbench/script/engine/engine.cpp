@@ -70,6 +70,8 @@ void THtScriptParser::RegisterConst(const QString& Name, const Variant& Value)
 TScriptClass* THtScriptParser::AddClass(std::unique_ptr<TScriptClass> AClass)
 {
     const QString Name = AClass->Name();
+    if (!AClass->FParser)
+        AClass->FParser = this;
     return FClassList.Add(Name, std::move(AClass));
 }
 
@@ -168,12 +170,6 @@ THtScriptGlobal& THtScriptGlobal::Instance()
     static std::once_flag Once;
     std::call_once(Once, [] { Global = new THtScriptGlobal; });
     return *Global;
-}
-
-void THtScriptGlobal::RegisterAll()
-{
-    RegisterIntrinsics(*this);
-    RegisterConst(QStringLiteral("nil"), ObjectToVariant(nullptr));
 }
 
 int TypeNameToVarType(QStringView Name)

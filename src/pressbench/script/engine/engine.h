@@ -318,8 +318,18 @@ class THtScriptGlobal : public THtScriptParser
 public:
     static THtScriptGlobal& Instance();
 
+    TScriptClass* fTObject = nullptr;    // the root class
+    TScriptFunc* fFreeMethod = nullptr;  // its "free", a destructor
+    // Host helper types whose members serve texts and numbers.
+    const THostClass* StringHelper = nullptr;
+    const THostClass* IntegerHelper = nullptr;
+    const THostClass* SingleHelper = nullptr;
+    const THostClass* DoubleHelper = nullptr;
+    bool GUIRegistered = false;
+
 private:
     THtScriptGlobal();
+    // The library groups, in the order 0, 1, 2, 5, 6, 7, 4, 10, 9, 8, 3.
     void RegisterAll();
 };
 

@@ -231,6 +231,7 @@ TScriptClass* THtScriptParser::RegisterClass(const QString& AConstructor, TCallH
             if (!Class->Parent)
                 Class->Parent = RegisterClass(QString(), {}, Super);
         }
+        Class->GetClassMethods();
     }
     if (ConstFunc) {
         std::unique_ptr<TScriptFunc> Constructor(

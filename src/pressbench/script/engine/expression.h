@@ -87,6 +87,8 @@ enum TFuncType : std::uint8_t
 
 class TScriptExpression;
 class TScriptStatement;
+class THtMemberAccess;
+struct THtMemberCache;
 using TOpProc = void (TScriptExpression::*)(TExOperation Op);
 
 struct TScriptPos
@@ -121,6 +123,8 @@ struct TExItem
     std::int32_t LeftIndex = 0;
     // xtStatement: an inline if or case (statements.h), shared by copies.
     std::shared_ptr<TScriptStatement> Statement;
+    // A member item's resolution, kept until the object's class changes.
+    mutable std::shared_ptr<THtMemberCache> Cache;
 };
 
 class TScriptExpression
@@ -172,6 +176,7 @@ public:
 private:
     class TBuilder;
     friend class TBuilder;
+    friend class THtMemberAccess;  // member calls and assignments (binding)
 
     // Evaluation steps (expression_eval.cpp).
     void EvalItem(const TExItem& Item);

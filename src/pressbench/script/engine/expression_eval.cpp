@@ -6,6 +6,7 @@
 #include "statements.h"
 
 #include "object_handles.h"
+#include "pressbench/script/binding/member_access.h"
 
 #include <algorithm>
 #include <utility>
@@ -215,6 +216,10 @@ void TScriptExpression::SetAssignment(const Variant& Value, TExOperation AssignO
 
 void TScriptExpression::StoreIntoTarget(const TExItem& Target)
 {
+    if (Target.ItemType == xtFunction && Target.FuncType != ftFunction) {
+        THtMemberAccess::AssignMember(*this, Target);
+        return;
+    }
     if (Target.ItemType != xtVar)
         Parser().RuntimeError(QStringLiteral("Variable or property expected"));
     TExVariable& V = *Target.Variable;
@@ -304,6 +309,8 @@ void TScriptExpression::CallByName(const TExItem& Item)
     }
     if (!Engine.FindClassByName(Name))
         Engine.RuntimeErrorFmt(QStringLiteral("Function %s not found"), {Name});
+    if (Item.ParamCount < 1)
+        Engine.RuntimeErrorFmt(QStringLiteral("Cast to %s needs an argument"), {Name});
     // A cast: the object of the last argument, its class unchecked. Document
     // text never gets an object from a number.
     NeedOperands(std::max(Item.ParamCount, 1));
@@ -313,45 +320,4 @@ void TScriptExpression::CallByName(const TExItem& Item)
     const Variant Obj = ObjectToVariant(Arg->AsObject());
     RunStackCount -= Item.ParamCount - 1;
     StoreResult(Obj);
-}
-
-void TScriptExpression::CallMember(const TExItem& Item)
-{
-    THtScriptParser& Engine = Parser();
-    const QString& Name = Item.MethodName.value_or(QString());
-    const int m = RunStackCount - 1;
-    if (m - fBase < Item.ParamCount)
-        Engine.RuntimeError(QStringLiteral("Object expected"));
-    TExVariable* Slot = RunStack[size_t(m - Item.ParamCount)];
-    if (Slot)
-        Refresh(*Slot);
-    const Variant V = Slot ? Slot->RawValue() : Variant();
-    // The index is the member's argument: without one there is none.
-    if ((V.IsArray() || (IsWideText(V) && Name == u"[")) && Item.ParamCount < 1)
-        Engine.RuntimeErrorFmt(QStringLiteral("Index expected for member %s"), {Name});
-    if (V.IsArray()) {
-        const Variant& Element = V.Element(RightValue().ToInt32());
-        const Variant Result = Element.Kind() == varOleStr ? Variant(Element.RawText()) : Element;
-        RunStackCount -= 1;
-        StoreResult(Result);
-        return;
-    }
-    const bool Free = Name.compare(u"free", Qt::CaseInsensitive) == 0;
-    if (IsWideText(V) && Name == u"[") {
-        const std::int32_t Pos = RightValue().ToInt32();
-        if (Pos < 1 || Pos > V.RawText().size())
-            Engine.RuntimeErrorFmt(QStringLiteral("Character index %d out of range"), {Pos});
-        RunStackCount -= 1;
-        StoreResult(Variant(QString(V.RawText()[Pos - 1])));
-        return;
-    }
-    if (Free && (V.IsNull() || (V.Kind() == varInteger && V.RawInt() == 0)))
-        return;
-    if (V.IsObject() && V.Handle() == 0)
-        Engine.RuntimeError(QStringLiteral("Object is nul"));
-    if (!V.IsObject())
-        Engine.RuntimeErrorFmt(QStringLiteral("Object instance expected. Method: %s"), {Name});
-    const QObject* Obj = VariantToObject(V);
-    Engine.RuntimeErrorFmt(QStringLiteral("Method %s not found in class %s"),
-                           {Name, QString::fromLatin1(Obj->metaObject()->className())});
 }

@@ -3,6 +3,8 @@
 #include "engine.h"
 #include "object_handles.h"
 
+#include "pressbench/script/library/node_objects.h"
+
 #include "platform/core/format_text.h"
 
 #include <QDebug>
@@ -84,15 +86,16 @@ void ReleaseObjectFunc(const TArgs& A, Variant& Res)
         A.Sender.ReleaseObject(Obj);
 }
 
-void JQuery(const TArgs& A, Variant&)
+void JQuery(const TArgs& A, Variant& Res)
 {
     if (A.Count == 0)
         A.Sender.RuntimeErrorFmt(QStringLiteral("Parameter count mismatch for function %s"), {QStringLiteral("$")});
-    if (A.Count == 1 && !A.Sender.FindVariable(QStringLiteral("document"), false))
+    TExVariable* Document = A.Count == 1 ? A.Sender.FindVariable(QStringLiteral("document"), false) : nullptr;
+    if (A.Count == 1 && !Document)
         A.Sender.RuntimeError(QStringLiteral("JQuery $() function is available only inside HTML document"));
-    // Document nodes become script objects only through the host binding of
-    // the node model; until a host binds them no context is a node.
-    A.Sender.RuntimeError(QStringLiteral("Object instance expected"));
+    const Variant Context = Document ? Document->Value() : A.Value(A.Count - 1);
+    std::unique_ptr<THtNodeListObject> List = QueryNodes(A.Value(0), VariantToObjectOrNil(Context));
+    Res = ObjectToVariant(A.Sender.CreateObject(List.release()));
 }
 
 void High(const TArgs& A, Variant& Res)

@@ -4,14 +4,7 @@
 #include "object_handles.h"
 #include "script_errors.h"
 
-TScriptClass::TScriptClass(const QString& AName, const QMetaObject* AHostClass)
-    : HostClass(AHostClass), Methods(std::make_unique<THtNameTable<TScriptFunc>>()), fName(AName)
-{}
-
-TScriptClass::~TScriptClass()
-{
-    ObjectHandles::Forget(this);
-}
+#include "platform/core/format_text.h"
 
 const Variant* THtConstList::FindConst(QStringView Name) const
 {
@@ -21,7 +14,9 @@ const Variant* THtConstList::FindConst(QStringView Name) const
 
 void THtConstList::AddConst(const QString& Name, const Variant& Value)
 {
-    FItems[Name.toLower()] = Value;
+    const auto [It, Added] = FItems.try_emplace(Name.toLower(), Value);
+    if (!Added && !It->second.Identical(Value))
+        throw EHtScriptException(FormatText(u"Constant %s already registered", {Name}));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // carry handles into the process-wide table of live objects, so a number is
 // never taken as an address.
 
+#include "pressbench/script/binding/script_class.h"
 #include "script_func.h"
 #include "variables.h"
 #include "variant.h"
@@ -18,40 +19,6 @@
 #include <vector>
 
 class THtScriptParser;
-
-// Walks a host object's elements for "in" (registered per class).
-class THtScriptEnumerator
-{
-public:
-    virtual ~THtScriptEnumerator() = default;
-    virtual bool Next() = 0;
-    virtual void GetCurrent(Variant& Value) = 0;
-};
-using THtEnumeratorFactory = std::function<std::unique_ptr<THtScriptEnumerator>(QObject& Instance)>;
-
-template <class T>
-class THtNameTable;
-
-// A host class known to scripts.
-class TScriptClass : public QObject
-{
-    Q_OBJECT
-
-public:
-    TScriptClass(const QString& AName, const QMetaObject* AHostClass);
-    ~TScriptClass() override;
-
-    const QString& Name() const { return fName; }
-    void SetName(const QString& AName) { fName = AName; }
-    const QMetaObject* HostClass;
-    THtEnumeratorFactory EnumeratorClass;  // empty: no enumerator
-    TScriptClass* Parent = nullptr;        // script class of the host parent class
-    // Methods by name (constructors included); reflection adds the host's.
-    std::unique_ptr<THtNameTable<TScriptFunc>> Methods;
-
-private:
-    QString fName;
-};
 
 // Entries by lower-cased name; the table owns them.
 template <class T>

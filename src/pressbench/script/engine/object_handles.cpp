@@ -81,5 +81,6 @@ void Forget(QObject* Obj)
 
 bool IsRecordWrapper(const QObject* Obj)
 {
-    return Obj && qstrcmp(Obj->metaObject()->className(), "THtRecordWrapper") == 0;
+    // The binding's wrapper lives in a namespace; the class name decides.
+    return Obj && QByteArrayView(Obj->metaObject()->className()).endsWith("THtRecordWrapper");
 }

@@ -218,10 +218,15 @@ void TScriptFunc::RunHostRoutine(THtScriptParser& Sender, QObject* AObject, TScr
             QStringLiteral("Parameter count mismatch for function %1\r\n%2").arg(FunName(), Declaration));
     if (!HostCaller)
         Sender.RuntimeErrorFmt(QStringLiteral("Function %s has no host entry"), {Name()});
-    // The object a destructor frees is no longer the engine's to free.
-    if (IsDestructor && StackTop >= 0 && Stack[size_t(StackTop)])
-        if (QObject* Obj = VariantToObjectOrNil(Stack[size_t(StackTop)]->Value()))
-            Sender.ReleaseObject(Obj);
+    // The object a destructor frees is no longer the engine's to free; a
+    // script frees only what it owns or what an owner would let go of.
+    if (IsDestructor) {
+        QObject* Obj = AObject;
+        if (!Obj && StackTop >= 0 && Stack[size_t(StackTop)])
+            Obj = VariantToObjectOrNil(Stack[size_t(StackTop)]->Value());
+        if (Obj && !Sender.ReleaseObject(Obj) && !Obj->parent())
+            Sender.RuntimeError(QStringLiteral("Object is not owned by the script"));
+    }
     HostCaller(AObject ? AObject : ObjectPtr, Stack, StackTop, AParamCount, Res);
     if ((IsConstructor || AutoFreeResult) && Res.IsObject() && Res.Handle() != 0) {
         QObject* Obj = VariantToObject(Res);
