@@ -1,5 +1,7 @@
 #include "platform/direct2d/d2d_loader.h"
 
+#include "platform/direct2d/d2d_layer.h"
+
 #include <QHash>
 
 #include <utility>
@@ -38,6 +40,7 @@ void LoadDirect2DLibraries()
 {
     static std::once_flag Once;
     std::call_once(Once, [] {
+        RegisterOwnDirect2DLayer();
         THtD2DEntryPoints& P = EntryPoints();
         P.D3D11CreateDevice = Find(QStringLiteral("d3d11"), QStringLiteral("D3D11CreateDevice"));
         P.DWriteCreateFactory = Find(QStringLiteral("DWrite"), QStringLiteral("DWriteCreateFactory"));
@@ -78,9 +81,6 @@ void THtD2DHelper::CreateDevices()
         throw ENotSupportedException(QStringLiteral("ID3D11DeviceContext not supported"));
     if (!P.DWriteCreateFactory)
         throw ENotSupportedException(QStringLiteral("IDWriteFactory not supported"));
-    // The device objects themselves come with the layer; until it provides
-    // them there is no DXGI view of a device.
-    throw ENotSupportedException(QStringLiteral("IDXGIDevice not supported"));
 }
 
 THtD2DHelper& D2DHelper()

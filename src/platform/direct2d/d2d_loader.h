@@ -1,11 +1,11 @@
 #pragma once
 // The loader of the Direct2D, DirectWrite and Direct3D 11 layer. The layer's
-// library registers its exports by name when it starts (RegisterD2DExport);
-// LoadDirect2DLibraries looks the names up once, as the Windows loader looks
-// them up in the system libraries, and the process-wide helper creates the
-// shared devices from them. While the layer is absent the entry points stay
-// null and creating the helper fails with a not-supported error, so the
-// engine keeps its QPainter canvas.
+// library registers its exports by name (RegisterD2DExport; our own layer
+// registers first, in LoadDirect2DLibraries); LoadDirect2DLibraries looks the
+// names up once, as the Windows loader looks them up in the system libraries,
+// and the process-wide helper creates the shared devices from them. Without a
+// device or factory export creating the helper fails with a not-supported
+// error, so the engine keeps its QPainter canvas.
 
 #include "platform/core/errors.h"
 

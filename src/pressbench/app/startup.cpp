@@ -2,6 +2,7 @@
 
 #include "platform/components/platenx.h"
 #include "pressbench/canvas/canvas_registry.h"
+#include "pressbench/canvas/direct2d/canvas_dx.h"
 #include "pressbench/canvas/gdiplus/canvas_gp.h"
 #include "pressbench/css/css_startup.h"
 #include "pressbench/dom/ht_startup.h"
@@ -13,6 +14,7 @@ void InitializePressbenchUnits()
     InitHtUtilities();
     InitCSSEngineUnit();
     InitCanvasGP();
+    InitDirect2D();
     InitFontsUnit();
     InitLayoutUnit();
     RegisterPlatenX();
@@ -21,6 +23,7 @@ void InitializePressbenchUnits()
 void FinalizePressbenchUnits()
 {
     DoneFontsUnit();
+    DoneDirect2D();
     DoneCanvasUnit();
     DoneCSSEngineUnit();
     DoneHtUtilities();

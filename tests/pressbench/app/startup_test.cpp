@@ -4,7 +4,7 @@
 #include "platform/components/platenx_interface.h"
 #include "pressbench/canvas/canvas.h"
 #include "pressbench/canvas/canvas_registry.h"
-#include "pressbench/canvas/gdiplus/canvas_gp.h"
+#include "pressbench/canvas/direct2d/canvas_dx.h"
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_registry.h"
@@ -19,7 +19,8 @@ TEST(PressbenchStartup, FillsUtilityTablesAndRegistersTheComponent)
     EXPECT_TRUE(HtUtilitiesStarted());
     EXPECT_TRUE(IsComponentRegistered(CLASS_PlatenX));
     EXPECT_TRUE(THtCanvas::FontService()) << "the font unit serves the canvas";
-    EXPECT_EQ(DefaultCanvasClass, THtCanvasGP::StaticClass()) << "the QPainter back-end draws by default";
+    // The Direct2D canvas draws by default wherever its device layer starts.
+    EXPECT_EQ(DefaultCanvasClass, THtCanvasDX::StaticClass()) << "the Direct2D layer's stand-in draws by default";
 }
 
 // The layout unit makes the element classes the tree builder creates.

@@ -33,17 +33,16 @@ TEST_F(CanvasStartup, AnEarlierBackEndStays)
     EXPECT_EQ(DefaultCanvasClass, THtSVGCanvas::StaticClass());
 }
 
-TEST_F(CanvasStartup, NoDirect2DLayerOnThisPlatform)
+// Our own layer stands in for the system's libraries, so the helper is made
+// and the Direct2D canvas becomes the default.
+TEST_F(CanvasStartup, OwnDirect2DLayerIsFoundByTheLoader)
 {
     LoadDirect2DLibraries();
-    EXPECT_EQ(D2DEntryPoints().D3D11CreateDevice, nullptr);
-    EXPECT_FALSE(Direct2DAvailable());
-    try {
-        D2DHelper();
-        FAIL() << "the helper was created without a layer";
-    } catch (const ENotSupportedException& E) {
-        EXPECT_EQ(E.Message(), QStringLiteral("ID3D11DeviceContext not supported"));
-    }
+    EXPECT_NE(D2DEntryPoints().D3D11CreateDevice, nullptr);
+    EXPECT_NE(D2DEntryPoints().D2D1CreateFactory, nullptr);
+    EXPECT_NE(D2DEntryPoints().DWriteCreateFactory, nullptr);
+    EXPECT_TRUE(Direct2DAvailable());
+    EXPECT_EQ(&D2DHelper(), &D2DHelper()) << "one process-wide helper";
 }
 
 TEST_F(CanvasStartup, ImagingFactoryIsSharedAndScalesWindows)
