@@ -80,6 +80,7 @@ bool TDialogRecorder::FileDialog(TDialogKind Kind, TFileDialogData& Data)
     Call.FileName = Data.FileName;
     Call.InitialDir = Data.InitialDir;
     Call.DefaultExt = Data.DefaultExt;
+    Call.OverwritePrompt = Data.OverwritePrompt;
     const TDialogAnswer Reply = Take(Call);
     if (!Reply.Accept || Reply.FileNames.isEmpty())
         return false;

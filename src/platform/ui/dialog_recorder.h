@@ -28,6 +28,7 @@ struct TDialogCall
     QString FileName;  // file dialogs: the preset name; folder dialog: the preset folder
     QString InitialDir;
     QString DefaultExt;
+    bool OverwritePrompt = true;  // file dialogs
     TFontDialogData Font;
     TColor Color = 0;
 };

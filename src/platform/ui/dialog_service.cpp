@@ -43,6 +43,7 @@ bool RunFileDialog(TFileDialogData& Data, QFileDialog::AcceptMode Mode)
     if (Suffix.startsWith(QLatin1Char('.')))
         Suffix.remove(0, 1);
     Dialog.setDefaultSuffix(Suffix);
+    Dialog.setOption(QFileDialog::DontConfirmOverwrite, !Data.OverwritePrompt);
 
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return false;

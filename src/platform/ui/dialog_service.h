@@ -24,6 +24,7 @@ struct TFileDialogData
     QStringList FileNames;          // every chosen name (several with AllowMultiSelect)
     QString DefaultExt;             // added to a name typed without extension (save)
     bool AllowMultiSelect = false;  // open only
+    bool OverwritePrompt = true;    // save: ask before an existing file is chosen
 };
 
 // A font with the colour the classic font dialog lets the user choose too.

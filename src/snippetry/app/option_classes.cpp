@@ -1,7 +1,10 @@
 #include "snippetry/app/option_classes.h"
 
+#include "snippetry/options/formats/pdf/eml_properties.h"
 #include "snippetry/options/formats/pdf/html_convert_properties.h"
+#include "snippetry/options/formats/pdf/pdf_convert_properties.h"
 #include "snippetry/options/formats/pdf/pdf_print_properties.h"
+#include "snippetry/options/formats/pdf/xls_convert_properties.h"
 #include "snippetry/options/project_globals.h"
 
 #include <algorithm>
@@ -53,12 +56,30 @@ void RegisterHTMLConvertOptions(TOptionClassRegistry& Registry)
     Registry.Register(PropertiesClassOf<THTMLConvertProperties>());
 }
 
+void RegisterXLSConvertOptions(TOptionClassRegistry& Registry)
+{
+    Registry.Register(PropertiesClassOf<TXLSConvertProperties>());
+}
+
+void RegisterPDFConvertOptions(TOptionClassRegistry& Registry)
+{
+    Registry.Register(PropertiesClassOf<TPDFConvertProperties>());
+}
+
+void RegisterMailOptions(TOptionClassRegistry& Registry)
+{
+    Registry.Register(PropertiesClassOf<TEMLProperties>());
+}
+
 void RegisterOptionClasses()
 {
     TOptionClassRegistry& Registry = OptionClasses();
     // Before the PDF printing product, whose class stays the default.
     RegisterHTMLConvertOptions(Registry);
     RegisterPDFPrintOptions(Registry);
-    // mail, spreadsheet, PDF converter, image and CAD follow in this order
-    // as their option classes are added
+    RegisterMailOptions(Registry);
+    RegisterXLSConvertOptions(Registry);
+    RegisterPDFConvertOptions(Registry);
+    // image and CAD (after the PDF converter) join this order as their
+    // option classes are added
 }

@@ -44,6 +44,16 @@ void RegisterPDFPrintOptions(TOptionClassRegistry& Registry);
 // (THTMLConvertProperties).
 void RegisterHTMLConvertOptions(TOptionClassRegistry& Registry);
 
+// The spreadsheet converter's options (TXLSConvertProperties).
+void RegisterXLSConvertOptions(TOptionClassRegistry& Registry);
+
+// The PDF converter's options (TPDFConvertProperties).
+void RegisterPDFConvertOptions(TOptionClassRegistry& Registry);
+
+// The mail product's options (TEMLProperties, the class the product table
+// names).
+void RegisterMailOptions(TOptionClassRegistry& Registry);
+
 // Runs the product registrations in their start-up order. Registering
 // twice replaces the classes with themselves.
 void RegisterOptionClasses();

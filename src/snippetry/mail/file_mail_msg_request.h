@@ -78,6 +78,8 @@ public:
     // Null unless the message is kept in the Internet message model.
     IMailMessage4Ptr GetMsg4();
     IContactPtr GetContact() const { return FContact; }
+    // The source file; empty for a stream or a storage.
+    const QString& FileName() const { return FFileName; }
 
 private:
     void Open();

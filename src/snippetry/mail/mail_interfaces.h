@@ -359,7 +359,8 @@ struct TFileListInfo
 };
 
 // Payload of the message-bus topic "request.mail": open FList[FIndex] and
-// store the message in Msg. The publisher owns the record.
+// store the message in Msg. The bus owns the record once it is published
+// and frees it after delivery with the subject's disposer.
 struct TMailMessage
 {
     int FIndex = 0;

@@ -163,7 +163,10 @@ public:
     bool Debug() const { return FDebug; }
     void SetDebug(bool Value) { FDebug = Value; }
     // The text log; null until a log file name is set or EnsureLog runs.
-    TxLogFile* Log() const { return FLog.get(); }
+    TxLogFile* Log() const { return FLog; }
+    // Uses a text log that someone else owns (null: none); the log of our
+    // own is freed.
+    void SetLog(TxLogFile* Value);
     // Error lines collected while no log file is set, each ending with CR.
     const QString& Errors() const { return FErrors; }
     TLogMacro& LogMacro() { return FLogMacro; }
@@ -237,7 +240,8 @@ public:
     // Empty frees the text log; otherwise the log is made when needed and
     // given the name. Raises ELogFileError ("<reason> <file>") when the log
     // refuses the name; the option set is then left without a text log.
-    void SetLogFileName(const QString& Value);
+    // Virtual so that a set lending its log can follow the change.
+    virtual void SetLogFileName(const QString& Value);
     TLogOptionNames::TLogVerbosity LogVerbosity() const;
     void SetLogVerbosity(TLogOptionNames::TLogVerbosity Value);
     const QString& LogTemplate() const { return FLogTemplate; }
@@ -332,7 +336,8 @@ protected:
     int FThreadCount = 1;
     QString FPackFileName;
     std::unique_ptr<TConvertTypeInterceptorList> FCTInterceptors;
-    std::unique_ptr<TxLogFile> FLog;
+    TxLogFile* FLog = nullptr;
+    std::unique_ptr<TxLogFile> FOwnedLog;
     TXMLLog* FXMLLog = nullptr;
     std::unique_ptr<TXMLLog> FOwnedXMLLog;
     const TPropertyList* FPropList = nullptr;

@@ -45,8 +45,18 @@ QString MacroText(const TMacro& Macro, const QVariant& Value)
 
 void TCustomProperties::EnsureLog()
 {
-    if (!FLog)
-        FLog = std::make_unique<TxLogFile>();
+    if (FLog)
+        return;
+    FOwnedLog = std::make_unique<TxLogFile>();
+    FLog = FOwnedLog.get();
+}
+
+void TCustomProperties::SetLog(TxLogFile* Value)
+{
+    if (Value == FLog)
+        return;
+    const std::unique_ptr<TxLogFile> Old = std::move(FOwnedLog);
+    FLog = Value;
 }
 
 TLogOptionNames::TLogMode TCustomProperties::LogMode() const
@@ -79,7 +89,7 @@ QString TCustomProperties::LogFileName() const
 void TCustomProperties::SetLogFileName(const QString& Value)
 {
     if (Value.isEmpty()) {
-        FLog.reset();
+        SetLog(nullptr);
         return;
     }
     if (FLog && FLog->Filename() == Value)
@@ -88,7 +98,7 @@ void TCustomProperties::SetLogFileName(const QString& Value)
     try {
         FLog->SetFilename(Value);
     } catch (const Exception& E) {
-        FLog.reset();
+        SetLog(nullptr);
         throw ELogFileError(E.Message() + u' ' + Value);
     }
 }

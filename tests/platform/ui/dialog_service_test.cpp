@@ -39,6 +39,7 @@ TEST(PlatformUi, RecorderAnswersScriptedDialogsInOrderPerKind)
     Save.Filter = "bat files (*.bat)|*.bat|Any files (*.*)|*.*";
     Save.FileName = "Convert.bat";
     Save.DefaultExt = "bat";
+    Save.OverwritePrompt = false;
     ASSERT_TRUE(DialogService().SaveFile(Save));
     EXPECT_EQ(Save.FileName, "/tmp/out/Convert.bat");
     EXPECT_EQ(Save.FilterIndex, 2);
@@ -60,6 +61,8 @@ TEST(PlatformUi, RecorderAnswersScriptedDialogsInOrderPerKind)
     EXPECT_EQ(Calls[2].Kind, TDialogKind::Save);
     EXPECT_EQ(Calls[2].Filter, "bat files (*.bat)|*.bat|Any files (*.*)|*.*");
     EXPECT_EQ(Calls[2].DefaultExt, "bat");
+    EXPECT_TRUE(Calls[0].OverwritePrompt);
+    EXPECT_FALSE(Calls[2].OverwritePrompt);
     EXPECT_EQ(Calls[4].FileName, "/srv/out");
 }
 

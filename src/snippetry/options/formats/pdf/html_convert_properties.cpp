@@ -65,7 +65,8 @@ TPDFTOCProperties::~TPDFTOCProperties() = default;
 
 // --- THTMLConvertProperties
 
-THTMLConvertProperties::THTMLConvertProperties(TPropertiesCreateMode Mode) : TCustomProperties(Mode)
+THTMLConvertProperties::THTMLConvertProperties(TPropertiesCreateMode Mode, std::unique_ptr<TCommentHelper> TitleHelper)
+    : TCustomProperties(Mode)
 {
     FPropertyOptions.setFlag(potControlCombine, false);
     FTOC = std::make_unique<TPDFTOCProperties>();
@@ -90,7 +91,7 @@ THTMLConvertProperties::THTMLConvertProperties(TPropertiesCreateMode Mode) : TCu
     FPicture->SetSizeType(pstSize);
     FWatermark = std::make_unique<TWatermarkProperties>(this);
     FDoc = std::make_unique<TDocFileProperties>(this);
-    FTitle = std::make_unique<TPageTitle>();
+    FTitle = std::make_unique<TPageTitle>(std::move(TitleHelper));
 
     SetConvertType(htDOC);
 }

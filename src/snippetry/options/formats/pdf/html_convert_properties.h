@@ -271,7 +271,10 @@ public:
     };
     Q_ENUM(TPixelFormat)
 
-    explicit THTMLConvertProperties(TPropertiesCreateMode Mode = pcmCreate);
+    // TitleHelper: the macro list of the header and footer pages (the
+    // plain one when null).
+    explicit THTMLConvertProperties(TPropertiesCreateMode Mode = pcmCreate,
+                                    std::unique_ptr<TCommentHelper> TitleHelper = {});
     ~THTMLConvertProperties() override;
 
     // The default extension of a convert type ("doc", "pdf", ... "eml").
