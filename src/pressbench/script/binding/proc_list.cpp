@@ -2,7 +2,14 @@
 
 namespace {
 
-int Family(int Type)
+bool CallableWithoutInstance(const TScriptFunc& F)
+{
+    return F.IsConstructor || F.ClassPtr || !F.ObjectPtr;
+}
+
+}  // namespace
+
+int VarTypeFamily(int Type)
 {
     switch (Type & varTypeMask) {
     case varSmallint:
@@ -27,21 +34,14 @@ int Family(int Type)
     }
 }
 
-bool CallableWithoutInstance(const TScriptFunc& F)
-{
-    return F.IsConstructor || F.ClassPtr || !F.ObjectPtr;
-}
-
-}  // namespace
-
 bool DeclaredTypeAccepts(int Declared, int Given)
 {
     if (Declared == 0 || Given == 0 || Declared == varVariant || Given == varVariant)
         return true;
     if ((Declared & varArray) != (Given & varArray))
         return false;
-    const int D = Family(Declared);
-    const int G = Family(Given);
+    const int D = VarTypeFamily(Declared);
+    const int G = VarTypeFamily(Given);
     // Integers widen to floats; nil (an Integer 0) may stand for an object,
     // whose conversion then takes only live handles or 0; every other
     // family matches only itself.

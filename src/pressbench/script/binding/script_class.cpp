@@ -232,28 +232,14 @@ THtClassProperty* TScriptClass::FindProperty(const QString& AName) const
 
 namespace {
 
+// The family of a default property's index type: numbers, texts (72 is the
+// GUID text of the host types) or any.
 int IndexFamily(int Type)
 {
-    switch (Type) {
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
-    case 21: return 1;
-    case varSingle:
-    case varDouble:
-    case varCurrency:
-    case varDate:
-    case varExtended: return 2;
-    case varOleStr:
-    case 72:
-    case varAnsiString:
-    case varUString: return 3;
-    default: return 0;
-    }
+    if (Type == 72)
+        return 3;
+    const int Family = (Type & ~varTypeMask) ? 0 : VarTypeFamily(Type);
+    return Family <= 3 ? Family : 0;
 }
 
 }  // namespace

@@ -154,6 +154,9 @@ private:
     QString fDeclaration;
 };
 
+// The family of a variant type for overload matching: 1 integers, 2 reals
+// and dates, 3 texts, 4 booleans, 5 objects, 0 anything else.
+int VarTypeFamily(int Type);
 // Whether a declared parameter type accepts an argument of data type
 // Given (compile-time compatibility; 0 on either side accepts).
 bool DeclaredTypeAccepts(int Declared, int Given);
