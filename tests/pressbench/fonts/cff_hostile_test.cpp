@@ -6,7 +6,6 @@
 #include "pressbench/fonts/glyf_table.h"
 #include "pressbench/fonts/otf_font.h"
 
-
 #include <random>
 
 #include <gtest/gtest.h>

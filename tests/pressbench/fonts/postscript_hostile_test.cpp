@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // Nested eexec sections, each holding the next one.
 QByteArray NestedEexec(int Depth)
 {

@@ -9,7 +9,6 @@
 #include "pressbench/fonts/gsub_table.h"
 #include "pressbench/fonts/kern_table.h"
 
-
 #include <gtest/gtest.h>
 
 using namespace shapingtest;
