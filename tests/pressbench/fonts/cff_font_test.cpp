@@ -62,7 +62,8 @@ TEST_F(CffFont, IndexForms)
 {
     QByteArray Empty = Index({});
     EXPECT_EQ(Empty.size(), 2);
-    TOTFReader R(Empty + "x");
+    const QByteArray EmptyAndMore = Empty + "x";  // the reader only views its data
+    TOTFReader R(EmptyAndMore);
     EXPECT_TRUE(ReadCFFIndex(R).empty());
     EXPECT_EQ(R.Pos(), 2);
 
