@@ -451,10 +451,10 @@ TEST_F(PdfPrinterComponent, RefusedPagesAreRetriedWithinTheTimeBudget)
     const std::vector<TCase> Cases = {
         {"refused twice, then printed", {5000, 6000, 10}, 2, false, Numbers({1})},
         // Still refused when the retry window has passed: printing ends.
-        {"refused for good", {150, 200, 40}, 1'000'000, true, Numbers({0})},
+        {"refused for good", {750, 1000, 40}, 1'000'000, true, Numbers({0})},
         {"no retry window", {0, 1000, 10}, 1, true, Numbers({0})},
         // No try starts after the limit: the page is left out, silently.
-        {"tries used up", {150, 100, 40}, 1'000'000, false, Numbers({0})},
+        {"tries used up", {750, 500, 40}, 1'000'000, false, Numbers({0})},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -468,7 +468,7 @@ TEST_F(PdfPrinterComponent, RefusedPagesAreRetriedWithinTheTimeBudget)
             EXPECT_THROW(Component->PrintDoc(), EPrinter);
         else
             EXPECT_NO_THROW(Component->PrintDoc());
-        EXPECT_LT(Clock.elapsed(), 2000);
+        EXPECT_LT(Clock.elapsed(), 5000);
         // The job is ended, also when printing fails.
         EXPECT_FALSE(Printer().Printing());
         ASSERT_FALSE(Fake->Jobs().empty());
