@@ -23,7 +23,7 @@ PACKAGES=(
   libuemf-dev libgsf-1-dev libuchardet-dev libharfbuzz-bin libharfbuzz-dev libfribidi-dev
   t1utils fonts-urw-base35 poppler-data libfreexl-dev unicode-data
   libemail-outlook-message-perl libemail-address-perl tnef unrtf libfreetype-dev fonts-noto-color-emoji
-  emf2svg
+  emf2svg giflib-tools libcpp-httplib-dev
   clang clang-format libclang-rt-14-dev
 )
 

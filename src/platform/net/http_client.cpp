@@ -1,5 +1,7 @@
 #include "platform/net/http_client.h"
 
+#include "platform/net/http_curl.h"
+
 #include <QCoreApplication>
 #include <QSaveFile>
 #include <QUrl>
@@ -9,73 +11,6 @@
 #include <memory>
 
 namespace {
-
-void InitCurl()
-{
-    static const CURLcode Result = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (Result != CURLE_OK)
-        throw EInternetError(QString::fromUtf8(curl_easy_strerror(Result)));
-}
-
-int InternetErrorOf(CURLcode Code)
-{
-    switch (Code) {
-    case CURLE_OPERATION_TIMEDOUT: return InternetErrorTimeout;
-    case CURLE_URL_MALFORMAT: return InternetErrorInvalidUrl;
-    case CURLE_UNSUPPORTED_PROTOCOL: return InternetErrorUnrecognizedScheme;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return InternetErrorNameNotResolved;
-    case CURLE_COULDNT_CONNECT: return InternetErrorCannotConnect;
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE: return InternetErrorConnectionAborted;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CERTPROBLEM: return InternetErrorInvalidCertificate;
-    case CURLE_SSL_CONNECT_ERROR: return InternetErrorSecureChannel;
-    default: return 0;
-    }
-}
-
-// State shared with libcurl's callbacks during one request.
-struct TTransfer
-{
-    QIODevice* Body = nullptr;
-    qint64 MaxSize = 0;
-    qint64 Received = 0;
-    bool TooLarge = false;
-    bool WriteFailed = false;
-    QStringList Headers;
-};
-
-size_t OnBody(char* Data, size_t, size_t Size, void* User)
-{
-    auto* Transfer = static_cast<TTransfer*>(User);
-    Transfer->Received += qint64(Size);
-    if (Transfer->Received > Transfer->MaxSize) {
-        Transfer->TooLarge = true;
-        return 0;
-    }
-    if (Transfer->Body->write(Data, qint64(Size)) != qint64(Size)) {
-        Transfer->WriteFailed = true;
-        return 0;
-    }
-    return Size;
-}
-
-// Keeps the header lines of the last response only: every status line
-// (one per redirect or interim response) starts the list afresh.
-size_t OnHeader(char* Data, size_t, size_t Size, void* User)
-{
-    auto* Transfer = static_cast<TTransfer*>(User);
-    const QString Line = QString::fromLatin1(Data, qsizetype(Size)).trimmed();
-    if (Line.startsWith(QLatin1String("HTTP/"), Qt::CaseInsensitive))
-        Transfer->Headers.clear();
-    if (!Line.isEmpty())
-        Transfer->Headers.append(Line);
-    return Size;
-}
 
 struct TCurlFree
 {
@@ -169,7 +104,7 @@ QString ContentDispositionFileName(const QString& HeaderValue)
 
 THttpResponse THttpClient::Get(const QString& Url, QIODevice& Body) const
 {
-    InitCurl();
+    http_curl::InitCurl();
     const QUrl Parsed(Url.trimmed(), QUrl::TolerantMode);
     if (!Parsed.isValid() || Parsed.host().isEmpty())
         throw EInternetError(InternetErrorText(InternetErrorInvalidUrl), InternetErrorInvalidUrl);
@@ -180,52 +115,22 @@ THttpResponse THttpClient::Get(const QString& Url, QIODevice& Body) const
     if (!Handle)
         throw EInternetError(QStringLiteral("The internet library could not be initialised."));
     CURL* H = Handle.get();
-    TTransfer Transfer;
+    http_curl::TTransfer Transfer;
     Transfer.Body = &Body;
     Transfer.MaxSize = FMaxSize;
     char ErrorText[CURL_ERROR_SIZE] = {};
+    http_curl::SetCommonOptions(H, Transfer, ErrorText);
     curl_easy_setopt(H, CURLOPT_URL, Encoded.constData());
-    curl_easy_setopt(H, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(H, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(H, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(H, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(H, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(H, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(H, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(H, CURLOPT_CONNECTTIMEOUT_MS, long(FConnectTimeout));
     curl_easy_setopt(H, CURLOPT_TIMEOUT_MS, long(FTimeout));
     curl_easy_setopt(H, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(H, CURLOPT_LOW_SPEED_TIME, long(FStallTimeout));
-    curl_easy_setopt(H, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(FMaxSize));
     curl_easy_setopt(H, CURLOPT_ACCEPT_ENCODING, "");
     if (!Agent.isEmpty())
         curl_easy_setopt(H, CURLOPT_USERAGENT, Agent.constData());
-    curl_easy_setopt(H, CURLOPT_ERRORBUFFER, ErrorText);
-    curl_easy_setopt(H, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(H, CURLOPT_WRITEDATA, &Transfer);
-    curl_easy_setopt(H, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(H, CURLOPT_HEADERDATA, &Transfer);
-
-    const CURLcode Result = curl_easy_perform(H);
-    if (Transfer.TooLarge || Result == CURLE_FILESIZE_EXCEEDED)
-        throw EInternetError(QStringLiteral("The response from %1 is larger than %2 bytes.").arg(Url).arg(FMaxSize));
-    if (Transfer.WriteFailed)
-        throw EInternetError(QStringLiteral("Cannot store the response from %1: %2").arg(Url, Body.errorString()));
-    if (Result != CURLE_OK) {
-        const int Code = InternetErrorOf(Result);
-        throw EInternetError(Code != 0 ? InternetErrorText(Code)
-                                       : QString::fromUtf8(ErrorText[0] ? ErrorText : curl_easy_strerror(Result)),
-                             Code);
-    }
-
-    THttpResponse Response;
-    long Status = 0;
-    char* Effective = nullptr;
-    curl_easy_getinfo(H, CURLINFO_RESPONSE_CODE, &Status);
-    curl_easy_getinfo(H, CURLINFO_EFFECTIVE_URL, &Effective);
-    Response.StatusCode = int(Status);
-    Response.EffectiveUrl = Effective ? QString::fromUtf8(Effective) : Url;
-    Response.HeaderLines = Transfer.Headers;
+    http_curl::CheckTransfer(curl_easy_perform(H), Transfer, Url, ErrorText);
+    THttpResponse Response = http_curl::ResponseOf(H, Transfer, Url);
+    const long Status = Response.StatusCode;
     if (Status >= 400) {
         // The status line less its protocol: "404 Not Found".
         const QString StatusLine = Response.HeaderLines.value(0);

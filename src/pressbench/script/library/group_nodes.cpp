@@ -8,18 +8,11 @@
 #include "pressbench/script/engine/script_errors.h"
 
 #include "pressbench/dom/xml_output.h"
+#include "pressbench/script/net/inet_client.h"
 
 #include "platform/core/format_text.h"
 
 namespace {
-
-QStringList Names(std::initializer_list<const char*> L)
-{
-    QStringList R;
-    for (const char* N : L)
-        R << QString::fromLatin1(N);
-    return R;
-}
 
 void DescribeNode()
 {
@@ -121,6 +114,7 @@ void RegisterNodeClasses(TLibraryRegistrar& R)
         ->EnumeratorClass = NodesEnumerator();
     R.Class(&THtNodeListObject::staticMetaObject, QStringLiteral("Create()"), capNative, QStringLiteral("THtNodeList"))
         ->EnumeratorClass = NodeListEnumerator();
+    RegisterInetClientClass(R);
     R.Class(&THtXMLNodeObject::staticMetaObject, QStringLiteral("Create(XML: hstring)"), capNative,
             QStringLiteral("THtXMLNode"));
     R.Class(&THtmlNodeObject::staticMetaObject, QStringLiteral("Create()"), capNative, QStringLiteral("THtmlNode"));

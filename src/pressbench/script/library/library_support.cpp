@@ -123,3 +123,11 @@ void THtScriptGlobal::RegisterAll()
     RegisterFileSystemGroup(R);
     RegisterDocumentGroup(R);
 }
+
+QStringList Names(std::initializer_list<const char*> L)
+{
+    QStringList R;
+    for (const char* N : L)
+        R << QString::fromLatin1(N);
+    return R;
+}

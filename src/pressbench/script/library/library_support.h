@@ -9,6 +9,7 @@
 #include "platform/reflection/host_adapters.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <map>
@@ -55,6 +56,9 @@ THostInvoke Native(R (*F)(A...))
         return HostAdapters::CallWith<A...>(Args, F, std::index_sequence_for<A...>{});
     };
 }
+
+// Parameter names of a described method.
+QStringList Names(std::initializer_list<const char*> L);
 
 // The registry description of host class C, to be filled.
 template <class C>

@@ -1,0 +1,39 @@
+#pragma once
+// What the libcurl requests of this library share: start-up, the mapping of
+// failures to internet error numbers, and the callbacks that collect a
+// response under its size cap.
+
+#include "platform/net/http_client.h"
+
+#include <QIODevice>
+#include <QStringList>
+
+#include <curl/curl.h>
+
+namespace http_curl {
+
+void InitCurl();
+int InternetErrorOf(CURLcode Code);
+
+// State shared with libcurl's callbacks during one request.
+struct TTransfer
+{
+    QIODevice* Body = nullptr;
+    qint64 MaxSize = 0;
+    qint64 Received = 0;
+    bool TooLarge = false;
+    bool WriteFailed = false;
+    QStringList Headers;
+};
+
+// Sets the body and header callbacks, the protocol and redirect limits and
+// peer verification common to every request.
+void SetCommonOptions(CURL* H, TTransfer& Transfer, char* ErrorText);
+
+// Raises the failure of a finished transfer, if any.
+void CheckTransfer(CURLcode Result, const TTransfer& Transfer, const QString& Url, const char* ErrorText);
+
+// Status, final URL and header lines of a finished transfer.
+THttpResponse ResponseOf(CURL* H, const TTransfer& Transfer, const QString& Url);
+
+}  // namespace http_curl
