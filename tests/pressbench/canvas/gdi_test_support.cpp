@@ -1,0 +1,32 @@
+#include "gdi_test_support.h"
+
+TGdiBitmapScene::TGdiBitmapScene(qint32 AWidth, qint32 AHeight)
+{
+    Bitmap.Create(AWidth, AHeight, true);
+    Bitmap.Image().fill(Qt::white);
+}
+
+void TGdiBitmapScene::Begin(float Scale)
+{
+    THtCanvasScene Scene;
+    Scene.Init(TRect{0, 0, Bitmap.Width(), Bitmap.Height()}, Bitmap.GetCanvas());
+    Scene.Bitmap = static_cast<THtBitmap*>(&Bitmap);
+    Scene.Scale = Scale;
+    Canvas.BeginScene(Scene);
+}
+
+int TGdiBitmapScene::InkInRow(int Y, int A, int B) const
+{
+    int Count = 0;
+    for (int x = A; x <= B; ++x)
+        Count += Pixel(x, Y) != QColor(Qt::white);
+    return Count;
+}
+
+int TGdiBitmapScene::InkInColumn(int X, int A, int B) const
+{
+    int Count = 0;
+    for (int y = A; y <= B; ++y)
+        Count += Pixel(X, y) != QColor(Qt::white);
+    return Count;
+}
