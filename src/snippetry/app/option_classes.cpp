@@ -1,7 +1,10 @@
 #include "snippetry/app/option_classes.h"
 
+#include "snippetry/options/formats/pdf/cad_convert_properties.h"
+#include "snippetry/options/formats/pdf/doc_convert_properties.h"
 #include "snippetry/options/formats/pdf/eml_properties.h"
 #include "snippetry/options/formats/pdf/html_convert_properties.h"
+#include "snippetry/options/formats/pdf/image_convert_properties.h"
 #include "snippetry/options/formats/pdf/pdf_convert_properties.h"
 #include "snippetry/options/formats/pdf/pdf_print_properties.h"
 #include "snippetry/options/formats/pdf/xls_convert_properties.h"
@@ -71,6 +74,26 @@ void RegisterMailOptions(TOptionClassRegistry& Registry)
     Registry.Register(PropertiesClassOf<TEMLProperties>());
 }
 
+namespace {
+
+void RegisterDocConvertOptions(TOptionClassRegistry& Registry)
+{
+    Registry.Register(PropertiesClassOf<TDocConvertProperties>());
+}
+
+void RegisterImageConvertOptions(TOptionClassRegistry& Registry)
+{
+    Registry.Register(PropertiesClassOf<TImageConvertProperties>());
+}
+
+void RegisterCADConvertOptions(TOptionClassRegistry& Registry)
+{
+    TCADConvertProperties::InitializeModule();
+    Registry.Register(PropertiesClassOf<TCADConvertProperties>());
+}
+
+}  // namespace
+
 void RegisterOptionClasses()
 {
     TOptionClassRegistry& Registry = OptionClasses();
@@ -80,6 +103,8 @@ void RegisterOptionClasses()
     RegisterMailOptions(Registry);
     RegisterXLSConvertOptions(Registry);
     RegisterPDFConvertOptions(Registry);
-    // image and CAD (after the PDF converter) join this order as their
-    // option classes are added
+    RegisterDocConvertOptions(Registry);
+    // The CAD class comes last, so it stays the process-wide class.
+    RegisterImageConvertOptions(Registry);
+    RegisterCADConvertOptions(Registry);
 }

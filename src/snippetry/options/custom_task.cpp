@@ -124,6 +124,12 @@ QString TCustomTask::GetCurrentFile()
     return FFileIndex >= 0 && FFileIndex < List.Count() ? List.Files(FFileIndex) : QString();
 }
 
+void TCustomTask::AddCombineFile(const QString& FileName, const QString& Source)
+{
+    if (FCombineFiles)
+        FCombineFiles->push_back({FileName, std::make_unique<TCombineSource>(Source)});
+}
+
 TTaskResult TCustomTask::DoConvert(const QString& Source, const QString& Dest, void* CustomInfo)
 {
     FProperties->AddLog(liDebug, Dest, QStringLiteral("TCustomTask.DoConvert begin"));
@@ -135,8 +141,7 @@ TTaskResult TCustomTask::DoConvert(const QString& Source, const QString& Dest, v
     const QString Folder = ExtractFolderPart(FDestination);
     if (!Folder.isEmpty() && !PathExists(Folder))
         ForceFolder(Folder);
-    if (FCombineFiles)
-        FCombineFiles->push_back({FDestination, std::make_unique<TCombineSource>(Source)});
+    AddCombineFile(FDestination, Source);
     const TTaskResult Result = Convert(Source, FDestination, CustomInfo);
     FProperties->AddLog(liDebug, Dest,
                         QStringLiteral("end DoConvert ") + Dest + u' ' + QString::number(Timer.elapsed()));

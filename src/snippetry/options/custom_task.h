@@ -208,6 +208,9 @@ public:
     // Also sets Title.Numeration.FileIndex of the option set when it has them.
     void SetFileIndex(int Value);
     bool IsCanceled() const { return FCancel; }
+    // Lists FileName, made from Source, for the combine at the end of a
+    // combining run (nothing outside one).
+    void AddCombineFile(const QString& FileName, const QString& Source);
 
     struct TCombineFile
     {

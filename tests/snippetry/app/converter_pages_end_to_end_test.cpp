@@ -170,7 +170,9 @@ TEST_F(ConverterPagesEndToEnd, OptionClassesRegisterInStartUpOrder)
     ASSERT_GE(Spreadsheet, 0);
     EXPECT_GT(Spreadsheet, Names.indexOf(QStringLiteral("TPDFPrintProperties")));
     EXPECT_EQ(Names.indexOf(QStringLiteral("TPDFConvertProperties")), Spreadsheet + 1);
-    EXPECT_EQ(PropertiesClass.ClassName(), QStringLiteral("TPDFConvertProperties")) << "the last one registered";
+    EXPECT_GT(Names.indexOf(QStringLiteral("TCADConvertProperties")),
+              Names.indexOf(QStringLiteral("TImageConvertProperties")));
+    EXPECT_EQ(PropertiesClass.ClassName(), QStringLiteral("TCADConvertProperties")) << "the last one registered";
 }
 
 }  // namespace

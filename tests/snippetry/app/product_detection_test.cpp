@@ -186,6 +186,9 @@ TEST_F(Startup, RegisteredOptionClassesArePartOfTheProductTable)
     for (const TProjectScheme& Row : ProjectSchemes)
         TableClasses.append(Row.Props);
     for (const QString& Name : OptionClasses().Names()) {
+        // the image converter's options serve other products; no row names them
+        if (Name == u"TImageConvertProperties")
+            continue;
         EXPECT_TRUE(TableClasses.contains(Name)) << Name.toStdString();
         EXPECT_TRUE(OptionClasses().Find(Name)) << Name.toStdString();
     }

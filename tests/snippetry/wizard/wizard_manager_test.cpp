@@ -111,12 +111,13 @@ const QStringList KnownPageNames = {"Cmd",
                                     "TxtCodepage",
                                     "TextFont"};
 
-// The pages built so far; each page unit adds its names here.
-const QStringList BuiltPageNames = {
-    "Cmd",         "ConvertType",      "axSelectLanguage",  "axGenerateScript", "PDFTray",
-    "PDFColor",    "PDFPrintFinish",   "PDFPrintMultipage", "PDFOrientation",   "PDFPrintQuality",
-    "PDFScaling",  "PDFPrinterSelect", "PDFPrintSeparator", "Header",           "Footer",
-    "FooterImage", "HeaderImage",      "PDFPageRange"};
+// The pages built so far: all but the mail layout pages.
+const QStringList BuiltPageNames = [] {
+    QStringList Names = KnownPageNames;
+    for (const char* Name : {"MailCSS", "MailHeader", "MailFooter"})
+        Names.removeAll(QLatin1String(Name));
+    return Names;
+}();
 
 class TOtherTestPage : public TWizardTestPage
 {
