@@ -1,12 +1,11 @@
 #include "platform/archives/archives.h"
 
+#include "platform/archives/archive_walk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,14 +16,10 @@
 #include <unistd.h>
 #include <utility>
 
+using namespace ArchiveDetail;
+
 namespace {
 
-constexpr qsizetype BufferSize = 64 * 1024;
-
-struct TReadFree
-{
-    void operator()(archive* Archive) const { archive_read_free(Archive); }
-};
 struct TWriteFree
 {
     void operator()(archive* Archive) const { archive_write_free(Archive); }
@@ -33,15 +28,8 @@ struct TEntryFree
 {
     void operator()(archive_entry* Entry) const { archive_entry_free(Entry); }
 };
-using TReader = std::unique_ptr<archive, TReadFree>;
 using TWriter = std::unique_ptr<archive, TWriteFree>;
 using TEntryPtr = std::unique_ptr<archive_entry, TEntryFree>;
-
-QString LibraryError(archive* Archive)
-{
-    const char* Text = archive_error_string(Archive);
-    return Text ? QString::fromUtf8(Text) : QStringLiteral("unknown error");
-}
 
 QString SystemError()
 {
@@ -68,161 +56,6 @@ public:
 
 private:
     int FFd;
-};
-
-[[noreturn]] void RefuseEntryName(const QString& Name)
-{
-    throw EArchiveError(
-        QStringLiteral("The archive entry name \"%1\" is not a relative path inside the archive.").arg(Name));
-}
-
-// Splits an entry name into its folder segments. A backslash counts as a separator
-// too, as archives made on Windows use it. Empty and "." segments vanish; an
-// absolute name or a ".." segment would leave the destination and is refused.
-QStringList SafeSegments(const QString& Name)
-{
-    QString Path = Name;
-    Path.replace(u'\\', u'/');
-    if (Path.startsWith(u'/'))
-        RefuseEntryName(Name);
-    QStringList Segments;
-    for (const QString& Segment : Path.split(u'/', Qt::SkipEmptyParts)) {
-        if (Segment == u"..")
-            RefuseEntryName(Name);
-        if (Segment != u".")
-            Segments.append(Segment);
-    }
-    return Segments;
-}
-
-// Name of the single entry of a compressed file: the archive's name less its
-// last extension.
-QString RawEntryName(const QString& ArchiveName)
-{
-    const QString Name = QFileInfo(ArchiveName).fileName();
-    const qsizetype Dot = Name.lastIndexOf(u'.');
-    return Dot > 0 ? Name.left(Dot) : QStringLiteral("data");
-}
-
-TReader OpenReader(const QString& ArchiveName)
-{
-    TReader Reader(archive_read_new());
-    if (!Reader)
-        throw EArchiveError(QStringLiteral("Cannot read the archive %1: out of memory").arg(ArchiveName));
-    archive* A = Reader.get();
-    // Formats that only carry their own data: readers such as mtree pull
-    // content from the local disk and stay off.
-    archive_read_support_format_zip(A);
-    archive_read_support_format_tar(A);
-    archive_read_support_format_cpio(A);
-    archive_read_support_format_7zip(A);
-    archive_read_support_format_rar(A);
-    archive_read_support_format_rar5(A);
-    archive_read_support_format_lha(A);
-    archive_read_support_format_cab(A);
-    archive_read_support_format_raw(A);
-    archive_read_support_filter_gzip(A);
-    archive_read_support_filter_bzip2(A);
-    archive_read_support_filter_xz(A);
-    archive_read_support_filter_lzma(A);
-    archive_read_support_filter_compress(A);
-    archive_read_support_filter_zstd(A);
-    if (archive_read_open_filename(A, QFile::encodeName(ArchiveName).constData(), size_t(BufferSize)) != ARCHIVE_OK)
-        throw EArchiveError(QStringLiteral("Cannot read the archive %1: %2").arg(ArchiveName, LibraryError(A)));
-    return Reader;
-}
-
-struct TCheckedEntry
-{
-    QStringList Segments;
-    qint64 Size = -1;
-    bool IsFolder = false;
-    bool HasModified = false;
-    timespec Modified{};
-};
-
-// Walks the entries of one archive, refusing what may not be extracted and
-// keeping the running totals within the limits.
-class TArchiveWalk
-{
-public:
-    TArchiveWalk(const QString& ArchiveName, const TArchiveLimits& Limits)
-        : FName(ArchiveName), FLimits(Limits), FArchiveSize(std::max<qint64>(QFileInfo(ArchiveName).size(), 1)),
-          FReader(OpenReader(ArchiveName))
-    {}
-
-    archive* Reader() const { return FReader.get(); }
-
-    // Next entry, false at the end of the archive.
-    bool Next(TCheckedEntry& Entry)
-    {
-        archive_entry* Header = nullptr;
-        const int Result = archive_read_next_header(FReader.get(), &Header);
-        if (Result == ARCHIVE_EOF)
-            return false;
-        if (Result < ARCHIVE_WARN)
-            throw EArchiveError(QStringLiteral("Cannot read the archive %1: %2").arg(FName, LibraryError(Reader())));
-        const bool Raw = (archive_format(Reader()) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_RAW;
-        if (Raw && archive_filter_code(Reader(), 0) == ARCHIVE_FILTER_NONE)
-            throw EArchiveError(QStringLiteral("%1 is not an archive.").arg(FName));
-        if (++FCount > FLimits.MaxEntries)
-            throw EArchiveError(
-                QStringLiteral("The archive %1 holds more than %2 entries.").arg(FName).arg(FLimits.MaxEntries));
-
-        const QString Name = Raw ? RawEntryName(FName) : EntryName(Header);
-        const auto Type = archive_entry_filetype(Header);
-        if (Type == AE_IFLNK || archive_entry_hardlink(Header) || archive_entry_symlink(Header))
-            throw EArchiveError(QStringLiteral("The archive entry \"%1\" is a link and is not extracted.").arg(Name));
-        if (Type != AE_IFREG && Type != AE_IFDIR)
-            throw EArchiveError(QStringLiteral("The archive entry \"%1\" is not a regular file.").arg(Name));
-        Entry.IsFolder = Type == AE_IFDIR;
-        Entry.Segments = SafeSegments(Name);
-        if (Entry.Segments.isEmpty() && !Entry.IsFolder)
-            RefuseEntryName(Name);
-        Entry.HasModified = archive_entry_mtime_is_set(Header) != 0;
-        Entry.Modified = {archive_entry_mtime(Header), archive_entry_mtime_nsec(Header)};
-        Entry.Size = archive_entry_size_is_set(Header) ? qint64(archive_entry_size(Header)) : -1;
-        if (Entry.Size > 0) {
-            CheckEntrySize(Entry.Size, Name);
-            FDeclared += Entry.Size;
-            CheckTotal(FDeclared);
-        }
-        return true;
-    }
-
-    // Raise when one entry or everything unpacked so far is too large.
-    void CheckEntrySize(qint64 Size, const QString& Name) const
-    {
-        if (Size > FLimits.MaxEntrySize)
-            throw EArchiveError(QStringLiteral("The archive entry \"%1\" unpacks to more than %2 bytes.")
-                                    .arg(Name)
-                                    .arg(FLimits.MaxEntrySize));
-    }
-    void CheckTotal(qint64 Total) const
-    {
-        if (Total > FLimits.MaxTotalSize)
-            throw EArchiveError(
-                QStringLiteral("The archive %1 unpacks to more than %2 bytes.").arg(FName).arg(FLimits.MaxTotalSize));
-        if (Total > FLimits.RatioFloor && Total / FArchiveSize > FLimits.MaxRatio)
-            throw EArchiveError(
-                QStringLiteral("The archive %1 expands more than %2 times its size.").arg(FName).arg(FLimits.MaxRatio));
-    }
-
-private:
-    static QString EntryName(archive_entry* Header)
-    {
-        if (const char* Utf8 = archive_entry_pathname_utf8(Header))
-            return QString::fromUtf8(Utf8);
-        const char* Bytes = archive_entry_pathname(Header);
-        return Bytes ? QString::fromUtf8(Bytes) : QString();
-    }
-
-    QString FName;
-    TArchiveLimits FLimits;
-    qint64 FArchiveSize;
-    TReader FReader;
-    int FCount = 0;
-    qint64 FDeclared = 0;
 };
 
 bool WriteAll(int Fd, const char* Data, qsizetype Size)
@@ -310,29 +143,17 @@ private:
 
 void CopyEntryData(TArchiveWalk& Walk, const TCheckedEntry& Entry, int Fd, const QString& FullName, qint64& Total)
 {
-    QByteArray Buffer(BufferSize, Qt::Uninitialized);
-    qint64 Written = 0;
-    for (;;) {
-        const la_ssize_t Got = archive_read_data(Walk.Reader(), Buffer.data(), size_t(Buffer.size()));
-        if (Got == 0)
-            break;
-        if (Got < 0)
-            throw EArchiveError(
-                QStringLiteral("Cannot unpack %1: %2").arg(Entry.Segments.join(u'/'), LibraryError(Walk.Reader())));
-        Written += Got;
-        Total += Got;
-        Walk.CheckEntrySize(Written, Entry.Segments.join(u'/'));
-        Walk.CheckTotal(Total);
-        if (!WriteAll(Fd, Buffer.constData(), Got))
+    Walk.ReadData(Entry, Total, [&](const char* Data, qsizetype Size) {
+        if (!WriteAll(Fd, Data, Size))
             throw EArchiveError(QStringLiteral("Cannot write the file %1: %2").arg(FullName, SystemError()));
-    }
+    });
 }
 
 }  // namespace
 
 QList<TArchiveEntry> ListArchive(const QString& ArchiveName, const TArchiveLimits& Limits)
 {
-    TArchiveWalk Walk(ArchiveName, Limits);
+    TArchiveWalk Walk({ArchiveName}, Limits);
     QList<TArchiveEntry> Entries;
     TCheckedEntry Entry;
     while (Walk.Next(Entry))
@@ -344,7 +165,7 @@ QList<TArchiveEntry> ListArchive(const QString& ArchiveName, const TArchiveLimit
 QStringList UnpackArchive(const QString& ArchiveName, const QString& DestFolder, const TArchiveLimits& Limits)
 {
     ListArchive(ArchiveName, Limits);  // refuse a hostile archive before writing anything
-    TArchiveWalk Walk(ArchiveName, Limits);
+    TArchiveWalk Walk({ArchiveName}, Limits);
     TFolderWriter Writer(DestFolder);
     try {
         TCheckedEntry Entry;

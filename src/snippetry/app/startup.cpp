@@ -4,7 +4,10 @@
 #include "snippetry/app/snippetry_project_data.h"
 #include "snippetry/mail/eml_mail_message.h"
 #include "snippetry/mail/file_mail_msg_request.h"
+#include "snippetry/options/project_data.h"
 #include "snippetry/options/project_globals.h"
+#include "snippetry/tasks/mail_eml_task.h"
+#include "snippetry/tasks/mail_html_task.h"
 #include "snippetry/wizard/about_box.h"
 #include "snippetry/wizard/app_exceptions.h"
 #include "snippetry/wizard/code_wizard_form.h"
@@ -75,11 +78,16 @@ int RunSnippetry(const QStringList& Arguments)
     RegisterOptionClasses();
     RegisterEmlMailReader();
     RegisterFileMailMsgRequest();
+    RegisterMailHTMLTask();
+    RegisterMailEMLTask();
     RegisterAboutBox();
 
     TMainForms Forms;
     Forms.Help = std::make_unique<TDataModuleHelp>();
     CreateMainForms(Forms, Arguments);
+    // The message bus exists once the main forms made the project module.
+    if (GlobalMessageBus)
+        SubscribeMailRequest(*GlobalMessageBus);
 
     int ExitCode = 0;
     if (!TerminationRequested() && AnyWindowVisible())

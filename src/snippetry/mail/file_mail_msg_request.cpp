@@ -1,6 +1,8 @@
 #include "snippetry/mail/file_mail_msg_request.h"
 
+#include "snippetry/foundation/file_list.h"
 #include "snippetry/foundation/file_names.h"
+#include "snippetry/foundation/message_bus.h"
 #include "snippetry/foundation/string_routines.h"
 #include "snippetry/mail/mime_file_msg.h"
 #include "snippetry/mail/outlook_contact.h"
@@ -224,4 +226,31 @@ void RegisterFileMailMsgRequest()
     TFileMailMsgRequest::RegisterProvider(QStringLiteral("mime;smime;p7m"), CreateMimeFileMsg);
     OpenMailMessageFromStream = OpenMailFromStream;
     GetExtMessage = TFileMailMsgRequest::GetExtMessage;
+}
+
+namespace {
+
+class TMailRequestSubscriber
+{
+public:
+    void OnRequest(IMessageBusEx*, const QString&, void* Data)
+    {
+        auto* Request = static_cast<TMailMessage*>(Data);
+        if (!Request || !Request->FList || Request->FIndex < 0 || Request->FIndex >= Request->FList->Count())
+            return;
+        // The message counts on its request, which lives as long as the message.
+        const auto FileRequest = std::make_shared<TFileMailMsgRequest>(Request->FList->Paths(Request->FIndex), true);
+        Request->Msg = FileRequest->GetMsg();
+    }
+};
+
+TMailRequestSubscriber MailRequestSubscriber;
+
+}  // namespace
+
+void SubscribeMailRequest(IMessageBusEx& Bus)
+{
+    const TMessageBusClientDataEvent Event(&MailRequestSubscriber, &TMailRequestSubscriber::OnRequest);
+    Bus.Unsubscribe(Event);
+    Bus.Subscribe(QStringLiteral("request.mail"), Event, [](void* Data) { delete static_cast<TMailMessage*>(Data); });
 }

@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class IMessageBusEx;
 class TOutlookMessage;
 class TOutlookContact;
 
@@ -106,3 +107,9 @@ IMailMessagePtr OpenMailFromStream(QIODevice& Stream);
 // "mime;smime;p7m", the full detection as OpenMailMessageFromStream and
 // the attachment opener GetExtMessage.
 void RegisterFileMailMsgRequest();
+
+// Answers the message-bus topic "request.mail" on Bus: the record's source
+// file (FList, FIndex) is opened through the registered readers and its
+// message stored in the record's Msg; a reader's failure reaches the
+// publisher. Subscribing again to the same bus changes nothing.
+void SubscribeMailRequest(IMessageBusEx& Bus);
