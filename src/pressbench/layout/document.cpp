@@ -1,16 +1,26 @@
 #include "pressbench/layout/document.h"
 
+#include "pressbench/canvas/canvas_registry.h"
+#include "pressbench/canvas/font_collection.h"
+#include "pressbench/canvas/meta_canvas.h"
 #include "pressbench/css/css_style_sheet.h"
 #include "pressbench/css/rule_maps.h"
 #include "pressbench/dom/html_tokenizer.h"
 #include "pressbench/layout/element_registry.h"
 #include "pressbench/layout/element_style.h"
-#include "pressbench/layout/quirks_mode.h"
-#include "pressbench/layout/self_styles.h"
+#include "pressbench/layout/flow.h"
+#include "pressbench/layout/global_services.h"
 
 #include <QMutexLocker>
 
-#include <cmath>
+namespace {
+
+bool IsRecordingCanvasClass(THtCanvasClass Class)
+{
+    return dynamic_cast<const THtMetaCanvasClassInfo*>(Class) != nullptr;
+}
+
+}  // namespace
 
 void TDocSelection::Clear()
 {
@@ -20,15 +30,49 @@ void TDocSelection::Clear()
     EndPos = 0;
 }
 
-THtDocument::THtDocument()
+THtDocument::THtDocument(TNoCanvas)
     : Styles(std::make_unique<TCSSStyleSheet>()), WeightList(std::make_unique<TCSSWeightList>()),
       BeforeWeightList(std::make_unique<TCSSWeightList>()), AfterWeightList(std::make_unique<TCSSWeightList>())
+{
+    Init();
+}
+
+THtDocument::THtDocument() : THtDocument(TNoCanvas{})
+{
+    if (DefaultCanvasClass)
+        AttachCanvas(DefaultCanvasClass, false);
+}
+
+THtDocument::THtDocument(THtCanvasClass ACanvasClass, bool AThreaded) : THtDocument(TNoCanvas{})
+{
+    if (!ACanvasClass && !DefaultCanvasClass)
+        throw Exception(QStringLiteral("No canvas class provided to HTML document"));
+    AttachCanvas(ACanvasClass ? ACanvasClass : DefaultCanvasClass, AThreaded);
+}
+
+void THtDocument::AttachCanvas(THtCanvasClass AClass, bool AThreaded)
+{
+    FCanvasClass = AClass;
+    AcquireFonts(AThreaded);
+    Surface = FCanvasClass->Create();
+    Surface->SetFontCollection(FFontCollection);
+    DoubleBuffered = FCanvasClass->GetFlags().Has(hcfNeedBuffer);
+}
+
+void THtDocument::Init()
 {
     Document = this;
     BodyElement = this;
     Container = this;
     if (TElementStyle* S = Style())
         S->FDisplay = dsBlock;
+    LayoutElementClasses();
+    if (HtGlobalExists()) {
+        const TComPtr<IHtGlobal> Global = GetHtGlobal();
+        if (!Global->GetStyles().isEmpty())
+            Styles->Assign(*Global->StyleSheet());
+    }
+    FindContainer();
 }
 
 THtDocument::~THtDocument()
@@ -36,9 +80,65 @@ THtDocument::~THtDocument()
     // The tree goes while the document is whole; its elements then skip
     // the clean-up of references that die with the document anyway.
     Destroying = true;
+    if (HtGlobalExists())
+        GetHtGlobal()->UnsubscribeLoads(this);
     DeleteAllChildren();
     SetPseudo(psBefore, nullptr);
     SetPseudo(psAfter, nullptr);
+    Surface.reset();
+    ReleaseFonts();
+}
+
+void THtDocument::AcquireFonts(bool AThreaded)
+{
+    FFontCollection = AThreaded ? nullptr : FCanvasClass->SharedFontCollection();
+    if (FFontCollection) {
+        FFontCollection->Acquire();
+        return;
+    }
+    // A class without a shared collection gives every document its own.
+    FOwnFontCollection = FCanvasClass->CreateFontCollection();
+    FOwnFontCollection->KeepFontData = IsRecordingCanvasClass(FCanvasClass);
+    FFontCollection = FOwnFontCollection.get();
+}
+
+void THtDocument::ReleaseFonts()
+{
+    if (FFontCollection && !FOwnFontCollection) {
+        FFontCollection->ReleaseDocumentFonts(this);
+        FFontCollection->Release(true);
+    }
+    FFontCollection = nullptr;
+    FOwnFontCollection.reset();
+}
+
+void THtDocument::SetCanvasClass(THtCanvasClass Value)
+{
+    if (Value == FCanvasClass)
+        return;
+    if (!AllImagesLoaded())
+        throw EHtmlParserException(QStringLiteral("Cannot change canvas class while loading images"));
+    const auto SharesFonts = [](THtCanvasClass Recording, THtCanvasClass Other) {
+        const auto* Ref = dynamic_cast<const THtRefCanvasClassInfo*>(Recording);
+        return Ref && IsRecordingCanvasClass(Recording) && Ref->RefCanvas() == Other;
+    };
+    if (!Value)
+        throw Exception(QStringLiteral("No canvas class provided to HTML document"));
+    const bool KeepFonts = FCanvasClass && (SharesFonts(FCanvasClass, Value) || SharesFonts(Value, FCanvasClass));
+    const float OldScale = Surface ? Surface->Scene.Scale : 1.0f;
+    Surface.reset();
+    if (KeepFonts) {
+        FCanvasClass = Value;
+        Surface = Value->Create();
+        Surface->SetFontCollection(FFontCollection);
+        DoubleBuffered = Value->GetFlags().Has(hcfNeedBuffer);
+    } else {
+        // The old class's fonts go; the new class's shared ones come.
+        ReleaseFonts();
+        AttachCanvas(Value, false);
+        ClearJointMatrices();
+    }
+    Surface->Scene.Scale = OldScale;
 }
 
 void THtDocument::SetQuirksModeSelector(THtQuirksMode Value)
@@ -48,139 +148,6 @@ void THtDocument::SetQuirksModeSelector(THtQuirksMode Value)
         FQuirksMode = Value == qmQuirks;
         LineBoxQuirks = FQuirksMode;
     }
-}
-
-void THtDocument::Parse(const QString& HTML, bool AIgnoreMetaEncoding)
-{
-    if (Count() > 0)
-        throw EHtmlParserException(QStringLiteral("THtDOcument.Parse should be called only once"));
-    ResetStyle(false);
-    Selection.Clear();
-    FNextIndex = 1;
-    Index = 0;
-    NeedRecalc = true;
-
-    FQuirksMode = FQuirksModeSelector != qmDocType;
-    NoDoctypeSeen = FQuirksModeSelector != qmDocType;
-    switch (FQuirksModeSelector) {
-    case qmQuirks: LineBoxQuirks = true; break;
-    case qmDocType: LineBoxQuirks = false; break;
-    case qmAuto: {
-        QString Doctype;
-        if (FindDoctype(HTML, Doctype)) {
-            FQuirksMode = false;
-            NoDoctypeSeen = false;
-        }
-        LineBoxQuirks = IsQuirksDocument(HTML);
-        break;
-    }
-    }
-
-    TElement::Parse(HTML, AIgnoreMetaEncoding);
-    FindBody();
-    CalcStyle(Styles.get());
-}
-
-void THtDocument::FindBody()
-{
-    BodyElement = this;
-    if (Tag() == u"body")
-        return;
-    for (int i = 0; i < Count(); ++i)
-        if (TElement* E = ChildElement(i); E && E->Tag() == u"body") {
-            BodyElement = E;
-            return;
-        }
-    if (TElement* E = AsElement(NodebyName(u"html/body")))
-        BodyElement = E;
-}
-
-void THtDocument::ParseStyles(const QString& StyleText)
-{
-    if (!SharedStyles) {
-        Styles->Parse(StyleText);
-        return;
-    }
-    std::shared_ptr<TCSSStyleSheet> Sheet;
-    if (!DocumentSheetCache().FindSS(StyleText, Sheet)) {
-        auto Parsed = std::make_shared<TCSSStyleSheet>();
-        Parsed->Parse(StyleText);
-        Sheet = DocumentSheetCache().AddSS(StyleText, std::move(Parsed));
-    }
-    Styles->Assign(*Sheet);
-}
-
-bool THtDocument::CalcStyle(TCSSStyleSheet* AStyles)
-{
-    if (TElementStyle* S = Style())
-        S->FDisplay = dsBlock;
-    if (!AStyles)
-        return false;
-    GeneratingContent = true;
-    bool Result = false;
-    try {
-        AStyles->TestMediaSets(Media, ClientWidth, DeviceWidth, ClientHeight, 0);
-        Result = TElement::CalcStyle(AStyles);
-        if (HasQuotes)
-            ResolveQuotes();
-    } catch (...) {
-        GeneratingContent = false;
-        throw;
-    }
-    GeneratingContent = false;
-    Changed = false;
-    return Result;
-}
-
-bool THtDocument::RecalcStyles()
-{
-    if (IndexesDirty)
-        RecalcIndexes();
-    SetStyleCalculated(false);
-    return CalcStyle(Styles.get());
-}
-
-void THtDocument::ResolveQuotes()
-{
-    int Depth = 0;
-    const auto Apply = [&Depth](TElement* P) {
-        if (!P || !P->QuoteData)
-            return;
-        THtQuoteData& Q = *P->QuoteData;
-        Q.Depth = Depth;
-        const QString Text = Q.Render(Depth);
-        if (Text == Q.Applied)
-            return;
-        Q.Applied = Text;
-        P->SetContent(Text);
-        if (TElement* Child = P->ChildElement(0); Child && Child->Flags.Has(efText))
-            Child->SetContent(Text);
-    };
-    const auto Shown = [](THtNode* N) {
-        TElement* E = AsElement(N);
-        return E && E->Display() != dsNone ? E : nullptr;
-    };
-    struct TNoFrame
-    {};
-    HtWalkSubtree<TNoFrame>(
-        this,
-        [&](THtNode* N, TNoFrame*, TNoFrame&) {
-            TElement* E = Shown(N);
-            if (E)
-                Apply(E->Pseudo(psBefore));
-            return E != nullptr;
-        },
-        [&](THtNode* N, TNoFrame&) {
-            if (TElement* E = Shown(N))
-                Apply(E->Pseudo(psAfter));
-        });
-}
-
-void THtDocument::RecalcIndexes()
-{
-    FNextIndex = 0;
-    Reindex();
-    IndexesDirty = false;
 }
 
 THtNodeClass THtDocument::GetElementClass(const QString& Tag, THtNode* /*ARoot*/)

@@ -3,25 +3,40 @@
 // tree, the document style sheet and the scratch lists of the style pass,
 // and keeps the interaction state that elements clear when they go.
 //
-// Where the members live: document.cpp (construction, parsing with the
-// quirks decision, the style pass entry, quotes, order keys, events and
-// the clean-up of references to a destroyed element).
+// Where the members live: document.cpp (construction, the canvas class,
+// order keys, events and the clean-up of references to a destroyed
+// element), document_parse.cpp (Parse with the quirks decision, loading,
+// root normalisation), document_sheets.cpp (style elements, linked and
+// imported sheets, the document sheet cache), document_pipeline.cpp (the
+// style pass, CalcSize and the layout driver, the layout budget),
+// document_utils.cpp (small operations and setters), web_fonts.cpp
+// (@font-face fonts).
 
+#include "pressbench/canvas/canvas.h"
+#include "pressbench/canvas/canvas_scene.h"
 #include "pressbench/css/css_media_set.h"
+#include "pressbench/dom/html_encodings.h"
 #include "pressbench/layout/element.h"
+#include "pressbench/layout/ht_global.h"
 #include "pressbench/layout/script_adapter.h"
 
+#include <QByteArray>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+class QIODevice;
+class TCSSCustomFont;
 class TCSSStyleSheet;
 class TCSSWeightList;
-class THtCanvas;
+class THtFontCollection;
+class THtmlParser;
 
 enum THtQuirksMode : quint8
 {
@@ -53,21 +68,58 @@ public:
     int EndPos = 0;
 };
 
+// A "style" element of type text/css (or without type): its trimmed text,
+// without a "<!--" or "<![CDATA[" wrapper, joins the document sheet.
+void ReadStyleElementText(TElement* E);
+
+// The host's answer for an address (the bytes of a font or an image).
+using THtGetImageEvent = std::function<void(THtDocument* Sender, const QString& Url, QByteArray& Data)>;
+using THtDocumentEvent = std::function<void(THtDocument* Sender)>;
+
 class THtDocument : public TElement
 {
     HT_NODE_CLASS(THtDocument)
 
 public:
+    // Create(nil): a surface of DefaultCanvasClass when there is one, else a
+    // document that computes styles only (no surface, no fonts).
     THtDocument();
+    // A null class means DefaultCanvasClass; without any raises Exception
+    // "No canvas class provided to HTML document". AThreaded gives the
+    // document a font collection of its own.
+    explicit THtDocument(THtCanvasClass ACanvasClass, bool AThreaded = false);
     ~THtDocument() override;
 
+    // --- parsing and loading (document_parse.cpp)
     // Parses the text once (EHtmlParserException "THtDOcument.Parse should be
-    // called only once" on a second call), deciding the quirks state first,
-    // then computes the styles.
+    // called only once" on a second call): quirks decision, declarations,
+    // the tree, root normalisation, sheets, web fonts, styles.
+    virtual void Parse(const QString& HTML, THtmlEncoding AEncoding, int ACodePage);
     void Parse(const QString& HTML, bool AIgnoreMetaEncoding = false) override;
+    // Reads a local file (regular, under the size cap; else an empty text)
+    // and parses it; CurrentFile becomes FileName.
+    void LoadfromFile(const QString& FileName);
+    // Reads the whole stream, decodes it by its byte-order mark, else by
+    // AEncoding (heUTF16: UTF-16 LE, heANSI: AnsiCodePage, else UTF-8).
+    void LoadfromStream(QIODevice* AStream, THtmlEncoding AEncoding, int ACodePage);
+    void SetInnerHTML(const QString& Value) override;
+    void SetOuterHTML(const QString& Value) override;
+    // A new element of the class registered for the tag (the caller owns it).
+    virtual std::unique_ptr<TElement> CreateElement(const QString& ATag);
+    virtual std::unique_ptr<TElement> CreateTextNode(const QString& AContent);
+    // The inner text of the parsed markup.
+    static QString HTMLtoText(const QString& AHTML);
+
+    // --- sheets (document_sheets.cpp)
     // Adds CSS text to the document sheet (through the shared-sheet cache
     // when SharedStyles).
     void ParseStyles(const QString& StyleText);
+    // The document's own OnGetUrl when set, else the global resolver.
+    void GetURL(const QString& Url, TElement* Element, QString& Result);
+    // At most this many @import sheets are read per document.
+    static constexpr int MaxImportedSheets = 64;
+
+    // --- style pass and layout (document_pipeline.cpp)
     // Tests the media sets and runs the element style pass on the whole tree.
     bool CalcStyle(TCSSStyleSheet* AStyles) override;
     // Renumbers the order keys when they ran out, then restyles.
@@ -75,8 +127,70 @@ public:
     void RecalcIndexes();
     // Renders the quote depths of the generated content in document order.
     void ResolveQuotes();
+    // Lays the document out for a viewport in device pixels; repeats at most
+    // three times while container sizes read by container queries change.
+    void CalcSize(const TRect& AViewPort);
+    void CalcSize(int AWidth, int AHeight) { CalcSize(TRect{0, 0, AWidth, AHeight}); }
+    void RecalcLayout();
+    void Recalc();
+    void Refresh();
+    void ResetCache();
+    virtual void Repaint();
+    bool NeedFullRepaint() const;
+    // Stores the budget (0: unlimited), restarts its clock and clears
+    // LayoutTimedOut.
+    void SetLayoutBudgetMS(quint32 Value);
+    // True once the budget ran out (sticky until the budget is set again).
+    bool LayoutBudgetSpent();
+    // Media sizes of the media-rule tests.
+    int GetMediaWidth() const;
+    int GetMediaHeight() const;
+    int GetMediaDeviceWidth() const { return DeviceWidth; }
+    int GetMediaDeviceHeight() const { return 0; }
+    // A container that recorded a container-size read now has another size.
+    bool ContainerSizesChanged() const;
+    void ClearContainerReads();
+
+    // --- web fonts (web_fonts.cpp)
+    void LoadWebFonts();
+    // The registered name of Name's face for Style, else Name.
+    void ResolveFontFaceName(const QString& Name, THtFontStyles Style, QString& Result) const;
+    bool IsWebFontAvailable(const QString& Family) const;
+
+    // --- small operations and setters (document_utils.cpp)
+    TElement* AddStyleElement(const QString& StyleContent);
+    TElement* AddScriptElement(const QString& ScriptContent);
+    // True while no image list exists (the image loader joins later).
+    bool AllImagesLoaded() const;
+    // The element at which AIndex tagged elements have been counted in
+    // document order (the document for AIndex <= 0); nil past the end.
+    TElement* ElementbyAbsoluteTagIndex(int AIndex);
+    void SetDPI(qint32 Value);
+    qint32 GetDPI() const { return DPI; }
+    // name=value lines; the value is everything after the first "=".
+    void SetFormValues(const QStringList& Value);
+    void SetHighlightText(const QString& Value);
+    const QString& GetHighlightText() const { return FHighlightText; }
+    // Every element's presentational attributes become its "style" text.
+    void ConvertAttributesToStyle();
+    void SetScrollLeft(float Value);
+    void SetScrollTop(float Value);
+    float GetScrollLeft() const { return -FDocOffsetX; }
+    float GetScrollTop() const { return -FDocOffsetY; }
+    int DocOffsetX() const;
+    int DocOffsetY() const;
     // The next ordering key, counting up from 0.
     qint64 GenIndex() { return FNextIndex++; }
+
+    // --- canvas (document.cpp)
+    THtCanvasClass CanvasClass() const { return FCanvasClass; }
+    // Replaces the surface (and the fonts unless both classes share them);
+    // EHtmlParserException "Cannot change canvas class while loading images"
+    // while images load.
+    void SetCanvasClass(THtCanvasClass Value);
+    THtFontCollection* FontCollection() const { return FFontCollection; }
+    bool OwnsFontCollection() const { return FOwnFontCollection != nullptr; }
+
     void SetQuirksModeSelector(THtQuirksMode Value);
     THtQuirksMode QuirksModeSelector() const { return FQuirksModeSelector; }
     bool IsQuirksMode() const override { return FQuirksMode; }
@@ -93,44 +207,106 @@ public:
     bool SharedStyles = true;
     QStringList DocumentClasses;
     TCSSMedia Media = cmScreen;
+    int MediaViewportWidth = 0;
+    bool DependOnViewport = false;
     std::unique_ptr<TCSSWeightList> WeightList;
     std::unique_ptr<TCSSWeightList> BeforeWeightList;
     std::unique_ptr<TCSSWeightList> AfterWeightList;
     std::vector<TElement*> TransitionElements;  // not owned
-    bool GeneratingContent = false;
+    bool GeneratingContent = false;             // the style pass or layout runs
     bool HasQuotes = false;
     bool DisplayChanged = false;
     bool FootnotesPresent = false;
     bool HasFixedAttachment = false;
     bool EnableAnimations = true;
+    bool FContainerQueryRead = false;
 
     // --- defaults and settings
     float DefaultFontSize = 16;
     QString DefaultFontName = QStringLiteral("Times New Roman");
     THAlign DefaultTextAlign = thStart;
     quint32 DefaultTextColor = 0xFF000000u;
+    quint32 DefaultBackgroundColor = 0x00FFFFFFu;
+    quint32 HighlightTextColor = 0xFFFFEF80u;
     float Opacity = 1;
+    float FontScale = 1;
+    qint32 DPI = 96;
+    qint32 PrintDPI = 96;
+    bool ExportHyperlinks = true;
+    qint32 MaxNonBreakPart = 10;
     bool LineBoxQuirks = true;
     bool NoDoctypeSeen = true;
+    QString FontLocale;
+    bool ShowImages = true;
+    bool EnableResize = true;
+    bool TouchEnabled = false;
+    bool EnableSelection = false;
+    bool Transparent = false;
+    bool Visible = true;
+    bool DoubleBuffered = false;
+    bool AdaptiveZoom = false;
+    // Code page of heANSI streams (the system ANSI code page).
+    int AnsiCodePage = HtAnsiCodePage;
+
+    // --- source
+    // Declarations met before the first element, each as "<!" text ">".
+    std::unique_ptr<QStringList> ProcessingInstructins;
+    QString Title;
+    THtmlEncoding Encoding = heUTF16;
+    int Codepage = 0;
+    QString CurrentFile;
+    QStringList FormValues;  // name=value
 
     // --- page and viewport
     bool Paged = false;
     qint32 Page = -1;  // 0-based, -1 before the first page
+    // Digits of the page count that paging reserves for page-count
+    // placeholders (0: none).
+    qint32 PageCountDigits = 0;
     qint32 ClientWidth = 0;
     qint32 ClientHeight = 0;
+    qint32 ScaledClientWidth = 0;
+    qint32 ScaledClientHeight = 0;
     qint32 DeviceWidth = 0;
-    TRectF ViewportRect;
+    qint32 DocumentWidth = 0;
+    qint32 DocumentHeight = 0;
+    TRect LastMeasureViewPort;
+    THtCanvasScene Scene;
+    TRectF ViewportRect;  // the viewport in CSS pixels
     float FDocOffsetX = 0;
     float FDocOffsetY = 0;
-    THtCanvas* Surface = nullptr;  // not owned here
+    float PageWidthPixels = 0;
+    float PageHeightPixels = 0;
+    std::unique_ptr<THtCanvas> Surface;
+    std::unique_ptr<TFlow> FLayoutFlow;
+    std::vector<std::pair<bool, TRectF>> FixedRects;
+
+    // --- layout budget
+    quint32 LayoutBudgetMS = 0;
+    bool LayoutTimedOut = false;
+    quint32 FLayoutBudgetStart = 0;
+    // Layout driver runs of the last CalcSize (1 plus container-query rounds).
+    int LayoutRounds = 0;
 
     // --- state flags
     bool NeedRecalc = true;
     bool NeedRepaint = false;
+    bool fCacheReady = false;
+    bool ForceFullRepaint = false;
     bool Changed = false;
     bool Active = true;
+    bool Painting = false;
+    bool Calculating = false;
     bool IndexesDirty = false;
     bool Destroying = false;
+    bool FViewportRecalcPending = false;
+    bool FScriptLoaded = false;
+
+    // --- host events
+    THtGetUrlEvent OnGetUrl;
+    THtGetImageEvent OnGetImage;
+    THtDocumentEvent OnSizeChanged;
+    THtDocumentEvent OnRepaint;
 
     // --- interaction state (not owned)
     TElement* BodyElement = nullptr;
@@ -145,14 +321,46 @@ public:
     THtElementEvents ElementEvents;  // under EventsLock
     THtElementEvents RunningEvents;  // the batch being run
     QMutex EventsLock;
+    // Held while styles are calculated and while the layout driver runs.
+    std::recursive_mutex FLayoutLock;
     std::function<void(TElement* E)> OnElementDeleted;
     std::unique_ptr<THtScriptAdapter> ScriptAdapter;
 
 private:
-    // Finds the body element after parsing.
-    void FindBody();
+    struct TNoCanvas
+    {};
+    explicit THtDocument(TNoCanvas);
+    void Init();
+    void AttachCanvas(THtCanvasClass AClass, bool AThreaded);
+    // Title, the lone "html" child, the body (Parse and the HTML setters).
+    void NormaliseRoot();
+    // False when a body was found with other content beside it.
+    bool FindBody();
+    void WrapTopLevelInBody();
+    // Declarations before the first element; their DOCTYPE may end quirks.
+    void ReadDeclarations(THtmlParser& HP);
+    // The @import sheets of the document sheet, each address once.
+    void ReadImports();
+    // Parses a linked or imported sheet with its own address as the base;
+    // markup pages are no sheets.
+    void ParseSheetAt(const QString& Text, const QString& BaseUrl);
+    // One run of the layout driver; False when it was running already.
+    bool LayoutDriver(const TRect& AViewPort);
+    // The root's boxes and their layout; filled in by the line layout.
+    void LayoutContent();
+    void FinishRootSize(float SurfaceScale);
+    float AvailableWidth() const;
+    void LoadWebFontFace(TCSSCustomFont& Face, bool HasGlobal);
+    void MarkWebFontAvailable(const QString& Family, const QString& CollectionFamily);
+    void ReleaseFonts();
+    void AcquireFonts(bool AThreaded);
 
+    THtCanvasClass FCanvasClass = nullptr;
+    THtFontCollection* FFontCollection = nullptr;  // FOwnFontCollection or shared
+    std::unique_ptr<THtFontCollection> FOwnFontCollection;
     THtQuirksMode FQuirksModeSelector = qmAuto;
     bool FQuirksMode = true;
     qint64 FNextIndex = 0;
+    QString FHighlightText;
+    QSet<QString> FAvailableWebFamilies;  // lower case
 };

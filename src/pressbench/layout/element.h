@@ -29,6 +29,7 @@ class TElement;
 class TElementStyle;
 class TFlow;
 class THtDocument;
+class THtLineBlock;
 class THtLineBlocks;
 
 // The 16-bit flag set that text elements carry (TTextElement::TextFlags).
@@ -123,6 +124,19 @@ public:
     virtual void RunImmediateEvent(const QString& Event);
     // Writes the user size being dragged into the own style sheet.
     virtual void ApplyUserSize();
+
+    // --- attributes (element_attributes.cpp)
+    // An "xbody" hands the parser to the document; a "style" element feeds
+    // the document sheet, a style-sheet "link" reads its sheet; then every
+    // attribute becomes a presentational hint.
+    void ParseAttributes(THtmlParser* HP) override;
+    using TStyledHTMLNode::ParseAttributes;
+    // The styled node's handling; "link" on "body" colours the anchors.
+    void ParseAttribute(const QString& Param, const QString& Value) override;
+    // The previous sibling as an element, or nil.
+    TElement* Previous() const;
+    // The first line block of the element, nil when it has none.
+    virtual THtLineBlock* FirstRun() const;
 
     // --- geometry (element_geometry.cpp)
     TPoint ClientToDestCanvas(const TPoint& P) const;

@@ -1,13 +1,24 @@
 #include "pressbench/layout/element_registry.h"
 
 #include "pressbench/layout/element.h"
+#include "pressbench/layout/global_services.h"
 #include "pressbench/layout/image_element.h"
 #include "pressbench/layout/text_element.h"
 
 namespace {
 
-void RegisterDefaults(TElementClasses& Classes)
+bool DefaultsRegistered = false;
+
+TElementClasses& Registry()
 {
+    static TElementClasses Classes;
+    return Classes;
+}
+
+void RegisterDefaults()
+{
+    TElementClasses& Classes = Registry();
+    DefaultsRegistered = true;
     Classes.DefaultClass = TElement::StaticClass();
     Classes.RegisterClass(QString(), TTextElement::StaticClass());
     Classes.RegisterClass(QStringLiteral("br"), TTextElement::StaticClass());
@@ -20,10 +31,9 @@ void RegisterDefaults(TElementClasses& Classes)
 
 TElementClasses& LayoutElementClasses()
 {
-    static TElementClasses Classes;
-    static const bool Registered = (RegisterDefaults(Classes), true);
-    Q_UNUSED(Registered);
-    return Classes;
+    if (!DefaultsRegistered)
+        RegisterDefaults();
+    return Registry();
 }
 
 void RegisterElementClass(const QString& Tag, THtNodeClass ElementClass)
@@ -31,7 +41,16 @@ void RegisterElementClass(const QString& Tag, THtNodeClass ElementClass)
     LayoutElementClasses().RegisterClass(Tag, ElementClass);
 }
 
+void ClearElementClasses()
+{
+    TElementClasses& Classes = Registry();
+    Classes.Clear();
+    Classes.AnyTagClass = nullptr;
+    Classes.TextClass = nullptr;
+    DefaultsRegistered = false;
+}
+
 void InitLayoutUnit()
 {
-    LayoutElementClasses();
+    StartLayoutServices();
 }

@@ -1,7 +1,154 @@
 #include "pressbench/layout/flow.h"
 
+#include "pressbench/css/css_font_faces.h"
+#include "pressbench/layout/element_style.h"
+#include "pressbench/layout/line_block.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Room for an inside list marker at the start of the first line.
+constexpr qint32 InsideMarkerIndent = 20;
+
+// The owner's line-height in whole zoomed pixels when it is declared (not
+// auto and not initial); 0 otherwise.
+float DeclaredLineHeight(TElementStyle* S)
+{
+    if (!S || !S->FindProp(cspLineHeight, true))
+        return 0;
+    TMeasure M;
+    S->LineHeight(M);
+    if (M.GetAuto() || M.Flags.Has(mfInitial))
+        return 0;
+    return float(M.GetZoomedValue());
+}
+
+}  // namespace
+
+float THtLineSize::InnerHeight() const
+{
+    return std::max(Ascent + Descent, Inner);
+}
+
+float THtLineSize::MarginHeight() const
+{
+    return std::max(InnerHeight() + AboveTop + BelowBottom, std::max(MarginAscent + MarginDescent, Outer));
+}
+
+TFlow::TFlow(TElement* AContainer) : Owner(AContainer), FLines(1)
+{}
+
 void TFlow::Reset()
 {
+    TextIndent = 0;
+    if (TElementStyle* S = Owner ? Owner->Style() : nullptr) {
+        TMeasure M;
+        S->TextIndent(M);
+        TextIndent = M.GetZoomedValue();
+        if (S->Display() == dsListItem && S->ListStylePosition() == lspInside && S->ListStyleType() != lstNone)
+            TextIndent += InsideMarkerIndent;
+    }
+    MinWidth = float(TextIndent);
+    MaxContentWidth = float(TextIndent);
+    FMinRun = float(TextIndent);
+    FMaxRun = float(TextIndent);
+    FFloatRun = 0;
+    FlexPureMin = -1.0f;
     FirstBlock = nullptr;
     LastBlock = nullptr;
+    FClampHidden.clear();
+    FClampBlock = nullptr;
+    FClampStartBlock = nullptr;
+    FClampLinesBefore = 0;
+    FClampLinesInPass = 0;
+    FClampPageStamp = 0;
+    ContentWidth = qint32(std::nearbyint(MinWidth));
+    ContentRect = TRectF{0, 0, 0, 0};
+}
+
+bool TFlow::AddBlock(THtLineBlock* ABlock)
+{
+    // A block re-used from an earlier layout forgets its old neighbours.
+    ABlock->SetNextBlock(nullptr);
+    if (LastBlock) {
+        ABlock->SetPreviousBlock(LastBlock);
+    } else {
+        ABlock->SetPreviousBlock(nullptr);
+        FirstBlock = ABlock;
+    }
+    LastBlock = ABlock;
+    return true;
+}
+
+PHtLineInfo TFlow::GetLine(qint32 Index)
+{
+    if (Index < 0 || Index >= LineCount())
+        throw ERangeError(QStringLiteral("flow line index out of range"));
+    return &FLines[std::size_t(Index)];
+}
+
+void TFlow::NextLine()
+{
+    const THtLineInfo& Current = FLines[std::size_t(Line)];
+    FCurY += Current.Height + Current.BottomMargin;
+    FContentBottom = std::max(FContentBottom, FCurY);
+    const THAlign Align = Current.Align;
+    ++Line;
+    if (std::size_t(Line) >= FLines.size()) {
+        FLines.resize(std::size_t(Line) + 1);
+        FLines.back().Height = 0;
+    }
+    THtLineInfo& New = FLines[std::size_t(Line)];
+    New.Y = FCurY;
+    New.Align = Align;
+    New.Height = DeclaredLineHeight(Owner ? Owner->Style() : nullptr);
+    FPenX = 0;
+}
+
+TElement* TFlow::GetLineElement(qint32 ALine, float x) const
+{
+    if (!Owner)
+        return nullptr;
+    TElement* Result = nullptr;
+    float Best = 10000;
+    for (int i = 0; i < Owner->Count() && Best > 0; ++i) {
+        TElement* E = Owner->ChildElement(i);
+        if (!E || !E->Visible())
+            continue;
+        const TElementPosition P = E->Position();
+        if (P == epAbsolute || P == epFixed || P == epRunning)
+            continue;
+        const qint32 First = E->StartLine();
+        if (ALine < First || ALine > E->EndLine())
+            continue;
+        const TRectF R = E->Rects(ALine - First);
+        const float Distance = x < R.Left ? R.Left - x : (x > R.Right ? x - R.Right : 0);
+        if (Distance < Best) {
+            Best = Distance;
+            Result = E;
+        }
+    }
+    return Result;
+}
+
+void TFlow::ClampRestore()
+{
+    for (THtLineBlock* B : FClampHidden)
+        B->Flags.Exclude(trfHidden);
+    FClampHidden.clear();
+    FClampBlock = nullptr;
+}
+
+void TFlow::UpdateContentRect(const TRectF& R)
+{
+    if (R.Left < ContentRect.Left)
+        ContentRect.Left = std::trunc(R.Left);
+    if (R.Top < ContentRect.Top)
+        ContentRect.Top = std::trunc(R.Top);
+    if (R.Right > ContentRect.Right)
+        ContentRect.Right = std::ceil(R.Right);
+    if (R.Bottom > ContentRect.Bottom)
+        ContentRect.Bottom = R.Bottom;
 }

@@ -1,20 +1,152 @@
 #pragma once
-// TFlow: the line context of an element that holds block content. Only the
-// links that the element itself keeps are here; line breaking and placement
-// join it with the line layout.
+// TFlow: the line formatting context of one container element (its
+// SelfFlow): the chain of line blocks its inline content was cut into, the
+// line records of the line pass, the pen while lines are built, the content
+// rectangle, the min/max-content widths and the state that carries a flow
+// across pages and line clamps. A plain class owned by its element.
+//
+// The line pass (CalcLines), line placement, the min/max bookkeeping of
+// AddBlock and the tab operations join this class with the line layout.
 
+#include "pressbench/css/css_properties.h"
+#include "pressbench/dom/ht_geometry.h"
+
+#include <QtGlobal>
+
+#include <vector>
+
+struct TCSSValue;
 class TElement;
 class THtLineBlock;
+
+// One line record of a flow.
+struct THtLineInfo
+{
+    float Y = 0;
+    float Height = 0;
+    float Ascent = 0;
+    float TopMargin = 0;
+    float BottomMargin = 0;
+    qint32 Width = 0;
+    qint32 LeftOffset = 0;
+    qint32 RightOffset = 0;
+    THAlign Align = thStart;
+    THtLineBlock* FirstBox = nullptr;  // not owned
+    bool IsBlock = false;
+    qint32 Band = 0;
+    qint32 Seg = 0;
+    bool ClampMark = false;
+};
+using PHtLineInfo = THtLineInfo*;
+
+// The metrics of the line being built.
+struct THtLineSize
+{
+    float Ascent = 0;
+    float Descent = 0;
+    float MarginAscent = 0;
+    float MarginDescent = 0;
+    float AboveTop = 0;
+    float BelowBottom = 0;
+    float Inner = 0;
+    float Outer = 0;
+    bool Union = false;
+    bool StrutDone = false;
+    bool Legacy = false;
+    float UBelow = 0;
+    float NegBelow = 0;
+    bool UBelowSet = false;
+    bool Boxed = false;
+    bool HasContent = false;
+    bool InlSeen = false;
+    float InlAbove = 0;
+    float InlBelow = 0;
+    qint32 InlDepth = 0;
+    float FitDesc = 0;
+    float FitInner = 0;
+    TElement* LastContentE = nullptr;  // not owned
+
+    // The larger of Ascent + Descent and Inner.
+    float InnerHeight() const;
+    // The larger of InnerHeight + AboveTop + BelowBottom, MarginAscent +
+    // MarginDescent and Outer.
+    float MarginHeight() const;
+};
 
 class TFlow
 {
 public:
-    explicit TFlow(TElement* AOwner) : Owner(AOwner) {}
+    // One line record; every other field starts at zero.
+    explicit TFlow(TElement* AContainer);
 
-    // Forgets the placed blocks.
+    // Prepares the flow before its blocks are collected again (text indent,
+    // min/max start values, empty chain and clamp state); Line and the line
+    // records stay.
     void Reset();
+    // Appends ABlock to the chain; False when the block was dropped.
+    bool AddBlock(THtLineBlock* ABlock);
+    qint32 LineCount() const { return qint32(FLines.size()); }
+    // ERangeError "flow line index out of range" outside 0..LineCount - 1.
+    PHtLineInfo GetLine(qint32 Index);
+    // The record at Line, unchecked.
+    PHtLineInfo GetCurrentLine() { return &FLines[std::size_t(Line)]; }
+    // Closes the current line and opens the next.
+    void NextLine();
+    bool IsLineStart() const { return FirstBlock == nullptr; }
+    // The visible in-flow child of Owner whose part on ALine lies nearest
+    // to x; nil when none.
+    TElement* GetLineElement(qint32 ALine, float x) const;
+    // Shows the blocks a line clamp hid.
+    void ClampRestore();
+    // Widens ContentRect to R (left and top truncated, right rounded up).
+    void UpdateContentRect(const TRectF& R);
 
-    TElement* Owner;                     // not owned
+    // --- published fields
+    qint32 Line = 0;
+    TElement* Owner;  // not owned
+    float MaxContentWidth = 0;
+    float MinWidth = 0;
+    float FlexPureMin = 0;
+    qint32 TextIndent = 0;
+    qint32 IndentLine = 0;
+    qint32 ContentWidth = 0;
+    float StartY = 0;
     THtLineBlock* FirstBlock = nullptr;  // not owned: the elements own blocks
     THtLineBlock* LastBlock = nullptr;
+    THtLineBlock* FirstBlocktoPrint = nullptr;
+    THtLineBlock* LastBlocktoPrint = nullptr;  // nil: to the end
+    THtLineBlock* FirstNonPrintedBlock = nullptr;
+    TRectF ContentRect;
+    qint32 CullSkippedPage = 0;
+    qint32 RelPassPage = 0;
+
+    // --- working fields of the line pass
+    std::vector<THtLineInfo> FLines;
+    float FMinRun = 0;
+    float FMaxRun = 0;
+    float FFloatRun = 0;
+    bool FFlexItemPass = false;
+    float FPenX = 0;
+    float FCurY = 0;
+    float FContentBottom = 0;
+    const TCSSValue* FTabStops = nullptr;  // not owned
+    bool FDecimalTabPending = false;
+    bool FTabOriginMode = false;
+    bool FInTabJump = false;
+    bool FTabMorePending = false;
+    float FTabOrigin = 0;
+    float FTabSegmentEnd = 0;
+    float FCellDecimalShift = 0;
+    // Blocks a line clamp hid (trfHidden set until ClampRestore).
+    std::vector<THtLineBlock*> FClampHidden;
+    THtLineBlock* FClampBlock = nullptr;
+    qint32 FClampLinesPending = 0;
+    qint32 FClampLinesCounted = 0;
+    qint32 FClampLastLine = 0;
+    bool FClamped = false;
+    TFlow* FClampLastFlow = nullptr;
+    THtLineBlock* FClampStartBlock = nullptr;
+    qint32 FClampLinesBefore = 0;
+    qint32 FClampLinesInPass = 0;
+    qint32 FClampPageStamp = 0;
 };

@@ -4,3 +4,5 @@
 #include "platform/core/errors.h"
 
 DECLARE_EXCEPTION(EHtLayoutException, Exception)
+// A broken invariant of the line machinery: "Assertion failure (htmldraw)".
+DECLARE_EXCEPTION(EHtLayoutAssertion, Exception)

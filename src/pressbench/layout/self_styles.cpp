@@ -23,6 +23,12 @@ std::shared_ptr<TCSSStyleSheet> TSelfStyles::AddSS(const QString& Key, std::shar
     return Sheet;
 }
 
+void TSelfStyles::Clear()
+{
+    const QMutexLocker Lock(&FLock);
+    FSheets.clear();
+}
+
 TSelfStyles& ElementSelfStyles()
 {
     static TSelfStyles Cache;

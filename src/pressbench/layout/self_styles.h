@@ -21,6 +21,9 @@ public:
     std::shared_ptr<TCSSStyleSheet> AddSS(const QString& Key, std::shared_ptr<TCSSStyleSheet> Sheet);
 
     // Hostile documents with endless distinct style texts stop filling it.
+    // Frees every stored sheet (documents keep the ones they hold).
+    void Clear();
+
     static constexpr int MaxEntries = 8191;
 
 private:

@@ -1,13 +1,73 @@
 #include "pressbench/layout/text_element.h"
 
+#include "pressbench/canvas/canvas_font.h"
+#include "pressbench/canvas/font_collection.h"
+#include "pressbench/dom/char_classes.h"
+#include "pressbench/layout/document.h"
+#include "pressbench/layout/element_style.h"
+#include "pressbench/layout/flow.h"
+#include "pressbench/layout/line_block.h"
+
+#include <QLocale>
+
+#include <cmath>
+
 namespace {
 
-bool IsInsideSvg(const THtNode* Node)
+bool IsTemplateParent(const THtNode* Parent)
 {
-    for (const THtNode* P = Node->Parent(); P; P = P->Parent())
-        if (P->Tag().compare(u"svg", Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return Parent && Parent->Tag() == u"xtemplate";
+}
+
+bool IsCJKIdeograph(QChar C)
+{
+    const char16_t U = C.unicode();
+    return (U >= 0x4E00 && U <= 0x9FFF) || (U >= 0xF900 && U <= 0xFAFF);
+}
+
+bool HasCJKIdeographs(const QString& S)
+{
+    return std::any_of(S.begin(), S.end(), IsCJKIdeograph);
+}
+
+bool IsBlankOrMarker(const THtLineBlock* B)
+{
+    return B->Flags.Has(trfBlank) || B->Flags.Has(trfHidden) || B->Flags.Has(trfInlineStart)
+           || B->Flags.Has(trfInlineEnd);
+}
+
+// Whether the text would start (Forward false) or end (Forward true) a
+// block: no neighbour in the chain beside the element's blocks other than
+// blanks and markers, or a block-level one.
+bool TextTouchesBlock(const THtLineBlocks& Blocks, bool Forward)
+{
+    if (Blocks.Count() == 0)
+        return true;
+    const THtLineBlock* B = Forward ? Blocks.Last()->NextBlock() : Blocks.First()->PreviousBlock();
+    for (int Steps = 0; B && IsBlankOrMarker(B) && Steps < LineBlockWalkLimit; ++Steps)
+        B = Forward ? B->NextBlock() : B->PreviousBlock();
+    return !B || B->Flags.Has(trfBlock);
+}
+
+// Spaces that would collapse become no-break spaces.
+QString KeepSpaces(QString S, bool StartsBlock, bool EndsBlock)
+{
+    const QChar Nbsp(0x00A0);
+    if (S.isEmpty())
+        return S;
+    if (StartsBlock && S.front() == u' ')
+        S[0] = Nbsp;
+    if (EndsBlock && S.back() == u' ')
+        S[S.size() - 1] = Nbsp;
+    for (qsizetype i = 1; i + 1 < S.size(); ++i)
+        if (S.at(i) == Nbsp && S.at(i - 1) != u' ' && S.at(i + 1) != u' ')
+            S[i] = u' ';
+    // Every pair of spaces: the first becomes a no-break space; one pass
+    // from the left leaves no pair behind.
+    for (qsizetype i = 0; i + 1 < S.size(); ++i)
+        if (S.at(i) == u' ' && S.at(i + 1) == u' ')
+            S[i] = Nbsp;
+    return S;
 }
 
 }  // namespace
@@ -17,6 +77,52 @@ TTextElement::TTextElement()
     Flags.Include(efText);
     // The parent's style object is used until the element is styled apart.
     ShareStyle(nullptr);
+}
+
+TTextElement::~TTextElement() = default;
+
+THtCanvasClass TTextElement::CanvasClass() const
+{
+    return Document ? Document->CanvasClass() : nullptr;
+}
+
+float TTextElement::SceneScale() const
+{
+    return Document ? Document->Scene.Scale : 1.0f;
+}
+
+// ---------------------------------------------------------------------------
+// Tree, content and style
+
+void TTextElement::SetParent(THtNode* Value)
+{
+    TElement::SetParent(Value);
+    if (!Value)
+        ShareStyle(nullptr);
+    else if (FTemplate.isEmpty() && IsTemplateParent(Value))
+        FTemplate = Content();
+}
+
+void TTextElement::SetContent(const QString& Value)
+{
+    TElement::SetContent(Value);
+    TextFlags.Exclude(tfTextPrepared);
+    if (IsTemplateParent(Parent()))
+        FTemplate = Value;
+}
+
+void TTextElement::ClearJointMatrices()
+{
+    TElement::ClearJointMatrices();
+    Font = nullptr;
+}
+
+TWhiteSpace TTextElement::WhiteSpace() const
+{
+    if (Flags.Has(efLineBreak))
+        return wsPreLine;
+    const TElementStyle* S = Style();
+    return S ? S->WhiteSpace : wsNormal;
 }
 
 bool TTextElement::CalcStyle(TCSSStyleSheet* /*Styles*/)
@@ -32,7 +138,236 @@ bool TTextElement::CalcStyle(TCSSStyleSheet* /*Styles*/)
         } else {
             SetContent(IsInsideSvg(this) ? QString() : QStringLiteral("\u200B"));
         }
+        Empty = Content().isEmpty();
     }
     TextFlags.Include(tfFontChanged);
+    TextStyle.Reset();
+    TElementStyle* S = Style();
+    if (!S)
+        return false;
+    TMeasure M;
+    S->WordSpacing(M);
+    TextStyle.WordSpacing = M.GetValue();
+    S->LetterSpacing(M);
+    TextStyle.LetterSpacing = M.GetValue();
+    TextStyle.Color = S->TextColor();
+    TextStyle.DecorationColor = S->TextDecorationColor();
+    TextStyle.Overflow = S->TextOverflow();
+    TextStyle.RTL = S->CalculatedDirection == cdRTL;
+    TextStyle.WritingMode = S->WritingMode();
+    TextStyle.UnicodeBidi = S->UnicodeBidi();
     return false;
+}
+
+// ---------------------------------------------------------------------------
+// Fonts and widths
+
+bool TTextElement::ApplyFont(bool ApplyColor, float COpacity)
+{
+    TElementStyle* S = Style();
+    if (!S || !Document)
+        return false;
+    const THtCanvasClass CC = CanvasClass();
+    const bool Remeasure = FRuns && FRuns->Count() > 0 && !SameFloat(SceneScale(), FRuns->FontScale)
+                           && !(CC && CC->GetFlags().Has(hcfCacheTextWidth));
+    THtFont* Old = Font;
+    bool Resolved = false;
+    if (TextFlags.Has(tfFontChanged) || !Font || TextFlags.Has(tfRelativeFont)) {
+        TextFlags.Exclude(tfFontChanged);
+        ResolveFont(S->IntFontSize() * Document->FontScale);
+        Resolved = Font != Old;
+    }
+    if (Remeasure || Resolved)
+        MeasureRuns();
+    if (ApplyColor) {
+        TextStyle.Opacity = COpacity;
+        if (Font)
+            Font->SetStyle(S->TextStyle());
+        TextStyle.DecorationStyle = S->TextDecorationStyle();
+    }
+    return Resolved;
+}
+
+void TTextElement::ResolveFont(float Size)
+{
+    TElementStyle* S = Style();
+    THtFontCollection* Fonts = Document ? Document->FontCollection() : nullptr;
+    TMeasure M;
+    S->FontSize(M);
+    TextFlags.Set(tfRelativeFont, M.FMUnit == muPercent || M.FMUnit == muVW || M.FMUnit == muVH);
+    const QString Family = S->FontFamily();
+    const bool LocaleKept = Font && (!Font->ClassType()->LocaleSensitive() || Font->Locale() == Document->FontLocale);
+    if (Font && SameFloat(Font->Height(), Size) && Font->Name().compare(Family, Qt::CaseInsensitive) == 0
+        && Font->Style() == S->FontStyle() && LocaleKept)
+        return;
+    if (!Fonts)
+        return;
+    QString Mapped;
+    Document->ResolveFontFaceName(Family, S->FontStyle(), Mapped);
+    Font = Fonts->GetCachedFont(Mapped, S->TextStyle(), Document->FontLocale, Size);
+    if (Font) {
+        const float DPI = Document->Surface ? float(Document->Surface->DPI()) : 96.0f;
+        Font->SetScale(DPI * SceneScale() / 96.0f);
+    }
+}
+
+float TTextElement::LineHeight() const
+{
+    TElementStyle* S = Style();
+    const float FontLine = Font ? Font->LineHeight : (S ? S->IntFontSize() : 0);
+    if (!S || !S->FindProp(cspLineHeight, true))
+        return FontLine;
+    TMeasure M;
+    S->LineHeight(M);
+    if (M.GetAuto() || M.Flags.Has(mfInherit) || M.Flags.Has(mfInitial))
+        return FontLine;
+    const float Value = M.FMUnit == muNone ? FontLine * M.FValue : float(M.GetZoomedValue());
+    return std::max(Value, FontLine);
+}
+
+float TTextElement::TextWidth(const QString& S, qint32 AFirstChar, qint32 ALength) const
+{
+    if (ALength < 0)
+        ALength = qint32(S.size()) - AFirstChar + 1;
+    const THtCanvasClass CC = CanvasClass();
+    if (S.isEmpty() || ALength <= 0 || !Font || Font->Height() == 0 || !CC)
+        return 0;
+    if (Font->Fixed && !HasCJKIdeographs(S))
+        return float(ALength) * Font->FixedCharWidth;
+    return CC->MeasureString(S, *Font, TextStyle, SceneScale(), AFirstChar, ALength);
+}
+
+// ---------------------------------------------------------------------------
+// Splitting blocks
+
+THtLineBlock* TTextElement::SplitBlock(THtLineBlock* LB, float Offset)
+{
+    if (LB->Count < 2 || LB->LogicalWidth < 8)
+        return LB;
+    qint32 C = qint32(std::nearbyint(Offset / (LB->LogicalWidth / float(LB->Count))));
+    C = std::clamp(C, qint32(1), LB->Count - 1);
+    float W = TextWidth(FText, LB->Start, C);
+    if (Offset < W) {
+        while (C > 0 && W > Offset) {
+            --C;
+            W = TextWidth(FText, LB->Start, C);
+        }
+    } else {
+        while (C + 1 < LB->Count - 1) {
+            const float Wider = TextWidth(FText, LB->Start, C + 1);
+            if (Wider > Offset)
+                break;
+            ++C;
+            W = Wider;
+        }
+    }
+    // Never inside a surrogate pair or before a mark that joins the
+    // character in front of it.
+    const QChar* Begin = FText.constData();
+    const QChar* End = Begin + FText.size();
+    const qint32 Estimated = C;
+    while (C > 0 && LB->Start + C - 1 < FText.size()
+           && ClusterContinuationLength(Begin, Begin + (LB->Start + C - 1), End) > 0)
+        --C;
+    if (C == 0)
+        return LB;
+    if (C != Estimated)
+        W = TextWidth(FText, LB->Start, C);
+    return SplitBlockAt(LB, C, W);
+}
+
+THtLineBlock* TTextElement::SplitBlockAtChar(THtLineBlock* LB, qint32 CharPos)
+{
+    if (CharPos <= 0)
+        return LB;
+    return SplitBlockAt(LB, CharPos, TextWidth(FText, LB->Start, CharPos));
+}
+
+THtLineBlock* TTextElement::SplitBlockAt(THtLineBlock* LB, qint32 C, float W)
+{
+    THtLineBlock* V = LineBlocks->CreateBlock(this);
+    V->Start = LB->Start + C;
+    V->Count = LB->Count - C;
+    V->LogicalWidth = LB->LogicalWidth - W;
+    V->Flags = LB->Flags;
+    V->LogicalHeight = LB->LogicalHeight;
+    V->Ascent = LB->Ascent;
+    V->VAlign = LB->VAlign;
+    LineBlocks->Move(LineBlocks->Count() - 1, LineBlocks->IndexOf(LB) + 1);
+    THtLineBlock* After = LB->NextBlock();
+    LB->SetNextBlock(V);
+    if (After)
+        V->SetNextBlock(After);
+    LB->Count = C;
+    LB->LogicalWidth = W;
+    return V;
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+void TTextElement::SetAndPrepareContent(const QString& S)
+{
+    const TWhiteSpace WS = WhiteSpace();
+    if (WS == wsPre || WS == wsPreWrap) {
+        SetContent(S);
+    } else {
+        const TElement* C = AsElement(Container);
+        const bool LineStart = C && C->SelfFlow && C->SelfFlow->IsLineStart();
+        SetContent(
+            KeepSpaces(S, LineStart || TextTouchesBlock(*LineBlocks, false), TextTouchesBlock(*LineBlocks, true)));
+    }
+    FText = Content();
+    if (TElement* C = AsElement(Container))
+        C->Flags.Exclude(efSpellChecked);
+    NotifyParent(this, 0, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Module functions
+
+bool IsInsideSvg(const TElement* E)
+{
+    for (const THtNode* P = E ? E->Parent() : nullptr; P; P = P->Parent()) {
+        if (P->Tag().compare(u"svg", Qt::CaseInsensitive) == 0)
+            return true;
+        if (P->Tag().compare(u"foreignobject", Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return false;
+}
+
+bool UsesAutoDirection(const TElement* Node)
+{
+    if (!Node)
+        return false;
+    if (const TElementStyle* S = Node->Style(); S && S->UnicodeBidi() == ubPlainText)
+        return true;
+    for (const TElement* E = Node; E && E != E->Document; E = E->Parent())
+        if (E->GetAttribute(QStringLiteral("dir")).trimmed().toLower() == u"auto")
+            return true;
+    return false;
+}
+
+void AddSpaceKernGap(THtLineBlock* Block)
+{
+    const auto* T = dynamic_cast<const TTextElement*>(Block ? Block->E : nullptr);
+    if (!T || T->KernGaps().empty() || !T->Runs())
+        return;
+    const THtTextRuns& Runs = *T->Runs();
+    int Lo = 0;
+    int Hi = Runs.Count();
+    while (Lo < Hi) {
+        const int Mid = (Lo + Hi) / 2;
+        if (Runs.GetRun(Mid)->Start < Block->Start)
+            Lo = Mid + 1;
+        else
+            Hi = Mid;
+    }
+    for (int i = Lo; i < Runs.Count() && Runs.GetRun(i)->Start == Runs.GetRun(Lo)->Start; ++i)
+        if (Runs.GetRun(i)->Flags.Has(trfSpace)) {
+            if (std::size_t(i) < T->KernGaps().size())
+                Block->LogicalWidth += T->KernGaps()[std::size_t(i)];
+            return;
+        }
 }

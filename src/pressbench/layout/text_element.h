@@ -1,8 +1,23 @@
 #pragma once
 // TTextElement: a text node of the layout tree (text, "br", "wbr"). It
-// shares its parent's style object (TElement::SetParent links it).
+// shares its parent's style object (TElement::SetParent links it), turns
+// its content into the display text, splits that into runs through the
+// document's canvas class, measures them with its font and contributes one
+// line block per kept run to its container's flow.
+//
+// Where the members live: text_element.cpp (construction, content, style,
+// font, widths, splitting of blocks, editing), text_runs_layout.cpp (run
+// preparation and measuring, space runs and the blocks added to a flow).
 
+#include "pressbench/canvas/canvas.h"
+#include "pressbench/canvas/text_split.h"
 #include "pressbench/layout/element.h"
+
+#include <memory>
+#include <vector>
+
+class THtFont;
+class THtLineBlock;
 
 class TTextElement : public TElement
 {
@@ -10,13 +25,89 @@ class TTextElement : public TElement
 
 public:
     TTextElement();
+    ~TTextElement() override;
 
-    // Finds the container and gives "br" and "wbr" their content; the
-    // shared style is the parent's to compute. Answers False.
+    // --- overrides
+    void SetParent(THtNode* Value) override;
+    // Clears tfTextPrepared; under an "xtemplate" parent also the template.
+    void SetContent(const QString& Value) override;
+    void InitStyleFontSize() override {}
+    // Drops the font too; the next ApplyFont resolves it again.
+    void ClearJointMatrices() override;
+    // Finds the container, gives "br" and "wbr" their content and reads the
+    // drawing attributes; the shared style is the parent's to compute.
+    // Answers False.
     bool CalcStyle(TCSSStyleSheet* Styles) override;
 
-    // The content has no character.
-    bool Empty() const { return FContent.isEmpty(); }
+    // --- layout of the text
+    // Prepares and measures the text and adds its blocks to Flow.
+    void CalcBoxes(TFlow* Flow);
+    // True when the element has a first block.
+    bool CalcLayout() const;
+    // Splits the display text into runs through the canvas class.
+    virtual void PrepareRuns();
+    // Resolves the font (and re-measures when needed); answers whether the
+    // font changed. ApplyColor also refreshes the drawing colours.
+    bool ApplyFont(bool ApplyColor, float COpacity);
+    // The text's own line height.
+    float LineHeight() const;
+    // Width of ALength characters of S from AFirstChar (1-based); ALength
+    // -1: to the end.
+    float TextWidth(const QString& S, qint32 AFirstChar, qint32 ALength) const;
+    // Splits LB so that its first part fits in Offset; the new second part,
+    // or LB when it cannot be split. Never inside a grapheme cluster.
+    THtLineBlock* SplitBlock(THtLineBlock* LB, float Offset);
+    // Splits LB after CharPos characters.
+    THtLineBlock* SplitBlockAtChar(THtLineBlock* LB, qint32 CharPos);
+    // Content set by editing: spaces that would collapse become no-break
+    // spaces.
+    void SetAndPrepareContent(const QString& S);
 
+    // --- properties
+    const QString& Template() const { return FTemplate; }
+    const QString& Text() const { return FText; }
+    // wsPreLine for a "br", else the computed white-space.
+    TWhiteSpace WhiteSpace() const;
+    const THtTextRuns* Runs() const { return FRuns.get(); }
+    const std::vector<float>& KernGaps() const { return FKernGaps; }
+
+    qint32 FFirstRunIndex = 0;
+    qint32 FLastRunIndex = -1;
+    THtFont* Font = nullptr;  // not owned: the document's font collection keeps it
     THtTextFlags TextFlags;
+    bool Empty = true;
+    qint32 SelStart = 0;
+    qint32 SelEnd = 0;
+    THtTextStyle TextStyle;
+
+private:
+    // Template expansion, display text, runs and their widths.
+    void PrepareText();
+    void ApplyTextTransform();
+    void MeasureRuns();
+    void MeasureKernGaps();
+    void MeasureSpaceRuns();
+    void AddBlocksToFlow(TFlow* Flow);
+    void ResolveFont(float Size);
+    // Moves the characters of LB from C on (width: LB's minus W) into a new
+    // block linked after LB; answers the new block.
+    THtLineBlock* SplitBlockAt(THtLineBlock* LB, qint32 C, float W);
+    // The width of the placeholder digits, or -1 when none apply.
+    qint32 PlaceholderDigits() const;
+    bool TabStopsApply() const;
+    float SceneScale() const;
+    float MeasureScale() const;
+    THtCanvasClass CanvasClass() const;
+
+    QString FTemplate;
+    QString FText;
+    std::vector<float> FKernGaps;
+    std::unique_ptr<THtTextRuns> FRuns;
 };
+
+// The nearest "svg" or "foreignobject" ancestor exists and is "svg".
+bool IsInsideSvg(const TElement* E);
+// unicode-bidi plaintext, or a dir="auto" on the node or an ancestor.
+bool UsesAutoDirection(const TElement* Node);
+// Adds the kerning gap of the space run at the block's start to its width.
+void AddSpaceKernGap(THtLineBlock* Block);

@@ -134,9 +134,9 @@ TEST(LayoutElement, LineBlockRectangle)
     B->Top = 20;
     B->LogicalWidth = 100;
     B->LogicalHeight = 30;
-    EXPECT_EQ(B->R(), (TRectF{10, 20, 110, 50}));
+    EXPECT_EQ(B->LogicalR(), (TRectF{10, 20, 110, 50}));
     E.Flags.Include(efVertical);
-    EXPECT_EQ(B->R(), (TRectF{20, 10, 50, 110}));
+    EXPECT_EQ(B->LogicalR(), (TRectF{20, 10, 50, 110}));
 }
 
 TEST(LayoutElement, ApplyUserSizeAddsInnerDeltaForBorderBox)

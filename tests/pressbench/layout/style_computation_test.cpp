@@ -99,8 +99,9 @@ TEST(StyleComputation, TableCellOutsideTable)
                               "<html><body><div id=e>x</div></body></html>");
     EXPECT_EQ(StyleOf(*Doc, "e").Display(), dsInlineBlock);
     EXPECT_TRUE(ById(*Doc, "e").Flags.Has(efTableCell));
-    TElement* Html = AsElement(Doc->FindNode(u"html"));
-    ASSERT_NE(Html, nullptr);
+    // A lone "html" element becomes the document itself.
+    TElement* Html = Doc.get();
+    EXPECT_EQ(Html->Tag(), u"html");
     EXPECT_EQ(Html->Style()->Display(), dsBlock);
     EXPECT_FALSE(Html->Flags.Has(efTableCell));
 }

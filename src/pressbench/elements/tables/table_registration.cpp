@@ -1,0 +1,56 @@
+#include "pressbench/elements/tables/table_registration.h"
+
+#include "pressbench/elements/tables/table_model.h"
+#include "pressbench/layout/element_registry.h"
+#include "pressbench/layout/table_queries.h"
+
+namespace {
+
+// The layout's table questions answered by the table classes.
+class TTableQueries final : public IHtTableQueries
+{
+public:
+    bool IsTable(const TElement* E) const override { return dynamic_cast<const TTableElement*>(E); }
+    bool IsTableRow(const TElement* E) const override { return dynamic_cast<const TTableRow*>(E); }
+    bool IsTableCell(const TElement* E) const override { return dynamic_cast<const TTableCell*>(E); }
+    TElement* CellRow(const TElement* Cell) const override
+    {
+        const auto* C = dynamic_cast<const TTableCell*>(Cell);
+        return C ? dynamic_cast<TTableRow*>(C->Parent()) : nullptr;
+    }
+    TElement* CellTable(const TElement* Cell) const override
+    {
+        const auto* C = dynamic_cast<const TTableCell*>(Cell);
+        return C ? C->Table() : nullptr;
+    }
+    int CellColumn(const TElement* Cell) const override
+    {
+        const auto* C = dynamic_cast<const TTableCell*>(Cell);
+        return C ? C->Col() : -1;
+    }
+    int SelectedColumn(const TElement* Table) const override
+    {
+        const auto* T = dynamic_cast<const TTableElement*>(Table);
+        return T ? T->SelectedColumn : -1;
+    }
+    int ColumnCount(const TElement* Table) const override
+    {
+        const auto* T = dynamic_cast<const TTableElement*>(Table);
+        return T ? T->ColCount() : 0;
+    }
+    // Grouping of data tables joins with the table editing operations.
+    void Ungroup(TElement* /*Table*/, int /*Field*/, int /*Column*/) const override {}
+};
+
+const TTableQueries Queries;
+
+}  // namespace
+
+void RegisterTableClasses()
+{
+    RegisterElementClass(QStringLiteral("table"), TTableElement::StaticClass());
+    RegisterElementClass(QStringLiteral("tr"), TTableRow::StaticClass());
+    RegisterElementClass(QStringLiteral("td"), TTableCell::StaticClass());
+    RegisterElementClass(QStringLiteral("th"), TTableCell::StaticClass());
+    SetTableQueries(&Queries);
+}

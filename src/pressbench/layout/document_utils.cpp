@@ -1,0 +1,121 @@
+#include "pressbench/layout/document.h"
+
+#include "pressbench/dom/node_attributes.h"
+#include "pressbench/layout/element_walk.h"
+
+#include <cmath>
+
+namespace {
+
+TElement* AddContentElement(THtDocument& Doc, const QString& Tag, const QString& Content)
+{
+    TElement* Head = AsElement(Doc.NodebyName(u"head"));
+    TElement* Parent = Head ? Head : &Doc;
+    TElement* E = Parent->AppendChild(Doc.CreateElement(Tag).release());
+    E->SetContent(Content);
+    return E;
+}
+
+}  // namespace
+
+TElement* THtDocument::AddStyleElement(const QString& StyleContent)
+{
+    return AddContentElement(*this, QStringLiteral("style"), StyleContent);
+}
+
+TElement* THtDocument::AddScriptElement(const QString& ScriptContent)
+{
+    return AddContentElement(*this, QStringLiteral("script"), ScriptContent);
+}
+
+bool THtDocument::AllImagesLoaded() const
+{
+    // Background image loading joins with the document images.
+    return true;
+}
+
+TElement* THtDocument::ElementbyAbsoluteTagIndex(int AIndex)
+{
+    if (AIndex <= 0)
+        return this;
+    int Counted = 0;
+    for (THtNode* N = NextNode(); N; N = N->NextNode())
+        if (TElement* E = AsElement(N); E && !E->Tag().isEmpty() && ++Counted == AIndex)
+            return E;
+    return nullptr;
+}
+
+void THtDocument::SetDPI(qint32 Value)
+{
+    DPI = Value;
+    if (Surface)
+        Surface->SetDPI(Value);
+}
+
+void THtDocument::SetFormValues(const QStringList& Value)
+{
+    for (const QString& Line : Value) {
+        const qsizetype Eq = Line.indexOf(u'=');
+        const QString Name = Eq < 0 ? Line : Line.left(Eq);
+        const QString Prefix = Name + u'=';
+        const QString Entry = Prefix + (Eq < 0 ? QString() : Line.mid(Eq + 1));
+        const auto Found = std::find_if(FormValues.begin(), FormValues.end(),
+                                        [&Prefix](const QString& S) { return S.startsWith(Prefix); });
+        if (Found != FormValues.end())
+            *Found = Entry;
+        else
+            FormValues.append(Entry);
+    }
+}
+
+void THtDocument::SetHighlightText(const QString& Value)
+{
+    FHighlightText = Value.toLower();
+    ResetCache();
+}
+
+void THtDocument::SetScrollLeft(float Value)
+{
+    FDocOffsetX = -Value;
+    Repaint();
+}
+
+void THtDocument::SetScrollTop(float Value)
+{
+    FDocOffsetY = -Value;
+    Repaint();
+}
+
+int THtDocument::DocOffsetX() const
+{
+    return int(std::nearbyint(FDocOffsetX));
+}
+
+int THtDocument::DocOffsetY() const
+{
+    return int(std::nearbyint(FDocOffsetY));
+}
+
+void THtDocument::ConvertAttributesToStyle()
+{
+    static const QStringList Presentational{
+        QStringLiteral("bgcolor"),      QStringLiteral("leftmargin"),  QStringLiteral("rightmargin"),
+        QStringLiteral("bottommargin"), QStringLiteral("topmargin"),   QStringLiteral("align"),
+        QStringLiteral("color"),        QStringLiteral("size"),        QStringLiteral("background"),
+        QStringLiteral("dir"),          QStringLiteral("face"),        QStringLiteral("family"),
+        QStringLiteral("height"),       QStringLiteral("marginwidth"), QStringLiteral("marginheight"),
+        QStringLiteral("nowrap"),       QStringLiteral("text"),        QStringLiteral("valign"),
+        QStringLiteral("width"),        QStringLiteral("wrap"),        QStringLiteral("hspace"),
+        QStringLiteral("vspace")};
+    WalkElements(this, false, [](TElement* E) {
+        THtAttributes* Attrs = E->Attributes();
+        const QString Css = E->HintSelfStyle() + E->VirtualSelfStyle();
+        if (E->Tag().isEmpty() || !Attrs || Attrs->Count() == 0 || Css.isEmpty())
+            return true;
+        const QString Old = E->GetAttribute(u"style");
+        E->SetAttr(QStringLiteral("style"), Old.isEmpty() ? Css : Old + u';' + Css);
+        for (const QString& Name : Presentational)
+            Attrs->ClearAttr(Name);
+        return true;
+    });
+}

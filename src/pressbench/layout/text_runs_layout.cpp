@@ -1,0 +1,294 @@
+// The runs of a text element: preparation, measuring, space runs and the
+// line blocks they give to the container's flow.
+
+#include "pressbench/canvas/canvas_font.h"
+#include "pressbench/canvas/kern_gap_cache.h"
+#include "pressbench/layout/document.h"
+#include "pressbench/layout/element_style.h"
+#include "pressbench/layout/flow.h"
+#include "pressbench/layout/generated_content.h"
+#include "pressbench/layout/layout_services.h"
+#include "pressbench/layout/line_block.h"
+#include "pressbench/layout/text_element.h"
+
+#include <QLocale>
+
+namespace {
+
+// Width of one tab character under tab stops.
+constexpr float TabStopCharWidth = 24;
+// The layout budget is looked at once per this many runs.
+constexpr int BudgetCheckRuns = 64;
+
+bool IsHangul(QChar C)
+{
+    const char16_t U = C.unicode();
+    return (U >= 0xAC00 && U <= 0xD7A3) || (U >= 0x3130 && U <= 0x318F);
+}
+
+bool Preserved(TWhiteSpace WS)
+{
+    return WS == wsPre || WS == wsPreWrap;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Preparation
+
+void TTextElement::CalcBoxes(TFlow* Flow)
+{
+    Empty = Content().isEmpty();
+    if (Empty || !Flow)
+        return;
+    if (!TextFlags.Has(tfTextPrepared))
+        PrepareText();
+    Empty = FText.isEmpty();
+    ApplyTextTransform();
+    ApplyFont(false, 1.0f);
+    MeasureSpaceRuns();
+    AddBlocksToFlow(Flow);
+    Empty = LineBlocks->Count() == 0;
+}
+
+bool TTextElement::CalcLayout() const
+{
+    return FirstRun() != nullptr;
+}
+
+void TTextElement::PrepareText()
+{
+    FText = Content();
+    ApplyTextTransform();
+    TextFlags.Include(tfTextPrepared);
+    PrepareRuns();
+    if (Font)
+        MeasureRuns();
+}
+
+void TTextElement::ApplyTextTransform()
+{
+    const TElementStyle* S = Style();
+    const TCSSTextTransform T = S ? S->TextTransform() : cttNone;
+    if (T != cttLowerCase && T != cttUpperCase)
+        return;
+    const QLocale Locale;
+    const QString Mapped = T == cttLowerCase ? Locale.toLower(FText) : Locale.toUpper(FText);
+    if (Mapped != FText)
+        FText = Mapped;
+}
+
+void TTextElement::PrepareRuns()
+{
+    if (FRuns)
+        FRuns->Clear();
+    else
+        FRuns = std::make_unique<THtTextRuns>();
+    const TElementStyle* S = Style();
+    const bool HangulBreak = !(S && S->CalculatedKeepAll);
+    if (const THtCanvasClass CC = CanvasClass())
+        CC->SplitString(FText, *FRuns, HtTextRunClassOf<THtTextRun>(), HangulBreak);
+    else
+        HtSplitString(FText, *FRuns, HtTextRunClassOf<THtTextRun>(), HangulBreak);
+}
+
+// ---------------------------------------------------------------------------
+// Measuring
+
+float TTextElement::MeasureScale() const
+{
+    return Document && Document->Paged ? float(Document->PrintDPI) / 96.0f : SceneScale();
+}
+
+qint32 TTextElement::PlaceholderDigits() const
+{
+    const qint32 Digits = Document ? Document->PageCountDigits : 0;
+    if (Digits < 1 || !FText.contains(PageCountMark) || !InRunningContext(this))
+        return 0;
+    return std::max(Digits, qint32(DeclaredPageCountDigits(this)));
+}
+
+void TTextElement::MeasureRuns()
+{
+    FKernGaps.clear();
+    const THtCanvasClass CC = CanvasClass();
+    if (!FRuns || FRuns->Count() == 0 || !CC || !Font)
+        return;
+    const float Scale = MeasureScale();
+    const qint32 Digits = PlaceholderDigits();
+    const bool ZeroSize = Font->Height() == 0;
+    for (int i = 0; i < FRuns->Count(); ++i) {
+        if (Document->LayoutBudgetMS != 0 && i % BudgetCheckRuns == BudgetCheckRuns - 1
+            && Document->LayoutBudgetSpent()) {
+            TextFlags.Exclude(tfTextPrepared);
+            return;
+        }
+        THtTextRun* R = FRuns->GetRun(i);
+        if (R->Flags.Has(trfSpace))
+            continue;
+        QString Slice;
+        if (ZeroSize)
+            R->LogicalWidth = 0;
+        else if (Digits > 0 && R->Count >= 5 && ZeroPageCountPlaceholder(Digits, FText, R->Start - 1, R->Count, Slice))
+            R->LogicalWidth = CC->MeasureString(Slice, *Font, TextStyle, Scale, 1, qint32(Slice.size()));
+        else
+            R->LogicalWidth = CC->MeasureString(FText, *Font, TextStyle, Scale, R->Start, R->Count);
+    }
+    if (!ZeroSize)
+        MeasureKernGaps();
+    FRuns->FontScale = SceneScale();
+}
+
+void TTextElement::MeasureKernGaps()
+{
+    const bool Collapse = !Preserved(WhiteSpace());
+    for (int i = 0; i + 1 < FRuns->Count(); ++i) {
+        const float Gap = KernGapBetweenRuns(CanvasClass(), *Font, FText, Collapse, i, *FRuns);
+        if (Gap == 0)
+            continue;
+        THtTextRun* R = FRuns->GetRun(i);
+        if (!R->Flags.Has(trfSpace)) {
+            R->LogicalWidth += Gap;
+            continue;
+        }
+        if (FKernGaps.empty())
+            FKernGaps.assign(std::size_t(FRuns->Count()), 0.0f);
+        FKernGaps[std::size_t(i)] = Gap;
+    }
+}
+
+bool TTextElement::TabStopsApply() const
+{
+    const TBaseElementStyle* CS = Container ? Container->BaseStyle() : nullptr;
+    return CS && CS->TabStops();
+}
+
+void TTextElement::MeasureSpaceRuns()
+{
+    FFirstRunIndex = 0;
+    FLastRunIndex = FRuns ? FRuns->Count() - 1 : -1;
+    if (FLastRunIndex < 0)
+        return;
+    const bool ZeroSize = !Font || Font->Height() == 0;
+    const float Space = ZeroSize ? 0 : Font->SpaceWidth + TextStyle.LetterSpacing + TextStyle.WordSpacing;
+    const bool Tabs = TabStopsApply();
+    const bool Preserve = Preserved(WhiteSpace());
+    const bool KeepsBreaks = WhiteSpace() == wsPreLine;
+    for (int i = FFirstRunIndex; i <= FLastRunIndex; ++i) {
+        THtTextRun* R = FRuns->GetRun(i);
+        if (!R->Flags.Has(trfSpace))
+            continue;
+        const bool TabRun = Tabs && R->Flags.Has(trfTab);
+        if (ZeroSize)
+            R->LogicalWidth = 0;
+        else if (TabRun)
+            R->LogicalWidth = float(R->Count) * TabStopCharWidth;
+        else
+            R->LogicalWidth = R->Flags.Has(trfBlank) && !Preserve ? Space : float(R->Count) * Space;
+        if (!ZeroSize && std::size_t(i) < FKernGaps.size())
+            R->LogicalWidth += FKernGaps[std::size_t(i)];
+        if (!R->Flags.Has(trfBlank) || Preserve || TabRun)
+            continue;
+        // The blanks right after a collapsing run take no room; a forced
+        // break that white-space keeps is no blank to fold away.
+        for (int j = i + 1; j <= FLastRunIndex; ++j) {
+            THtTextRun* N = FRuns->GetRun(j);
+            if (!N->Flags.Has(trfBlank) || (Tabs && N->Flags.Has(trfTab))
+                || (KeepsBreaks && N->Flags.Has(trfLineBreak)))
+                break;
+            N->LogicalWidth = 0;
+            N->Flags.Include(trfHidden);
+            i = j;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Blocks
+
+void TTextElement::AddBlocksToFlow(TFlow* Flow)
+{
+    if (FFirstRunIndex > FLastRunIndex || !LineBlocks)
+        return;
+    const TElementStyle* S = Style();
+    const TVAlign VA = S && S->Display() == dsInline ? S->VerticalAlign() : vaBaseLine;
+    const bool IsBr = Flags.Has(efLineBreak);
+    const bool IsWbr = Tag() == u"wbr";
+    const TWhiteSpace WS = WhiteSpace();
+    const bool Tabs = TabStopsApply();
+    const bool KeepAll = S && S->CalculatedKeepAll;
+    int K = 0;
+    for (int i = FFirstRunIndex; i <= FLastRunIndex; ++i) {
+        const THtTextRun* R = FRuns->GetRun(i);
+        if (R->Flags.Has(trfHidden) && !(R->Flags.Has(trfLineBreak) && Preserved(WS)))
+            continue;
+        THtLineBlock* B = K < LineBlocks->Count() ? LineBlocks->GetBlock(K) : LineBlocks->CreateBlock(this);
+        ++K;
+        B->LogicalWidth = R->LogicalWidth;
+        B->Start = R->Start;
+        B->Bidi = R->Bidi;
+        B->HangMark = false;
+        B->TabTwin = false;
+        ResetIsolation(B);
+        B->LogicalHeight = Font ? Font->LineHeight : 0;
+        B->Ascent = Font ? Font->Ascent : 0;
+        B->VAlign = VA;
+
+        THtTextRunFlags F = R->Flags;
+        qint32 Count = R->Count;
+        const bool Blank = F.Has(trfBlank);
+        F.Include(trfText);
+        if (IsBr) {
+            F.Include(trfLineBreak);
+            B->LogicalWidth = 1.0f;
+        }
+        switch (WS) {
+        case wsNowrap:
+            F.Exclude(trfBreakBefore);
+            F.Exclude(trfBreakAfter);
+            F.Exclude(trfLineBreak);
+            if (Blank) {
+                Count = 1;
+                F.Include(trfCollapsible);
+            }
+            break;
+        case wsPre:
+            F.Exclude(trfBreakBefore);
+            F.Exclude(trfBreakAfter);
+            if (F.Has(trfLineBreak))
+                B->LogicalWidth = 0;
+            break;
+        default:
+            if (WS == wsNormal && !IsBr)
+                F.Exclude(trfLineBreak);
+            if (Blank && WS != wsPreWrap) {
+                if (Tabs && F.Has(trfTab)) {
+                    F.Include(trfCollapsible);
+                } else {
+                    Count = 1;
+                    F.Exclude(trfTab);
+                    if (!IsBr)
+                        F.Include(trfCollapsible);
+                }
+            }
+            if (KeepAll && R->Count == 1 && !F.Has(trfSpace) && R->Start >= 1 && R->Start <= FText.size()
+                && IsHangul(FText.at(R->Start - 1))) {
+                F.Exclude(trfBreakBefore);
+                F.Exclude(trfBreakAfter);
+            }
+            if (WS == wsPreWrap && F.Has(trfLineBreak))
+                B->LogicalWidth = 1.0f;
+            break;
+        }
+        if (IsWbr) {
+            B->LogicalWidth = 0;
+            F.Include(trfBreakAfter);
+        }
+        B->Flags = F;
+        B->Count = Count;
+        if (!Flow->AddBlock(B))
+            --K;
+    }
+    while (LineBlocks->Count() > K)
+        LineBlocks->Delete(LineBlocks->Count() - 1);
+}
