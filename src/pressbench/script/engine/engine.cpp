@@ -6,6 +6,8 @@
 #include "script_console.h"
 #include "statements.h"
 
+#include "pressbench/script/debug/script_debugger.h"
+
 #include <algorithm>
 #include <array>
 #include <mutex>
@@ -18,6 +20,7 @@ THtScriptParser::THtScriptParser(const QString& S, THtScriptProfile AProfile)
 THtScriptParser::THtScriptParser(const QString& S, THtScriptProfile AProfile, THtScriptGlobal* AGlobal)
     : fProfile(AProfile), fScript(S), FVars(&Hooks), FTokenizer(std::make_unique<TScriptTokenizer>(S, this))
 {
+    FLink->Engine = this;
     FMainUnit = FUnits.Add(QStringLiteral("Program"), S);
     FTokenizer->ScriptUnit = FMainUnit->ScriptUnitName();
     FTokenizer->OnError = [this](TScriptTokenizer& Sender, const QString& Message) {
@@ -33,12 +36,16 @@ THtScriptParser::THtScriptParser(const QString& S, THtScriptProfile AProfile, TH
     // Document text gets no handle on the engine or its console.
     if (IsDocumentProfile())
         return;
-    RegisterObject(QStringLiteral("console"), CreateObject(new THtConsole));
+    FConsole = new THtConsole;
+    RegisterObject(QStringLiteral("console"), CreateObject(FConsole));
     SetObj(QStringLiteral("scripter"), this);
 }
 
 THtScriptParser::~THtScriptParser()
 {
+    if (THtScriptDebugger* D = Debugger())
+        D->OnDestroy(*this);
+    DetachTasks();
     // Statements refer to variables and routines; objects may refer to both.
     Tree.reset();
     ScriptObjects.clear();

@@ -24,9 +24,11 @@
 #include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +36,9 @@ class TScriptExpression;
 class TScriptStatementSequence;
 class THtScriptGlobal;
 class THtScriptParser;
+class THtAsync;
+class THtConsole;
+class THtScriptDebugger;
 
 enum THtScriptOption : std::uint8_t
 {
@@ -61,6 +66,15 @@ enum THtScriptDebuggerMode : std::uint8_t
     sdmGotoFirstLine,
     sdmUntilReturn,
     sdmDisabled
+};
+
+// What an engine shares with its background tasks and outlives it: the lock
+// that serialises script execution between threads, and the engine while it
+// lives (nullptr once it is being destroyed).
+struct THtEngineLink
+{
+    std::recursive_mutex Lock;
+    THtScriptParser* Engine = nullptr;
 };
 
 // Supplies the text of a unit named in a `uses` clause (lower-cased name).
@@ -142,9 +156,51 @@ public:
     bool ReleaseObject(QObject* Obj);
     // Stops a running script at its next check; safe from another thread.
     void Halt() { FHalt = true; }
+
+    // Debugging (debug/engine_debugging.cpp). The mode may be set from
+    // another thread than the one running the script.
     THtScriptDebuggerMode DebuggerMode() const { return FDebuggerMode; }
-    void SetDebuggerMode(THtScriptDebuggerMode Mode) { FDebuggerMode = Mode; }
+    // OnPause / OnResume when the mode enters or leaves sdmPaused.
+    void SetDebuggerMode(THtScriptDebuggerMode Mode);
     bool Paused() const { return FDebuggerMode == sdmPaused; }
+    // The instance debugger, else the process-wide default, else nullptr.
+    THtScriptDebugger* Debugger() const;
+    void Continue() { SetDebuggerMode(sdmNone); }
+    void StepOver();
+    void TraceInto();
+    void RunUntilReturn();
+    void RuntoCursor(const QString& AUnitName, int ALine);
+    void RuntoFirstLine();
+    // Breakpoints of the unit named AUnitName (created empty when unknown).
+    THtBreakpoint* AddBreakPoint(const QString& AUnitName, int ALine, int APassCount, const QString& ACondition);
+    void RemoveBreakpoint(const QString& AUnitName, int ALine);
+    void ToggleBreakpoint(const QString& AUnitName, int ALine);
+    bool HasCodeAt(const QString& AUnitName, int ALine);
+    // The variable in the innermost running routine that has one, else the
+    // ordinary lookup; nullptr when unknown.
+    TExVariable* GetDebugVariable(const QString& Name);
+    // Run before every expression evaluation: stepping, breakpoints and the
+    // pause loop.
+    void DebuggerCheckpoint();
+    // An exception leaving an expression evaluation: reported once to the
+    // debugger, which pauses.
+    void ReportException(const Exception& E);
+    // The line, position and unit of the expression being evaluated.
+    int CurrentLine() const;
+    int CurrentPos() const;
+    THtScriptUnit* CurrentExpressionUnit() const;
+
+    // Background tasks (async/). The lock serialises script execution; a
+    // task keeps the link after the engine is gone.
+    const std::shared_ptr<THtEngineLink>& Link() const { return FLink; }
+    std::recursive_mutex& ExecutionLock() const { return FLink->Lock; }
+    // Cancels the pending tasks with the same completion routine, then
+    // files Task.
+    void AddTask(THtAsync* Task);
+    void RemoveTask(THtAsync* Task);
+    // Cancels Obj when it is a pending task; false otherwise.
+    bool CancelTask(const QObject* Obj);
+    THtConsole* Console() const { return FConsole; }
 
     // Units.
     THtScriptUnit* MainUnit() const { return FMainUnit; }
@@ -219,6 +275,7 @@ public:
     bool TolerantMode = false;
     THtGetUnitEvent OnGetUnit;
     std::atomic<bool> FHalt = false;
+    THtScriptDebugger* InstanceDebugger = nullptr;  // not owned
     // Evaluation steps that one Run, RunFunction or Evaluate of a
     // full-profile engine may take in all; negative: no limit.
     std::int64_t StepBudget = -1;
@@ -302,7 +359,26 @@ private:
     THtScriptUnit* FMainUnit = nullptr;
     int UnitNesting = 0;  // units being read one inside the other
     QString FProgramName;
-    THtScriptDebuggerMode FDebuggerMode = sdmNone;
+    std::atomic<THtScriptDebuggerMode> FDebuggerMode = sdmNone;
+    // Where stepping started and where run-to-cursor goes.
+    int FDebugLastExecutedLine = -1;
+    THtScriptUnit* FDebugLastExecutedUnit = nullptr;
+    int FDebugLastStackCount = 0;
+    int fDebugRuntoLine = -1;
+    THtScriptUnit* FDebugRuntoUnit = nullptr;
+    std::mutex FModeLock;  // wakes the pause loop on a mode change
+    std::condition_variable FModeChanged;
+    void RecordStepStart();
+    bool StepStops();
+    bool BreakpointStops();
+    void PauseLoop();
+    THtScriptUnit* UnitOrNew(const QString& AUnitName);
+
+    std::shared_ptr<THtEngineLink> FLink = std::make_shared<THtEngineLink>();
+    std::mutex FTaskLock;
+    std::vector<THtAsync*> FThreads;  // pending tasks, not owned
+    THtConsole* FConsole = nullptr;
+    void DetachTasks();
     std::vector<std::unique_ptr<QObject>> ScriptObjects;
     int EvalDepth = 0;
     int EvalDepthBase = 0;

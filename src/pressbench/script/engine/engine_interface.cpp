@@ -6,6 +6,8 @@
 #include "expression.h"
 #include "statements.h"
 
+#include "pressbench/script/debug/script_debugger.h"
+
 #include "platform/core/format_text.h"
 
 #include <QScopeGuard>
@@ -67,21 +69,29 @@ void THtScriptParser::Compile()
 
 void THtScriptParser::Run()
 {
+    const std::lock_guard Running(ExecutionLock());
     if (!Tree)
         Parse();
     FHalt = false;
     StartStepBudget();
+    FDebugLastExecutedLine = -1;
     fDebugLastExecutedPos = -1;
     ExceptionLine = 0;
     ExceptionLineText.clear();
     ExceptionStack.clear();
+    THtScriptDebugger* D = Debugger();
+    if (D)
+        D->OnRun(*this);
     if (Tree)
         Tree->Run();
     FHalt = false;
+    if (D)
+        D->OnStop(*this);
 }
 
 Variant THtScriptParser::CallFunction(TScriptFunc& Func, std::vector<std::unique_ptr<TExVariable>>& Temps)
 {
+    const std::lock_guard Running(ExecutionLock());
     ExceptionLine = 0;
     ExceptionLineText.clear();
     ExceptionStack.clear();
@@ -114,6 +124,8 @@ std::vector<std::unique_ptr<TExVariable>> ArgumentVariables(THtScriptParser& Eng
 
 Variant THtScriptParser::RunFunction(TScriptFunc& Func, const TVariantArray& Params)
 {
+    if (THtScriptDebugger* D = Debugger(); D && FDebuggerMode != sdmDisabled)
+        D->OnRunFunction(*this, Func, Params);
     auto Temps = ArgumentVariables(*this, Params);
     return CallFunction(Func, Temps);
 }
@@ -159,6 +171,7 @@ Variant THtScriptParser::RunFunctionIfExists(const QString& FuncName, const TVar
 
 Variant THtScriptParser::Evaluate(const QString& Expression)
 {
+    const std::lock_guard Running(ExecutionLock());
     if (TExVariable* V = FVars.GetVariable(Expression))
         return V->Value();
     MainLocalFunc = LocalFunc;

@@ -627,6 +627,9 @@ void TScriptExpression::Parse(THtScriptParser& AParser)
     Tokenizer = AParser.Tokenizer();
     Line = Tokenizer->Line;
     ScriptPos = Tokenizer->ScannerPos();
+    Unit = AParser.CurrentUnit();
+    if (!Tokenizer->IsTemp)
+        Unit->MarkLine(Line, clmExpression);
     FItems.clear();
     fCompiled = false;
     TBuilder(*this, AParser).Run();

@@ -171,6 +171,7 @@ public:
     std::int32_t Line = 0;
     std::int32_t ScriptPos = 0;
     std::int32_t ScriptEnd = 0;
+    THtScriptUnit* Unit = nullptr;  // where the text was parsed
     Variant AssignVar;
 
 private:

@@ -97,6 +97,7 @@ Variant TScriptExpression::Calc()
     THtScriptParser& Engine = Parser();
     EnsureFreeSlots();
     Engine.CurrentExpression = this;
+    Engine.DebuggerCheckpoint();
     if (Engine.FHalt)
         return Variant();
     Engine.fDebugLastExecutedPos = ScriptPos;
@@ -104,6 +105,13 @@ Variant TScriptExpression::Calc()
     const int Last = ItemsCount() - (fIsAssign ? 2 : 1);
     Engine.EnterEvaluation();
     const int OuterBase = std::exchange(fBase, Base);
+    const auto Unwind = [&] {
+        ClearFrom(Base);
+        fBase = OuterBase;
+        Engine.LeaveEvaluation();
+        if (Engine.ExceptionLine == 0)
+            Engine.ExceptionLine = Line;
+    };
     try {
         try {
             for (int i = 0; i <= Last; ++i) {
@@ -135,12 +143,13 @@ Variant TScriptExpression::Calc()
         fBase = OuterBase;
         Engine.LeaveEvaluation();
         return Result;
+    } catch (const Exception& E) {
+        Unwind();
+        Engine.CurrentExpression = this;
+        Engine.ReportException(E);
+        throw;
     } catch (...) {
-        ClearFrom(Base);
-        fBase = OuterBase;
-        Engine.LeaveEvaluation();
-        if (Engine.ExceptionLine == 0)
-            Engine.ExceptionLine = Line;
+        Unwind();
         throw;
     }
 }

@@ -2,12 +2,13 @@
 
 #include "engine.h"
 #include "object_handles.h"
+#include "script_console.h"
+
+#include "pressbench/script/async/script_async.h"
 
 #include "pressbench/script/library/node_objects.h"
 
 #include "platform/core/format_text.h"
-
-#include <QDebug>
 
 #include <algorithm>
 #include <limits>
@@ -238,9 +239,49 @@ void Format(const TArgs& A, Variant& Res)
 
 void Write(const TArgs& A, Variant&)
 {
-    // No debugger is attached to engines yet: the process's debug output.
     for (int k = 0; k < A.Count; ++k)
-        qDebug().noquote() << A.Value(k).ToString();
+        SendConsoleMessage(A.Sender, cmtLog, A.Value(k).ToString());
+}
+
+TScriptFunc* ScriptFunctionArg(const TArgs& A, int K)
+{
+    const Variant V = A.Value(K);
+    auto* Func = V.IsObject() ? qobject_cast<TScriptFunc*>(ObjectHandles::Lookup(V.Handle())) : nullptr;
+    if (!Func)
+        A.Sender.RuntimeError(QStringLiteral("Function expected"));
+    return Func;
+}
+
+// The values a task passes to its routines: the last argument after the
+// first two (an array gives its elements).
+TVariantArray TaskParams(const TArgs& A)
+{
+    if (A.Count <= 2)
+        return {};
+    const Variant V = A.Value(A.Count - 1);
+    return V.IsArray() ? V.Items() : TVariantArray{V};
+}
+
+void Async(const TArgs& A, Variant&)
+{
+    THtAsync::Start(A.Sender, ScriptFunctionArg(A, 0), ScriptFunctionArg(A, 1), 0, TaskParams(A));
+}
+
+void SetTimeout(const TArgs& A, Variant& Res)
+{
+    TScriptFunc* After = ScriptFunctionArg(A, 0);
+    Res = ObjectToVariant(THtAsync::Start(A.Sender, nullptr, After, A.Value(1).ToInt32(), TaskParams(A)));
+}
+
+void ClearInterval(const TArgs& A, Variant&)
+{
+    const Variant V = A.Value(0);
+    if (V.IsEmpty())
+        return;
+    if (!V.IsObject())
+        A.Sender.RuntimeError(QStringLiteral("Variant is not of object type"));
+    if (QObject* Obj = ObjectHandles::Lookup(V.Handle()))
+        A.Sender.CancelTask(Obj);
 }
 
 void Eval(const TArgs& A, Variant& Res)
@@ -395,6 +436,11 @@ void RegisterIntrinsics(THtScriptParser& Global)
         {"FreeAndNil", FreeAndNil, 1, 0, false, "procedure FreeAndNil(var X: TObject)"},
         {"Write", Write, -1, 0, false, "procedure Write(Value [,ValueN])"},
         {"Writeln", Write, -1, 0, false, "procedure Writeln(Value [,ValueN])"},
+        {"Async", Async, -1, 0, false,
+         "function Async(AsyncFunction, AfterFunction: procedure; [Params: array of variant])"},
+        {"SetTimeout", SetTimeout, -1, varObject, false,
+         "function SetTimeout(AFunction: procedure; TimeOut: integer): THtAsync"},
+        {"ClearInterval", ClearInterval, 1, 0, false, "procedure ClearInterval(Async: THtAsync)"},
     };
     for (const TIntrinsicEntry& E : Entries) {
         const TIntrinsic Func = E.Func;

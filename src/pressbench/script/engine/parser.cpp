@@ -3,6 +3,8 @@
 
 #include "parser.h"
 
+#include "pressbench/script/debug/script_debugger.h"
+
 #include "statements.h"
 
 #include <cmath>
@@ -32,6 +34,8 @@ void THtScriptParser::Parse()
         Tok.RaiseErrorFmt(QStringLiteral("Unexpected token %s"), {Tok.Token.Name});
     if (!Tok.IsTemp)
         ParseMainStatements();
+    if (THtScriptDebugger* D = Debugger())
+        D->OnCreate(*this);
 }
 
 void THtScriptParser::ParseHeader()

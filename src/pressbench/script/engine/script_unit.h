@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,28 @@ struct THtScriptWarning
     THtWarningType WarningType = swtWarning;
 };
 
+// What the parser marks on a line of a unit's code-line table.
+enum THtCodeLineMark : std::uint8_t
+{
+    clmNone = 0,
+    clmExpression = 1,
+    clmBreakpoint = 2,  // only in GetLinesAttributes
+    clmExit = 8,
+    clmBreak = 16,
+    clmContinue = 32
+};
+
+struct THtBreakpoint
+{
+    QString ScriptID;
+    QString ScriptUnitName;
+    int Line = 0;       // 0-based
+    int PassCount = 0;  // hits let pass before the first stop
+    int Counter = 0;    // hits so far, across runs
+    QString Condition;  // an expression; empty: none
+    QString LogMessage;
+};
+
 class THtScriptUnit
 {
 public:
@@ -41,6 +64,22 @@ public:
     // The 0-based line of the text split at CR, LF or CR LF; empty when out of range.
     QString GetLine(int Line) const;
 
+    // Each mark replaces the line's previous one.
+    void MarkLine(int ALine, THtCodeLineMark Mark);
+    // Only lines marked as holding an expression count.
+    bool HasCodeAt(int ALine) const;
+    // The code-line table with clmBreakpoint added at every breakpoint.
+    std::vector<std::uint8_t> GetLinesAttributes() const;
+
+    // nullptr, adding nothing, on a line without code or with a breakpoint.
+    THtBreakpoint* AddBreakPoint(int ALine, int APassCount, const QString& ACondition);
+    void RemoveBreakpoint(int ALine);
+    void ToggleBreakpoint(int ALine);
+    bool HasBreakpointAt(int ALine) const { return fBreakpoints.count(ALine) != 0; }
+    THtBreakpoint* GetBreakpointAt(int ALine) const;
+    int BreakpointCount() const { return int(fBreakpoints.size()); }
+    THtBreakpoint* GetBreakpoint(int Index) const;
+
     QString UnitText;
     bool Processed = false;  // read by the parser (also when reading failed)
 
@@ -48,6 +87,8 @@ private:
     QString FUnitName;
     QString fUnitNameLower;
     std::vector<THtScriptWarning> FWarnings;
+    std::vector<std::uint8_t> fCodeLines;
+    std::map<int, std::unique_ptr<THtBreakpoint>> fBreakpoints;
 };
 
 // The units of one engine, in the order they became known.

@@ -12,16 +12,20 @@ void TFlowControlStatement::Parse()
 {
     TScriptTokenizer& Tok = *fParser->Tokenizer();
     NoteStart();
+    THtCodeLineMark Mark = clmExit;
     switch (Tok.Token.ReservedType) {
-    case rtBreak: Kind = erBreak; break;
-    case rtContinue: Kind = erContinue; break;
+    case rtBreak: Kind = erBreak, Mark = clmBreak; break;
+    case rtContinue: Kind = erContinue, Mark = clmContinue; break;
     case rtExit: Kind = erExit; break;
     default: Tok.RaiseError(QStringLiteral("break/continue/exit expected")); return;
     }
+    const int Line = Tok.Line;
     Tok.NextNonSpace();
     if (Kind == erExit && !Tok.Empty && Tok.Token.TokenType == ttBracket)
         ExitExp = ReadExpression();
     EndPos = Tok.Token.EndPos;
+    if (!Tok.IsTemp)
+        fParser->CurrentUnit()->MarkLine(Line, Mark);
 }
 
 TScriptExitResult TFlowControlStatement::Run()

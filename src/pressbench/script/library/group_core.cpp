@@ -148,7 +148,12 @@ void RegisterCoreGroup(TLibraryRegistrar& R)
     R.Global.fFreeMethod->IsDestructor = true;
     THostClassBuilder<THtConsole>(THostRegistry::Instance().AddClass(&THtConsole::staticMetaObject))
         .Constructor<>(QStringLiteral("Create"));
-    R.Class(&THtConsole::staticMetaObject, QStringLiteral("Create()"), capEngine);
+    R.Class(&THtConsole::staticMetaObject, QStringLiteral("Create()"), capEngine)
+        ->SetGenericHandler([](THtScriptParser& Sender, QObject* Instance, const QString& MethodName,
+                               TScriptStack& Params, int StackTop, int AParamCount, bool, Variant&) {
+            auto* Console = qobject_cast<THtConsole*>(Instance);
+            return Console && Console->HandleMember(Sender, MethodName, Params, StackTop, AParamCount);
+        });
     DescribeError<TScriptError>();
     DescribeError<TScriptCustomError>();
     R.Class(&TScriptCustomError::staticMetaObject, QStringLiteral("Create(Message: string)"), capPure,
