@@ -269,8 +269,10 @@ void TGIFTextExtension::SaveToStream(QIODevice& Stream)
 {
     TGIFExtension::SaveToStream(Stream);
     TGIFPlainTextExtensionRec Rec = FPlainTextExtension;
-    for (quint16* Field : {&Rec.Left, &Rec.Top, &Rec.Width, &Rec.Height})
-        *Field = qToLittleEndian(*Field);
+    Rec.Left = qToLittleEndian(quint16(Rec.Left));
+    Rec.Top = qToLittleEndian(quint16(Rec.Top));
+    Rec.Width = qToLittleEndian(quint16(Rec.Width));
+    Rec.Height = qToLittleEndian(quint16(Rec.Height));
     Stream.write(reinterpret_cast<const char*>(&Rec), sizeof(Rec));
     WriteGifTextBlocks(Stream, FText);
 }
@@ -280,8 +282,10 @@ void TGIFTextExtension::LoadFromStream(QIODevice& Stream)
     TGIFExtension::LoadFromStream(Stream);
     TGIFPlainTextExtensionRec Rec{};
     ReadGifExact(Stream, &Rec, sizeof(Rec));
-    for (quint16* Field : {&Rec.Left, &Rec.Top, &Rec.Width, &Rec.Height})
-        *Field = qFromLittleEndian(*Field);
+    Rec.Left = qFromLittleEndian(quint16(Rec.Left));
+    Rec.Top = qFromLittleEndian(quint16(Rec.Top));
+    Rec.Width = qFromLittleEndian(quint16(Rec.Width));
+    Rec.Height = qFromLittleEndian(quint16(Rec.Height));
     FPlainTextExtension = Rec;
     ReadGifTextBlocks(Stream, FText);
 }

@@ -203,8 +203,10 @@ void THtGIFFrame::LoadFromStream(QIODevice& Stream)
     ReadGifExact(Stream, &Descriptor, sizeof(Descriptor));
     if (Descriptor.Separator != ',')
         throw EHtGIFException(QStringLiteral("Invalid GIF data"));
-    for (quint16* Field : {&Descriptor.Left, &Descriptor.Top, &Descriptor.Width, &Descriptor.Height})
-        *Field = qFromLittleEndian(*Field);
+    Descriptor.Left = qFromLittleEndian(quint16(Descriptor.Left));
+    Descriptor.Top = qFromLittleEndian(quint16(Descriptor.Top));
+    Descriptor.Width = qFromLittleEndian(quint16(Descriptor.Width));
+    Descriptor.Height = qFromLittleEndian(quint16(Descriptor.Height));
     if (Descriptor.Width == 0 || Descriptor.Height == 0) {
         Descriptor.Width = quint16(FImage->Width());
         Descriptor.Height = quint16(FImage->Height());
@@ -287,8 +289,10 @@ void THtGIFFrame::SaveToStream(QIODevice& Stream)
     }
     FImageDescriptor.PackedFields = quint8(Packed);
     TGIFImageDescriptor Descriptor = FImageDescriptor;
-    for (quint16* Field : {&Descriptor.Left, &Descriptor.Top, &Descriptor.Width, &Descriptor.Height})
-        *Field = qToLittleEndian(*Field);
+    Descriptor.Left = qToLittleEndian(quint16(Descriptor.Left));
+    Descriptor.Top = qToLittleEndian(quint16(Descriptor.Top));
+    Descriptor.Width = qToLittleEndian(quint16(Descriptor.Width));
+    Descriptor.Height = qToLittleEndian(quint16(Descriptor.Height));
     Stream.write(reinterpret_cast<const char*>(&Descriptor), sizeof(Descriptor));
     FColorTable.SaveToStream(Stream);
     Compress(Stream);
