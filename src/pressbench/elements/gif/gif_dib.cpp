@@ -66,12 +66,19 @@ THtGIFPixelFormat FormatOfBitCount(int BitCount)
     }
 }
 
+// Unknown depths (0 among them) read as 24 bits, so rows have a size.
+int KnownBitCount(int BitCount)
+{
+    return FormatOfBitCount(BitCount) == gpf24bit ? 24 : BitCount;
+}
+
 }  // namespace
 
 void THtGifImage::ConvertDIB(QIODevice& ST, QByteArray& Data, bool Flip, bool Transparent)
 {
     const qint64 P0 = ST.pos();
     TDIBHeader H = ReadDIBHeader(ST);
+    H.BitCount = KnownBitCount(H.BitCount);
     const qint64 BytesLeft = std::max<qint64>(ST.size() - P0, 0);
     if (H.Width == 0 || H.Height == 0)
         throw EHtGIFException(QStringLiteral("Invalid image dimensions"));

@@ -82,7 +82,12 @@ public:
     void SetTransparentColor(quint32 Color);
     bool UserInput() const { return (FGCExtension.PackedFields & 0x02) != 0; }
     void SetUserInput(bool Value);
-    TFrameDisposalMethod Disposal() const { return TFrameDisposalMethod((FGCExtension.PackedFields >> 2) & 7); }
+    // Values 4 to 7 are reserved: they read as unspecified, the bits stay as stored.
+    TFrameDisposalMethod Disposal() const
+    {
+        const int Value = (FGCExtension.PackedFields >> 2) & 7;
+        return Value <= fdmPreviousFrame ? TFrameDisposalMethod(Value) : fdmUnspecified;
+    }
     void SetDisposal(int Value);
 
 private:

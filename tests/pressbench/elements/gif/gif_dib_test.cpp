@@ -254,6 +254,8 @@ TEST(GifDib, HostileHeaders)
         {"WiderThanAGif", Write(Huge), "Invalid image size"},
         {"ZeroWidth", Write(TDib{40, 0, 1, 24, 0, 0, {}, {}, {}}), "Invalid image dimensions"},
         {"RowsCappedByTheBytesLeft", Write(Tall), ""},
+        // no depth reads as 24 bits, so the row cap holds for it too
+        {"NoDepthRowsCapped", Write(TDib{40, 10000, 100000, 0, 0, 0, {}, {}, {{1, 2, 3}}}), ""},
         {"CutHeader", QByteArray("\x28\x00\x00\x00\x02", 5), "Invalid image dimensions"},
         {"NegativeWidth", Write(TDib{40, -5, 1, 8, 0, 0, GreyPalette(256), {}, {{1}}}), "Invalid image size"},
     };

@@ -98,6 +98,8 @@ TEST(GifExtensions, TransparentIndexRules)
     GCE->SetUserInput(true);
     EXPECT_EQ(GCE->Disposal(), fdmPreviousFrame);
     EXPECT_TRUE(GCE->UserInput());
+    GCE->SetDisposal(7);  // reserved by the format
+    EXPECT_EQ(GCE->Disposal(), fdmUnspecified);
     delete GCE;
     EXPECT_EQ(Frame->GraphicControlExtension(), nullptr);
     EXPECT_EQ(Frame->Extensions().Count(), 0);
