@@ -38,6 +38,7 @@ public:
     }
 
     QByteArray Finish() { return FDevice.Writer().Finish(); }
+    TEmfWriter& Writer() { return FDevice.Writer(); }
 
 protected:
     QPaintDevice* PaintDevice() override { return &FDevice; }
@@ -71,4 +72,12 @@ QByteArray CloseEnhMetaFile(HDC DC)
     }
     DeleteDC(DC);
     return Bytes;
+}
+
+TEmfWriter* gdi::MetafileWriter(HDC DC)
+{
+    TGdiDC* D = gdi::DC(DC);
+    if (!D || D->DCKind != OBJ_ENHMETADC)
+        return nullptr;
+    return &static_cast<TGdiEmfSurface&>(D->Surface()).Writer();
 }

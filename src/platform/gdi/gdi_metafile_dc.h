@@ -19,3 +19,10 @@ HDC CreateEnhMetaFile(QSize Size, double Dpi = 96);
 // Ends the recording, deletes the DC and answers the file bytes (empty for
 // a handle that is no metafile DC).
 QByteArray CloseEnhMetaFile(HDC DC);
+
+class TEmfWriter;
+namespace gdi {
+// The record writer of a metafile DC (null for any other DC): DrawText
+// writes font and text records there instead of outlines.
+TEmfWriter* MetafileWriter(HDC DC);
+}  // namespace gdi

@@ -14,6 +14,7 @@
 #include <QPen>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <QTransform>
 #include <QtGlobal>
 
@@ -61,6 +62,11 @@ public:
     // Removes the clip.
     void ResetClip();
 
+    // Text records: a logical font (em height when Height < 0) in a slot,
+    // and UTF-16 text at Reference with one advance per character.
+    quint32 CreateFont(qint32 Height, qint32 Weight, bool Italic, bool StrikeOut, const QString& FaceName);
+    void ExtTextOut(QPoint Reference, quint32 Options, const QString& Text, const std::vector<qint32>& Dx);
+
     // Src of Image drawn into Dest (logical units) with StretchDIBits:
     // opaque images as 24-bit rows, images with alpha as PNG bits (drawn
     // source-over by our player).
@@ -88,3 +94,9 @@ private:
 // (header, the bitmap, end of file): a picture of the image's pixel size at
 // Dpi. Empty bytes for a null image.
 QByteArray WriteBitmapEmf(const QImage& Image, double Dpi = 96);
+
+// A placeable WMF holding Image as one StretchDIB record (24-bit rows) that
+// fills a picture of Size logical units at UnitsPerInch; empty bytes for a
+// null image. Raises EMetafileError when Size does not fit 16-bit
+// coordinates.
+QByteArray WriteBitmapWmf(const QImage& Image, QSize Size, quint16 UnitsPerInch = 96);

@@ -7,6 +7,8 @@
 
 TFontExistsHook FontExistsHook = nullptr;
 TFamilyResolveHook FamilyResolveHook = nullptr;
+TFamilyReplacementHook FamilyReplacementHook = nullptr;
+THanFamiliesHook HanFamiliesHook = nullptr;
 
 bool FamilyResolveOn()
 {
@@ -239,6 +241,13 @@ std::int32_t THtFont::Weight() const
         if (FStyle.Contains(Style))
             return Value;
     return 400;
+}
+
+bool DecodeStyleSuffix(QString& FaceName, THtFontStyles& AStyle)
+{
+    const qsizetype Length = FaceName.size();
+    ReadStyleSuffix(FaceName, AStyle);
+    return FaceName.size() != Length;
 }
 
 void THtFont::DecodeFontName(const QString& AName, QString& AFamily, THtFontStyles& AStyle, THtFontStretch& AStretch)

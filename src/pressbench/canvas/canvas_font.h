@@ -70,6 +70,17 @@ using TFontExistsHook = bool (*)(const QString& Family);
 using TFamilyResolveHook = QString (*)(const QStringList& Families);
 extern TFontExistsHook FontExistsHook;
 extern TFamilyResolveHook FamilyResolveHook;
+// The font-fallback unit's name of FontExistsHook: one variable per role.
+inline TFontExistsHook& FamilyInstalledHook = FontExistsHook;
+// Resolves a family list in a mode (0 replacement for the list, 1 condensed
+// replacement of the first family, 2 last resort for the last family);
+// answers an empty Result when it has nothing.
+using TFamilyReplacementHook = void (*)(const QStringList& Families, quint8 Mode, QString& Result);
+extern TFamilyReplacementHook FamilyReplacementHook;
+// The families to try for a Han character in a locale, most wanted first;
+// empty when the caller should keep its own ladder.
+using THanFamiliesHook = void (*)(char16_t CodePoint, const QString& Locale, QStringList& Families);
+extern THanFamiliesHook HanFamiliesHook;
 // The element styles of layout resolve family lists only when this is True.
 bool FamilyResolveOn();
 
@@ -96,6 +107,11 @@ struct TFamilyStyleSuffix
 const TFamilyWeightSuffix* MatchWeightSuffix(QStringView LowerName);
 const TFamilyStretchSuffix* MatchStretchSuffix(QStringView LowerName);
 const TFamilyStyleSuffix* MatchStyleSuffix(QStringView LowerName);
+// The style-suffix decoder: while FamilyInstalledHook is set, a style word
+// at the end of FaceName that is not part of an installed family is taken
+// off (the rest trimmed right) and its bold and italic bits added to
+// AStyle; True when the name changed.
+bool DecodeStyleSuffix(QString& FaceName, THtFontStyles& AStyle);
 // The style bit of a CSS weight of the weight table (none for 400).
 void AddWeightStyle(int Weight, THtFontStyles& AStyle);
 

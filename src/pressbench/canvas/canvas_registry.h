@@ -30,6 +30,8 @@ using TFontSubstitutionHook = void (*)(const QString& Family, int GenericCode, i
                                        void* ExtraData);
 // Installed by the back-ends' font-fallback wiring; null otherwise.
 extern TFontSubstitutionHook FontSubstitutionHook;
+// The font-fallback unit's name of the same variable.
+inline TFontSubstitutionHook& FamilySubstituteHook = FontSubstitutionHook;
 
 // The family tried first for the generic family monospace.
 inline constexpr QStringView PreferredMonospaceFace = u"Consolas";

@@ -1,11 +1,12 @@
 #include "gdi_test_support.h"
 
+#include "../metafile/metafile_play.h"
+
 #include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_metafile_dc.h"
 #include "platform/gdi/gdi_paths.h"
 #include "platform/gdi/gdi_shapes.h"
 #include "platform/metafile/mf_file.h"
-#include "platform/metafile/mf_player.h"
 
 #include <uemf.h>
 
@@ -18,15 +19,6 @@
 using GdiMetafileDC = TGdiTest;
 
 namespace {
-
-QImage Play(const QByteArray& Data, QSize Size)
-{
-    QImage Image(Size, QImage::Format_ARGB32_Premultiplied);
-    Image.fill(Qt::white);
-    QPainter P(&Image);
-    TMetafilePlayer::Play(TMetafile::FromBytes(Data), P, QRectF(QPointF(0, 0), Size));
-    return Image;
-}
 
 // A page: a red square under a transform, a clipped blue band, a
 // translucent bitmap and a gradient.

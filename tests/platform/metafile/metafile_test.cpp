@@ -2,6 +2,7 @@
 #include "platform/metafile/mf_player.h"
 
 #include "emf_builder.h"
+#include "metafile_play.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,15 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QImage Play(const QByteArray& Data, QSize Size)
-{
-    QImage Image(Size, QImage::Format_ARGB32_Premultiplied);
-    Image.fill(Qt::white);
-    QPainter P(&Image);
-    TMetafilePlayer::Play(TMetafile::FromBytes(Data), P, QRectF(QPointF(0, 0), Size));
-    return Image;
-}
 
 QByteArray RedSquare()
 {

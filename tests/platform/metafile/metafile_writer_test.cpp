@@ -2,6 +2,8 @@
 #include "platform/metafile/mf_player.h"
 #include "platform/metafile/mf_writer.h"
 
+#include "metafile_play.h"
+
 #include <uemf.h>
 
 #include <QImage>
@@ -10,15 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QImage Play(const QByteArray& Data, QSize Size)
-{
-    QImage Image(Size, QImage::Format_ARGB32_Premultiplied);
-    Image.fill(Qt::white);
-    QPainter P(&Image);
-    TMetafilePlayer::Play(TMetafile::FromBytes(Data), P, QRectF(QPointF(0, 0), Size));
-    return Image;
-}
 
 std::vector<quint32> Types(const QByteArray& Data)
 {

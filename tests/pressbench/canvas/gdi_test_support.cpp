@@ -1,5 +1,8 @@
 #include "gdi_test_support.h"
 
+#include <QFileInfo>
+#include <QProcess>
+
 TGdiBitmapScene::TGdiBitmapScene(qint32 AWidth, qint32 AHeight)
 {
     Bitmap.Create(AWidth, AHeight, true);
@@ -29,4 +32,21 @@ int TGdiBitmapScene::InkInColumn(int X, int A, int B) const
     for (int y = A; y <= B; ++y)
         Count += Pixel(X, y) != QColor(Qt::white);
     return Count;
+}
+
+std::unique_ptr<THtFontGDI> MakeGdiFont(THtFontCollection* Owner, const QString& Family, float Height,
+                                        THtFontStyles Style)
+{
+    auto Font = std::make_unique<THtFontGDI>();
+    Font->Create(Owner, Family, Height, Style);
+    return Font;
+}
+
+void MakeGdiFixtureFont(const QString& Path, const QStringList& Args)
+{
+    const QString Script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/gdi_font_fixtures.py");
+    QProcess Python;
+    Python.start(QStringLiteral("/usr/bin/python3"), QStringList{Script, Path} + Args);
+    EXPECT_TRUE(Python.waitForFinished(60000));
+    EXPECT_EQ(Python.exitCode(), 0) << Python.readAllStandardError().toStdString();
 }

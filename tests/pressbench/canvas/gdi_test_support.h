@@ -5,11 +5,15 @@
 
 #include "platform/gdi/gdi_objects.h"
 #include "pressbench/canvas/gdi/canvas_gdi.h"
+#include "pressbench/canvas/gdi/font_gdi.h"
 #include "pressbench/canvas/gdiplus/bitmap_gp.h"
 
 #include <QColor>
+#include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 struct TGdiBitmapScene
 {
@@ -35,3 +39,11 @@ protected:
 private:
     quint32 FStart = 0;
 };
+
+// A GDI font of the family and height, owned by the caller.
+std::unique_ptr<THtFontGDI> MakeGdiFont(THtFontCollection* Owner, const QString& Family, float Height,
+                                        THtFontStyles Style = {});
+
+// Runs gdi_font_fixtures.py of the tests' folder: a font file at Path made
+// from the script's arguments after the output path.
+void MakeGdiFixtureFont(const QString& Path, const QStringList& Args);

@@ -257,6 +257,16 @@ TEST_F(GdiPlusText, UnknownFamilyReportsTheFamilyUsed)
     EXPECT_GT(F.LineHeight, F.Ascent);
 }
 
+// Heights from style sheets can be absurd; the face still realises.
+TEST_F(GdiPlusText, AbsurdHeightsRealise)
+{
+    for (const float Height : {1.5e12f, 0.01f}) {
+        THtFontGP& F = Font(QStringLiteral("DejaVu Sans"), Height);
+        EXPECT_EQ(F.Family(), QStringLiteral("DejaVu Sans")) << Height;
+        EXPECT_GT(F.Ascent, 0) << Height;
+    }
+}
+
 TEST_F(GdiPlusText, StrokeOfTheFillColourDrawsFilledGlyphs)
 {
     THtFontGP& F = Font(QStringLiteral("DejaVu Sans"), 28);

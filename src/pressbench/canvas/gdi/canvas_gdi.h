@@ -17,8 +17,7 @@
 // (canvas_gdi.cpp), shapes and strokes (canvas_gdi_shapes.cpp), images,
 // bitmaps, shadows, blur and form controls (canvas_gdi_images.cpp), class
 // operations (canvas_gdi_class.cpp), path fills and brush strokes
-// (gdi_fills.cpp). Text is not drawn by this back-end yet: DrawString,
-// DrawStringEx, MeasureString and FontClass are the base canvas's.
+// (gdi_fills.cpp), text (text_gdi.cpp) with THtFontGDI fonts (font_gdi.cpp).
 
 #include "platform/gdi/gdi_types.h"
 #include "platform/graphics/gfx_target.h"
@@ -28,11 +27,14 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 class TGfxGraphics;
 class THtBitmapGP;
+class THtFontGDI;
 class THtPathGDI;
+struct TGdiPreparedText;
 
 struct THtCanvasGDIClassInfo : THtCanvasClassInfo
 {
@@ -42,12 +44,13 @@ struct THtCanvasGDIClassInfo : THtCanvasClassInfo
     // Created empty on the first call, freed by the unit's shut-down.
     THtStringList<>& AllFonts() const override;
     THtPenClass PenClass() const override;             // THtPenGDI
+    THtFontClass FontClass() const override;           // THtFontGDI
     THtImageClass ImageClass() const override;         // THtImageGDI
     THtPathClass PathClass() const override;           // THtPathGDI
     THtCanvasClass PrintCanvasClass() const override;  // THtMetaCanvasGDI
     THtBitmapClass BitmapClass() const override;       // THtBitmapGP
-    // One collection of this class for the process, created on the first
-    // call, freed by the unit's shut-down.
+    // One THtFontCollectionGDI of this class for the process, created on
+    // the first call, freed by the unit's shut-down.
     THtFontCollection* SharedFontCollection() const override;
     std::unique_ptr<THtFontCollection> CreateFontCollection() const override;
     // hcfNeedBuffer, hcfCacheTextWidth, hcfScaleCanvasDrawing,
@@ -58,6 +61,11 @@ struct THtCanvasGDIClassInfo : THtCanvasClassInfo
     QByteArray ImageListItemtoBytes(QObject* ImageList, qint32 Index) const override;
     // "Font Awesome 5 Free" (any case) becomes "Font Awesome 5 Free Solid".
     void DecodeFontFamily(QString& Family) const override;
+    // Font must be a THtFontGDI (else EHtInvalidCast): the prepared range
+    // placed in the font's DC, scaled from font units, plus letter spacing
+    // per character (text_gdi.cpp).
+    float MeasureString(const QString& s, const THtFont& Font, const THtTextStyle& TextStyle, float Scale,
+                        qint32 AFirstChar, qint32 ALength) const override;
     // Path must be a THtPathGDI (else EHtInvalidCast): its region at the
     // rounded point.
     bool PointInPath(float X, float Y, THtPath& Path) const override;
@@ -110,6 +118,16 @@ public:
     void DrawCheck(const TRectF& R, qint32 DPI, bool Checked, bool Active, bool HOver, bool Disabled) override;
     void DrawRadio(const TRectF& R, qint32 DPI, bool Checked, bool Active, bool HOver, bool Disabled) override;
     void DrawButton(const TRectF& R, qint32 DPI, bool Checked, bool Active, bool HOver, bool Disabled) override;
+    // Fonts must be THtFontGDI (else EHtInvalidCast). Placed glyphs where
+    // the font has them all, else DrawText with fallback faces; nothing for
+    // a fully transparent colour (text_gdi.cpp).
+    void DrawString(const QString& s, const TRectF& R, const THtFont& Font, const THtTextStyle& TextStyle,
+                    qint32 AFirstChar, qint32 ALength) override;
+    // ASpacing: extra advance per 1-based character position of s; fill
+    // and stroke are not used (the text is drawn in the style's colour).
+    void DrawStringEx(const QString& s, const TRectF& R, const THtFont& Font, const THtTextStyle& TextStyle,
+                      std::span<const float> ASpacing, THtBrush* AFill, THtPen* AStroke, qint32 AFirstChar,
+                      qint32 ALength) override;
 
     // A 2 x 2 part of zeros becomes a 0.000001 scale.
     void MatrixTransform(const THtMatrixData& M, bool Add) override;
@@ -164,6 +182,20 @@ private:
     // paged.
     bool DrawThemedControl(TThemeControl Control, const TRectF& R, bool Grow, bool Checked, bool Active, bool HOver,
                            bool Disabled);
+    void DrawGdiText(const QString& s, const TRectF& R, const THtFont& Font, const THtTextStyle& TextStyle,
+                     std::span<const float> Spacing, bool Ex, qint32 AFirstChar, qint32 ALength);
+    // The tall-run route of a tall-cell font: runs in visual order, the
+    // missing ones in their substitute face on the font's baseline; false
+    // when the text does not split.
+    bool DrawTallRuns(const QString& Text, const THtFontGDI& F, bool RTL, double Spacing, quint32 Format);
+    // The routes for a run the font lacks glyphs of, in order: the map
+    // painter with the measuring font, the tall runs, the linked-font
+    // route, metafile replay; False when none drew it.
+    bool DrawMissingRun(const QString& Text, const THtFontGDI& F, const TRectF& R, const THtTextStyle& TextStyle,
+                        const std::vector<float>& Extra, double Spacing, quint32 Format);
+    // One prepared run in font units under the text matrix.
+    void DrawGdiRun(const TGdiPreparedText& P, const THtFontGDI& F, const TRectF& R, const THtTextStyle& TextStyle,
+                    const std::vector<float>& Extra, bool Ex, quint32 Format);
 
     std::vector<qint32> StateStack;  // SaveDC index per open SaveState, 0 when none taken yet
     bool FSmoothing = false;

@@ -1,6 +1,8 @@
 #include "platform/gdi/gdi_objects.h"
 #include "pressbench/canvas/font_collection.h"
 #include "pressbench/canvas/gdi/canvas_gdi.h"
+#include "pressbench/canvas/gdi/font_collection_gdi.h"
+#include "pressbench/canvas/gdi/font_gdi.h"
 #include "pressbench/canvas/gdi/gdi_convert.h"
 #include "pressbench/canvas/gdi/image_gdi.h"
 #include "pressbench/canvas/gdi/meta_canvas_gdi.h"
@@ -46,6 +48,11 @@ THtPenClass THtCanvasGDIClassInfo::PenClass() const
     return THtPenGDI::StaticClass();
 }
 
+THtFontClass THtCanvasGDIClassInfo::FontClass() const
+{
+    return THtFontGDI::StaticClass();
+}
+
 THtImageClass THtCanvasGDIClassInfo::ImageClass() const
 {
     return THtImageGDI::StaticClass();
@@ -69,13 +76,13 @@ THtBitmapClass THtCanvasGDIClassInfo::BitmapClass() const
 THtFontCollection* THtCanvasGDIClassInfo::SharedFontCollection() const
 {
     if (!SharedCollection())
-        SharedCollection() = std::make_unique<THtFontCollection>(this, true);
+        SharedCollection() = std::make_unique<THtFontCollectionGDI>(this, true);
     return SharedCollection().get();
 }
 
 std::unique_ptr<THtFontCollection> THtCanvasGDIClassInfo::CreateFontCollection() const
 {
-    return std::make_unique<THtFontCollection>(this, false);
+    return std::make_unique<THtFontCollectionGDI>(this, false);
 }
 
 THtCanvasFlags THtCanvasGDIClassInfo::GetFlags() const

@@ -294,7 +294,8 @@ void THtPathGDI::AddRoundRect(float X, float Y, float w, float h, float RadiusX,
     const qint32 EW = GdiRound(2 * RadiusX);
     const qint32 EH = GdiRound(2 * RadiusY);
     Win32Check(RoundRect(FDevice.TempDC, R.Left, R.Top, R.Right, R.Bottom, EW, EH));
-    NoteShortcut(R, EW, EH, true);
+    // The replayed shortcut leaves out the clip path's extra unit.
+    NoteShortcut(RECT{R.Left, R.Top, R.Right - fCD, R.Bottom - fCD}, EW, EH, true);
     FCustomPath->AddRoundRect(X, Y, w, h, RadiusX, RadiusY);
 }
 

@@ -42,10 +42,11 @@ QString TrimFaceName(const QString& Name)
 }
 
 // Qt sizes faces in whole pixels; the glyph runs keep the exact height.
+// Sizes from style sheets can be absurd: the face stays within 1 to 65535.
 QFont MakeFace(const QString& Family, float Pixels, bool Bold, bool Italic)
 {
     QFont Face(Family);
-    Face.setPixelSize(std::max(1, qRound(Pixels)));
+    Face.setPixelSize(Pixels >= 1 ? int(std::lround(std::min(Pixels, 65535.0f))) : 1);
     Face.setBold(Bold);
     Face.setItalic(Italic);
     return Face;
