@@ -1,5 +1,7 @@
 #include "platform/image/picture_kinds.h"
 
+#include "platform/image/picture_formats.h"
+
 #include <QBuffer>
 #include <QIODevice>
 #include <QImageReader>
@@ -94,6 +96,16 @@ QSize PictureSize(const QByteArray& Data)
     QBuffer Buffer;
     Buffer.setData(Data);
     Buffer.open(QIODevice::ReadOnly);
+    if (const TPictureFormat* Format = PictureFormats().FindByContent(Buffer)) {
+        QImage None;
+        TPictureReadParams Params;
+        try {
+            Format->Reader(Buffer, None, Params, true);
+        } catch (const Exception&) {
+            return {};
+        }
+        return QSize(Params.Width, Params.Height);
+    }
     QImageReader Reader(&Buffer);
     return Reader.canRead() ? Reader.size() : QSize();
 }
@@ -103,9 +115,20 @@ QImage LoadPicture(const QByteArray& Data)
     QBuffer Buffer;
     Buffer.setData(Data);
     Buffer.open(QIODevice::ReadOnly);
+    QImage Image;
+    // formats that units added (metafiles) come before QImage's own readers
+    if (const TPictureFormat* Format = PictureFormats().FindByContent(Buffer)) {
+        TPictureReadParams Params;
+        try {
+            Format->Reader(Buffer, Image, Params, false);
+        } catch (const Exception& E) {
+            throw EPictureError(QStringLiteral("Cannot read the picture: ") + E.Message());
+        }
+        CheckPictureSize(Image.size());
+        return Image;
+    }
     QImageReader Reader(&Buffer);
     CheckPictureSize(Reader.size());
-    QImage Image;
     if (!Reader.read(&Image))
         throw EPictureError(QStringLiteral("Cannot read the picture: ") + Reader.errorString());
     CheckPictureSize(Image.size());

@@ -6,8 +6,11 @@
 #include "snippetry/mail/file_mail_msg_request.h"
 #include "snippetry/options/project_data.h"
 #include "snippetry/options/project_globals.h"
+#include "snippetry/tasks/html_emf_task.h"
 #include "snippetry/tasks/mail_eml_task.h"
 #include "snippetry/tasks/mail_html_task.h"
+#include "snippetry/tasks/metafile_format.h"
+#include "snippetry/tasks/pdf_combine.h"
 #include "snippetry/wizard/about_box.h"
 #include "snippetry/wizard/app_exceptions.h"
 #include "snippetry/wizard/code_wizard_form.h"
@@ -80,6 +83,9 @@ int RunSnippetry(const QStringList& Arguments)
     RegisterFileMailMsgRequest();
     RegisterMailHTMLTask();
     RegisterMailEMLTask();
+    RegisterHTMLEMFTask();
+    RegisterMetafileFormat();
+    RegisterPDFCombine();
     RegisterAboutBox();
 
     TMainForms Forms;

@@ -354,6 +354,12 @@ void TCustomTask::ClearCombineFiles()
     FCombineFiles.reset();
 }
 
+void TCustomTask::RemoveCombineFile(const QString& FileName)
+{
+    if (FCombineFiles)
+        std::erase_if(*FCombineFiles, [&](const TCombineFile& File) { return File.FileName == FileName; });
+}
+
 void TCustomTask::SetFileIndex(int Value)
 {
     FFileIndex = Value;

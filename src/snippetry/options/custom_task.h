@@ -188,6 +188,9 @@ public:
     void PackFiles(TZipMethod Method);
     // Deletes the intermediate files and forgets them.
     void ClearCombineFiles();
+    // Forgets the intermediate file FileName without deleting it (a combine
+    // made it the result).
+    void RemoveCombineFile(const QString& FileName);
 
     // --- properties
     int ProgressStep() const { return FProgressStep; }

@@ -50,7 +50,9 @@ TMailConvertType TMailTask::ConvertTypeToOutputFormat(TMailConvertType ConvertTy
     case mctRTF:
     case mctXLS:
     case mctTIFF:
-    case mctJPEG: return ConvertType;
+    case mctJPEG:
+    // The embedded converters make EMF pictures too (a PDF's first page).
+    case mctEMF: return ConvertType;
     case mctXPS: return mctPDF;
     default: throw Exception(QStringLiteral("Assertion failure"));
     }

@@ -196,10 +196,7 @@ bool TMailTask::CanConvertAttachDocument(const IMailAttachPtr& Attach)
     const TMailConvertType Type = FMailProperties->ConvertType();
     if ((Type >= mctEMF && Type != mctXPS) || Attach->AsMailMessage())
         return false;
-    // The mail option set converts no attachment kind itself, so the
-    // embedded converters are never reached from here.
-    constexpr bool OptionsConvertAttach = false;
-    return OptionsConvertAttach
+    return FMailProperties->CanConvertAttach(Attach)
            && TEmbeddedConverters::CanConvert(Attach->FileName(),
                                               ConvertTypeToOutputFormat(FMailProperties->AttachConvertType()));
 }

@@ -97,17 +97,6 @@ private:
     qsizetype P = 0;
 };
 
-int HexDigit(char C)
-{
-    if (C >= '0' && C <= '9')
-        return C - '0';
-    if (C >= 'a' && C <= 'f')
-        return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F')
-        return C - 'A' + 10;
-    return -1;
-}
-
 bool SameText(const QString& A, const QString& B)
 {
     return A.compare(B, Qt::CaseInsensitive) == 0;
@@ -143,8 +132,8 @@ QString PercentDecodeReference(const QString& R)
             Out += '%';
             I += 2;
         } else {
-            const int Hi = I + 2 < In.size() ? HexDigit(In[I + 1]) : -1;
-            const int Lo = I + 2 < In.size() ? HexDigit(In[I + 2]) : -1;
+            const int Hi = I + 2 < In.size() ? HexDigitValue(QLatin1Char(In[I + 1])) : -1;
+            const int Lo = I + 2 < In.size() ? HexDigitValue(QLatin1Char(In[I + 2])) : -1;
             // Anything but two hex digits is copied with what follows.
             Out += Hi >= 0 && Lo >= 0 ? QByteArray(1, static_cast<char>(Hi * 16 + Lo)) : In.mid(I, 3);
             I += 3;

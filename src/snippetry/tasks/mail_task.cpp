@@ -1,6 +1,7 @@
 #include "snippetry/tasks/mail_task.h"
 
 #include "snippetry/foundation/custom_info.h"
+#include "snippetry/foundation/file_list.h"
 #include "snippetry/foundation/file_names.h"
 #include "snippetry/foundation/file_routines.h"
 #include "snippetry/foundation/message_bus.h"
@@ -118,6 +119,18 @@ TTaskResult TMailTask::Convert(const QString& Source, const QString& Dest, void*
     return DoConvert(Source, Dest, CustomInfo);
 }
 
+TFileListInfo* TMailTask::NewSourceMailInfo(void* CustomInfo)
+{
+    // Only the entry of a source of our own list, which then owns it.
+    TFileList& List = FMailProperties->List();
+    const int Index = FileIndex();
+    if (Index < 0 || Index >= List.Count() || List.CustomInfo(Index) != CustomInfo)
+        return nullptr;
+    auto* Info = new TFileListInfo;
+    List.SetInfo(Index, MailInfoName, Info);
+    return Info;
+}
+
 TTaskResult TMailTask::RequestMessage()
 {
     FMsg = FMailInfo->Msg;
@@ -152,6 +165,8 @@ TTaskResult TMailTask::DoConvert(const QString& Source, const QString& Dest, voi
     FMailInfo = CustomInfo
                     ? static_cast<TFileListInfo*>(FindCustomInfo(static_cast<PCustomInfo>(CustomInfo), MailInfoName))
                     : nullptr;
+    if (!FMailInfo && CustomInfo)
+        FMailInfo = NewSourceMailInfo(CustomInfo);
     if (!FMailInfo)
         return ShowWrongProduct(Source);
     std::static_pointer_cast<TAttachNameGenerator>(FAttachNameGenerator)->Clear();

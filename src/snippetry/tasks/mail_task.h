@@ -162,6 +162,10 @@ private:
     // The message of the source's "mail" entry, asked for over the bus when
     // the entry holds none.
     TTaskResult RequestMessage();
+    // A new, empty "mail" entry when CustomInfo is the chain of the current
+    // source of the options' list (a converter run over mail files), so
+    // that the request can fill it; else null.
+    TFileListInfo* NewSourceMailInfo(void* CustomInfo);
     // Releases what the message run left; the message stays after a failure.
     void EndMessage(bool Failed);
     void ProcessMail(const QString& Dest);

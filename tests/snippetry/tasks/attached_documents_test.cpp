@@ -1,10 +1,13 @@
 #include "test_mail_task.h"
 
 #include "common/test_files.h"
+#include "common/test_pdf.h"
 #include "snippetry/foundation/xml_log.h"
 #include "snippetry/foundation/xml_tree.h"
 #include "snippetry/tasks/embedded_converters.h"
+#include "snippetry/tasks/mail_html_task.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -43,6 +46,15 @@ bool CopyConverter(const QString&, QIODevice& In, QString&, TCustomProperties*, 
 {
     Out.write(In.readAll());
     return true;
+}
+
+QStringList FilesUnder(const QString& Folder, const QString& Pattern)
+{
+    QStringList Result;
+    QDirIterator It(Folder, {Pattern}, QDir::Files, QDirIterator::Subdirectories);
+    while (It.hasNext())
+        Result << It.next();
+    return Result;
 }
 
 }  // namespace
@@ -91,7 +103,8 @@ TEST_F(AttachedDocuments, OutputFormatOfTheAttachmentConvertType)
     EXPECT_EQ(Task.ConvertTypeToOutputFormat(mctDOC), mctRTF);
     Options.SetAttach(Options.Attach() | aotSeparateDocuments);
     EXPECT_EQ(Task.ConvertTypeToOutputFormat(mctDOC), mctDOC);
-    EXPECT_THROW(Task.ConvertTypeToOutputFormat(mctEMF), Exception);
+    EXPECT_EQ(Task.ConvertTypeToOutputFormat(mctEMF), mctEMF);
+    EXPECT_THROW(Task.ConvertTypeToOutputFormat(mctEML), Exception);
 }
 
 TEST_F(AttachedDocuments, MovedDocumentsLandInTheAttachmentFolder)
@@ -101,4 +114,39 @@ TEST_F(AttachedDocuments, MovedDocumentsLandInTheAttachmentFolder)
     ASSERT_EQ(Task.ConvertAttachedDocuments(Documents({{"a.pdf", "A"}}), Task.Destination()), trDone);
     Task.MoveAttachedDocuments();
     EXPECT_EQ(ReadTestFile(Dir.filePath(QStringLiteral("a.pdf"))), "A");
+}
+
+TEST_F(AttachedDocuments, PDFAttachmentBecomesAnEMFBesideThePage)
+{
+    TDocumentMailProperties Options;
+    Options.ConvertsAttach = true;
+    Options.SetConvertType(mctPDF);
+    Options.SetUseFileNameTemplate(false);
+    Options.SetAttachConvertType(mctEMF);
+    Options.SetXMLLogFileName(Dir.filePath(QStringLiteral("log.xml")));
+    Options.XMLLog()->AddSource(QStringLiteral("m.eml"));
+    TMailHTMLTask Task(&Options);
+    // The task drops document conversion when it is made; callers set it again.
+    Options.SetAttach(aotSave | aotInfo | aotConvertDocuments | aotSeparateDocuments);
+
+    const TFakeMessagePtr Msg = NewTestMessage(QStringLiteral("Scans"));
+    Msg->Bodies.insert(mbtText, QStringLiteral("see the scan"));
+    Msg->AddAttach(QStringLiteral("scan.pdf"), OnePagePdf());
+    TMailSourceInfo Source(Msg);
+    const QString Dest = Dir.filePath(QStringLiteral("out/m.htm"));
+    ASSERT_EQ(Task.DoConvert(QStringLiteral("m.eml"), Dest, Source.Chain()), trDone);
+
+    const QStringList Pictures = FilesUnder(Dir.filePath(QStringLiteral("out")), QStringLiteral("*.emf"));
+    ASSERT_EQ(Pictures.size(), 1) << Pictures.join(u' ').toStdString();
+    EXPECT_EQ(ReadTestFile(Pictures[0]).mid(40, 4), " EMF");
+    EXPECT_TRUE(Task.AttachedDocumentFolder().isEmpty()) << "the document folder is gone after the message";
+    TxmlNode* Result = Options.XMLLog()->CurrentSource()->FindNodeByAttr(
+        QByteArrayLiteral("attachment"), QByteArrayLiteral("name"), QStringLiteral("scan.pdf"));
+    ASSERT_TRUE(Result);
+    EXPECT_EQ(Result->GetValues(QByteArrayLiteral("result")), QStringLiteral("success"));
+    const QString Page = QString::fromUtf8(ReadTestFile(Dest));
+    const QString Link = Pictures[0].mid(Dir.filePath(QStringLiteral("out/")).size());
+    EXPECT_TRUE(Page.contains(QStringLiteral("<a href=\"file://") + Link + QStringLiteral("\">")))
+        << Page.toStdString();
+    EXPECT_TRUE(Page.contains(QStringLiteral("see the scan"))) << Page.toStdString();
 }

@@ -1,28 +1,13 @@
 #include "snippetry/tasks/embedded_converters.h"
 
+#include "common/test_pdf.h"
 #include "snippetry/options/custom_properties.h"
 
 #include <QBuffer>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray OnePagePdf()
-{
-    QByteArray Data;
-    QBuffer Buffer(&Data);
-    Buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter Writer(&Buffer);
-        Writer.setResolution(72);
-        QPainter Painter(&Writer);
-        Painter.fillRect(QRect(10, 10, 100, 100), Qt::black);
-    }
-    return Data;
-}
 
 struct TConversion
 {

@@ -1,30 +1,18 @@
 #include "test_mail_task.h"
 
 #include "common/test_files.h"
+#include "common/test_png.h"
 #include "common/tiff_bytes.h"
 #include "common/zip_bytes.h"
 #include "platform/image/picture_kinds.h"
 #include "snippetry/foundation/text_log.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray PngBytes()
-{
-    QImage Image(3, 2, QImage::Format_RGB32);
-    Image.fill(Qt::blue);
-    QByteArray Data;
-    QBuffer Buffer(&Data);
-    Buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&Buffer, "png").write(Image);
-    return Data;
-}
 
 QStringList Names(const IDynamicAttachListPtr& List)
 {
@@ -56,7 +44,7 @@ protected:
     }
 
     QTemporaryDir Dir;
-    TMailProperties Options;
+    TDocumentMailProperties Options;
     TFakeMessagePtr Msg = NewTestMessage(QStringLiteral("With attachments"));
 };
 
@@ -90,6 +78,39 @@ TEST_F(MailAttachments, ClassificationFollowsTheOptions)
         EXPECT_EQ(Names(Task->HTMLImages()), Case.HTMLImages) << Label;
         EXPECT_EQ(Names(Task->AttachImages()), Case.AttachImages) << Label;
         EXPECT_EQ(Names(Task->AttachMsg()), Case.AttachMsg) << Label;
+    }
+}
+
+TEST_F(MailAttachments, DocumentsGoToTheConvertersWhenTheOptionsAllow)
+{
+    Msg->AddAttach(QStringLiteral("pic.png"), PngBytes());
+    Msg->AddAttach(QStringLiteral("inner.eml"), "x")->Message = NewTestMessage(QStringLiteral("Inner"));
+    Msg->AddAttach(QStringLiteral("report.pdf"), "%PDF-1.4");
+    Msg->AddAttach(QStringLiteral("notes.xyz"), "?");
+    const struct
+    {
+        TMailConvertType Type, AttachType;
+        bool ConvertsAttach;
+        QStringList Attaches, Documents;
+    } Cases[] = {
+        {mctPDF, mctPDF, true, {"inner.eml", "notes.xyz"}, {"pic.png", "report.pdf"}},
+        {mctPDF, mctEMF, true, {"pic.png", "inner.eml", "notes.xyz"}, {"report.pdf"}},
+        {mctTIFF, mctTXT, true, {"pic.png", "inner.eml", "notes.xyz"}, {"report.pdf"}},
+        {mctPDF, mctPDF, false, {"pic.png", "inner.eml", "report.pdf", "notes.xyz"}, {}},
+        {mctEMF, mctPDF, true, {"pic.png", "inner.eml", "report.pdf", "notes.xyz"}, {}},
+    };
+    for (const auto& Case : Cases) {
+        Options.SetConvertType(Case.Type);
+        Options.SetAttachConvertType(Case.AttachType);
+        Options.ConvertsAttach = Case.ConvertsAttach;
+        TTestMailTask Task(&Options);
+        // The task drops document conversion when it is made; callers set it again.
+        Options.SetAttach(aotSave | aotConvertDocuments);
+        Task.SetMessage(Msg);
+        Task.PrepareAttachments();
+        const std::string Label = std::to_string(Case.Type) + "/" + std::to_string(Case.AttachType);
+        EXPECT_EQ(Names(Task.Attaches()), Case.Attaches) << Label;
+        EXPECT_EQ(Names(Task.AttachDocuments()), Case.Documents) << Label;
     }
 }
 

@@ -1,11 +1,11 @@
 #include "fake_message.h"
 #include "mail_html_fixture.h"
+
+#include "common/test_png.h"
 #include "snippetry/tasks/mail_html_task.h"
 #include "snippetry/tasks/mail_msg_html.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,17 +31,6 @@ QString Lines(std::initializer_list<const char*> Items)
     for (const char* Item : Items)
         Text += QString::fromUtf8(Item) + "\r\n";
     return Text;
-}
-
-QByteArray PNGBytes()
-{
-    QImage Image(4, 2, QImage::Format_RGB32);
-    Image.fill(Qt::red);
-    QByteArray Bytes;
-    QBuffer Buffer(&Bytes);
-    Buffer.open(QIODevice::WriteOnly);
-    Image.save(&Buffer, "PNG");
-    return Bytes;
 }
 
 TFakeMessagePtr PlainMessage()
@@ -142,7 +131,7 @@ TEST_F(MailHtmlRenderer, CidReplacedByDataURI)
     Props.SetFormatOptions(Props.FormatOptions() | fotHTMLEmbedImages);
     auto Msg = PlainMessage();
     Msg->Bodies[mbtHTML] = "<p>Logo</p><img src=\"CID:Logo1\"><img src=cid:logo1>";
-    const QByteArray PNG = PNGBytes();
+    const QByteArray PNG = PngBytes();
     Msg->AddAttach("logo.png", PNG, "logo1")->Type = "image/png";
     const QString URI = "data:image/png;base64," + QString::fromLatin1(PNG.toBase64());
     EXPECT_EQ_TEXT(Page(Render(Msg, true)),
@@ -156,7 +145,7 @@ TEST_F(MailHtmlRenderer, UnreadablePictureHasNoDataURI)
     TFakeAttach Attach;
     Attach.Data = "not a picture";
     EXPECT_EQ(TMailMsgHTML::DataURI(Attach, Props), "");
-    Attach.Data = PNGBytes();
+    Attach.Data = PngBytes();
     EXPECT_TRUE(TMailMsgHTML::DataURI(Attach, Props).startsWith("data:image/png;base64,iVBOR"));
 }
 
@@ -166,7 +155,7 @@ TEST_F(MailHtmlRenderer, ImageTableFitsPicturesToThePaper)
     SetAttach(aotEmbedImages);
     Props.SetFormatOptions(Props.FormatOptions() | fotHTMLEmbedImages);
     auto Msg = PlainMessage();
-    const QByteArray PNG = PNGBytes();
+    const QByteArray PNG = PngBytes();
     Msg->AddAttach("photo.png", PNG)->Type = "image/png";
     const QString Page = ::Page(Render(Msg, true));
     EXPECT_TRUE(
@@ -245,7 +234,7 @@ TEST_F(MailHtmlRenderer, PreviewListsEveryAttachmentUnsorted)
     SetFields(mitSubject);
     SetAttach(aotInfo);
     auto Msg = PlainMessage();
-    Msg->AddAttach("photo.png", PNGBytes())->Type = "image/png";
+    Msg->AddAttach("photo.png", PngBytes())->Type = "image/png";
     Msg->AddAttach("inner.eml")->Message = PlainMessage();
     Task = std::make_unique<TMailHTMLTask>(&Props);
     QByteArray HTML;

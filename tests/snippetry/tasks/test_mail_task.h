@@ -35,6 +35,15 @@ public:
     static inline int AllCommits = 0;
 };
 
+// Mail options whose own attachment conversion a test switches.
+class TDocumentMailProperties : public TMailProperties
+{
+public:
+    bool CanConvertAttach(const IMailAttachPtr&) const override { return ConvertsAttach; }
+
+    bool ConvertsAttach = false;
+};
+
 // The "mail" entry of a source, holding Msg (may be null).
 class TMailSourceInfo
 {

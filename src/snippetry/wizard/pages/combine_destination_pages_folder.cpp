@@ -82,17 +82,9 @@ void TWizardFolderCombineFrame::Load()
 
 void TWizardFolderCombineFrame::Save()
 {
-    TCustomProperties* Options = Properties();
-    if (rbCombine->isChecked()) {
+    if (rbCombine->isChecked())
         TWizardDestinationFrame::Save();
-        Options->SetDestination(edFileName->text());
-        Options->SetCombineFiles(true);
-        SaveSubFrame();
-        return;
-    }
-    Options->SetCombineFiles(false);
-    TWizardFolderFrame::Save();
-    Options->SetKeepFolderStructure(cbKeepStructure->isChecked());
+    SaveFolderOrCombined(rbCombine->isChecked(), edFileName->text());
 }
 
 void TWizardFolderCombineFrame::EnableNext(bool Value)

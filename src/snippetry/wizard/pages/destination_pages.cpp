@@ -274,6 +274,20 @@ void TWizardFolderFrame::Save()
     SaveSubFrame();
 }
 
+void TWizardFolderFrame::SaveFolderOrCombined(bool Combine, const QString& FileName)
+{
+    TCustomProperties* Options = Properties();
+    if (Combine) {
+        Options->SetDestination(FileName);
+        Options->SetCombineFiles(true);
+        SaveSubFrame();
+        return;
+    }
+    Options->SetCombineFiles(false);
+    TWizardFolderFrame::Save();
+    Options->SetKeepFolderStructure(cbKeepStructure->isChecked());
+}
+
 void TWizardFolderFrame::EnableNext(bool Value)
 {
     FValid = Value;

@@ -114,6 +114,11 @@ public:
     QCheckBox* cbKeepStructure;
     QLineEdit* edDefaultExt;
 
+protected:
+    // For pages offering one combined file: saves FileName as that file when
+    // Combine is set, else the folder as Save does.
+    void SaveFolderOrCombined(bool Combine, const QString& FileName);
+
 private:
     // Folder, else the default folder when Folder fails the check.
     void SetFolderOrDefault(const QString& Folder);

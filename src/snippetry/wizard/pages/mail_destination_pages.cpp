@@ -285,16 +285,8 @@ void TMailWizardFolderFrame::SetPathAsDefault()
 
 void TMailWizardFolderFrame::Save()
 {
-    TMailProperties* Options = MailPropertiesOf(*this);
-    if (CombineMode()) {
-        Options->SetDestination(edFileName->text());
-        Options->SetCombineFiles(true);
-        SaveSubFrame();
-        return;
-    }
-    Options->SetCombineFiles(false);
-    TWizardFolderFrame::Save();
-    Options->SetKeepFolderStructure(cbKeepStructure->isChecked());
+    MailPropertiesOf(*this);  // refuses any other option set
+    SaveFolderOrCombined(CombineMode(), edFileName->text());
 }
 
 TEMLWizardFolderFrame::TEMLWizardFolderFrame(QWidget* AOwner) : TMailWizardFolderFrame(AOwner)

@@ -344,6 +344,11 @@ bool TMailProperties::CanCombineAttaches() const
     return IsConvertType({mctPDF, mctTIFF, mctXPS});
 }
 
+bool TMailProperties::CanConvertAttach(const IMailAttachPtr&) const
+{
+    return false;
+}
+
 void TMailProperties::SetLastProcessedNumber(int Value)
 {
     FLastProcessedNumber = Value;

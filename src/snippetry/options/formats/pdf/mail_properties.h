@@ -310,6 +310,8 @@ public:
     bool IsMailFormat() const;
     bool IsEmbeddImages() const;
     bool CanCombineAttaches() const;
+    // Whether the option set itself converts Attach; the mail options do not.
+    virtual bool CanConvertAttach(const IMailAttachPtr& Attach) const;
     // None of the summary fields is exported.
     bool OnlyAttachments() const { return !(FFields & TMailFields::fromInt(MailSummaryFields)); }
     const QUuid& InstanceID() const { return FInstanceID; }

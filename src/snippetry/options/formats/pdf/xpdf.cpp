@@ -2,6 +2,7 @@
 
 #include "platform/core/date_time.h"
 #include "platform/pdfkit/pdf_kit_canvas.h"
+#include "platform/pdfkit/pdf_kit_paper.h"
 #include "shared/range_split.h"
 #include "snippetry/foundation/string_routines.h"
 #include "snippetry/options/formats/pdf/outline_store.h"
@@ -10,48 +11,12 @@
 #include <QSet>
 #include <QStringList>
 
-#include <array>
 #include <cmath>
 
 namespace {
 
-struct TPaperName
-{
-    const char* Name;
-    int Width;
-    int Height;
-};
-
-const std::array<TPaperName, 33> PaperNames{{
-    {"A0", 2384, 3370},     {"A1", 1684, 2384},      {"A2", 1190, 1684},     {"A3", 842, 1190},
-    {"A4", 595, 842},       {"A5", 420, 595},        {"A6", 298, 420},       {"A7", 210, 298},
-    {"A8", 148, 210},       {"B0", 2835, 4008},      {"B1", 2004, 2835},     {"B2", 1417, 2004},
-    {"B3", 1001, 1417},     {"B4", 709, 1001},       {"B5", 499, 709},       {"B6", 354, 499},
-    {"B7", 249, 354},       {"B8", 176, 249},        {"B9", 125, 176},       {"B10", 88, 125},
-    {"C2", 1298, 1837},     {"C3", 918, 1298},       {"C4", 919, 649},       {"C5", 649, 459},
-    {"C6", 459, 323},       {"Letter", 612, 792},    {"Legal", 612, 1008},   {"Ledger", 792, 1224},
-    {"Tabloid", 1224, 792}, {"Executive", 522, 756}, {"ANSI C", 1584, 1224}, {"ANSI D", 2448, 1584},
-    {"ANSI E", 3168, 2448},
-}};
-
 constexpr double RasterDpi = 300;
 constexpr double ExtractDpi = 150;
-
-// A new document replacing an old one keeps what the old one tells about
-// itself.
-void CopyInformation(const TPdfKitDocument& From, TPdfKitDocument& To)
-{
-    for (const QString& Key : From.InformationKeys())
-        To.SetInformation(Key, From.Information(Key));
-}
-
-QList<int> AllPages(int Count)
-{
-    QList<int> Pages;
-    for (int Page = 1; Page <= Count; ++Page)
-        Pages.append(Page);
-    return Pages;
-}
 
 }  // namespace
 
@@ -72,9 +37,9 @@ bool TxPDF::LoadFromFileEx(const QString& FileName, const QString& Password)
 
 QString TxPDF::PageName(int Width, int Height, int Units)
 {
-    for (const TPaperName& Paper : PaperNames)
-        if ((Paper.Width == Width && Paper.Height == Height) || (Paper.Width == Height && Paper.Height == Width))
-            return QString::fromLatin1(Paper.Name);
+    const QString Paper = PdfKitPaperName(Width, Height);
+    if (!Paper.isEmpty())
+        return Paper;
     return QStringLiteral("Custom (%1 x %2 %3)")
         .arg(FormatHundredths(ConvertPageSizeUnits(Width, Units), FormatSettings().DecimalSeparator),
              FormatHundredths(ConvertPageSizeUnits(Height, Units), FormatSettings().DecimalSeparator),
@@ -95,22 +60,14 @@ bool TxPDF::ExtractFilePagesEx2(const QString& SourceFile, const QString& Passwo
     for (const QString& Item : List)
         Wanted.insert(Item.toInt());
 
-    TPdfKitCanvas Canvas;
-    for (int Page = 1; Page <= Count; ++Page) {
-        if (!Wanted.contains(Page))
-            continue;
-        const QSizeF Size = ViewedPageSize(Page);
-        QPainter& Painter = Canvas.NewPage(Size.width(), Size.height());
-        // Drawn at the picture's resolution, scaled to the page's points.
-        Painter.save();
-        Painter.scale(72 / ExtractDpi, 72 / ExtractDpi);
-        RenderPageToPainter(Page, Painter, ExtractDpi);
-        Painter.restore();
-    }
-    if (Canvas.PageCount() == 0)
+    QList<int> Pages;
+    for (int Page = 1; Page <= Count; ++Page)
+        if (Wanted.contains(Page))
+            Pages.append(Page);
+    if (Pages.isEmpty())
         return false;
     TxPDF Output;
-    return Canvas.Finish(Output) && Output.SaveToFile(DestFile);
+    return AppendPagePictures(*this, Pages, ExtractDpi, Output) && Output.SaveToFile(DestFile);
 }
 
 QString TxPDF::GetVersion() const
@@ -157,9 +114,5 @@ void TxPDF::MakeNonSearchable()
         const QImage Image = RenderPageToImage(Page, RasterDpi);
         Canvas.NewPage(Size.width(), Size.height()).drawImage(QRectF(QPointF(0, 0), Size), Image);
     }
-    TPdfKitDocument Flat;
-    if (!Canvas.Finish(Flat))
-        throw EPdfKitError(PdfKitErrorText(Flat.LastErrorCode()));
-    CopyInformation(*this, Flat);
-    static_cast<TPdfKitDocument&>(*this) = std::move(Flat);
+    ReplaceByCanvasPages(*this, Canvas);
 }
