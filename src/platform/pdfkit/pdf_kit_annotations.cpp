@@ -73,3 +73,26 @@ bool TPdfKitDocument::ShiftPageAnnotations(int Page, double DX, double DY, doubl
         return MovedWidget;
     });
 }
+
+void TPdfKitDocument::AddPageLink(int Page, const TPdfKitBox& Rect, int TargetPage, double Top)
+{
+    QPDFObjectHandle Object = FImpl->PageObject(Page);
+    QPDFObjectHandle Target = FImpl->PageObject(TargetPage);
+    FImpl->Guard([&] {
+        QPDFObjectHandle Link = FImpl->Pdf->makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Link "
+                                                                                       "/Border [0 0 0] >>"));
+        Link.replaceKey("/Rect", QPDFObjectHandle::newArray(
+                                     QPDFObjectHandle::Rectangle(Rect.Left, Rect.Bottom, Rect.Right, Rect.Top)));
+        Link.replaceKey("/Dest",
+                        QPDFObjectHandle::newArray(
+                            {Target, QPDFObjectHandle::newName("/XYZ"), QPDFObjectHandle::newNull(),
+                             QPDFObjectHandle::newReal(std::isfinite(Top) ? Top : 0, 2), QPDFObjectHandle::newNull()}));
+        QPDFObjectHandle Annots = Object.getKey("/Annots");
+        if (!Annots.isArray()) {
+            Annots = QPDFObjectHandle::newArray();
+            Object.replaceKey("/Annots", Annots);
+        }
+        Annots.appendItem(Link);
+    });
+    FImpl->Changed();
+}

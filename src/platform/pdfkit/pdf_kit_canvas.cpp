@@ -67,3 +67,32 @@ void StretchDrawPicture(QPainter& Painter, const QPicture& Picture, const QRectF
     Painter.drawPicture(0, 0, Picture);
     Painter.restore();
 }
+
+bool AppendPagePictures(const TPdfKitDocument& Source, const QList<int>& Pages, double Dpi, TPdfKitDocument& Target)
+{
+    TPdfKitCanvas Canvas;
+    for (int Page : Pages) {
+        if (Page < 1 || Page > Source.PageCount())
+            return false;
+        const QSizeF Size = Source.ViewedPageSize(Page);
+        QPainter& Painter = Canvas.NewPage(Size.width(), Size.height());
+        // Drawn at the picture's resolution, scaled to the page's points.
+        Painter.save();
+        Painter.scale(72 / Dpi, 72 / Dpi);
+        Source.RenderPageToPainter(Page, Painter, Dpi);
+        Painter.restore();
+    }
+    TPdfKitDocument Pictures;
+    if (!Canvas.Finish(Pictures))
+        return false;
+    return Target.CopyPages(Pictures, AllPages(Pictures.PageCount()));
+}
+
+void ReplaceByCanvasPages(TPdfKitDocument& Document, TPdfKitCanvas& Canvas)
+{
+    TPdfKitDocument Flat;
+    if (!Canvas.Finish(Flat))
+        throw EPdfKitError(PdfKitErrorText(Flat.LastErrorCode()));
+    CopyInformation(Document, Flat);
+    Document = std::move(Flat);
+}

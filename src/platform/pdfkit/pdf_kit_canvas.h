@@ -3,6 +3,7 @@
 // kit document, and the stretched drawing of recorded pictures.
 
 #include <QBuffer>
+#include <QList>
 #include <QPainter>
 
 #include <memory>
@@ -36,6 +37,16 @@ private:
     QPainter FPainter;
     int FPageCount = 0;
 };
+
+// Appends to Target one page per listed page of Source (in list order),
+// each holding a picture of that page recorded at Dpi and drawn over a page
+// of the viewed size: the copy keeps the look and no text. False when a page
+// does not exist or Target cannot take the pages.
+bool AppendPagePictures(const TPdfKitDocument& Source, const QList<int>& Pages, double Dpi, TPdfKitDocument& Target);
+
+// Replaces Document by the pages drawn on Canvas, keeping Document's
+// information. Raises EPdfKitError when the kit cannot read the pages.
+void ReplaceByCanvasPages(TPdfKitDocument& Document, TPdfKitCanvas& Canvas);
 
 // Draws Picture with its bounding rectangle mapped onto Target.
 void StretchDrawPicture(QPainter& Painter, const QPicture& Picture, const QRectF& Target);

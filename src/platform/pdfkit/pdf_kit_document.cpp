@@ -504,6 +504,18 @@ void TPdfKitDocument::DeletePages(int First, int Count)
 
 bool TPdfKitDocument::CopyPages(const TPdfKitDocument& Source, const QList<int>& Pages)
 {
+    return AddPages(Source, Pages, 0);
+}
+
+bool TPdfKitDocument::InsertPages(int Before, const TPdfKitDocument& Source, const QList<int>& Pages)
+{
+    if (Before < 1 || Before > PageCount() + 1)
+        return FImpl->Fail(pkeInvalidPageRange);
+    return AddPages(Source, Pages, Before > PageCount() ? 0 : Before);
+}
+
+bool TPdfKitDocument::AddPages(const TPdfKitDocument& Source, const QList<int>& Pages, int Before)
+{
     const int SourceCount = Source.PageCount();
     for (int Page : Pages)
         if (Page < 1 || Page > SourceCount)
@@ -514,14 +526,43 @@ bool TPdfKitDocument::CopyPages(const TPdfKitDocument& Source, const QList<int>&
             From->pushInheritedAttributesToPage();
             FImpl->Sources.push_back(From);
             FImpl->Sources.insert(FImpl->Sources.end(), Source.FImpl->Sources.begin(), Source.FImpl->Sources.end());
+            if (!Source.FImpl->Memory.isEmpty())
+                FImpl->SourceMemory.push_back(Source.FImpl->Memory);
+            FImpl->SourceMemory.insert(FImpl->SourceMemory.end(), Source.FImpl->SourceMemory.begin(),
+                                       Source.FImpl->SourceMemory.end());
         }
         QPDFPageDocumentHelper Target(*FImpl->Pdf);
+        // Taken before anything is added: Source may be this document.
+        std::vector<QPDFObjectHandle> Copies;
         for (int Page : Pages)
-            Target.addPage(QPDFPageObjectHelper(From->getAllPages().at(size_t(Page - 1))), false);
+            Copies.push_back(From->getAllPages().at(size_t(Page - 1)));
+        const std::optional<QPDFPageObjectHelper> Next =
+            Before > 0 ? std::optional(QPDFPageObjectHelper(FImpl->Pdf->getAllPages().at(size_t(Before - 1))))
+                       : std::nullopt;
+        for (QPDFObjectHandle& Copy : Copies) {
+            if (Next)
+                Target.addPageAt(QPDFPageObjectHelper(Copy), true, *Next);
+            else
+                Target.addPage(QPDFPageObjectHelper(Copy), false);
+        }
     });
     if (FImpl->ForcedVersion.isEmpty() && CompareVersions(Source.PdfVersion(), PdfVersion()) > 0)
         FImpl->MinimumVersion = Source.PdfVersion();
     FImpl->Changed();
     FImpl->LastError = pkeNone;
     return true;
+}
+
+QList<int> AllPages(int Count)
+{
+    QList<int> Pages;
+    for (int Page = 1; Page <= Count; ++Page)
+        Pages.append(Page);
+    return Pages;
+}
+
+void CopyInformation(const TPdfKitDocument& From, TPdfKitDocument& To)
+{
+    for (const QString& Key : From.InformationKeys())
+        To.SetInformation(Key, From.Information(Key));
 }

@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -47,6 +48,11 @@ struct TPdfKitOutline
     QString Title;
     int Page = 0;  // 0 when the item leads to no page of the document
     std::vector<TPdfKitOutline> Children;
+    int Id = 0;  // the item's id for SetOutlineDestination
+    // An /XYZ destination: its left and top; a null one keeps the viewer's.
+    bool HasTarget = false;
+    std::optional<double> Left;
+    std::optional<double> Top;
 };
 
 enum TPdfKitStrength
@@ -181,6 +187,23 @@ public:
     // may be this document). Code: pkeInvalidPageRange when a page does not
     // exist (nothing is copied then).
     bool CopyPages(const TPdfKitDocument& Source, const QList<int>& Pages);
+    // Inserts copies of the listed pages of Source (another document) in
+    // front of page Before; PageCount() + 1 appends them. Outline items and
+    // links keep leading to the pages they led to. Code: pkeInvalidPageRange
+    // when a page or Before does not exist (nothing is inserted then).
+    bool InsertPages(int Before, const TPdfKitDocument& Source, const QList<int>& Pages);
+    // Draws page SourcePage of Source (which may be this document) over
+    // Page, whose content stays below it: in Page's unrotated space, centred
+    // on its visible area, unscaled (shrunk when larger). Code:
+    // pkeInvalidPageRange when a page does not exist.
+    bool OverlayPage(int Page, const TPdfKitDocument& Source, int SourcePage);
+    // Whether the content of every page can be decoded; pkeDamaged
+    // otherwise.
+    bool ContentReadable() const;
+    // A link annotation over Rect (PDF user space) of Page leading to the
+    // height Top of TargetPage. Raises EPdfKitError for a page that does not
+    // exist.
+    void AddPageLink(int Page, const TPdfKitBox& Rect, int TargetPage, double Top);
 
     // Moves the annotations of Page by DX, DY (in units of Scale per PDF
     // unit): every number at an even index of "Rect", "QuadPoints", "L",
@@ -190,6 +213,15 @@ public:
     // not positive. Returns true when a moved annotation is a form widget,
     // so that the owner reloads its form data.
     bool ShiftPageAnnotations(int Page, double DX, double DY, double Scale = 1.0);
+
+    // The base names of the fonts the pages use, in page order, each once
+    // ("ABCDEF+Arial,Bold" as the file names it).
+    QStringList FontNames() const;
+    // Moves the page's visible area to the origin: the content is shifted
+    // by the crop box's lower left corner and the media box becomes (0, 0,
+    // width, height). Annotations stay where they are (ShiftPageAnnotations
+    // moves them). False for a page that needs no change.
+    bool NormalizePage(int Page);
 
     // --- outlines
     // The outline tree; items that lead nowhere keep Page 0. Loops and
@@ -201,6 +233,12 @@ public:
     // Raises EPdfKitError for an unknown parent.
     int NewOutline(int Parent, const QString& Title, int Page, double Top);
     void ClearOutlines();
+    // Makes Id lead to an /XYZ destination on Page; a missing Left or Top
+    // keeps the viewer's. Raises EPdfKitError for an unknown item or page.
+    void SetOutlineDestination(int Id, int Page, std::optional<double> Left, std::optional<double> Top);
+    // Makes the item Id (from NewOutline) the first child of its parent.
+    // Raises EPdfKitError for an unknown item.
+    void MoveOutlineFirst(int Id);
 
     // --- rendering and text (Poppler)
     // Resolutions are kept within 1 and 2400 dpi. Failures raise EPdfKitError.
@@ -225,6 +263,17 @@ public:
     bool SaveToPostScript(const QString& FileName, const QList<int>& Pages, double Dpi, bool Eps) const;
 
 private:
+    // Copies of Source's pages in front of page Before, or appended when
+    // Before is 0.
+    bool AddPages(const TPdfKitDocument& Source, const QList<int>& Pages, int Before);
+
     struct TImpl;
     std::unique_ptr<TImpl> FImpl;
 };
+
+// Pages 1..Count in order, for the calls that take a page list.
+QList<int> AllPages(int Count);
+
+// A new document replacing an old one keeps what the old one tells about
+// itself: every entry of From's information is written into To.
+void CopyInformation(const TPdfKitDocument& From, TPdfKitDocument& To);

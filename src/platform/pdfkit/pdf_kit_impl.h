@@ -27,6 +27,8 @@ struct TPdfKitDocument::TImpl
     // Documents pages were copied from: qpdf reads their stream data only
     // when this document is written.
     std::vector<std::shared_ptr<QPDF>> Sources;
+    // The bytes of such documents that were loaded from memory.
+    std::vector<QByteArray> SourceMemory;
     QString FileName;
     QByteArray Memory;  // bytes of a document loaded from memory; qpdf reads them in place
     QString ForcedVersion;

@@ -11,12 +11,29 @@ namespace {
 
 using TPageIndex = std::map<QPDFObjGen, int>;
 
+// Left and top of an /XYZ destination array.
+void ReadXYZ(QPDFObjectHandle Dest, TPdfKitOutline& Outline)
+{
+    if (!Dest.isArray() || Dest.getArrayNItems() < 4 || !Dest.getArrayItem(1).isNameAndEquals("/XYZ"))
+        return;
+    const auto Number = [](QPDFObjectHandle Item) {
+        return Item.isNumber() && std::isfinite(Item.getNumericValue()) ? std::optional(Item.getNumericValue())
+                                                                        : std::nullopt;
+    };
+    Outline.HasTarget = true;
+    Outline.Left = Number(Dest.getArrayItem(2));
+    Outline.Top = Number(Dest.getArrayItem(3));
+}
+
 void CollectOutlines(std::vector<QPDFOutlineObjectHelper> Items, const TPageIndex& Pages,
                      std::vector<TPdfKitOutline>& Result)
 {
     for (QPDFOutlineObjectHelper& Item : Items) {
         TPdfKitOutline Outline;
         Outline.Title = QString::fromStdString(Item.getTitle());
+        QPDFObjectHandle Object = Item.getObjectHandle();
+        Outline.Id = Object.isIndirect() ? Object.getObjectID() : 0;
+        ReadXYZ(Item.getDest(), Outline);
         QPDFObjectHandle Page = Item.getDestPage();
         if (!Page.isNull()) {
             const auto Found = Pages.find(Page.getObjGen());
@@ -117,5 +134,53 @@ int TPdfKitDocument::NewOutline(int Parent, const QString& Title, int Page, doub
 void TPdfKitDocument::ClearOutlines()
 {
     FImpl->Guard([&] { FImpl->Pdf->getRoot().removeKey("/Outlines"); });
+    FImpl->Changed();
+}
+
+void TPdfKitDocument::MoveOutlineFirst(int Id)
+{
+    FImpl->Guard([&] {
+        QPDFObjectHandle Item = FImpl->Pdf->getObjectByID(Id, 0);
+        if (!Item.isDictionary() || !Item.hasKey("/Title") || !Item.getKey("/Parent").isDictionary())
+            throw EPdfKitError(QStringLiteral("There is no outline item %1").arg(Id));
+        QPDFObjectHandle Parent = Item.getKey("/Parent");
+        QPDFObjectHandle First = Parent.getKey("/First");
+        if (First.isIndirect() && First.getObjGen() == Item.getObjGen())
+            return;
+        // Unlinked from its place, then linked in front of the first item.
+        QPDFObjectHandle Prev = Item.getKey("/Prev");
+        QPDFObjectHandle Next = Item.getKey("/Next");
+        if (Prev.isDictionary()) {
+            if (Next.isDictionary())
+                Prev.replaceKey("/Next", Next);
+            else
+                Prev.removeKey("/Next");
+        }
+        if (Next.isDictionary())
+            Next.replaceKey("/Prev", Prev);
+        else
+            Parent.replaceKey("/Last", Prev);
+        Item.removeKey("/Prev");
+        Item.replaceKey("/Next", First);
+        First.replaceKey("/Prev", Item);
+        Parent.replaceKey("/First", Item);
+    });
+    FImpl->Changed();
+}
+
+void TPdfKitDocument::SetOutlineDestination(int Id, int Page, std::optional<double> Left, std::optional<double> Top)
+{
+    QPDFObjectHandle Target = FImpl->PageObject(Page);
+    FImpl->Guard([&] {
+        QPDFObjectHandle Item = FImpl->Pdf->getObjectByID(Id, 0);
+        if (!Item.isDictionary() || !Item.hasKey("/Title"))
+            throw EPdfKitError(QStringLiteral("There is no outline item %1").arg(Id));
+        const auto Value = [](std::optional<double> V) {
+            return V && std::isfinite(*V) ? QPDFObjectHandle::newReal(*V, 2) : QPDFObjectHandle::newNull();
+        };
+        Item.removeKey("/A");
+        Item.replaceKey("/Dest", QPDFObjectHandle::newArray({Target, QPDFObjectHandle::newName("/XYZ"), Value(Left),
+                                                             Value(Top), QPDFObjectHandle::newNull()}));
+    });
     FImpl->Changed();
 }

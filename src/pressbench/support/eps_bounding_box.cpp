@@ -36,7 +36,13 @@ bool EpsHasEmptyBoundingBox(const QString& FileName)
     qsizetype To = From;
     while (To < Head.size() && Head[To] != '\r' && Head[To] != '\n')
         ++To;
-    const QByteArray Box = Head.mid(From, To - From).trimmed();
+    // Spaces and control characters around the value are not part of it.
+    qsizetype First = From, Last = To;
+    while (First < Last && uchar(Head[First]) <= ' ')
+        ++First;
+    while (Last > First && uchar(Head[Last - 1]) <= ' ')
+        --Last;
+    const QByteArray Box = Head.mid(First, Last - First);
     if (Box.isEmpty() || Box.startsWith('('))
         return false;
     const QList<QByteArray> Parts = Box.simplified().split(' ');

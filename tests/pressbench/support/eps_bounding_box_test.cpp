@@ -28,6 +28,8 @@ TEST(EpsBoundingBox, EmptyBoxesAreFound)
         {"no-space", Head + "%%BoundingBox:5 5 5 5", true},
         {"extra-parts", Head + "%%BoundingBox: 0 0 0 0 junk\n", true},
         {"deferred", Head + "%%BoundingBox: (atend)\n%%EOF\n", false},
+        {"deferred-then-empty", Head + "%%BoundingBox: (atend)\n%%BoundingBox: 0 0 0 0\n", false},
+        {"control-around", Head + "%%BoundingBox:\x01 0 0 0 0\x1A\n", true},
         {"empty-line", Head + "%%BoundingBox:\n0 0 0 0\n", false},
         {"three", Head + "%%BoundingBox: 0 0 0\n", false},
         {"words", Head + "%%BoundingBox: a b c d\n", false},
