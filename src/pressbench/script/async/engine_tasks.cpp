@@ -30,13 +30,21 @@ bool THtScriptParser::CancelTask(const QObject* Obj)
     return true;
 }
 
+int THtScriptParser::PendingTaskCount()
+{
+    const std::lock_guard Guard(FTaskLock);
+    return int(FThreads.size());
+}
+
 void THtScriptParser::DetachTasks()
 {
-    // A background routine still running on this engine stops at its next
-    // check; the lock then waits for it to let go of the engine.
-    FHalt = true;
-    const std::lock_guard Running(FLink->Lock);
+    // Script code still running on this engine, also a script paused in the
+    // debugger, stops at its next check; the engine is let go only when no
+    // thread is inside it.
+    Halt();
+    FLink->Lock.LockIdle();
     FLink->Engine = nullptr;
+    FLink->Lock.unlock();
     const std::lock_guard Guard(FTaskLock);
     for (THtAsync* Task : FThreads)
         Task->Wake();

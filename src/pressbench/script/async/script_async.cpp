@@ -8,8 +8,7 @@
 #include <chrono>
 #include <thread>
 
-THtAsync::THtAsync(THtScriptParser& Engine, TScriptFunc* Func, TScriptFunc* After, int SleepTime,
-                   TVariantArray Params)
+THtAsync::THtAsync(THtScriptParser& Engine, TScriptFunc* Func, TScriptFunc* After, int SleepTime, TVariantArray Params)
     : FLink(Engine.Link()), FFunc(Func), FAfter(After), FSleepTime(std::max(SleepTime, 0)), FParams(std::move(Params))
 {}
 
@@ -68,7 +67,8 @@ void THtAsync::Execute()
 void THtAsync::DoTerminate()
 {
     if (QCoreApplication* App = QCoreApplication::instance())
-        QMetaObject::invokeMethod(App, [this] { ExecAfter(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            App, [this] { ExecAfter(); }, Qt::QueuedConnection);
     else
         ExecAfter();
 }

@@ -19,6 +19,9 @@
 #include <vector>
 
 class THtScriptParser;
+class TScriptExpression;
+struct TExItem;
+struct THtTypeStackItem;
 
 // Walks a host object's elements for "in" (registered per class).
 class THtScriptEnumerator
@@ -41,6 +44,12 @@ using THtGenericMethodHandler =
 class TScriptMetaClass : public IScriptMetaClass
 {
 public:
+    // Asked by the compile-time type checks about a member call (AMethod
+    // nullptr: no method of that name); may supply the result type. The base
+    // accepts every call and supplies none (tooling/type_checks.cpp).
+    virtual bool CheckMethod(TScriptExpression& Sender, TScriptFunc* AMethod,
+                             const std::vector<THtTypeStackItem>& AParams, int Line, const TExItem& Item,
+                             THtTypeStackItem& ResType);
     // Adds completion entries for Filter; false when it has none.
     virtual bool GetCompletionList(THtScriptParser& Sender, QStringList& L, const QString& Filter);
 };

@@ -6,6 +6,7 @@
 #include "pressbench/script/engine/expression.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <chrono>
@@ -94,6 +95,11 @@ void THtScriptParser::RuntoFirstLine()
         SetDebuggerMode(sdmGotoFirstLine);
 }
 
+THtScriptUnit* THtScriptParser::CodeLineUnit() const
+{
+    return FTokenizer->ScriptUnit.isEmpty() ? nullptr : CurrentUnit();
+}
+
 THtScriptUnit* THtScriptParser::UnitOrNew(const QString& AUnitName)
 {
     THtScriptUnit* Unit = FUnits.Find(AUnitName);
@@ -123,9 +129,10 @@ bool THtScriptParser::HasCodeAt(const QString& AUnitName, int ALine)
 
 TExVariable* THtScriptParser::GetDebugVariable(const QString& Name)
 {
-    if (LocalFunc && LocalFunc->LocalVars)
-        if (TExVariable* Local = LocalFunc->LocalVars->GetVariable(Name))
-            return Local;
+    for (auto Frame = DebugStack.rbegin(); Frame != DebugStack.rend(); ++Frame)
+        if (Frame->Func && Frame->Func->LocalVars)
+            if (TExVariable* Local = Frame->Func->LocalVars->GetVariable(Name))
+                return Local;
     return FindVariable(Name, false);
 }
 
@@ -139,8 +146,8 @@ bool THtScriptParser::StepStops()
             return false;
         return Depth == FDebugLastStackCount;
     case sdmTraceInto:
-        return Line != FDebugLastExecutedLine || CurrentExpressionUnit() != FDebugLastExecutedUnit ||
-               CurrentPos() >= fDebugLastExecutedPos;
+        return Line != FDebugLastExecutedLine || CurrentExpressionUnit() != FDebugLastExecutedUnit
+               || CurrentPos() >= fDebugLastExecutedPos;
     case sdmGotoLine: return Line == fDebugRuntoLine && CurrentExpressionUnit() == FDebugRuntoUnit;
     case sdmUntilReturn: return Depth < FDebugLastStackCount;
     case sdmGotoFirstLine: return true;
@@ -177,14 +184,26 @@ void THtScriptParser::DebuggerCheckpoint()
 
 void THtScriptParser::PauseLoop()
 {
-    const bool IsMain = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    const bool IsMain =
+        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    // While paused the engine is lent out: the host may evaluate or run
+    // routines from another thread. Such an evaluation switches the mode
+    // for its duration, so the mode is tested again once the lock is back.
     while (FDebuggerMode == sdmPaused) {
-        if (THtScriptDebugger* D = Debugger())
+        const int Depth = ExecutionLock().Park();
+        // Also when the host's ProcessMessages raises.
+        const auto Unpark = qScopeGuard([&] { ExecutionLock().Unpark(Depth); });
+        while (FDebuggerMode == sdmPaused) {
+            // A halt (also the engine's teardown) ends the pause.
+            THtScriptDebugger* D = Debugger();
+            if (FHalt || !D) {
+                SetDebuggerMode(sdmNone);
+                break;
+            }
             D->ProcessMessages(*this, IsMain);
-        else
-            SetDebuggerMode(sdmNone);
-        std::unique_lock Lock(FModeLock);
-        FModeChanged.wait_for(Lock, PauseRound, [this] { return FDebuggerMode != sdmPaused; });
+            std::unique_lock Lock(FModeLock);
+            FModeChanged.wait_for(Lock, PauseRound, [this] { return FDebuggerMode != sdmPaused || FHalt; });
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "visualizers.h"
 
+#include "pressbench/script/binding/record_wrapper.h"
 #include "pressbench/script/engine/object_handles.h"
 #include "pressbench/script/engine/variables.h"
 
@@ -37,8 +38,7 @@ void THtScriptDebugger::SetDefaultDebugger(THtScriptDebugger* Debugger)
     DefaultDebuggerInstance = Debugger;
 }
 
-void THtScriptDebugger::RegisterVisualizer(const QString& TypeName,
-                                           std::unique_ptr<THtScriptDebuggerVisualizer> Value)
+void THtScriptDebugger::RegisterVisualizer(const QString& TypeName, std::unique_ptr<THtScriptDebuggerVisualizer> Value)
 {
     TVisualizerRegistry& R = Registry();
     const std::lock_guard Guard(R.Lock);
@@ -56,12 +56,17 @@ THtScriptDebuggerVisualizer* THtScriptDebugger::GetTypeVisualizer(const QString&
 THtScriptDebuggerVisualizer* THtScriptDebugger::GetVariableVisualizer(TExVariable& EV)
 {
     const Variant& V = EV.RawValue();
+    // A record travels in a wrapper object; it goes by its record type.
+    if (EV.IsRecord && V.IsObject())
+        if (auto* Record = qobject_cast<HostBinding::THtRecordWrapper*>(ObjectHandles::Lookup(V.Handle())))
+            return Record->TypeInfo() ? GetTypeVisualizer(QString::fromLatin1(Record->TypeInfo()->className()))
+                                      : nullptr;
     if (V.IsObject()) {
         QObject* Obj = ObjectHandles::Lookup(V.Handle());
         for (const QMetaObject* M = Obj ? Obj->metaObject() : nullptr; M; M = M->superClass()) {
             // The root class goes by its script name.
-            const QString Name = M == &QObject::staticMetaObject ? QStringLiteral("TObject")
-                                                                   : QString::fromLatin1(M->className());
+            const QString Name =
+                M == &QObject::staticMetaObject ? QStringLiteral("TObject") : QString::fromLatin1(M->className());
             if (THtScriptDebuggerVisualizer* Found = GetTypeVisualizer(Name))
                 return Found;
         }

@@ -45,12 +45,13 @@ QString StringListLines(const TStringList* L)
     constexpr int LastShown = 20;
     QString Result;
     for (int i = 0; i <= std::min(L->Count() - 1, LastShown); ++i)
-        Result += QStringLiteral("<span style=\"color: blue\">%1 </span>").arg(i) + Encoded(L->Get(i)) +
-                  QStringLiteral("<br>");
+        Result += QStringLiteral("<span style=\"color: blue\">%1 </span>").arg(i) + Encoded(L->Get(i))
+                  + QStringLiteral("<br>");
     return Result;
 }
 
-// Kinds whose value is not shown as text.
+// Kinds whose value is not shown as text (the host's arrays are all
+// dynamic).
 bool HasNoTextValue(THostTypeKind Kind)
 {
     switch (Kind) {
@@ -64,20 +65,29 @@ bool HasNoTextValue(THostTypeKind Kind)
     }
 }
 
+// A host getter that fails shows its message instead of the value.
+QString FieldText(const THostField& F, QObject* Obj)
+{
+    try {
+        return F.Read(Obj).toString();
+    } catch (const std::exception& E) {
+        return QString::fromUtf8(E.what());
+    }
+}
+
 QString FieldRow(const THostField& F, QObject* Obj)
 {
     const QString Name = Encoded(F.Name);
     const QString NameCell = QStringLiteral("<tr><td class=\"name\">") + Name + QStringLiteral("</td>");
     const THostType* Type = F.Type;
-    if (Type && Type->Element)
-        return NameCell + QStringLiteral("<td>(array)</td></tr>");
     if (Type && Type->Kind == THostTypeKind::Class) {
         QObject* Field = F.Read ? F.Read(Obj).value<QObject*>() : nullptr;
         if (!Field)
             return NameCell + QStringLiteral("<td>nil</td></tr>");
-        return QStringLiteral("<tr><td class=\"name\"><a href=\"") + HandleText(Field) +
-               QStringLiteral("\"><i class=\"fa fa-plus-square-o\"></i></a>&nbsp;") + Name + QStringLiteral("</td><td>(") +
-               Encoded(QString::fromLatin1(Field->metaObject()->className())) + QStringLiteral(")</td></tr>");
+        return QStringLiteral("<tr><td class=\"name\"><a href=\"") + HandleText(Field)
+               + QStringLiteral("\"><i class=\"fa fa-plus-square-o\"></i></a>&nbsp;") + Name
+               + QStringLiteral("</td><td>(") + Encoded(QString::fromLatin1(Field->metaObject()->className()))
+               + QStringLiteral(")</td></tr>");
     }
     QString Cell;
     if (THtScriptDebuggerVisualizer* V = Type ? THtScriptDebugger::GetTypeVisualizer(Type->Name) : nullptr)
@@ -85,7 +95,7 @@ QString FieldRow(const THostField& F, QObject* Obj)
     else if (!Type || !F.Read || HasNoTextValue(Type->Kind))
         return NameCell + QStringLiteral("</tr>");
     else
-        Cell = Encoded(F.Read(Obj).toString().left(100));
+        Cell = Encoded(FieldText(F, Obj).left(100));
     return NameCell + QStringLiteral("<td>") + Cell + QStringLiteral("</td></tr>");
 }
 
@@ -94,7 +104,13 @@ QString FieldRow(const THostField& F, QObject* Obj)
 QString THtScriptDebuggerVisualizer::GetVariableValue(TExVariable& EV, int)
 {
     const Variant V = EV.IsTemp() ? EV.RawValue() : EV.Value();
-    const QString Text = V.IsEmpty() || V.IsNull() ? QString() : V.ToString().left(200);
+    QString Text;
+    // A value without a text form (no object, say) shows why.
+    try {
+        Text = V.IsEmpty() || V.IsNull() ? QString() : V.ToString().left(200);
+    } catch (const Exception& E) {
+        Text = E.Message();
+    }
     return NameAndValue(EV.Name(), Text);
 }
 
@@ -128,10 +144,9 @@ QString THtScriptDebuggerObjectVisualizer::ObjectTable(QObject* Obj, int Level)
         ++AncestorLevel;
     }
     if (Ancestor)
-        Result += QStringLiteral("<tr><td class=\"name\"><a href=\"") + HandleText(Obj) + QStringLiteral("\" level=\"") +
-                  QString::number(AncestorLevel) +
-                  QStringLiteral("\"><i class=\"fa fa-plus-square-o\"></i>&nbsp;<b>") + Encoded(Ancestor->Name) +
-                  QStringLiteral("</b></td><td></td></tr>");
+        Result += QStringLiteral("<tr><td class=\"name\"><a href=\"") + HandleText(Obj) + QStringLiteral("\" level=\"")
+                  + QString::number(AncestorLevel) + QStringLiteral("\"><i class=\"fa fa-plus-square-o\"></i>&nbsp;<b>")
+                  + Encoded(Ancestor->Name) + QStringLiteral("</b></td><td></td></tr>");
     for (const THostField& F : Shown->Fields)
         Result += FieldRow(F, Obj);
     return Result + QStringLiteral("</table>");
@@ -160,6 +175,6 @@ QString THtScriptDebuggerColorVisualizer::GetFieldValue(const THostField& F, QOb
 QString THtScriptDebuggerBooleanVisualizer::GetFieldValue(const THostField& F, QObject* Value)
 {
     const bool Checked = F.Read && Value && F.Read(Value).toBool();
-    return QStringLiteral("<input type=\"checkbox\" readonly ") + (Checked ? QStringLiteral(" checked ") : QString()) +
-           QStringLiteral("</input>");
+    return QStringLiteral("<input type=\"checkbox\" readonly ") + (Checked ? QStringLiteral(" checked ") : QString())
+           + QStringLiteral("</input>");
 }

@@ -9,6 +9,7 @@
 // expressions. The parser lives in parser.cpp and declarations.cpp, the
 // host interface in engine_interface.cpp, the intrinsics in intrinsics.cpp.
 
+#include "execution_lock.h"
 #include "name_resolution.h"
 #include "script_errors.h"
 #include "script_func.h"
@@ -39,6 +40,7 @@ class THtScriptParser;
 class THtAsync;
 class THtConsole;
 class THtScriptDebugger;
+struct THtTypeStackItem;
 
 enum THtScriptOption : std::uint8_t
 {
@@ -73,12 +75,17 @@ enum THtScriptDebuggerMode : std::uint8_t
 // lives (nullptr once it is being destroyed).
 struct THtEngineLink
 {
-    std::recursive_mutex Lock;
+    THtExecutionLock Lock;
     THtScriptParser* Engine = nullptr;
 };
 
 // Supplies the text of a unit named in a `uses` clause (lower-cased name).
 using THtGetUnitEvent = std::function<bool(THtScriptParser& Sender, const QString& ScriptUnitName, QString& UnitText)>;
+
+// Called by the compile-time type checks with the expression, the index of
+// its current item and the type on top of the type stack.
+using THtExpressionCompileEvent =
+    std::function<void(THtScriptParser& Sender, TScriptExpression& Ex, int ItemIndex, THtTypeStackItem* ResultType)>;
 
 // Bracket and call nesting allowed in expressions and evaluations.
 constexpr int ScriptNestingLimit = 256;
@@ -193,19 +200,36 @@ public:
     // Background tasks (async/). The lock serialises script execution; a
     // task keeps the link after the engine is gone.
     const std::shared_ptr<THtEngineLink>& Link() const { return FLink; }
-    std::recursive_mutex& ExecutionLock() const { return FLink->Lock; }
+    THtExecutionLock& ExecutionLock() const { return FLink->Lock; }
     // Cancels the pending tasks with the same completion routine, then
     // files Task.
     void AddTask(THtAsync* Task);
     void RemoveTask(THtAsync* Task);
     // Cancels Obj when it is a pending task; false otherwise.
     bool CancelTask(const QObject* Obj);
+    int PendingTaskCount();
     THtConsole* Console() const { return FConsole; }
+
+    // Editor support (tooling/completion.cpp); positions are 1-based
+    // indexes into the unit's text, lines are appended to L.
+    void GetCompletionAt(THtScriptUnit* AScriptUnit, int ScriptPos, QStringList& L, const QString& Filter);
+    void GetVariableCompletionAt(THtScriptUnit* AUnit, int ScriptPos, QStringList& L, const QString& Filter);
+    // The declaration of the routine whose arguments are at ScriptPos.
+    QString GetFunctionHintAt(THtScriptUnit* AUnit, int ScriptPos);
+    bool GetFunctionAt(THtScriptUnit* AScriptUnit, int ScriptPos, TScriptFunc*& Res);
+    bool GetExpressionAt(THtScriptUnit* AScriptUnit, int ScriptPos, TScriptExpression*& Ex, int& ItemIndex);
+    // Always an empty token: no search is made.
+    TScriptToken GetTokenAt(THtScriptUnit* AUnit, int AScriptPos) const;
+    // The program in JavaScript (tooling/jscript_program.cpp).
+    QString AsJScript() const;
 
     // Units.
     THtScriptUnit* MainUnit() const { return FMainUnit; }
     // The unit named by the current tokenizer, else the main unit.
     THtScriptUnit* CurrentUnit() const;
+    // The unit whose code lines the text being parsed marks; nullptr for
+    // texts of no unit (evaluations, registered declarations).
+    THtScriptUnit* CodeLineUnit() const;
     THtScriptUnit* UnitbyName(QStringView AUnitName) const { return FUnits.Find(AUnitName); }
     THtScriptUnit* GetUnit(int Index) const { return FUnits.Get(Index); }
     int UnitCount() const { return FUnits.Count(); }
@@ -274,6 +298,7 @@ public:
     // Syntax errors of the main text become warnings of its unit.
     bool TolerantMode = false;
     THtGetUnitEvent OnGetUnit;
+    THtExpressionCompileEvent OnExpressionCompile;
     std::atomic<bool> FHalt = false;
     THtScriptDebugger* InstanceDebugger = nullptr;  // not owned
     // Evaluation steps that one Run, RunFunction or Evaluate of a

@@ -2,6 +2,8 @@
 
 #include "statements.h"
 
+#include "pressbench/script/tooling/type_checks.h"
+
 #include "platform/core/errors.h"
 #include "platform/core/format_text.h"
 
@@ -628,20 +630,22 @@ void TScriptExpression::Parse(THtScriptParser& AParser)
     Line = Tokenizer->Line;
     ScriptPos = Tokenizer->ScannerPos();
     Unit = AParser.CurrentUnit();
-    if (!Tokenizer->IsTemp)
-        Unit->MarkLine(Line, clmExpression);
+    if (THtScriptUnit* Lines = AParser.CodeLineUnit())
+        Lines->MarkLine(Line, clmExpression);
     FItems.clear();
     fCompiled = false;
     TBuilder(*this, AParser).Run();
 }
 
-void TScriptExpression::Compile()
+void TScriptExpression::Compile(THtTypeStackItem* ResultType)
 {
     THtScriptParser& Engine = Parser();
     for (TExItem& Item : FItems)
         if (Item.ItemType == xtFunction && Item.FuncType == ftFunction && !Item.FFunc && Item.MethodName)
             Item.FFunc = Engine.FindProc(*Item.MethodName);
     fCompiled = true;
+    if (Engine.TolerantMode)
+        THtTypeCheck(*this).Run(ResultType);
 }
 
 THtScriptParser& TScriptExpression::Parser() const

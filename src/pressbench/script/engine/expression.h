@@ -89,6 +89,8 @@ class TScriptExpression;
 class TScriptStatement;
 class THtMemberAccess;
 struct THtMemberCache;
+struct THtTypeStackItem;
+class THtTypeCheck;
 using TOpProc = void (TScriptExpression::*)(TExOperation Op);
 
 struct TScriptPos
@@ -142,7 +144,14 @@ public:
     // Parses from AParser's current token; stops at the first token that
     // cannot continue the expression, leaving it current.
     void Parse(THtScriptParser& AParser);
-    void Compile();
+    // Binds calls of routines declared later; in the engine's tolerant mode
+    // also runs the type checks (tooling/type_checks.cpp), which leave the
+    // type of the whole expression in ResultType when given.
+    void Compile(THtTypeStackItem* ResultType = nullptr);
+    // The expression in JavaScript (tooling/jscript_expression.cpp): inline
+    // statements are indented by Offset; a non-empty AssignExp is passed as
+    // the last argument of the final call (an indexed setter).
+    QString AsJScript(const QString& Offset = {}, const QString& AssignExp = {}) const;
 
     // Evaluation (expression_eval.cpp).
     Variant Calc();
@@ -178,6 +187,7 @@ private:
     class TBuilder;
     friend class TBuilder;
     friend class THtMemberAccess;  // member calls and assignments (binding)
+    friend class THtTypeCheck;     // records the compile-time types of items
 
     // Evaluation steps (expression_eval.cpp).
     void EvalItem(const TExItem& Item);

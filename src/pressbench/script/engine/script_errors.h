@@ -10,6 +10,7 @@
 #include <vector>
 
 class THtScriptParser;
+class TScriptFunc;
 
 class EHtScriptException : public Exception
 {
@@ -41,6 +42,7 @@ struct TScriptCallFrame
     QString UnitName;  // empty for a function without unit
     QString FunctionName;
     int Line = 0;  // current line when the call began
+    const TScriptFunc* Func = nullptr;
 };
 
 // "Unit.Function [Line]" + CR LF per frame, outermost first.

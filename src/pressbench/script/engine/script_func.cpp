@@ -61,7 +61,7 @@ public:
     TCallEntry(THtScriptParser& AEngine, const TScriptFunc& Func) : Engine(AEngine)
     {
         const int Line = Engine.CurrentExpression ? Engine.CurrentExpression->Line : 0;
-        Engine.DebugStack.push_back({Func.UnitName, Func.Name(), Line});
+        Engine.DebugStack.push_back({Func.UnitName, Func.Name(), Line, &Func});
     }
     ~TCallEntry() { Engine.DebugStack.pop_back(); }
     TCallEntry(const TCallEntry&) = delete;

@@ -77,6 +77,9 @@ public:
     // Editor support: the body's expression and item at ScriptPos; false
     // for routines without statements.
     bool FindExpression(std::int32_t ScriptPos, TScriptExpression*& Ex, int& ItemIndex);
+    // The routine in JavaScript (tooling/jscript_statements.cpp); BodyOnly
+    // leaves out the header and the closing brace.
+    QString AsJScript(bool BodyOnly) const;
 
     // Event adapters of the host's event shapes: run the routine through its
     // engine (nothing when it has none) and discard the result. Button and

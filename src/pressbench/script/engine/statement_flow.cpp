@@ -24,8 +24,8 @@ void TFlowControlStatement::Parse()
     if (Kind == erExit && !Tok.Empty && Tok.Token.TokenType == ttBracket)
         ExitExp = ReadExpression();
     EndPos = Tok.Token.EndPos;
-    if (!Tok.IsTemp)
-        fParser->CurrentUnit()->MarkLine(Line, Mark);
+    if (THtScriptUnit* Lines = fParser->CodeLineUnit())
+        Lines->MarkLine(Line, Mark);
 }
 
 TScriptExitResult TFlowControlStatement::Run()

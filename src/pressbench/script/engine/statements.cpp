@@ -3,6 +3,8 @@
 #include "engine.h"
 #include "statement_support.h"
 
+#include "pressbench/script/tooling/type_checks.h"
+
 #include <QVariant>
 
 EHtScriptRaise::EHtScriptRaise(QObject* AObject)
@@ -194,8 +196,31 @@ TScriptExitResult TAssignStatement::Run()
 
 void TAssignStatement::Compile()
 {
-    CompileOptional(Right.get());
-    CompileOptional(Left.get());
+    THtTypeStackItem RightType;
+    if (Right)
+        Right->Compile(&RightType);
+    if (!Left)
+        return;
+    THtTypeStackItem LeftType;
+    Left->Compile(&LeftType);
+    // Compile-time types exist only in tolerant mode.
+    if (fParser->TolerantMode)
+        CheckAssignedType(LeftType, RightType);
+}
+
+void TAssignStatement::CheckAssignedType(const THtTypeStackItem& LeftType, const THtTypeStackItem& RightType)
+{
+    const TScriptClass* L = LeftType.ClassType;
+    const TScriptClass* R = RightType.ClassType;
+    if (L && R && !TypeCompatible(varObject, varObject, L, R) && Left->Unit)
+        Left->Unit->AddWarning(FormatText(u"Incompatible types: %s and %s", {R->Declaration(), L->Declaration()}),
+                               Left->Line, Left->ScriptPos, Left->ScriptEnd, swtWarning);
+    if (Left->Empty())
+        return;
+    // Later members and completion see the class information of the value.
+    const TExItem& Last = Left->GetItem(Left->ItemsCount() - 1);
+    if (Last.ItemType == xtVar && Last.Variable)
+        Last.Variable->FMetaObject = RightType.MetaObject;
 }
 
 void TAssignStatement::GetStatementsAndExpressions(TStatementChildren& L, bool)

@@ -90,6 +90,9 @@ public:
     // ScriptPos; the last match in walk order wins. Inline forms are not
     // searched.
     bool FindExpression(std::int32_t ScriptPos, TScriptExpression*& Ex, int& ItemIndex);
+    // The statement in JavaScript (tooling/jscript_statements.cpp): Offset
+    // indents its lines, ReturnVar holds the enclosing routine's result.
+    QString AsJScript(const QString& Offset, const QString& ReturnVar) const;
 
     TScriptStatement* Parent() const { return fParent; }
     THtScriptParser& Parser() const { return *fParser; }
@@ -169,6 +172,11 @@ public:
     std::unique_ptr<TScriptExpression> Left;
     std::unique_ptr<TScriptExpression> Right;  // absent: an expression statement
     TExOperation Operation = eoNone;
+
+private:
+    // Tolerant mode: warns about an object of an unrelated class and hands
+    // the value's meta object to a target variable.
+    void CheckAssignedType(const THtTypeStackItem& LeftType, const THtTypeStackItem& RightType);
 };
 
 class TIfStatement : public TScriptStatement
