@@ -1,0 +1,20 @@
+#pragma once
+// Windows code pages (125x, 874, 932 to 950, 10000) to and from UTF-16.
+// Characters without a code in the target page become "?".
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+constexpr unsigned CP_WINANSI = 1252;
+
+// True for the code pages this layer converts.
+bool IsWindowsCodePage(unsigned CodePage);
+
+// Decodes 8-bit text of CodePage; an unknown code page decodes as 1252.
+QString CodePageToUnicode(unsigned CodePage, QByteArrayView Text);
+
+// Encodes UTF-16 text into CodePage. Lossless (when given) tells whether every
+// character had a code.
+QByteArray UnicodeToCodePage(unsigned CodePage, QStringView Text, bool* Lossless = nullptr);

@@ -1,0 +1,151 @@
+#pragma once
+// Writes the content stream of the document's current page: graphics and
+// text-state operators, colours, XObjects, marked content, ellipses and
+// rounded rectangles, and the coordinate mapping of metafile drawing.
+
+#include "pressbench/pdfexport/pdf_page.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <vector>
+
+class TPdfOptionalContentGroup;
+
+enum TLineCapStyle
+{
+    lcButt_End,
+    lcRound_End,
+    lcProjectingSquareEnd
+};
+enum TLineJoinStyle
+{
+    ljMiterJoin,
+    ljRoundJoin,
+    ljBevelJoin
+};
+
+struct TPdfBox
+{
+    float Left = 0, Top = 0, Width = 0, Height = 0;
+};
+struct TPdfRect
+{
+    float Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+class TPdfCanvas
+{
+public:
+    explicit TPdfCanvas(TPdfDocument* APdfDoc);
+    virtual ~TPdfCanvas() = default;
+    virtual void SetPage(TPdfPage* APage);
+
+    TPdfStream* Contents() const { return FContents; }
+    TPdfPage* Page() const;
+    TPdfDocument* Doc() const;
+    bool HasPage() const { return FPage != nullptr; }
+    bool RightToLeftText() const { return fRightToLeftText; }
+    void SetRightToLeftText(bool Value) { fRightToLeftText = Value; }
+
+    void GSave();
+    void GRestore();
+    void ConcatToCTM(double a, double b, double c, double d, double e, double f, int Decimals = 6);
+    void SetFlat(quint8 flatness);
+    void SetLineCap(TLineCapStyle linecap);
+    void SetDash(const std::vector<int>& aarray, int phase);
+    void SetLineJoin(TLineJoinStyle linejoin);
+    void SetLineWidth(double linewidth);
+    void SetMiterLimit(double miterlimit);
+    void MoveTo(double x, double y);
+    void LineTo(double x, double y);
+    void CurveToC(double x1, double y1, double x2, double y2, double x3, double y3);
+    void CurveToV(double x2, double y2, double x3, double y3);
+    void CurveToY(double x1, double y1, double x3, double y3);
+    void Rectangle(double x, double y, double width, double height);
+    void Closepath() { Op("h\n"); }
+    void NewPath();
+    void Stroke() { Op("S\n"); }
+    void ClosePathStroke() { Op("s\n"); }
+    void Fill() { Op("f\n"); }
+    void EoFill() { Op("f*\n"); }
+    void FillStroke() { Op("B\n"); }
+    void ClosepathFillStroke() { Op("b\n"); }
+    void EofillStroke() { Op("B*\n"); }
+    void ClosepathEofillStroke() { Op("b*\n"); }
+    void Clip() { Op("W\n"); }
+    void EoClip() { Op("W*\n"); }
+
+    void SetCharSpace(float charSpace);
+    void SetWordSpace(float wordSpace);
+    void SetHorizontalScaling(float hScaling);
+    void SetLeading(float leading);
+    void SetFontAndSize(const QByteArray& fontshortcut, double size);
+    void SetTextRenderingMode(TTextRenderingMode mode);
+    void SetTextRise(quint16 rise);
+    void MoveTextPoint(double tx, double ty);
+    void SetTextMatrix(double a, double b, double c, double d, double x, double y);
+    void MoveToNextLine() { Op("T*\n"); }
+    void ExecuteXObject(const QByteArray& xObject);
+
+    void SetRGBFillColor(TPdfColor Value);
+    void SetRGBStrokeColor(TPdfColor Value);
+    void SetCMYKFillColor(int C, int M, int Y, int K);
+    void SetCMYKStrokeColor(int C, int M, int Y, int K);
+
+    void DrawXObject(double X, double Y, double AWidth, double AHeight, const QByteArray& AXObjectName);
+    void DrawXObjectEx(double X, double Y, double AWidth, double AHeight, double ClipX, double ClipY, double ClipWidth,
+                       double ClipHeight, const QByteArray& AXObjectName);
+
+    void BeginMarkedContent(TPdfOptionalContentGroup* Group = nullptr);
+    void EndMarkedContent();
+
+    void Ellipse(double x, double y, double width, double height);
+    void RoundRect(double x1, double y1, double x2, double y2, double cx, double cy);
+
+    // Metafile coordinate mapping.
+    float MapWindowX(float x) const;
+    float MapWindowY(float y) const;
+    float WorldFactorX() const { return FWorldFactorX; }
+    float WorldFactorY() const { return FWorldFactorY; }
+    float DeviceX(float x) const;
+    float DeviceY(float y) const;
+    void MoveToDevice(float x, float y) { MoveTo(DeviceX(x), DeviceY(y)); }
+    void LineToDevice(float x, float y) { LineTo(DeviceX(x), DeviceY(y)); }
+    void CurveToDevice(float x1, float y1, float x2, float y2, float x3, float y3);
+    void RoundRectDevice(float x1, float y1, float x2, float y2, float cx, float cy);
+    // A metafile arc, chord or pie (Kind as EllipseArcSteps); an arc-to
+    // stores its end point in Position.
+    void ArcDevice(int CenterX, int CenterY, int W, int H, int StartX, int StartY, int EndX, int EndY, bool Clockwise,
+                   quint8 Kind, QPoint& Position);
+    // R holds the metafile's edges: right() and bottom() are its Right and Bottom.
+    TPdfRect RectToDevice(const QRect& R, bool Normalize) const;
+
+    // Metafile state, set by the metafile player.
+    float FOffsetX = 0, FOffsetY = 0, FOffsetXDef = 0, FOffsetYDef = 0;
+    float FWorldFactorX = 1, FWorldFactorY = 1, FWorldOffsetX = 0, FWorldOffsetY = 0;
+    float FDevScaleX = 1, FDevScaleY = 1;
+    QSize FWinSize{1, 1}, FViewSize{1, 1};
+    QPoint FWinOrg, FViewOrg;
+    int FMappingMode = 1;
+
+protected:
+    TPdfWrite* W() const { return FContents ? &FContents->Writer() : nullptr; }
+    void Op(const char* Text);
+
+    TPdfStream* FContents = nullptr;
+    TPdfPage* FPage = nullptr;
+    TPdfDictionary* FPageFontList = nullptr;
+    TPdfDocument* FDoc;
+    float FFactor, FFactorX, FFactorY;
+    bool FNewPath = false;
+    bool fRightToLeftText = false;
+
+private:
+    void PrepareXObject(const QByteArray& Name);
+};
+
+// Swaps so that Left <= Right and Top <= Bottom.
+void NormalizePdfRect(TPdfRect& R);
+QRect NormalizeRect(const QRect& R);

@@ -1,0 +1,201 @@
+#include "pressbench/pdfexport/pdf_image.h"
+
+#include "pressbench/pdfexport/pdf_document.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+
+namespace {
+
+// Pictures inside documents are bounded: 256 MiB of decoded pixels.
+constexpr int ImageAllocationLimitMiB = 256;
+
+}  // namespace
+
+TPdfBitmap::TPdfBitmap(QImage AImage) : Image(std::move(AImage))
+{
+    switch (Image.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB: PixelFormat = pf1bit; break;
+    case QImage::Format_Indexed8: PixelFormat = pf8bit; break;
+    case QImage::Format_RGB555: PixelFormat = pf15bit; break;
+    case QImage::Format_RGB16: PixelFormat = pf16bit; break;
+    case QImage::Format_BGR888: PixelFormat = pf24bit; break;
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32: PixelFormat = pf32bit; break;
+    default: PixelFormat = pfDevice;
+    }
+}
+
+QImage ReadDocumentImage(const QByteArray& Data)
+{
+    QBuffer Buffer;
+    Buffer.setData(Data);
+    Buffer.open(QIODevice::ReadOnly);
+    QImageReader Reader(&Buffer);
+    Reader.setAllocationLimit(ImageAllocationLimitMiB);
+    return Reader.read();
+}
+
+bool GetJpegSize(QByteArrayView Data, TJpegSize& Size)
+{
+    const qsizetype Bound = Data.size() - 8;
+    if (Data.size() < 2 || uchar(Data[0]) != 0xFF || uchar(Data[1]) != 0xD8)
+        return false;
+    qsizetype Pos = 2;
+    auto Next = [&]() -> int { return Pos < Data.size() ? uchar(Data[Pos++]) : -1; };
+    int Byte = Next();
+    while (Pos < Bound && Byte == 0xFF) {
+        const int Marker = Next();
+        if (Marker == 0x01 || (Marker >= 0xD0 && Marker <= 0xD9)) {
+            ++Pos;
+            Byte = Next();
+        } else if (Marker >= 0xC0 && Marker <= 0xC3) {
+            Pos += 3;
+            if (Pos + 5 > Data.size())
+                return false;
+            Size.Height = (uchar(Data[Pos]) << 8) | uchar(Data[Pos + 1]);
+            Size.Width = (uchar(Data[Pos + 2]) << 8) | uchar(Data[Pos + 3]);
+            Size.BitsPerPixel = uchar(Data[Pos + 4]) * 8;
+            return true;
+        } else if (Marker == 0xFF)
+            Byte = Next();  // a fill byte: the marker follows
+        else {
+            if (Pos + 2 > Data.size())
+                return false;
+            const int Length = (uchar(Data[Pos]) << 8) | uchar(Data[Pos + 1]);
+            Pos += Length;
+            Byte = Next();
+        }
+    }
+    return false;
+}
+
+void TPdfImage::SetImageEntries(const char* ColorSpace)
+{
+    FAttributes->AddItem("Type", "XObject");
+    FAttributes->AddItem("Subtype", "Image");
+    if (ColorSpace)
+        FAttributes->AddItem("ColorSpace", ColorSpace);
+}
+
+std::unique_ptr<TPdfImage> TPdfImage::CreateJpegDirect(TPdfDocument* aDoc, const QByteArray& aJpegFile,
+                                                       bool DontAddToFXref)
+{
+    std::unique_ptr<TPdfImage> Image(new TPdfImage(aDoc, DontAddToFXref));
+    TJpegSize Size;
+    if (!GetJpegSize(aJpegFile, Size))
+        return Image;
+    const char* ColorSpace = Size.BitsPerPixel == 8 ? "DeviceGray" : Size.BitsPerPixel == 24 ? "DeviceRGB" : nullptr;
+    Image->SetImageEntries(ColorSpace);
+    Image->FFilter = "DCTDecode";
+    Image->Writer().Add(aJpegFile);
+    Image->fPixelWidth = Size.Width;
+    Image->fPixelHeight = Size.Height;
+    Image->FAttributes->AddItem("Width", Size.Width);
+    Image->FAttributes->AddItem("Height", Size.Height);
+    Image->FAttributes->AddItem("BitsPerComponent", 8);
+    return Image;
+}
+
+std::unique_ptr<TPdfImage> TPdfImage::CreateJpegDirect(TPdfDocument* aDoc, const QString& aJpegFileName,
+                                                       bool DontAddToFXref)
+{
+    QFile File(aJpegFileName);
+    if (!File.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(aJpegFileName, File.errorString()));
+    return CreateJpegDirect(aDoc, File.readAll(), DontAddToFXref);
+}
+
+std::unique_ptr<TPdfImage> TPdfImage::CreateJpeg(TPdfDocument* aDoc, const QByteArray& aJpeg, bool DontAddToFXref)
+{
+    std::unique_ptr<TPdfImage> Image(new TPdfImage(aDoc, DontAddToFXref));
+    TJpegSize Size;
+    GetJpegSize(aJpeg, Size);
+    Image->SetImageEntries("DeviceRGB");
+    Image->FFilter = "DCTDecode";
+    QByteArray Data = aJpeg;
+    if (aDoc && aDoc->ForceJPEGCompression() != 0) {
+        const QImage Decoded = ReadDocumentImage(aJpeg);
+        Data.clear();
+        if (!Decoded.isNull()) {
+            QBuffer Buffer(&Data);
+            Buffer.open(QIODevice::WriteOnly);
+            QImageWriter Writer(&Buffer, "jpeg");
+            Writer.setQuality(aDoc->ForceJPEGCompression());
+            Writer.write(Decoded.convertToFormat(QImage::Format_RGB888));
+            Size = {Decoded.width(), Decoded.height(), 24};
+        }
+    }
+    Image->Writer().Add(Data);
+    Image->fPixelWidth = Size.Width;
+    Image->fPixelHeight = Size.Height;
+    Image->FAttributes->AddItem("Width", Size.Width);
+    Image->FAttributes->AddItem("Height", Size.Height);
+    Image->FAttributes->AddItem("BitsPerComponent", 8);
+    return Image;
+}
+
+TPdfImage::TPdfImage(TPdfDocument* aDoc, const TPdfBitmap& aImage, bool DontAddToFXref)
+    : TPdfXObject(aDoc, DontAddToFXref)
+{
+    const QImage& Source = aImage.Image;
+    fPixelWidth = Source.width();
+    fPixelHeight = Source.height();
+    SetImageEntries(nullptr);
+    const TPdfPixelFormat Format = aImage.PixelFormat;
+    if (Format == pf1bit || Format == pf4bit || Format == pf8bit)
+        WriteIndexed(Source, Format);
+    else {
+        FAttributes->AddItem("ColorSpace", "DeviceRGB");
+        QImage Pixels = Source;
+        int BytesPerPixel = 4;
+        if (Format == pf24bit)
+            BytesPerPixel = 3;
+        else if (Format != pf32bit) {
+            // An alpha channel is not carried over.
+            Pixels = Source.convertToFormat(QImage::Format_BGR888);
+            BytesPerPixel = 3;
+        }
+        if (BytesPerPixel == 4 && Pixels.format() != QImage::Format_RGB32 && Pixels.format() != QImage::Format_ARGB32)
+            Pixels = Pixels.convertToFormat(QImage::Format_ARGB32);
+        if (BytesPerPixel == 3 && Pixels.format() != QImage::Format_BGR888)
+            Pixels = Pixels.convertToFormat(QImage::Format_BGR888);
+        if (Format == pf24bit && aImage.TransparentFixed) {
+            const QRgb T = aImage.TransparentColor;
+            FAttributes->AddItem("Mask",
+                                 new TPdfArray(nullptr, {qRed(T), qRed(T), qGreen(T), qGreen(T), qBlue(T), qBlue(T)}));
+        }
+        for (int Y = 0; Y < Pixels.height(); ++Y)
+            Writer().AddRGB(Pixels.constScanLine(Y), BytesPerPixel, Pixels.width());
+    }
+    FAttributes->AddItem("Width", fPixelWidth);
+    FAttributes->AddItem("Height", fPixelHeight);
+    FAttributes->AddItem("BitsPerComponent", 8);
+}
+
+void TPdfImage::WriteIndexed(const QImage& Image, TPdfPixelFormat Format)
+{
+    QImage Indexed = Image.format() == QImage::Format_Indexed8 ? Image : Image.convertToFormat(QImage::Format_Indexed8);
+    QList<QRgb> Palette = Indexed.colorTable();
+    // A 1- or 4-bit bitmap drawn onto an 8-bit one gets a full palette.
+    if (Format != pf8bit)
+        while (Palette.size() < 256)
+            Palette.append(qRgb(0, 0, 0));
+    if (Palette.size() < 256)
+        throw EPdfInvalidValue(QStringLiteral("TPdfImage"));
+    QByteArray Hex = "<";
+    for (int I = 0; I < 256; ++I) {
+        const char Rgb[3] = {char(qRed(Palette[I])), char(qGreen(Palette[I])), char(qBlue(Palette[I]))};
+        Hex += QByteArray(Rgb, 3).toHex().toUpper() + ' ';
+    }
+    Hex += '>';
+    auto ColorSpace = TPdfArray::CreateNames(nullptr, {"Indexed", "DeviceRGB"});
+    ColorSpace->AddItem(std::make_unique<TPdfNumber>(255));
+    ColorSpace->AddItem(std::make_unique<TPdfRawText>(Hex));
+    FAttributes->AddItem("ColorSpace", std::move(ColorSpace));
+    for (int Y = 0; Y < Indexed.height(); ++Y)
+        Writer().Add(reinterpret_cast<const char*>(Indexed.constScanLine(Y)), Indexed.width());
+}

@@ -1,0 +1,217 @@
+#include "pressbench/pdfexport/pdf_document.h"
+#include "pressbench/pdfexport/pdf_image.h"
+#include "pressbench/pdfexport/pdf_xref.h"
+
+#include "pdf_test_support.h"
+
+#include <QBuffer>
+
+namespace {
+
+// The uncompressed content of an image stream.
+QByteArray StreamData(TPdfStream& Stream)
+{
+    Stream.SetFilter(QByteArray());
+    const QByteArray Out = WrittenBy(Stream);
+    const qsizetype Start = Out.indexOf("stream\n") + 7;
+    return Out.mid(Start, Out.lastIndexOf("\nendstream") - Start);
+}
+
+QByteArray Jpeg(const QImage& Image)
+{
+    QByteArray Data;
+    QBuffer Buffer(&Data);
+    Buffer.open(QIODevice::WriteOnly);
+    Image.save(&Buffer, "jpeg", 80);
+    return Data;
+}
+
+// The offset of the first frame header (C0) of a JPEG made by QImage.
+qsizetype FrameMarker(const QByteArray& Data)
+{
+    return Data.indexOf("\xFF\xC0");
+}
+
+}  // namespace
+
+TEST(PdfExportImages, ThirtyTwoBitPixelsLoseAlpha)
+{
+    QImage Image(1, 1, QImage::Format_ARGB32);
+    uchar* P = Image.scanLine(0);
+    P[0] = 10;  // blue
+    P[1] = 20;
+    P[2] = 30;
+    P[3] = 0xFF;
+    TPdfImage Pdf(nullptr, TPdfBitmap(Image), true);
+    EXPECT_EQ(StreamData(Pdf), QByteArray("\x1E\x14\x0A"));
+    EXPECT_EQ(Pdf.Attributes().PdfNameByName("ColorSpace")->Value, "DeviceRGB");
+}
+
+TEST(PdfExportImages, IndexedAndMasked)
+{
+    QImage Four(3, 2, QImage::Format_Indexed8);
+    Four.setColorTable({qRgb(255, 0, 0), qRgb(0, 255, 0)});
+    Four.fill(1);
+    TPdfBitmap Bitmap(Four);
+    Bitmap.PixelFormat = pf4bit;
+    TPdfImage Indexed(nullptr, Bitmap, true);
+    const QByteArray Space = WrittenBy(*Indexed.Attributes().ValueByName("ColorSpace"));
+    EXPECT_TRUE(Space.startsWith("[/Indexed/DeviceRGB 255 <FF0000 00FF00 000000 ")) << Space.constData();
+    EXPECT_EQ(Space.size(), qsizetype(QByteArray("[/Indexed/DeviceRGB 255 ]").size() + 1794));
+    EXPECT_EQ(StreamData(Indexed), QByteArray(6, '\x01'));
+
+    TPdfBitmap Short(Four);  // 8 bits with two palette entries
+    try {
+        TPdfImage Bad(nullptr, Short, true);
+        ADD_FAILURE();
+    } catch (const EPdfInvalidValue& E) {
+        EXPECT_EQ(E.Message(), "TPdfImage");
+    }
+
+    QImage Rgb(2, 1, QImage::Format_BGR888);
+    Rgb.setPixel(0, 0, qRgb(1, 2, 3));
+    Rgb.setPixel(1, 0, qRgb(1, 2, 3));
+    TPdfBitmap Keyed(Rgb);
+    Keyed.TransparentFixed = true;
+    Keyed.TransparentColor = qRgb(255, 0, 255);
+    TPdfImage Masked(nullptr, Keyed, true);
+    EXPECT_EQ(WrittenBy(*Masked.Attributes().ValueByName("Mask")), "[255 255 0 0 255 255]");
+    EXPECT_EQ(StreamData(Masked), QByteArray("\x01\x02\x03\x01\x02\x03"));
+}
+
+TEST(PdfExportImages, JpegMarkersDecideSizeAndColourSpace)
+{
+    QImage Colour(7, 5, QImage::Format_RGB32);
+    Colour.fill(Qt::red);
+    const QByteArray Baseline = Jpeg(Colour);
+    QImage Grey(4, 3, QImage::Format_Grayscale8);
+    Grey.fill(128);
+    const QByteArray GreyJpeg = Jpeg(Grey);
+
+    auto Patched = [](QByteArray Data, char Marker) {
+        Data[FrameMarker(Data) + 1] = Marker;
+        return Data;
+    };
+    QByteArray Cmyk = Baseline;
+    Cmyk[FrameMarker(Cmyk) + 9] = 4;  // component count
+
+    struct TCase
+    {
+        QByteArray Data;
+        int Width;
+        const char* ColorSpace;
+    } Cases[] = {{Baseline, 7, "DeviceRGB"},
+                 {Patched(Baseline, '\xC2'), 7, "DeviceRGB"},
+                 {Patched(Baseline, '\xC9'), 0, nullptr},
+                 {GreyJpeg, 4, "DeviceGray"},
+                 {Cmyk, 7, nullptr},
+                 {QByteArray("\xFF\xD8\xFF\xE0\xFF\xFF", 6), 0, nullptr}};
+    for (const TCase& C : Cases) {
+        auto Image = TPdfImage::CreateJpegDirect(nullptr, C.Data, true);
+        EXPECT_EQ(Image->PixelWidth(), C.Width);
+        const TPdfName* Space = Image->Attributes().PdfNameByName("ColorSpace");
+        EXPECT_EQ(Space ? Space->Value : QByteArray(), QByteArray(C.ColorSpace));
+        if (C.Width == 0)
+            EXPECT_EQ(Image->Attributes().ValueByName("Subtype"), nullptr);
+        else
+            EXPECT_EQ(StreamData(*Image), C.Data) << "the bytes pass through";
+    }
+}
+
+TEST(PdfExportImages, BitmapReusedAcrossDraws)
+{
+    QTemporaryDir Dir;
+    QImage Picture(16, 8, QImage::Format_RGB32);
+    Picture.fill(qRgb(0, 128, 255));
+    const TPdfBitmap Bitmap(Picture);
+    for (bool NoReuse : {false, true}) {
+        TPdfDocument Doc;
+        Doc.SetForceNoBitmapReuse(NoReuse);
+        Doc.AddPage();
+        const TPdfBox At{10, 10, 160, 80};
+        const QByteArray First = Doc.CreateOrGetImage(&Bitmap, &At);
+        const TPdfBox Again{200, 200, 16, 8};
+        const TPdfBox Clip{200, 200, 8, 8};
+        const QByteArray Second = Doc.CreateOrGetImage(&Bitmap, &Again, &Clip);
+        EXPECT_EQ(First, "HtImg0");
+        EXPECT_EQ(Second, NoReuse ? "HtImg1" : "HtImg0");
+        EXPECT_EQ(Doc.XObjectCount(), NoReuse ? 2 : 1);
+        EXPECT_EQ(Doc.CreateOrGetImage(nullptr), QByteArray());
+        const QString Path = SaveAndCheck(Doc, Dir, NoReuse ? "two.pdf" : "one.pdf");
+        const QByteArray List = RunTool("pdfimages", {"-list", Path}).Output;
+        EXPECT_EQ(List.count("\n   1 "), 2) << List.constData();
+        // Drawn twice; with reuse both draws name the same object.
+        const QList<QByteArray> Lines = List.split('\n');
+        ASSERT_GE(Lines.size(), 4);
+        const QByteArray Object1 = Lines[2].simplified().split(' ').value(10);
+        const QByteArray Object2 = Lines[3].simplified().split(' ').value(10);
+        EXPECT_EQ(Object1 == Object2, !NoReuse) << List.constData();
+    }
+}
+
+TEST(PdfExportImages, ForcedJpegQuality)
+{
+    QTemporaryDir Dir;
+    TPdfDocument Doc;
+    Doc.SetForceJPEGCompression(60);
+    Doc.AddPage();
+    QImage Picture(20, 10, QImage::Format_RGB32);
+    Picture.fill(Qt::blue);
+    const TPdfBitmap Bitmap(Picture);
+    const TPdfBox At{0, 0, 20, 10};
+    Doc.CreateOrGetImage(&Bitmap, &At);
+    auto* Image = dynamic_cast<TPdfImage*>(Doc.GetXObject("HtImg0"));
+    ASSERT_NE(Image, nullptr);
+    EXPECT_EQ(Image->Filter(), "DCTDecode");
+    const QByteArray List = RunTool("pdfimages", {"-list", SaveAndCheck(Doc, Dir, "jpeg.pdf")}).Output;
+    EXPECT_TRUE(List.contains("jpeg")) << List.constData();
+}
+
+TEST(PdfExportImages, XObjectRegistration)
+{
+    TPdfDocument Doc;
+    Doc.AddPage();
+    QImage Picture(2, 2, QImage::Format_RGB32);
+    Picture.fill(Qt::white);
+    auto* Image = new TPdfImage(&Doc, TPdfBitmap(Picture), true);
+    EXPECT_EQ(Doc.AddXObject("Pic", Image), 0);
+    try {
+        Doc.AddXObject("Pic", new TPdfImage(&Doc, TPdfBitmap(Picture), false));
+        ADD_FAILURE();
+    } catch (const EPdfInvalidValue& E) {
+        EXPECT_EQ(E.Message(), "AddXObject: dup name Pic");
+    }
+    EXPECT_EQ(Doc.RegisterXObject(Image, "Other"), -1) << "already named";
+    auto* Untyped = new TPdfXObject(&Doc);
+    try {
+        Doc.RegisterXObject(Untyped, "U");
+        ADD_FAILURE();
+    } catch (const EPdfInvalidValue& E) {
+        EXPECT_EQ(E.Message(), "RegisterXObject: no XObject");
+    }
+    auto* Plain = new TPdfXObject(&Doc);
+    Plain->Attributes().AddItem("Type", "XObject");
+    try {
+        Doc.RegisterXObject(nullptr, "X");
+        ADD_FAILURE();
+    } catch (const EPdfInvalidValue& E) {
+        EXPECT_EQ(E.Message(), "RegisterXObject: no AObject");
+    }
+    EXPECT_EQ(Doc.RegisterXObject(Plain, "Plain"), 1);
+    auto* Dup = new TPdfXObject(&Doc);
+    Dup->Attributes().AddItem("Type", "XObject");
+    try {
+        Doc.RegisterXObject(Dup, "Plain");
+        ADD_FAILURE();
+    } catch (const EPdfInvalidValue& E) {
+        EXPECT_EQ(E.Message(), "RegisterXObject: dup name Plain");
+    }
+    EXPECT_EQ(Doc.GetXObjectIndex("Plain"), 1);
+    EXPECT_EQ(Doc.GetXObject("None"), nullptr);
+    try {
+        Doc.Canvas()->DrawXObject(0, 0, 1, 1, "None");
+        ADD_FAILURE();
+    } catch (const EPdfInvalidValue& E) {
+        EXPECT_EQ(E.Message(), "DrawXObject: unknown None");
+    }
+}
