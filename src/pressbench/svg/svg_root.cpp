@@ -1,0 +1,309 @@
+#include "pressbench/svg/svg_root.h"
+
+#include "pressbench/dom/ht_text.h"
+#include "pressbench/layout/document.h"
+#include "pressbench/layout/element_style.h"
+#include "pressbench/svg/svg_style.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Round half to even, kept inside the integer range.
+int RoundEven(double V)
+{
+    return int(std::nearbyint(IntRange(V)));
+}
+
+int Trunc(double V)
+{
+    return int(std::trunc(IntRange(V)));
+}
+
+float ReduceKeepingHalf(float V, float O)
+{
+    return O > 0 ? V - std::min(V / 2, O) : V;
+}
+
+bool Explicit(const TMeasure& M)
+{
+    return M.Flags.Has(mfNotAuto) && !M.Flags.Has(mfInitial) && !M.Flags.Has(mfInherit);
+}
+
+// The style's max-width/max-height in pixels, unbounded when not set.
+float MaxPx(TMeasure& M)
+{
+    return Explicit(M) ? SvgMeasurePx(M) : std::numeric_limits<float>::max();
+}
+
+}  // namespace
+
+bool ParseSvgViewBox(const QString& Text, TSvgViewBox& Box)
+{
+    Box = TSvgViewBox();
+    static const QRegularExpression Separators(QStringLiteral("[\\s,]+"));
+    const QStringList Parts = Text.trimmed().split(Separators, Qt::SkipEmptyParts);
+    if (Parts.isEmpty())
+        return false;
+    float* Fields[] = {&Box.Left, &Box.Top, &Box.Width, &Box.Height};
+    for (int I = 0; I < 4 && I < Parts.size(); ++I)
+        *Fields[I] = SvgSafeLength(FastStrToFloat(Parts[I]));
+    return true;
+}
+
+THtNodeClass TSVGElement::GetElementClass(const QString& Tag, THtNode* ARoot)
+{
+    // Character data directly inside svg makes no node.
+    if (Tag.isEmpty())
+        return nullptr;
+    if (Tag == u"a")
+        return TSVGAElement::StaticClass();
+    if (Tag == u"pattern" || Tag == u"mask")
+        return TSVGDefsElement::StaticClass();
+    return TElement::GetElementClass(Tag, ARoot);
+}
+
+std::unique_ptr<TBaseElementStyle> TSVGElement::NewComputedStyle()
+{
+    return std::make_unique<TSVGElementStyle>();
+}
+
+void TSVGElement::ParseAttribute(const QString& Param, const QString& Value)
+{
+    if (Param == u"preserveaspectratio")
+        PreserveAspect = Value == u"none" ? paNone : Value.endsWith(u"slice") ? paSlice : paMeet;
+    else if (Param == u"viewbox") {
+        TSvgViewBox Box;
+        ParseSvgViewBox(Value, Box);
+        HasViewBox = true;
+        ViewBox = TRectF{Box.Left, Box.Top, Box.Left + Box.Width, Box.Top + Box.Height};
+    } else if (Param == u"x")
+        AddVirtualCSS2(QStringLiteral("left"), Value);
+    else if (Param == u"y")
+        AddVirtualCSS2(QStringLiteral("top"), Value);
+    else if (Param == u"offset")
+        static_cast<TSVGElementStyle*>(BaseStyle())->StopOffset.Parse(Value);
+    else if (Param != u"font-weight" && Param != u"stop-color" && Param != u"stop-opacity")
+        ApplySvgPresentationAttribute(*this, Param, Value);
+    TElement::ParseAttribute(Param, Value);
+}
+
+bool TSVGElement::IsOutermost()
+{
+    if (FOutermostState == 0) {
+        FOutermostState = 1;
+        for (THtNode* P = Parent(); P; P = P->Parent())
+            if (dynamic_cast<TSVGElement*>(P) || dynamic_cast<TSVGBaseElement*>(P)) {
+                FOutermostState = 2;
+                break;
+            }
+    }
+    return FOutermostState == 1;
+}
+
+bool TSVGElement::CapBox(float& CapW, float& CapH)
+{
+    if (!(CapW > 0 && CapH > 0) || !IsOutermost()) {
+        CapW = CapH = 0;
+        return false;
+    }
+    float OX = 0;
+    float OY = 0;
+    if (GetStaticFlowOffset(OX, OY)) {
+        CapW = ReduceKeepingHalf(CapW, OX);
+        CapH = ReduceKeepingHalf(CapH, OY);
+    }
+    return CapW > 0 && CapH > 0;
+}
+
+void TSVGElement::ApplyCap(int& W, int& H, float K, bool& KeepAspect, const QString& Info)
+{
+    W = std::max(1, RoundEven(double(W) * K));
+    H = std::max(1, RoundEven(double(H) * K));
+    VXRatio *= K;
+    VYRatio *= K;
+    KeepAspect = false;
+    if (CapRecorded || !Document)
+        return;
+    CapRecorded = true;
+    ++Document->SvgPageCapCount;
+    Document->SvgPageCapInfo = Info;
+}
+
+bool TSVGElement::NestedLength(const QString& Attr, float Base, float& Px) const
+{
+    const QString Text = GetAttribute(Attr).trimmed();
+    TMeasure M;
+    M.Init(BaseStyle());
+    if (!Text.isEmpty() && Text.compare(u"auto", Qt::CaseInsensitive) != 0)
+        M.Parse(Text);
+    if (!Explicit(M) || M.FMUnit == muPercent) {
+        // A missing or unusable size counts as 100%.
+        const float Percent = Explicit(M) ? M.FValue : 100;
+        if (Base < 0)
+            return false;
+        Px = SvgSafeLength(double(Base) * Percent / 100);
+        return true;
+    }
+    Px = SvgMeasurePx(M);
+    return true;
+}
+
+bool TSVGElement::GetNaturalSize(float& Width, float& Height, bool& KeepRatio)
+{
+    KeepRatio = true;
+    NaturalSizeDone = true;
+    Nested = Parent() && (dynamic_cast<TSVGElement*>(Parent()) || dynamic_cast<TSVGBaseElement*>(Parent()));
+    TElementStyle* S = Style();
+    TMeasure WM;
+    TMeasure HM;
+    TMeasure MaxWM;
+    TMeasure MaxHM;
+    S->Width(WM);
+    S->Height(HM);
+    S->MaxWidth(MaxWM);
+    S->MaxHeight(MaxHM);
+    const float MaxW = MaxPx(MaxWM);
+    float MaxH = MaxPx(MaxHM);
+    float PageCapW = Document ? Document->ImgPageCapWidth : 0;
+    float PageCapH = Document ? Document->ImgPageCapHeight : 0;
+    const bool PageCapValid = Document && CapBox(PageCapW, PageCapH);
+    if (PageCapValid)
+        MaxH = std::min(MaxH, PageCapH);
+    bool HeightAuto = !Explicit(HM)
+                      || (HM.FMUnit == muPercent && S->Position() != epAbsolute && S->Position() != epFixed
+                          && (!Container || Container == this || !Container->SizeFlags.Has(sfDefiniteHeight)));
+    if (Nested) {
+        float BaseW = -1;
+        float BaseH = -1;
+        SvgViewportSize(this, BaseW, BaseH);
+        float Px = 0;
+        if (NestedLength(QStringLiteral("width"), BaseW, Px))
+            WM.SetFixed(Px);
+        if (NestedLength(QStringLiteral("height"), BaseH, Px)) {
+            HM.SetFixed(Px);
+            HeightAuto = false;
+        }
+    }
+    const bool WidthSet = Explicit(WM);
+    const double Zoom = S->Zoom();
+    int W = 0;
+    int H = 0;
+    if (HasViewBox) {
+        const double VbW = double(ViewBox.Right) - ViewBox.Left;
+        const double VbH = double(ViewBox.Bottom) - ViewBox.Top;
+        VXRatio = VbW > 0 && WidthSet ? std::min<double>(SvgMeasurePx(WM), MaxW) * Zoom / VbW : 1;
+        VYRatio = VbH > 0 && !HeightAuto ? std::min<double>(SvgMeasurePx(HM), MaxH) * Zoom / VbH : 1;
+        if (!WidthSet && !HeightAuto) {
+            VXRatio = VYRatio;
+            W = RoundEven(VbW * VXRatio);
+            H = HM.GetZoomedValue();
+        } else if (WidthSet && HeightAuto) {
+            VYRatio = VXRatio;
+            H = RoundEven(VbH * VYRatio);
+            W = std::min(WM.GetZoomedValue(), Trunc(MaxW));
+        } else if (!WidthSet) {
+            W = RoundEven(VbW);
+            H = RoundEven(VbH);
+            VXRatio = VYRatio = 1;
+            bool Ok = false;
+            const int N = GetAttribute(u"data-qm-svgcap").toInt(&Ok);
+            float CapW = float(N);
+            float CapH = float(N);
+            if (Ok && N > 0 && W > 0 && H > 0 && !Nested && CapBox(CapW, CapH) && CapW < W) {
+                const int W0 = W;
+                const int H0 = H;
+                const float K = CapW / float(W);
+                int NW = W;
+                int NH = H;
+                const int NW1 = std::max(1, RoundEven(double(W) * K));
+                const int NH1 = std::max(1, RoundEven(double(H) * K));
+                ApplyCap(NW, NH, K, KeepRatio,
+                         QString::asprintf("%dx%d px -> %dx%d px (viewBox without a size, page %dx%d)", W0, H0, NW1,
+                                           NH1, Trunc(CapW), Trunc(CapH)));
+                W = NW;
+                H = NH;
+            }
+        } else {
+            W = std::min(WM.GetZoomedValue(), Trunc(MaxW));
+            H = std::min(HM.GetZoomedValue(), Trunc(MaxH));
+        }
+        if (PreserveAspect == paMeet)
+            VXRatio = VYRatio = std::min(VXRatio, VYRatio);
+        else if (PreserveAspect == paSlice)
+            VXRatio = VYRatio = std::max(VXRatio, VYRatio);
+    } else {
+        VXRatio = VYRatio = Zoom;
+        W = WidthSet ? std::min(WM.GetZoomedValue(), Trunc(MaxW)) : 300;
+        H = HeightAuto ? 150 : std::min(HM.GetZoomedValue(), Trunc(MaxH));
+    }
+    if (!Nested && PageCapValid && W > 0 && H > 0 && PageCapH < H) {
+        const float K = PageCapH / float(H);
+        const int NW = std::max(1, RoundEven(double(W) * K));
+        const int NH = std::max(1, RoundEven(double(H) * K));
+        const QString Info = QString::asprintf("%dx%d px -> %dx%d px (page %dx%d)", Trunc(NW / K), Trunc(NH / K), NW,
+                                               NH, Trunc(PageCapW), Trunc(PageCapH));
+        ApplyCap(W, H, K, KeepRatio, Info);
+    }
+    Width = float(W);
+    Height = float(H);
+    return true;
+}
+
+void TSVGElement::UpdateStyleFlags()
+{
+    TElement::UpdateStyleFlags();
+    static_cast<TSVGElementStyle*>(BaseStyle())->CacheStrokeValues();
+}
+
+void TSVGElement::MapPoint(TPointF& P) const
+{
+    const TRectF Inner = InnerRect();
+    double X = double(P.X) - GetRealLeft() - Inner.Left;
+    double Y = double(P.Y) - GetRealTop() - Inner.Top;
+    double OriginX = 0;
+    double OriginY = 0;
+    if (HasViewBox) {
+        const double VbW = double(ViewBox.Right) - ViewBox.Left;
+        const double VbH = double(ViewBox.Bottom) - ViewBox.Top;
+        if (InnerWidth() > VbW * VXRatio)
+            X -= (InnerWidth() - VbW * VXRatio) / 2;
+        if (InnerHeight() > VbH * VYRatio)
+            Y -= (InnerHeight() - VbH * VYRatio) / 2;
+        OriginX = ViewBox.Left;
+        OriginY = ViewBox.Top;
+    }
+    if ((VXRatio != 1 || VYRatio != 1) && VXRatio != 0 && VYRatio != 0) {
+        X /= VXRatio;
+        Y /= VYRatio;
+    }
+    P = TPointF{SvgSafeLength(X + OriginX), SvgSafeLength(Y + OriginY)};
+}
+
+void TSVGElement::ViewportSize(float& W, float& H) const
+{
+    W = H = -1;
+    if (HasViewBox && ViewBox.Right - ViewBox.Left > 0 && ViewBox.Bottom - ViewBox.Top > 0) {
+        W = ViewBox.Right - ViewBox.Left;
+        H = ViewBox.Bottom - ViewBox.Top;
+        return;
+    }
+    if (!NaturalSizeDone)
+        return;
+    const float Scale = BaseStyle()->Zoom() * (Document ? Document->FontScale : 1);
+    if (Scale > 0) {
+        W = InnerWidth() / Scale;
+        H = InnerHeight() / Scale;
+    }
+}
+
+void TSVGElement::GetStats(TSVGStats& Stats)
+{
+    Stats = TSVGStats();
+    for (THtNode* N = Count() > 0 ? GetNode(0) : nullptr; N; N = N->NextSibling())
+        if (auto* C = dynamic_cast<TSVGBaseElement*>(N))
+            C->GetStats(Stats, 1);
+}
