@@ -337,8 +337,9 @@ void TElementBackground::ReadRadialGradient(TCSSTokenSequence& TS)
     Gradient.CenterY.Parse(u"50%");
     Gradient.Shape = Gradient.SizeKeyword = 0;
     Gradient.RadiusCount = 0;
-    static const char* const ShapeWords[] = {"circle",        "ellipse",         "closest-side", "closest-corner",
-                                             "farthest-side", "farthest-corner", "at",           "in"};
+    // Without hyphens: IndexOfName drops them from the word it looks up.
+    static const char* const ShapeWords[] = {"circle",       "ellipse",        "closestside", "closestcorner",
+                                             "farthestside", "farthestcorner", "at",          "in"};
     TS.Next(2);
     SkipSpaces(TS);
     quint32 Color = 0;

@@ -389,6 +389,8 @@ public:
 
     // Parsing entries (tree_builder.cpp).
     void ParseBrowserText(const QString& HTML);
+    // Parses with tag and attribute names kept as written (XHTML).
+    void ParseKeepingCase(const QString& HTML);
     void ParseAttributes(const QString& s);
     void ReencodeTexts(THtmlEncoding NewEncoding, int CodePage);
     // Parses HTML (meta encodings honoured) into a fresh node and answers

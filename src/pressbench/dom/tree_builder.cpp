@@ -592,10 +592,13 @@ THtmlNode* TElementBuilder::BuildChild(THtmlNode* Child, bool Repeat)
     return Outcome;
 }
 
-void ParseText(THtmlNode& Node, const QString& HTML, bool IgnoreMetaEncoding, bool BrowserMode)
+void ParseText(THtmlNode& Node, const QString& HTML, bool IgnoreMetaEncoding, bool BrowserMode,
+               bool CaseSensitive = false)
 {
     Node.DeleteAllChildren();
     THtmlParser HP(HTML, false);
+    if (CaseSensitive)
+        HP.SetCaseSensitive(true);
     HP.GlobalRoot = AsHtml(Node.Root());
     HP.IgnoreMetaEncoding = IgnoreMetaEncoding;
     HP.Tokenizer->BrowserMode = BrowserMode;
@@ -724,6 +727,11 @@ void THtmlNode::ParseAttributes(const QString& s)
 void THtmlNode::Parse(const QString& HTML, bool AIgnoreMetaEncoding)
 {
     ParseText(*this, HTML, AIgnoreMetaEncoding, false);
+}
+
+void THtmlNode::ParseKeepingCase(const QString& HTML)
+{
+    ParseText(*this, HTML, false, false, true);
 }
 
 void THtmlNode::ParseBrowserText(const QString& HTML)

@@ -82,6 +82,8 @@ THtDocument::~THtDocument()
     Destroying = true;
     if (HtGlobalExists())
         GetHtGlobal()->UnsubscribeLoads(this);
+    // Animations point at elements and their transition records.
+    DeleteAllAnimations();
     DeleteAllChildren();
     SetPseudo(psBefore, nullptr);
     SetPseudo(psAfter, nullptr);
@@ -216,6 +218,7 @@ void THtDocument::ForgetElement(TElement* E)
     }
     ForgetInEvents(RunningEvents, E);
     std::erase(TransitionElements, E);
+    DeleteElementAnimations(E);
     if (OnElementDeleted)
         OnElementDeleted(E);
     NeedRecalc = true;

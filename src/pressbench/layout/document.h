@@ -10,7 +10,7 @@
 // imported sheets, the document sheet cache), document_pipeline.cpp (the
 // style pass, CalcSize and the layout driver, the layout budget),
 // document_utils.cpp (small operations and setters), web_fonts.cpp
-// (@font-face fonts).
+// (@font-face fonts), document_animations.cpp (the animation list).
 
 #include "pressbench/canvas/canvas.h"
 #include "pressbench/canvas/canvas_scene.h"
@@ -26,16 +26,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 class QIODevice;
+class TAbstractAnimation;
 class TCSSCustomFont;
 class TCSSStyleSheet;
 class TCSSWeightList;
 class THtFontCollection;
+class THtGradientPatterns;
 class THtmlParser;
 
 enum THtQuirksMode : quint8
@@ -55,6 +58,36 @@ struct THtElementEvent
 };
 using THtElementEvents = std::vector<THtElementEvent>;
 
+// Page margins in CSS pixels.
+struct THtPageMargins
+{
+    qint32 Top = 0;
+    qint32 Right = 0;
+    qint32 Bottom = 0;
+    qint32 Left = 0;
+};
+
+// The margins and outer bottom of an element before a trial layout.
+struct THtMarginUndo
+{
+    TStyledHTMLNode* E = nullptr;  // not owned
+    float MarginTop = 0;
+    float MarginBottom = 0;
+    float OuterBottom = 0;
+    bool HadMargin = false;  // the style had cgMargin
+};
+
+// What of a footnote is shown on the current page.
+struct THtFootNoteWindow
+{
+    THtLineBlock* Start = nullptr;  // first block shown; nil: from the beginning
+    THtLineBlock* Stop = nullptr;   // first block not shown; nil: to the end
+    float Top = 0;
+    qint32 Height = 0;
+    bool Empty = false;
+    bool Rest = false;
+};
+
 // The ends of the document's text selection.
 class TDocSelection
 {
@@ -71,6 +104,12 @@ public:
 // A "style" element of type text/css (or without type): its trimmed text,
 // without a "<!--" or "<![CDATA[" wrapper, joins the document sheet.
 void ReadStyleElementText(TElement* E);
+
+// The font locale of a document: (its text, its language, its code page) to
+// a locale name. A canvas back-end whose fonts depend on the language
+// installs it at start-up; nil when none does.
+using THtFontLocaleDetector = QString (*)(const QString& Text, const QString& Lang, int CodePage);
+extern THtFontLocaleDetector HtFontLocaleDetector;
 
 // The host's answer for an address (the bytes of a font or an image).
 using THtGetImageEvent = std::function<void(THtDocument* Sender, const QString& Url, QByteArray& Data)>;
@@ -109,6 +148,9 @@ public:
     virtual std::unique_ptr<TElement> CreateTextNode(const QString& AContent);
     // The inner text of the parsed markup.
     static QString HTMLtoText(const QString& AHTML);
+    // The content of the nodes in document order without scripts, styles,
+    // comments, directives and CDATA, cut at Limit characters.
+    QString DocumentText(int Limit = 1048576) const;
 
     // --- sheets (document_sheets.cpp)
     // Adds CSS text to the document sheet (through the shared-sheet cache
@@ -181,6 +223,21 @@ public:
     int DocOffsetY() const;
     // The next ordering key, counting up from 0.
     qint64 GenIndex() { return FNextIndex++; }
+    // The widest of the root's width and the content widths of the tree.
+    int RealContentWidth();
+    // The document is the origin.
+    float GetRealTop() const override { return 0; }
+
+    // --- animations (document_animations.cpp)
+    // The list takes Item over (under FAnimationsLock).
+    void AddAnimation(std::unique_ptr<TAbstractAnimation> Item);
+    // Removes and frees Item under the lock; nothing when it is not listed.
+    void RemoveAnimation(TAbstractAnimation* Item);
+    // Removes every animation of E except AExcept, clearing the state of
+    // its transition first.
+    void DeleteElementAnimations(const TElement* E, const TAbstractAnimation* AExcept = nullptr);
+    void DeleteAllAnimations();
+    int AnimationCount() const;
 
     // --- canvas (document.cpp)
     THtCanvasClass CanvasClass() const { return FCanvasClass; }
@@ -198,9 +255,14 @@ public:
     void NotifyParent(TElement* A, int B, int C) override;
     // Queues an element event under the events lock.
     void AddElementEvent(TElement* E, const QString& Event, int Shift);
+    // Queues "click" for Sender, and "dblclick" too when Shift holds ssDouble.
+    void DoOnClick(TElement* Sender, int Shift);
     // The element is going: every document reference to it goes too.
     void ForgetElement(TElement* E);
     THtScriptAdapter* GetScriptAdapter() const { return ScriptAdapter.get(); }
+    // The adapter, made by the global service's adapter factory when the
+    // document has none yet; nil without a factory.
+    THtScriptAdapter* ScriptAdapterObject();
 
     // --- style sheets and the style pass
     std::unique_ptr<TCSSStyleSheet> Styles;
@@ -259,6 +321,8 @@ public:
 
     // --- page and viewport
     bool Paged = false;
+    // Screen view marks forced page breaks with a dashed line.
+    bool ShowPageBreaks = false;
     qint32 Page = -1;  // 0-based, -1 before the first page
     // Digits of the page count that paging reserves for page-count
     // placeholders (0: none).
@@ -277,13 +341,82 @@ public:
     float FDocOffsetY = 0;
     float PageWidthPixels = 0;
     float PageHeightPixels = 0;
+    // Size caps of images and svg elements on a page (0: none); the svg
+    // elements shrunk by a cap are counted once, the last one described.
+    float ImgPageCapWidth = 0;
+    float ImgPageCapHeight = 0;
+    qint32 SvgPageCapCount = 0;
+    QString SvgPageCapInfo;
     std::unique_ptr<THtCanvas> Surface;
     std::unique_ptr<TFlow> FLayoutFlow;
     std::vector<std::pair<bool, TRectF>> FixedRects;
 
+    // --- page state of paged layout (paged_boxes.cpp, footnote_trials.cpp)
+    // A page mark is Page + 3; 0 means "never".
+    qint32 PageMark() const { return Page + 3; }
+    bool MarkIsThisPage(qint32 AMark) const { return AMark == Page + 3; }
+    bool MarkIsPreviousPage(qint32 AMark) const { return AMark == Page + 2; }
+    // 0 no mark, 1 this page, 2 the previous page, 3 older.
+    int MarkAge(qint32 AMark) const;
+    // The bottom of the printable band of the page being laid out, in the
+    // root's content coordinates.
+    float PageBottom() const;
+    THtPageMargins PageMargins;
+    TRectF PageAreaRect;
+    float PageAreaWidth = 0;
+    float PageAreaHeight = 0;
+    float PageBottomShift = 0;
+    qint32 ForcedPage = 0;
+    TCSSOrientation NextPageOrientation = coDefault;
+    // Margin changes of the line breaker, undone by footnote trials.
+    std::vector<THtMarginUndo> MarginUndoLog;
+    // Notes the margins of E before a trial layout changes them.
+    void NoteMarginUndo(TStyledHTMLNode* E);
+    // Undoes the entries after the first Keep and drops them.
+    void UndoMargins(std::size_t Keep);
+    qint32 FootnoteTrialDepth = 0;
+    // Footnotes placed on the current page and what of each is shown.
+    std::vector<TElement*> PageFootnotes;  // not owned
+    std::vector<THtFootNoteWindow> FootnoteWindows;
+    qint32 FootnoteHeight = 0;
+    qint32 FootnoteReserve = 0;
+    qint32 ForcedPageMark = 0;
+    // Footnotes in table rows settle by trial layouts.
+    bool FootnoteCellsEnabled = false;
+    // Page-break state of the line breaker that trial layouts keep.
+    std::array<bool, 2> LineBreakPageFlags{};
+    qint32 ReplacedPageBreakCount = 0;
+    QString ReplacedPageBreakInfo;
+    // A running footer taller than its band grows upwards into the page.
+    bool HFRunawayFooter = false;
+    // Height the footnotes take at the top of the bottom page margin.
+    float FootnoteAreaHeight = 0;
+    // Lays the document out at the printable width before paging; the
+    // footnote state is cleared afterwards, also on failure.
+    void CalcSizeForPrint();
+    // Aspect-ratio bookkeeping of the box sizes.
+    bool IgnoreAspectRatio = false;
+    bool AspectApplied = false;
+    bool AspectSeen = false;
+    bool AspectCut = false;
+    // Measuring layouts with paging switched off inside paged output.
+    qint32 UnpagedMeasureDepth = 0;
+    // While the flex line builder memoises, laid-out elements are stamped.
+    bool FlexMemoActive = false;
+    qint64 FlexStampSerial = 0;
+    // The millisecond clock of the layout budget; null: GetTickCount.
+    std::function<quint32()> LayoutClock;
+    quint32 LayoutTick() const;
+
     // --- layout budget
     quint32 LayoutBudgetMS = 0;
     bool LayoutTimedOut = false;
+    // --- dark mode and seen text (box_metrics.cpp)
+    bool DarkMode = false;
+    // Text is drawn in the default colour only.
+    bool DefaultColorOnly = false;
+    // Visible characters recorded on the pages of a paged surface.
+    qint32 SeenTextLength() const;
     quint32 FLayoutBudgetStart = 0;
     // Layout driver runs of the last CalcSize (1 plus container-query rounds).
     int LayoutRounds = 0;
@@ -302,11 +435,17 @@ public:
     bool FViewportRecalcPending = false;
     bool FScriptLoaded = false;
 
+    // --- animations (owned), shared with the animation thread
+    std::vector<std::unique_ptr<TAbstractAnimation>> FAnimations;
+    mutable std::recursive_mutex FAnimationsLock;
+
     // --- host events
     THtGetUrlEvent OnGetUrl;
     THtGetImageEvent OnGetImage;
     THtDocumentEvent OnSizeChanged;
     THtDocumentEvent OnRepaint;
+    // The content of a text element from its template.
+    std::function<QString(TElement* Sender, const QString& Template)> OnGetParam;
 
     // --- interaction state (not owned)
     TElement* BodyElement = nullptr;
@@ -317,6 +456,15 @@ public:
     TElement* PressedElement = nullptr;
     qint32 SizingUserWidth = 0;
     qint32 SizingUserHeight = 0;
+    // The handle being dragged: 1 top-left .. 8 bottom-right, 0 none.
+    quint8 SizingHandle = 0;
+    // An image is being sized with Shift held: its aspect is free.
+    bool SizingFreeAspect = false;
+    bool ProportionalImageResize = false;
+    TPoint DragPoint;
+    qint32 DragX = 0;
+    qint32 DragY = 0;
+    TElementPosition DragSavedPosition = epStatic;
     TDocSelection Selection;
     THtElementEvents ElementEvents;  // under EventsLock
     THtElementEvents RunningEvents;  // the batch being run
@@ -325,6 +473,8 @@ public:
     std::recursive_mutex FLayoutLock;
     std::function<void(TElement* E)> OnElementDeleted;
     std::unique_ptr<THtScriptAdapter> ScriptAdapter;
+    // Cached pattern images of repeated gradient tiles ("htgradpat:" keys).
+    std::shared_ptr<THtGradientPatterns> GradientPatterns;
 
 private:
     struct TNoCanvas
@@ -338,7 +488,10 @@ private:
     bool FindBody();
     void WrapTopLevelInBody();
     // Declarations before the first element; their DOCTYPE may end quirks.
-    void ReadDeclarations(THtmlParser& HP);
+    // True when a DOCTYPE asks for names kept as written ("DOCTYPE X...").
+    bool ReadDeclarations(THtmlParser& HP);
+    // FontLocale from the detector, when the canvas's fonts need one.
+    void DetectFontLocale();
     // The @import sheets of the document sheet, each address once.
     void ReadImports();
     // Parses a linked or imported sheet with its own address as the base;

@@ -1,5 +1,6 @@
 #include "pressbench/layout/document.h"
 
+#include "pressbench/canvas/canvas_font.h"
 #include "pressbench/css/css_extensions.h"
 #include "pressbench/css/css_startup.h"
 #include "pressbench/css/css_style_sheet.h"
@@ -68,8 +69,11 @@ void THtDocument::Parse(const QString& HTML, THtmlEncoding AEncoding, int ACodeP
         THtmlParser Prologue(HTML, false);
         Prologue.Encoding = AEncoding;
         Prologue.Codepage = unsigned(ACodePage);
-        ReadDeclarations(Prologue);
-        TElement::Parse(HTML, false);
+        // An XHTML doctype keeps the case of names.
+        if (ReadDeclarations(Prologue))
+            ParseKeepingCase(HTML);
+        else
+            TElement::Parse(HTML, false);
     } catch (...) {
         Painting = false;
         throw;
@@ -79,6 +83,7 @@ void THtDocument::Parse(const QString& HTML, THtmlEncoding AEncoding, int ACodeP
     Codepage = ACodePage;
 
     NormaliseRoot();
+    DetectFontLocale();
     if (IsQuirksMode())
         if (const TCSSStyleSheet* Quirks = QuirksModeStyleSheet())
             Styles->Assign(*Quirks);
@@ -92,10 +97,49 @@ void THtDocument::Parse(const QString& HTML, THtmlEncoding AEncoding, int ACodeP
         SelfFlow->Reset();
     else
         EnsureSelfFlow();
+    if (ScriptAdapter)
+        ScriptAdapter->Compile();
 }
 
-void THtDocument::ReadDeclarations(THtmlParser& HP)
+THtFontLocaleDetector HtFontLocaleDetector = nullptr;
+
+QString THtDocument::DocumentText(int Limit) const
 {
+    QString Text;
+    HtWalkSubtree<char>(
+        const_cast<THtDocument*>(this),
+        [&](THtNode* N, char*, char&) {
+            if (Text.size() >= Limit)
+                return false;
+            if (const THtmlNode* H = N->AsHtmlNode();
+                H
+                && (H->TagType == htScript || H->TagType == htStyle || H->TagType == htComment
+                    || H->TagType == htDirective || H->TagType == htCData))
+                return false;
+            Text += N->Content();
+            return true;
+        },
+        [](THtNode*, char&) {});
+    Text.truncate(Limit);
+    return Text;
+}
+
+void THtDocument::DetectFontLocale()
+{
+    if (!FontLocale.isEmpty() || !HtFontLocaleDetector || !FCanvasClass)
+        return;
+    const THtFontClass Fonts = FCanvasClass->FontClass();
+    if (!Fonts || !Fonts->LocaleSensitive())
+        return;
+    QString Lang = GetAttribute(QStringLiteral("lang"));
+    if (Lang.isEmpty() && BodyElement)
+        Lang = BodyElement->GetAttribute(QStringLiteral("lang"));
+    FontLocale = HtFontLocaleDetector(DocumentText(), Lang, Codepage);
+}
+
+bool THtDocument::ReadDeclarations(THtmlParser& HP)
+{
+    bool KeepCase = false;
     bool Ok = HP.NextItem();
     while (Ok && HP.TagType == htComment)
         Ok = HP.NextItem();
@@ -104,14 +148,18 @@ void THtDocument::ReadDeclarations(THtmlParser& HP)
             ProcessingInstructins = std::make_unique<QStringList>();
         ProcessingInstructins->append(QStringLiteral("<!") + HP.Value + u'>');
         // A forced selector keeps its decision.
-        if (HP.Value.startsWith(u"DOCTYPE") && FQuirksModeSelector == qmAuto) {
-            FQuirksMode = false;
-            NoDoctypeSeen = false;
+        if (HP.Value.startsWith(u"DOCTYPE")) {
+            KeepCase = HP.Value.toUpper().startsWith(u"DOCTYPE X");
+            if (FQuirksModeSelector == qmAuto) {
+                FQuirksMode = false;
+                NoDoctypeSeen = false;
+            }
         }
         Ok = HP.NextItem();
         if (Ok && (HP.TagType == htSpace || (HP.TagType == htString && IsBlankStr(HP.Value))))
             Ok = HP.NextItem();
     }
+    return KeepCase;
 }
 
 void THtDocument::NormaliseRoot()
@@ -202,6 +250,7 @@ void THtDocument::SetInnerHTML(const QString& Value)
 void THtDocument::SetOuterHTML(const QString& Value)
 {
     BodyElement = this;
+    DeleteAllAnimations();
     TElement::SetOuterHTML(Value);
     NormaliseRoot();
 }

@@ -236,6 +236,10 @@ bool THtDocument::LayoutDriver(const TRect& AViewPort)
     if ((std::fabs(ContentHeight - OldHeight) > 1.0f || std::fabs(ContentWidth - OldWidth) > 1.0f) && !Painting
         && OnSizeChanged)
         OnSizeChanged(this);
+    if (ScriptAdapter && !FScriptLoaded) {
+        FScriptLoaded = true;
+        ScriptAdapter->OnLoad(this);
+    }
     return true;
 }
 

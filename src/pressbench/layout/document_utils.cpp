@@ -1,7 +1,9 @@
 #include "pressbench/layout/document.h"
 
+#include "pressbench/css/measure.h"
 #include "pressbench/dom/node_attributes.h"
 #include "pressbench/layout/element_walk.h"
+#include "pressbench/layout/global_services.h"
 
 #include <cmath>
 
@@ -28,6 +30,14 @@ TElement* THtDocument::AddScriptElement(const QString& ScriptContent)
     return AddContentElement(*this, QStringLiteral("script"), ScriptContent);
 }
 
+THtScriptAdapter* THtDocument::ScriptAdapterObject()
+{
+    if (!ScriptAdapter)
+        if (const THtScriptAdapterFactory Factory = GetHtGlobal()->GetScriptAdapterClass())
+            ScriptAdapter = Factory();
+    return ScriptAdapter.get();
+}
+
 bool THtDocument::AllImagesLoaded() const
 {
     // Background image loading joins with the document images.
@@ -43,6 +53,17 @@ TElement* THtDocument::ElementbyAbsoluteTagIndex(int AIndex)
         if (TElement* E = AsElement(N); E && !E->Tag().isEmpty() && ++Counted == AIndex)
             return E;
     return nullptr;
+}
+
+int THtDocument::RealContentWidth()
+{
+    // Hostile sizes stay inside the integer range.
+    int Result = int(IntRange(std::trunc(CalcWidth())));
+    WalkElements(this, false, [&Result](TElement* E) {
+        Result = std::max(Result, int(IntRange(std::trunc(E->ContentWidth))));
+        return true;
+    });
+    return Result;
 }
 
 void THtDocument::SetDPI(qint32 Value)

@@ -7,7 +7,13 @@
 // element_lifetime.cpp (construction, destruction), element_geometry.cpp
 // (line-block rectangles, client and bounding rectangles, user size),
 // element_services.cpp (painting services, script hooks, z-layers),
-// element_walk.h (the subtree walk),
+// element_walk.h (the subtree walk), paged_boxes.cpp (paged box state),
+// margin_collapse.cpp (collapsed margins), inner_size.cpp (content-box
+// sizes), box_computation.cpp (the box pass), layout_preparation.cpp
+// (reset before layout, margins, document extent, container reads),
+// layout_pass.cpp (the layout pass), box_placement.cpp (floats and
+// positioned boxes), footnote_trials.cpp (footnotes in columns and rows),
+// relative_page_drop.cpp (relative blocks across page edges),
 // tree_editing.cpp (adding, inserting, re-parenting, HTML setters, order
 // keys, navigation, lines), style_computation.cpp (CalcStyle and its
 // passes), generated_content.cpp (pseudo elements and content text).
@@ -20,6 +26,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +38,8 @@ class TFlow;
 class THtDocument;
 class THtLineBlock;
 class THtLineBlocks;
+struct THtDrawInfo;
+struct TTransform;
 
 // The 16-bit flag set that text elements carry (TTextElement::TextFlags).
 enum THtTextFlag : quint8
@@ -46,6 +55,25 @@ enum THtTextFlag : quint8
     tfRelativeFont
 };
 using THtTextFlags = THtEnumSet<THtTextFlag>;
+
+// The shift state of a pointer event: keys and buttons held, and a double
+// click.
+enum THtShiftFlag : int
+{
+    ssShift = 0x01,
+    ssAlt = 0x02,
+    ssCtrl = 0x04,
+    ssLeft = 0x08,
+    ssRight = 0x10,
+    ssMiddle = 0x20,
+    ssDouble = 0x40
+};
+
+// The resize handle of a rectangle under (X, Y): 1 top-left, 2 top,
+// 3 top-right, 4 left, 5 right, 6 bottom-left, 7 bottom, 8 bottom-right,
+// 0 none. Corners and edges count from 4 px outside to 8 px inside the
+// edge, a middle handle within 4 px of the edge's midpoint.
+int ResizeHandleAt(const TRectF& R, float X, float Y);
 
 // Which pseudo-element slot of an element.
 enum THtPseudoSlot : quint8
@@ -138,10 +166,200 @@ public:
     // The first line block of the element, nil when it has none.
     virtual THtLineBlock* FirstRun() const;
 
+    // --- pointer input (element_pointer.cpp); document coordinates
+    // A press sets :active, starts sizing at the edges of the document's
+    // sizing element or on a designer handle, and starts dragging a
+    // draggable element; a release runs "mouseup" and the click (not after
+    // a drag or with Ignore), drops :active and ends a drag.
+    virtual void DoMouseDown(float X, float Y, int Shift, bool Ignore, bool Down);
+    void BeginDrag(int X, int Y);
+    // Ends a drag: a moved element inside a "sortable" container is
+    // dropped among its siblings.
+    virtual void EndDrag(int X, int Y);
+    virtual void BeginSizing(bool Horizontal, bool Vertical, float Y, float X);
+    void EndSizing();
+    // Drops the dragged element at (X, Y) into its sortable container
+    // (sortable_drop.cpp).
+    void DropDraggedElement(int X, int Y);
+    // The line block under the document point (X, Y) whose element matches
+    // ATag ("*": any tagged element) and AStyleClass (empty: any), preferring
+    // higher z-index; a text block that does not match gives way to its
+    // nearest matching ancestor. Res is kept when nothing better is found.
+    // True when the search ended here (line_block_hit.cpp).
+    bool GetLineBlockAt(const QString& ATag, const QString& AStyleClass, bool Outside, THtLineBlock*& Res, float Y,
+                        float X);
+
     // --- geometry (element_geometry.cpp)
     TPoint ClientToDestCanvas(const TPoint& P) const;
     TPointF ClienttoDocument(const TPointF& P) const;
     TRectF GetBoundingClientRect() const;
+    // Document coordinates of the containing flow's content origin.
+    float GetRealLeft() const override;
+    float GetRealTop() const override;
+    // The same on the drawing surface (fixed and running boxes differ).
+    float GetSurfaceLeft() const override;
+    float GetSurfaceTop() const override;
+    // The element's rectangle on its Line-th line (inline elements).
+    TRectF Rects(int Line) const override;
+    // Rects with the width of a hanging trailing space (added to the right
+    // with KeepHang).
+    TRectF RectsEx(int Line, bool KeepHang, float& HangW) const;
+    // From the element's content coordinates to its containing flow's.
+    virtual void LocalToDocument(float& X, float& Y) const;
+    // Through the inverse of the element's transform; unchanged when there
+    // is none or it cannot be inverted.
+    virtual void MapPoint(TPointF& P) const;
+    void TransformPoint(TPointF& P) const { MapPoint(P); }
+    TPointF DocumenttoClient(const TPointF& P) const;
+    // Host-window pixels of the content box, for hosted controls.
+    int ControlClientLeft() const;
+    int ControlClientTop() const;
+    // A document rectangle is in the surface's view (True without one).
+    bool RectInView(const TRectF& R) const;
+    // Adjusts the draw offsets for the element's own position.
+    virtual void ContainingBlockRect(THtDrawInfo& DI) const;
+    // MJoint := a copy of the nearest ancestor's, else the identity.
+    void InheritJointMatrix();
+    // Device pixels of the element's first line on the surface.
+    TPoint AbsolutePosition() const;
+    // Elements with a tag from the document up to this one (included).
+    int AbsoluteTagIndex() const;
+    // The sum of AbsolutePositionDelta of the elements before this one.
+    int AbsoluteLinePosition() const;
+    virtual int AbsolutePositionDelta() const { return 0; }
+    // The transform origin of T on the surface at offset (CX, CY).
+    virtual void GetTransformOrigin(float& OX, float& OY, TTransform& T, float CX, float CY) const;
+    float ContentScale() const;
+    // The element may show in the band at offset (CX, CY).
+    virtual bool VisibleInBand(float CX, float CY) const;
+    // Only the horizontal extent decides.
+    bool OutsideViewHorizontally(float CX, float CY) const;
+
+    // --- transform (paint/element_transform.cpp)
+    // Rebuilds M from the computed transform about its origin at the draw
+    // offsets (CX, CY); False when nothing may be painted (a zero scale).
+    bool BuildTransformMatrix(float CX, float CY);
+    // Builds M and, when it is no identity, the joint matrix and the
+    // surface transform (saving the surface state when painting goes on).
+    virtual bool ApplyTransform(float CX, float CY);
+    // Undoes the surface transform of ApplyTransform.
+    void RestoreTransform();
+
+    // --- border painting (paint/border_paint.cpp)
+    virtual void DrawBorder(const THtDrawInfo& DI);
+    // --- block painting (paint/block_paint.cpp)
+    // A "blur" filter blurs the border box; its number is taken as written.
+    void ApplyFilterBlur(const THtDrawInfo& DI);
+    // --- paint entry (paint/paint_entry.cpp)
+    // Registers the id (and an anchor's name) as named destinations on the
+    // surface, one per line of the element.
+    void DrawIdAnchors();
+
+    // --- paged box state (paged_boxes.cpp)
+    bool NotOnEarlierPage() const;
+    // A declared height or min-height is spread over pages.
+    bool PagedHeightRestApplies() const;
+    float PagedHeightUsed();
+    void RecordPagedHeightSlice();
+    bool PagedSplitUnclipped() const;
+    bool ClipsToPageArea() const;
+    bool InPageAreaClip() const;
+    bool UsesPageArea() const;
+    bool IsSheetEdgeFixed() const;
+    bool IsPageFixed() const;
+    quint32 PagedPendingMark() const;
+    // A hash of the paging state of the subtree; equal on two pages means
+    // the second made no progress.
+    virtual quint32 PagerStateMark() const;
+
+    // --- box pass (box_computation.cpp)
+    // Turns the element into line blocks of Flow (and of its own flow).
+    virtual void CalcBoxes(TFlow* Flow);
+    virtual void CalcChildBoxes(TFlow* Flow);
+    void CalcBlockBoxes(TFlow* Flow);
+    void CalcInlineBoxes(TFlow* Flow);
+    // Width of the inline start (or end) mark of an inline element.
+    float InlineMarkWidth(bool AtEnd) const;
+    virtual void CalcMinMaxWidths(float MinLimit, float MaxLimit);
+    virtual void CalcElementHeight();
+    // The table whose content hangs from a cell; table cells answer it.
+    virtual TElement* HangContentTable() { return nullptr; }
+    // Forwards to every child; hosted controls hide themselves.
+    virtual void SkipHiddenBoxes();
+    float MinContentWidth() override;
+    float MaxContentWidth() override;
+
+    // --- box metrics (box_metrics.cpp)
+    // The outer width again from the inner width after layout, for the
+    // element and its block-level and replaced descendants.
+    virtual void CacheBoxMetrics();
+    // A new document layout stamp for the element and its containers.
+    void BumpLayoutStamp();
+    // --- dark-mode colours (box_metrics.cpp); ARGB, alpha kept
+    virtual quint32 AdaptForeColor(quint32 Color) const;
+    virtual quint32 AdaptBackColor(quint32 Color) const;
+
+    // --- layout pass (layout_pass.cpp); True when nothing was laid out
+    virtual bool CalcLayout();
+    bool CalcLayoutPass();
+    bool LayoutBlockContent(bool ResetFloats, bool Full);
+    // The vertical offset of a table cell's content.
+    virtual void UpdateVAlign();
+
+    // --- box placement (box_placement.cpp)
+    // Turns the position of the first line block into OuterRect; Flow is
+    // nil when the box is placed again outside a line layout.
+    void PlaceBox(TFlow* Flow);
+    // Places the absolute, fixed and running boxes of the subtree again.
+    void ReplaceOutOfFlow();
+
+    // --- footnote trials (footnote_trials.cpp)
+    // A paged multi-column block whose footnotes settle by trial layouts.
+    bool FootnoteColumnsApply() const;
+    bool CalcLayoutFootnoteColumns();
+    // A paged table row whose cells hold footnotes.
+    bool FootnoteCellsApply() const;
+    // APass lays the row out once and answers the line breaker's result.
+    bool CalcLayoutFootnoteCells(const std::function<bool()>& APass);
+
+    // --- relatively positioned blocks on pages (relative_page_drop.cpp)
+    // The surface rectangle of the first (last) text line the element
+    // prints on this page, searching nested in-flow blocks.
+    bool RelBlockFirstLine(const THtDrawInfo& DI, int ADepth, TRectF& R) const;
+    bool RelBlockLastLine(const THtDrawInfo& DI, int ADepth, TRectF& R) const;
+    // Corrections that keep a block lifted (pushed) by its relative offset
+    // readable on the page: >= 0 (<= 0).
+    float RelBlockDrop(const THtDrawInfo& DI) const;
+    float RelBlockDownDrop(const THtDrawInfo& DI) const;
+
+    // --- inner sizes (inner_size.cpp)
+    // True when the width is fixed (declared or given by the user).
+    bool CalcInnerWidth(float MaxW, float MinW, float DeltaX);
+    bool CalcInnerHeight();
+    void ApplyNaturalSize(float MaxW, float MinW, float DeltaY, float DeltaX);
+    // The width of one column of a multi-column container.
+    float ColumnWidth() const;
+    float AspectRatioHeight();
+    float ApplyAspectHeight(float AContentHeight);
+    bool GetStaticFlowOffset(float& DX, float& DY) const;
+    // The natural size of a replaced element; False without one.
+    virtual bool GetNaturalSize(float& Width, float& Height, bool& KeepRatio);
+
+    // --- layout preparation (layout_preparation.cpp)
+    // Resets the subtree for a new layout cycle.
+    virtual void BeforeCalcLayout();
+    void ReadAreaMargins();
+    void ReadContainerMargins();
+    // Widens the document and the containing flow by the placed box.
+    void ExtendDocumentExtent();
+    void NoteContainerRead(IMeasureElement* AContainer, bool IsWidth, float Value) override;
+    // Reset clears the read marks; otherwise Changed tells whether a read
+    // size changed (the walk stops at the first change).
+    void CheckContainerReads(bool Reset, bool& Changed);
+
+    // --- margin collapsing (margin_collapse.cpp); whole pixels
+    int CollapseTopMargin(TFlow* Flow, int Margin);
+    int CollapseBottomMargin(TFlow* Flow);
 
     // --- painting services (element_services.cpp)
     virtual void Focus() {}
@@ -213,7 +431,7 @@ public:
     // --- fields
     qint64 FlexStamp = 0;
     bool KeepOuterRight = false;
-    float HangWidth = 0;
+    mutable float HangWidth = 0;  // written by Rects
     bool HiddenByVisibility = false;
     bool HasVisibleDescendant = false;
     bool PaintChildrenOnly = false;
@@ -225,7 +443,7 @@ public:
     std::unique_ptr<THtLineBlocks> LineBlocks;
     std::unique_ptr<THtQuoteData> QuoteData;
     qint32 FFloatPageMark = 0;
-    qintptr FFloatProgressMark = 0;
+    quint32 FFloatProgressMark = 0;  // the float's PagedPendingMark
     qint32 FFloatDeferPage = 0;
     qint32 FMarginBreakPage = 0;
     bool FFloatSplitArmed = false;

@@ -81,6 +81,21 @@ void ReadLinkedSheet(TElement* E, THtDocument* D)
     Sheet.URL = Previous;
 }
 
+// A "script" element hands its text (from "src" when it has one) to the
+// document's script adapter.
+void ReadScriptElement(TElement* E, THtDocument* D)
+{
+    QString Script;
+    if (E->HasAttribute(u"src"))
+        D->GetURL(E->GetAttribute(QStringLiteral("src")), E, Script);
+    else
+        Script = E->TextContent();
+    if (Script.isEmpty())
+        return;
+    if (THtScriptAdapter* Adapter = D->ScriptAdapterObject())
+        Adapter->AddScript(Script, E->GetAttribute(QStringLiteral("type")));
+}
+
 }  // namespace
 
 void TElement::ParseAttributes(THtmlParser* HP)
@@ -93,6 +108,8 @@ void TElement::ParseAttributes(THtmlParser* HP)
     TStyledHTMLNode::ParseAttributes(HP);
     if (Tag() == u"style" && !InsideTag(this, u"noscript"))
         ReadStyleElementText(this);
+    if (Tag() == u"script" && Document)
+        ReadScriptElement(this, Document);
     if (Tag() == u"link" && Document && FAttributes)
         ReadLinkedSheet(this, Document);
 }

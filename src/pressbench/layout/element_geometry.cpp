@@ -1,8 +1,15 @@
 #include "pressbench/canvas/canvas.h"
 #include "pressbench/layout/document.h"
+#include "pressbench/layout/draw_info.h"
 #include "pressbench/layout/element.h"
 #include "pressbench/layout/element_style.h"
+#include "pressbench/layout/element_walk.h"
+#include "pressbench/layout/flow.h"
+#include "pressbench/layout/layout_round.h"
+#include "pressbench/layout/line_block.h"
+#include "pressbench/layout/paged_boxes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -16,6 +23,105 @@ const THtCustomMatrix* NearestJointMatrix(const TElement* E)
     return nullptr;
 }
 
+// Bound of the ancestor walk that folds paged x coordinates.
+constexpr int OffsetFoldDepth = 4096;
+
+bool IsDragged(const TElement* E)
+{
+    return E->Flags.Has(efDrag) && E->Flags.Has(efDragMoved);
+}
+
+bool IsStaticPositionAncestor(const TElement* A)
+{
+    if (A->Flags.Has(efText))
+        return false;
+    switch (A->Display()) {
+    case dsBlock:
+    case dsInlineBlock:
+    case dsTable:
+    case dsTableRow:
+    case dsTableRowGroup:
+    case dsTableCell:
+    case dsListItem:
+    case dsFlex:
+    case dsInlineTable: return true;
+    default: return false;
+    }
+}
+
+// The ancestor whose padding box an absolute box with auto offsets
+// starts from; the container when there is none.
+const TStyledHTMLNode* StaticPositionAncestor(const TElement* E)
+{
+    for (const TElement* A = E->Parent(); A; A = A->Parent())
+        if (IsStaticPositionAncestor(A))
+            return A;
+    return E->Container;
+}
+
+bool IsHeadingBand(const TElement* E)
+{
+    return E->Style() && E->Style()->RunningBlock() == u"heading";
+}
+
+TRectF BlockRect(const THtLineBlock* B)
+{
+    return B->LogicalR();
+}
+
+// The chain of the element's own blocks: from its first to its last block.
+const THtLineBlock* LastOwnBlock(const TElement* E)
+{
+    return E->LineBlocks->Count() > 0 ? E->LineBlocks->GetBlock(E->LineBlocks->Count() - 1) : nullptr;
+}
+
+bool IsRTL(const TElement* E)
+{
+    return E->Style() && E->Style()->CalculatedDirection == cdRTL;
+}
+
+TRectF Shifted(const TRectF& R, float DX, float DY)
+{
+    return {R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
+}
+
+TRectF Widened(const TRectF& R, float DX, float DY)
+{
+    return {R.Left - DX, R.Top - DY, R.Right + DX, R.Bottom + DY};
+}
+
+// The larger absolute shadow offset plus the blur; 0 without a shadow.
+float ShadowExtent(const TElement* E)
+{
+    TElementStyle* S = E->Style();
+    if (!S || S->NoShadow())
+        return 0;
+    TElementShadow Shadow;
+    S->BoxShadow(Shadow);
+    return std::max(std::fabs(Shadow.X.GetValue()), std::fabs(Shadow.Y.GetValue())) + Shadow.Blur.GetValue();
+}
+
+// One axis of a transform origin: a keyword edge or centre, else a length
+// or percentage of the border box from its start.
+float OriginAxis(TMeasure M, float Start, float Size, TMeasureFlag StartKeyword, TMeasureFlag EndKeyword)
+{
+    if (M.Flags.Has(StartKeyword))
+        return Start;
+    if (M.Flags.Has(EndKeyword))
+        return Start + Size;
+    if (M.Flags.Has(mfCenter))
+        return Start + Size / 2;
+    M.Parent = &Size;
+    return Start + M.GetValue();
+}
+
+bool Declared(TElementStyle* S, void (TBaseElementStyle::*Side)(TMeasure&))
+{
+    TMeasure M;
+    (S->*Side)(M);
+    return !M.GetAuto();
+}
+
 }  // namespace
 
 TPoint TElement::ClientToDestCanvas(const TPoint& P) const
@@ -23,8 +129,8 @@ TPoint TElement::ClientToDestCanvas(const TPoint& P) const
     const float DX = Document ? Document->FDocOffsetX : 0;
     const float DY = Document ? Document->FDocOffsetY : 0;
     const float Scale = Document && Document->Surface ? Document->Surface->ScaleFactor() : 1.0f;
-    return TPoint{int(std::lround((GetRealLeft() + float(P.X) + DX) * Scale)),
-                  int(std::lround((GetRealTop() + float(P.Y) + DY) * Scale))};
+    return TPoint{LayoutRound((GetRealLeft() + float(P.X) + DX) * Scale),
+                  LayoutRound((GetRealTop() + float(P.Y) + DY) * Scale)};
 }
 
 TPointF TElement::ClienttoDocument(const TPointF& P) const
@@ -60,9 +166,9 @@ void TElement::ApplyUserSize()
     const bool AddInner = Sizing == bsBorderbox || Sizing == bsPaddingbox;
     QString Declarations;
     if (const qint32 W = GetUserWidth(); W > 0)
-        Declarations += QStringLiteral("width:%1px;").arg(W + (AddInner ? qint32(std::lround(InnerDeltaX())) : 0));
+        Declarations += QStringLiteral("width:%1px;").arg(W + (AddInner ? LayoutRound(InnerDeltaX()) : 0));
     if (const qint32 H = GetUserHeight(); H > 0)
-        Declarations += QStringLiteral("height:%1px;").arg(H + (AddInner ? qint32(std::lround(InnerDeltaY())) : 0));
+        Declarations += QStringLiteral("height:%1px;").arg(H + (AddInner ? LayoutRound(InnerDeltaY()) : 0));
     if (!Declarations.isEmpty())
         AddCSS(Declarations, true, 0);
     NotifyParent(this, 1, 0);
@@ -71,4 +177,410 @@ void TElement::ApplyUserSize()
     Flags.Exclude(efVSizeTracking);
     if (Document && Document->SizingElement == this)
         Document->SizingElement = nullptr;
+}
+
+float TElement::GetRealLeft() const
+{
+    float X = 0;
+    const TStyledHTMLNode* C = Container;
+    if (C && C != this)
+        X = C->GetRealLeft() + C->OuterRect.Left + C->LeftDelta();
+    switch (Position()) {
+    case epRelative: break;
+    case epRunning: return Document ? -float(Document->PageMargins.Left) : 0;
+    case epFixed: X = Document ? -Document->FDocOffsetX : 0; break;
+    case epAbsolute:
+        if (C && C != this) {
+            TMeasure L;
+            TMeasure R;
+            Style()->Left(L);
+            Style()->Right(R);
+            const TStyledHTMLNode* A = L.GetAuto() && R.GetAuto() ? StaticPositionAncestor(this) : C;
+            X = A->GetRealLeft() + A->PaddingRect().Left;
+        }
+        break;
+    default: return X;
+    }
+    if (IsDragged(this) && Document)
+        X += float(Document->DragX);
+    return X;
+}
+
+float TElement::GetRealTop() const
+{
+    float Y = 0;
+    const TStyledHTMLNode* C = Container;
+    if (C && C != this) {
+        Y = C->GetRealTop() + C->OuterRect.Top + C->TopDelta();
+        const bool SideFloat = IsFloated() && Style()->Float() != fFootNote;
+        if (!SideFloat || C->Display() == dsTableCell)
+            Y += C->VDelta;
+    }
+    const THtDocument* Doc = Document;
+    switch (Position()) {
+    case epRelative: break;
+    case epAbsolute:
+        if (C && C != this) {
+            TMeasure T;
+            TMeasure B;
+            Style()->Top(T);
+            Style()->Bottom(B);
+            if (T.GetAuto() && B.GetAuto()) {
+                const TStyledHTMLNode* A = StaticPositionAncestor(this);
+                Y = A->GetRealTop() + A->PaddingRect().Top + A->VDelta;
+            } else {
+                const TStyledHTMLNode* P = PositionedAncestor();
+                Y = C->GetRealTop() + C->PaddingRect().Top + (P ? P->VDelta : 0);
+            }
+        }
+        break;
+    case epFixed: Y = Doc ? -Doc->FDocOffsetY : 0; break;
+    case epRunning:
+        if (!Doc)
+            return Y;
+        if (IsHeadingBand(this))
+            Y = -float(Doc->PageMargins.Top);
+        else if (Doc->Paged)
+            Y = Doc->PageHeightPixels - float(Doc->PageMargins.Bottom) - float(Doc->PageMargins.Top);
+        return Y - Doc->FDocOffsetY;
+    default: return Y;
+    }
+    if (IsDragged(this) && Doc)
+        Y += float(Doc->DragY);
+    return Y;
+}
+
+float TElement::GetSurfaceLeft() const
+{
+    if (!Document)
+        return GetRealLeft();
+    switch (Position()) {
+    case epFixed: return -Document->FDocOffsetX;
+    case epRunning: return -Document->FDocOffsetX - float(Document->PageMargins.Left);
+    default: return GetRealLeft();
+    }
+}
+
+float TElement::GetSurfaceTop() const
+{
+    if (!Document)
+        return GetRealTop();
+    const THtPageMargins& PM = Document->PageMargins;
+    switch (Position()) {
+    case epFixed: return -Document->FDocOffsetY;
+    case epRunning:
+        if (IsHeadingBand(this))
+            return -Document->FDocOffsetY - float(PM.Top);
+        return Document->PageHeightPixels - float(PM.Bottom) - Document->FDocOffsetY - float(PM.Top);
+    default: return GetRealTop();
+    }
+}
+
+TRectF TElement::Rects(int Line) const
+{
+    HangWidth = 0;
+    if (Display() != dsInline || LineBlocks->Count() < 2)
+        return BorderRect();
+    const THtLineBlock* First = LineBlocks->GetBlock(0);
+    const auto* C = dynamic_cast<const TElement*>(Container);
+    const TFlow* F = C ? C->SelfFlow.get() : nullptr;
+    const int S = First->Line;
+    if (!F || S < 0 || S >= F->LineCount())
+        return BlockRect(First);
+    const int L = S + std::max(Line, 0);
+    if (L >= F->LineCount())
+        return BlockRect(First);
+    TRectF R = BlockRect(First);
+    if (Line > 0) {
+        const THtLineInfo& LS = F->FLines[std::size_t(S)];
+        const THtLineInfo& LL = F->FLines[std::size_t(L)];
+        R.Left = float(LL.LeftOffset);
+        R.Top = LL.Y + LL.Ascent - (std::max(First->Ascent, LS.Ascent) + LS.Y - First->Top);
+        R.Bottom = R.Top + InnerHeight();
+    }
+    const THtLineBlock* LastOwn = LastOwnBlock(this);
+    const int LastLine = LastOwn ? LastOwn->Line : S;
+    const THtLineBlock* Last = nullptr;
+    const THtLineBlock* FirstInk = nullptr;
+    bool Any = false;
+    int Steps = 0;
+    for (const THtLineBlock* B = First; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
+        if (B->Line == L && !B->Flags.Has(trfBlock)) {
+            R.Left = Any ? std::min(R.Left, B->X()) : B->X();
+            R.Right = Any ? std::max(R.Right, B->X() + B->XSize()) : B->X() + B->XSize();
+            Any = true;
+            Last = B;
+            if (!FirstInk && !B->Flags.Has(trfHidden) && !B->Flags.Has(trfInlineStart) && !B->Flags.Has(trfInlineEnd))
+                FirstInk = B;
+        }
+        if (B == LastOwn || B == F->LastBlocktoPrint)
+            break;
+    }
+    if (Last && Last->Flags.Has(trfSpace) && L < LastLine) {
+        if (Last->XSize() > 0)
+            R.Right -= Last->XSize();
+        else
+            R.Right = std::max(R.Left, R.Right);
+    }
+    const auto IsBlankSpace = [](const THtLineBlock* B) { return B->Flags.Has(trfSpace) && B->Flags.Has(trfBlank); };
+    if (Last && L < LastLine && Last->XSize() > 0 && IsBlankSpace(Last) && !Last->Flags.Has(trfBreakAfter) && Last->E
+        && Last->E->Style() && Last->E->Style()->WhiteSpace == wsPreWrap && !Last->Flags.Has(trfRTL) && !IsRTL(Last->E)
+        && FirstInk && !IsBlankSpace(FirstInk) && FirstInk->Flags.Has(trfText) && FirstInk->LogicalWidth > 0)
+        HangWidth = Last->XSize();
+    if (Line == 0)
+        R.Left += MarginLeft;
+    if (L == LastLine)
+        R.Right -= MarginRight;
+    R.Top -= PaddingTop;
+    R.Bottom += PaddingBottom;
+    return R;
+}
+
+TRectF TElement::RectsEx(int Line, bool KeepHang, float& HangW) const
+{
+    TRectF R = Rects(Line);
+    HangW = HangWidth;
+    if (KeepHang && HangW > 0)
+        R.Right += HangW;
+    return R;
+}
+
+void TElement::LocalToDocument(float& X, float& Y) const
+{
+    X += OuterRect.Left + LeftDelta();
+    if (Document && Document->Paged) {
+        const float Limit = PagedRightLimit(float(Document->PageMargins.Left), float(Document->PageMargins.Right),
+                                            Document->PageWidthPixels);
+        if (X > Limit) {
+            float Sum = 0;
+            int Depth = 0;
+            for (const TElement* E = this; E && Depth < OffsetFoldDepth; E = E->Parent(), ++Depth)
+                Sum += E->OuterRect.Left;
+            X = ClampRunawayX(Sum, Limit, X);
+        }
+    }
+    Y += OuterRect.Top + TopDelta() + VDelta;
+}
+
+void TElement::MapPoint(TPointF& P) const
+{
+    if (M.Flags == mfIdentity)
+        return;
+    THtMatrixData Inverse = M;
+    if (!Inverse.Inverse())
+        return;
+    P = Inverse.TransformPoint(P);
+}
+
+TPointF TElement::DocumenttoClient(const TPointF& P) const
+{
+    const THtCustomMatrix* Joint = NearestJointMatrix(this);
+    if (!Joint)
+        return P;
+    THtCustomMatrix Inverse = *Joint;
+    if (!Inverse.Inverse())
+        return P;
+    return Inverse.TransformPoint(P);
+}
+
+int TElement::ControlClientLeft() const
+{
+    const float Scale = Document && Document->Surface ? Document->Surface->ScaleFactor() : 1.0f;
+    const float OffsetX = Document ? Document->FDocOffsetX : 0;
+    const float ViewLeft = Document ? float(Document->Scene.ViewPort.Left) : 0;
+    float Left = InnerRect().Left;
+    switch (Display()) {
+    case dsInline:
+    case dsInlineBlock:
+    case dsInlineFlex:
+    case dsInlineTable: Left = Rects(0).Left + PaddingLeft(); break;
+    default: break;
+    }
+    return LayoutRound((GetRealLeft() + OffsetX + Left) * Scale + ViewLeft);
+}
+
+int TElement::ControlClientTop() const
+{
+    const float Scale = Document && Document->Surface ? Document->Surface->ScaleFactor() : 1.0f;
+    const float OffsetY = Document ? Document->FDocOffsetY : 0;
+    const float ViewTop = Document ? float(Document->Scene.ViewPort.Top) : 0;
+    return LayoutRound((GetRealTop() + OffsetY + InnerRect().Top) * Scale + ViewTop);
+}
+
+bool TElement::RectInView(const TRectF& R) const
+{
+    return !Document || !Document->Surface || Document->Surface->DocumentRectInView(R);
+}
+
+void TElement::ContainingBlockRect(THtDrawInfo& DI) const
+{
+    TElementStyle* S = Style();
+    if (!S || !Document)
+        return;
+    const THtPageMargins& PM = Document->PageMargins;
+    switch (Position()) {
+    case epAbsolute: {
+        const TElement* P = Parent();
+        const TElement* C = P && P->Position() == epRelative ? P : dynamic_cast<const TElement*>(Container);
+        if (C && C != this && C->Display() == dsInline)
+            C->ContainingBlockRect(DI);
+        if (Declared(S, &TBaseElementStyle::Top) || Declared(S, &TBaseElementStyle::Bottom))
+            DI.CY = DI.ACY;
+        if (Declared(S, &TBaseElementStyle::Left) || Declared(S, &TBaseElementStyle::Right))
+            DI.CX = DI.ACX;
+        break;
+    }
+    case epFixed:
+        DI.CX = -Document->FDocOffsetX;
+        DI.CY = -Document->FDocOffsetY;
+        if (Document->Paged && !UsesPageArea())
+            DI.CY = -float(PM.Top);
+        break;
+    case epRunning: {
+        const QString Band = S->RunningBlock();
+        DI.CX = -float(PM.Left);
+        if (Band == u"heading")
+            DI.CY = -float(PM.Top);
+        else if (Band == u"footer") {
+            const float Height = CalcHeight();
+            const float Bottom = float(PM.Bottom);
+            const float Room = Bottom - Document->FootnoteAreaHeight;
+            DI.CY = Document->PageHeightPixels - Bottom - float(PM.Top) + Document->FootnoteAreaHeight;
+            if (!Document->HFRunawayFooter) {
+                if (Height > Bottom)
+                    DI.CY -= Height - Bottom;
+            } else {
+                const bool BottomAnchored =
+                    !Declared(S, &TBaseElementStyle::Top) && Declared(S, &TBaseElementStyle::Bottom);
+                if (!BottomAnchored && Height > Room)
+                    DI.CY -= Height - Room;
+            }
+        } else if (Document->Paged)
+            DI.CY = Document->PageHeightPixels - float(PM.Bottom) - float(PM.Top);
+        DI.CY -= Document->FDocOffsetY;
+        DI.CX -= Document->FDocOffsetX;
+        break;
+    }
+    default: break;
+    }
+    if (Flags.Has(efDragMoved)) {
+        DI.CX += float(Document->DragX);
+        DI.CY += float(Document->DragY);
+    }
+    const TElementPosition Pos = Position();
+    const bool Establishes = !Parent() || Pos == epRelative || Pos == epAbsolute || Pos == epFixed || Pos == epRunning
+                             || IsFloated() || S->HasTransform();
+    if (Establishes && !Flags.Has(efText)) {
+        DI.ACX = DI.CX + OuterRect.Left + MarginLeft + BorderLeft;
+        DI.ACY = DI.CY + OuterRect.Top + MarginTop + BorderTop;
+    }
+}
+
+void TElement::InheritJointMatrix()
+{
+    const TElement* A = Parent();
+    while (A && !A->MJoint)
+        A = A->Parent();
+    if (!MJoint)
+        MJoint = std::make_unique<THtCustomMatrix>();
+    if (A)
+        MJoint->Assign(*A->MJoint);
+    else
+        MJoint->Reset();
+}
+
+float TElement::ContentScale() const
+{
+    if (!Document || !Document->Surface)
+        return 1;
+    const float DPI = float(Document->Surface->DPI());
+    return Document->Surface->ScaleFactor() * 96.0f / (DPI > 0 ? DPI : 96.0f);
+}
+
+TPoint TElement::AbsolutePosition() const
+{
+    const float Scale = Document && Document->Surface ? Document->Surface->ScaleFactor() : 1.0f;
+    const TRectF R = Rects(0);
+    const float OffsetX = Document ? Document->FDocOffsetX : 0;
+    const float OffsetY = Document ? Document->FDocOffsetY : 0;
+    return TPoint{LayoutRound((GetSurfaceLeft() + R.Left + OffsetX) * Scale),
+                  LayoutRound((GetSurfaceTop() + R.Top + OffsetY) * Scale)};
+}
+
+int TElement::AbsoluteTagIndex() const
+{
+    int Index = 0;
+    bool Found = false;
+    TElement* Top = Document ? static_cast<TElement*>(Document) : const_cast<TElement*>(this);
+    WalkElements(Top, false, [&](TElement* E) {
+        if (Found)
+            return false;
+        if (!E->Tag().isEmpty())
+            ++Index;
+        Found = E == this;
+        return !Found;
+    });
+    return Found ? Index : 0;
+}
+
+bool TElement::VisibleInBand(float CX, float CY) const
+{
+    if ((Document && this == Document->BodyElement) || Position() == epRunning)
+        return true;
+    const bool Vertical = Flags.Has(efVertical);
+    if (Display() != dsInline) {
+        const float Extent = ShadowExtent(this);
+        return RectInView(Widened(Shifted(BorderRect(), CX, CY), Extent, Extent));
+    }
+    const int Count = LineBlocks->Count();
+    if (IsReplacedElement() || Count < 2) {
+        for (int i = 0; i < Count; ++i) {
+            const THtLineBlock* B = LineBlocks->GetBlock(i);
+            TRectF R{B->Left, B->Top - PaddingTop - BorderTop, B->Left + B->LogicalWidth, 0};
+            R.Bottom = R.Top + CalcHeight();
+            if (Vertical)
+                R = {R.Top, R.Left, R.Bottom, R.Right};
+            if (RectInView(Shifted(R, CX, CY)))
+                return true;
+        }
+        return false;
+    }
+    const TRectF A = LineBlocks->GetBlock(0)->LogicalR();
+    const TRectF B = LineBlocks->GetBlock(1)->LogicalR();
+    TRectF U{std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+             std::max(A.Bottom, B.Bottom)};
+    if (LineBlocks->GetBlock(0)->Line != LineBlocks->GetBlock(1)->Line) {
+        U.Left = 0;
+        U.Right = Container ? Container->InnerWidth() : U.Right;
+    }
+    return RectInView(Shifted(U, CX, CY));
+}
+
+bool TElement::OutsideViewHorizontally(float CX, float CY) const
+{
+    if (Display() == dsInline)
+        return false;
+    const float Extent = ShadowExtent(this);
+    return !RectInView(Widened(Shifted(BorderRect(), CX, CY), Extent, Extent + 1000000.0f));
+}
+
+int TElement::AbsoluteLinePosition() const
+{
+    int Sum = 0;
+    bool Found = false;
+    TElement* Top = Document ? static_cast<TElement*>(Document) : const_cast<TElement*>(this);
+    WalkElements(Top, false, [&](TElement* E) {
+        Found = Found || E == this;
+        if (!Found)
+            Sum += E->AbsolutePositionDelta();
+        return !Found;
+    });
+    return Sum;
+}
+
+void TElement::GetTransformOrigin(float& OX, float& OY, TTransform& T, float CX, float CY) const
+{
+    const TRectF B = BorderRect();
+    OX = OriginAxis(T.OriginX, B.Left, B.Right - B.Left, mfLeft, mfRight) + CX;
+    OY = OriginAxis(T.OriginY, B.Top, B.Bottom - B.Top, mfTop, mfBottom) + CY;
 }

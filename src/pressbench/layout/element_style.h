@@ -2,8 +2,9 @@
 // TElementStyle: the computed style class of the layout elements. It adds
 // what only a laid-out document can answer: custom properties resolved
 // against the document's sheet, font families tested against the canvas
-// and the document's web fonts, the style's font and its x-height, and the
-// brushes of background colours.
+// and the document's web fonts, the style's font and its x-height, the
+// brushes of background colours, and the start of CSS transitions
+// (element_transitions.cpp).
 
 #include "pressbench/css/element_style.h"
 #include "pressbench/layout/element.h"
@@ -36,6 +37,10 @@ public:
     // A brush of the document surface in BGColor with COpacity applied to
     // its alpha (owned by the canvas); nil without a surface.
     THtBrush* CreateBGColorBrush(quint32 BGColor, float COpacity);
+    // Starts the transitions of the values that changed since the previous
+    // style pass (run by the style pass after the new values are computed);
+    // answers False.
+    virtual bool ApplyTransitions();
 
 private:
     // The document of the bound element, nil when none.

@@ -68,20 +68,6 @@ void TFlow::Reset()
     ContentRect = TRectF{0, 0, 0, 0};
 }
 
-bool TFlow::AddBlock(THtLineBlock* ABlock)
-{
-    // A block re-used from an earlier layout forgets its old neighbours.
-    ABlock->SetNextBlock(nullptr);
-    if (LastBlock) {
-        ABlock->SetPreviousBlock(LastBlock);
-    } else {
-        ABlock->SetPreviousBlock(nullptr);
-        FirstBlock = ABlock;
-    }
-    LastBlock = ABlock;
-    return true;
-}
-
 PHtLineInfo TFlow::GetLine(qint32 Index)
 {
     if (Index < 0 || Index >= LineCount())

@@ -101,6 +101,36 @@ public:
     // Widens ContentRect to R (left and top truncated, right rounded up).
     void UpdateContentRect(const TRectF& R);
 
+    // --- min and max content widths (content_widths.cpp)
+    // Books the widths left in the runs after the last block.
+    void UpdateMinMax();
+    // Takes B out of the chain, keeping head and tail.
+    void UnlinkBlock(THtLineBlock* B);
+    // For an inline block with a max width: its min-content width E, or the
+    // larger of MinW and MaxW when E exceeds MaxW and its content holds a
+    // block box that clips its overflow.
+    float InlineBlockMinContent(float E, float MaxW, float MinW) const;
+
+    // --- line box metrics (line_metrics.cpp)
+    // Adds ABlock to the metrics of Line; True when it counts as content.
+    bool AddBlockToLineSize(THtLineInfo* ALine, THtLineBlock* ABlock, THtLineSize& Size);
+    // Turns Size into the height, ascent and margins of ALine, whose blocks
+    // run from FirstBox to LastBox.
+    void FinishLineSize(THtLineInfo* ALine, THtLineSize& Size, THtLineBlock* FirstBox, THtLineBlock* LastBox,
+                        bool HasVisibleText, bool HasAtomic);
+
+    // --- tab stops (tab_stops.cpp); LastBox ends the line
+    // The position of the next stop after X for the tab block LB.
+    float CustomTabStop(THtLineBlock* LB, THtLineBlock* LastBox, float X);
+    // CustomTabStop applied ACount times from APen.
+    float TabJump(THtLineBlock* LB, THtLineBlock* LastBox, qint32 ACount, float APen);
+    // Width from the tab to the decimal anchor of the following text.
+    float DecimalTabText(THtLineBlock* LB, THtLineBlock* LastBox);
+    float DecimalTabFirstNumber(THtLineBlock* LB, THtLineBlock* LastBox);
+    // The first line's start shift that puts the decimal separator of a
+    // "cell decimal" stop at the stop.
+    float CellDecimalShift(THtLineBlock* AFirst, THtLineBlock* ALast);
+
     // --- published fields
     qint32 Line = 0;
     TElement* Owner;  // not owned

@@ -15,12 +15,24 @@
 
 #include <QString>
 
+#include <atomic>
+
 class TElement;
 struct THtWord;
 
 // Bound of every walk along a chain (the chains are made by flows and hold
 // far fewer blocks; a broken chain then ends the walk).
 constexpr int LineBlockWalkLimit = 1 << 22;
+
+// A new serial number for a line block: never 0, so 0 can mean "none".
+inline quint32 NextLineBlockSerial()
+{
+    static std::atomic<quint32> Counter{0};
+    quint32 Value = ++Counter;
+    while (Value == 0)
+        Value = ++Counter;
+    return Value;
+}
 
 class THtLineBlock : public THtTextRun
 {
@@ -114,6 +126,8 @@ public:
     TVAlign VAlign = vaBaseLine;
     qint32 TabSkip = 0;
     bool TabTwin = false;
+    // The identity of the block in the pager's progress marks.
+    const quint32 Serial = NextLineBlockSerial();
 
 private:
     bool Vertical() const;
@@ -136,6 +150,8 @@ struct THtWord
     QString Text() const;
     // Makes the word the document selection.
     void Select() const;
+    // The element of some block of the word lies in the document selection.
+    bool InSelection() const;
 };
 
 class THtLineBlocks : public THtObjectList<THtLineBlock>

@@ -347,3 +347,28 @@ void THtWord::Select() const
     Doc->Selection.EndElement = EndBlock->E;
     Doc->Selection.EndPos = EndBlock->LastChar() + 1;
 }
+
+bool THtWord::InSelection() const
+{
+    const THtDocument* Doc = StartBlock && StartBlock->E ? StartBlock->E->Document : nullptr;
+    if (!Doc || Doc->Selection.Empty())
+        return false;
+    const TDocSelection& Sel = Doc->Selection;
+    const TElement* First = Sel.StartElement ? Sel.StartElement : Sel.EndElement;
+    const TElement* Last = Sel.EndElement ? Sel.EndElement : Sel.StartElement;
+    const qint64 Low = std::min(First->Index, Last->Index);
+    const qint64 High = std::max(First->Index, Last->Index);
+    // The selection holds the elements from its start to its end in
+    // document order.
+    const auto Selected = [&](const TElement* E) {
+        return E && (E == First || E == Last || (E->Index >= Low && E->Index <= High));
+    };
+    int Steps = 0;
+    for (const THtLineBlock* B = StartBlock; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
+        if (Selected(B->E))
+            return true;
+        if (B == EndBlock)
+            break;
+    }
+    return false;
+}

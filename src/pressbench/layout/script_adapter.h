@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 class TElement;
+class THtDocument;
 
 class THtScriptAdapter
 {
@@ -24,4 +25,10 @@ public:
     virtual void RunText(TElement* /*Element*/, const QString& /*Text*/) {}
     // True while the adapter dispatches an event.
     virtual bool Dispatching() const { return false; }
+    // Takes the text of a "script" element (its type attribute as Type).
+    virtual void AddScript(const QString& /*Script*/, const QString& /*Type*/) {}
+    // Compiles the scripts added so far (after the document is parsed).
+    virtual void Compile() {}
+    // The document has been laid out for the first time.
+    virtual void OnLoad(THtDocument* /*Document*/) {}
 };

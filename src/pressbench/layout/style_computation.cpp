@@ -355,9 +355,11 @@ bool TElement::CalcStyle(TCSSStyleSheet* Styles)
         D->DisplayChanged = true;
     } else if (D && S.Visibility != OldVisibility)
         D->NeedRepaint = true;
-    if (D && (Changed || S.CurrentPC != OldPC) && (S.PropertySet[cspTransition] || S.Transitions)
-        && std::find(D->TransitionElements.begin(), D->TransitionElements.end(), this) == D->TransitionElements.end())
-        D->TransitionElements.push_back(this);
+    if (D && (Changed || S.CurrentPC != OldPC) && (S.PropertySet[cspTransition] || S.Transitions)) {
+        if (std::find(D->TransitionElements.begin(), D->TransitionElements.end(), this) == D->TransitionElements.end())
+            D->TransitionElements.push_back(this);
+        S.ApplyTransitions();
+    }
     S.FLastProps.clear();
     const TFloat Float = ComputedFloat(S);
     if ((Float == fLeft || Float == fRight) && Parent())

@@ -111,6 +111,14 @@ void TTextElement::SetContent(const QString& Value)
         FTemplate = Value;
 }
 
+bool TTextElement::Visible() const
+{
+    const TElement* P = Parent();
+    if (!P || !P->Flags.Has(efVisible))
+        return false;
+    return !(LineBlocks && LineBlocks->Count() == 1 && LineBlocks->GetBlock(0)->Flags.Has(trfHidden));
+}
+
 void TTextElement::ClearJointMatrices()
 {
     TElement::ClearJointMatrices();

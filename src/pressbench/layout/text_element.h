@@ -34,6 +34,8 @@ public:
     void InitStyleFontSize() override {}
     // Drops the font too; the next ApplyFont resolves it again.
     void ClearJointMatrices() override;
+    // The parent is visible and the text is not one collapsed blank.
+    bool Visible() const override;
     // Finds the container, gives "br" and "wbr" their content and reads the
     // drawing attributes; the shared style is the parent's to compute.
     // Answers False.
@@ -41,9 +43,9 @@ public:
 
     // --- layout of the text
     // Prepares and measures the text and adds its blocks to Flow.
-    void CalcBoxes(TFlow* Flow);
+    void CalcBoxes(TFlow* Flow) override;
     // True when the element has a first block.
-    bool CalcLayout() const;
+    bool CalcLayout() override;
     // Splits the display text into runs through the canvas class.
     virtual void PrepareRuns();
     // Resolves the font (and re-measures when needed); answers whether the
@@ -83,6 +85,9 @@ public:
 private:
     // Template expansion, display text, runs and their widths.
     void PrepareText();
+    // The document's template handler gives the content; the template is
+    // kept. False without a template or a handler.
+    bool ExpandTemplate();
     void ApplyTextTransform();
     void MeasureRuns();
     void MeasureKernGaps();

@@ -36,8 +36,22 @@ bool Preserved(TWhiteSpace WS)
 // ---------------------------------------------------------------------------
 // Preparation
 
+bool TTextElement::ExpandTemplate()
+{
+    if (FTemplate.isEmpty() || !Document || !Document->OnGetParam)
+        return false;
+    const QString Template = FTemplate;
+    const QString Expanded = Document->OnGetParam(this, Template);
+    if (Expanded != Content()) {
+        SetContent(Expanded);
+        FTemplate = Template;
+    }
+    return true;
+}
+
 void TTextElement::CalcBoxes(TFlow* Flow)
 {
+    ExpandTemplate();
     Empty = Content().isEmpty();
     if (Empty || !Flow)
         return;
@@ -51,13 +65,14 @@ void TTextElement::CalcBoxes(TFlow* Flow)
     Empty = LineBlocks->Count() == 0;
 }
 
-bool TTextElement::CalcLayout() const
+bool TTextElement::CalcLayout()
 {
     return FirstRun() != nullptr;
 }
 
 void TTextElement::PrepareText()
 {
+    ExpandTemplate();
     FText = Content();
     ApplyTextTransform();
     TextFlags.Include(tfTextPrepared);

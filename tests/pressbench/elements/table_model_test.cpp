@@ -78,6 +78,21 @@ TEST(TableModel, EmptyTable)
     EXPECT_EQ(T.HeaderCell(0), nullptr);
     EXPECT_EQ(T.BodyCell(0), nullptr);
     EXPECT_EQ(T.CellAt(0, 0), nullptr);
+    EXPECT_EQ(T.HeaderHeight(), 0);
+}
+
+TEST(TableModel, HeaderHeightSpansTheHeaderRows)
+{
+    for (const bool Collapsed : {false, true}) {
+        auto Doc =
+            TableDocument(QStringLiteral("<table id=t style=\"border-collapse:%1\"><thead><tr id=h1><td>a</td></tr>"
+                                         "<tr id=h2><td>b</td></tr></thead><tr><td>c</td></tr></table>")
+                              .arg(Collapsed ? u"collapse" : u"separate"));
+        TTableElement& T = TableById(*Doc);
+        ById(*Doc, QStringLiteral("h1")).OuterRect = {0, 10.2f, 100, 30};
+        ById(*Doc, QStringLiteral("h2")).OuterRect = {0, 30, 100, 50.8f};
+        EXPECT_EQ(T.HeaderHeight(), Collapsed ? 40 : 41) << Collapsed;
+    }
 }
 
 TEST(TableModel, CoveredColumnKeepsItsCountAfterTheLastCell)
@@ -117,6 +132,9 @@ TEST(TableModel, TooManyColumns)
     for (const char* Html : {"<table><col span=3000><tr><td>a</td></tr></table>",
                              "<table><colgroup><col span=2000><col span=100></colgroup></table>",
                              "<table><tr><td colspan=1024>a</td><td colspan=1024>b</td><td>c</td></tr></table>",
+                             // a cell starting well past the limit
+                             "<table><tr><td colspan=1000>a</td><td colspan=1000>b</td><td colspan=1000>c</td>"
+                             "<td>d</td></tr></table>",
                              "<table><col span=2147483647></table>"}) {
         try {
             TableDocument(QString::fromLatin1(Html));

@@ -1,4 +1,6 @@
 #include "pressbench/css/css_style_sheet.h"
+#include "pressbench/layout/global_services.h"
+#include "pressbench/layout/script_adapter.h"
 #include "style_test_document.h"
 
 #include <QDir>
@@ -134,4 +136,48 @@ TEST(ElementAttributes, DevicesAndPipesNamedAsSheetsGiveNothing)
             StyledDocument(QString(), QStringLiteral("<link rel=stylesheet href=\"%1\"><p id=p>a</p>").arg(Href));
         EXPECT_NE(ColourOf(*Doc, QStringLiteral("p")), Red) << Href.toStdString();
     }
+}
+
+namespace {
+
+// An adapter that notes what the document hands it.
+class TRecordingAdapter : public THtScriptAdapter
+{
+public:
+    explicit TRecordingAdapter(QStringList& ALog) : Log(ALog) {}
+    void AddScript(const QString& Script, const QString& Type) override { Log << Type + u':' + Script; }
+    void Compile() override { Log << QStringLiteral("compile"); }
+    void OnLoad(THtDocument*) override { Log << QStringLiteral("load"); }
+
+private:
+    QStringList& Log;
+};
+
+}  // namespace
+
+TEST(ElementAttributes, ScriptElementsReachTheScriptAdapter)
+{
+    StartStyleUnits();
+    const TComPtr<IHtGlobal> Global = GetHtGlobal();
+    const THtScriptAdapterFactory Saved = Global->GetScriptAdapterClass();
+    QStringList Log;
+    Global->SetScriptAdapterClass([&Log] { return std::make_unique<TRecordingAdapter>(Log); });
+    try {
+        const auto Doc = LinkingDocument(QStringLiteral("<script type=x>run()</script><script src=lib.js></script>"
+                                                        "<script src=none.js></script><p>a</p>"),
+                                         QString(), nullptr);
+        EXPECT_EQ(Log, (QStringList{QStringLiteral("x:run()"), QStringLiteral("compile")}))
+            << "an address without text adds nothing";
+        Doc->CalcSize(200, 100);
+        Doc->CalcSize(200, 100);
+        EXPECT_EQ(Log.count(QStringLiteral("load")), 1) << "OnLoad runs after the first layout only";
+
+        Log.clear();
+        const auto Linked = LinkingDocument(QStringLiteral("<script src=lib.js></script>"), QStringLiteral("lib()"));
+        EXPECT_EQ(Log.value(0), QStringLiteral(":lib()"));
+    } catch (...) {
+        Global->SetScriptAdapterClass(Saved);
+        throw;
+    }
+    Global->SetScriptAdapterClass(Saved);
 }

@@ -1,7 +1,9 @@
 #include "pressbench/canvas/brush.h"
 #include "pressbench/canvas/canvas_font.h"
 #include "pressbench/canvas/gdiplus/canvas_gp.h"
+#include "pressbench/css/animations.h"
 #include "pressbench/css/css_tokenizer.h"
+#include "pressbench/dom/animated_values.h"
 #include "style_test_document.h"
 
 #include <gtest/gtest.h>
@@ -126,4 +128,112 @@ TEST(ElementStyle, BackgroundBrushTakesTheOpacity)
     ASSERT_NE(Brush, nullptr);
     EXPECT_EQ(Brush->Color(), 0x80102030u);
     EXPECT_EQ(S.CreateBGColorBrush(0x40102030u, 1.0f)->Color(), 0x40102030u);
+}
+
+namespace {
+
+// The transition record filed under Name on Id's style, nil when none.
+TCSSTransition* TransitionOf(const THtDocument& Doc, const QString& Id, const QString& Name)
+{
+    const TElementStyle& S = StyleOf(Doc, Id);
+    const int i = S.Transitions ? S.Transitions->IndexOf(Name) : -1;
+    return i < 0 ? nullptr : S.Transitions->Objects(i);
+}
+
+// Gives the element a new style attribute and restyles the document.
+void Restyle(THtDocument& Doc, const QString& Id, const QString& Css)
+{
+    ById(Doc, Id).SetSelfStyle(Css);
+    Doc.RecalcStyles();
+}
+
+}  // namespace
+
+TEST(ElementStyle, ColourTransitionsStartFromTransparentWhite)
+{
+    const auto Doc = StyledDocument(QString(), QStringLiteral("<p id=p style=\"transition: color 1s\">a</p>"));
+    EXPECT_EQ(Doc->AnimationCount(), 0) << "the first style pass has no previous values";
+    Restyle(*Doc, QStringLiteral("p"), QStringLiteral("transition: color 1s; color: #ff0000"));
+    const TCSSTransition* T = TransitionOf(*Doc, QStringLiteral("p"), QStringLiteral("color"));
+    ASSERT_NE(T, nullptr);
+    ASSERT_TRUE(T->Running);
+    const auto* A = dynamic_cast<const TAnimatedColor*>(T->Animator);
+    ASSERT_NE(A, nullptr);
+    EXPECT_EQ(A->StartValue, 0x00FFFFFFu);
+    EXPECT_EQ(A->EndValue, 0xFFFF0000u);
+    EXPECT_EQ(A->AllTime, 1000);
+    EXPECT_EQ(Doc->AnimationCount(), 1);
+
+    // Heading for the same colour again starts nothing new.
+    Restyle(*Doc, QStringLiteral("p"), QStringLiteral("transition: color 1s; color: #ff0000; margin-left: 1px"));
+    EXPECT_EQ(T->Animator, A);
+    EXPECT_EQ(Doc->AnimationCount(), 1);
+}
+
+TEST(ElementStyle, NoTransitionsWhilePagedOrWithoutAnimations)
+{
+    for (const auto& Setup : {std::function<void(THtDocument&)>([](THtDocument& D) { D.Paged = true; }),
+                              std::function<void(THtDocument&)>([](THtDocument& D) { D.EnableAnimations = false; })}) {
+        const auto Doc =
+            StyledDocument(QString(), QStringLiteral("<p id=p style=\"transition: width 1s; width: 10px\">a</p>"));
+        Setup(*Doc);
+        Restyle(*Doc, QStringLiteral("p"), QStringLiteral("transition: width 1s; width: 20px"));
+        EXPECT_EQ(Doc->AnimationCount(), 0);
+        const TCSSTransition* T = TransitionOf(*Doc, QStringLiteral("p"), QStringLiteral("width"));
+        EXPECT_TRUE(!T || !T->Running);
+    }
+}
+
+TEST(ElementStyle, InterruptedTransitionRestartsFromTheAnimatedValue)
+{
+    const auto Doc = StyledDocument(
+        QString(), QStringLiteral("<div id=d style=\"transition: width 1s linear; width: 100px\">a</div>"));
+    Restyle(*Doc, QStringLiteral("d"), QStringLiteral("transition: width 1s linear; width: 200px"));
+    TCSSTransition* T = TransitionOf(*Doc, QStringLiteral("d"), QStringLiteral("width"));
+    ASSERT_NE(T, nullptr);
+    auto* First = dynamic_cast<TAnimatedFloat*>(T->Animator);
+    ASSERT_NE(First, nullptr);
+    EXPECT_FLOAT_EQ(First->StartValue, 100);
+    EXPECT_FLOAT_EQ(First->EndValue, 200);
+    First->NextStep(500);
+    EXPECT_NEAR(T->CurrentValue, 150, 1);
+    TMeasure Width;
+    StyleOf(*Doc, QStringLiteral("d")).Width(Width);
+    EXPECT_NEAR(Width.GetValue(), 150, 1) << "the style reads the running value";
+
+    Restyle(*Doc, QStringLiteral("d"), QStringLiteral("transition: width 1s linear; width: 50px"));
+    const auto* Second = dynamic_cast<const TAnimatedFloat*>(T->Animator);
+    ASSERT_NE(Second, nullptr);
+    EXPECT_NEAR(Second->StartValue, 150, 1) << "not the old computed 200";
+    EXPECT_FLOAT_EQ(Second->EndValue, 50);
+    EXPECT_EQ(Doc->AnimationCount(), 1) << "the interrupted animation left the document";
+}
+
+TEST(ElementStyle, TransitionAllFilesARecordPerChangedProperty)
+{
+    const auto Doc = StyledDocument(
+        QString(), QStringLiteral("<p id=p style=\"transition: all 2s; opacity: 1; background-color: #000000\">a</p>"));
+    Restyle(*Doc, QStringLiteral("p"), QStringLiteral("transition: all 2s; opacity: 0.5; background-color: #000000"));
+    const TCSSTransition* Opacity = TransitionOf(*Doc, QStringLiteral("p"), QStringLiteral("opacity"));
+    ASSERT_NE(Opacity, nullptr);
+    EXPECT_TRUE(Opacity->Running);
+    EXPECT_EQ(Opacity->Duration, 2000);
+    EXPECT_EQ(TransitionOf(*Doc, QStringLiteral("p"), QStringLiteral("background-color")), nullptr)
+        << "an unchanged colour starts nothing";
+    EXPECT_FALSE(TransitionOf(*Doc, QStringLiteral("p"), QStringLiteral("all"))->Running);
+
+    Restyle(*Doc, QStringLiteral("p"), QStringLiteral("transition: all 2s; opacity: 0.5; background-color: #0000ff"));
+    const TCSSTransition* Back = TransitionOf(*Doc, QStringLiteral("p"), QStringLiteral("background-color"));
+    ASSERT_NE(Back, nullptr);
+    EXPECT_TRUE(Back->Running);
+    const auto* Colour = dynamic_cast<const TAnimatedColor*>(Back->Animator);
+    ASSERT_NE(Colour, nullptr);
+    EXPECT_EQ(Colour->StartValue, 0xFF000000u);
+    EXPECT_EQ(Colour->EndValue, 0xFF0000FFu);
+    EXPECT_EQ(Doc->AnimationCount(), 2);
+
+    // Elements that go take their animations with them.
+    TElement& P = ById(*Doc, QStringLiteral("p"));
+    P.Parent()->DeleteChild(&P);
+    EXPECT_EQ(Doc->AnimationCount(), 0);
 }

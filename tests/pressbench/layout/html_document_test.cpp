@@ -2,6 +2,8 @@
 
 #include "platform/core/errors.h"
 #include "pressbench/canvas/canvas_registry.h"
+#include "pressbench/canvas/gdiplus/canvas_gp.h"
+#include "pressbench/canvas/meta_canvas.h"
 #include "pressbench/css/css_style_sheet.h"
 #include "pressbench/dom/html_tokenizer.h"
 #include "pressbench/layout/local_files.h"
@@ -16,6 +18,8 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -384,4 +388,128 @@ TEST(HtDocument, ConvertAttributesToStyle)
     EXPECT_TRUE(Style.startsWith(u"color: blue;")) << Style.toStdString();
     EXPECT_TRUE(Style.contains(u"background-color")) << Style.toStdString();
     EXPECT_FALSE(ById(*Doc, QStringLiteral("b")).HasAttribute(u"style"));
+}
+
+TEST(HtDocument, CanvasClassSwitchKeepsFontsOnlyWithTheReferenceClass)
+{
+    StartStyleUnits();
+    const THtCanvasClass SavedDefault = DefaultCanvasClass;
+    DefaultCanvasClass = THtCanvasGP::StaticClass();
+    {
+        THtDocument Doc(THtCanvasGP::StaticClass(), false);
+        Doc.Parse(QStringLiteral("<p>a</p>"));
+        THtFontCollection* Shared = Doc.FontCollection();
+        ASSERT_NE(Shared, nullptr);
+        EXPECT_FALSE(Doc.OwnsFontCollection());
+        Doc.Surface->Scene.Scale = 2;
+        const THtCanvas* OldSurface = Doc.Surface.get();
+
+        Doc.SetCanvasClass(THtCanvasGP::StaticClass());
+        EXPECT_EQ(Doc.Surface.get(), OldSurface) << "the same class changes nothing";
+
+        // A recording class measuring with the current class shares its fonts.
+        Doc.SetCanvasClass(THtMetaCanvas::StaticClass());
+        EXPECT_EQ(Doc.CanvasClass(), THtMetaCanvas::StaticClass());
+        EXPECT_EQ(Doc.FontCollection(), Shared);
+        EXPECT_EQ(Doc.Surface->FontCollection(), Shared);
+        EXPECT_FLOAT_EQ(Doc.Surface->Scene.Scale, 2) << "the new surface keeps the scene scale";
+
+        // A class of another font world brings its own collection.
+        struct TNoSharedFonts : THtCanvasClassInfo
+        {};
+        static const TNoSharedFonts Other;
+        Doc.SetCanvasClass(&Other);
+        EXPECT_NE(Doc.FontCollection(), Shared);
+        EXPECT_TRUE(Doc.OwnsFontCollection());
+        EXPECT_FLOAT_EQ(Doc.Surface->Scene.Scale, 2);
+    }
+    DefaultCanvasClass = SavedDefault;
+}
+
+namespace {
+
+QString LastDetectorCall;
+
+QString RecordingDetector(const QString& Text, const QString& Lang, int CodePage)
+{
+    LastDetectorCall = Text + u'|' + Lang + u'|' + QString::number(CodePage);
+    return QStringLiteral("ja-JP");
+}
+
+bool LanguageDependent()
+{
+    return true;
+}
+
+}  // namespace
+
+TEST(HtDocument, FontLocaleComesFromTheDetectorWhenFontsDependOnIt)
+{
+    StartStyleUnits();
+    static const THtFontClassInfo LocaleFonts{QStringLiteral("TLocaleProbeFont"), nullptr, &LanguageDependent};
+    struct TLocaleCanvasClass : THtCanvasClassInfo
+    {
+        THtFontClass FontClass() const override { return &LocaleFonts; }
+    };
+    static const TLocaleCanvasClass LocaleClass;
+    struct TPlainCanvasClass : THtCanvasClassInfo
+    {};
+    static const TPlainCanvasClass PlainClass;
+    const QString Html = QStringLiteral("<html lang=ja><body lang=fr><p>ab<script>x()</script><!--c-->"
+                                        "<style>p{}</style>cd</p></body></html>");
+
+    HtFontLocaleDetector = &RecordingDetector;
+    try {
+        THtDocument Doc(&LocaleClass, true);
+        Doc.Parse(Html);
+        EXPECT_EQ(Doc.FontLocale, u"ja-JP");
+        EXPECT_EQ(LastDetectorCall, u"abcd|ja|0") << "the document's lang comes before the body's";
+
+        LastDetectorCall.clear();
+        THtDocument Plain(&PlainClass, true);
+        Plain.Parse(Html);
+        EXPECT_TRUE(Plain.FontLocale.isEmpty()) << "fonts that ignore the language need no locale";
+        EXPECT_TRUE(LastDetectorCall.isEmpty());
+
+        THtDocument Long(&LocaleClass, true);
+        Long.Parse(QStringLiteral("<body lang=de>") + QString(1100000, u'x'));
+        EXPECT_EQ(LastDetectorCall.section(u'|', 0, 0).size(), 1048576);
+        EXPECT_EQ(LastDetectorCall.section(u'|', 1, 1), u"de");
+    } catch (...) {
+        HtFontLocaleDetector = nullptr;
+        throw;
+    }
+    HtFontLocaleDetector = nullptr;
+}
+
+TEST(HtDocument, RealContentWidthIsTheWidestOfTheTree)
+{
+    auto Doc = StyledDocument({}, QStringLiteral("<div id=a><span id=b>x</span></div>"));
+    Doc->OuterRect = {0, 0, 300.7f, 10};
+    EXPECT_EQ(Doc->RealContentWidth(), 300);
+    ById(*Doc, QStringLiteral("b")).ContentWidth = 812.9f;
+    EXPECT_EQ(Doc->RealContentWidth(), 812);
+    ById(*Doc, QStringLiteral("a")).ContentWidth = 1e30f;
+    EXPECT_EQ(Doc->RealContentWidth(), std::numeric_limits<std::int32_t>::max()) << "hostile widths saturate";
+    EXPECT_EQ(Doc->GetRealTop(), 0);
+}
+
+TEST(HtDocument, DoctypeXKeepsTheCaseOfNames)
+{
+    const QString Body = QStringLiteral("<html><body><svg viewBox=\"0 0 1 1\"><foreignObject id=f>x"
+                                        "</foreignObject></svg></body></html>");
+    const struct
+    {
+        const char* Doctype;
+        const char* Tag;
+    } Cases[] = {{"<!DOCTYPE xhtml>", "foreignObject"},
+                 {"<!DOCTYPE html>", "foreignobject"},
+                 {"", "foreignobject"},
+                 {"<!doctype xhtml>", "foreignobject"}};
+    for (const auto& C : Cases) {
+        auto Doc = StyledDocument({}, QString::fromLatin1(C.Doctype) + Body);
+        const THtNode* F = Doc->FindNodebyAttr(u"", u"id", QStringLiteral("f"));
+        ASSERT_NE(F, nullptr) << C.Doctype;
+        EXPECT_EQ(F->Tag(), QString::fromLatin1(C.Tag)) << C.Doctype;
+    }
 }

@@ -5,6 +5,7 @@
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/text_element.h"
 #include "style_test_document.h"
+#include "text_pieces.h"
 
 #include <gtest/gtest.h>
 
@@ -28,31 +29,6 @@ struct TChain
             Blocks[i - 1]->SetNextBlock(Blocks[i].get());
     }
     std::vector<std::unique_ptr<THtLineBlock>> Blocks;
-};
-
-// A text element holding Text, with one text block per piece (1-based
-// start, count) in one chain.
-struct TTextPieces
-{
-    TTextPieces(const QString& Text, std::initializer_list<std::pair<int, int>> Pieces)
-    {
-        Parent.AppendChild(Node);
-        Node->SetContent(Text);
-        THtLineBlock* Prev = nullptr;
-        for (const auto& [Start, Count] : Pieces) {
-            THtLineBlock* B = Node->LineBlocks->CreateBlock(Node);
-            B->Start = Start;
-            B->Count = Count;
-            B->Flags = {trfText};
-            if (Prev)
-                Prev->SetNextBlock(B);
-            Prev = B;
-        }
-    }
-    THtLineBlock* Block(int i) const { return Node->LineBlocks->GetBlock(i); }
-
-    TElement Parent{QStringLiteral("p")};
-    TTextElement* Node = new TTextElement();
 };
 
 }  // namespace
@@ -394,4 +370,22 @@ TEST(LineBlocks, LineStopsAreBreaksAndBlockBoxes)
         B.Flags = C.Flags;
         EXPECT_EQ(IsLineStop(&B), C.Stop);
     }
+}
+
+TEST(LineBlocks, WordsInTheSelection)
+{
+    const auto Doc = StyledDocument(QString(), QStringLiteral("<p id=a>one</p><p id=b>two</p><p id=c>three</p>"));
+    const auto TextOf = [&Doc](const char* Id) { return ById(*Doc, QString::fromLatin1(Id)).ChildElement(0); };
+    THtLineBlocks Blocks;
+    THtLineBlock* A = Blocks.CreateBlock(TextOf("a"));
+    THtLineBlock* C = Blocks.CreateBlock(TextOf("c"));
+    const THtWord WordA{A, A};
+    const THtWord WordC{C, C};
+    EXPECT_FALSE(WordA.InSelection()) << "an empty selection holds nothing";
+    Doc->Selection.StartElement = TextOf("a");
+    Doc->Selection.EndElement = TextOf("b");
+    EXPECT_TRUE(WordA.InSelection());
+    EXPECT_FALSE(WordC.InSelection());
+    Doc->Selection.EndElement = TextOf("c");
+    EXPECT_TRUE(WordC.InSelection());
 }

@@ -352,3 +352,42 @@ TEST(TextElement, ASpentBudgetLeavesTheTextToPrepareAgain)
     EXPECT_TRUE(T.TextFlags.Has(tfTextPrepared));
     EXPECT_GT(T.LineBlocks->GetBlock(T.LineBlocks->Count() - 2)->LogicalWidth, 0);
 }
+
+TEST(TextElement, TemplatesTakeTheirContentFromTheDocument)
+{
+    const auto Doc = MeasuringDocument(QStringLiteral("<p id=p><xtemplate id=t>user</xtemplate></p>"));
+    TTextElement& T = FirstText(*Doc, QStringLiteral("t"));
+    EXPECT_EQ(T.Template(), u"user") << "a text inside xtemplate keeps its content as template";
+    QStringList Asked;
+    Doc->OnGetParam = [&Asked](TElement*, const QString& Template) {
+        Asked << Template;
+        return QStringLiteral("Ann Lee");
+    };
+    TFlow* Flow = ById(*Doc, QStringLiteral("t")).EnsureSelfFlow();
+    T.CalcBoxes(Flow);
+    EXPECT_EQ(T.Content(), u"Ann Lee");
+    EXPECT_EQ(T.Text(), u"Ann Lee");
+    EXPECT_EQ(T.Template(), u"user") << "the template survives the expansion";
+    EXPECT_FALSE(Asked.isEmpty());
+    EXPECT_TRUE(std::all_of(Asked.begin(), Asked.end(), [](const QString& A) { return A == u"user"; }));
+    ASSERT_NE(T.FirstRun(), nullptr);
+
+    // Without a handler the content stays.
+    Doc->OnGetParam = nullptr;
+    T.SetContent(QStringLiteral("plain"));
+    T.CalcBoxes(Flow);
+    EXPECT_EQ(T.Text(), u"plain");
+}
+
+TEST(TextElement, VisibleWithItsParentUnlessOneCollapsedBlank)
+{
+    const auto Doc = MeasuringDocument(QStringLiteral("<p id=p>a</p><p id=h style=\"display:none\">b</p>"));
+    TTextElement& T = FirstText(*Doc, QStringLiteral("p"));
+    EXPECT_TRUE(T.Visible());
+    EXPECT_FALSE(FirstText(*Doc, QStringLiteral("h")).Visible()) << "the parent is not visible";
+    THtLineBlock* Blank = T.LineBlocks->CreateBlock(&T);
+    Blank->Flags = {trfText, trfHidden};
+    EXPECT_FALSE(T.Visible()) << "one collapsed blank";
+    T.LineBlocks->CreateBlock(&T);
+    EXPECT_TRUE(T.Visible());
+}

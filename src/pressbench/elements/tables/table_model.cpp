@@ -2,11 +2,13 @@
 
 #include "pressbench/css/css_font_faces.h"
 #include "pressbench/css/css_style_sheet.h"
+#include "pressbench/css/measure.h"
 #include "pressbench/dom/ht_number_format.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_style.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -211,14 +213,15 @@ void TTableElement::AssignCellColumns()
             if (c == ColCount())
                 SetColCount(c + 1);
             Cell->SetCol(c);
+            // A cell past the column limit raises before its span is noted.
+            if (c + 1 >= ColCount())
+                SetColCount(c + 1);
             const int Span = Cell->ColSpan();
             const int RowSpan = Cell->GetRowSpan();
             const int Last = std::min(c + Span - 1, MaxTableColumns - 1);
             if (int(SpanLeft.size()) <= Last)
                 SpanLeft.resize(Last + 1);
             std::fill(SpanLeft.begin() + c, SpanLeft.begin() + Last + 1, quint16(std::min(RowSpan - 1, 0xFFFF)));
-            if (c + 1 >= ColCount())
-                SetColCount(c + 1);
             c += Span - 1;
             if (c >= ColCount() && c < int(ColDesc.size()))
                 SetColCount(c + 1);
@@ -282,6 +285,14 @@ TTableCell* TTableElement::LastCell() const
     if (RowCount() == 0 || ColCount() == 0)
         return nullptr;
     return GetCells(ColCount() - 1, RowCount() - 1);
+}
+
+int TTableElement::HeaderHeight() const
+{
+    if (Header.empty())
+        return 0;
+    const float H = Header.back()->OuterRect.Bottom - Header.front()->OuterRect.Top;
+    return int(std::lround(IntRange(H))) - (FCollapsed ? 1 : 0);
 }
 
 void TTableElement::AfterParse()

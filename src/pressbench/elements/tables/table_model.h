@@ -65,6 +65,8 @@ public:
     TTableCell* HeaderCell(int ACol) const;
     TTableCell* BodyCell(int ACol) const;
     TTableCell* LastCell() const;
+    // The height of the header rows (one less with collapsed borders).
+    int HeaderHeight() const;
     int ColCount() const { return FColCount; }
     // Raises Exception "Too many table columns" for MaxTableColumns or more.
     void SetColCount(int Value);

@@ -1,0 +1,96 @@
+// A hostile document through the box and layout passes: the bytes are
+// parsed into a layout document, which builds its boxes, prepares and runs
+// the layout pass on every element, places floats and positioned boxes and
+// maps their geometry; then the same tree is laid out again as a paged
+// document on small pages, with the paged box state, the page marks and
+// the footnote trials of multi-column blocks. Huge or negative lengths
+// (width: 1e30px, margin-left: -1e30px) must lay out without overflow.
+
+#include "fuzz_support.h"
+
+#include "pressbench/css/css_startup.h"
+#include "pressbench/dom/ht_startup.h"
+#include "pressbench/layout/document.h"
+#include "pressbench/layout/draw_info.h"
+#include "pressbench/layout/element_registry.h"
+#include "pressbench/layout/element_walk.h"
+#include "pressbench/layout/paged_boxes.h"
+
+#include <memory>
+
+namespace {
+
+// Every element laid out and placed once, its geometry read.
+void LayOutElements(THtDocument& Doc)
+{
+    Doc.CalcBoxes(nullptr);
+    Doc.BeforeCalcLayout();
+    Doc.CalcLayout();
+    WalkElements(&Doc, true, [](TElement* E) {
+        E->CalcLayout();
+        E->PlaceBox(nullptr);
+        float Hang = 0;
+        E->RectsEx(0, true, Hang);
+        E->Rects(1);
+        float X = 1;
+        float Y = 1;
+        E->LocalToDocument(X, Y);
+        E->ControlClientLeft();
+        E->ControlClientTop();
+        E->GetSurfaceTop();
+        return true;
+    });
+    Doc.ReplaceOutOfFlow();
+}
+
+void LayOutPages(THtDocument& Doc)
+{
+    Doc.Paged = true;
+    Doc.PageWidthPixels = 200;
+    Doc.PageHeightPixels = 150;
+    Doc.PageMargins = {10, 10, 10, 10};
+    Doc.PageAreaRect = {10, 10, 190, 140};
+    for (int Page = 0; Page < 3; ++Page) {
+        Doc.Page = Page;
+        LayOutElements(Doc);
+        const THtDrawInfo DI;
+        WalkElements(&Doc, false, [&DI](TElement* E) {
+            E->PagedHeightUsed();
+            E->RecordPagedHeightSlice();
+            E->RelBlockDrop(DI);
+            E->RelBlockDownDrop(DI);
+            PageSelectorMatches(E, 0);
+            return true;
+        });
+        Doc.PagerStateMark();
+    }
+    Doc.CalcSizeForPrint();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    fuzz::EnsureApp();
+    static const bool Started = [] {
+        InitHtUtilities();
+        InitCSSEngineUnit();
+        InitLayoutUnit();
+        return true;
+    }();
+    (void)Started;
+    const QString Input = fuzz::Text(Data, Size);
+    try {
+        auto Doc = std::make_unique<THtDocument>();
+        Doc->OnGetUrl = [](THtDocument*, const QString&, QString& Result, TElement*) { Result.clear(); };
+        Doc->SetLayoutBudgetMS(200);
+        Doc->ClientWidth = 800;
+        Doc->ClientHeight = 600;
+        Doc->Parse(Input);
+        Doc->CalcSize(800, 600);
+        LayOutElements(*Doc);
+        LayOutPages(*Doc);
+    } catch (const Exception&) {
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Visual order of lines whose paragraph-direction text sits inside an
+// element of the opposite dir: levels per block and their reversal, so
+// that such text reads in its own direction inside the reversed run.
+
+#include <vector>
+
+class TElement;
+class THtLineBlock;
+
+// Unicode rule L2 over block levels: from the highest level down to the
+// lowest odd level, every maximal run at or above it is reversed. The
+// answer lists the logical indexes in visual order.
+std::vector<int> VisualOrder(const std::vector<int>& Levels);
+
+// LineRTL matches the owner's direction, the line holds no tab or block
+// box, and a block of the paragraph class lies inside an opposite-dir
+// element.
+bool HasSameDirScopeRun(const TElement* Owner, THtLineBlock* FirstBox, THtLineBlock* LastBox, bool LineRTL);
+
+// A leading start mark of an element of the paragraph direction whose
+// content on the line is its own takes the paragraph class, so that its
+// decoration stays at the start (its old class is kept in IsoWas).
+void FixLeadingEdgeClasses(THtLineBlock* FirstBox, THtLineBlock* LastBox, const TElement* Owner, bool LineRTL);
+
+// Reorders the in-flow blocks of a line by their levels and writes their
+// new Left and NestLvl (level + 1); True when a block moved.
+bool ReorderBidiScopes(const TElement* Owner, THtLineBlock* FirstBox, THtLineBlock* LastBox, bool LineRTL);

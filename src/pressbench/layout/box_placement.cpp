@@ -1,0 +1,315 @@
+#include "pressbench/css/float_map.h"
+#include "pressbench/layout/document.h"
+#include "pressbench/layout/element_style.h"
+#include "pressbench/layout/flow.h"
+#include "pressbench/layout/layout_round.h"
+#include "pressbench/layout/layout_services.h"
+#include "pressbench/layout/line_block.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsPlacedDisplay(TDisplayStyle D)
+{
+    switch (D) {
+    case dsBlock:
+    case dsInlineBlock:
+    case dsTable:
+    case dsListItem:
+    case dsFlex:
+    case dsInlineFlex:
+    case dsInlineTable: return true;
+    default: return false;
+    }
+}
+
+bool IsInlineBox(TDisplayStyle D)
+{
+    return D == dsInlineBlock || D == dsInlineFlex || D == dsInlineTable;
+}
+
+bool IsOutOfFlowPosition(TElementPosition P)
+{
+    return P == epAbsolute || P == epFixed || P == epRunning;
+}
+
+// Pixels of M with percentages of Base.
+float Resolve(const TMeasure& M, float Base)
+{
+    TMeasure V = M;
+    if (V.FMUnit == muPercent)
+        return V.FValue * Base / 100;
+    return V.GetValue();
+}
+
+TRectF Shifted(const TRectF& R, float DX, float DY)
+{
+    return {R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
+}
+
+void MoveTo(TElement* E, float X, float Y)
+{
+    E->OuterRect = {X, Y, X + E->CalcWidth(), Y + E->CalcHeight()};
+}
+
+float CurrentLineBottom(TFlow* Flow)
+{
+    const THtLineInfo* L = Flow->GetCurrentLine();
+    return L->Y + L->Height;
+}
+
+// A containing element of absolute boxes.
+bool ContainsAbsolutes(const TElement* A)
+{
+    const TElementPosition P = A->Position();
+    return A->Container == A || P == epRelative || IsOutOfFlowPosition(P) || A->IsFloated()
+           || (A->Style() && A->Style()->HasTransform());
+}
+
+// The containing rectangle of a positioned box and how it is measured.
+struct TContainingBlock
+{
+    TRectF R;
+    float Width = 0;
+    float Height = 0;
+    bool ViewportRelative = false;
+};
+
+void PlaceFloat(TElement* E, TFlow* Flow)
+{
+    TStyledHTMLNode* C = E->Container;
+    if (!C || C == E)
+        return;
+    TBlockFloats* Map = C->FloatMap();
+    TElementStyle* S = E->Style();
+    const bool Right = S->Float() == fRight;
+    const bool ClearLeft = (S->Clear & 1) != 0;
+    const bool ClearRight = (S->Clear & 2) != 0;
+    const bool AtX = FloatAtX(E);
+    float L = 0;
+    float R = 0;
+    float T = E->OuterRect.Top;
+    if (AtX) {
+        const auto ClearSide = [&](const TBlockSide& Side) {
+            if (Side.Overlaps(T, E->CalcHeight()))
+                T = std::max(Side.LastBottom(), T);
+        };
+        if (ClearLeft)
+            ClearSide(Map->Left);
+        if (ClearRight) {
+            ClearSide(Map->Right);
+            if (ClearLeft)
+                ClearSide(Map->Left);
+        }
+        if (Right && Flow && Flow->FPenX > C->InnerWidth() - E->CalcWidth())
+            T = std::max(CurrentLineBottom(Flow), T);
+    } else {
+        const auto Search = [&] {
+            return Map->GetFreeSpaceFor(E, L, ClearRight, ClearLeft, R, E->CalcHeight(), E->OuterRect.Top,
+                                        E->CalcWidth());
+        };
+        T = Search();
+        float Widest = 0;
+        float Bottom = 0;
+        (Right ? Map->Right : Map->Left).WidestFloat(Widest, Bottom);
+        const bool Below = Right ? Bottom > T && Widest > R && Bottom < T + E->CalcHeight() : T < Bottom && Widest > L;
+        if (Below) {
+            E->OffsetRects(0, std::max(Bottom - E->OuterRect.Top, 0.0f));
+            T = Search();
+        }
+        if (Right && Flow && Flow->FPenX > C->InnerWidth() - R - E->CalcWidth())
+            T = std::max(CurrentLineBottom(Flow), T);
+    }
+    const float X = Right ? C->InnerWidth() - R - E->CalcWidth() : L;
+    if (X != E->OuterRect.Left || T != E->OuterRect.Top)
+        E->OffsetRects(X - E->OuterRect.Left, T - E->OuterRect.Top);
+    const THtDocument* Doc = E->GetDocument();
+    Map->Add(E, Doc && Doc->Paged, AtX);
+    if (THtLineBlock* B = E->FirstRun())
+        B->Top = T;
+}
+
+TContainingBlock ContainingBlockOf(TElement* E)
+{
+    THtDocument* Doc = E->GetDocument();
+    const THtPageMargins& PM = Doc->PageMargins;
+    TContainingBlock CB;
+    const TElementPosition Pos = E->Position();
+    if (Pos == epRunning) {
+        const float Left = -float(PM.Left);
+        const float Right = Doc->PageWidthPixels - float(PM.Left);
+        if (E->Style()->RunningBlock() == u"heading")
+            CB.R = {Left, 0, Right, float(PM.Top)};
+        else
+            CB.R = {Left, Doc->FootnoteAreaHeight, Right, float(PM.Bottom)};
+        if (THtLineBlock* B = E->FirstRun())
+            B->Top = 0;
+    } else if (Pos == epFixed) {
+        CB.R = Doc->ViewportRect;
+        if (Doc->Paged)
+            CB.R = Shifted(CB.R, float(PM.Left), float(PM.Top));
+        if (Doc->Paged && E->UsesPageArea())
+            CB.R = Doc->PageAreaRect;
+        else if (E->IsSheetEdgeFixed())
+            CB.R = {0, 0, Doc->PageWidthPixels - float(PM.Left), Doc->PageHeightPixels};
+        CB.R = Shifted(CB.R, Doc->FDocOffsetX, Doc->FDocOffsetY);
+        CB.ViewportRelative = true;
+    } else {
+        TElement* A = nullptr;
+        for (TElement* P = dynamic_cast<TElement*>(E->Container); P; P = P == P->Parent() ? nullptr : P->Parent())
+            if (!P->Flags.Has(efText) && ContainsAbsolutes(P)) {
+                A = P;
+                break;
+            }
+        if (!A)
+            A = dynamic_cast<TElement*>(E->Container);
+        if (!A)
+            A = Doc;
+        CB.R = A->PaddingRect();
+        const bool PlainRoot = A->Container == A && A->Position() == epStatic && !A->IsFloated()
+                               && !(A->Style() && A->Style()->HasTransform());
+        if (PlainRoot) {
+            CB.R = Doc->ViewportRect;
+            CB.R.Bottom -= A->MarginTop;
+            CB.R.Right -= A->MarginLeft;
+            CB.ViewportRelative = true;
+        }
+        if (A == Doc->BodyElement) {
+            CB.Width = float(Doc->ScaledClientWidth);
+            CB.Height = float(Doc->ScaledClientHeight);
+            return CB;
+        }
+    }
+    CB.Width = CB.R.Right - CB.R.Left;
+    CB.Height = CB.R.Bottom - CB.R.Top;
+    return CB;
+}
+
+void PlacePositioned(TElement* E)
+{
+    THtDocument* Doc = E->GetDocument();
+    TElementStyle* S = E->Style();
+    if (!Doc || !S)
+        return;
+    const TContainingBlock CB = ContainingBlockOf(E);
+    if (S->GeneralProps.Has(cgMargin) && E->IsPageFixed())
+        E->ReadAreaMargins();
+    E->ApplyNaturalSize(E->MaxWidth(), E->MinWidth(), E->InnerDeltaY() + E->OuterDeltaY(),
+                        E->InnerDeltaX() + E->OuterDeltaX());
+
+    TMeasure Left;
+    TMeasure Right;
+    TMeasure Top;
+    TMeasure Bottom;
+    S->Left(Left);
+    S->Right(Right);
+    S->Top(Top);
+    S->Bottom(Bottom);
+    if (!Left.GetAuto())
+        MoveTo(E, Resolve(Left, CB.Width), E->OuterRect.Top);
+    else if (!Right.GetAuto()) {
+        const float V = Resolve(Right, E->IsSheetEdgeFixed() ? Doc->PageWidthPixels : CB.Width);
+        MoveTo(E, CB.Width - V - E->CalcWidth(), E->OuterRect.Top);
+        TMeasure Width;
+        S->Width(Width);
+        if (E->OuterRect.Left < 0 && Width.GetAuto() && E->IsReplacedElement()) {
+            E->OuterRect.Right = CB.Width - V;
+            E->OuterRect.Left = std::min(E->OuterRect.Right - E->MinWidth(), 0.0f);
+            E->CalcRects();
+        }
+    } else if (const THtLineBlock* B = E->FirstRun())
+        MoveTo(E, B->Left, E->OuterRect.Top);
+
+    float Base = CB.Height;
+    if (CB.ViewportRelative && Doc->Paged)
+        Base -= float(Doc->PageMargins.Top + Doc->PageMargins.Bottom);
+    if (!Top.GetAuto())
+        MoveTo(E, E->OuterRect.Left, Resolve(Top, Base));
+    else if (!Bottom.GetAuto()) {
+        const float V = float(LayoutRound(Resolve(Bottom, Base) * S->Zoom()));
+        const float Y = E->Position() == epFixed ? CB.R.Bottom - V - E->CalcHeight() - Doc->FDocOffsetY
+                                                 : CB.Height - V - E->CalcHeight();
+        MoveTo(E, E->OuterRect.Left, Y);
+    }
+}
+
+void KeepOnSheet(TElement* E)
+{
+    const THtDocument* Doc = E->GetDocument();
+    const float Y = E->GetRealTop() + float(Doc->PageMargins.Top) + E->OuterRect.Top;
+    const float X = E->GetRealLeft() + float(Doc->PageMargins.Left) + E->OuterRect.Left;
+    const auto Shift = [](float Start, float Size, float Page) {
+        float D = Start + Size > Page ? Page - (Start + Size) : 0;
+        if (Start + D < 0)
+            D = -Start;
+        return D;
+    };
+    const float DY = Shift(Y, E->CalcHeight(), Doc->PageHeightPixels);
+    const float DX = Shift(X, E->CalcWidth(), Doc->PageWidthPixels);
+    if (DX != 0 || DY != 0)
+        E->OffsetRects(DX, DY);
+}
+
+}  // namespace
+
+void TElement::PlaceBox(TFlow* Flow)
+{
+    THtLineBlock* B = FirstRun();
+    if (Flags.Has(efText) || !B || !Style())
+        return;
+    const TDisplayStyle D = Display();
+    if (!IsPlacedDisplay(D) && !IsReplacedElement())
+        return;
+    if (Flow)
+        MoveTo(this, B->Left, IsInlineBox(D) ? B->Top - MarginTop : B->Top);
+    if (IsFloated() && Style()->Float() != fFootNote)
+        PlaceFloat(this, Flow);
+    const TElementPosition Pos = Position();
+    if (Pos == epRelative) {
+        TMeasure Left;
+        TMeasure Top;
+        Style()->Left(Left);
+        Style()->Top(Top);
+        const float DX = Left.GetAuto() || !Container ? 0 : Resolve(Left, Container->InnerWidth());
+        const float DY = Top.GetAuto() || !Container ? 0 : Resolve(Top, Container->InnerHeight());
+        MoveTo(this, OuterRect.Left + DX, OuterRect.Top + DY);
+    } else if (IsOutOfFlowPosition(Pos))
+        PlacePositioned(this);
+    OuterRect.Right = OuterRect.Left + InnerWidth() + InnerDeltaX() + OuterDeltaX();
+    OuterRect.Bottom = OuterRect.Top + InnerHeight() + InnerDeltaY() + OuterDeltaY();
+    if (Pos == epAbsolute && Document && Document->Paged && !GetAttribute(u"txbx-onsheet").isEmpty())
+        KeepOnSheet(this);
+    const float KeptWidth = InnerWidth();
+    const float KeptHeight = InnerHeight();
+    CalcRects();
+    FInnerWidth = KeptWidth;
+    FInnerHeight = KeptHeight;
+    if (Flags.Has(efVisible) && Document) {
+        ExtendDocumentExtent();
+        if (Pos == epFixed)
+            Document->FixedRects.emplace_back(true, OuterRect);
+        if (Style()->Filter())
+            Document->FixedRects.emplace_back(false, Shifted(OuterRect, GetRealLeft(), GetRealTop()));
+    }
+    B->Left = OuterRect.Left;
+    B->Top = OuterRect.Top;
+}
+
+void TElement::ReplaceOutOfFlow()
+{
+    if (IsOutOfFlowPosition(Position()))
+        PlaceBox(nullptr);
+    if (TElement* P = Pseudo(psBefore))
+        P->ReplaceOutOfFlow();
+    if (Flags.Has(efHasOutOfFlowElements))
+        for (int i = 0; i < Count(); ++i) {
+            TElement* C = ChildElement(i);
+            if (!C || C->Display() == dsNone || C->Flags.Has(efText))
+                continue;
+            if (C->Flags.Has(efHasOutOfFlowElements) || IsOutOfFlowPosition(C->Position()) || C->IsFloated())
+                C->ReplaceOutOfFlow();
+        }
+    if (TElement* P = Pseudo(psAfter))
+        P->ReplaceOutOfFlow();
+}

@@ -1,0 +1,361 @@
+// The min-content and max-content bookkeeping of a flow: every block added
+// to the chain books its width into the running sums.
+
+#include "pressbench/css/measure.h"
+#include "pressbench/layout/box_computation.h"
+#include "pressbench/layout/element_style.h"
+#include "pressbench/layout/flow.h"
+#include "pressbench/layout/line_block.h"
+#include "pressbench/layout/text_element.h"
+
+#include <algorithm>
+
+namespace {
+
+// How far a break looks back over collapsible spaces and wbr blocks.
+constexpr int BreakLookBack = 64;
+
+bool IsMarkOrOutOfFlow(const THtLineBlock* B)
+{
+    return B->Flags.Has(trfOutofFlow) || B->Flags.Has(trfInlineStart) || B->Flags.Has(trfInlineEnd);
+}
+
+// How far the previous counted block is looked for: every block added
+// looks back, so an unbounded walk over long runs of marks would be
+// quadratic.
+constexpr int PreviousBlockLookBack = 4096;
+
+// From B backwards, the first block that is in flow and no inline mark.
+THtLineBlock* CountedFrom(THtLineBlock* B)
+{
+    int Steps = 0;
+    while (B && IsMarkOrOutOfFlow(B) && ++Steps < PreviousBlockLookBack)
+        B = B->PreviousBlock();
+    return B && IsMarkOrOutOfFlow(B) ? nullptr : B;
+}
+
+bool IsWbr(const THtLineBlock* B)
+{
+    return B && B->E && B->E->Tag() == u"wbr";
+}
+
+// Nothing, a forced break, a block box or a collapsible space before (a
+// tab takes room of its own, so the space after it stays).
+bool StartsLine(const THtLineBlock* Prev)
+{
+    return !Prev || Prev->Flags.Has(trfLineBreak) || Prev->Flags.Has(trfBlock)
+           || (Prev->Flags.Has(trfCollapsible) && !Prev->Flags.Has(trfTab));
+}
+
+TWhiteSpace WhiteSpaceOf(const TElement* E)
+{
+    if (const auto* T = dynamic_cast<const TTextElement*>(E))
+        return T->WhiteSpace();
+    const TElementStyle* S = E ? E->Style() : nullptr;
+    return S ? S->WhiteSpace : wsNormal;
+}
+
+bool Wraps(TWhiteSpace W)
+{
+    return W != wsNowrap && W != wsPre;
+}
+
+bool IsFixedLength(const TMeasure& M)
+{
+    return !M.GetAuto() && !M.Relative();
+}
+
+bool HasFixedWidth(TElement* E)
+{
+    TElementStyle* S = E->Style();
+    if (!S)
+        return false;
+    TMeasure W;
+    S->Width(W);
+    return IsFixedLength(W);
+}
+
+bool HasFixedMaxWidth(TElement* E)
+{
+    TElementStyle* S = E->Style();
+    if (!S)
+        return false;
+    TMeasure W;
+    S->MaxWidth(W);
+    return IsFixedLength(W);
+}
+
+bool IsTableBox(TDisplayStyle D)
+{
+    return D == dsTable || D == dsInlineTable;
+}
+
+// Content of a table cell under its own max-width.
+bool IsCellCapped(TElement* E)
+{
+    const TElementStyle* S = E->Style();
+    const TDisplayStyle D = E->Display();
+    if (!S || !S->FindProp(cspMaxWidth, false) || E->IsReplacedElement() || E->Tag() == u"img"
+        || E->Flags.Has(efVertical) || IsTableBox(D) || D == dsTableCell || (IsFlexItem(E) && !E->IsFloated()))
+        return false;
+    int Depth = 0;
+    for (const TStyledHTMLNode* C = E->Container; C && ++Depth < LineBlockWalkLimit;
+         C = C->Container == C ? nullptr : C->Container)
+        if (C->Display() == dsTableCell)
+            return true;
+    return false;
+}
+
+float Capped(TElement* E, float Width)
+{
+    if (!IsCellCapped(E) || !HasFixedMaxWidth(E))
+        return Width;
+    return std::min(Width, std::max({E->MinWidth(), E->MaxWidth(), 0.0f}));
+}
+
+bool Clips(TElement* E)
+{
+    const TElementStyle* S = E->Style();
+    const bool Fixed = HasFixedWidth(E);
+    const bool Clip = (S && S->OverflowX() != eoVisible)
+                      || (Fixed && !E->Flags.Has(efVertical) && !IsTableBox(E->Display()) && !E->IsReplacedElement());
+    // Cell content under a fixed max-width flows to that width instead.
+    return Clip && !(IsCellCapped(E) && !Fixed && HasFixedMaxWidth(E));
+}
+
+float Deltas(const TElement* E)
+{
+    return E->InnerDeltaX() + E->OuterDeltaX();
+}
+
+// The width of the collapsible space ending the run before a break.
+float HangingSpaceBefore(const THtLineBlock* ABlock, const THtLineBlock* Prev)
+{
+    const THtLineBlock* Space = nullptr;
+    if (ABlock->Flags.Has(trfCollapsible) && ABlock->LogicalWidth == 0)
+        Space = Prev;
+    else if (IsWbr(Prev)) {
+        Space = Prev;
+        for (int i = 0; Space && i < BreakLookBack
+                        && (IsWbr(Space) || Space->Flags.Has(trfInlineStart) || Space->Flags.Has(trfInlineEnd));
+             ++i)
+            Space = Space->PreviousBlock();
+    }
+    return Space && Space->Flags.Has(trfCollapsible) ? Space->LogicalWidth : 0;
+}
+
+// Budget of the search for a clipping block box in an inline block.
+struct TClipSearch
+{
+    static constexpr int MaxBlocks = 600;
+    static constexpr int MaxDepth = 16;
+    int Blocks = 0;
+};
+
+bool IsBlockLevelDisplay(TDisplayStyle D)
+{
+    return D == dsBlock || D == dsTable || D == dsTableRow || D == dsTableRowGroup || D == dsListItem || D == dsFlex;
+}
+
+bool HoldsClippingBlock(const TFlow& Flow, TClipSearch& Search, int Depth)
+{
+    if (Depth > TClipSearch::MaxDepth)
+        return false;
+    for (const THtLineBlock* B = Flow.FirstBlock; B; B = B == Flow.LastBlock ? nullptr : B->NextBlock()) {
+        if (++Search.Blocks > TClipSearch::MaxBlocks)
+            return false;
+        TElement* E = B->E;
+        if (!E || B->IsText() || E->Flags.Has(efText) || !B->InFlow() || E->IsFloated())
+            continue;
+        const TDisplayStyle D = E->Display();
+        const TElementStyle* S = E->Style();
+        if (IsBlockLevelDisplay(D) && S && S->OverflowX() != eoVisible)
+            return true;
+        if ((D == dsInline || D == dsBlock || D == dsListItem) && E->SelfFlow.get() != &Flow && E->SelfFlow
+            && HoldsClippingBlock(*E->SelfFlow, Search, Depth + 1))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+float TFlow::InlineBlockMinContent(float E, float MaxW, float MinW) const
+{
+    TClipSearch Search;
+    if (E > MaxW && MaxW >= 1 && HoldsClippingBlock(*this, Search, 1))
+        return std::max(MinW, MaxW);
+    return E;
+}
+
+void TFlow::UnlinkBlock(THtLineBlock* B)
+{
+    if (B == FirstBlock)
+        FirstBlock = B->NextBlock();
+    if (B == LastBlock)
+        LastBlock = B->PreviousBlock();
+    B->RemoveFromFlow();
+}
+
+bool TFlow::AddBlock(THtLineBlock* ABlock)
+{
+    const auto& F = ABlock->Flags;
+    THtLineBlock* Prev = CountedFrom(LastBlock);
+
+    // A forced break is never a collapsible space.
+    if (F.Has(trfCollapsible) && !F.Has(trfLineBreak)
+        && (StartsLine(Prev) || (IsWbr(Prev) && StartsLine(CountedFrom(Prev->PreviousBlock()))))) {
+        ABlock->LogicalWidth = 0;
+        const bool Breaks = (F.Has(trfBreakBefore) || F.Has(trfBreakAfter)) && Prev && !Prev->Flags.Has(trfBreakAfter);
+        if (!Breaks) {
+            ABlock->Flags.Include(trfHidden);
+            return false;
+        }
+    }
+
+    if (F.Has(trfBlock) && !F.Has(trfOutofFlow)) {
+        // Spaces before a block box collapse away.
+        int Steps = 0;
+        for (THtLineBlock* B = Prev; B && B->Flags.Has(trfCollapsible) && ++Steps < LineBlockWalkLimit;) {
+            FMinRun -= B->LogicalWidth;
+            FMaxRun -= B->LogicalWidth;
+            B->Flags.Include(trfHidden);
+            THtLineBlock* Before = B->PreviousBlock();
+            UnlinkBlock(B);
+            while (Before && (Before->Flags.Has(trfOutofFlow) || Before->Flags.Has(trfInlineStart))
+                   && ++Steps < LineBlockWalkLimit)
+                Before = Before->PreviousBlock();
+            B = Before;
+        }
+        Prev = CountedFrom(LastBlock);
+    }
+
+    if (ABlock != LastBlock) {
+        // A block re-used from an earlier layout forgets its old neighbours.
+        ABlock->SetNextBlock(nullptr);
+        ABlock->SetPreviousBlock(LastBlock);
+        if (!LastBlock)
+            FirstBlock = ABlock;
+        LastBlock = ABlock;
+    }
+
+    if (F.Has(trfLineBreak)) {
+        float Hang = 0;
+        const TWhiteSpace W = WhiteSpaceOf(ABlock->E);
+        if (W != wsPre && W != wsPreWrap) {
+            const THtLineBlock* B = ABlock->PreviousBlock();
+            for (int i = 0; B && i < BreakLookBack && B->Flags.Has(trfCollapsible); ++i, B = B->PreviousBlock())
+                Hang += B->LogicalWidth;
+        }
+        MinWidth = std::max(MinWidth, FMinRun - Hang);
+        MaxContentWidth = std::max(MaxContentWidth, FMaxRun - Hang);
+        FMinRun = 0;
+        FMaxRun = 0;
+        FFloatRun = 0;
+    }
+
+    TElement* E = ABlock->E;
+    const bool Float = F.Has(trfOutofFlow) && E && E->IsFloated();
+    if (F.Has(trfBlock) && !Float) {
+        if (F.Has(trfOutofFlow) || !E)
+            return true;
+        const float D = Deltas(E);
+        const bool Clip = Clips(E);
+        float Min = Capped(E, E->MinContentWidth());
+        if (Clip)
+            Min = std::min(Min, E->InnerWidth());
+        FMinRun = std::max(FMinRun, D + Min);
+        MinWidth = std::max(MinWidth, FMinRun);
+        if (Owner && Owner->Display() == dsFlex) {
+            const TElementStyle* S = Owner->Style();
+            const TCSSFlexDirection Dir = S ? S->FlexDirection() : fdRow;
+            if (Dir == fdColumn || Dir == fdColumnReverse)
+                FMaxRun = std::max(FMaxRun, D + E->MaxContentWidth());
+            else
+                FMaxRun += E->MaxContentWidth() + D;
+            return true;
+        }
+        FMinRun = 0;
+        float Max = Capped(E, E->MaxContentWidth());
+        if (Clip)
+            Max = std::min(Max, E->InnerWidth());
+        FMaxRun = std::max({FMaxRun, ABlock->XSize(), D + Max});
+        FMaxRun = std::max(FMaxRun, FFloatRun);
+        MaxContentWidth = std::max(MaxContentWidth, FMaxRun);
+        FMaxRun = 0;
+        FFloatRun = 0;
+        return true;
+    }
+
+    if (F.Has(trfTab))
+        FMaxRun = std::max(FMinRun, CustomTabStop(ABlock, ABlock, FMaxRun));
+    float A = 0;
+    float C = 0;
+    const TDisplayStyle D = E ? E->Display() : dsInline;
+    if (E && !ABlock->IsText()
+        && (D == dsInlineBlock || D == dsTable || D == dsTableCell || D == dsInlineFlex || D == dsInlineTable)) {
+        A = Deltas(E) + Capped(E, E->MinContentWidth());
+        C = std::max(Deltas(E) + Capped(E, E->MaxContentWidth()), A);
+    } else {
+        const TElementStyle* S = E ? E->Style() : nullptr;
+        const TWhiteSpace W = WhiteSpaceOf(E);
+        const bool Cut = S && S->CutsMinContent() && (W == wsNormal || W == wsPreLine || W == wsPreWrap);
+        A = Cut ? 0 : ABlock->LogicalWidth;
+        C = std::max(A, ABlock->LogicalWidth);
+        if (Float)
+            FFloatRun += std::max(ABlock->LogicalWidth, E->MaxContentWidth() + Deltas(E));
+    }
+    FMaxRun += C;
+    if (Float)
+        return true;
+
+    const bool OwnerWraps = Wraps(WhiteSpaceOf(Owner));
+    const bool AfterWbr = IsWbr(Prev) && Prev->Flags.Has(trfBreakAfter);
+    const bool Opportunity = (F.Has(trfBreakBefore) && (!Prev || !Prev->Flags.Has(trfProhibitRightBreak)))
+                             || (!F.Has(trfProhibitLeftBreak) && Prev && Prev->Flags.Has(trfBreakAfter));
+    if ((OwnerWraps || AfterWbr) && Opportunity) {
+        float Hang = HangingSpaceBefore(ABlock, Prev);
+        if (Hang >= FMinRun)
+            Hang = 0;
+        MinWidth = std::max(MinWidth, FMinRun - Hang);
+        FMinRun = A;
+    } else
+        FMinRun += A;
+    return true;
+}
+
+void TFlow::UpdateMinMax()
+{
+    int Steps = 0;
+    for (THtLineBlock* B = LastBlock; B && B != FirstBlock && ++Steps < LineBlockWalkLimit; B = B->PreviousBlock()) {
+        if (B->Flags.Has(trfOutofFlow))
+            continue;
+        if (B->Flags.Has(trfCollapsible)) {
+            FMinRun -= B->LogicalWidth;
+            FMaxRun -= B->LogicalWidth;
+            B->Flags.Include(trfHidden);
+            B->LogicalWidth = 0;
+            break;
+        }
+        if (!B->Flags.Has(trfInlineStart) && !B->Flags.Has(trfInlineEnd) && !IsWbr(B))
+            break;
+    }
+    MinWidth = std::max(MinWidth, FMinRun);
+    FMaxRun = std::max(FMaxRun, FFloatRun);
+    MaxContentWidth = std::max(MaxContentWidth, FMaxRun);
+
+    TElementStyle* S = Owner ? Owner->Style() : nullptr;
+    if (!S)
+        return;
+    TMeasure W;
+    S->Width(W);
+    if (W.GetAuto())
+        return;
+    if (Owner->IsFloated())
+        MaxContentWidth = std::min(MaxContentWidth, W.GetValue());
+    if (Owner->IsReplacedElement()) {
+        if (IsFixedLength(W))
+            MinWidth = std::min(MinWidth, W.GetValue());
+        MaxContentWidth = std::min(MaxContentWidth, W.GetValue());
+    }
+}

@@ -1,0 +1,424 @@
+#include "pressbench/layout/inner_size.h"
+
+#include "pressbench/layout/box_computation.h"
+#include "pressbench/layout/document.h"
+#include "pressbench/layout/element_style.h"
+#include "pressbench/layout/flow.h"
+#include "pressbench/layout/layout_round.h"
+#include "pressbench/layout/line_block.h"
+#include "pressbench/layout/table_queries.h"
+
+#include <algorithm>
+
+namespace {
+
+// Largest height an aspect ratio may give.
+constexpr float AspectHeightLimit = 100000;
+// Parents walked for the static offset.
+constexpr int StaticOffsetDepth = 32;
+
+bool IsOutOfFlowPosition(TElementPosition P)
+{
+    return P == epAbsolute || P == epFixed || P == epRunning;
+}
+
+bool IsAbsoluteOrFixed(TElementPosition P)
+{
+    return P == epAbsolute || P == epFixed;
+}
+
+float Pixels(TMeasure M)
+{
+    return M.GetValue();
+}
+
+bool IsShrinkToFit(const TElement* E)
+{
+    const TDisplayStyle D = E->Display();
+    return D == dsInlineBlock || D == dsTableCell || D == dsInlineFlex || D == dsInlineTable
+           || IsOutOfFlowPosition(E->Position()) || E->IsFloated();
+}
+
+// The element keeps out of the floats of its container.
+bool AvoidsFloats(const TElement* E)
+{
+    switch (E->Display()) {
+    case dsInlineBlock:
+    case dsTable:
+    case dsTableRow:
+    case dsTableCell:
+    case dsFlex:
+    case dsInlineFlex:
+    case dsInlineTable: return true;
+    default: break;
+    }
+    if (!E->Parent() || IsOutOfFlowPosition(E->Position()) || E->IsFloated())
+        return true;
+    TElementStyle* S = E->Style();
+    const bool VisibleOverflow = !S || (S->OverflowX() == eoVisible && S->OverflowY() == eoVisible);
+    return !VisibleOverflow || E->Tag() == u"body";
+}
+
+bool InTableContainer(const TStyledHTMLNode* Container)
+{
+    return Container && (Container->Display() == dsTable || Container->Display() == dsTableRow);
+}
+
+// The width available to E and whether its container counts as definite.
+struct TAvailable
+{
+    float S = 0;
+    float Q = 0;
+    bool Definite = false;
+};
+
+}  // namespace
+
+float AutoWidthFloor(float Available, float Width)
+{
+    return Width >= 60 ? Width : std::max(std::min(Available, 60.0f), Width);
+}
+
+float ReduceKeepingHalf(float Offset, float Value)
+{
+    return Offset > 0 ? Value - std::min(Value / 2, Offset) : Value;
+}
+
+bool TElement::GetNaturalSize(float& /*Width*/, float& /*Height*/, bool& /*KeepRatio*/)
+{
+    return false;
+}
+
+float TElement::ColumnWidth() const
+{
+    const TStyledHTMLNode* C = Container;
+    if (!C)
+        return InnerWidth();
+    const float Width = C->InnerWidth();
+    const int Count = C->ColumnCount();
+    if (C == this || FSpansColumns || Count <= 1 || !C->BaseStyle())
+        return Width;
+    TMeasure Gap;
+    C->BaseStyle()->ColumnGap(Gap);
+    const float GapPx = Gap.GetAuto() ? C->BaseStyle()->IntFontSize() : Gap.GetValue();
+    const int Result = LayoutRound(Width - GapPx * float(Count - 1)) / Count;
+    return float(std::max(Result, 0));
+}
+
+bool TElement::CalcInnerWidth(float MaxW, float MinW, float DeltaX)
+{
+    if (GetUserWidth() > 0 && !IsReplacedElement()) {
+        FInnerWidth = float(GetUserWidth());
+        return true;
+    }
+    TElementStyle* St = Style();
+    if (!St)
+        return false;
+    TMeasure Width;
+    St->Width(Width);
+    const bool Declared = !Width.GetAuto();
+    const TBoxSizing Sizing = St->BoxSizing();
+    const TElementPosition Pos = Position();
+    TMeasure Left;
+    TMeasure Right;
+    St->Left(Left);
+    St->Right(Right);
+
+    float Q = DeltaX;
+    if (Declared && Sizing == bsBorderbox)
+        Q = std::max(MarginLeft + MarginRight, 0.0f);
+    else if (Declared && Sizing == bsPaddingbox)
+        Q = BorderLeft + BorderRight + PaddingLeft() + PaddingRight();
+    bool Definite = Container && (Container->SizeFlags.Has(sfDefiniteWidth) || IsFlexItem(Container));
+
+    float S = 0;
+    if (Pos == epRunning) {
+        S = Document ? Document->PageWidthPixels : 0;
+        if (IsFloated() && Style()->Float() == fFootNote && Document)
+            S = std::max(S - float(Document->PageMargins.Right) - float(Document->PageMargins.Left), 0.0f);
+    } else if (IsAbsoluteOrFixed(Pos))
+        S = Container ? Container->BorderRect().Right - Container->BorderRect().Left : 0;
+    else
+        S = ColumnWidth();
+    const bool PageFixed = IsPageFixed();
+    if (PageFixed) {
+        S = Document->PageAreaRect.Right - Document->PageAreaRect.Left;
+        if (!Declared) {
+            if (!Left.GetAuto())
+                Q += Pixels(Left);
+            if (!Right.GetAuto())
+                Q += Pixels(Right);
+        }
+        Definite = true;
+    }
+    if (Container && Container != this && Container->HasFloatMap() && !Flags.Has(efText) && AvoidsFloats(this)
+        && !IsFloated() && !IsAbsoluteOrFixed(Pos)) {
+        const float Y1 = OuterRect.Top;
+        const float Y2 = std::max(OuterRect.Bottom, OuterRect.Top + 1);
+        S -= Container->GetLeft(Y1, Y2) + Container->GetRight(Y1, Y2);
+    }
+
+    const bool IsCell = TableQueries().IsTableCell(this);
+    bool Result = true;
+    float W = 0;
+    if (!Declared || (Width.Relative() && !Definite)) {
+        Result = false;
+        const TStyledHTMLNode* C = Container;
+        if (Definite && IsAbsoluteOrFixed(Pos) && !Left.GetAuto() && !Right.GetAuto()) {
+            W = S - Pixels(Left) - Pixels(Right) - float(VScrollBarWidth());
+            if (PageFixed) {
+                W -= DeltaX;
+                if (Sizing == bsPaddingbox)
+                    W += PaddingLeft() + PaddingRight();
+            }
+        } else if (Display() == dsTable && Definite)
+            W = S - Q - float(C ? C->VScrollBarWidth() : 0);
+        else if (IsFlexItem(this)) {
+            const TCSSFlexDirection Dir = C && C->BaseStyle() ? C->BaseStyle()->FlexDirection() : fdRow;
+            if (Declared)
+                W = Pixels(Width);
+            else if (Dir == fdRow || Dir == fdRowReverse)
+                W = InnerWidth() == 0 && SelfFlow ? SelfFlow->MaxContentWidth : InnerWidth();
+            else
+                W = S - DeltaX;
+        } else if (IsShrinkToFit(this)) {
+            if (Definite) {
+                W = std::max(std::min(S - Q, MaxContentWidth()), MinContentWidth());
+                if (IsCell && TableQueries().ColumnCount(TableQueries().CellTable(this)) == 1)
+                    W = std::max(S - Q, MinContentWidth());
+                else if (Flags.Has(efTableCell) && InTableContainer(C))
+                    W = std::max(S - Q, W);
+            } else {
+                if ((IsOutOfFlowPosition(Pos) || IsFloated()) && Declared)
+                    W = Pixels(Width);
+                else
+                    W = std::min(std::max(S - Q, MinContentWidth()), MaxContentWidth());
+                if (!IsCell && Display() == dsTableCell && Declared)
+                    W = std::max(float(Width.GetZoomedValue()), W);
+            }
+            if (Pos == epRunning && (Display() == dsBlock || Display() == dsListItem))
+                W = S - Q - (Left.GetAuto() ? 0 : Pixels(Left)) - (Right.GetAuto() ? 0 : Pixels(Right));
+        } else if (Container == this)
+            W = S;
+        else if (Flags.Has(efVertical))
+            W = 0;
+        else
+            W = AutoWidthFloor(S, S - Q);
+    } else {
+        W = Pixels(Width) - float(VScrollBarWidth());
+        if (Display() == dsTableCell && Definite)
+            W = std::min(W, S - Q);
+        if (Flags.Has(efTableCell) && InTableContainer(Container))
+            W = std::max(S - Q, W);
+        if (Display() == dsTable && !TableQueries().IsTable(this))
+            W = std::max(MinContentWidth(), W);
+    }
+    W = std::max(MinW, std::min(MaxW, W));
+    if (Container == this)
+        return Result;
+    const float Sides = BorderLeft + BorderRight + PaddingLeft() + PaddingRight();
+    switch (Sizing) {
+    case bsContentbox: FInnerWidth = W; break;
+    case bsBorderbox: FInnerWidth = Declared ? W - Sides : W; break;
+    case bsPaddingbox: FInnerWidth = Declared ? W - Sides : W - PaddingLeft() - PaddingRight(); break;
+    }
+    return Result;
+}
+
+bool TElement::CalcInnerHeight()
+{
+    if (Container == this)
+        return true;
+    if (GetUserHeight() > 0 && !IsReplacedElement()) {
+        FInnerHeight = float(GetUserHeight());
+        return true;
+    }
+    TElementStyle* St = Style();
+    if (!St)
+        return false;
+    const TElementPosition Pos = Position();
+    const bool Definite = (Container && Container->SizeFlags.Has(sfDefiniteHeight)) || Pos == epFixed;
+    TMeasure Height;
+    St->Height(Height);
+    TMeasure Top;
+    TMeasure Bottom;
+    St->Top(Top);
+    St->Bottom(Bottom);
+    const bool Declared = !Height.GetAuto();
+    const bool Percent = Height.FMUnit == muPercent;
+    bool Result = true;
+    float H = 0;
+    if (Declared && (!Percent || Definite || IsAbsoluteOrFixed(Pos)))
+        H = Pixels(Height);
+    else if (IsAbsoluteOrFixed(Pos) && !Top.GetAuto() && !Bottom.GetAuto()) {
+        if (IsPageFixed()) {
+            const TRectF& A = Document->PageAreaRect;
+            H = (A.Bottom - A.Top) - Pixels(Top) - Pixels(Bottom) - MarginTop - MarginBottom;
+            if (St->BoxSizing() != bsBorderbox) {
+                if (St->GeneralProps.Has(cgBorder))
+                    H -= BorderTop + BorderBottom;
+                if (St->BoxSizing() == bsContentbox && St->GeneralProps.Has(cgPadding))
+                    H -= PaddingTop + PaddingBottom;
+            }
+        } else {
+            const TStyledHTMLNode* C = Container;
+            H = (C ? C->InnerDeltaY() + C->InnerHeight() : 0) - Pixels(Top) - Pixels(Bottom);
+        }
+    } else if (Document && this == Document->BodyElement && Parent()) {
+        const TElement* P = Parent();
+        FInnerHeight = P->InnerHeight() - P->InnerDeltaY() - P->OuterDeltaY();
+        return true;
+    } else {
+        H = ContentHeight;
+        Result = false;
+    }
+    H = std::max(MinHeight(), std::min(MaxHeight(), H));
+    switch (St->BoxSizing()) {
+    case bsContentbox: FInnerHeight = H; break;
+    case bsBorderbox:
+        if (St->GeneralProps.Has(cgBorder))
+            H -= BorderTop + BorderBottom;
+        if (St->GeneralProps.Has(cgPadding))
+            H -= PaddingTop + PaddingBottom;
+        FInnerHeight = H;
+        break;
+    case bsPaddingbox: FInnerHeight = H - PaddingTop - PaddingBottom; break;
+    }
+    if (!Declared && St->PropertySet[cspAspectRatio])
+        FInnerHeight = std::max(FInnerHeight, AspectRatioHeight());
+    return Result;
+}
+
+void TElement::ApplyNaturalSize(float MaxW, float MinW, float DeltaY, float DeltaX)
+{
+    const bool FixedW = CalcInnerWidth(MaxW, MinW, DeltaX);
+    const bool FixedH = CalcInnerHeight();
+    float NW = 0;
+    float NH = 0;
+    bool KeepRatio = false;
+    if (GetNaturalSize(NW, NH, KeepRatio)) {
+        SizeFlags.Include(sfDefiniteWidth);
+        SizeFlags.Include(sfDefiniteHeight);
+        TElementStyle* St = Style();
+        const float Scale = (St ? St->Zoom() : 1) * (Document ? Document->FontScale : 1);
+        if (!FixedW) {
+            TMeasure Width;
+            if (St)
+                St->Width(Width);
+            if ((St && !Width.GetAuto()) || IsFlexItem(this)) {
+                if (!SizeFlags.Has(sfFixedWidth))
+                    FInnerWidth = NW * Scale;
+            } else {
+                FInnerWidth = NW * Scale;
+                SizeFlags.Include(sfFixedWidth);
+            }
+        }
+        if (!FixedH) {
+            FInnerHeight = NH * Scale;
+            TMeasure Height;
+            if (St)
+                St->Height(Height);
+            if (Height.GetAuto())
+                SizeFlags.Include(sfFixedHeight);
+        }
+        if (KeepRatio) {
+            if (FixedW && !FixedH && NW != 0)
+                FInnerHeight = NH / NW * FInnerWidth;
+            else if (FixedH && !FixedW && NH != 0)
+                FInnerWidth = NW / NH * FInnerHeight;
+        }
+        if (MaxW <= FInnerWidth) {
+            FInnerWidth = MaxW;
+            if (KeepRatio && !FixedH && NW != 0)
+                FInnerHeight = NH / NW * FInnerWidth;
+        }
+        if (MaxHeight() <= FInnerHeight) {
+            FInnerHeight = MaxHeight();
+            if (KeepRatio && !FixedW && NH != 0)
+                FInnerWidth = NW / NH * FInnerHeight;
+        }
+        FInnerWidth = std::max(MinW, FInnerWidth);
+        FInnerHeight = std::max(MinHeight(), FInnerHeight);
+        ContentWidth = FInnerWidth;
+        ContentHeight = FInnerHeight;
+    }
+    OuterRect.Right = OuterRect.Left + FInnerWidth + DeltaX;
+    OuterRect.Bottom = OuterRect.Top + FInnerHeight + DeltaY;
+    if (THtLineBlock* B = FirstRun()) {
+        B->LogicalWidth = FInnerWidth;
+        B->LogicalHeight = FInnerHeight;
+    }
+}
+
+float TElement::AspectRatioHeight()
+{
+    TElementStyle* St = Style();
+    if (!St || !St->PropertySet[cspAspectRatio] || IsReplacedElement() || Flags.Has(efText))
+        return 0;
+    const TDisplayStyle D = Display();
+    if (D != dsBlock && D != dsInlineBlock && D != dsListItem && D != dsFlex && D != dsInlineFlex)
+        return 0;
+    const float Ratio = St->AspectRatio();
+    if (!(Ratio > 0))
+        return 0;
+    if (Document && Document->IgnoreAspectRatio) {
+        Document->AspectSeen = true;
+        return 0;
+    }
+    if (Document && Document->Paged && SelfFlow && SelfFlow->FirstNonPrintedBlock != SelfFlow->FirstBlock)
+        return 0;
+    float A = 0;
+    float C = 0;
+    switch (St->BoxSizing()) {
+    case bsBorderbox:
+        A = InnerDeltaX() + BorderLeft + BorderRight;
+        C = InnerDeltaY() + BorderTop + BorderBottom;
+        break;
+    case bsPaddingbox:
+        A = PaddingLeft() + PaddingRight();
+        C = PaddingTop + PaddingBottom;
+        break;
+    case bsContentbox: break;
+    }
+    const float H = std::clamp(std::max(MinHeight(), std::min(MaxHeight(), (InnerWidth() + A) / Ratio)) - C, 0.0f,
+                               AspectHeightLimit);
+    if (H > 0 && Document)
+        Document->AspectApplied = true;
+    return H;
+}
+
+float TElement::ApplyAspectHeight(float AContentHeight)
+{
+    const float A = AspectRatioHeight();
+    if (!(A > 0))
+        return AContentHeight;
+    TElementStyle* St = Style();
+    if (St && (St->OverflowX() != eoVisible || St->OverflowY() != eoVisible))
+        return A;
+    return std::max(A, AContentHeight);
+}
+
+bool TElement::GetStaticFlowOffset(float& DX, float& DY) const
+{
+    DX = 0;
+    DY = 0;
+    const TElementPosition Pos = Position();
+    if (IsOutOfFlowPosition(Pos) || Pos == epSticky)
+        return false;
+    DX = OuterDeltaX() + InnerDeltaX();
+    DY = OuterDeltaY() + InnerDeltaY();
+    int Depth = 0;
+    for (const TElement* P = Parent(); P && P->Parent() && Depth < StaticOffsetDepth; P = P->Parent(), ++Depth) {
+        if (P->Tag() == u"svg") {
+            DX = 0;
+            DY = 0;
+            break;
+        }
+        DX += P->OuterDeltaX() + P->InnerDeltaX();
+        DY += P->OuterDeltaY() + P->InnerDeltaY();
+        const TElementPosition PP = P->Position();
+        if (IsOutOfFlowPosition(PP) || PP == epSticky)
+            break;
+    }
+    return true;
+}

@@ -1,0 +1,361 @@
+#include "pressbench/layout/layout_pass.h"
+
+#include "platform/core/tick_count.h"
+#include "pressbench/css/float_map.h"
+#include "pressbench/layout/box_computation.h"
+#include "pressbench/layout/document.h"
+#include "pressbench/layout/element_style.h"
+#include "pressbench/layout/flow.h"
+#include "pressbench/layout/line_block.h"
+#include "pressbench/layout/table_queries.h"
+
+#include <algorithm>
+
+namespace {
+
+THtLinePass& InstalledLinePass()
+{
+    static THtLinePass Pass;
+    return Pass;
+}
+
+bool IsTablePart(TDisplayStyle D)
+{
+    return D == dsTable || D == dsTableRow || D == dsTableRowGroup || D == dsTableCell || D == dsInlineTable;
+}
+
+bool IsOutOfFlowPosition(TElementPosition P)
+{
+    return P == epAbsolute || P == epFixed || P == epRunning;
+}
+
+bool IsInlineBox(TDisplayStyle D)
+{
+    return D == dsInlineBlock || D == dsInlineFlex || D == dsInlineTable;
+}
+
+bool BothOverflowsVisible(const TElement* E)
+{
+    const TElementStyle* S = E->Style();
+    return !S || (S->OverflowX() == eoVisible && S->OverflowY() == eoVisible);
+}
+
+// The element lays out inside its container's formatting context.
+bool InContainerContext(const TElement* E)
+{
+    switch (E->Display()) {
+    case dsInlineBlock:
+    case dsTable:
+    case dsTableRow:
+    case dsTableCell:
+    case dsFlex:
+    case dsInlineFlex:
+    case dsInlineTable: return false;
+    default: break;
+    }
+    return E->Parent() && !IsOutOfFlowPosition(E->Position()) && !E->IsFloated() && BothOverflowsVisible(E)
+           && E->Tag() != u"body";
+}
+
+bool ShiftsInFlow(const TElement* E)
+{
+    const TDisplayStyle D = E->Display();
+    const bool Kind =
+        D == dsBlock || D == dsTable || D == dsTableRow || D == dsTableRowGroup || D == dsListItem || D == dsFlex;
+    return Kind && !E->Flags.Has(efText) && InContainerContext(E);
+}
+
+// Hanging spaces of the previous pass count with their width again.
+void RestoreHungSpaces(TFlow* F)
+{
+    int Steps = 0;
+    for (THtLineBlock* B = F->FirstBlock; B && B != F->LastBlock && Steps < LineBlockWalkLimit;
+         B = B->NextBlock(), ++Steps) {
+        if (B->Flags.Has(trfSpace) && B->LogicalWidth < 0 && (B->HangMark || B->Flags.Has(trfTab)))
+            B->LogicalWidth = -B->LogicalWidth;
+        B->HangMark = false;
+    }
+    if (F->LastBlock)
+        F->LastBlock->HangMark = false;
+}
+
+float CSSHeightPixels(const TElement* E)
+{
+    TMeasure H;
+    if (E->Style())
+        E->Style()->Height(H);
+    return H.GetAuto() ? 0 : H.GetValue();
+}
+
+void StretchCellToRow(TElement* E)
+{
+    const TStyledHTMLNode* C = E->Container;
+    if (E->Flags.Has(efTableCell) && C && (C->Display() == dsTable || C->Display() == dsTableRow))
+        E->FInnerHeight = std::max(C->InnerHeight() - E->OuterDeltaY() - E->InnerDeltaY(), E->InnerHeight());
+}
+
+void SetBoxBlockSize(TElement* E, THtLineBlock* B)
+{
+    const TDisplayStyle D = E->Display();
+    if (D == dsInline || IsInlineBox(D))
+        B->SetYSize(E->InnerDeltaY() + E->InnerHeight() + E->BorderTop + E->BorderBottom);
+    else
+        B->SetYSize(E->CalcHeight());
+}
+
+// The first text run of the flow's last lines that carries ink.
+const THtLineBlock* LastInkRun(const TFlow* F)
+{
+    int Steps = 0;
+    for (const THtLineBlock* B = F->LastBlock; B && B != F->FirstBlock && Steps < LineBlockWalkLimit;
+         B = B->PreviousBlock(), ++Steps)
+        if (B->Flags.Has(trfText) && !B->Flags.Has(trfBlank) && !B->Flags.Has(trfOutofFlow))
+            return B;
+    return nullptr;
+}
+
+void SetBaseline(TElement* E, THtLineBlock* B)
+{
+    const TDisplayStyle D = E->Display();
+    if (IsInlineBox(D)) {
+        if (E->IsReplacedElement()) {
+            B->Ascent = B->VAlign == vaMiddle ? B->LogicalHeight / 2 : B->LogicalHeight;
+            return;
+        }
+        const float Lift = E->PaddingTop + E->BorderTop;
+        const TFlow* F = E->SelfFlow.get();
+        if (F && F->LineCount() > 0) {
+            if (const THtLineBlock* Ink = LastInkRun(F)) {
+                const int Last = F->LineCount() - 1;
+                const int Index = Ink->Line < 0 || Ink->Line > Last ? Last : Ink->Line;
+                const THtLineInfo& L = F->FLines[std::size_t(Index)];
+                B->Ascent = std::min(L.Y + L.Ascent + Lift, B->LogicalHeight);
+                return;
+            }
+        }
+        const THtFont* Font = E->Style() ? E->Style()->GetFont() : nullptr;
+        B->Ascent = std::min((Font ? Font->Ascent : 0) + Lift, B->LogicalHeight);
+    } else if (D != dsTableRowGroup) {
+        B->SetXSize(E->CalcWidth());
+        if (B->Flags.Has(trfBlock))
+            B->Ascent = B->LogicalHeight;
+    }
+}
+
+}  // namespace
+
+THtLinePass SetLinePass(THtLinePass Pass)
+{
+    THtLinePass Previous = std::move(InstalledLinePass());
+    InstalledLinePass() = std::move(Pass);
+    return Previous;
+}
+
+bool RunLinePass(TFlow& Flow, bool MeasureOnly)
+{
+    const THtLinePass& Pass = InstalledLinePass();
+    return Pass ? Pass(Flow, MeasureOnly) : true;
+}
+
+quint32 THtDocument::LayoutTick() const
+{
+    return LayoutClock ? LayoutClock() : GetTickCount();
+}
+
+bool TElement::CalcLayout()
+{
+    const TElementStyle* S = Style();
+    const bool Columns = S && (S->PropertySet[cspColumnCount] || S->PropertySet[cspColumnWidth]);
+    return Columns && FootnoteColumnsApply() ? CalcLayoutFootnoteColumns() : CalcLayoutPass();
+}
+
+bool TElement::CalcLayoutPass()
+{
+    Flags.Exclude(efVMProcessed);
+    const TDisplayStyle D = Display();
+    if (D == dsInline || D == dsNone)
+        return true;
+    if (Document && Document->LayoutBudgetMS != 0
+        && quint32(Document->LayoutTick() - Document->FLayoutBudgetStart) > Document->LayoutBudgetMS) {
+        Document->LayoutTimedOut = true;
+        return true;
+    }
+    CalcSizeFlags(false);
+    TElementStyle* S = Style();
+    if (S && S->GeneralProps.Has(cgMargin) && IsPageFixed())
+        ReadAreaMargins();
+    ReadContainerMargins();
+    VDelta = 0;
+    const float MinW = MinWidth();
+    const float MaxW = MaxWidth();
+
+    const bool PagedPass = Document && (Document->Paged || Document->UnpagedMeasureDepth > 0);
+    if (PagedPass && SelfFlow && SelfFlow->LastBlock) {
+        int Steps = 0;
+        for (THtLineBlock* B = SelfFlow->FirstNonPrintedBlock; B && Steps < LineBlockWalkLimit;
+             B = B->NextBlock(), ++Steps)
+            B->Flags.Exclude(trfProcessed);
+    }
+
+    const TElementPosition Pos = Position();
+    if (S && !SizeFlags.Has(sfDefiniteWidth) && (Pos == epAbsolute || Pos == epFixed || IsFloated())) {
+        TMeasure W;
+        TMeasure L;
+        TMeasure R;
+        S->Width(W);
+        S->Left(L);
+        S->Right(R);
+        if (!W.GetAuto() && (L.GetAuto() || R.GetAuto()) && Container) {
+            float Inner = Container->InnerWidth() - OuterDeltaX() - InnerDeltaX();
+            if (Pos == epAbsolute || Pos == epFixed)
+                Inner -= (L.GetAuto() ? 0 : L.GetValue()) + (R.GetAuto() ? 0 : R.GetValue());
+            Inner = std::min(Inner, MaxContentWidth());
+            Inner = std::min(MaxW, Inner);
+            FInnerWidth = std::max(MinW, Inner);
+            SizeFlags.Include(sfFixedWidth);
+            SizeFlags.Include(sfDefiniteWidth);
+        }
+    }
+
+    if (!IsTablePart(D) && Pos != epRunning) {
+        if (const THtLineBlock* B = FirstRun()) {
+            const float W = CalcWidth();
+            const float H = CalcHeight();
+            OuterRect = {B->Left, B->Top, B->Left + W, B->Top + H};
+        }
+        ApplyNaturalSize(MaxW, MinW, InnerDeltaY() + OuterDeltaY(), InnerDeltaX() + OuterDeltaX());
+    } else if (D == dsTableCell)
+        FInnerHeight = std::max(CSSHeightPixels(this), InnerHeight());
+    return LayoutBlockContent(true, true);
+}
+
+bool TElement::LayoutBlockContent(bool ResetFloats, bool Full)
+{
+    THtLineBlock* B = FirstRun();
+    if (!B)
+        return true;
+    if (Document && Document->FlexMemoActive)
+        BumpLayoutStamp();
+    if (SelfFlow)
+        RestoreHungSpaces(SelfFlow.get());
+    const TDisplayStyle D = Display();
+    B->SetXSize(CalcWidth());
+    StretchCellToRow(this);
+    SetBoxBlockSize(this, B);
+
+    TElementStyle* S = Style();
+    TMeasure CSSWidth;
+    if (S)
+        S->Width(CSSWidth);
+    if (SelfFlow && (D == dsBlock || D == dsInlineBlock || D == dsListItem || D == dsFlex || D == dsInlineFlex)
+        && !IsOutOfFlowPosition(Position()) && !IsFloated() && (!S || S->OverflowX() == eoVisible) && CSSWidth.GetAuto()
+        && SelfFlow->MinWidth > InnerWidth()) {
+        if (D != dsBlock && D != dsListItem) {
+            FInnerWidth = SelfFlow->MinWidth;
+            OuterRect.Right = OuterRect.Left + FInnerWidth + InnerDeltaX() + OuterDeltaX();
+        }
+    }
+    if (ShiftsInFlow(this))
+        OffsetRects(B->Left - OuterRect.Left, B->Top - OuterRect.Top);
+
+    bool Result = true;
+    const bool TableElement = TableQueries().IsTable(this) || TableQueries().IsTableRow(this);
+    const bool Paged = Document && Document->Paged;
+    bool HeightRest = false;
+    if (SelfFlow && D != dsTableRow && D != dsTableRowGroup && !TableElement) {
+        TFlow* F = SelfFlow.get();
+        ContentHeight = 0;
+        CalcRects();
+        if (ResetFloats) {
+            if (HasFloatMap())
+                FloatMap()->Clear();
+            if (InContainerContext(this) && Container && Container->HasFloatMap())
+                FloatMap()->InheritFromContainer();
+        }
+        if (IsReplacedElement()) {
+            F->FirstBlocktoPrint = F->FirstBlock;
+            F->LastBlocktoPrint = F->LastBlock;
+        } else
+            Result = RunLinePass(*F, !Full);
+        if (Full) {
+            ContentHeight = std::max(F->FContentBottom, ContentHeight);
+            if (!S || S->OverflowX() != eoHidden)
+                ContentWidth = std::max(float(F->ContentWidth), ContentWidth);
+            if (SizeFlags.Has(sfDefiniteHeight)) {
+                if (D == dsTableCell)
+                    FInnerHeight = std::max(CSSHeightPixels(this) - InnerDeltaY(), ContentHeight);
+            } else
+                FInnerHeight = ContentHeight;
+            StretchCellToRow(this);
+            HeightRest = PagedHeightRestApplies();
+            const float Rest = HeightRest ? PagedHeightUsed() : 0;
+            if (Rest > 0) {
+                if (SizeFlags.Has(sfDefiniteHeight))
+                    FInnerHeight = std::max(std::min(InnerHeight(), ContentHeight), InnerHeight() - Rest);
+                FInnerHeight = std::max(MinHeight() - Rest, std::min(MaxHeight(), InnerHeight()));
+            } else
+                FInnerHeight = std::max(MinHeight(), std::min(MaxHeight(), InnerHeight()));
+            if (PagedSplitUnclipped())
+                FInnerHeight = std::max(ContentHeight, InnerHeight());
+            if (!SizeFlags.Has(sfDefiniteHeight))
+                FInnerHeight = ApplyAspectHeight(InnerHeight());
+        }
+    }
+
+    OuterRect.Bottom = OuterRect.Top + InnerHeight() + InnerDeltaY() + OuterDeltaY();
+    if (Flags.Has(efVertical) && !SizeFlags.Has(sfFixedWidth))
+        OuterRect.Right = OuterRect.Left + InnerWidth() + InnerDeltaX() + OuterDeltaX();
+    const float KeptWidth = InnerWidth();
+    const float KeptHeight = InnerHeight();
+    CalcRects();
+    FInnerWidth = KeptWidth;
+    FInnerHeight = KeptHeight;
+
+    if (Paged && S && S->PropertySet[cspAspectRatio]
+        && GetSurfaceTop() + BorderRect().Bottom > Document->PageBottom() + 0.5f
+        && AspectRatioHeight() - ContentHeight > 0)
+        Document->AspectCut = true;
+    if (HeightRest)
+        RecordPagedHeightSlice();
+
+    SetBoxBlockSize(this, B);
+    SetBaseline(this, B);
+    if (D == dsTableCell || Flags.Has(efTableCell))
+        UpdateVAlign();
+
+    if (SelfFlow) {
+        TRectF& R = SelfFlow->ContentRect;
+        R.Left = std::min(R.Left, 0.0f) + LeftDelta();
+        R.Top = std::min(R.Top, 0.0f) + TopDelta();
+        R.Right = std::max(R.Right + RightDelta(), OuterRect.Right - OuterRect.Left);
+        R.Bottom = std::max(R.Bottom + BottomDelta(), OuterRect.Bottom - OuterRect.Top);
+    }
+    return Result;
+}
+
+void TElement::UpdateVAlign()
+{
+    const float KeptHeight = InnerHeight();
+    CalcRects();
+    FInnerHeight = KeptHeight;
+    const THtLineBlock* B = FirstRun();
+    const TVAlign Align = B ? B->VAlign : vaTop;
+    const float Free = InnerHeight() - ContentHeight;
+    if (Align == vaBottom)
+        VDelta = Free;
+    else if (Align == vaMiddle || Align == vaBaseLine)
+        VDelta = Free / 2;
+    else
+        VDelta = 0;
+    if (!Document || !Document->Paged)
+        return;
+    if (InnerHeight() >= Document->PageBottom() || VDelta < 0 || (VDelta > 0 && !Flags.Has(efCompletelyDrawn)))
+        VDelta = 0;
+    const TElement* P = Parent();
+    if (VDelta > 0 && Flags.Has(efCompletelyDrawn) && P && !P->Flags.Has(efCompletelyDrawn) && !InAbsoluteContext()) {
+        const float Y = GetSurfaceTop() + InnerRect().Top;
+        const float Room = Document->PageBottom() - Y - ContentHeight;
+        if (Room + 0.5f < VDelta)
+            VDelta = std::max(Room, 0.0f);
+    }
+}

@@ -1,0 +1,275 @@
+#include "pressbench/layout/paged_boxes.h"
+
+#include "pressbench/layout/document.h"
+#include "pressbench/layout/element_style.h"
+#include "pressbench/layout/flow.h"
+#include "pressbench/layout/layout_round.h"
+#include "pressbench/layout/line_block.h"
+
+#include <algorithm>
+
+namespace {
+
+// Wrap-around step of the progress hashes.
+quint32 MixMark(quint32 H, quint32 V)
+{
+    return V + 31u * H;
+}
+
+quint32 BlockIdentity(const THtLineBlock* Block)
+{
+    return Block ? Block->Serial : 0;
+}
+
+bool IsOutOfFlowPosition(TElementPosition P)
+{
+    return P == epAbsolute || P == epFixed || P == epRunning;
+}
+
+bool ClipsVertically(const TElement* E)
+{
+    return E->Style() && E->Style()->OverflowY() != eoVisible;
+}
+
+bool IsFlexDisplay(TDisplayStyle D)
+{
+    return D == dsFlex || D == dsInlineFlex;
+}
+
+// An ancestor that keeps declared heights from being spread over pages.
+bool AncestorBlocksHeightRest(const TElement* E)
+{
+    for (const TElement* A = E->Parent(); A && A != A->GetDocument(); A = A->Parent()) {
+        if (A->ColumnCount() > 1 || A->Tag() == u"svg" || IsOutOfFlowPosition(A->Position()) || A->IsFloated()
+            || A->InAbsoluteContext())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int THtDocument::MarkAge(qint32 AMark) const
+{
+    if (AMark == 0)
+        return 0;
+    if (MarkIsThisPage(AMark))
+        return 1;
+    return MarkIsPreviousPage(AMark) ? 2 : 3;
+}
+
+float THtDocument::PageBottom() const
+{
+    if (!Paged)
+        return InnerRect().Bottom - FDocOffsetY;
+    float Bottom = PageHeightPixels - FDocOffsetY - float(PageMargins.Bottom) - float(PageMargins.Top)
+                   - (OuterRect.Bottom - InnerRect().Bottom);
+    if (MarginBottom > 0)
+        Bottom += MarginBottom;
+    return Bottom + PageBottomShift;
+}
+
+bool TElement::NotOnEarlierPage() const
+{
+    return !(Document && Document->Paged && StartPage >= 0 && StartPage < Document->Page);
+}
+
+bool TElement::PagedHeightRestApplies() const
+{
+    TElementStyle* S = Style();
+    if (!Document || !Document->Paged || !S)
+        return false;
+    if (!SizeFlags.Has(sfDefiniteHeight) && !(S->PropertySet[cspMinHeight] && MinHeight() > 0))
+        return false;
+    const TDisplayStyle D = Display();
+    if (D != dsBlock && D != dsInlineBlock && D != dsTableCell && D != dsListItem)
+        return false;
+    if ((ClipsVertically(this) && !PagedSplitUnclipped()) || (Position() != epStatic && Position() != epRelative)
+        || IsFloated() || !SelfFlow)
+        return false;
+    if (IsReplacedElement() || InAbsoluteContext() || Flags.Has(efVertical) || Flags.Has(efTableCell)
+        || ColumnCount() > 1 || this == Document->BodyElement || Tag() == u"html")
+        return false;
+    const TElement* C = dynamic_cast<const TElement*>(Container);
+    if (!C || C == this || IsFlexDisplay(C->Display()))
+        return false;
+    return !AncestorBlocksHeightRest(this);
+}
+
+float TElement::PagedHeightUsed()
+{
+    const qint32 Token = Document ? Document->PageMark() : 0;
+    if (Token != FPagedHeightPage) {
+        if (!NotOnEarlierPage()) {
+            if (FPagedSlicePage > 0 && FPagedSlicePage < Token)
+                FPagedHeightUsed += FPagedHeightSlice;
+        } else
+            FPagedHeightUsed = 0;
+        FPagedSlicePage = 0;
+        FPagedHeightPage = Token;
+    }
+    return NotOnEarlierPage() ? 0 : FPagedHeightUsed;
+}
+
+void TElement::RecordPagedHeightSlice()
+{
+    if (!Document)
+        return;
+    const float Rest = Document->PageBottom() - (GetSurfaceTop() + InnerRect().Top);
+    if (Rest <= 0.5f || Flags.Has(efCompletelyDrawn)) {
+        FPagedSlicePage = 0;
+        return;
+    }
+    FPagedHeightSlice = std::min(InnerHeight(), Rest);
+    FPagedSlicePage = Document->PageMark();
+}
+
+bool TElement::PagedSplitUnclipped() const
+{
+    if (!Document || !Document->Paged || !SelfFlow || !ClipsVertically(this))
+        return false;
+    const TElementPosition P = Position();
+    if (P != epStatic && P != epRelative && P != epSticky)
+        return false;
+    return !Flags.Has(efCompletelyDrawn) || !NotOnEarlierPage();
+}
+
+bool IsPositionedRoot(const TStyledHTMLNode* Node)
+{
+    const auto* E = dynamic_cast<const TElement*>(Node);
+    if (!E || !E->GetDocument() || !E->GetDocument()->Paged)
+        return false;
+    const bool Root = E == E->GetDocument() || (E->Tag() == u"html" && E->Parent() == E->GetDocument());
+    return Root && (E->Position() == epAbsolute || E->Position() == epFixed);
+}
+
+bool TElement::ClipsToPageArea() const
+{
+    if (!Document || !IsPositionedRoot(this))
+        return false;
+    const TRectF& A = Document->PageAreaRect;
+    if (A.Right - A.Left < 16 || A.Bottom - A.Top < 16)
+        return false;
+    TElementStyle* S = Style();
+    return S && !S->HasTransform() && (S->Zoom() == 1 || S->Zoom() == 0);
+}
+
+bool TElement::InPageAreaClip() const
+{
+    for (const TElement* E = this; E; E = E == Document ? nullptr : E->Parent())
+        if (E->ClipsToPageArea())
+            return true;
+    return false;
+}
+
+bool TElement::IsPageFixed() const
+{
+    if (!Document || !Style() || !Document->Paged || Position() != epFixed)
+        return false;
+    const TRectF& A = Document->PageAreaRect;
+    if (A.Right - A.Left < 16 || A.Bottom - A.Top < 16 || !GetAttribute(u"data-dud-sheet-fixed").isEmpty())
+        return false;
+    for (const TElement* E = this; E; E = E == Document ? nullptr : E->Parent())
+        if (IsPositionedRoot(E))
+            return false;
+    return true;
+}
+
+bool TElement::UsesPageArea() const
+{
+    return InPageAreaClip() || IsPageFixed();
+}
+
+bool TElement::IsSheetEdgeFixed() const
+{
+    return Document && Document->Paged && Position() == epFixed && Document->PageWidthPixels >= 1
+           && Document->PageHeightPixels >= 1 && HasAttribute(u"data-dud-sheet-fixed")
+           && GetAttribute(u"data-dud-sheet-edge") == u"1" && !UsesPageArea();
+}
+
+bool PageSelectorMatches(const TElement* Element, int PageIndex)
+{
+    const THtDocument* Doc = Element->GetDocument();
+    const int Value = Element->Style() ? Element->Style()->Page() : 0;
+    if (Value == 0 || !Doc)
+        return true;
+    if (Value == 1)
+        return PageIndex == Doc->Page;
+    if (Value == Doc->ForcedPage + 1)
+        return true;
+    const bool DocumentDone = Doc->Flags.Has(efCompletelyDrawn);
+    switch (Value) {
+    case -9991: return DocumentDone;
+    case -9992:
+    case -9993: {
+        const bool Odd = ((Doc->Page - PageIndex + 1) % 2) != 0;
+        return Value == -9992 ? Odd : !Odd;
+    }
+    case -9994: return !DocumentDone;
+    default: break;
+    }
+    return Value < 0 && Doc->ForcedPage + 1 >= -Value;
+}
+
+void PageOrientationFromAttributes(const TElement* Element)
+{
+    THtDocument* Doc = Element->GetDocument();
+    if (!Doc)
+        return;
+    QString Value = Element->GetAttribute(u"orientation");
+    if (Value.isEmpty())
+        Value = Element->GetAttribute(u"data-orientation");
+    if (Value == u"portrait")
+        Doc->NextPageOrientation = coPortrait;
+    else if (Value == u"landscape")
+        Doc->NextPageOrientation = coLandscape;
+}
+
+float PagedRightLimit(float LeftMargin, float RightMargin, float PageWidth)
+{
+    return std::max(300.0f, PageWidth - RightMargin - LeftMargin - 60);
+}
+
+float ClampRunawayX(float OffsetSum, float Limit, float X)
+{
+    return X > Limit && OffsetSum > 300 ? 300 : X;
+}
+
+float PositionedOffset(TElementPosition Position, float Offset, float Value)
+{
+    return Offset > 0 && IsOutOfFlowPosition(Position) ? Value - Offset : Value;
+}
+
+float FloatAwareOffset(TElementPosition Position, TFloat Float, float Offset, float Value)
+{
+    const float V = PositionedOffset(Position, Offset, Value);
+    const bool InFlowPosition = Position == epStatic || Position == epRelative || Position == epSticky;
+    if (InFlowPosition && (Float == fLeft || Float == fRight) && Offset > 0)
+        return Value - Offset;
+    return V;
+}
+
+quint32 TElement::PagedPendingMark() const
+{
+    quint32 H = SelfFlow ? BlockIdentity(SelfFlow->FirstNonPrintedBlock) : 0;
+    for (int i = 0; i < Count(); ++i)
+        if (const TElement* C = ChildElement(i))
+            H = MixMark(H, C->PagedPendingMark());
+    return H;
+}
+
+quint32 TElement::PagerStateMark() const
+{
+    const auto Age = [this](qint32 Mark) { return quint32(Document ? Document->MarkAge(Mark) : 0); };
+    quint32 H = 0;
+    if (SelfFlow)
+        H = MixMark(BlockIdentity(SelfFlow->FirstNonPrintedBlock), Age(SelfFlow->CullSkippedPage));
+    for (quint32 V :
+         {Age(FFloatPageMark), FFloatProgressMark, Age(FFloatDeferPage), Age(FFloatSplitPage), Age(FFloatMovedPage),
+          Age(FMarginBreakPage), Age(FPagedHeightPage), Age(FPagedSlicePage), quint32(LayoutRound(FPagedHeightUsed))})
+        H = MixMark(H, V);
+    for (int i = 0; i < Count(); ++i)
+        if (const TElement* C = ChildElement(i))
+            H = MixMark(H, C->PagerStateMark());
+    return H;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The colour arithmetic of the 3D border styles (groove, ridge, inset,
+// outset); the border painter itself is TElement::DrawBorder.
+
+#include <QtGlobal>
+
+// A channel byte as linear light.
+double SrgbToLinear(quint8 B);
+// Relative luminance of an ARGB colour (alpha ignored).
+double ColorLuminance(quint32 Color);
+// The colour one step lighter or darker at the same hue; alpha kept.
+quint32 ShadeColor(quint32 Color, bool Lighter);
+// The dark (Dark true) or light shade of a border colour for 3D styles.
+quint32 BorderShade(quint32 Color, bool Dark);

@@ -1,0 +1,233 @@
+#include "picture_box.h"
+#include "pressbench/css/float_map.h"
+#include "pressbench/layout/flow.h"
+#include "pressbench/layout/line_block.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The element's box block at (X, Y), as the line breaker leaves it.
+THtLineBlock* AtBlock(TElement& E, float X, float Y)
+{
+    THtLineBlock* B = E.LineBlocks->Count() > 0 ? E.LineBlocks->GetBlock(0) : E.LineBlocks->CreateBlock(&E);
+    B->Left = X;
+    B->Top = Y;
+    return B;
+}
+
+// A box of the given content size whose rectangles match it.
+void SizeBox(TElement& E, float W, float H)
+{
+    E.FInnerWidth = W;
+    E.FInnerHeight = H;
+    E.OuterRect = {0, 0, W + E.InnerDeltaX() + E.OuterDeltaX(), H + E.InnerDeltaY() + E.OuterDeltaY()};
+}
+
+std::unique_ptr<THtDocument> PlacedDocument(const QString& Html)
+{
+    auto Doc = PictureDocument(Html);
+    Doc->ViewportRect = {0, 0, 800, 600};
+    Doc->ScaledClientWidth = 800;
+    Doc->ScaledClientHeight = 600;
+    return Doc;
+}
+
+}  // namespace
+
+TEST(BoxPlacement, RelativeBoxesShiftByLeftAndTopOnly)
+{
+    auto Doc = PlacedDocument(QStringLiteral("<div id='c'><div id='r' style='position:relative;right:10px;bottom:5px'>"
+                                             "x</div><div id='s' style='position:relative;left:10px;top:5px'>y</div>"
+                                             "</div>"));
+    TFlow* Flow = ById(*Doc, QStringLiteral("c")).EnsureSelfFlow();
+    TElement& R = ById(*Doc, QStringLiteral("r"));
+    SizeBox(R, 100, 20);
+    AtBlock(R, 0, 30);
+    R.PlaceBox(Flow);
+    EXPECT_FLOAT_EQ(R.OuterRect.Left, 0);
+    EXPECT_FLOAT_EQ(R.OuterRect.Top, 30);
+    TElement& S = ById(*Doc, QStringLiteral("s"));
+    SizeBox(S, 100, 20);
+    AtBlock(S, 0, 50);
+    S.PlaceBox(Flow);
+    EXPECT_FLOAT_EQ(S.OuterRect.Left, 10);
+    EXPECT_FLOAT_EQ(S.OuterRect.Top, 55);
+    EXPECT_FLOAT_EQ(S.OuterRect.Right, 110);
+    EXPECT_FLOAT_EQ(S.FirstRun()->Top, 55);
+}
+
+TEST(BoxPlacement, AbsoluteBoxWithAutoOffsetsKeepsItsStaticPosition)
+{
+    auto Doc = PlacedDocument(QStringLiteral("<div id='c' style='position:relative;width:300px;height:200px'>"
+                                             "<div id='a' style='position:absolute;width:50px;height:20px'>x</div>"
+                                             "</div>"));
+    TElement& C = ById(*Doc, QStringLiteral("c"));
+    SizeBox(C, 300, 200);
+    C.SizeFlags.Include(sfDefiniteWidth);
+    TElement& A = ById(*Doc, QStringLiteral("a"));
+    AtBlock(A, 37, 12);
+    A.PlaceBox(nullptr);
+    EXPECT_FLOAT_EQ(A.OuterRect.Left, 37);
+    EXPECT_FLOAT_EQ(A.CalcWidth(), 50);
+}
+
+TEST(BoxPlacement, AbsoluteBoxOffsetsFromItsContainingBlock)
+{
+    auto Doc = PlacedDocument(QStringLiteral("<div id='c' style='position:relative;width:300px;height:200px'>"
+                                             "<div id='a' style='position:absolute;width:50px;height:20px;right:10px;"
+                                             "bottom:30px'>x</div></div>"));
+    TElement& C = ById(*Doc, QStringLiteral("c"));
+    SizeBox(C, 300, 200);
+    TElement& A = ById(*Doc, QStringLiteral("a"));
+    AtBlock(A, 0, 0);
+    A.PlaceBox(nullptr);
+    EXPECT_FLOAT_EQ(A.OuterRect.Left, 240);
+    EXPECT_FLOAT_EQ(A.OuterRect.Top, 150);
+}
+
+TEST(BoxPlacement, ReplacedBoxPushedLeftIsClampedAtZero)
+{
+    auto Doc = PlacedDocument(QStringLiteral("<div id='c' style='position:relative;width:100px;height:100px'>"
+                                             "<x-picture id='i' nw='200' nh='100' style='position:absolute;"
+                                             "right:10px'></x-picture></div>"));
+    TElement& C = ById(*Doc, QStringLiteral("c"));
+    SizeBox(C, 100, 100);
+    TElement& I = ById(*Doc, QStringLiteral("i"));
+    AtBlock(I, 0, 0);
+    I.PlaceBox(nullptr);
+    EXPECT_FLOAT_EQ(I.OuterRect.Left, 0);
+}
+
+TEST(BoxPlacement, FixedBottomBoxSitsAtTheViewportBottomWhenScrolled)
+{
+    auto Doc = PlacedDocument(QStringLiteral("<div id='f' style='position:fixed;bottom:0;height:40px;width:80px'>x"
+                                             "</div>"));
+    Doc->FDocOffsetY = -300;
+    TElement& F = ById(*Doc, QStringLiteral("f"));
+    AtBlock(F, 0, 0);
+    F.PlaceBox(nullptr);
+    EXPECT_FLOAT_EQ(F.OuterRect.Top, 560);
+    ASSERT_FALSE(Doc->FixedRects.empty() && F.Flags.Has(efVisible));
+}
+
+TEST(BoxPlacement, RunningBoxesLieInTheirMarginBand)
+{
+    struct TCase
+    {
+        const char* Name;
+        float Top;
+    };
+    // Bottom 0 puts the box at the bottom of its band: the top margin for
+    // "heading", the bottom margin below the footnotes for any other name.
+    for (const TCase& C : {TCase{"heading", 50 - 10}, TCase{"footer", 60 - 20 - 10}, TCase{"other", 30}}) {
+        auto Doc = PlacedDocument(QStringLiteral("<div id='r' style='position:running(%1);bottom:0;height:10px'>x"
+                                                 "</div>")
+                                      .arg(QString::fromUtf8(C.Name)));
+        Doc->Paged = true;
+        Doc->PageWidthPixels = 800;
+        Doc->PageHeightPixels = 1000;
+        Doc->PageMargins = {50, 40, 60, 40};
+        Doc->FootnoteAreaHeight = 20;
+        TElement& R = ById(*Doc, QStringLiteral("r"));
+        ASSERT_EQ(R.Style()->RunningBlock(), QString::fromUtf8(C.Name));
+        AtBlock(R, 0, 70);
+        R.PlaceBox(nullptr);
+        EXPECT_FLOAT_EQ(R.OuterRect.Top, C.Top) << C.Name;
+        EXPECT_FLOAT_EQ(R.FirstRun()->Top, C.Top) << C.Name;
+    }
+}
+
+TEST(BoxPlacement, TextBoxOnSheetMovesUpIntoThePage)
+{
+    auto Doc = PlacedDocument(QStringLiteral("<div id='a' txbx-onsheet='1' style='position:absolute;top:900px;"
+                                             "left:0;height:150px;width:100px'>x</div><div id='t' txbx-onsheet='1' "
+                                             "style='position:absolute;top:0;left:0;height:1500px;width:100px'>y"
+                                             "</div>"));
+    Doc->Paged = true;
+    Doc->PageWidthPixels = 800;
+    Doc->PageHeightPixels = 1000;
+    TElement& A = ById(*Doc, QStringLiteral("a"));
+    AtBlock(A, 0, 0);
+    A.PlaceBox(nullptr);
+    EXPECT_FLOAT_EQ(A.OuterRect.Top, 850);
+    TElement& T = ById(*Doc, QStringLiteral("t"));
+    AtBlock(T, 0, 0);
+    T.PlaceBox(nullptr);
+    EXPECT_FLOAT_EQ(T.OuterRect.Top, 0);
+}
+
+TEST(BoxPlacement, FloatsStackSideBySide)
+{
+    auto Doc = PlacedDocument(QStringLiteral("<div id='c' style='width:300px;overflow:hidden'><div id='a' "
+                                             "style='float:left;width:100px;height:50px'>x</div><div id='b' "
+                                             "style='float:left;width:80px;height:50px'>y</div><div id='r' "
+                                             "style='float:right;width:60px;height:30px'>z</div></div>"));
+    TElement& C = ById(*Doc, QStringLiteral("c"));
+    SizeBox(C, 300, 200);
+    TFlow* Flow = C.EnsureSelfFlow();
+    for (const char* Id : {"a", "b", "r"}) {
+        TElement& E = ById(*Doc, QString::fromUtf8(Id));
+        SizeBox(E, E.Tag() == u"div" ? E.Style()->GetPixelProp(cspWidth) : 0, E.Style()->GetPixelProp(cspHeight));
+        AtBlock(E, 0, 0);
+        E.PlaceBox(Flow);
+    }
+    EXPECT_FLOAT_EQ(ById(*Doc, QStringLiteral("a")).OuterRect.Left, 0);
+    EXPECT_FLOAT_EQ(ById(*Doc, QStringLiteral("b")).OuterRect.Left, 100);
+    EXPECT_FLOAT_EQ(ById(*Doc, QStringLiteral("r")).OuterRect.Left, 240);
+    EXPECT_FLOAT_EQ(ById(*Doc, QStringLiteral("r")).OuterRect.Top, 0);
+}
+
+TEST(BoxPlacement, RightFloatThatDoesNotFitGoesBelowTheLine)
+{
+    auto Doc = PlacedDocument(QStringLiteral("<div id='c' style='width:300px;overflow:hidden'>text<div id='r' "
+                                             "style='float:right;width:60px;height:30px'>z</div></div>"));
+    TElement& C = ById(*Doc, QStringLiteral("c"));
+    SizeBox(C, 300, 200);
+    TFlow* Flow = C.EnsureSelfFlow();
+    Flow->FPenX = 260;
+    Flow->FLines[0].Y = 0;
+    Flow->FLines[0].Height = 18;
+    TElement& R = ById(*Doc, QStringLiteral("r"));
+    SizeBox(R, 60, 30);
+    AtBlock(R, 0, 0);
+    R.PlaceBox(Flow);
+    EXPECT_FLOAT_EQ(R.OuterRect.Top, 18);
+    EXPECT_FLOAT_EQ(R.OuterRect.Left, 240);
+}
+
+TEST(BoxPlacement, FloatAtXKeepsItsTop)
+{
+    auto Doc = PlacedDocument(QStringLiteral("<div id='c' style='width:300px;overflow:hidden'><div id='a' "
+                                             "style='float:left;width:100px;height:50px'>x</div><div id='b' "
+                                             "float-atx='1' style='float:left;width:250px;height:50px'>y</div>"
+                                             "</div>"));
+    TElement& C = ById(*Doc, QStringLiteral("c"));
+    SizeBox(C, 300, 200);
+    TFlow* Flow = C.EnsureSelfFlow();
+    TElement& A = ById(*Doc, QStringLiteral("a"));
+    SizeBox(A, 100, 50);
+    AtBlock(A, 0, 0);
+    A.PlaceBox(Flow);
+    TElement& B = ById(*Doc, QStringLiteral("b"));
+    SizeBox(B, 250, 50);
+    AtBlock(B, 0, 10);
+    B.PlaceBox(Flow);
+    EXPECT_FLOAT_EQ(B.OuterRect.Top, 10);
+    EXPECT_FLOAT_EQ(B.OuterRect.Left, 0);
+}
+
+TEST(BoxPlacement, OutOfFlowBoxesArePlacedAgain)
+{
+    auto Doc = PlacedDocument(QStringLiteral("<div id='c' style='position:relative;width:300px;height:200px'>"
+                                             "<div id='a' style='position:absolute;left:20px;top:30px;width:50px;"
+                                             "height:20px'>x</div></div>"));
+    TElement& C = ById(*Doc, QStringLiteral("c"));
+    SizeBox(C, 300, 200);
+    TElement& A = ById(*Doc, QStringLiteral("a"));
+    AtBlock(A, 0, 0);
+    A.OuterRect = {0, 0, 1, 1};
+    Doc->ReplaceOutOfFlow();
+    EXPECT_FLOAT_EQ(A.OuterRect.Left, 20);
+    EXPECT_FLOAT_EQ(A.OuterRect.Top, 30);
+}

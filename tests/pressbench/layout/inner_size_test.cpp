@@ -1,0 +1,154 @@
+#include "picture_box.h"
+#include "pressbench/layout/inner_size.h"
+
+#include <gtest/gtest.h>
+
+TEST(InnerSize, AutoWidthFloor)
+{
+    EXPECT_FLOAT_EQ(AutoWidthFloor(50, 10), 50);
+    EXPECT_FLOAT_EQ(AutoWidthFloor(200, 160), 160);
+    EXPECT_FLOAT_EQ(AutoWidthFloor(30, 10), 30);
+    EXPECT_FLOAT_EQ(AutoWidthFloor(100, 59), 60);
+    EXPECT_FLOAT_EQ(AutoWidthFloor(100, 61), 61);
+}
+
+TEST(InnerSize, ReduceKeepingHalf)
+{
+    EXPECT_FLOAT_EQ(ReduceKeepingHalf(10, 100), 90);
+    EXPECT_FLOAT_EQ(ReduceKeepingHalf(80, 100), 50);
+    EXPECT_FLOAT_EQ(ReduceKeepingHalf(0, 100), 100);
+    EXPECT_FLOAT_EQ(ReduceKeepingHalf(-5, 100), 100);
+}
+
+TEST(InnerSize, AutoWidthFillsTheColumnLessItsDeltas)
+{
+    auto Doc = PictureDocument(QStringLiteral("<div id='c'><div id='e' style='padding:0 20px'>x</div></div>"));
+    TElement& C = ById(*Doc, QStringLiteral("c"));
+    TElement& E = ById(*Doc, QStringLiteral("e"));
+    for (const auto& [Available, Expected] : {std::pair{200.0f, 160.0f}, std::pair{50.0f, 50.0f}}) {
+        C.FInnerWidth = Available;
+        EXPECT_FALSE(E.CalcInnerWidth(CSSNoMaxSize, 0, 40));
+        EXPECT_FLOAT_EQ(E.InnerWidth(), Expected) << Available;
+    }
+    // min-width and max-width limit the result.
+    C.FInnerWidth = 200;
+    E.CalcInnerWidth(100, 0, 40);
+    EXPECT_FLOAT_EQ(E.InnerWidth(), 100);
+}
+
+TEST(InnerSize, BorderBoxSubtractsBordersAndPaddings)
+{
+    auto Doc = PictureDocument(
+        QStringLiteral("<div id='e' style='box-sizing:border-box;width:200px;padding:10px;border:5px solid'>x</div>"));
+    TElement& E = ById(*Doc, QStringLiteral("e"));
+    EXPECT_TRUE(E.CalcInnerWidth(CSSNoMaxSize, 0, E.InnerDeltaX() + E.OuterDeltaX()));
+    EXPECT_FLOAT_EQ(E.InnerWidth(), 170);
+}
+
+TEST(InnerSize, AbsoluteBoxBetweenLeftAndRight)
+{
+    auto Doc =
+        PictureDocument(QStringLiteral("<div id='c' style='position:relative;width:300px'>"
+                                       "<div id='e' style='position:absolute;left:10px;right:10px'>x</div></div>"));
+    TElement& C = ById(*Doc, QStringLiteral("c"));
+    TElement& E = ById(*Doc, QStringLiteral("e"));
+    ASSERT_EQ(E.Container, &C);
+    C.OuterRect = {0, 0, 300, 100};
+    C.FInnerWidth = 300;
+    C.SizeFlags.Include(sfDefiniteWidth);
+    EXPECT_FALSE(E.CalcInnerWidth(CSSNoMaxSize, 0, 0));
+    EXPECT_FLOAT_EQ(E.InnerWidth(), 280);
+}
+
+TEST(InnerSize, PercentageHeightNeedsADefiniteContainer)
+{
+    auto Doc = PictureDocument(QStringLiteral("<div id='c'><div id='e' style='height:50%'>x</div></div>"));
+    TElement& C = ById(*Doc, QStringLiteral("c"));
+    TElement& E = ById(*Doc, QStringLiteral("e"));
+    C.FInnerHeight = 200;
+    E.ContentHeight = 37;
+    EXPECT_FALSE(E.CalcInnerHeight());
+    EXPECT_FLOAT_EQ(E.InnerHeight(), 37);
+    C.SizeFlags.Include(sfDefiniteHeight);
+    EXPECT_TRUE(E.CalcInnerHeight());
+    EXPECT_FLOAT_EQ(E.InnerHeight(), 100);
+}
+
+TEST(InnerSize, ColumnWidthSharesTheContainerLessGaps)
+{
+    auto Doc = PictureDocument(
+        QStringLiteral("<div id='c' style='column-count:3;column-gap:10px'><p id='e'>x</p><p id='s'>y</p></div>"));
+    TElement& C = ById(*Doc, QStringLiteral("c"));
+    TElement& E = ById(*Doc, QStringLiteral("e"));
+    C.FInnerWidth = 620;
+    EXPECT_FLOAT_EQ(E.ColumnWidth(), 200);
+    E.FSpansColumns = true;
+    EXPECT_FLOAT_EQ(E.ColumnWidth(), 620);
+    C.FInnerWidth = 10;
+    EXPECT_FLOAT_EQ(ById(*Doc, QStringLiteral("s")).ColumnWidth(), 0);
+}
+
+TEST(InnerSize, NaturalSizeKeepsTheRatio)
+{
+    struct TCase
+    {
+        const char* Html;
+        float MaxW;
+        float Width;
+        float Height;
+    };
+    const TCase Cases[] = {
+        {"<x-picture id='e' nw='200' nh='100' ratio style='width:50px'></x-picture>", CSSNoMaxSize, 50, 25},
+        {"<x-picture id='e' nw='400' nh='300' ratio></x-picture>", 200, 200, 150},
+        {"<x-picture id='e' nw='400' nh='300'></x-picture>", 200, 200, 300},
+        {"<x-picture id='e' nw='200' nh='100' ratio style='height:50px'></x-picture>", CSSNoMaxSize, 100, 50}};
+    for (const TCase& C : Cases) {
+        auto Doc = PictureDocument(QString::fromUtf8(C.Html));
+        TElement& E = ById(*Doc, QStringLiteral("e"));
+        E.ApplyNaturalSize(C.MaxW, 0, 0, 0);
+        EXPECT_FLOAT_EQ(E.InnerWidth(), C.Width) << C.Html;
+        EXPECT_FLOAT_EQ(E.InnerHeight(), C.Height) << C.Html;
+        EXPECT_FLOAT_EQ(E.CalcWidth(), C.Width) << C.Html;
+        EXPECT_TRUE(E.SizeFlags.Has(sfDefiniteHeight));
+    }
+}
+
+TEST(InnerSize, AspectRatioGivesTheHeight)
+{
+    auto Doc = PictureDocument(QStringLiteral("<div id='e' style='aspect-ratio:2'>x</div>"
+                                              "<div id='h' style='aspect-ratio:2;overflow:hidden'>y</div>"));
+    TElement& E = ById(*Doc, QStringLiteral("e"));
+    E.FInnerWidth = 300;
+    EXPECT_FLOAT_EQ(E.AspectRatioHeight(), 150);
+    EXPECT_TRUE(Doc->AspectApplied);
+    EXPECT_FLOAT_EQ(E.ApplyAspectHeight(200), 200);
+    TElement& H = ById(*Doc, QStringLiteral("h"));
+    H.FInnerWidth = 300;
+    EXPECT_FLOAT_EQ(H.ApplyAspectHeight(200), 150);
+    Doc->IgnoreAspectRatio = true;
+    EXPECT_FLOAT_EQ(E.AspectRatioHeight(), 0);
+    EXPECT_TRUE(Doc->AspectSeen);
+}
+
+TEST(InnerSize, HugeDeclaredSizesStayFinite)
+{
+    auto Doc = PictureDocument(QStringLiteral("<div id='e' style='width:1e30px;height:1e30px'>x</div>"));
+    TElement& E = ById(*Doc, QStringLiteral("e"));
+    E.ApplyNaturalSize(CSSNoMaxSize, 0, 0, 0);
+    EXPECT_TRUE(std::isfinite(E.InnerWidth()));
+    EXPECT_TRUE(std::isfinite(E.CalcHeight()));
+}
+
+TEST(InnerSize, StaticOffsetAddsTheParentsDeltas)
+{
+    auto Doc = PictureDocument(QStringLiteral("<div style='padding:5px'><div id='p' style='position:absolute;"
+                                              "padding:10px'><p id='e' style='padding:1px'>x</p></div></div>"
+                                              "<div id='a' style='position:absolute'>y</div>"));
+    float DX = 0;
+    float DY = 0;
+    EXPECT_TRUE(ById(*Doc, QStringLiteral("e")).GetStaticFlowOffset(DX, DY));
+    // Its own 2 and the positioned parent's 20; the walk ends there.
+    EXPECT_FLOAT_EQ(DX, 22);
+    EXPECT_FALSE(ById(*Doc, QStringLiteral("a")).GetStaticFlowOffset(DX, DY));
+    EXPECT_FLOAT_EQ(DX, 0);
+}
