@@ -24,7 +24,13 @@ PACKAGES=(
   t1utils fonts-urw-base35 poppler-data libfreexl-dev unicode-data
   libemail-outlook-message-perl libemail-address-perl tnef unrtf libfreetype-dev fonts-noto-color-emoji
   emf2svg giflib-tools libcpp-httplib-dev
+  cmark libcmark-dev
+  libpcre2-dev liblitehtml-dev
+  libgif-dev
+  liblcms2-dev
   clang clang-format libclang-rt-14-dev
+  python3-olefile python3-msoffcrypto-tool
+  nodejs
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #include "pressbench/app/startup.h"
 
 #include "platform/components/platenx.h"
+#include "pressbench/app/font_fallback_hooks.h"
+#include "pressbench/app/reader_startup.h"
 #include "pressbench/canvas/gdi/canvas_units.h"
 #include "pressbench/css/css_startup.h"
 #include "pressbench/dom/ht_startup.h"
@@ -8,23 +10,32 @@
 #include "pressbench/fonts/font_service.h"
 #include "pressbench/layout/element_registry.h"
 #include "pressbench/layout/global_services.h"
+#include "pressbench/script/debug/script_debugger.h"
+#include "pressbench/svg/svg_registration.h"
 
 void InitializePressbenchUnits()
 {
     InitHtUtilities();
     InitCSSEngineUnit();
     InitCanvasUnits();
+    InitDocumentReaderUnit();
     InitFontsUnit();
     InitLayoutUnit();
+    InstallFontFallbackHooks();
     RegisterElementUnits();
+    RegisterSvgUnit();
     RegisterPlatenX();
+    RegisterDebuggerVisualizers();
 }
 
 void FinalizePressbenchUnits()
 {
+    UnregisterDebuggerVisualizers();
+    UnregisterSvgUnit();
     UnregisterElementUnits();
     LayoutUnitShutdown();
     DoneFontsUnit();
+    DoneDocumentReaderUnit();
     DoneCanvasUnits();
     DoneCSSEngineUnit();
     DoneHtUtilities();
