@@ -7,10 +7,13 @@
 #include "snippetry/tasks/metafile_format.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImage>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
+    // text records need the font database
+    fuzz::EnsureApp<QGuiApplication>();
     // small pictures keep the runs fast
     MetafileMaxSize = 256;
     QBuffer Buffer;
