@@ -2,6 +2,7 @@
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
+#include "pressbench/layout/flow_rules.h"
 #include "pressbench/layout/layout_round.h"
 #include "pressbench/layout/layout_services.h"
 #include "pressbench/layout/line_block.h"
@@ -27,11 +28,6 @@ bool IsPlacedDisplay(TDisplayStyle D)
 bool IsInlineBox(TDisplayStyle D)
 {
     return D == dsInlineBlock || D == dsInlineFlex || D == dsInlineTable;
-}
-
-bool IsOutOfFlowPosition(TElementPosition P)
-{
-    return P == epAbsolute || P == epFixed || P == epRunning;
 }
 
 // Pixels of M with percentages of Base.

@@ -1,6 +1,7 @@
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
+#include "pressbench/layout/flow_rules.h"
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/table_queries.h"
 
@@ -13,11 +14,6 @@ namespace {
 
 // Overshoots up to half a pixel count as fitting.
 constexpr float OvershootTolerance = 0.5f;
-
-bool IsOutOfFlowPosition(TElementPosition P)
-{
-    return P == epAbsolute || P == epFixed || P == epRunning;
-}
 
 bool InFixedOrRunningContext(const TElement* E)
 {

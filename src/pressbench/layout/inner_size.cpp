@@ -4,6 +4,7 @@
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
+#include "pressbench/layout/flow_rules.h"
 #include "pressbench/layout/layout_round.h"
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/table_queries.h"
@@ -16,11 +17,6 @@ namespace {
 constexpr float AspectHeightLimit = 100000;
 // Parents walked for the static offset.
 constexpr int StaticOffsetDepth = 32;
-
-bool IsOutOfFlowPosition(TElementPosition P)
-{
-    return P == epAbsolute || P == epFixed || P == epRunning;
-}
 
 bool IsAbsoluteOrFixed(TElementPosition P)
 {
@@ -39,7 +35,21 @@ bool IsShrinkToFit(const TElement* E)
            || IsOutOfFlowPosition(E->Position()) || E->IsFloated();
 }
 
-// The element keeps out of the floats of its container.
+bool InTableContainer(const TStyledHTMLNode* Container)
+{
+    return Container && (Container->Display() == dsTable || Container->Display() == dsTableRow);
+}
+
+// The width available to E and whether its container counts as definite.
+struct TAvailable
+{
+    float S = 0;
+    float Q = 0;
+    bool Definite = false;
+};
+
+}  // namespace
+
 bool AvoidsFloats(const TElement* E)
 {
     switch (E->Display()) {
@@ -58,21 +68,6 @@ bool AvoidsFloats(const TElement* E)
     const bool VisibleOverflow = !S || (S->OverflowX() == eoVisible && S->OverflowY() == eoVisible);
     return !VisibleOverflow || E->Tag() == u"body";
 }
-
-bool InTableContainer(const TStyledHTMLNode* Container)
-{
-    return Container && (Container->Display() == dsTable || Container->Display() == dsTableRow);
-}
-
-// The width available to E and whether its container counts as definite.
-struct TAvailable
-{
-    float S = 0;
-    float Q = 0;
-    bool Definite = false;
-};
-
-}  // namespace
 
 float AutoWidthFloor(float Available, float Width)
 {

@@ -6,6 +6,7 @@
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
+#include "pressbench/layout/flow_rules.h"
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/table_queries.h"
 
@@ -24,37 +25,9 @@ bool IsTablePart(TDisplayStyle D)
     return D == dsTable || D == dsTableRow || D == dsTableRowGroup || D == dsTableCell || D == dsInlineTable;
 }
 
-bool IsOutOfFlowPosition(TElementPosition P)
-{
-    return P == epAbsolute || P == epFixed || P == epRunning;
-}
-
 bool IsInlineBox(TDisplayStyle D)
 {
     return D == dsInlineBlock || D == dsInlineFlex || D == dsInlineTable;
-}
-
-bool BothOverflowsVisible(const TElement* E)
-{
-    const TElementStyle* S = E->Style();
-    return !S || (S->OverflowX() == eoVisible && S->OverflowY() == eoVisible);
-}
-
-// The element lays out inside its container's formatting context.
-bool InContainerContext(const TElement* E)
-{
-    switch (E->Display()) {
-    case dsInlineBlock:
-    case dsTable:
-    case dsTableRow:
-    case dsTableCell:
-    case dsFlex:
-    case dsInlineFlex:
-    case dsInlineTable: return false;
-    default: break;
-    }
-    return E->Parent() && !IsOutOfFlowPosition(E->Position()) && !E->IsFloated() && BothOverflowsVisible(E)
-           && E->Tag() != u"body";
 }
 
 bool ShiftsInFlow(const TElement* E)
@@ -62,7 +35,7 @@ bool ShiftsInFlow(const TElement* E)
     const TDisplayStyle D = E->Display();
     const bool Kind =
         D == dsBlock || D == dsTable || D == dsTableRow || D == dsTableRowGroup || D == dsListItem || D == dsFlex;
-    return Kind && !E->Flags.Has(efText) && InContainerContext(E);
+    return Kind && !E->Flags.Has(efText) && !AvoidsFloats(E);
 }
 
 // Hanging spaces of the previous pass count with their width again.
@@ -269,7 +242,7 @@ bool TElement::LayoutBlockContent(bool ResetFloats, bool Full)
         if (ResetFloats) {
             if (HasFloatMap())
                 FloatMap()->Clear();
-            if (InContainerContext(this) && Container && Container->HasFloatMap())
+            if (!AvoidsFloats(this) && Container && Container->HasFloatMap())
                 FloatMap()->InheritFromContainer();
         }
         if (IsReplacedElement()) {

@@ -3,6 +3,7 @@
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
+#include "pressbench/layout/flow_rules.h"
 #include "pressbench/layout/layout_round.h"
 #include "pressbench/layout/line_block.h"
 
@@ -19,11 +20,6 @@ quint32 MixMark(quint32 H, quint32 V)
 quint32 BlockIdentity(const THtLineBlock* Block)
 {
     return Block ? Block->Serial : 0;
-}
-
-bool IsOutOfFlowPosition(TElementPosition P)
-{
-    return P == epAbsolute || P == epFixed || P == epRunning;
 }
 
 bool ClipsVertically(const TElement* E)
