@@ -268,6 +268,11 @@ TEST_F(GdiText, MetafileReplaySpreadsSpacing)
     EXPECT_EQ(Ops[2].Dx, (std::vector<qint32>{151, 150})) << "Round(0.5) = 1, Round(1) - 1 = 0";
     EXPECT_EQ(Ops[0].X, 301);
     EXPECT_EQ(Ops[0].Dx, (std::vector<qint32>{101, 101}));  // then 3 - 2 = 1 for the missing fifth character
+    // positions from a hostile file stay within 32 bits
+    std::vector<THtGdiEmfOp> Far{Text(0, QStringLiteral("a"), {1}), Text(INT_MAX, QStringLiteral("b"), {INT_MAX})};
+    SpreadReplaySpacing(Far, 3, 2);
+    EXPECT_EQ(Far[1].X, INT_MAX);
+    EXPECT_EQ(Far[1].Dx, (std::vector<qint32>{INT_MAX}));
 
     // DrawText's records of a run the font lacks glyphs of, played back.
     const auto Font = MakeGdiFont(nullptr, QStringLiteral("Liberation Sans"), 16);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace {
@@ -28,19 +29,24 @@ void SpreadReplaySpacing(std::vector<THtGdiEmfOp>& Ops, double Spacing, qint32 C
         if (Ops[i].Kind == THtGdiEmfOp::Text && !Ops[i].Chars.isEmpty())
             Texts.push_back(i);
     std::stable_sort(Texts.begin(), Texts.end(), [&](size_t a, size_t b) { return Ops[a].X < Ops[b].X; });
-    const auto At = [Spacing](qint64 n) { return qint32(std::llround(double(n) * Spacing)); };
+    const auto At = [Spacing](qint64 n) { return qint64(std::llround(double(n) * Spacing)); };
+    // Positions come from the records: sums stay within 32 bits.
+    const auto Add = [](qint32& Value, qint64 Delta) {
+        Value = qint32(
+            std::clamp<qint64>(Value + Delta, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    };
     qint64 n = 0;
     for (size_t i : Texts) {
         THtGdiEmfOp& Op = Ops[i];
-        Op.X += At(n);
+        Add(Op.X, At(n));
         for (qint32& d : Op.Dx) {
-            d += At(n + 1) - At(n);
+            Add(d, At(n + 1) - At(n));
             ++n;
         }
     }
     if (!Texts.empty() && n < Count) {
         THtGdiEmfOp& Last = Ops[Texts.back()];
-        Last.Dx.back() += At(Count) - At(n);
+        Add(Last.Dx.back(), At(Count) - At(n));
     }
 }
 
