@@ -107,6 +107,9 @@ void TBaseElementStyle::GetTransform(TTransform& Transform, bool UseTransitions)
 {
     Transform.Style = this;
     Transform.Clear();
+    // Without a declared origin an element turns about its centre.
+    Transform.OriginX.Flags = {mfNotAuto, mfCenter};
+    Transform.OriginY.Flags = {mfNotAuto, mfCenter};
     if (const TCSSValue* V = FindProp(cspTransform, false)) {
         TCSSTokenSequence TS;
         TS.InitStore(V->Tokens);

@@ -82,7 +82,8 @@ TEST(ElementTransform, TranslationPercentagesUseTheBorderBox)
 
 TEST(ElementTransform, RotationTurnsAboutTheCentreAtTheDrawOffsets)
 {
-    TTransformDoc T(QStringLiteral("transform-origin:50% 50%;transform:rotate(90deg)"), 100, 50);
+    // no declared origin: the centre
+    TTransformDoc T(QStringLiteral("transform:rotate(90deg)"), 100, 50);
     ASSERT_TRUE(T.D.ApplyTransform(7, 3));
     // The origin (50 + 7, 25 + 3) stays; a point right of it turns below it.
     const TPointF O = Map(T.D.M, 57, 28);
@@ -171,7 +172,7 @@ TEST(ElementTransform, PaintWithoutTransformFreesTheJointMatrix)
 
 TEST(ElementTransform, NonFiniteBoxPaintsNothing)
 {
-    TTransformDoc T(QStringLiteral("transform-origin:50% 50%;transform:rotate(45deg)"));
+    TTransformDoc T(QStringLiteral("transform-origin:center;transform:rotate(45deg)"));
     T.D.OuterRect.Right = std::numeric_limits<float>::infinity();
     EXPECT_FALSE(T.D.ApplyTransform(0, 0));
     EXPECT_EQ(T.D.M.Flags, mfIdentity);
