@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 
 quint32 U32At(const QByteArray& Bytes, qint64 Pos)
@@ -45,9 +47,12 @@ void ZipReadEntryStream(TZipReader& Archive, int Index, std::unique_ptr<QIODevic
         || Central.UncompressedSize > 0x7FFFFFF7)
         return;
     const qint64 Wanted = Central.UncompressedSize + 8;
+    // Read in pieces: a claimed size must not size a buffer before the
+    // bytes are there.
+    constexpr qint64 Piece = qint64(1) << 16;
     QByteArray Buffer;
     while (Buffer.size() < Wanted) {
-        const QByteArray Part = Stream->read(Wanted - Buffer.size());
+        const QByteArray Part = Stream->read(std::min(Wanted - Buffer.size(), Piece));
         if (Part.isEmpty())
             break;
         Buffer += Part;

@@ -225,6 +225,15 @@ TEST(ZipEntries, StoredEntryDescriptorRepair)
     EXPECT_TRUE(Bytes.startsWith(Data));
     ZipReadEntryStream(*Wrong.Reader, 0, Stream, Local);
     EXPECT_EQ(Stream->readAll().size(), Data.size() + 16);
+
+    // A central size near 2 GiB over a few bytes: the repair reads what is
+    // there and gives the entry as stored.
+    QByteArray Claiming = StoredWithDescriptor(Data, Crc(Data));
+    qToLittleEndian<quint32>(0x7FFFFFF0u, Claiming.data() + CentralRecord(Claiming) + 24);
+    TArchive Huge(Claiming);
+    ZipReadEntryStream(*Huge.Reader, 0, Stream, Local);
+    ASSERT_TRUE(Stream);
+    EXPECT_TRUE(Stream->readAll().startsWith(Data));
 }
 
 TEST(ZipEntries, DescriptorMatching)
