@@ -243,8 +243,8 @@ TEST(HtDocument, LoadingDecodesByteOrderMarks)
         QByteArray Bytes;
         THtmlEncoding Encoding;
     } Cases[] = {{QByteArray("<p id=a>\xE9</p>"), heANSI},
-                 {QByteArray("\xFF\xFE<\0p\0 \0i\0d\0=\0a\0>\0\xE9\0<\0/\0p\0>\0", 36), heDefault},
-                 {QByteArray("<\0p\0 \0i\0d\0=\0a\0>\0\xE9\0<\0/\0p\0>\0", 34), heUTF16},
+                 {QByteArray("\xFF\xFE<\0p\0 \0i\0d\0=\0a\0>\0\xE9\0<\0/\0p\0>\0", 28), heDefault},
+                 {QByteArray("<\0p\0 \0i\0d\0=\0a\0>\0\xE9\0<\0/\0p\0>\0", 26), heUTF16},
                  {QByteArray("<p id=a>\xC3\xA9</p>"), heDefault}};
     for (const auto& C : Cases) {
         auto D = std::make_unique<THtDocument>();

@@ -19,7 +19,7 @@ struct TDib
     std::vector<std::vector<quint8>> Rows;  // as stored, before padding
 };
 
-void Put(QByteArray& Data, quint32 Value, int Bytes)
+void Put(QByteArray& Data, quint64 Value, int Bytes)
 {
     for (int I = 0; I < Bytes; ++I)
         Data.append(char((Value >> (8 * I)) & 0xFF));
