@@ -45,6 +45,22 @@ double SecondsOf(TAction&& Action)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
 }
 
+// Runs Ours and Reference once each per iteration on Bytes and reports their
+// mean milliseconds and ours per reference (below 1: faster).
+inline void ReportRatio(benchmark::State& State, const QByteArray& Bytes, void (*Ours)(const QByteArray&),
+                        void (*Reference)(const QByteArray&), const std::string& ReferenceName)
+{
+    double OursSeconds = 0, ReferenceSeconds = 0;
+    for (auto _ : State) {
+        OursSeconds += SecondsOf([&] { Ours(Bytes); });
+        ReferenceSeconds += SecondsOf([&] { Reference(Bytes); });
+    }
+    const double Iterations = double(State.iterations());
+    State.counters["ours_ms"] = OursSeconds * 1000 / Iterations;
+    State.counters[ReferenceName + "_ms"] = ReferenceSeconds * 1000 / Iterations;
+    State.counters["ours_per_" + ReferenceName] = OursSeconds / ReferenceSeconds;
+}
+
 // Bytes written once to a file of its own temporary folder, which lives as
 // long as the object.
 class TBenchFile

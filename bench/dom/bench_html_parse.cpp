@@ -2,6 +2,7 @@
 // pull parser and tree builder (from UTF-8 bytes, decoding included) against
 // libxml2's htmlReadMemory.
 
+#include "bench_support.h"
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/dom/node_model.h"
 
@@ -11,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
 
-#include <chrono>
 #include <random>
 
 namespace {
@@ -105,19 +105,7 @@ void BM_ParseLibxml2(benchmark::State& State)
 void BM_Ratio(benchmark::State& State)
 {
     InitHtUtilities();
-    const QByteArray& Bytes = Document();
-    const auto Time = [&Bytes](void (*Work)(const QByteArray&)) {
-        const auto Start = std::chrono::steady_clock::now();
-        Work(Bytes);
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
-    };
-    double Ours = 0, Reference = 0;
-    for (auto _ : State) {
-        Ours += Time(&ParseOurs);
-        Reference += Time(&ParseLibxml2);
-    }
-    State.counters["ours_ms"] = Ours / double(State.iterations());
-    State.counters["ours_per_htmlReadMemory"] = Ours / Reference;
+    ReportRatio(State, Document(), &ParseOurs, &ParseLibxml2, "htmlReadMemory");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the UTF-8 bytes, decoding included) against libcmark's
 // cmark_markdown_to_html on the same bytes in the same run.
 
+#include "bench_support.h"
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/script/markdown/md_parser.h"
 
@@ -11,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <cmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <random>
 
@@ -99,20 +99,7 @@ void BM_ConvertCmark(benchmark::State& State)
 void BM_Ratio(benchmark::State& State)
 {
     InitHtUtilities();
-    const QByteArray& Bytes = Document();
-    const auto Time = [&Bytes](void (*Work)(const QByteArray&)) {
-        const auto Start = std::chrono::steady_clock::now();
-        Work(Bytes);
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
-    };
-    double Ours = 0, Reference = 0;
-    for (auto _ : State) {
-        Ours += Time(&ConvertOurs);
-        Reference += Time(&ConvertCmark);
-    }
-    State.counters["ours_ms"] = Ours / double(State.iterations());
-    State.counters["cmark_ms"] = Reference / double(State.iterations());
-    State.counters["ours_per_cmark"] = Ours / Reference;
+    ReportRatio(State, Document(), &ConvertOurs, &ConvertCmark, "cmark");
 }
 
 }  // namespace
