@@ -5,7 +5,7 @@
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/text_element.h"
 #include "style_test_document.h"
-#include "text_pieces.h"
+#include "text_block_chain.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "pressbench/layout/tab_stops.h"
 #include "pressbench/layout/text_element.h"
 #include "style_test_document.h"
-#include "text_pieces.h"
+#include "text_block_chain.h"
 
 #include <gtest/gtest.h>
 

@@ -76,8 +76,8 @@ TEST(GifReference, ToolsDecodeOurFilesToOurPixels)
 TEST(GifReference, GifbuildIndices)
 {
     QTemporaryDir Dir;
-    const QString Spec = Dir.filePath("spec.txt");
-    QFile File(Spec);
+    const QString Script = Dir.filePath("picture.txt");
+    QFile File(Script);
     ASSERT_TRUE(File.open(QIODevice::WriteOnly));
     File.write("screen width 4\nscreen height 3\nscreen map\n"
                "\trgb 255 0 0 is a\n\trgb 0 255 0 is b\n\trgb 0 0 255 is c\n\trgb 255 255 255 is d\nend\n\n"
@@ -85,7 +85,7 @@ TEST(GifReference, GifbuildIndices)
                "graphics control\n\tdisposal mode 2\n\tdelay 7\n\ttransparent index 3\nend\n\n"
                "image\nimage left 1\nimage top 1\nimage bits 2 by 2\naa\ndd\n");
     File.close();
-    const QByteArray Gif = RunTool("gifbuild", {Spec});
+    const QByteArray Gif = RunTool("gifbuild", {Script});
     THtGifImage Image;
     Load(Image, Gif);
     ASSERT_EQ(Image.Frames().Count(), 2);
