@@ -17,7 +17,7 @@ PACKAGES=(
   python3-html5lib python3-tinycss2 python3-cssselect2 weasyprint
   fontconfig fonts-dejavu-core fonts-liberation2
   libicu-dev libgmime-3.0-dev openssl librsvg2-bin
-  libfontconfig-dev python3-fonttools opentype-sanitizer freetype2-demos woff-tools
+  libfontconfig-dev python3-fonttools fonttools opentype-sanitizer freetype2-demos woff-tools
   fonts-noto-core fonts-noto-cjk fonts-liberation
   libtiff-dev qt6-image-formats-plugins libffi-dev
   libuemf-dev libgsf-1-dev libuchardet-dev libharfbuzz-bin libharfbuzz-dev libfribidi-dev

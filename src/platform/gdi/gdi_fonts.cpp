@@ -10,6 +10,7 @@
 #include <QChar>
 #include <QFileInfo>
 #include <QHash>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -444,7 +445,10 @@ quint32 GetFontData(HDC DC, quint32 Table, quint32 Offset, void* Buffer, quint32
     if (!Font || !Font->Face())
         return GDI_ERROR;
     const TTextFace& Face = *Font->Face();
-    const QByteArray Data = Table == 0 ? Face.Bytes() : gdi::SfntTable(Face.Bytes(), Face.FaceIndex() & 0xFFFF, Table);
+    const bool Collection = Face.Bytes().startsWith("ttcf");
+    const QByteArray Data = Table == MAKE_TABLE_TAG('t', 't', 'c', 'f') ? (Collection ? Face.Bytes() : QByteArray())
+                            : Table == 0                                ? Face.Bytes()
+                                         : gdi::SfntTable(Face.Bytes(), Face.FaceIndex() & 0xFFFF, Table);
     if (Data.isEmpty() || Offset > quint32(Data.size()))
         return GDI_ERROR;
     const quint32 Available = quint32(Data.size()) - Offset;
@@ -453,6 +457,63 @@ quint32 GetFontData(HDC DC, quint32 Table, quint32 Offset, void* Buffer, quint32
     const quint32 Copied = std::min(Available, Size);
     std::memcpy(Buffer, Data.constData() + Offset, Copied);
     return Copied;
+}
+
+namespace {
+
+ABC GlyphABC(TGdiFontObject& Font, quint32 Glyph)
+{
+    const TTextFace& Face = *Font.Face();
+    const double EmPixels = Font.EmPixels();
+    const qint32 Advance = qint32(std::lround(Face.GlyphAdvance(Glyph) * Font.Scale()));
+    const QRectF Ink = Face.GlyphOutline(Glyph, float(EmPixels)).boundingRect();
+    ABC Result;
+    if (Ink.isEmpty()) {
+        Result.abcC = Advance;
+        return Result;
+    }
+    Result.abcA = qint32(std::lround(Ink.left()));
+    Result.abcB = quint32(std::max<qint64>(0, std::lround(Ink.width())));
+    Result.abcC = Advance - Result.abcA - qint32(Result.abcB);
+    return Result;
+}
+
+}  // namespace
+
+bool GetCharABCWidthsW(HDC DC, quint32 First, quint32 Last, ABC* Widths)
+{
+    TGdiFontObject* Font = gdi::SelectedFont(DC);
+    if (!Font || !Font->Face() || !Widths || Last < First)
+        return false;
+    for (quint32 c = First; c <= Last; ++c)
+        Widths[c - First] = GlyphABC(*Font, Font->Face()->GlyphIndex(c));
+    return true;
+}
+
+bool GetCharABCWidthsI(HDC DC, quint32 First, quint32 Count, const quint16* Glyphs, ABC* Widths)
+{
+    TGdiFontObject* Font = gdi::SelectedFont(DC);
+    if (!Font || !Font->Face() || !Widths)
+        return false;
+    const quint32 GlyphCount = quint32(std::max(0, Font->Face()->GlyphCount()));
+    for (quint32 i = 0; i < Count; ++i) {
+        const quint32 Glyph = Glyphs ? Glyphs[i] : First + i;
+        if (Glyph >= GlyphCount)
+            return false;
+        Widths[i] = GlyphABC(*Font, Glyph);
+    }
+    return true;
+}
+
+quint32 GlyphOutlineSize(HDC DC, quint16 Glyph)
+{
+    TGdiFontObject* Font = gdi::SelectedFont(DC);
+    if (!Font || !Font->Face() || Glyph >= Font->Face()->GlyphCount())
+        return GDI_ERROR;
+    const QPainterPath Outline = Font->Face()->GlyphOutline(Glyph, float(Font->EmPixels()));
+    // A polygon header (16 bytes) and a curve record (4 + 8 bytes a point)
+    // per element, the shape the platform's native outline has.
+    return Outline.isEmpty() ? 0u : quint32(16 + 12 * Outline.elementCount());
 }
 
 namespace {

@@ -18,6 +18,7 @@ enum : quint32
     FW_NORMAL = 400,
     FW_BOLD = 700,
     DEFAULT_CHARSET = 1,
+    SYMBOL_CHARSET = 2,
     OUT_DEFAULT_PRECIS = 0,
     OUT_TT_PRECIS = 4,
     CLIP_DEFAULT_PRECIS = 0,
@@ -125,7 +126,8 @@ bool GetTextMetricsW(HDC DC, TEXTMETRICW& Metrics);
 // least that), the size needed when Metrics is null, 0 on failure.
 quint32 GetOutlineTextMetricsW(HDC DC, quint32 Size, OUTLINETEXTMETRICW* Metrics);
 // Bytes of a table (tag in big-endian order, as MAKE_TABLE_TAG makes it;
-// 0: the whole font file) from Offset: the table's length from Offset when
+// 0: the whole font file; 'ttcf': the whole collection file, only when
+// the face lives in one) from Offset: the table's length from Offset when
 // Buffer is null, else the bytes copied (at most Size). GDI_ERROR when the
 // table is missing or Offset lies beyond it.
 quint32 GetFontData(HDC DC, quint32 Table, quint32 Offset, void* Buffer, quint32 Size);
@@ -133,6 +135,23 @@ constexpr quint32 MAKE_TABLE_TAG(char A, char B, char C, char D)
 {
     return (quint32(quint8(A)) << 24) | (quint32(quint8(B)) << 16) | (quint32(quint8(C)) << 8) | quint32(quint8(D));
 }
+// Advance split into left bearing (A), ink width (B) and right bearing
+// (C), in pixels of the selected font.
+struct ABC
+{
+    qint32 abcA = 0;
+    quint32 abcB = 0;
+    qint32 abcC = 0;
+};
+// The characters First..Last (nominal glyphs; a missing one measures the
+// glyph 0).
+bool GetCharABCWidthsW(HDC DC, quint32 First, quint32 Last, ABC* Widths);
+// Count glyph ids from Glyphs (or, when Glyphs is null, the ids First..).
+bool GetCharABCWidthsI(HDC DC, quint32 First, quint32 Count, const quint16* Glyphs, ABC* Widths);
+// The byte size a native outline query of the glyph would answer: 0 for
+// an empty outline (a space), GDI_ERROR without a face or for an id
+// beyond the font.
+quint32 GlyphOutlineSize(HDC DC, quint16 Glyph);
 // Width of the text with the nominal glyphs' advances (no shaping), each
 // rounded to pixels, and the cell height.
 bool GetTextExtentPoint32W(HDC DC, const QString& Text, SIZE& Size);

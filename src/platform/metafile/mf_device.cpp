@@ -61,6 +61,11 @@ QImage DecodeDib(const QByteArray& Info, const QByteArray& Bits)
 
 }  // namespace
 
+QImage MfDecodeDib(const QByteArray& Info, const QByteArray& Bits)
+{
+    return DecodeDib(Info, Bits);
+}
+
 QColor MfColor(quint32 ColorRef)
 {
     return QColor(int(ColorRef & 0xFF), int((ColorRef >> 8) & 0xFF), int((ColorRef >> 16) & 0xFF));

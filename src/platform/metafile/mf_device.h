@@ -182,6 +182,10 @@ private:
     bool FClipDirty = true;
 };
 
+// A device-independent bitmap (BITMAPINFO, then its bits) as an image,
+// under the pixel cap of metafile pictures; null when it does not decode.
+QImage MfDecodeDib(const QByteArray& Info, const QByteArray& Bits);
+
 // The players of the two record formats.
 void MfPlayEmf(const TMetafile& Metafile, QPainter& Painter, const QRectF& Dest);
 void MfPlayWmf(const TMetafile& Metafile, QPainter& Painter, const QRectF& Dest);

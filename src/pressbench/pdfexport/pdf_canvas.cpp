@@ -24,6 +24,8 @@ void TPdfCanvas::SetPage(TPdfPage* APage)
     FPageFontList = APage ? dynamic_cast<TPdfDictionary*>(APage->ResourceValue("Font")) : nullptr;
     FContents = APage ? dynamic_cast<TPdfStream*>(APage->ValueByName("Contents")) : nullptr;
     FFactor = 72.0f / float(FDoc->ScreenLogPixels());
+    fFakeBoldWrap = false;
+    fFakeBoldOn = false;
 }
 
 TPdfPage* TPdfCanvas::Page() const
@@ -211,6 +213,10 @@ void TPdfCanvas::SetTextRenderingMode(TTextRenderingMode mode)
         Wr->Add(int(mode)).Add(" Tr\n");
     if (FPage)
         FPage->FFakeBoldGS.TextRender = mode;
+    if (fFakeBoldWrap) {
+        fFakeBoldOn = false;
+        UpdateFakeBold();
+    }
 }
 
 void TPdfCanvas::SetTextRise(quint16 rise)
@@ -229,6 +235,9 @@ void TPdfCanvas::SetTextMatrix(double a, double b, double c, double d, double x,
 {
     if (TPdfWrite* Wr = W())
         Wr->AddWithSpace(a).AddWithSpace(b).AddWithSpace(c).AddWithSpace(d).AddWithSpace(x).AddWithSpace(y).Add("Tm\n");
+    fTextMatrixScale = float(std::sqrt(std::abs(a * d - b * c)));
+    if (fFakeBoldWrap)
+        UpdateFakeBold();
 }
 
 void TPdfCanvas::ExecuteXObject(const QByteArray& xObject)
@@ -244,6 +253,10 @@ void TPdfCanvas::SetRGBFillColor(TPdfColor Value)
     if (FPage) {
         FPage->FFakeBoldGS.FillKind = 1;
         FPage->FFakeBoldGS.FillRGB = Value;
+    }
+    if (fFakeBoldOn) {
+        fFakeBoldOn = false;
+        UpdateFakeBold();
     }
 }
 
@@ -261,6 +274,10 @@ void TPdfCanvas::SetCMYKFillColor(int C, int M, int Y, int K)
         FPage->FFakeBoldGS.FillKind = 2;
         const qint32 Cmyk[4] = {C, M, Y, K};
         std::copy(Cmyk, Cmyk + 4, FPage->FFakeBoldGS.FillCMYK);
+    }
+    if (fFakeBoldOn) {
+        fFakeBoldOn = false;
+        UpdateFakeBold();
     }
 }
 

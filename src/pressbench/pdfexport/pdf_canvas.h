@@ -3,6 +3,8 @@
 // text-state operators, colours, XObjects, marked content, ellipses and
 // rounded rectangles, and the coordinate mapping of metafile drawing.
 
+#include "pressbench/pdfexport/pdf_canvas_text.h"
+#include "pressbench/pdfexport/pdf_fonts.h"
 #include "pressbench/pdfexport/pdf_page.h"
 
 #include <QPoint>
@@ -104,6 +106,48 @@ public:
     void Ellipse(double x, double y, double width, double height);
     void RoundRect(double x1, double y1, double x2, double y2, double cx, double cy);
 
+    // Fonts and text (pdf_canvas_text.cpp).
+    void SetPDFFont(TPdfFont* AFont, float ASize);
+    // ACharSet < 0: the document's; AForceTTF >= 0: that family, found or
+    // created but not selected. Null when no family serves the name.
+    TPdfFont* SetFont(const QString& AName, float ASize, TPdfFontStyles AStyle, int ACharSet = -1,
+                      int AForceTTF = -1, bool AIsFixedWidth = false);
+    TPdfFont* SetFont(HDC ADC, const LOGFONTW& ALogFont, float ASize);
+    void BeginText(const char16_t* AText = nullptr);
+    void EndText();
+    void TextOut(float X, float Y, const QByteArray& Text);
+    void TextOutW(float X, float Y, const char16_t* PW);
+    void ShowText(const QString& Text, bool NextLine);
+    // Zero-terminated UTF-16 text.
+    void ShowText(const char16_t* PW, bool NextLine);
+    // 8-bit text of the document's code page.
+    void ShowText(const QByteArray& Text, bool NextLine);
+    void ShowGlyph(const quint16* PW, int Count);
+    // One advance (1/1000 em) per glyph.
+    void ShowGlyphPlaced(const quint16* PW, int Count, const qint32* AAdvances);
+    void RegisterShapedGlyphs(const quint16* PW, int Count);
+    void TextRect(const TPdfRect& ARect, const QByteArray& Text, TPdfAlignment Alignment, bool Clipping);
+    void MultilineTextRect(TPdfRect ARect, const QByteArray& Text, bool WordWrap);
+    float TextWidth(const QByteArray& Text);
+    int MeasureText(const QByteArray& Text, float AWidth);
+    float UnicodeTextWidth(const char16_t* PW);
+    // The word of S from Index (1-based) with its delimiter; Index moves past it.
+    static QByteArray GetNextWord(const QByteArray& S, int& Index);
+
+    // Glyph routes; Main is the WinAnsi object of the page's TrueType font.
+    bool ResolveGlyph(char32_t CodePoint, TPdfFontTrueType* Main, TPdfGlyphResolution& R, TPdfGlyphLookupMode Mode);
+    bool ResolveBmpGlyph(char16_t Char, TPdfFontTrueType* Main, TPdfGlyphResolution& R, TPdfGlyphLookupMode Mode);
+    bool ResolveAstralGlyph(char32_t CodePoint, TPdfFontTrueType* Main, TPdfGlyphResolution& R,
+                            TPdfGlyphLookupMode Mode);
+
+    // Fake bold of TrueType fonts without a bold face.
+    bool FakeBoldWrapNeeded(const char16_t* AText);
+    void BeginTextObject(const char16_t* AText);
+    void EndTextObject();
+    void UpdateFakeBold();
+    bool FakeBoldWrap() const { return fFakeBoldWrap; }
+    bool FakeBoldOn() const { return fFakeBoldOn; }
+
     // Metafile coordinate mapping.
     float MapWindowX(float x) const;
     float MapWindowY(float y) const;
@@ -121,6 +165,18 @@ public:
                    quint8 Kind, QPoint& Position);
     // R holds the metafile's edges: right() and bottom() are its Right and Bottom.
     TPdfRect RectToDevice(const QRect& R, bool Normalize) const;
+
+    // Points per metafile pixel.
+    float Factor() const { return FFactor; }
+    void SetFactor(float Value) { FFactor = Value; }
+    // Draws into Contents with Page's mapping and FontList as the font
+    // resources (a form XObject's stream and fonts).
+    void SetTarget(TPdfPage* APage, TPdfDictionary* AFontList, TPdfStream* AContents)
+    {
+        SetPage(APage);
+        FPageFontList = AFontList;
+        FContents = AContents;
+    }
 
     // Metafile state, set by the metafile player.
     float FOffsetX = 0, FOffsetY = 0, FOffsetXDef = 0, FOffsetYDef = 0;
@@ -144,6 +200,24 @@ protected:
 
 private:
     void PrepareXObject(const QByteArray& Name);
+    TPdfFont* SelectStandardFont(int Family, TPdfFontStyles AStyle, float ASize);
+    // The WinAnsi object of a fallback family in Main's style, null when it
+    // is no TrueType font.
+    TPdfFontTrueType* FallbackFont(int FamilyIndex, const TPdfFontTrueType* Main);
+    bool TryBmpGlyph(TPdfFontTrueType* Font, char16_t Char, TPdfGlyphResolution& R, TPdfGlyphLookupMode Mode);
+    bool TryAstralGlyph(TPdfFontTrueType* Font, char32_t CodePoint, TPdfGlyphResolution& R,
+                        TPdfGlyphLookupMode Mode);
+    // The page font when it is a TrueType font.
+    TPdfFontTrueType* PageTrueTypeFont() const;
+    void ShowFittedLine(const QByteArray& Line, float Width);
+
+    QString FPreviousRasterFontName;
+    int FPreviousRasterFontIndex = -1;
+    bool fFakeBoldWrap = false;
+    bool fFakeBoldOn = false;
+    float fFakeBoldWidth = 0;
+    float fTextMatrixScale = 1;
+    TPdfTextState fFakeBoldSaved;
 };
 
 // Swaps so that Left <= Right and Top <= Bottom.

@@ -9,6 +9,7 @@
 #include "pressbench/dom/ht_checksums.h"
 
 #include "platform/codepage/windows_code_pages.h"
+#include "platform/gdi/gdi_dc.h"
 #include "platform/text/font_match.h"
 
 #include <QFile>
@@ -42,6 +43,71 @@ bool FamilyLess(const QString& A, const QString& B)
     return A.compare(B, Qt::CaseInsensitive) < 0;
 }
 
+// The family (or PostScript) name's printable ASCII bytes, a CRC-32C of
+// the name when it had others, and the style suffix.
+QByteArray PdfBaseName(const QByteArray& Source, bool Bold, bool Italic)
+{
+    QByteArray Result;
+    bool NonAscii = false;
+    for (char C : Source) {
+        NonAscii = NonAscii || uchar(C) > 126;
+        if (uchar(C) > 32 && uchar(C) <= 126)
+            Result += C;
+    }
+    if (NonAscii)
+        Result += QByteArray::number(Crc32C(0, Source), 16).rightJustified(8, '0');
+    if (Bold && Italic)
+        Result += ",BoldItalic";
+    else if (Italic)
+        Result += ",Italic";
+    else if (Bold)
+        Result += ",Bold";
+    return Result;
+}
+
+// The UTF-8 PostScript name (3, 1, 0x409, id 6) of a format 0 "name" table.
+QByteArray PostScriptNameOf(const QByteArray& Name)
+{
+    const auto U16 = [&](qsizetype At) -> int {
+        return At + 2 <= Name.size() ? (uchar(Name[At]) << 8) | uchar(Name[At + 1]) : -1;
+    };
+    if (U16(0) != 0)
+        return QByteArray();
+    const int Count = U16(2);
+    const int Storage = U16(4);
+    for (int i = 0; i < Count; ++i) {
+        const qsizetype R = 6 + 12 * qsizetype(i);
+        if (U16(R + 10) < 0)
+            break;
+        if (U16(R) != 3 || U16(R + 2) != 1 || U16(R + 4) != 0x409 || U16(R + 6) != 6)
+            continue;
+        const qsizetype Length = U16(R + 8);
+        const qsizetype Start = qsizetype(Storage) + U16(R + 10);
+        if (Start + Length > Name.size())
+            return QByteArray();
+        QString Text;
+        for (qsizetype k = 0; k + 1 < Length; k += 2)
+            Text += QChar(char16_t(U16(Start + k)));
+        return Text.toUtf8();
+    }
+    return QByteArray();
+}
+
+// Face names compare without case for characters below 256.
+bool SameFaceName(const QString& A, const QString& B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (qsizetype i = 0; i < A.size(); ++i) {
+        const char16_t a = A[i].unicode(), b = B[i].unicode();
+        if (a == b)
+            continue;
+        if (a > 255 || b > 255 || QChar(a).toLower() != QChar(b).toLower())
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TPdfDocument::TPdfDocument(bool AUseOutlines, unsigned ACodePage, bool APDFA1,
@@ -52,6 +118,7 @@ TPdfDocument::TPdfDocument(bool AUseOutlines, unsigned ACodePage, bool APDFA1,
       fPDFA(APDFA1 ? pdfa1B : pdfaNone), fEncryption(std::move(AEncryption))
 {
     fTPdfPageClass = [](TPdfDocument* Doc) { return new TPdfPage(Doc); };
+    FDC = CreateCompatibleDC(HDC());
     FCanvas = std::make_unique<TPdfCanvas>(this);
     for (const QString& Family : ScalableFontFamilies())
         if (!Family.startsWith(u'@') && (FTrueTypeFonts.isEmpty() || FTrueTypeFonts.last() != Family))
@@ -69,6 +136,7 @@ TPdfDocument::TPdfDocument(bool AUseOutlines, unsigned ACodePage, bool APDFA1,
 TPdfDocument::~TPdfDocument()
 {
     FreeDoc();
+    DeleteDC(FDC);
 }
 
 void TPdfDocument::FreeDoc()
@@ -79,6 +147,16 @@ void TPdfDocument::FreeDoc()
     fBookMarks.clear();
     fMissingBookmarks.clear();
     FXObjectList.reset();
+    // A fresh DC holds none of the fonts about to be deleted (a DC's first
+    // font can only be replaced, never taken out).
+    if (fDCFontSelected) {
+        DeleteDC(FDC);
+        FDC = CreateCompatibleDC(HDC());
+        fSelectedDCFontOld = HGDIOBJ();
+        fDCFontSelected = false;
+    }
+    while (!FFontList.empty())
+        FFontList.pop_back();
     while (!FObjectList.empty())
         FObjectList.pop_back();
     FTrailer.reset();
@@ -253,25 +331,74 @@ int TPdfDocument::TrueTypeFamilyIndex(const QString& Name)
     return FTrueTypeFontLastIndex;
 }
 
+QByteArray TPdfDocument::TrueTypeFontPdfName(int AFontIndex, TPdfFontStyles AStyle, TPdfFontTrueType* AFont)
+{
+    const QString Family = FTrueTypeFonts.value(AFontIndex);
+    const bool Bold = AStyle & pfsBold;
+    const bool Italic = AStyle & pfsItalic;
+    const QByteArray Utf8 = Family.toUtf8();
+    if (!AFont || std::all_of(Utf8.cbegin(), Utf8.cend(), [](char C) { return uchar(C) < 127; }))
+        return PdfBaseName(Utf8, Bold, Italic);
+    SelectFontIntoDC(AFont);
+    const QByteArray PostScript = PostScriptNameOf(AFont->ReadFontTable(MAKE_TABLE_TAG('n', 'a', 'm', 'e')));
+    return PdfBaseName(PostScript.isEmpty() ? Utf8 : PostScript, Bold, Italic);
+}
+
 QByteArray TPdfDocument::TrueTypeFontPdfName(int AFontIndex, bool Bold, bool Italic) const
 {
-    const QByteArray Source = FTrueTypeFonts.value(AFontIndex).toUtf8();
-    QByteArray Result;
-    bool NonAscii = false;
-    for (char C : Source) {
-        NonAscii = NonAscii || uchar(C) > 126;
-        if (uchar(C) > 32 && uchar(C) <= 126)
-            Result += C;
+    return PdfBaseName(FTrueTypeFonts.value(AFontIndex).toUtf8(), Bold, Italic);
+}
+
+void TPdfDocument::EnrollFont(TPdfFont* Font)
+{
+    Font->SetShortCut("F" + QByteArray::number(qsizetype(FFontList.size())));
+    Font->Data()->AddItemName("Name", Font->ShortCut());
+    FFontList.emplace_back(Font);
+}
+
+TPdfFont* TPdfDocument::FindStandardFont(QByteArrayView Name) const
+{
+    for (const std::unique_ptr<TPdfFont>& Font : FFontList)
+        if (!Font->IsTrueType() && Font->Name() == Name)
+            return Font.get();
+    return nullptr;
+}
+
+TPdfFontTrueType* TPdfDocument::FindTrueTypeFont(int AFontIndex, TPdfFontStyles AStyle, int ACharSet) const
+{
+    if (AFontIndex < 0)
+        return nullptr;
+    for (const std::unique_ptr<TPdfFont>& Font : FFontList) {
+        auto* TrueType = dynamic_cast<TPdfFontTrueType*>(Font.get());
+        if (TrueType && !TrueType->Unicode() && TrueType->TrueTypeFontsIndex() == AFontIndex + 1
+            && TrueType->Style() == AStyle && TrueType->LogFont().lfCharSet == ACharSet)
+            return TrueType;
     }
-    if (NonAscii)
-        Result += QByteArray::number(Crc32C(0, Source), 16).rightJustified(8, '0');
-    if (Bold && Italic)
-        Result += ",BoldItalic";
-    else if (Italic)
-        Result += ",Italic";
-    else if (Bold)
-        Result += ",Bold";
-    return Result;
+    return nullptr;
+}
+
+TPdfFontTrueType* TPdfDocument::FindFontByLogFont(const LOGFONTW& LogFont) const
+{
+    for (const std::unique_ptr<TPdfFont>& Font : FFontList) {
+        auto* TrueType = dynamic_cast<TPdfFontTrueType*>(Font.get());
+        if (!TrueType || TrueType->Unicode())
+            continue;
+        const LOGFONTW& L = TrueType->LogFont();
+        if (L.lfWeight == LogFont.lfWeight && L.lfItalic == LogFont.lfItalic && L.lfUnderline == LogFont.lfUnderline
+            && L.lfStrikeOut == LogFont.lfStrikeOut && L.lfCharSet == LogFont.lfCharSet
+            && SameFaceName(L.lfFaceName, LogFont.lfFaceName))
+            return TrueType;
+    }
+    return nullptr;
+}
+
+HDC TPdfDocument::SelectFontIntoDC(const TPdfFontTrueType* Font)
+{
+    if (fSelectedDCFontOld)
+        SelectObject(FDC, fSelectedDCFontOld);
+    fSelectedDCFontOld = SelectObject(FDC, Font->HGDI());
+    fDCFontSelected = true;
+    return FDC;
 }
 
 int TPdfDocument::RegisterXObject(TPdfObject* AObject, const QByteArray& AName)
@@ -624,6 +751,15 @@ void TPdfDocument::SaveToStreamDirectEnd()
     } Guard{fSaveToStreamWriter};
     if (FUseOutlines && FOutlineRoot)
         FOutlineRoot->Save();
+    for (const std::unique_ptr<TPdfFont>& Font : FFontList) {
+        auto* TrueType = dynamic_cast<TPdfFontTrueType*>(Font.get());
+        if (!TrueType)
+            continue;
+        const TPdfFontTrueType* WinAnsi = TrueType->WinAnsiFont();
+        const TPdfFontTrueType* Companion = WinAnsi->UnicodeFont();
+        if (WinAnsi->ContentUsed() || (Companion && Companion->ContentUsed()))
+            TrueType->FinalizeFontObjects();
+    }
     if (fFileFormat > pdf14)
         FTrailer->ToCrossReference(this);
     WritePendingObjects(true, FTrailer->CrossReference());

@@ -3,9 +3,11 @@
 // trailer, the page canvas, optional encryption, and the save sequence that
 // writes the file in one pass or page by page.
 
+#include "platform/gdi/gdi_fonts.h"
 #include "pressbench/pdfexport/pdf_canvas.h"
 #include "pressbench/pdfexport/pdf_encryption.h"
 #include "pressbench/pdfexport/pdf_fallback.h"
+#include "pressbench/pdfexport/pdf_fonts.h"
 #include "pressbench/pdfexport/pdf_image.h"
 #include "pressbench/pdfexport/pdf_info.h"
 #include "pressbench/pdfexport/pdf_objects.h"
@@ -99,8 +101,25 @@ public:
     const QStringList& TrueTypeFonts() const { return FTrueTypeFonts; }
     // The base name of an embedded TrueType family: its printable ASCII
     // bytes, a CRC-32C of the name when it had others, and the style suffix.
-    // Names with non-ASCII letters and a font object are the fonts' concern.
     QByteArray TrueTypeFontPdfName(int AFontIndex, bool Bold, bool Italic) const;
+    // The same; with a font object, a non-ASCII family takes the PostScript
+    // name of the font's "name" table as source.
+    QByteArray TrueTypeFontPdfName(int AFontIndex, TPdfFontStyles AStyle, TPdfFontTrueType* AFont);
+
+    // Gives the font the resource name "F<n>" and takes it over.
+    void EnrollFont(TPdfFont* Font);
+    const std::vector<std::unique_ptr<TPdfFont>>& FontList() const { return FFontList; }
+    TPdfFont* FindStandardFont(QByteArrayView Name) const;
+    TPdfFontTrueType* FindTrueTypeFont(int AFontIndex, TPdfFontStyles AStyle, int ACharSet) const;
+    TPdfFontTrueType* FindFontByLogFont(const LOGFONTW& LogFont) const;
+    // Selects the font's GDI font into the document's device context.
+    HDC SelectFontIntoDC(const TPdfFontTrueType* Font);
+    HDC DC() const { return FDC; }
+    // Evidence of the document's text for Arabic/Persian/Urdu glyph readings.
+    bool GlyphPersianEvidence() const { return fGlyphPersianEvidence; }
+    void SetGlyphPersianEvidence() { fGlyphPersianEvidence = true; }
+    bool GlyphUrduEvidence() const { return fGlyphUrduEvidence; }
+    void SetGlyphUrduEvidence() { fGlyphUrduEvidence = true; }
     // Per-character fallback families and the CJK census.
     TPdfFontFallback& Fallback() { return *fFallback; }
 
@@ -129,7 +148,7 @@ public:
     void CreateOptionalContentRadioGroup(const std::vector<TPdfOptionalContentGroup*>& ContentGroups);
 
     // A zero ForceModDate stands for now.
-    void SaveToStream(QIODevice* AStream, const QDateTime& ForceModDate = QDateTime());
+    virtual void SaveToStream(QIODevice* AStream, const QDateTime& ForceModDate = QDateTime());
     // Writes a temporary file beside the target and renames it over the
     // target only after a complete save: a failed save keeps an older file.
     bool SaveToFile(const QString& aFileName);
@@ -215,6 +234,7 @@ private:
     std::unique_ptr<TPdfTrailer> FTrailer;
     std::unique_ptr<TPdfXref> FXref;
     TPdfInfo* FInfo = nullptr;
+    std::vector<std::unique_ptr<TPdfFont>> FFontList;
     std::vector<std::unique_ptr<TPdfDocOwned>> FObjectList;
     TPdfOutlineRoot* FOutlineRoot = nullptr;
     std::unique_ptr<TPdfArray> FXObjectList;
@@ -238,6 +258,11 @@ private:
     QString FTrueTypeFontLastName;
     int FTrueTypeFontLastIndex = -1;
     int FScreenLogPixels = 96;
+    HDC FDC;
+    HGDIOBJ fSelectedDCFontOld;
+    bool fDCFontSelected = false;
+    bool fGlyphPersianEvidence = false;
+    bool fGlyphUrduEvidence = false;
 
     std::vector<TPdfPage*> fRawPages;
     int fForceJPEGCompression = 0;

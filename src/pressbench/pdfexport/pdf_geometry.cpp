@@ -1,10 +1,12 @@
 #include "pressbench/pdfexport/pdf_geometry.h"
 
 #include "platform/core/errors.h"
+#include "platform/gdi/gdi_fonts.h"
 #include "platform/printing/printer_backend.h"
 #include "platform/printing/printer_resolution.h"
 
 #include <QHash>
+#include <QtEndian>
 
 #include <cmath>
 
@@ -229,4 +231,24 @@ QPoint DefaultPrinterDpi()
     } catch (const Exception&) {
         return QPoint(300, 300);
     }
+}
+
+const quint16* ReadFontTable(HDC DC, quint32 TableTag, std::vector<quint16>& Data)
+{
+    const quint32 Size = GetFontData(DC, TableTag, 0, nullptr, 0);
+    if (Size == GDI_ERROR)
+        return nullptr;
+    QByteArray Bytes(qsizetype(Size), '\0');
+    if (GetFontData(DC, TableTag, 0, Bytes.data(), Size) != Size)
+        return nullptr;
+    Data = FontTableWords(Bytes);
+    return Data.data();
+}
+
+std::vector<quint16> FontTableWords(const QByteArray& Table)
+{
+    std::vector<quint16> Words(size_t(Table.size() / 2) + 1, 0);
+    for (size_t i = 0; i + 1 < Words.size(); ++i)
+        Words[i] = qFromBigEndian<quint16>(Table.constData() + 2 * i);
+    return Words;
 }

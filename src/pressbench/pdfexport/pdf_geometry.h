@@ -1,7 +1,9 @@
 #pragma once
 // Shared routines of the PDF writer: metafile arcs, chords and pies as Bezier
-// path steps, 2-D transforms, face indexes inside font collections, and the
-// default printer's resolution.
+// path steps, 2-D transforms, font tables as words, face indexes inside font
+// collections, and the default printer's resolution.
+
+#include "platform/gdi/gdi_types.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -37,6 +39,13 @@ struct TXForm
 void ChainXForms(const TXForm& A, const TXForm& B, TXForm& R);
 void XFormScaleOffset(const TXForm* X, float& ScaleX, float& ScaleY, float& OffsetY, float& OffsetX);
 void ResetXForm(TXForm& X);
+
+// The whole table Tag (MAKE_TABLE_TAG) of the font selected in DC as
+// native 16-bit words (size/2 + 1 of them, the last one 0); null when the
+// table cannot be read.
+const quint16* ReadFontTable(HDC DC, quint32 TableTag, std::vector<quint16>& Data);
+// Table bytes as those words.
+std::vector<quint16> FontTableWords(const QByteArray& Table);
 
 // The face index of a known font inside its collection file.
 bool CollectionFaceIndex(const QString& FontName, quint16& Index, int NumFonts);

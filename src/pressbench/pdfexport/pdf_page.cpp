@@ -79,6 +79,22 @@ void TPdfPage::SetHorizontalScaling(float Value)
     FHorizontalScaling = qBound(10.0f, Value, 300.0f);
 }
 
+TPdfTextState TPdfPage::TextState() const
+{
+    return {FFont, FFontSize, FCharSpace, FWordSpace, FHorizontalScaling, FLeading, FFakeBoldGS};
+}
+
+void TPdfPage::RestoreTextState(const TPdfTextState& State)
+{
+    FFont = State.Font;
+    FFontSize = State.FontSize;
+    FCharSpace = State.CharSpace;
+    FWordSpace = State.WordSpace;
+    FHorizontalScaling = State.HorizontalScaling;
+    FLeading = State.Leading;
+    FFakeBoldGS = State.GS;
+}
+
 TPdfObject* TPdfPage::ResourceValue(QByteArrayView Key) const
 {
     const TPdfDictionary* Resources = PdfDictionaryByName("Resources");

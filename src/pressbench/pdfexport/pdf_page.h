@@ -28,6 +28,20 @@ struct TPdfFakeBoldGState
     TTextRenderingMode TextRender = trFill;
 };
 
+class TPdfFont;
+
+// The tracked text state as a text object's fake-bold wrap saves it.
+struct TPdfTextState
+{
+    TPdfFont* Font = nullptr;
+    float FontSize = 0;
+    float CharSpace = 0;
+    float WordSpace = 0;
+    float HorizontalScaling = 0;
+    float Leading = 0;
+    TPdfFakeBoldGState GS;
+};
+
 class TPdfPage : public TPdfDictionary
 {
 public:
@@ -51,6 +65,12 @@ public:
     void SetLeading(float Value);
     float HorizontalScaling() const { return FHorizontalScaling; }
     void SetHorizontalScaling(float Value);
+    // The font of the content stream's text state (the canvas selects it).
+    TPdfFont* Font() const { return FFont; }
+    void SetFont(TPdfFont* Value) { FFont = Value; }
+    TPdfTextState TextState() const;
+    // Takes back a saved state as it was (the setters checked it then).
+    void RestoreTextState(const TPdfTextState& State);
 
     // The advance of byte I (0-based) of Text in thousandths of the font
     // size: the current font's WinAnsi widths.
@@ -76,6 +96,7 @@ private:
     float FWordSpace = 0;
     float FCharSpace = 0;
     float FFontSize = 0;
+    TPdfFont* FFont = nullptr;  // owned by the document
     float FLeading = 0;
     float FHorizontalScaling = 0;
 };

@@ -8,7 +8,15 @@
 #include <QIODevice>
 #include <QStringView>
 
+#include <vector>
+
+class TPdfCanvas;
 class TPdfDocument;
+class TPdfFontTrueType;
+struct GOFFSET;
+struct SCRIPT_CACHE;
+struct SCRIPT_VISATTR;
+enum TPdfGlyphRoute : quint8;
 
 class TPdfWrite
 {
@@ -53,7 +61,45 @@ public:
 
     TPdfWrite& AddIso8601(const QDateTime& DateTime);
 
+    // Text of a page's content stream (pdf_text_runs.cpp): UTF-16 text with
+    // the page font, shaped or character by character along glyph routes.
+    // PW is zero-terminated; nothing is written for null.
+    void AddUnicodeHexText(const char16_t* PW, bool NextLine, TPdfCanvas* Canvas);
+    void AddToUnicodeHexText(QByteArrayView Text, bool NextLine, TPdfCanvas* Canvas);
+    // False when nothing was written and the text needs the per-character path.
+    bool AddShapedText(const char16_t* PW, TPdfFontTrueType* Font, TPdfCanvas* Canvas, bool NextLine);
+    // Font: a TrueType font, or null when the page font is not TrueType.
+    void AddTextPerChar(const char16_t* PW, TPdfFontTrueType* Font, TPdfCanvas* Canvas, bool NextLine);
+    // Font: the WinAnsi object of the page's TrueType font.
+    void AddRoutedChar(char32_t CodePoint, TPdfCanvas* Canvas, bool& NextLine, TPdfFontTrueType* Font);
+    void BeginGlyphRun(TPdfCanvas* Canvas, TPdfFontTrueType* Font, bool& NextLine, TPdfGlyphRoute Route);
+    void EndGlyphRun(TPdfCanvas* Canvas, bool* NextLine);
+    void FinishGlyphRuns(TPdfCanvas* Canvas, TPdfFontTrueType* Font);
+    // Closes nothing: an open run is forgotten (a new text object begins).
+    void DropGlyphRun() { fRunFont = nullptr; }
+    TPdfFontTrueType* RunFont() const { return fRunFont; }
+    // Shaped glyph ids with the page's TrueType font; VisAttrs, Advances
+    // (1/1000 em) and Offsets are optional.
+    void AddGlyphs(const quint16* Glyphs, int GlyphsCount, TPdfCanvas* Canvas, const SCRIPT_VISATTR* VisAttrs,
+                   const qint32* Advances, const GOFFSET* Offsets);
+
 private:
+    struct TShapedItem;
+    struct TClusters;
+    void ShapeItem(const char16_t* Chars, int Length, TPdfFontTrueType* Font, TPdfCanvas* Canvas, SCRIPT_CACHE& Cache,
+                   TShapedItem& Item);
+    void AddGlyphRunSpans(const char16_t* Chars, int Length, TPdfFontTrueType* Font, TPdfCanvas* Canvas,
+                          const TShapedItem& Item);
+    // Spans around the wanted clusters, taken from the first or the last.
+    void AddClusterSpans(const char16_t* Chars, int Length, TPdfCanvas* Canvas, const TShapedItem& Item,
+                         const TClusters& C, const std::vector<bool>& Wanted, bool FromLast);
+    void AddWordSpans(const char16_t* Chars, int Length, TPdfFontTrueType* Font, TPdfCanvas* Canvas,
+                      const TShapedItem& Item, const TClusters& C);
+    void AddGlyphRange(const TShapedItem& Item, int First, int Last, TPdfCanvas* Canvas);
+    void AddActualText(const char16_t* Chars, int Count, bool Reversed);
+    void AddPositionedGlyphs(const quint16* Glyphs, int GlyphsCount, TPdfFontTrueType* Font, float FontSize,
+                             const SCRIPT_VISATTR* VisAttrs, const qint32* Advances, const GOFFSET* Offsets);
+
     static constexpr int BufSize = 512;
     void Reserve(int Bytes)
     {
@@ -68,5 +114,7 @@ private:
     QIODevice* fDestStream;
     unsigned fCodePage;
     TPdfDocument* fDoc;
+    TPdfFontTrueType* fRunFont = nullptr;
+    TPdfGlyphRoute fRunRoute{};
     char Tmp[BufSize];
 };

@@ -4,6 +4,7 @@
 #include "gdi_test_support.h"
 
 #include "platform/gdi/gdi_fonts.h"
+#include "platform/gdi/gdi_text.h"
 #include "platform/text/font_match.h"
 
 #include <QDir>
@@ -183,4 +184,45 @@ TEST_F(GdiFonts, PrivateResourcesStayInTheProcess)
     EXPECT_FALSE(RemoveFontResourceExW(File, FR_PRIVATE));
     EXPECT_EQ(AddFontResourceExW(QStringLiteral("/no/such/font.ttf"), FR_PRIVATE), 0);
     QFile::remove(File);
+}
+
+TEST_F(GdiFonts, AbcWidthsAddUpToTheAdvance)
+{
+    TFontDC Font("DejaVu Sans");
+    SIZE Extent;
+    ASSERT_TRUE(GetTextExtentPoint32W(Font.DC, "A", Extent));
+    ABC Letter, Space;
+    ASSERT_TRUE(GetCharABCWidthsW(Font.DC, 'A', 'A', &Letter));
+    ASSERT_TRUE(GetCharABCWidthsW(Font.DC, ' ', ' ', &Space));
+    EXPECT_EQ(Letter.abcA + qint32(Letter.abcB) + Letter.abcC, Extent.cx);
+    EXPECT_GT(Letter.abcB, 0u);
+    EXPECT_EQ(Space.abcB, 0u) << "a space has no ink";
+    EXPECT_GT(Space.abcC, 0);
+    quint16 Glyphs[2] = {};
+    ASSERT_EQ(GetGlyphIndicesW(Font.DC, "A ", Glyphs, 0), 2u);
+    ABC ByGlyph[2];
+    ASSERT_TRUE(GetCharABCWidthsI(Font.DC, 0, 2, Glyphs, ByGlyph));
+    EXPECT_EQ(ByGlyph[0].abcA, Letter.abcA);
+    EXPECT_EQ(ByGlyph[0].abcB, Letter.abcB);
+    EXPECT_EQ(ByGlyph[1].abcC, Space.abcC);
+    EXPECT_FALSE(GetCharABCWidthsI(Font.DC, 0xFFF0, 1, nullptr, ByGlyph)) << "beyond the font's glyphs";
+    EXPECT_EQ(GlyphOutlineSize(Font.DC, Glyphs[1]), 0u) << "the space outline is empty";
+    EXPECT_GT(GlyphOutlineSize(Font.DC, Glyphs[0]), 0u);
+    EXPECT_EQ(GlyphOutlineSize(Font.DC, 0xFFF0), GDI_ERROR);
+}
+
+TEST_F(GdiFonts, CollectionFileOnlyForFacesOfCollections)
+{
+    const quint32 Ttcf = MAKE_TABLE_TAG('t', 't', 'c', 'f');
+    TFontDC Single("DejaVu Sans");
+    EXPECT_EQ(GetFontData(Single.DC, Ttcf, 0, nullptr, 0), GDI_ERROR);
+    if (!FamilyInstalled("Noto Sans CJK KR"))
+        GTEST_SKIP() << "Noto Sans CJK is not installed";
+    TFontDC Face("Noto Sans CJK KR");
+    const QByteArray Collection = InstalledFontBytes("Noto Sans CJK KR");
+    ASSERT_TRUE(Collection.startsWith("ttcf"));
+    EXPECT_EQ(GetFontData(Face.DC, Ttcf, 0, nullptr, 0), quint32(Collection.size()));
+    char Header[12];
+    ASSERT_EQ(GetFontData(Face.DC, Ttcf, 0, Header, 12), 12u);
+    EXPECT_EQ(QByteArray(Header, 12), Collection.left(12));
 }

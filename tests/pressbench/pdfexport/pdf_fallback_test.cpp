@@ -3,9 +3,6 @@
 
 #include "pdf_test_support.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcessEnvironment>
 #include <QtEndian>
 
 // These tests use the fonts the package script installs (DejaVu, Liberation,
@@ -39,24 +36,7 @@ TEST(PdfExportFallback, NoFontsNoFallback)
         EXPECT_TRUE(Doc.Fallback().FontFallBackName().isEmpty());
         return;
     }
-    QTemporaryDir Dir;
-    QFile Conf(Dir.filePath("fonts.conf"));
-    ASSERT_TRUE(Conf.open(QIODevice::WriteOnly));
-    Conf.write("<?xml version=\"1.0\"?>\n<fontconfig>\n<cachedir>" + Dir.path().toUtf8()
-               + "/cache</cachedir>\n"
-                 "</fontconfig>\n");
-    Conf.close();
-    QProcess Child;
-    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    Env.insert("FONTCONFIG_FILE", Conf.fileName());
-    Env.insert("PDFEXPORT_TEST_NO_FONTS", "1");
-    Child.setProcessEnvironment(Env);
-    Child.setProcessChannelMode(QProcess::MergedChannels);
-    Child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PdfExportFallback.NoFontsNoFallback"});
-    ASSERT_TRUE(Child.waitForFinished(60000));
-    const QByteArray Output = Child.readAll();
-    EXPECT_EQ(Child.exitCode(), 0) << Output.constData();
-    EXPECT_TRUE(Output.contains("[  PASSED  ] 1 test")) << Output.constData();
+    RunWithFontFolders({}, "PDFEXPORT_TEST_NO_FONTS", "PdfExportFallback.NoFontsNoFallback");
 }
 
 TEST(PdfExportFallback, GeneralListFromInstalledFamilies)

@@ -5,7 +5,10 @@
 #include "pressbench/pdfexport/pdf_document.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,4 +62,31 @@ inline QString SaveAndCheck(TPdfDocument& Doc, const QTemporaryDir& Dir, const Q
     const TToolRun Check = RunTool("qpdf", ExtraQpdfArgs + QStringList{"--check", Path});
     EXPECT_EQ(Check.ExitCode, 0) << Check.Output.constData();
     return Path;
+}
+
+// Runs the tests Filter of this executable in a child process whose
+// fontconfig knows only the font folders Dirs, with the variable Flag set,
+// and expects them to pass.
+inline void RunWithFontFolders(const QStringList& Dirs, const char* Flag, const QString& Filter)
+{
+    QTemporaryDir Dir;
+    QFile Conf(Dir.filePath("fonts.conf"));
+    ASSERT_TRUE(Conf.open(QIODevice::WriteOnly));
+    QByteArray Text = "<?xml version=\"1.0\"?>\n<fontconfig>\n";
+    for (const QString& Folder : Dirs)
+        Text += "<dir>" + Folder.toUtf8() + "</dir>\n";
+    Conf.write(Text + "<cachedir>" + Dir.path().toUtf8() + "/cache</cachedir>\n</fontconfig>\n");
+    Conf.close();
+    QProcess Child;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert("FONTCONFIG_FILE", Conf.fileName());
+    Env.insert(Flag, "1");
+    Child.setProcessEnvironment(Env);
+    Child.setProcessChannelMode(QProcess::MergedChannels);
+    Child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + Filter});
+    ASSERT_TRUE(Child.waitForFinished(60000));
+    const QByteArray Output = Child.readAll();
+    EXPECT_EQ(Child.exitCode(), 0) << Output.constData();
+    EXPECT_TRUE(Output.contains("[  PASSED  ]")) << Output.constData();
+    EXPECT_FALSE(Output.contains("[  FAILED  ]")) << Output.constData();
 }
