@@ -61,6 +61,22 @@ inline void ReportRatio(benchmark::State& State, const QByteArray& Bytes, void (
     State.counters["ours_per_" + ReferenceName] = OursSeconds / ReferenceSeconds;
 }
 
+// As ReportRatio for a reference that answers the seconds it measured itself
+// (a process whose start-up is not to be counted).
+inline void ReportRatioOfSeconds(benchmark::State& State, void (*Ours)(), double (*ReferenceSeconds)(),
+                                 const std::string& ReferenceName)
+{
+    double OursSeconds = 0, Reference = 0;
+    for (auto _ : State) {
+        OursSeconds += SecondsOf(Ours);
+        Reference += ReferenceSeconds();
+    }
+    const double Iterations = double(State.iterations());
+    State.counters["ours_ms"] = OursSeconds * 1000 / Iterations;
+    State.counters[ReferenceName + "_ms"] = Reference * 1000 / Iterations;
+    State.counters["ours_per_" + ReferenceName] = OursSeconds / Reference;
+}
+
 // Bytes written once to a file of its own temporary folder, which lives as
 // long as the object.
 class TBenchFile

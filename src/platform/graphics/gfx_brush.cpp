@@ -43,10 +43,8 @@ TGfxBrush TGfxBrush::EllipseGradient(const QRectF& R, const QTransform& M, const
     bool Invertible = false;
     const QTransform Back = Unit.inverted(&Invertible);
     QRadialGradient Grad(QPointF(0, 0), 1.0, Invertible ? Back.map(Centre) : QPointF(0, 0));
-    // Position 0 lies on the ellipse here, at the far end of the painter's
-    // radial gradient.
     for (size_t i = 0; i < Colors.size() && i < Positions.size(); ++i)
-        Grad.setColorAt(1.0 - qBound(0.0f, Positions[i], 1.0f), GfxColor(Colors[i]));
+        Grad.setColorAt(qBound(0.0f, Positions[i], 1.0f), GfxColor(Colors[i]));
     TGfxBrush B;
     B.FKind = TGfxBrushKind::PathGradient;
     B.FBrush = QBrush(Grad);

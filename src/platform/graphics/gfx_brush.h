@@ -33,8 +33,9 @@ public:
     // From Color1 to Color2 along AngleDeg (clockwise from the x axis), so
     // that the corners of R span the whole gradient; tiles beyond it.
     static TGfxBrush LinearGradient(const QRectF& R, quint32 Color1, quint32 Color2, float AngleDeg);
-    // Inside the ellipse inscribed in R, transformed by M, from the boundary
-    // (position 0) to Centre (position 1, given in the transformed space).
+    // Inside the ellipse inscribed in R, transformed by M, from Centre
+    // (position 0, given in the transformed space) to the boundary
+    // (position 1), as CSS and SVG radial gradients count.
     static TGfxBrush EllipseGradient(const QRectF& R, const QTransform& M, const QPointF& Centre,
                                      std::span<const quint32> Colors, std::span<const float> Positions);
     // Tiles Image from the origin of the brush space.

@@ -5,11 +5,14 @@
 // the computed style is a TSVGElementStyle. The thin container and
 // placeholder classes of the tag table live here too.
 
+#include "pressbench/canvas/brush.h"
 #include "pressbench/layout/element.h"
 #include "pressbench/layout/text_element.h"
 #include "pressbench/svg/svg_values.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 class TSVGElement;
 class TSVGElementStyle;
@@ -54,8 +57,19 @@ public:
     virtual void GetStats(TSVGStats& Stats, int Depth = 0);
 
     QString ClipPathId;
+    // The clippath element ClipPathId names, kept once found; not owned.
+    TSVGBaseElement* ClipPathElement = nullptr;
     QString MaskId;
     QString FilterId;
+    // Paint-server brushes made for fill references, keyed by (reference,
+    // opacity); the first in the single entry, more in the arrays. Kept for
+    // the element's life.
+    std::unique_ptr<THtBrush> PaintBrush;
+    QString PaintUrl;
+    float PaintOpacity = 0;
+    std::vector<QString> PaintUrls;
+    std::vector<float> PaintOpacities;
+    std::vector<std::unique_ptr<THtBrush>> PaintBrushes;
 };
 
 // Presentation attributes of every SVG element (fill, stroke, ...) become
@@ -111,6 +125,10 @@ class TSVGSymbolElement : public TSVGBaseElement
 class TSVGUseElement : public TSVGBaseElement
 {
     HT_NODE_CLASS(TSVGUseElement)
+
+public:
+    // The target whose copy the children hold; nil while they hold none.
+    TElement* InstanceOf = nullptr;
 };
 
 class TSVGTextElement : public TSVGBaseElement

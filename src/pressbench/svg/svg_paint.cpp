@@ -2,6 +2,7 @@
 
 #include "pressbench/canvas/canvas.h"
 #include "pressbench/css/background_transform_shadow.h"
+#include "pressbench/svg/svg_clip_mask.h"
 #include "pressbench/svg/svg_root.h"
 #include "pressbench/svg/svg_shapes.h"
 #include "pressbench/svg/svg_style.h"
@@ -37,6 +38,19 @@ THtMatrixData ElementMatrix(TElement& E)
 }
 
 void PaintChildren(TElement& Parent, THtCanvas& Canvas, float Opacity, int Depth);
+
+// Restores the canvas states a clip path and a mask saved, also when an
+// exception passes.
+struct TStatesToRestore
+{
+    THtCanvas& Canvas;
+    int Count = 0;
+    ~TStatesToRestore()
+    {
+        while (Count-- > 0)
+            Canvas.RestoreState();
+    }
+};
 
 void PaintShape(TSVGBaseElement& E, THtCanvas& Canvas, float Opacity)
 {
@@ -93,6 +107,12 @@ void PaintElement(TElement& E, THtCanvas& Canvas, float ParentOpacity, int Depth
         Nested->OuterRect = TRectF{0, 0, W, H};
         PaintContent(*Nested, Canvas, SvgMeasurePx(L), SvgMeasurePx(T), Opacity, Depth + 1);
     } else if (auto* Svg = dynamic_cast<TSVGBaseElement*>(&E)) {
+        // Lines take neither a clip path nor a mask, ellipses only a mask.
+        const bool Line = dynamic_cast<TSVGLineElement*>(Svg);
+        const bool Ellipse = dynamic_cast<TSVGEllipseElement*>(Svg);
+        TStatesToRestore Saved{Canvas};
+        Saved.Count += !Line && !Ellipse && ApplySvgClipPath(Svg, Canvas);
+        Saved.Count += !Line && ApplySvgMask(Svg, Canvas);
         if (!SvgHiddenByVisibility(Svg))
             PaintShape(*Svg, Canvas, Opacity);
         PaintChildren(E, Canvas, Opacity, Depth + 1);
@@ -135,7 +155,7 @@ void PaintContent(TSVGElement& Root, THtCanvas& Canvas, float CX, float CY, floa
 
 }  // namespace
 
-void SvgMatrixFromTransform(TTransform& Transform, THtMatrixData& M)
+void SvgMatrixFromTransform(TTransform& Transform, THtMatrixData& M, bool Legacy)
 {
     M.Reset();
     for (auto It = Transform.Items.rbegin(); It != Transform.Items.rend(); ++It) {
@@ -147,7 +167,7 @@ void SvgMatrixFromTransform(TTransform& Transform, THtMatrixData& M)
         case ttTranslateY: M.Translate(0, Arg(F, 0, false)); break;
         case ttRotate: {
             const float A = Arg(F, 0, true);
-            if (F.Args.size() >= 3) {
+            if (F.Args.size() >= 3 && !Legacy) {
                 const float BX = Arg(F, 1, false);
                 const float BY = Arg(F, 2, false);
                 M.Translate(-BX, -BY);
@@ -177,7 +197,8 @@ void SvgMatrixFromTransform(TTransform& Transform, THtMatrixData& M)
             THtMatrixData X;
             X.Init(Arg(F, 0, true), Arg(F, 1, true), Arg(F, 2, true), Arg(F, 3, true), Arg(F, 4, false),
                    Arg(F, 5, false));
-            X.Multiply(M);
+            if (!Legacy)
+                X.Multiply(M);
             M = X;
             break;
         }

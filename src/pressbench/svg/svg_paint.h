@@ -13,8 +13,9 @@ class TSVGElement;
 struct TTransform;
 
 // The matrix of a decoded transform list; pattern and gradient transforms
-// and element transforms share it.
-void SvgMatrixFromTransform(TTransform& Transform, THtMatrixData& M);
+// and element transforms share it. Legacy (the gradients of imported office
+// documents): rotate ignores a centre and matrix() replaces what came before.
+void SvgMatrixFromTransform(TTransform& Transform, THtMatrixData& M, bool Legacy = false);
 // The linear part collapses the element (it is not drawn).
 bool SvgMatrixCollapsed(const THtMatrixData& M);
 // Paints the content of Root, whose box is offset by (CX, CY) on the canvas.

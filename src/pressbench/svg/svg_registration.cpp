@@ -1,6 +1,7 @@
 #include "pressbench/svg/svg_registration.h"
 
 #include "pressbench/layout/element_registry.h"
+#include "pressbench/svg/svg_id_cache.h"
 #include "pressbench/svg/svg_root.h"
 #include "pressbench/svg/svg_shapes.h"
 #include "pressbench/svg/svg_style.h"
@@ -46,10 +47,13 @@ void RegisterSvgUnit()
     RegisterSvgCssProperties();
     for (const TSvgTagRow& Row : SvgTags)
         RegisterElementClass(QString::fromUtf16(Row.Tag), Row.Class());
+    InitSvgIdCaches();
 }
 
 void UnregisterSvgUnit()
 {
+    FreeSvgIdCaches();
+    SvgPatternBudgetLock.reset();
     TElementClasses& Classes = LayoutElementClasses();
     for (auto It = std::rbegin(SvgTags); It != std::rend(SvgTags); ++It)
         Classes.DeleteObject(QStringView(It->Tag));

@@ -8,6 +8,11 @@
 #include "pressbench/layout/element.h"
 #include "pressbench/svg/svg_element_base.h"
 
+#include <QHash>
+
+#include <cstdint>
+#include <memory>
+
 enum TPreserveAspectRatio : quint8
 {
     paMeet,
@@ -55,6 +60,10 @@ public:
     double VXRatio = 1;
     double VYRatio = 1;
     TPreserveAspectRatio PreserveAspect = paMeet;
+    // Id answers of references under this root, misses included; valid while
+    // the node model's id generation equals IdLookupStamp.
+    std::unique_ptr<QHash<QString, THtNode*>> IdLookupCache;
+    std::uint32_t IdLookupStamp = 0;
 
 private:
     // The cap box of (CapW, CapH) reduced by the static flow offsets.

@@ -1,5 +1,8 @@
 #include "pressbench/svg/svg_shapes.h"
 
+#include "pressbench/svg/svg_clip_mask.h"
+#include "pressbench/svg/svg_gradients.h"
+
 #include "pressbench/canvas/brush.h"
 #include "pressbench/canvas/canvas.h"
 #include "pressbench/canvas/custom_path.h"
@@ -116,11 +119,12 @@ bool HasSvgFill(TSVGBaseElement* E)
     return !S->FillUrl.isEmpty() || !SvgColorIsNone(S->Fill);
 }
 
-THtBrush* MakeSvgFillBrush(TSVGBaseElement* E, THtCanvas& Canvas, float Opacity)
+THtBrush* MakeSvgFillBrush(TSVGBaseElement* E, THtCanvas& Canvas, const TRectF& R, float Opacity)
 {
     TSVGElementStyle* S = E->SvgStyle();
-    // Paint servers join later; a reference paints nothing until then.
-    if (!S->FillUrl.isEmpty() || SvgColorIsNone(S->Fill))
+    if (!S->FillUrl.isEmpty())
+        return SvgPaintServerBrush(Canvas, E, R, S->FillOpacity());
+    if (SvgColorIsNone(S->Fill))
         return nullptr;
     const quint32 Color = ScaleAlpha(S->Fill, S->FillOpacity() * Clamp01(Opacity));
     return Color > 0xFFFFFFu ? &Canvas.GetBrush(Color) : nullptr;
@@ -189,6 +193,13 @@ void TSVGRectElement::ResolveRectRadii(const TRectF& R, float& RX, float& RY)
 void TSVGRectElement::AddToPath(THtPath& Path, int /*Depth*/)
 {
     const TRectF R = Geometry();
+    if (ClipUnitsBoundingBox) {  // raw numbers, unscaled
+        if (std::fabs(RxNumber) <= 1e-4f && std::fabs(RyNumber) <= 1e-4f)
+            Path.AddRectangle(R);
+        else
+            Path.AddRoundRect(R, RxNumber, RyNumber);
+        return;
+    }
     float RX = 0;
     float RY = 0;
     ResolveRectRadii(R, RX, RY);
@@ -202,7 +213,7 @@ void TSVGRectElement::Paint(THtCanvas& Canvas, float Opacity)
 {
     OuterRect = Geometry();
     const TRectF& R = OuterRect;
-    THtBrush* Brush = MakeSvgFillBrush(this, Canvas, Opacity);
+    THtBrush* Brush = MakeSvgFillBrush(this, Canvas, R, Opacity);
     THtPen* Pen = MakeSvgStrokePen(this, Canvas, Opacity);
     const float Half = Pen ? Pen->Width() * 0.5f : 0;
     float RX = 0;
@@ -222,6 +233,7 @@ void TSVGRectElement::Paint(THtCanvas& Canvas, float Opacity)
             Canvas.DrawRectangle(*Pen, G.Left, G.Top, G.Right - G.Left, G.Bottom - G.Top);
         }
     }
+    StrokeSvgWithGradient(Canvas, this, R, nullptr);
 }
 
 bool TSVGRectElement::ContainsPoint(float X, float Y)
@@ -298,6 +310,12 @@ void TSVGEllipseElement::AddToPath(THtPath& Path, int /*Depth*/)
 {
     if (!LaidOut)
         CalcBoxes(nullptr);
+    if (ClipUnitsBoundingBox) {
+        TSVGElementStyle* S = SvgStyle();
+        const float CX = SvgMeasurePx(S->X), CY = SvgMeasurePx(S->Y);
+        Path.AddEllipse(CX - RadiusXPx, CY - RadiusYPx, 2 * RadiusXPx, 2 * RadiusYPx);
+        return;
+    }
     const TRectF& R = OuterRect;
     if (RadiusXPx > 0 && RadiusYPx > 0)
         EllipsePath(Path, R);
@@ -310,7 +328,7 @@ void TSVGEllipseElement::Paint(THtCanvas& Canvas, float Opacity)
     const TRectF& R = OuterRect;
     const float W = R.Right - R.Left;
     const float H = R.Bottom - R.Top;
-    if (THtBrush* Brush = MakeSvgFillBrush(this, Canvas, Opacity))
+    if (THtBrush* Brush = MakeSvgFillBrush(this, Canvas, R, Opacity))
         Canvas.FillEllipse(*Brush, R.Left, R.Top, W, H);
     if (THtPen* Pen = MakeSvgStrokePen(this, Canvas, Opacity)) {
         const TSVGElementStyle* S = SvgStyle();
@@ -319,6 +337,7 @@ void TSVGEllipseElement::Paint(THtCanvas& Canvas, float Opacity)
         else
             Canvas.DrawEllipse(*Pen, R.Left, R.Top, W, H);
     }
+    StrokeSvgWithGradient(Canvas, this, R, nullptr);
 }
 
 bool TSVGEllipseElement::ContainsPoint(float X, float Y)
@@ -379,12 +398,18 @@ void TSVGLineElement::EndPoints(TPointF& P1, TPointF& P2)
 
 void TSVGLineElement::Paint(THtCanvas& Canvas, float Opacity)
 {
-    if (THtPen* Pen = MakeSvgStrokePen(this, Canvas, Opacity)) {
-        TPointF A;
-        TPointF B;
-        EndPoints(A, B);
+    TPointF A;
+    TPointF B;
+    EndPoints(A, B);
+    if (THtPen* Pen = MakeSvgStrokePen(this, Canvas, Opacity))
         Canvas.DrawLine(*Pen, A.X, A.Y, B.X, B.Y);
-    }
+    if (SvgStyle()->StrokeUrl.isEmpty())
+        return;
+    std::unique_ptr<THtPath> Segment = Canvas.ClassType()->PathClass()->Create();
+    Segment->MoveTo(A.X, A.Y);
+    Segment->LineTo(B.X, B.Y);
+    const TRectF Span{std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y)};
+    StrokeSvgWithGradient(Canvas, this, Span, Segment.get());
 }
 
 bool TSVGLineElement::ContainsPoint(float X, float Y)
@@ -453,7 +478,7 @@ void TSVGPathElement::Paint(THtCanvas& Canvas, float Opacity)
     const TSVGElementStyle* S = SvgStyle();
     const bool Crisp = S->ShapeRendering == srCrispEdges;
     Canvas.SetSmoothingMode(!Crisp);
-    THtBrush* Brush = MakeSvgFillBrush(this, Canvas, Opacity);
+    THtBrush* Brush = MakeSvgFillBrush(this, Canvas, OuterRect, Opacity);
     BasePath->SetFillModeWinding(S->FillRule != frEvenOdd);
     BasePath->SetEvenOdd(S->FillRule == frEvenOdd);
     if (Brush) {
@@ -470,6 +495,7 @@ void TSVGPathElement::Paint(THtCanvas& Canvas, float Opacity)
         if (!FillMatchesOpaqueStroke(Brush, *Pen))
             Canvas.DrawPath(*Pen, *BasePath);
     }
+    StrokeSvgWithGradient(Canvas, this, OuterRect, BasePath.get());
     if (Crisp)
         Canvas.SetSmoothingMode(true);
 }

@@ -21,7 +21,7 @@ void EllipsePath(THtPath& Path, const TRectF& R);
 
 // The brush of the element's fill colour (from the canvas), or nil; paint
 // references paint nothing yet.
-THtBrush* MakeSvgFillBrush(TSVGBaseElement* E, THtCanvas& Canvas, float Opacity);
+THtBrush* MakeSvgFillBrush(TSVGBaseElement* E, THtCanvas& Canvas, const TRectF& R, float Opacity);
 // The configured stroke pen (from the canvas), or nil.
 THtPen* MakeSvgStrokePen(TSVGBaseElement* E, THtCanvas& Canvas, float Opacity);
 void ConfigureSvgPen(const TSVGElementStyle& S, THtPen& Pen);

@@ -3,6 +3,8 @@
 #include "pressbench/css/css_parser.h"
 #include "pressbench/css/element_style.h"
 #include "pressbench/dom/node_model.h"
+#include "pressbench/svg/svg_element_base.h"
+#include "pressbench/svg/svg_id_cache.h"
 #include "pressbench/svg/svg_paint.h"
 #include "pressbench/svg/svg_root.h"
 #include "pressbench/svg/svg_values.h"
@@ -398,9 +400,26 @@ bool IsSimpleSvgShape(const TElement* Element)
     return (Points.isEmpty() || IsSvgPointsList(Points)) && !HasHugeSvgExponent(Element->GetAttribute(u"d"));
 }
 
+namespace {
+
+THtMatrixData MatrixOfTokens(TElement* Element, const TCSSTokens& Tokens, bool Legacy)
+{
+    THtMatrixData Matrix;
+    if (Tokens.isEmpty())
+        return Matrix;
+    TTransform Transform;
+    Transform.Style = Element ? Element->BaseStyle() : nullptr;
+    TCSSTokenSequence TS;
+    TS.InitStore(Tokens);
+    Transform.Decode(TS);
+    SvgMatrixFromTransform(Transform, Matrix, Legacy);
+    return Matrix;
+}
+
+}  // namespace
+
 void ParseSvgTransformText(TElement* Element, const QString& Text, THtMatrixData& Matrix)
 {
-    Matrix.Reset();
     TCSSParser Parser(NormalizeSvgTransformText(Text), true);
     TCSSTokens All;
     Parser.ReadAllTokens(All);
@@ -420,12 +439,31 @@ void ParseSvgTransformText(TElement* Element, const QString& Text, THtMatrixData
         }
         Tokens.append(T);
     }
-    if (Tokens.isEmpty())
-        return;
-    TTransform Transform;
-    Transform.Style = Element ? Element->BaseStyle() : nullptr;
-    TCSSTokenSequence TS;
-    TS.InitStore(Tokens);
-    Transform.Decode(TS);
-    SvgMatrixFromTransform(Transform, Matrix);
+    Matrix = MatrixOfTokens(Element, Tokens, false);
+}
+
+THtMatrixData ParseLegacyGradientTransform(TElement* Element, const QString& Text)
+{
+    TCSSParser Parser(Text, true);
+    TCSSTokens Tokens;
+    Parser.ReadAllTokens(Tokens);
+    return MatrixOfTokens(Element, Tokens, true);
+}
+
+TElement* FindSvgGradient(TElement* Element, const QString& Id)
+{
+    auto* Gradient = dynamic_cast<TElement*>(FindSvgElementById(Element->Root(), QString(), Id));
+    if (!Gradient || (Gradient->Tag() != u"lineargradient" && Gradient->Tag() != u"radialgradient"))
+        return nullptr;
+    for (THtNode* A = Gradient->Parent(); A; A = A->Parent()) {
+        if (A->Tag().compare(u"g", Qt::CaseInsensitive) == 0)
+            continue;
+        if (SvgStyleAttributeValue(A, QStringLiteral("display")) == u"none")
+            return nullptr;
+        auto* Styled = dynamic_cast<TElement*>(A);
+        if (!dynamic_cast<TSVGDefsElement*>(A) && Styled && Styled->BaseStyle()
+            && Styled->BaseStyle()->Display() == dsNone)
+            return nullptr;
+    }
+    return Gradient;
 }

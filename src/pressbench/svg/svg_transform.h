@@ -35,3 +35,9 @@ bool IsSquareSvgViewport(const class TElement* Element);
 // Transform text of patterns and gradients as a matrix (identity when
 // nothing is readable).
 void ParseSvgTransformText(class TElement* Element, const QString& Text, struct THtMatrixData& Matrix);
+// The gradienttransform of imported office gradients: the text as written,
+// matrix() replacing what precedes it.
+struct THtMatrixData ParseLegacyGradientTransform(class TElement* Element, const QString& Text);
+// The linearGradient or radialGradient with Id under Element's root, unless
+// an ancestor other than a g hides it.
+class TElement* FindSvgGradient(class TElement* Element, const QString& Id);

@@ -381,6 +381,13 @@ QString SvgUrlFragment(QStringView Text)
     return Id.toString();
 }
 
+bool ClipPathUsesBoundingBox(const THtNode* ClipPath)
+{
+    const QString Units = ClipPath->HasAttribute(u"clippathunits") ? ClipPath->GetAttribute(u"clippathunits")
+                                                                   : ClipPath->GetAttribute(u"clipPathUnits");
+    return Units.trimmed().compare(u"objectBoundingBox", Qt::CaseInsensitive) == 0;
+}
+
 bool SvgHiddenByVisibility(const TStyledHTMLNode* E)
 {
     for (const THtNode* N = E; N; N = N->Parent()) {

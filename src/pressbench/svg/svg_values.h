@@ -61,6 +61,8 @@ QString SvgUrlFragment(QStringView Text);
 // Hidden by its own computed visibility, or by that of the nearest
 // ancestor that declares one.
 bool SvgHiddenByVisibility(const class TStyledHTMLNode* E);
+// clipPathUnits (or clippathunits) is objectBoundingBox.
+bool ClipPathUsesBoundingBox(const class THtNode* ClipPath);
 // "collapse" reads as "hidden".
 QString SvgVisibilityValue(const QString& Text);
 

@@ -1,7 +1,9 @@
 #include "pressbench/app/startup.h"
 
 #include "pressbench/css/css_properties.h"
+#include "pressbench/dom/element_classes.h"
 #include "pressbench/layout/element_registry.h"
+#include "pressbench/svg/svg_id_cache.h"
 #include "pressbench/svg/svg_root.h"
 #include "pressbench/svg/svg_shapes.h"
 
@@ -76,8 +78,16 @@ TEST(SvgRegistry, StartupRegistersTheSvgTagsAndProperties)
     }
     EXPECT_NE(FindCSSProperty(u"break-after")->Id, cspFill) << "184 is no SVG property";
 
+    EXPECT_NE(SvgIdCacheLock, nullptr);
+    EXPECT_NE(SvgPatternBudgetLock, nullptr);
+    EXPECT_EQ(RootNodeDestroyHook, &ReleaseSvgRootCaches);
+
     FinalizePressbenchUnits();
     EXPECT_EQ(LayoutElementClasses().GetElementClass(QStringLiteral("rect")), TElement::StaticClass());
+    EXPECT_EQ(SvgIdCacheLock, nullptr);
+    EXPECT_EQ(SvgPatternBudgetLock, nullptr);
+    EXPECT_EQ(RootNodeDestroyHook, nullptr);
     InitializePressbenchUnits();
     EXPECT_EQ(LayoutElementClasses().GetElementClass(QStringLiteral("rect")), TSVGRectElement::StaticClass());
+    EXPECT_NE(SvgIdCacheLock, nullptr);
 }

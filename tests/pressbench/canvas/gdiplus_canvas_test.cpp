@@ -192,13 +192,13 @@ TEST(GdiPlusCanvas, RadialFills)
     S.Canvas.FillPath(*RadialBrush({0xFFFF0000, 0xFF0000FF}), *Path);
     S.End();
     S.SaveForReview(QStringLiteral("gp_radial_fills"));
-    // The rectangle's background is the last colour, the path's the first;
-    // position 0 lies on the ellipse, position 1 at the centre.
+    // Outside the circle both show the last colour; position 0 lies at the
+    // centre, position 1 on the circle, as in CSS and SVG.
     EXPECT_EQ(S.Pixel(2, 2), QColor(0, 0, 255));
-    EXPECT_EQ(S.Pixel(102, 2), QColor(255, 0, 0));
+    EXPECT_EQ(S.Pixel(102, 2), QColor(0, 0, 255));
     for (int Left : {0, 100}) {
-        EXPECT_GT(S.Pixel(Left + 50, 50).blue(), 230) << Left;
-        EXPECT_GT(S.Pixel(Left + 50, 13).red(), 200) << Left;
+        EXPECT_GT(S.Pixel(Left + 50, 50).red(), 230) << Left;
+        EXPECT_GT(S.Pixel(Left + 50, 13).blue(), 200) << Left;
     }
 }
 

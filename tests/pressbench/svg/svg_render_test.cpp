@@ -1,7 +1,5 @@
-#include "svg_test_support.h"
+#include "svg_raster.h"
 
-#include "platform/graphics/gfx_target.h"
-#include "pressbench/canvas/gdiplus/canvas_gp.h"
 #include "pressbench/svg/svg_paint.h"
 #include "pressbench/svg/svg_root.h"
 
@@ -15,40 +13,7 @@
 
 #include <thread>
 
-namespace {
-
-constexpr int Side = 100;
-
-// The markup's first svg element painted on a white raster canvas.
-QImage Render(const QString& SvgMarkup, int Width = Side, int Height = Side)
-{
-    auto Doc = ParseSvgDocument(QStringLiteral("<html><body>") + SvgMarkup + QStringLiteral("</body></html>"));
-    auto* Root = dynamic_cast<TSVGElement*>(Doc->FindNode(u"svg"));
-    QImage Image(Width, Height, QImage::Format_ARGB32_Premultiplied);
-    Image.fill(Qt::white);
-    if (!Root)
-        return Image;
-    float W = 0;
-    float H = 0;
-    bool Keep = true;
-    Root->GetNaturalSize(W, H, Keep);
-    Root->OuterRect = TRectF{0, 0, W, H};
-    TGfxDeviceTarget Target(Image);
-    THtCanvasGP Canvas;
-    THtCanvasScene Scene;
-    Scene.Init(TRect{0, 0, Width, Height}, &Target);
-    Canvas.BeginScene(Scene);
-    PaintSvgRoot(*Root, Canvas, 0, 0);
-    Canvas.EndScene();
-    return Image;
-}
-
-QString Doc100(const QString& Body)
-{
-    return QStringLiteral("<svg width='100' height='100' viewBox='0 0 100 100'>") + Body + QStringLiteral("</svg>");
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(SvgRender, CollapsedTransformHidesAGroupAndItsChildren)
 {
@@ -171,6 +136,16 @@ TEST(SvgRender, MatchesTheReferenceRenderer)
             "/></g><g transform='scale(0.5)'><rect width='40' height='40' fill='black' /></g>"),
         QStringLiteral("<line x1='5' y1='50' x2='95' y2='50' stroke='black' stroke-width='4' "
                        "stroke-dasharray='10 5' />"),
+        QStringLiteral("<defs><linearGradient id='a' x1='0' y1='0' x2='1' y2='1'><stop offset='0' stop-color='red' />"
+                       "<stop offset='0.6' stop-color='yellow' /><stop offset='1' stop-color='blue' />"
+                       "</linearGradient></defs><rect x='10' y='10' width='80' height='50' fill='url(#a)' />"),
+        QStringLiteral("<defs><radialGradient id='r' cx='0.4' cy='0.5' r='0.5'><stop offset='0' stop-color='white' />"
+                       "<stop offset='1' stop-color='green' /></radialGradient></defs>"
+                       "<circle cx='35' cy='35' r='30' fill='url(#r)' />"),
+        QStringLiteral("<defs><linearGradient id='t' gradientUnits='userSpaceOnUse' x1='0' x2='100' "
+                       "gradientTransform='rotate(90 50 50)'><stop offset='0' stop-color='black' />"
+                       "<stop offset='1' stop-color='orange' /></linearGradient></defs>"
+                       "<rect x='70' y='5' width='25' height='90' fill='url(#t)' />"),
     };
     QTemporaryDir Dir;
     ASSERT_TRUE(Dir.isValid());

@@ -83,6 +83,7 @@ public:
     void DrawLine(THtPen& P, float X1, float Y1, float X2, float Y2) override { Log(u"DrawLine", P, {X1, Y1, X2, Y2}); }
     void FillPath(THtBrush& B, THtPath& Path) override { Log(u"FillPath", B, {}, Path.AsString()); }
     void DrawPath(THtPen& P, THtPath& Path) override { Log(u"DrawPath", P, {}, Path.AsString()); }
+    void StrokePath(THtPen& P, THtBrush&, THtPath& Path) override { Log(u"StrokePath", P, {}, Path.AsString()); }
 
     std::vector<TSvgCall> Calls;
     std::vector<QString> Paths;

@@ -14,7 +14,7 @@ void THtCanvasGP::FillRadialPath(THtBrushGP& Brush, const QPainterPath& Path)
 {
     if (Brush.GradientColors.empty())
         return;
-    G->FillPath(TGfxBrush::Solid(Brush.GradientColors.front()), Path);
+    G->FillPath(TGfxBrush::Solid(Brush.GradientColors.back()), Path);
     const QRectF Ellipse(Brush.CX - Brush.Radius, Brush.CY - Brush.Radius, 2 * Brush.Radius, 2 * Brush.Radius);
     const QTransform M = Brush.Matrix().Flags == mfIdentity ? QTransform() : ToQTransform(Brush.Matrix());
     Brush.BuildRadial(Ellipse, M, M.map(QPointF(Brush.FX, Brush.FY)));
