@@ -6,6 +6,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -26,6 +27,31 @@ qint32 MulDiv(qint64 A, qint64 B, qint64 C)
 quint32 Read32(const QByteArray& Data, qsizetype At)
 {
     return qFromLittleEndian<quint32>(Data.constData() + At);
+}
+
+// Record types libuemf's checker knows. For the others it only prints a
+// warning on stderr; no player draws them, so they are kept unchecked.
+bool UemfChecks(quint32 Type)
+{
+    static constexpr quint32 Unchecked[] = {U_EMR_UNDEF69,
+                                            U_EMR_POLYTEXTOUTA,
+                                            U_EMR_POLYTEXTOUTW,
+                                            U_EMR_GLSRECORD,
+                                            U_EMR_GLSBOUNDEDRECORD,
+                                            U_EMR_DRAWESCAPE,
+                                            U_EMR_EXTESCAPE,
+                                            U_EMR_UNDEF107,
+                                            U_EMR_FORCEUFIMAPPING,
+                                            U_EMR_NAMEDESCAPE,
+                                            U_EMR_COLORCORRECTPALETTE,
+                                            U_EMR_SETICMPROFILEA,
+                                            U_EMR_SETICMPROFILEW,
+                                            U_EMR_UNDEF117,
+                                            U_EMR_SETLINKEDUFIS,
+                                            U_EMR_SETTEXTJUSTIFICATION,
+                                            U_EMR_COLORMATCHTOTARGETW};
+    return Type >= U_EMR_MIN && Type <= U_EMR_MAX
+           && std::find(std::begin(Unchecked), std::end(Unchecked), Type) == std::end(Unchecked);
 }
 
 }  // namespace
@@ -53,7 +79,7 @@ TMetafile TMetafile::ReadEmf(const QByteArray& Data)
             break;
         TMetafileRecord R{Type, Data.mid(At, Size)};
         // The copy is aligned and exactly the record, as the checker expects.
-        if (!U_emf_record_safe(R.Bytes.constData()))
+        if (UemfChecks(Type) && !U_emf_record_safe(R.Bytes.constData()))
             break;
         if (M.FRecords.empty() && (Type != U_EMR_HEADER || Size < U_SIZE_EMRHEADER_MIN))
             break;

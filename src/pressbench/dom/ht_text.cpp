@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -406,7 +407,11 @@ int HexStrToInt(QStringView S)
 
 int RoundHalfAway(double Value)
 {
-    return int(std::round(Value));
+    // Values come from documents: NaN gives 0, the rest saturates.
+    if (std::isnan(Value))
+        return 0;
+    return int(std::clamp(std::round(Value), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
 }
 
 bool IntInRange(int Value, int Min, int Max)

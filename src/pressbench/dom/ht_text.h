@@ -161,6 +161,7 @@ QString FloatToStrDec(int Decimals, double Value);
 // Pattern formatting ("0.##", "#,##0.00", "0.0E+00", sections split by ";")
 // with "." as decimal and a blank as thousands separator.
 QString FormatFloatDot(const QString& Format, double Value);
+// Saturates at the ends of the int range; NaN gives 0.
 int RoundHalfAway(double Value);
 bool IntInRange(int Value, int Min, int Max);
 bool FloatInRange(float Value, float Min, float Max);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -1287,8 +1288,13 @@ void TPdfEnum::Play(const TMetafile& MF)
     Canvas.FDevScaleY = Canvas.Factor() * (Options.ScaleY != 0 ? Options.ScaleY : Options.ScaleX);
     Canvas.FWorldFactorX = Canvas.FWorldFactorY = 1;
     Canvas.FWorldOffsetX = Canvas.FWorldOffsetY = 0;
+    // Frames of any size: the span is taken in 64 bits and kept within int.
     const QRect Bounds = MF.Bounds();
-    States[0].WinExt = States[0].ViewExt = QSize(std::max(1, Bounds.width()), std::max(1, Bounds.height()));
+    const auto Span = [](int Low, int High) {
+        return int(std::clamp<qint64>(qint64(High) - Low + 1, 1, std::numeric_limits<int>::max()));
+    };
+    States[0].WinExt = States[0].ViewExt =
+        QSize(Span(Bounds.left(), Bounds.right()), Span(Bounds.top(), Bounds.bottom()));
     TPdfFontFallback& Census = Doc.Fallback();
     const bool Muted = !Census.CensusOpen();
     if (!Muted) {

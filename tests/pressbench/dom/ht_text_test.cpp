@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,9 @@ TEST(HtTextRoutines, RoundingAndRanges)
     EXPECT_EQ(RoundHalfAway(2.5), 3);
     EXPECT_EQ(RoundHalfAway(-2.5), -3);
     EXPECT_EQ(RoundHalfAway(1.4), 1);
+    EXPECT_EQ(RoundHalfAway(1e30), std::numeric_limits<int>::max());
+    EXPECT_EQ(RoundHalfAway(-1e30), std::numeric_limits<int>::min());
+    EXPECT_EQ(RoundHalfAway(std::nan("")), 0);
     EXPECT_TRUE(IntInRange(5, 5, 6));
     EXPECT_FALSE(IntInRange(7, 5, 6));
     EXPECT_TRUE(FloatInRange(0.5f, 0, 1));
