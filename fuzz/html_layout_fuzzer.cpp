@@ -5,9 +5,12 @@
 // document on small pages, with the paged box state, the page marks and
 // the footnote trials of multi-column blocks. Huge or negative lengths
 // (width: 1e30px, margin-left: -1e30px) must lay out without overflow.
+// Every layout, screen and paged, is painted layer by layer onto a
+// recording canvas, whose saved states must all come back.
 
 #include "fuzz_support.h"
 
+#include "pressbench/canvas/meta_canvas.h"
 #include "pressbench/css/css_startup.h"
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/layout/document.h"
@@ -15,7 +18,9 @@
 #include "pressbench/layout/element_registry.h"
 #include "pressbench/layout/element_walk.h"
 #include "pressbench/layout/paged_boxes.h"
+#include "pressbench/layout/paint/paint_entry.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -43,6 +48,13 @@ void LayOutElements(THtDocument& Doc)
     Doc.ReplaceOutOfFlow();
 }
 
+void PaintLayers(THtDocument& Doc)
+{
+    DrawZLayers(Doc, Doc.FLayoutFlow.get());
+    if (Doc.Surface->StateDepth() != 0)
+        std::abort();
+}
+
 void LayOutPages(THtDocument& Doc)
 {
     Doc.Paged = true;
@@ -63,6 +75,7 @@ void LayOutPages(THtDocument& Doc)
             return true;
         });
         Doc.PagerStateMark();
+        PaintLayers(Doc);
     }
     Doc.CalcSizeForPrint();
 }
@@ -89,6 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         Doc->Parse(Input);
         Doc->CalcSize(800, 600);
         LayOutElements(*Doc);
+        Doc->Surface = std::make_unique<THtMetaCanvas>();
+        PaintLayers(*Doc);
         LayOutPages(*Doc);
     } catch (const Exception&) {
     }

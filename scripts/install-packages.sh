@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build and the tests need; skips what is there.
+# With --bench it adds the reference programs only the benchmarks run.
 set -euo pipefail
 
 PACKAGES=(
@@ -32,6 +33,9 @@ PACKAGES=(
   python3-olefile python3-msoffcrypto-tool
   nodejs
 )
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES+=(chromium)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

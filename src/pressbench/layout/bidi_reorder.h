@@ -23,6 +23,17 @@ bool HasSameDirScopeRun(const TElement* Owner, THtLineBlock* FirstBox, THtLineBl
 // decoration stays at the start (its old class is kept in IsoWas).
 void FixLeadingEdgeClasses(THtLineBlock* FirstBox, THtLineBlock* LastBox, const TElement* Owner, bool LineRTL);
 
+// The widths of inline start and end marks follow the visual place of
+// their element's content: the left decoration goes to whichever mark sits
+// at the content's visual left, the right one to the mark at its right.
+void RedistributeEdgeWidths(THtLineBlock* FirstBox, THtLineBlock* LastBox, bool LineRTL);
+
+// An ltr line whose rtl-dir element starts or ends in neutral text on it
+// (and holds no digits or blocks of their own scope) must be resolved
+// again with the element as an isolate.
+bool LtrLineHasRtlScope(const TElement* Owner, THtLineBlock* FirstBox, THtLineBlock* LastBox);
+
 // Reorders the in-flow blocks of a line by their levels and writes their
-// new Left and NestLvl (level + 1); True when a block moved.
-bool ReorderBidiScopes(const TElement* Owner, THtLineBlock* FirstBox, THtLineBlock* LastBox, bool LineRTL);
+// new Left and NestLvl (level + 1); True when a block moved. Avail is the
+// width the line may fill.
+bool ReorderBidiScopes(const TElement* Owner, THtLineBlock* FirstBox, THtLineBlock* LastBox, float Avail, bool LineRTL);

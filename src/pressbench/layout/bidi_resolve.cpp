@@ -3,12 +3,14 @@
 #include "pressbench/canvas/line_break_rules.h"
 #include "pressbench/css/element_style.h"
 #include "pressbench/layout/bidi_class_tables.h"
+#include "pressbench/layout/bidi_line_scopes.h"
 #include "pressbench/layout/bidi_scope.h"
 #include "pressbench/layout/element.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/line_block.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -412,9 +414,10 @@ constexpr int ContextWalkLong = 2048;
 
 // The strong class of the text before (or after) a line, from its nearest
 // text outside opposite-dir elements; Base when none. After the line a
-// number answers LastStrong.
+// number answers LastStrong. With scope tests, text in a markup embedding
+// answers its direction and text in an isolate is passed over.
 THtTextRunBidi ContextClass(THtLineBlock* From, bool Forward, THtTextRunBidi Base, const TElement* Owner,
-                            THtTextRunBidi LastStrong)
+                            THtTextRunBidi LastStrong, bool ScopeTests)
 {
     int Limit = Forward ? ContextWalkShort : ContextWalkLong;
     int Walked = 0;
@@ -423,6 +426,15 @@ THtTextRunBidi ContextClass(THtLineBlock* From, bool Forward, THtTextRunBidi Bas
             break;
         if (Forward && IsPlainBidiObject(B))
             Limit = ContextWalkLong;
+        if (ScopeTests && (B->IsText() || IsAtomicInlineObject(B))) {
+            const TElement* Element = nullptr;
+            THtTextRunBidi Dir = bdNeutral;
+            const THtBidiScopeKind Kind = MarkupScopeOf(B, Owner, Element, Dir);
+            if (Kind == bskEmbed || Kind == bskOverride)
+                return Dir;
+            if (Kind == bskIsolate)
+                continue;
+        }
         if ((!Forward && B->Flags.Has(trfHidden)) || !B->IsText() || OppositeDirElement(B, Base, Owner))
             continue;
         if (IsStrong(B->Bidi))
@@ -439,33 +451,349 @@ THtTextRunBidi ContextClass(THtLineBlock* From, bool Forward, THtTextRunBidi Bas
     return Base;
 }
 
+// Character budgets of the last-strong scans: one block, and the blocks
+// around a line together.
+constexpr int BlockScanBudget = 4096;
+constexpr int NeighbourScanBudget = 8192;
+
+// Walking up from the block's element to Owner: an element whose dir
+// attribute is "ltr" or "rtl" (only Named when given).
+bool InDirElement(const THtLineBlock* B, const TElement* Owner, QStringView Named = {})
+{
+    int Depth = 0;
+    for (const THtNode* N = B->E; N && N != Owner && ++Depth < LineBlockWalkLimit; N = N->Parent()) {
+        const TElement* A = AsElement(N);
+        if (!A || A->Flags.Has(efText))
+            continue;
+        const QString Dir = A->GetAttribute(u"dir").trimmed().toLower();
+        if (Named.isEmpty() ? Dir == u"ltr" || Dir == u"rtl" : Dir == Named)
+            return true;
+    }
+    return false;
+}
+
+// A block whose class its own text cannot settle.
+bool IsUndecidable(THtLineBlock* B)
+{
+    int Budget = BlockScanBudget;
+    LastStrongClass(B, Budget, false);
+    return Budget < 0 || HasBracket(B) || ObjectBidiScope(B);
+}
+
+// The strong class of the text before a line (at most 256 blocks, 8192
+// characters, only inside Within when given); bdNeutral when undecided or
+// none. A bracket leaves it undecided until a number was seen.
+THtTextRunBidi StrongClassBefore(THtLineBlock* FirstBox, const TElement* Within, bool ArabicAsNeutral)
+{
+    int Budget = NeighbourScanBudget;
+    bool Number = false;
+    int Walked = 0;
+    for (THtLineBlock* B = FirstBox->PreviousBlock(); B && Walked++ < ContextWalkShort; B = B->PreviousBlock()) {
+        if (IsLineStop(B) && !IsPlainBidiObject(B))
+            break;
+        if (!B->IsText() || B->Flags.Has(trfHidden))
+            continue;
+        if (Within && !(B->E && B->E->HasAsParent(Within)))
+            break;
+        if (!Number && HasBracket(B))
+            return bdNeutral;
+        const THtTextRunBidi C = LastStrongClass(B, Budget, ArabicAsNeutral);
+        if (Budget < 0)
+            return bdNeutral;
+        if (IsStrong(C))
+            return C;
+        Number = Number || C == bdWeakLRT;
+    }
+    return bdNeutral;
+}
+
+// The first strong class after a line over text outside dir elements (at
+// most 256 blocks, 8192 characters): bdNeutral when undecided or scoped,
+// Fallback for a number, Base when none.
+THtTextRunBidi StrongClassAfter(THtLineBlock* LastBox, const TElement* Owner, THtTextRunBidi Base,
+                                THtTextRunBidi Fallback)
+{
+    int Budget = NeighbourScanBudget;
+    int Walked = 0;
+    for (THtLineBlock* B = LastBox->NextBlock(); B && Walked++ < ContextWalkShort; B = B->NextBlock()) {
+        if (!B->IsText() || B->Flags.Has(trfHidden) || InDirElement(B, Owner))
+            continue;
+        if (BracketBeforeStrong(B))
+            return bdNeutral;
+        const THtTextRunBidi C = LastStrongClass(B, Budget, false);
+        if (Budget < 0)
+            return bdNeutral;
+        if (IsStrong(C))
+            return ObjectBidiScope(B) ? bdNeutral : C;
+        if (C == bdWeakLRT)
+            return Fallback;
+    }
+    return Base;
+}
+
+// The innermost element whose dir names Base and that holds the first
+// visible text block of Seq and a later block of it.
+const TElement* LimitingDirElement(const std::vector<THtLineBlock*>& Seq, THtTextRunBidi Base, const TElement* Owner)
+{
+    const auto First = std::find_if(Seq.begin(), Seq.end(), [](const THtLineBlock* B) {
+        return B->IsText() && !B->Flags.Has(trfHidden) && !B->Flags.Has(trfBlank) && B->E;
+    });
+    if (First == Seq.end())
+        return nullptr;
+    // Blocks come in document order, so the block right after the first
+    // shares the innermost ancestors any later block shares with it.
+    const auto Later = std::find_if(std::next(First), Seq.end(), [](const THtLineBlock* B) { return B->E; });
+    if (Later == Seq.end())
+        return nullptr;
+    std::unordered_set<const THtNode*> LaterAncestors;
+    int Depth = 0;
+    for (const THtNode* N = (*Later)->E; N && N != Owner && ++Depth < LineBlockWalkLimit; N = N->Parent())
+        LaterAncestors.insert(N);
+    const QLatin1String Named(Base == bdRTL ? "rtl" : "ltr");
+    Depth = 0;
+    for (const THtNode* N = (*First)->E->Parent(); N && N != Owner && ++Depth < LineBlockWalkLimit; N = N->Parent()) {
+        const TElement* A = AsElement(N);
+        if (A && LaterAncestors.count(N) && A->GetAttribute(u"dir").trimmed().toLower() == Named)
+            return A;
+    }
+    return nullptr;
+}
+
 // What one sequence sees of its line.
 struct TSequenceContext
 {
     THtTextRunBidi Base = bdLTR;       // the sequence's class
     THtTextRunBidi Paragraph = bdLTR;  // the owner's class
     bool Main = false;
-    bool StartsLine = false;      // the sequence holds the line's first block
-    bool BeforeFromLine = false;  // leading neutrals may follow the line before
+    bool StartsLine = false;       // the sequence holds the line's first block
+    bool BeforeFromLine = false;   // leading neutrals may follow the line before
+    bool IsolateOverride = false;  // the sequence's element overrides in isolation
     THtLineBlock* FirstBox = nullptr;
     THtLineBlock* LastBox = nullptr;
     const TElement* Owner = nullptr;
 };
 
-// The classes of one sequence of blocks (logical order) resolved around
-// its base class.
-void ResolveSequence(const std::vector<THtLineBlock*>& Seq, const TSequenceContext& X)
+// The blocks of one sequence and what surrounds them (Scopes are null when
+// the line needs no scope analysis).
+struct TSequence
+{
+    std::vector<THtLineBlock*> Blocks;
+    std::vector<THtBlockScope*> Scopes;
+};
+
+// A European number leading the line continues the strong text of the
+// line before when nothing on the line decides otherwise: the class it
+// then takes, else bdNeutral.
+THtTextRunBidi LeadingNumberContext(const std::vector<THtLineBlock*>& Seq, const TSequenceContext& X, bool ObjectStart,
+                                    bool Scoped)
 {
     const THtTextRunBidi Base = X.Base;
+    size_t n = 0;
+    while (n < Seq.size()
+           && ((ObjectStart && IsPlainBidiObject(Seq[n]))
+               || (Seq[n]->Bidi == bdNeutral && MarkClass(Seq[n]) == bdNeutral)))
+        ++n;
+    if (n == Seq.size() || Seq[n]->Bidi != bdWeakLRT)
+        return bdNeutral;
+    THtLineBlock* N = Seq[n];
+    int Budget = BlockScanBudget;
+    if (LastStrongClass(N, Budget, false) != bdWeakLRT || !IsEuropeanNumberBlock(N) || ObjectBidiScope(N)
+        || HasBracket(N) || InDirElement(N, X.Owner))
+        return bdNeutral;
+    for (size_t k = 0; k < n; ++k)
+        if (IsUndecidable(Seq[k]) || Seq[k]->Flags.Has(trfTab))
+            return bdNeutral;
+    bool StrongFollows = false, Words = false;
+    for (size_t k = n + 1; k < Seq.size() && !StrongFollows; ++k) {
+        THtLineBlock* T = Seq[k];
+        const bool Object = IsPlainBidiObject(T);
+        if (T->IsText() && !Object && InDirElement(T, X.Owner))
+            return bdNeutral;
+        int Scan = BlockScanBudget;
+        const THtTextRunBidi Last = T->IsText() ? LastStrongClass(T, Scan, false) : bdNeutral;
+        if (IsStrong(T->Bidi) || IsStrong(MarkClass(T)) || Object) {
+            if (ObjectBidiScope(T) || (T->IsText() && !IsStrong(Last)))
+                return bdNeutral;
+            StrongFollows = true;
+        } else if (T->Flags.Has(trfTab))
+            return bdNeutral;
+        else if (T->Bidi == bdWeakLRT) {
+            if (HasBracket(T) || ObjectBidiScope(T) || Scan < 0 || IsStrong(Last))
+                return bdNeutral;
+        } else if (IsUndecidable(T))
+            return bdNeutral;
+        else if (T->IsText() && !T->Flags.Has(trfHidden) && !T->Flags.Has(trfBlank) && !T->Flags.Has(trfSpace)
+                 && !IsTerminatorBlock(T))
+            Words = true;
+    }
+    // The line's first text inside an element of the paragraph's own dir.
+    int Walked = 0;
+    for (THtLineBlock* T = X.FirstBox; T && Walked++ < ContextWalkShort; T = T->NextBlock())
+        if (T->IsText()) {
+            if (InDirElement(T, X.Owner, Base == bdRTL ? u"rtl" : u"ltr"))
+                return bdNeutral;
+            break;
+        }
+    THtTextRunBidi K = StrongClassBefore(X.FirstBox, nullptr, true);
+    if (IsStrong(K) && K != Base && !StrongFollows && Words) {
+        const THtTextRunBidi After = ContextClass(X.LastBox->NextBlock(), true, Base, X.Owner, K, Scoped);
+        if (StrongClassAfter(X.LastBox, X.Owner, Base, K) != After)
+            K = bdNeutral;
+    }
+    return K;
+}
+
+// The neighbours of the neutral run Seq[0..End) that leads a line: the
+// strong text before the line, unless the run cannot be decided or an
+// element of the paragraph's dir bounds the line; against the paragraph
+// class it needs the same class after the run.
+void LeadingRunContext(const std::vector<THtLineBlock*>& Seq, const std::vector<THtBracketSlot>& Slots, size_t End,
+                       const TSequenceContext& X, THtTextRunBidi& Before, THtTextRunBidi& After)
+{
+    const THtTextRunBidi Base = X.Base;
+    Before = Base;
+    if (std::any_of(Seq.begin(), Seq.begin() + std::ptrdiff_t(End), IsUndecidable))
+        return;
+    const TElement* Limit = LimitingDirElement(Seq, Base, X.Owner);
+    const THtTextRunBidi C = StrongClassBefore(X.FirstBox, Limit, false);
+    if (!IsStrong(C))
+        return;
+    Before = C;
+    if (C == Base || Limit)
+        return;
+    for (size_t k = End; k < Seq.size(); ++k) {
+        THtLineBlock* T = Seq[k];
+        int Budget = BlockScanBudget;
+        const THtTextRunBidi Last = LastStrongClass(T, Budget, false);
+        if (Budget < 0 || BracketBeforeStrong(T) || (IsStrong(Last) && ObjectBidiScope(T))) {
+            Before = After = Base;
+            return;
+        }
+        if (T->Bidi == bdWeakLRT || IsStrong(Last)) {
+            After = T->Bidi == bdWeakLRT ? Slots[k].Bidi : Last;
+            return;
+        }
+    }
+    const THtTextRunBidi Next = StrongClassAfter(X.LastBox, X.Owner, Base, C);
+    if (Next == bdNeutral)
+        Before = After = Base;
+    else
+        After = Next;
+}
+
+// Object neutrals inside isolates follow their neighbours in the isolate,
+// then neutral runs of the isolate-pass classes that hold object neutrals
+// follow theirs; an isolate-override sends its objects its way.
+void ResolveIsolates(const TSequence& S, std::vector<THtBracketSlot>& Slots, const std::vector<bool>& Forced,
+                     THtTextRunBidi Base, THtTextRunBidi Before, THtTextRunBidi After)
+{
+    const size_t N = S.Blocks.size();
+    const auto Object = [&](size_t k) { return IsPlainBidiObject(S.Blocks[k]); };
+    for (size_t i = 0; i < N;) {
+        const int Number = S.Scopes[i]->IsoNumber;
+        size_t End = i + 1;
+        while (Number && End < N && S.Scopes[End]->IsoNumber == Number)
+            ++End;
+        const THtBlockScope& Iso = *S.Scopes[i];
+        if (Number && !Iso.IsoOverride) {
+            THtTextRunBidi D = Iso.IsoDir;
+            for (size_t k = i; D == bdNeutral && k < End; ++k)
+                if (IsStrong(Slots[k].Bidi) && !IsAtomicInlineObject(S.Blocks[k]) && !IsArabicNumberBlock(S.Blocks[k]))
+                    D = Slots[k].Bidi;
+            if (D == bdNeutral)
+                D = bdLTR;
+            // The nearest classes on either side, from the classes before
+            // this isolate's objects take theirs.
+            std::vector<THtTextRunBidi> Prev(End - i, bdNeutral), Next(End - i, bdNeutral);
+            for (size_t k = i + 1; k < End; ++k)
+                Prev[k - i] = Slots[k - 1].Bidi != bdNeutral ? Slots[k - 1].Bidi : Prev[k - i - 1];
+            for (size_t k = End - 1; k > i; --k)
+                Next[k - i - 1] = Slots[k].Bidi != bdNeutral ? Slots[k].Bidi : Next[k - i];
+            for (size_t k = i; k < End; ++k) {
+                if (!Object(k) || Slots[k].Bidi != bdNeutral)
+                    continue;
+                const THtTextRunBidi Before = Prev[k - i], After = Next[k - i];
+                const THtTextRunBidi P = Before == bdNeutral ? D : Before, Q = After == bdNeutral ? D : After;
+                const THtTextRunBidi Take = P == Q ? P : D;
+                if (Before == Take || After == Take)
+                    Slots[k].Bidi = Take;
+            }
+        } else if (Number) {
+            bool Text = false;
+            for (size_t k = i; k < End; ++k)
+                Text = Text || (!IsAtomicInlineObject(S.Blocks[k]) && S.Blocks[k]->Bidi != bdNeutral);
+            const THtTextRunBidi D = Iso.IsoDir == bdNeutral ? bdLTR : Iso.IsoDir;
+            for (size_t k = i; Text && k < End; ++k)
+                if (Object(k))
+                    Slots[k].Bidi = D;
+        }
+        i = End;
+    }
+    for (size_t i = 0; i < N;) {
+        if (S.Scopes[i]->IsoClass != bdNeutral) {
+            ++i;
+            continue;
+        }
+        size_t End = i;
+        bool Holds = i > 0 && Forced[i - 1];
+        for (; End < N && S.Scopes[End]->IsoClass == bdNeutral; ++End)
+            Holds = Holds || Object(End);
+        Holds = Holds || (End < N && Forced[End]);
+        const THtTextRunBidi P = i > 0 ? S.Scopes[i - 1]->IsoClass : Before;
+        const THtTextRunBidi Q = End < N ? S.Scopes[End]->IsoClass : After;
+        const THtTextRunBidi Take = P == Q && IsStrong(P) ? P : Base;
+        for (size_t k = i; Holds && k < End; ++k)
+            if (Slots[k].Bidi == bdNeutral && (!S.Scopes[k]->Isolated || Object(k)))
+                Slots[k].Bidi = Take;
+        i = End;
+    }
+}
+
+// The classes of one sequence of blocks (logical order) resolved around
+// its base class.
+void ResolveSequence(const TSequence& S, const TSequenceContext& X)
+{
+    const std::vector<THtLineBlock*>& Seq = S.Blocks;
+    const bool Scoped = !S.Scopes.empty();
+    const THtTextRunBidi Base = X.Base;
+    const bool LeadsLine = X.Main && X.StartsLine;
+
+    // An object at the line's start (behind neutrals) reads in the context
+    // of the line before.
+    bool ObjectStart = false;
+    THtTextRunBidi Ctx = Base;
+    for (size_t i = 0; LeadsLine && i < Seq.size(); ++i) {
+        if (IsPlainBidiObject(Seq[i])) {
+            ObjectStart = true;
+            Ctx = ContextClass(X.FirstBox->PreviousBlock(), false, Base, X.Owner, Base, Scoped);
+            break;
+        }
+        if (Seq[i]->Bidi != bdNeutral || MarkClass(Seq[i]) != bdNeutral)
+            break;
+    }
+    const bool HoldsObjects = std::any_of(Seq.begin(), Seq.end(), IsPlainBidiObject);
+
     std::vector<THtBracketSlot> Slots(Seq.size());
-    THtTextRunBidi LastStrong = Base;
+    std::vector<bool> Forced(Seq.size());
+    THtTextRunBidi LastStrong = Ctx;
+    bool NumberFollowsContext = false;
+    if (LeadsLine && X.BeforeFromLine)
+        if (const THtTextRunBidi K = LeadingNumberContext(Seq, X, ObjectStart, Scoped); K != bdNeutral) {
+            LastStrong = K;
+            NumberFollowsContext = K != Base;
+        }
     for (size_t i = 0; i < Seq.size(); ++i) {
         THtLineBlock* B = Seq[i];
         THtTextRunBidi C = B->Bidi;
         if (IsStrong(C)) {
-            if (IsPlainBidiObject(B))
-                C = bdNeutral;
-            else
+            if (IsPlainBidiObject(B)) {
+                C = X.IsolateOverride ? Base : bdNeutral;
+                if (Scoped && S.Scopes[i]->Inner.Kind == bskOverride) {
+                    C = S.Scopes[i]->Inner.Dir;
+                    Forced[i] = true;
+                }
+            } else if (!(Scoped && X.Main && Base == bdLTR && HoldsObjects && C == bdRTL && IsArabicNumberBlock(B)
+                         && !S.Scopes[i]->Embedded))
                 LastStrong = C;
         } else if (C == bdWeakLRT)
             C = LastStrong;
@@ -476,6 +804,20 @@ void ResolveSequence(const std::vector<THtLineBlock*>& Seq, const TSequenceConte
         }
         Slots[i].Bidi = C;
         Slots[i].IsBracket = C == bdNeutral && BracketBlock(B, Slots[i].Opening, Slots[i].Opens);
+    }
+    // Terminators after a leading number go with it.
+    THtTextRunBidi Passed = bdNeutral;
+    for (size_t i = 0; NumberFollowsContext && i < Seq.size(); ++i) {
+        if (Seq[i]->Bidi == bdWeakLRT)
+            Passed = Slots[i].Bidi;
+        else if (Slots[i].Bidi != bdNeutral)
+            break;
+        else if (ObjectStart && IsPlainBidiObject(Seq[i]))
+            Passed = bdNeutral;
+        else if (Passed != bdNeutral && MarkClass(Seq[i]) == bdNeutral && IsTerminatorBlock(Seq[i]))
+            Slots[i].Bidi = Passed;
+        else
+            Passed = bdNeutral;
     }
     ResolveBracketPairs(Slots, Base);
     // Tabs of an ltr paragraph: the objects in neutral runs holding a tab
@@ -493,6 +835,25 @@ void ResolveSequence(const std::vector<THtLineBlock*>& Seq, const TSequenceConte
                     Slots[k].Bidi = bdLTR;
             i = End == i ? i + 1 : End;
         }
+
+    const auto Before = [&] {
+        return LeadsLine ? ContextClass(X.FirstBox->PreviousBlock(), false, Base, X.Owner, LastStrong, Scoped) : Base;
+    };
+    const auto After = [&] {
+        return X.Main ? ContextClass(X.LastBox->NextBlock(), true, Base, X.Owner, LastStrong, Scoped) : Base;
+    };
+    if (Scoped && X.Main) {
+        for (size_t i = 0; i < Seq.size(); ++i) {
+            THtBlockScope& Sc = *S.Scopes[i];
+            const bool ScopeDir = Sc.Markup == bskEmbed || Sc.Markup == bskOverride
+                                  || (Sc.Markup == bskNone && Sc.Outer.Kind != bskNone && !Sc.Isolated);
+            Sc.IsoClass = Sc.Isolated ? bdNeutral
+                          : ScopeDir  ? (Sc.Markup != bskNone ? Sc.MarkupDir : Sc.Outer.Dir)
+                                      : Slots[i].Bidi;
+        }
+        ResolveIsolates(S, Slots, Forced, Base, ObjectStart ? Ctx : Before(), After());
+    }
+
     // Neutral runs take the class around them when both sides agree.
     for (size_t i = 0; i < Seq.size();) {
         if (Slots[i].Bidi != bdNeutral) {
@@ -500,15 +861,16 @@ void ResolveSequence(const std::vector<THtLineBlock*>& Seq, const TSequenceConte
             continue;
         }
         size_t End = i;
-        while (End < Seq.size() && Slots[End].Bidi == bdNeutral)
-            ++End;
-        THtTextRunBidi Before = i > 0 ? Slots[i - 1].Bidi : Base;
-        if (i == 0 && X.Main && X.StartsLine && X.BeforeFromLine)
-            Before = ContextClass(X.FirstBox->PreviousBlock(), false, Base, X.Owner, LastStrong);
-        THtTextRunBidi After = End < Seq.size() ? Slots[End].Bidi : Base;
-        if (End == Seq.size() && X.Main)
-            After = ContextClass(X.LastBox->NextBlock(), true, Base, X.Owner, LastStrong);
-        const THtTextRunBidi Take = Before == After && IsStrong(Before) ? Before : Base;
+        bool Objects = false;
+        for (; End < Seq.size() && Slots[End].Bidi == bdNeutral; ++End)
+            Objects = Objects || IsPlainBidiObject(Seq[End]);
+        THtTextRunBidi P = i > 0 ? Slots[i - 1].Bidi : Base;
+        THtTextRunBidi Q = End < Seq.size() ? Slots[End].Bidi : After();
+        if (i == 0 && ObjectStart && Objects)
+            P = Ctx;
+        else if (i == 0 && LeadsLine && X.BeforeFromLine)
+            LeadingRunContext(S.Blocks, Slots, End, X, P, Q);
+        const THtTextRunBidi Take = P == Q && IsStrong(P) ? P : Base;
         for (size_t k = i; k < End; ++k)
             Slots[k].Bidi = Take;
         i = End;
@@ -536,21 +898,36 @@ void ResolveLineBidi(TFlow* Flow, THtLineBlock* FirstBox, THtLineBlock* LastBox)
     // Sequences: the main one, then one per opposite-dir element in the
     // order of their first blocks.
     std::vector<TElement*> Keys;
-    std::vector<std::vector<THtLineBlock*>> Sequences(1);
-    for (THtLineBlock* B : Line) {
-        TElement* Key = OppositeDirElement(B, Base, Owner);
-        if (!Key) {
-            Sequences[0].push_back(B);
+    std::vector<bool> InOpposite(Line.size());
+    std::vector<size_t> SequenceOf(Line.size());
+    std::vector<TSequence> Sequences(1);
+    for (size_t i = 0; i < Line.size(); ++i) {
+        TElement* Key = OppositeDirElement(Line[i], Base, Owner);
+        InOpposite[i] = Key != nullptr;
+        if (!Key)
             continue;
-        }
         auto It = std::find(Keys.begin(), Keys.end(), Key);
         if (It == Keys.end()) {
             Keys.push_back(Key);
             Sequences.emplace_back();
             It = Keys.end() - 1;
         }
-        Sequences[size_t(It - Keys.begin()) + 1].push_back(B);
+        SequenceOf[i] = size_t(It - Keys.begin()) + 1;
     }
+    // Scopes matter only around atomic objects outside any scope.
+    bool Scoped = false;
+    for (size_t i = 0; i < Line.size() && !Scoped; ++i)
+        Scoped = !InOpposite[i] && IsPlainBidiObject(Line[i]);
+    std::vector<THtBlockScope> Scopes;
+    if (Scoped)
+        RecordLineScopes(Line, InOpposite, Owner, Scopes);
+    for (size_t i = 0; i < Line.size(); ++i) {
+        TSequence& S = Sequences[SequenceOf[i]];
+        S.Blocks.push_back(Line[i]);
+        if (Scoped && !InOpposite[i])
+            S.Scopes.push_back(&Scopes[i]);
+    }
+
     TSequenceContext X;
     X.Paragraph = Base;
     X.FirstBox = FirstBox;
@@ -558,11 +935,12 @@ void ResolveLineBidi(TFlow* Flow, THtLineBlock* FirstBox, THtLineBlock* LastBox)
     X.Owner = Owner;
     X.BeforeFromLine = Base == bdRTL || (Owner && Owner->BaseStyle() && Owner->BaseStyle()->PropertySet[cspDirection]);
     for (size_t i = 0; i < Sequences.size(); ++i) {
-        if (Sequences[i].empty())
+        if (Sequences[i].Blocks.empty())
             continue;
         X.Main = i == 0;
         X.Base = X.Main ? Base : Opposite(Base);
-        X.StartsLine = Sequences[i].front() == FirstBox;
+        X.IsolateOverride = !X.Main && IsIsolateOverride(Keys[i - 1]);
+        X.StartsLine = Sequences[i].Blocks.front() == FirstBox;
         ResolveSequence(Sequences[i], X);
     }
 

@@ -121,10 +121,11 @@ void TElement::CalcBlockBoxes(TFlow* Flow)
     TElement* BeforeBox = Pseudo(psBefore);
     TElement* AfterBox = Pseudo(psAfter);
     const bool Generated = (BeforeBox || AfterBox) && !IsReplacedElement();
+    // A new flow is reset too, so its first layout has the text indent.
+    if (!SelfFlow && (Count() > 0 || Generated))
+        EnsureSelfFlow();
     if (SelfFlow)
         SelfFlow->Reset();
-    else if (Count() > 0 || Generated)
-        EnsureSelfFlow();
 
     const float DX = OuterDeltaX() + InnerDeltaX();
     const float DY = OuterDeltaY() + InnerDeltaY();

@@ -39,6 +39,15 @@ float Resolve(const TMeasure& M, float Base)
     return V.GetValue();
 }
 
+// The shift of a relatively positioned box along one axis: the start offset
+// wins; without it the end offset moves the box back.
+float RelativeShift(const TMeasure& Start, const TMeasure& End, float Base)
+{
+    if (!Start.GetAuto())
+        return Resolve(Start, Base);
+    return End.GetAuto() ? 0 : -Resolve(End, Base);
+}
+
 TRectF Shifted(const TRectF& R, float DX, float DY)
 {
     return {R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
@@ -152,20 +161,9 @@ TContainingBlock ContainingBlockOf(TElement* E)
         CB.R = Shifted(CB.R, Doc->FDocOffsetX, Doc->FDocOffsetY);
         CB.ViewportRelative = true;
     } else {
-        TElement* A = nullptr;
-        for (TElement* P = dynamic_cast<TElement*>(E->Container); P; P = P == P->Parent() ? nullptr : P->Parent())
-            if (!P->Flags.Has(efText) && ContainsAbsolutes(P)) {
-                A = P;
-                break;
-            }
-        if (!A)
-            A = dynamic_cast<TElement*>(E->Container);
-        if (!A)
-            A = Doc;
+        const TElement* A = AbsoluteContainingElement(E);
         CB.R = A->PaddingRect();
-        const bool PlainRoot = A->Container == A && A->Position() == epStatic && !A->IsFloated()
-                               && !(A->Style() && A->Style()->HasTransform());
-        if (PlainRoot) {
+        if (IsPlainRoot(A)) {
             CB.R = Doc->ViewportRect;
             CB.R.Bottom -= A->MarginTop;
             CB.R.Right -= A->MarginLeft;
@@ -249,6 +247,22 @@ void KeepOnSheet(TElement* E)
 
 }  // namespace
 
+TElement* AbsoluteContainingElement(const TElement* E)
+{
+    for (TElement* P = dynamic_cast<TElement*>(E->Container); P; P = P == P->Parent() ? nullptr : P->Parent())
+        if (!P->Flags.Has(efText) && ContainsAbsolutes(P))
+            return P;
+    if (TElement* C = dynamic_cast<TElement*>(E->Container))
+        return C;
+    return E->GetDocument();
+}
+
+bool IsPlainRoot(const TElement* A)
+{
+    return A->Container == A && A->Position() == epStatic && !A->IsFloated()
+           && !(A->Style() && A->Style()->HasTransform());
+}
+
 void TElement::PlaceBox(TFlow* Flow)
 {
     THtLineBlock* B = FirstRun();
@@ -264,11 +278,15 @@ void TElement::PlaceBox(TFlow* Flow)
     const TElementPosition Pos = Position();
     if (Pos == epRelative) {
         TMeasure Left;
+        TMeasure Right;
         TMeasure Top;
+        TMeasure Bottom;
         Style()->Left(Left);
+        Style()->Right(Right);
         Style()->Top(Top);
-        const float DX = Left.GetAuto() || !Container ? 0 : Resolve(Left, Container->InnerWidth());
-        const float DY = Top.GetAuto() || !Container ? 0 : Resolve(Top, Container->InnerHeight());
+        Style()->Bottom(Bottom);
+        const float DX = Container ? RelativeShift(Left, Right, Container->InnerWidth()) : 0;
+        const float DY = Container ? RelativeShift(Top, Bottom, Container->InnerHeight()) : 0;
         MoveTo(this, OuterRect.Left + DX, OuterRect.Top + DY);
     } else if (IsOutOfFlowPosition(Pos))
         PlacePositioned(this);

@@ -3,6 +3,7 @@
 
 #include "pressbench/css/measure.h"
 #include "pressbench/layout/box_computation.h"
+#include "pressbench/layout/document.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/line_block.h"
@@ -90,6 +91,17 @@ bool IsTableBox(TDisplayStyle D)
     return D == dsTable || D == dsInlineTable;
 }
 
+// The nearest table cell among E's containers.
+const TStyledHTMLNode* ContainingCell(const TElement* E)
+{
+    int Depth = 0;
+    for (const TStyledHTMLNode* C = E->Container; C && ++Depth < LineBlockWalkLimit;
+         C = C->Container == C ? nullptr : C->Container)
+        if (C->Display() == dsTableCell)
+            return C;
+    return nullptr;
+}
+
 // Content of a table cell under its own max-width.
 bool IsCellCapped(TElement* E)
 {
@@ -98,12 +110,7 @@ bool IsCellCapped(TElement* E)
     if (!S || !S->FindProp(cspMaxWidth, false) || E->IsReplacedElement() || E->Tag() == u"img"
         || E->Flags.Has(efVertical) || IsTableBox(D) || D == dsTableCell || (IsFlexItem(E) && !E->IsFloated()))
         return false;
-    int Depth = 0;
-    for (const TStyledHTMLNode* C = E->Container; C && ++Depth < LineBlockWalkLimit;
-         C = C->Container == C ? nullptr : C->Container)
-        if (C->Display() == dsTableCell)
-            return true;
-    return false;
+    return ContainingCell(E) != nullptr;
 }
 
 float Capped(TElement* E, float Width)
@@ -113,14 +120,133 @@ float Capped(TElement* E, float Width)
     return std::min(Width, std::max({E->MinWidth(), E->MaxWidth(), 0.0f}));
 }
 
+// Budget of the searches through the flows of a box's content.
+struct TContentSearch
+{
+    static constexpr int MaxBlocks = 600;
+    static constexpr int MaxDepth = 16;
+    int Blocks = 0;
+    bool Spent = false;
+};
+
+bool IsImageOrReplaced(TElement* E)
+{
+    return E->IsReplacedElement() || E->Tag() == u"img";
+}
+
+bool HasRelativeMaxWidth(TElement* E)
+{
+    const TElementStyle* S = E->Style();
+    return S && S->FindProp(cspMaxWidth, false) && !HasFixedMaxWidth(E);
+}
+
+bool IsBlockish(TDisplayStyle D)
+{
+    return D == dsBlock || D == dsInlineBlock || D == dsListItem;
+}
+
+// A replaced or image element with a relative max-width in the content of
+// Flow; with FluidOnly the search skips boxes of a fixed width.
+bool HoldsFluidReplaced(const TFlow& Flow, TContentSearch& Search, int Depth, bool FluidOnly)
+{
+    for (const THtLineBlock* B = Flow.FirstBlock; B; B = B == Flow.LastBlock ? nullptr : B->NextBlock()) {
+        if (++Search.Blocks > TContentSearch::MaxBlocks) {
+            Search.Spent = true;
+            return false;
+        }
+        TElement* E = B->E;
+        if (!E || B->IsText() || E->Flags.Has(efText))
+            continue;
+        if (IsImageOrReplaced(E) && HasRelativeMaxWidth(E))
+            return true;
+        if (!E->SelfFlow || E->SelfFlow.get() == &Flow || (FluidOnly && IsBlockish(E->Display()) && HasFixedWidth(E)))
+            continue;
+        if (Depth >= TContentSearch::MaxDepth) {
+            Search.Spent = true;
+            continue;
+        }
+        if (HoldsFluidReplaced(*E->SelfFlow, Search, Depth + 1, FluidOnly))
+            return true;
+    }
+    return false;
+}
+
+bool HoldsFluidReplaced(TElement* E, bool FluidOnly, bool SpentCounts)
+{
+    if (!E->SelfFlow)
+        return false;
+    TContentSearch Search;
+    return HoldsFluidReplaced(*E->SelfFlow, Search, 1, FluidOnly) || (Search.Spent && SpentCounts);
+}
+
+bool InFlowBox(const TStyledHTMLNode* N)
+{
+    const TElementPosition P = N->Position();
+    return P != epAbsolute && P != epFixed && P != epRunning && !N->IsFloated();
+}
+
+// A clipped box that has not been given a width yet and whose content
+// could take any width.
+bool ShrinksToContent(TElement* E)
+{
+    const TElementStyle* S = E->Style();
+    const THtDocument* Doc = E->GetDocument();
+    return S && S->OverflowX() != eoVisible && !HasFixedWidth(E) && E->InnerWidth() < 0.5f && !IsImageOrReplaced(E)
+           && !IsFlexItem(E) && !E->Flags.Has(efVertical) && !IsTableBox(E->Display())
+           && (!Doc || E->MinContentWidth() <= Doc->InnerWidth());
+}
+
+// Inside a cell of a table laid out by its content.
+bool InAutoLayoutCell(const TElement* E)
+{
+    const TStyledHTMLNode* Cell = ContainingCell(E);
+    if (!Cell)
+        return false;
+    int Depth = 0;
+    for (const THtNode* N = Cell->Parent(); N && ++Depth < LineBlockWalkLimit; N = N->Parent())
+        if (const TElement* T = AsElement(N); T && IsTableBox(T->Display()))
+            return !T->Style() || T->Style()->TableLayout() != tlFixed;
+    return true;
+}
+
+// Through fluid in-flow ancestors, the first other one is an in-flow
+// inline-block of auto width.
+bool InShrinkingInlineBlock(const TElement* E)
+{
+    int Depth = 0;
+    for (const TStyledHTMLNode* C = E->Container; C && ++Depth < LineBlockWalkLimit;
+         C = C->Container == C ? nullptr : C->Container) {
+        const auto* A = dynamic_cast<const TElement*>(C);
+        if (!A || !A->Style())
+            return false;
+        TMeasure W;
+        A->Style()->Width(W);
+        const TDisplayStyle D = A->Display();
+        if (InFlowBox(A) && (D == dsInline || D == dsBlock || D == dsListItem) && !IsFixedLength(W))
+            continue;
+        return D == dsInlineBlock && W.GetAuto() && InFlowBox(A);
+    }
+    return false;
+}
+
 bool Clips(TElement* E)
 {
     const TElementStyle* S = E->Style();
     const bool Fixed = HasFixedWidth(E);
     const bool Clip = (S && S->OverflowX() != eoVisible)
                       || (Fixed && !E->Flags.Has(efVertical) && !IsTableBox(E->Display()) && !E->IsReplacedElement());
+    if (!Clip)
+        return false;
     // Cell content under a fixed max-width flows to that width instead.
-    return Clip && !(IsCellCapped(E) && !Fixed && HasFixedMaxWidth(E));
+    if (IsCellCapped(E) && !Fixed && HasFixedMaxWidth(E))
+        return false;
+    // Clipped boxes in boxes that size to their content give their content
+    // room, unless fluid images inside would then grow without end.
+    if (!ShrinksToContent(E))
+        return true;
+    if (InAutoLayoutCell(E) && !HoldsFluidReplaced(E, false, false))
+        return false;
+    return !(InShrinkingInlineBlock(E) && !HoldsFluidReplaced(E, true, true));
 }
 
 float Deltas(const TElement* E)
@@ -144,25 +270,17 @@ float HangingSpaceBefore(const THtLineBlock* ABlock, const THtLineBlock* Prev)
     return Space && Space->Flags.Has(trfCollapsible) ? Space->LogicalWidth : 0;
 }
 
-// Budget of the search for a clipping block box in an inline block.
-struct TClipSearch
-{
-    static constexpr int MaxBlocks = 600;
-    static constexpr int MaxDepth = 16;
-    int Blocks = 0;
-};
-
 bool IsBlockLevelDisplay(TDisplayStyle D)
 {
     return D == dsBlock || D == dsTable || D == dsTableRow || D == dsTableRowGroup || D == dsListItem || D == dsFlex;
 }
 
-bool HoldsClippingBlock(const TFlow& Flow, TClipSearch& Search, int Depth)
+bool HoldsClippingBlock(const TFlow& Flow, TContentSearch& Search, int Depth)
 {
-    if (Depth > TClipSearch::MaxDepth)
+    if (Depth > TContentSearch::MaxDepth)
         return false;
     for (const THtLineBlock* B = Flow.FirstBlock; B; B = B == Flow.LastBlock ? nullptr : B->NextBlock()) {
-        if (++Search.Blocks > TClipSearch::MaxBlocks)
+        if (++Search.Blocks > TContentSearch::MaxBlocks)
             return false;
         TElement* E = B->E;
         if (!E || B->IsText() || E->Flags.Has(efText) || !B->InFlow() || E->IsFloated())
@@ -182,7 +300,7 @@ bool HoldsClippingBlock(const TFlow& Flow, TClipSearch& Search, int Depth)
 
 float TFlow::InlineBlockMinContent(float E, float MaxW, float MinW) const
 {
-    TClipSearch Search;
+    TContentSearch Search;
     if (E > MaxW && MaxW >= 1 && HoldsClippingBlock(*this, Search, 1))
         return std::max(MinW, MaxW);
     return E;

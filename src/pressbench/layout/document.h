@@ -38,7 +38,7 @@ class TCSSCustomFont;
 class TCSSStyleSheet;
 class TCSSWeightList;
 class THtFontCollection;
-class THtGradientPatterns;
+class THtImages;
 class THtmlParser;
 
 enum THtQuirksMode : quint8
@@ -94,6 +94,9 @@ class TDocSelection
 public:
     bool Empty() const { return !StartElement && !EndElement; }
     void Clear();
+    // The element and all its descendants lie between the two ends in
+    // document order (selection.cpp).
+    bool FullSelected(const TElement* E) const;
 
     TElement* StartElement = nullptr;  // not owned
     TElement* EndElement = nullptr;    // not owned
@@ -228,6 +231,17 @@ public:
     // The document is the origin.
     float GetRealTop() const override { return 0; }
 
+    // --- images (document_images.cpp)
+    // The image of Url from the document's image cache, loaded on first
+    // use; nil when there is none (also remembered). SetURLOnly caches an
+    // empty image that only records the address.
+    THtImage* GetImage(const QString& Url, TElement* Element, bool SetURLOnly);
+    // The image cache, made on first use; it also holds the cached gradient
+    // patterns under "htgradpat:" keys.
+    THtImages& ImageList();
+    // Stores Image (nil: remembered as missing) under Key as loaded.
+    THtImage* CacheImage(const QString& Key, std::unique_ptr<THtImage> Image);
+
     // --- animations (document_animations.cpp)
     // The list takes Item over (under FAnimationsLock).
     void AddAnimation(std::unique_ptr<TAbstractAnimation> Item);
@@ -297,6 +311,10 @@ public:
     bool ExportHyperlinks = true;
     qint32 MaxNonBreakPart = 10;
     bool LineBoxQuirks = true;
+    // Nowrap text stays whole even where word-break would cut it; the line
+    // pass notes when such a run was kept although it overflows.
+    bool NoWrapRunsWhole = false;
+    bool NoWrapRunKept = false;
     bool NoDoctypeSeen = true;
     QString FontLocale;
     bool ShowImages = true;
@@ -306,6 +324,11 @@ public:
     bool Transparent = false;
     bool Visible = true;
     bool DoubleBuffered = false;
+    // Editor mode: borderless table cells show grid lines.
+    bool DesignerGrid = false;
+    // The selection is not painted; text gets spelling marks.
+    bool HideSelection = false;
+    bool SpellChecking = false;
     bool AdaptiveZoom = false;
     // Code page of heANSI streams (the system ANSI code page).
     int AnsiCodePage = HtAnsiCodePage;
@@ -318,6 +341,8 @@ public:
     int Codepage = 0;
     QString CurrentFile;
     QStringList FormValues;  // name=value
+    // Pictures load when they are painted, not when the layout sizes them.
+    bool LazyImageLoading = false;
 
     // --- page and viewport
     bool Paged = false;
@@ -444,6 +469,8 @@ public:
     THtGetImageEvent OnGetImage;
     THtDocumentEvent OnSizeChanged;
     THtDocumentEvent OnRepaint;
+    // Called by TElement::Draw before an element paints.
+    std::function<void(TElement* E)> BeforeElementDraw;
     // The content of a text element from its template.
     std::function<QString(TElement* Sender, const QString& Template)> OnGetParam;
 
@@ -473,8 +500,12 @@ public:
     std::recursive_mutex FLayoutLock;
     std::function<void(TElement* E)> OnElementDeleted;
     std::unique_ptr<THtScriptAdapter> ScriptAdapter;
-    // Cached pattern images of repeated gradient tiles ("htgradpat:" keys).
-    std::shared_ptr<THtGradientPatterns> GradientPatterns;
+    // Images by address (data URLs by content key), made on first use.
+    std::shared_ptr<THtImages> FImages;
+    // Editor mode: the designer frame colour (alpha 0: no frame); the block
+    // under the caret is highlighted. HideSelection is declared above.
+    quint32 DesignerSelectionColor = 0;
+    bool HighlightCurrentBlock = false;
 
 private:
     struct TNoCanvas
@@ -499,7 +530,7 @@ private:
     void ParseSheetAt(const QString& Text, const QString& BaseUrl);
     // One run of the layout driver; False when it was running already.
     bool LayoutDriver(const TRect& AViewPort);
-    // The root's boxes and their layout; filled in by the line layout.
+    // Prepares the tree and lays the root out over the boxes already built.
     void LayoutContent();
     void FinishRootSize(float SurfaceScale);
     float AvailableWidth() const;

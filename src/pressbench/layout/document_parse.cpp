@@ -16,6 +16,8 @@
 #include <QIODevice>
 #include <QStringDecoder>
 
+#include <vector>
+
 namespace {
 
 // Top-level children that stay beside a body made by the document.
@@ -180,6 +182,11 @@ void THtDocument::NormaliseRoot()
         }
     if (Tagged == 1 && Html->Tag() == u"html") {
         CopyAttributesFrom(Html);
+        // Their hints (dir, bgcolor, ...) were read into the element that
+        // goes away; the document reads them again as its own.
+        if (Html->Attributes())
+            for (const THtAttribute& A : std::vector<THtAttribute>(Html->Attributes()->List()))
+                ParseAttributeAsHint(A.Name, A.Valueless ? QString() : A.Value);
         if (const QString Class = StyleClass(); PlainClassValue(Class))
             SetStyleClass(Class);
         SetTag(QStringLiteral("html"));

@@ -1,10 +1,12 @@
 #include "pressbench/layout/document.h"
+#include "pressbench/layout/layout_round.h"
 
 #include "platform/core/tick_count.h"
 #include "pressbench/css/css_style_sheet.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/element_walk.h"
 #include "pressbench/layout/flow.h"
+#include "pressbench/layout/line_block.h"
 
 #include <cmath>
 
@@ -26,7 +28,7 @@ private:
 // Whole pixels round half to even.
 int RoundPx(float Value)
 {
-    return int(std::nearbyint(Value));
+    return LayoutRoundEven(Value);
 }
 
 // A recorded container-size read that the container's size now contradicts.
@@ -227,8 +229,10 @@ bool THtDocument::LayoutDriver(const TRect& AViewPort)
                                           std::ceil(float(ClientHeight) / SurfaceScale)}
                                  : TRectF{0, 0, Available, float(ClientHeight)};
         CalcRects();
+        CalcBoxes(FLayoutFlow.get());
         LayoutContent();
         FixedRects.clear();
+        ReplaceOutOfFlow();
         FinishRootSize(SurfaceScale);
     }
     ContentHeight += InnerDeltaY() + OuterDeltaY();
@@ -245,8 +249,12 @@ bool THtDocument::LayoutDriver(const TRect& AViewPort)
 
 void THtDocument::LayoutContent()
 {
-    // The root's boxes go into FLayoutFlow and are laid out by the line
-    // layout; until it is there the root keeps its own rectangle.
+    BeforeCalcLayout();
+    if (THtLineBlock* B = FirstRun()) {
+        B->Left = 0;
+        B->Top = 0;
+    }
+    CalcLayout();
 }
 
 void THtDocument::FinishRootSize(float SurfaceScale)
@@ -254,9 +262,11 @@ void THtDocument::FinishRootSize(float SurfaceScale)
     DocumentWidth = RoundPx(CalcWidth());
     DocumentHeight = RoundPx(CalcHeight());
     if (SelfFlow) {
-        DocumentWidth = std::max(DocumentWidth, int(std::ceil(OuterDeltaX() + InnerDeltaX() + SelfFlow->ContentWidth)));
+        DocumentWidth = std::max(
+            DocumentWidth, LayoutSaturate(std::ceil(double(OuterDeltaX()) + InnerDeltaX() + SelfFlow->ContentWidth)));
         DocumentHeight =
-            std::max(DocumentHeight, int(std::ceil(OuterDeltaY() + InnerDeltaY() + SelfFlow->FContentBottom)));
+            std::max(DocumentHeight,
+                     LayoutSaturate(std::ceil(double(OuterDeltaY()) + InnerDeltaY() + SelfFlow->FContentBottom)));
         if (AdaptiveZoom)
             DocumentHeight = RoundPx(float(DocumentHeight) * SurfaceScale);
     }
@@ -297,6 +307,7 @@ void THtDocument::RecalcLayout()
     CalcRects();
     LayoutContent();
     FixedRects.clear();
+    ReplaceOutOfFlow();
     FinishRootSize(SurfaceScale);
 }
 

@@ -38,6 +38,7 @@ class TFlow;
 class THtDocument;
 class THtLineBlock;
 class THtLineBlocks;
+struct TElementShadow;
 struct THtDrawInfo;
 struct TTransform;
 
@@ -123,6 +124,9 @@ public:
     THtNodeClass GetElementClass(const QString& Tag, THtNode* ARoot = nullptr) override;
     std::unique_ptr<TBaseElementStyle> NewComputedStyle() override;
     const TRectF* GetViewportRect() const override;
+    const THtSizeF* GetViewportSize() const override;
+    const THtSizeF* GetPageAreaSize() const override;
+    const float* GetFixedBase(bool Vertical) const override;
     qint32 GetUserWidth() const override;
     qint32 GetUserHeight() const override;
     void SetUserWidth(qint32 Value) override;
@@ -230,6 +234,11 @@ public:
     // The transform origin of T on the surface at offset (CX, CY).
     virtual void GetTransformOrigin(float& OX, float& OY, TTransform& T, float CX, float CY) const;
     float ContentScale() const;
+    // Percentage bases: the page width, the page area or page height, and
+    // the page area of a page-fixed element (nil for others).
+    virtual const float* ViewportWidthRef() const;
+    virtual const float* ViewportHeightRef() const;
+    virtual const float* PageFixedSizeRef(bool IsHeight) const;
     // The element may show in the band at offset (CX, CY).
     virtual bool VisibleInBand(float CX, float CY) const;
     // Only the horizontal extent decides.
@@ -250,10 +259,64 @@ public:
     // --- block painting (paint/block_paint.cpp)
     // A "blur" filter blurs the border box; its number is taken as written.
     void ApplyFilterBlur(const THtDrawInfo& DI);
+    // --- background painting (paint/background_paint.cpp)
+    // Paints the colour, image and gradient layers of the background.
+    virtual void FillBackground(const THtDrawInfo& DI);
+    // The image layer; R is used for the body, the document and the root
+    // only. ClipRect (nil outside page bands) limits painting to a band;
+    // PreviousLayer paints the image shown before a running transition.
+    void PaintBackgroundImage(const TRectF& R, TBaseElementStyle* AStyle, const TRectF* ClipRect, float Opacity,
+                              bool PreviousLayer);
+    // Makes the background's loaded image match its declared URL.
+    void LoadBackgroundImage();
+    // Paints the element's gradient into R (page bands).
+    void FillGradientRect(const TRectF& R);
+    // --- shadows and outline (paint/shadow_outline.cpp)
+    void DrawBoxShadow(const THtDrawInfo& DI, const TElementShadow& Shadow);
+    virtual void DrawOutline(const THtDrawInfo& DI);
+    // --- designer decorations (paint/designer_selection.cpp)
+    // The frame, block highlight and sizing handles of the editor mode.
+    void DrawDesignerSelection(const THtDrawInfo& DI);
+    // The frame of the selection, following a size being dragged.
+    void SelectionFrameRect(TRectF& R) const;
+    void DrawSizingHandle(int Size, quint32 Colour, bool Round, float Y, float X);
+    // The grid line round a borderless table cell.
+    void DrawDesignerGrid(const THtDrawInfo& DI);
     // --- paint entry (paint/paint_entry.cpp)
     // Registers the id (and an anchor's name) as named destinations on the
     // surface, one per line of the element.
     void DrawIdAnchors();
+    // Paints the element for the layer DI.ZIndex: visibility, the relative
+    // drop across pages, positioning offsets, the page clip of page-fixed
+    // elements and the transform, then the painter of its display. DI is
+    // not changed.
+    virtual void Draw(TFlow* Flow, const THtDrawInfo& DI);
+    // The element or an ancestor up to the document is a positioned root.
+    bool InPositionedRoot() const;
+    // --- paint order (paint/block_paint.cpp)
+    // Shadows, background, border, outline, page-area and overflow clips,
+    // content and the editor decorations of a block-level box.
+    virtual void DrawBlock(TFlow* Flow, const THtDrawInfo& DI);
+    virtual void DrawInline(TFlow* Flow, const THtDrawInfo& DI);
+    virtual void DrawTable(TFlow* Flow, const THtDrawInfo& DI);
+    // Paints the element for one of its line blocks (inline elements: the
+    // first only).
+    virtual void DrawRun(TFlow* Flow, THtLineBlock* Block, const THtDrawInfo& DI);
+    // --- inner content (paint/inner_paint.cpp, paint/list_marker.cpp)
+    // The list marker and the line blocks of the own flow, layer by layer.
+    virtual void DrawInnerElements(TFlow* Flow, const THtDrawInfo& DI);
+    // The first printable block of the own flow is on this page.
+    bool MarkerOnThisPage() const;
+    void DrawListMarker(const THtDrawInfo& DI);
+    // Link rectangles of every line of the element (paged output).
+    void EmitLinkAreas();
+    // Moves runs that a relative offset pushed off this page back onto it;
+    // each runs once per page.
+    void FixRaisedRuns(const THtDrawInfo& DI);
+    void FixLoweredRuns(const THtDrawInfo& DI);
+    // --- line text (paint/line_text_painter.cpp)
+    // The clamp count of a line clamp that applies to the element, else 0.
+    int LineClampLines() const;
 
     // --- paged box state (paged_boxes.cpp)
     bool NotOnEarlierPage() const;
@@ -432,6 +495,8 @@ public:
     qint64 FlexStamp = 0;
     bool KeepOuterRight = false;
     mutable float HangWidth = 0;  // written by Rects
+    // The viewport bases handed out as a pair, refreshed on every read.
+    mutable THtSizeF FViewportBase;
     bool HiddenByVisibility = false;
     bool HasVisibleDescendant = false;
     bool PaintChildrenOnly = false;

@@ -5,6 +5,7 @@
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/element_walk.h"
 #include "pressbench/layout/flow.h"
+#include "pressbench/layout/flow_rules.h"
 #include "pressbench/layout/layout_round.h"
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/paged_boxes.h"
@@ -57,6 +58,24 @@ const TStyledHTMLNode* StaticPositionAncestor(const TElement* E)
         if (IsStaticPositionAncestor(A))
             return A;
     return E->Container;
+}
+
+// Document coordinates of the containing block of an absolute box placed
+// by its offsets: the padding box of its containing element, or the
+// viewport's origin for a plain root.
+float ContainingBlockLeft(const TElement* E)
+{
+    const TElement* A = AbsoluteContainingElement(E);
+    return IsPlainRoot(A) ? 0 : A->GetRealLeft() + A->PaddingRect().Left;
+}
+
+float ContainingBlockTop(const TElement* E)
+{
+    const TElement* A = AbsoluteContainingElement(E);
+    if (IsPlainRoot(A))
+        return 0;
+    const TStyledHTMLNode* P = E->PositionedAncestor();
+    return A->GetRealTop() + A->PaddingRect().Top + (P ? P->VDelta : 0);
 }
 
 bool IsHeadingBand(const TElement* E)
@@ -195,8 +214,11 @@ float TElement::GetRealLeft() const
             TMeasure R;
             Style()->Left(L);
             Style()->Right(R);
-            const TStyledHTMLNode* A = L.GetAuto() && R.GetAuto() ? StaticPositionAncestor(this) : C;
-            X = A->GetRealLeft() + A->PaddingRect().Left;
+            if (L.GetAuto() && R.GetAuto()) {
+                const TStyledHTMLNode* A = StaticPositionAncestor(this);
+                X = A->GetRealLeft() + A->PaddingRect().Left;
+            } else
+                X = ContainingBlockLeft(this);
         }
         break;
     default: return X;
@@ -228,10 +250,8 @@ float TElement::GetRealTop() const
             if (T.GetAuto() && B.GetAuto()) {
                 const TStyledHTMLNode* A = StaticPositionAncestor(this);
                 Y = A->GetRealTop() + A->PaddingRect().Top + A->VDelta;
-            } else {
-                const TStyledHTMLNode* P = PositionedAncestor();
-                Y = C->GetRealTop() + C->PaddingRect().Top + (P ? P->VDelta : 0);
-            }
+            } else
+                Y = ContainingBlockTop(this);
         }
         break;
     case epFixed: Y = Doc ? -Doc->FDocOffsetY : 0; break;
@@ -583,4 +603,41 @@ void TElement::GetTransformOrigin(float& OX, float& OY, TTransform& T, float CX,
     const TRectF B = BorderRect();
     OX = OriginAxis(T.OriginX, B.Left, B.Right - B.Left, mfLeft, mfRight) + CX;
     OY = OriginAxis(T.OriginY, B.Top, B.Bottom - B.Top, mfTop, mfBottom) + CY;
+}
+
+const float* TElement::ViewportWidthRef() const
+{
+    return Document ? &Document->PageWidthPixels : nullptr;
+}
+
+const float* TElement::ViewportHeightRef() const
+{
+    if (!Document)
+        return nullptr;
+    return Document->Paged && UsesPageArea() ? &Document->PageAreaHeight : &Document->PageHeightPixels;
+}
+
+const float* TElement::PageFixedSizeRef(bool IsHeight) const
+{
+    if (!IsPageFixed())
+        return nullptr;
+    return IsHeight ? &Document->PageAreaHeight : &Document->PageAreaWidth;
+}
+
+const THtSizeF* TElement::GetViewportSize() const
+{
+    const float* W = ViewportWidthRef();
+    const float* H = ViewportHeightRef();
+    FViewportBase = {W ? *W : 0, H ? *H : 0};
+    return &FViewportBase;
+}
+
+const THtSizeF* TElement::GetPageAreaSize() const
+{
+    return GetViewportSize();
+}
+
+const float* TElement::GetFixedBase(bool Vertical) const
+{
+    return PageFixedSizeRef(Vertical);
 }

@@ -3,6 +3,7 @@
 #include "pressbench/layout/element.h"
 #include "pressbench/layout/global_services.h"
 #include "pressbench/layout/image_element.h"
+#include "pressbench/layout/line_pass.h"
 #include "pressbench/layout/text_element.h"
 
 namespace {
@@ -53,4 +54,5 @@ void ClearElementClasses()
 void InitLayoutUnit()
 {
     StartLayoutServices();
+    InstallLineLayoutPass();
 }

@@ -15,5 +15,6 @@ void RegisterElementClass(const QString& Tag, THtNodeClass ElementClass);
 // Empties the registry; the next use registers the defaults again.
 void ClearElementClasses();
 // The layout unit's start-up: the sheet caches, the default element
-// classes, the global service and its "_resource" image source.
+// classes, the global service and its "_resource" image source, and the
+// line pass of element layout.
 void InitLayoutUnit();

@@ -101,6 +101,23 @@ public:
     // Widens ContentRect to R (left and top truncated, right rounded up).
     void UpdateContentRect(const TRectF& R);
 
+    // --- line layout pass (line_pass.cpp)
+    // Lays the chain out in lines from FirstNonPrintedBlock for the owner's
+    // width; True when a nested layout of the pass reported True.
+    bool CalcLines();
+
+    // --- line placement (line_placement.cpp)
+    // Places the blocks FirstBox..LastBox as the line Line: bidi classes,
+    // pen pass, tabs, justification, hanging white space, height, alignment
+    // beside floats and the blocks' Left/Top. A run that is one block-level
+    // box is laid out as a block line. True when a nested layout reported
+    // True (always True for an inline line).
+    bool CalcCurrentLine(THtLineBlock* FirstBox, THtLineBlock* LastBox, bool HasRTL, bool IsLastLine, qint32 StartX,
+                         float LineSpace, THtLineSize& LineSize);
+    // The line breaker's test before it wraps at ABlock: the collapsible
+    // blanks up to ABlock end in a forced break and hang, so Used fits Avail.
+    static bool FitsWithHangingSpaces(THtLineBlock* ABlock, float Avail, float Used);
+
     // --- min and max content widths (content_widths.cpp)
     // Books the widths left in the runs after the last block.
     void UpdateMinMax();

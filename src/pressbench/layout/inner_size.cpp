@@ -48,6 +48,62 @@ struct TAvailable
     bool Definite = false;
 };
 
+// The widths (A) and heights (C) that box-sizing puts between the box the
+// aspect ratio holds for and the content box.
+struct TAspectExtras
+{
+    float A = 0;
+    float C = 0;
+};
+
+TAspectExtras AspectExtras(const TElement* E, TBoxSizing Sizing)
+{
+    switch (Sizing) {
+    case bsBorderbox:
+        return {E->InnerDeltaX() + E->BorderLeft + E->BorderRight, E->InnerDeltaY() + E->BorderTop + E->BorderBottom};
+    case bsPaddingbox: return {E->PaddingLeft() + E->PaddingRight(), E->PaddingTop + E->PaddingBottom};
+    case bsContentbox: break;
+    }
+    return {};
+}
+
+// The declared aspect ratio of a box it applies to, else 0.
+float UsableAspectRatio(TElement* E)
+{
+    TElementStyle* St = E->Style();
+    if (!St || !St->PropertySet[cspAspectRatio] || E->IsReplacedElement() || E->Flags.Has(efText))
+        return 0;
+    const TDisplayStyle D = E->Display();
+    if (D != dsBlock && D != dsInlineBlock && D != dsListItem && D != dsFlex && D != dsInlineFlex)
+        return 0;
+    const float Ratio = St->AspectRatio();
+    if (!(Ratio > 0))
+        return 0;
+    if (THtDocument* Doc = E->GetDocument(); Doc && Doc->IgnoreAspectRatio) {
+        Doc->AspectSeen = true;
+        return 0;
+    }
+    return Ratio;
+}
+
+// The content width an auto-width box takes from its declared height
+// through its aspect ratio; 0 when that does not apply.
+float AspectRatioWidth(TElement* E, bool DefiniteHeight)
+{
+    TElementStyle* St = E->Style();
+    TMeasure Height;
+    if (St)
+        St->Height(Height);
+    if (!St || Height.GetAuto() || (Height.FMUnit == muPercent && !DefiniteHeight))
+        return 0;
+    const float Ratio = UsableAspectRatio(E);
+    if (!(Ratio > 0))
+        return 0;
+    const TAspectExtras X = AspectExtras(E, St->BoxSizing());
+    const float H = std::max(E->MinHeight(), std::min(E->MaxHeight(), Pixels(Height)));
+    return std::clamp(H * Ratio - X.A, 0.0f, AspectHeightLimit);
+}
+
 }  // namespace
 
 bool AvoidsFloats(const TElement* E)
@@ -154,6 +210,7 @@ bool TElement::CalcInnerWidth(float MaxW, float MinW, float DeltaX)
     }
 
     const bool IsCell = TableQueries().IsTableCell(this);
+    const bool HeightBase = (Container && Container->SizeFlags.Has(sfDefiniteHeight)) || IsAbsoluteOrFixed(Pos);
     bool Result = true;
     float W = 0;
     if (!Declared || (Width.Relative() && !Definite)) {
@@ -166,7 +223,10 @@ bool TElement::CalcInnerWidth(float MaxW, float MinW, float DeltaX)
                 if (Sizing == bsPaddingbox)
                     W += PaddingLeft() + PaddingRight();
             }
-        } else if (Display() == dsTable && Definite)
+        } else if (const float AspectW = Container == this || IsFlexItem(this) ? 0 : AspectRatioWidth(this, HeightBase);
+                   AspectW > 0)
+            W = AspectW;
+        else if (Display() == dsTable && Definite)
             W = S - Q - float(C ? C->VScrollBarWidth() : 0);
         else if (IsFlexItem(this)) {
             const TCSSFlexDirection Dir = C && C->BaseStyle() ? C->BaseStyle()->FlexDirection() : fdRow;
@@ -211,11 +271,13 @@ bool TElement::CalcInnerWidth(float MaxW, float MinW, float DeltaX)
     W = std::max(MinW, std::min(MaxW, W));
     if (Container == this)
         return Result;
+    // A border or padding box smaller than its borders and paddings leaves
+    // an empty content box, never a negative one.
     const float Sides = BorderLeft + BorderRight + PaddingLeft() + PaddingRight();
     switch (Sizing) {
     case bsContentbox: FInnerWidth = W; break;
-    case bsBorderbox: FInnerWidth = Declared ? W - Sides : W; break;
-    case bsPaddingbox: FInnerWidth = Declared ? W - Sides : W - PaddingLeft() - PaddingRight(); break;
+    case bsBorderbox: FInnerWidth = Declared ? std::max(W - Sides, 0.0f) : W; break;
+    case bsPaddingbox: FInnerWidth = std::max(Declared ? W - Sides : W - PaddingLeft() - PaddingRight(), 0.0f); break;
     }
     return Result;
 }
@@ -275,9 +337,9 @@ bool TElement::CalcInnerHeight()
             H -= BorderTop + BorderBottom;
         if (St->GeneralProps.Has(cgPadding))
             H -= PaddingTop + PaddingBottom;
-        FInnerHeight = H;
+        FInnerHeight = std::max(H, 0.0f);
         break;
-    case bsPaddingbox: FInnerHeight = H - PaddingTop - PaddingBottom; break;
+    case bsPaddingbox: FInnerHeight = std::max(H - PaddingTop - PaddingBottom, 0.0f); break;
     }
     if (!Declared && St->PropertySet[cspAspectRatio])
         FInnerHeight = std::max(FInnerHeight, AspectRatioHeight());
@@ -347,35 +409,13 @@ void TElement::ApplyNaturalSize(float MaxW, float MinW, float DeltaY, float Delt
 
 float TElement::AspectRatioHeight()
 {
-    TElementStyle* St = Style();
-    if (!St || !St->PropertySet[cspAspectRatio] || IsReplacedElement() || Flags.Has(efText))
-        return 0;
-    const TDisplayStyle D = Display();
-    if (D != dsBlock && D != dsInlineBlock && D != dsListItem && D != dsFlex && D != dsInlineFlex)
-        return 0;
-    const float Ratio = St->AspectRatio();
+    const float Ratio = UsableAspectRatio(this);
     if (!(Ratio > 0))
         return 0;
-    if (Document && Document->IgnoreAspectRatio) {
-        Document->AspectSeen = true;
-        return 0;
-    }
     if (Document && Document->Paged && SelfFlow && SelfFlow->FirstNonPrintedBlock != SelfFlow->FirstBlock)
         return 0;
-    float A = 0;
-    float C = 0;
-    switch (St->BoxSizing()) {
-    case bsBorderbox:
-        A = InnerDeltaX() + BorderLeft + BorderRight;
-        C = InnerDeltaY() + BorderTop + BorderBottom;
-        break;
-    case bsPaddingbox:
-        A = PaddingLeft() + PaddingRight();
-        C = PaddingTop + PaddingBottom;
-        break;
-    case bsContentbox: break;
-    }
-    const float H = std::clamp(std::max(MinHeight(), std::min(MaxHeight(), (InnerWidth() + A) / Ratio)) - C, 0.0f,
+    const TAspectExtras X = AspectExtras(this, Style()->BoxSizing());
+    const float H = std::clamp(std::max(MinHeight(), std::min(MaxHeight(), (InnerWidth() + X.A) / Ratio)) - X.C, 0.0f,
                                AspectHeightLimit);
     if (H > 0 && Document)
         Document->AspectApplied = true;

@@ -7,17 +7,28 @@
 #include <cmath>
 #include <limits>
 
+// A whole double within the int range.
+inline int LayoutSaturate(double Whole)
+{
+    if (std::isnan(Whole))
+        return 0;
+    if (Whole >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (Whole <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(Whole);
+}
+
 // Rounds half away from zero.
 inline int LayoutRound(float Value)
 {
-    if (std::isnan(Value))
-        return 0;
-    const double R = std::round(double(Value));
-    if (R >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (R <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(R);
+    return LayoutSaturate(std::round(double(Value)));
+}
+
+// Rounds half to even.
+inline int LayoutRoundEven(float Value)
+{
+    return LayoutSaturate(std::nearbyint(double(Value)));
 }
 
 // Truncates towards zero.

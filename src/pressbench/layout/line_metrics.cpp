@@ -1,5 +1,7 @@
 #include "pressbench/layout/line_metrics.h"
 
+#include "pressbench/canvas/canvas_font.h"
+#include "pressbench/canvas/line_box_metrics.h"
 #include "pressbench/css/float_map.h"
 #include "pressbench/css/measure.h"
 #include "pressbench/layout/element_style.h"
@@ -57,22 +59,6 @@ float TextLineHeight(const TElement* E)
     return Unitless ? Value * E->Style()->IntFontSize() : Value;
 }
 
-// What one block gives the line-height strut of a finished line.
-float StrutOf(const THtLineBlock* B, bool Unitless, float Value)
-{
-    if (B->E->IsReplacedElement()
-        || (!B->IsText() && (B->E->Display() == dsInlineBlock || B->E->Display() == dsInlineFlex)))
-        return B->LogicalHeight;
-    if (!Unitless)
-        return Value;
-    const bool Hidden = B->Flags.Has(trfHidden);
-    if (B->IsText())
-        return !Hidden && (!B->Flags.Has(trfBlank) || KeepsSpaces(B->E)) ? B->E->Style()->IntFontSize() * Value : 0;
-    const bool Plain = !Hidden && !B->Flags.Has(trfOutofFlow) && !B->Flags.Has(trfBlank);
-    const TDisplayStyle D = B->E->Display();
-    return Plain && (D == dsInlineBlock || D == dsInlineTable) ? B->LogicalHeight : 0;
-}
-
 const THtLineBlock* NextOnLine(const THtLineBlock* B, const THtLineBlock* Last, int& Steps)
 {
     if (B == Last || ++Steps > LineBlockWalkLimit)
@@ -80,19 +66,132 @@ const THtLineBlock* NextOnLine(const THtLineBlock* B, const THtLineBlock* Last, 
     return B->NextBlock();
 }
 
+// Whether a block enters the line's metrics: inline start and end marks
+// and collapsible blanks do not.
+bool AddsToLine(const THtLineBlock* B)
+{
+    const auto& F = B->Flags;
+    const bool TextBlank = B->IsText() && F.Has(trfBlank) && KeepsSpaces(B->E);
+    return !(F.Has(trfInlineStart) || F.Has(trfInlineEnd) || F.Has(trfBlank)) || F.Has(trfLineBreak) || TextBlank;
+}
+
+// The descent of a text block's font; the block's own when it has none.
+float FontDescent(const THtLineBlock* B)
+{
+    const auto* T = dynamic_cast<const TTextElement*>(B->E);
+    const float Descent = T && T->Font ? T->Font->Descent : 0;
+    return Descent > 0 && Descent < B->LogicalHeight ? Descent : B->Descent();
+}
+
+// Blocks aligned by their baseline: text also when raised or lowered.
+bool OnBaseline(const THtLineBlock* B)
+{
+    return B->VAlign == vaBaseLine || (B->IsText() && (B->VAlign == vaSub || B->VAlign == vaSuper));
+}
+
+// The height a block aligned otherwise still asks of the line.
+float OffBaselineHeight(const THtLineBlock* B)
+{
+    if (B->IsText())
+        return TextLineHeight(B->E);
+    return B->E->IsReplacedElement() || IsInlineBox(B->E) ? B->LogicalHeight : 0;
+}
+
+// Every text block keeps the half-leading of its own line-height around its
+// own ascent and descent, so a large font with a small line-height can still
+// make the line taller, and a raised or lowered one keeps its room; atomic
+// boxes on the baseline keep their own height. The line spans them all.
+void LeadedExtents(const THtLineBlock* First, const THtLineBlock* Last, THtLineSize& Size)
+{
+    float Above = 0;
+    float Below = 0;
+    float Least = 0;
+    bool Seen = false;
+    int Steps = 0;
+    for (const THtLineBlock* B = First; B; B = NextOnLine(B, Last, Steps)) {
+        if (!B->InFlow() || !B->E || !AddsToLine(B))
+            continue;
+        if (!OnBaseline(B)) {
+            Least = std::max(Least, OffBaselineHeight(B));
+            continue;
+        }
+        float BlockAbove = B->Ascent;
+        float BlockBelow = B->Descent();
+        const float Declared = B->IsText() ? TextLineHeight(B->E) : 0;
+        if (Declared > 0) {
+            // The leading sits around the font's own descent: the block's
+            // ascent is rounded up for the baseline and would push the
+            // line-height box down by the rounding.
+            const float HalfLeading = (Declared - B->LogicalHeight) / 2;
+            BlockBelow = FontDescent(B) + HalfLeading;
+            BlockAbove = Declared - BlockBelow;
+        }
+        const float Raise = BaselineRaise(B);
+        BlockAbove += Raise;
+        BlockBelow -= Raise;
+        Above = Seen ? std::max(Above, BlockAbove) : BlockAbove;
+        Below = Seen ? std::max(Below, BlockBelow) : BlockBelow;
+        Seen = true;
+    }
+    Size.Ascent = Above;
+    Size.Descent = Below;
+    Size.Inner = std::max(Above + Below, Least);
+}
+
+// Turns the collected metrics into the line's: the owner's line-height
+// (per block, see LeadedExtents) and the leading split in halves, then the
+// room margins of atomic boxes ask above and below.
+void LeadLine(const TElement* Owner, const THtLineBlock* First, const THtLineBlock* Last, bool HasVisibleText,
+              bool HasAtomic, THtLineSize& Size)
+{
+    Size.Inner = std::max(Size.Ascent + Size.Descent, Size.Inner);
+    Size.NegBelow = 0;
+    bool OwnerUnitless = false;
+    float OwnerValue = 0;
+    if ((HasVisibleText || HasAtomic) && DeclaredLineHeight(Owner, OwnerUnitless, OwnerValue))
+        LeadedExtents(First, Last, Size);
+    const float Leading = Size.Inner - (Size.Ascent + Size.Descent);
+    Size.Ascent += Leading / 2;
+    Size.Descent += Leading / 2;
+    if (Size.Descent < 0) {
+        Size.Ascent += Size.Descent;
+        Size.Descent = 0;
+    }
+    if (Size.Ascent < 0) {
+        Size.Descent += Size.Ascent;
+        Size.Ascent = 0;
+    }
+    Size.AboveTop = std::max(Size.MarginAscent - Size.Ascent, Size.AboveTop);
+    Size.BelowBottom = std::max(Size.MarginDescent - Size.Descent, Size.BelowBottom);
+    const float Rest = Size.Outer - (Size.Ascent + Size.Descent + Size.AboveTop + Size.BelowBottom);
+    if (Rest > 0) {
+        Size.AboveTop += Rest / 2;
+        Size.BelowBottom += Rest / 2;
+    }
+}
+
 }  // namespace
 
-void FinishLineMetrics(const THtLineSize& Size, float& TopExtra, float& Natural)
+float BaselineRaise(const THtLineBlock* B)
+{
+    if (B->VAlign != vaSuper && B->VAlign != vaSub)
+        return 0;
+    // The shift follows the font of the box the raised one sits in (a text
+    // block's own element is the text, its parent the aligned box).
+    const TElement* Aligned = B->E && B->IsText() ? B->E->Parent() : B->E;
+    const TElement* Around = Aligned ? Aligned->Parent() : nullptr;
+    const TElementStyle* S = Around ? Around->Style() : nullptr;
+    const float Shift = S && S->IntFontSize() > 0 ? SuperSubBaselineShift(B->VAlign == vaSuper, S->IntFontSize())
+                                                  : B->LogicalHeight / 4;
+    return B->VAlign == vaSuper ? Shift : -Shift;
+}
+
+void FinishLineMetrics(const TElement* Owner, const THtLineBlock* First, const THtLineBlock* Last, bool HasVisibleText,
+                       bool HasAtomic, THtLineSize Size, float& TopExtra, float& Natural)
 {
     Natural = Size.Ascent + Size.Descent;
-    const float Leading = std::max(Natural, Size.Inner) - Natural;
-    const float Ascent = Size.Ascent + Leading / 2;
-    const float Descent = Size.Descent + Leading / 2;
-    TopExtra = std::max(Size.MarginAscent - Ascent, Size.AboveTop);
-    const float BottomExtra = std::max(Size.MarginDescent - Descent, Size.BelowBottom);
-    const float Rest = Size.Outer - (Ascent + Descent + TopExtra + BottomExtra);
-    if (Rest > 0)
-        TopExtra += Rest / 2;
+    LeadLine(Owner, First, Last, HasVisibleText, HasAtomic, Size);
+    TopExtra = Size.AboveTop;
 }
 
 void PlainTextAscentDescent(const THtLineBlock* First, const THtLineBlock* Last, float& Ascent, float& Descent)
@@ -112,9 +211,7 @@ void PlainTextAscentDescent(const THtLineBlock* First, const THtLineBlock* Last,
 
 bool TFlow::AddBlockToLineSize(THtLineInfo* ALine, THtLineBlock* ABlock, THtLineSize& Size)
 {
-    const auto& F = ABlock->Flags;
-    const bool TextBlank = ABlock->IsText() && F.Has(trfBlank) && KeepsSpaces(ABlock->E);
-    if ((F.Has(trfInlineStart) || F.Has(trfInlineEnd) || F.Has(trfBlank)) && !F.Has(trfLineBreak) && !TextBlank)
+    if (!AddsToLine(ABlock))
         return false;
     Size.HasContent = true;
     Size.InlDepth = 0;
@@ -142,15 +239,11 @@ bool TFlow::AddBlockToLineSize(THtLineInfo* ALine, THtLineBlock* ABlock, THtLine
             Size.BelowBottom = std::max(E->MarginBottom, Size.BelowBottom);
         break;
     case vaSub:
-        if (ABlock->IsText()) {
-            Size.Ascent = std::max(ABlock->Ascent, Size.Ascent);
-            Size.Descent = std::max(ABlock->Descent() + ABlock->LogicalHeight / 4, Size.Descent);
-        }
-        break;
     case vaSuper:
         if (ABlock->IsText()) {
-            Size.Ascent = std::max(ABlock->LogicalHeight / 4 + ABlock->Ascent, Size.Ascent);
-            Size.Descent = std::max(ABlock->Descent(), Size.Descent);
+            const float Raise = BaselineRaise(ABlock);
+            Size.Ascent = std::max(ABlock->Ascent + std::max(Raise, 0.0f), Size.Ascent);
+            Size.Descent = std::max(ABlock->Descent() - std::min(Raise, 0.0f), Size.Descent);
         }
         break;
     case vaTextTop:
@@ -175,49 +268,7 @@ bool TFlow::AddBlockToLineSize(THtLineInfo* ALine, THtLineBlock* ABlock, THtLine
 void TFlow::FinishLineSize(THtLineInfo* ALine, THtLineSize& Size, THtLineBlock* FirstBox, THtLineBlock* LastBox,
                            bool HasVisibleText, bool HasAtomic)
 {
-    Size.Inner = std::max(Size.Ascent + Size.Descent, Size.Inner);
-    Size.NegBelow = 0;
-    bool OwnerUnitless = false;
-    float OwnerValue = 0;
-    if ((HasVisibleText || HasAtomic) && DeclaredLineHeight(Owner, OwnerUnitless, OwnerValue)) {
-        float H = 0;
-        const TElement* Read = nullptr;  // the element whose line-height is held
-        bool Unitless = false;
-        float Value = 0;
-        bool Declared = false;
-        int Steps = 0;
-        for (const THtLineBlock* B = FirstBox; B; B = NextOnLine(B, LastBox, Steps)) {
-            if (!B->InFlow() || !B->E)
-                continue;
-            if (B->E != Read) {
-                Read = B->E;
-                Declared = DeclaredLineHeight(Read, Unitless, Value);
-            }
-            if (Declared)
-                H = std::max(H, StrutOf(B, Unitless, Value));
-        }
-        Size.Inner = HasAtomic ? std::max(H, Size.Inner) : H;
-    }
-    const float Leading = Size.Inner - (Size.Ascent + Size.Descent);
-    if (Leading != 0) {
-        Size.Ascent += Leading / 2;
-        Size.Descent += Leading / 2;
-        if (Size.Descent < 0) {
-            Size.Ascent += Size.Descent;
-            Size.Descent = 0;
-        }
-        if (Size.Ascent < 0) {
-            Size.Descent += Size.Ascent;
-            Size.Ascent = 0;
-        }
-    }
-    Size.AboveTop = std::max(Size.MarginAscent - Size.Ascent, Size.AboveTop);
-    Size.BelowBottom = std::max(Size.MarginDescent - Size.Descent, Size.BelowBottom);
-    const float Rest = Size.Outer - (Size.Ascent + Size.Descent + Size.AboveTop + Size.BelowBottom);
-    if (Rest > 0) {
-        Size.AboveTop += Rest / 2;
-        Size.BelowBottom += Rest / 2;
-    }
+    LeadLine(Owner, FirstBox, LastBox, HasVisibleText, HasAtomic, Size);
     ALine->Height = std::max(Size.Ascent + Size.Descent + Size.NegBelow, 0.0f);
     ALine->Ascent = Size.Ascent;
     ALine->TopMargin = Size.AboveTop;

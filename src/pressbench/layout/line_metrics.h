@@ -4,12 +4,18 @@
 // margins when the line is finished. Adding blocks and finishing a line are
 // TFlow operations (AddBlockToLineSize, FinishLineSize).
 
+class TElement;
 struct THtLineSize;
 class THtLineBlock;
 
-// The extra room above a candidate line and its natural height (ascent +
-// descent), as the line breaker tests lines with them.
-void FinishLineMetrics(const THtLineSize& Size, float& TopExtra, float& Natural);
+// How far a sub- or superscript block moves its baseline up (negative:
+// down); 0 for other alignments.
+float BaselineRaise(const THtLineBlock* B);
+
+// The extra room above a candidate line of the blocks First..Last and its
+// natural height (ascent + descent), by the same leading as the placed line.
+void FinishLineMetrics(const TElement* Owner, const THtLineBlock* First, const THtLineBlock* Last, bool HasVisibleText,
+                       bool HasAtomic, THtLineSize Size, float& TopExtra, float& Natural);
 // The largest ascent and descent of the visible baseline-aligned text
 // blocks from First to Last.
 void PlainTextAscentDescent(const THtLineBlock* First, const THtLineBlock* Last, float& Ascent, float& Descent);

@@ -71,6 +71,20 @@ TFlow* ContainerFlow(const TElement* E)
     return P && P != E ? P->SelfFlow.get() : nullptr;
 }
 
+// The bottom margin of the block before E in its container's flow when E's
+// top margin collapses with it (a sibling with content); 0 otherwise.
+int SiblingMarginBefore(const TElement* E)
+{
+    const TFlow* F = ContainerFlow(E);
+    if (!F || F->Line <= 0 || F->Line > F->LineCount())
+        return 0;
+    const THtLineInfo& Before = F->FLines[std::size_t(F->Line - 1)];
+    const TElement* C = Before.IsBlock ? FirstBoxElement(Before) : nullptr;
+    if (!C || !C->MarginNotAuto(bsBottom) || C->InnerHeight() == 0)
+        return 0;
+    return PreviousBottomMargin(C);
+}
+
 }  // namespace
 
 void THtDocument::NoteMarginUndo(TStyledHTMLNode* E)
@@ -114,7 +128,13 @@ int TElement::CollapseTopMargin(TFlow* Flow, int Margin)
         const int R = C->CollapseTopMargin(ContainerFlow(C), Margin);
         if (R >= Margin)
             return R;
-        const int Extra = Margin - R - LayoutRound(C->MarginTop);
+        // The space that already stands above C's border edge: its own
+        // margin and what is left of the margin before it after the two
+        // collapsed by R. Summed as floats: margins from documents reach
+        // the ends of int.
+        const float Standing =
+            float(LayoutRound(C->MarginTop)) + (R != 0 ? float(SiblingMarginBefore(C)) - float(R) : 0.0f);
+        const int Extra = LayoutRound(float(Margin) - Standing);
         if (Extra <= 0)
             return Margin;
         if (Document)

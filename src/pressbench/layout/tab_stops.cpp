@@ -1,5 +1,6 @@
 #include "pressbench/layout/tab_stops.h"
 
+#include "pressbench/canvas/canvas_font.h"
 #include "pressbench/css/measure.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
@@ -13,6 +14,9 @@
 #include <vector>
 
 namespace {
+
+// Tabs without stops advance to the next multiple of eight spaces.
+constexpr float DefaultTabSpaces = 8;
 
 bool IsDigit(QChar Ch)
 {
@@ -147,6 +151,30 @@ float IntervalTabStop(float X, float IntervalPx, qint32 ZoomedInterval, bool InJ
     if (InJump)
         return (std::floor((X + 0.01f) / IntervalPx) + 1) * IntervalPx;
     return float((std::trunc((X - 1) / float(ZoomedInterval)) + 1) * double(ZoomedInterval));
+}
+
+float DefaultTabAdvance(float X, qint32 Count, float Interval, float MinAdvance)
+{
+    if (!(Interval > 0) || !std::isfinite(X))
+        return 0;
+    float Advance = Interval - std::fmod(std::max(X, 0.0f), Interval);
+    if (Advance < MinAdvance)
+        Advance += Interval;
+    // Huge fonts or spacing: no infinite widths.
+    const float Width = Advance + float(std::max(Count, 1) - 1) * Interval;
+    return std::isfinite(Width) ? Width : 0;
+}
+
+float DefaultTabWidth(const THtLineBlock* B, float X)
+{
+    const auto* T = dynamic_cast<const TTextElement*>(B->E);
+    const TWhiteSpace WS = B->WhiteSpace();
+    if (!T || (WS != wsPre && WS != wsPreWrap))
+        return -1;
+    if (!T->Font || T->Font->Height() == 0)
+        return 0;
+    const float Space = T->Font->SpaceWidth + T->TextStyle.LetterSpacing + T->TextStyle.WordSpacing;
+    return DefaultTabAdvance(X, B->Count, DefaultTabSpaces * Space, Space / 2);
 }
 
 THtLineBlock* NextTabBlock(const THtLineBlock* B)

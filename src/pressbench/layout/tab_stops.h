@@ -30,6 +30,16 @@ qsizetype DecimalShiftLength(QStringView Text);
 // stays). 0 when the interval is 1 px or less.
 float IntervalTabStop(float X, float IntervalPx, qint32 ZoomedInterval, bool InJump);
 
+// Tabs without tab stops keep white space's default: a run of Count tabs
+// starting at X reaches the next multiple of Interval (a stop closer than
+// MinAdvance is passed over) and one more interval per further tab. The
+// run's width; 0 without an interval.
+float DefaultTabAdvance(float X, qint32 Count, float Interval, float MinAdvance);
+// The width of the tab block B starting at X when its text keeps white
+// space (pre, pre-wrap): eight spaces of its font make the interval. -1
+// when B's tabs collapse or its element is no text.
+float DefaultTabWidth(const THtLineBlock* B, float X);
+
 // --- line-breaker operations
 // Skipping inline marks after B: the block reached when it is a tab block.
 THtLineBlock* NextTabBlock(const THtLineBlock* B);

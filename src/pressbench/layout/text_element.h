@@ -65,6 +65,18 @@ public:
     // spaces.
     void SetAndPrepareContent(const QString& S);
 
+    // --- painting (paint/text_element_paint.cpp)
+    void Draw(TFlow* Flow, const THtDrawInfo& DI) override;
+    void DrawRun(TFlow* Flow, THtLineBlock* Block, const THtDrawInfo& DI) override;
+    // Paints the block LB in the document rectangle R.
+    void DT(THtLineBlock* LB, TFlow* Flow, const THtDrawInfo& DI, TRectF R);
+    void DrawHighlights(THtLineBlock* LB, const TRectF& R, TFlow* Flow);
+    void DrawSelectionBackground(THtLineBlock* LB, TFlow* Flow, const THtDrawInfo& DI, const TRectF& R);
+    void DrawShadowedText(THtLineBlock* LB, const TRectF& R);
+    void DrawSpellingWave(THtLineBlock* LB, const TRectF& R, float Height);
+    // The nearest ancestor-or-self that declares visibility says hidden.
+    bool HiddenByDeclaredVisibility() const;
+
     // --- properties
     const QString& Template() const { return FTemplate; }
     const QString& Text() const { return FText; }

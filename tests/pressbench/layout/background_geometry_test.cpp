@@ -1,7 +1,9 @@
 #include "paint_test_support.h"
 #include "png_test_converter.h"
 
+#include "pressbench/canvas/image_cache.h"
 #include "pressbench/canvas/path.h"
+#include "pressbench/layout/draw_info.h"
 #include "pressbench/layout/paint/background_geometry.h"
 #include "pressbench/layout/paint/gradient_pattern.h"
 #include "pressbench/layout/paint/gradient_raster.h"
@@ -45,15 +47,6 @@ const QString Stripes = QStringLiteral("#a{background-image:linear-gradient(90de
 TGradientTile TenPixelTiles()
 {
     return TGradientTile{10, 10, 0, 0, true, true};
-}
-
-// The channel difference of two colours.
-int Distance(quint32 A, quint32 B)
-{
-    int D = 0;
-    for (int Shift = 0; Shift < 32; Shift += 8)
-        D = std::max(D, std::abs(int(A >> Shift & 0xFF) - int(B >> Shift & 0xFF)));
-    return D;
 }
 
 }  // namespace
@@ -191,15 +184,25 @@ TEST(BackgroundGeometry, PatternCacheAndBudget)
     EXPECT_EQ(GradientPatternImage(E, Tile, Stops, Small, Exceeded), First);
     EXPECT_EQ(Converter.Converter->Encodings, 1);
 
-    // 11,999,000 pixels cached: 2,000 more are refused, 1,000 still fit.
-    P.Doc->GradientPatterns = std::make_shared<THtGradientPatterns>();
-    P.Doc->GradientPatterns->Add(QStringLiteral("htgradpat:other"), std::make_unique<THtImage>(), 11999000);
+    // 11,999,000 pixels cached (with the first pattern's 1,000; a failed
+    // rendering holds none): 2,000 more are refused, 1,000 still fit.
+    P.Doc->CacheImage(QStringLiteral("htgradpat:11998000:other"), std::make_unique<THtImage>());
+    P.Doc->CacheImage(QStringLiteral("htgradpat:500:failed"), nullptr);
+    // An image a document named like a pattern frees no budget.
+    P.Doc->CacheImage(QStringLiteral("htgradpat:-5000000:foreign"), std::make_unique<THtImage>());
+    EXPECT_EQ(CachedGradientPatternPixels(*P.Doc), 11999000);
     const TGradientTile Taller{40, 50, 0, 0, true, true};
     EXPECT_EQ(GradientPatternImage(E, Taller, Stops, TGradientPatternLayout{40, 50, 1, 1, 1, 1, 1}, Exceeded), nullptr);
     EXPECT_TRUE(Exceeded);
-    EXPECT_NE(GradientPatternImage(E, Tile, Stops, Small, Exceeded), nullptr);
+    const TGradientTile Upright{25, 40, 0, 0, true, true};
+    const TGradientPatternLayout UprightLayout{25, 40, 1, 1, 1, 1, 1};
+    THtImage* Second = GradientPatternImage(E, Upright, Stops, UprightLayout, Exceeded);
+    EXPECT_NE(Second, nullptr);
     EXPECT_FALSE(Exceeded);
-    EXPECT_EQ(P.Doc->GradientPatterns->Pixels(), 12000000);
+    EXPECT_EQ(Converter.Converter->Encodings, 2);
+    EXPECT_EQ(CachedGradientPatternPixels(*P.Doc), 12000000);
+    // The patterns sit in the document's image list beside loaded images.
+    EXPECT_EQ(P.Doc->ImageList().FindImage(GradientPatternKey(Upright, Stops, UprightLayout)), Second);
 }
 
 TEST(BackgroundGeometry, WideTilesAreNeverPatterns)
@@ -253,8 +256,7 @@ TEST(BackgroundGeometry, ExceededBudgetPaintsNothingThisPass)
     TScopedPNGConverter Converter;
     TPaintedDocument P(Stripes, QStringLiteral("<div id=a>x</div>"), 100, 100);
     TElement& E = P.Element(QStringLiteral("a"));
-    P.Doc->GradientPatterns = std::make_shared<THtGradientPatterns>();
-    P.Doc->GradientPatterns->Add(QStringLiteral("htgradpat:full"), std::make_unique<THtImage>(), 12000000);
+    P.Doc->CacheImage(QStringLiteral("htgradpat:12000000:full"), std::make_unique<THtImage>());
     PaintGradientTiles(E, TenPixelTiles(), TRectF{0, 0, 100, 100}, 64, false);
     EXPECT_EQ(P.Pixel(5, 5) >> 24, 0u);
     EXPECT_EQ(P.Pixel(95, 95) >> 24, 0u);
@@ -268,4 +270,106 @@ TEST(BackgroundGeometry, TilesOutsideTheAreaPaintNothing)
     PaintGradientTiles(E, TGradientTile{0, 10, 0, 0, true, true}, TRectF{0, 0, 40, 40}, 1024, false);
     EXPECT_EQ(P.Pixel(5, 5) >> 24, 0u);
     EXPECT_EQ(P.Pixel(35, 35) >> 24, 0u);
+}
+
+TEST(BackgroundGeometry, PageBackgroundAreaAnswers)
+{
+    struct TCase
+    {
+        const char* Css;
+        float Bottom;  // of the document's border box
+        int Answer;
+        TRectF R;
+    };
+    const TCase Cases[] = {
+        {"html{background-color:red}", 100, 0, {0, 0, 100, 100}},
+        {"html{background-color:red}", 40, 1, {0, 0, 100, 100}},
+        {"html{background-color:rgba(255,0,0,0.5)}", 40, 2, {0, 0, 100, 45}},
+        {"html{background:red url(missing.png)}", 100, 2, {0, 0, 100, 100}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Css);
+        TPaintedDocument P(QString::fromLatin1(C.Css), RootAndBody, 10, 10);
+        PageSetup(P, 0);
+        P.Doc->OuterRect = {0, 0, 100, C.Bottom};
+        TRectF R;
+        EXPECT_EQ(PageBackgroundArea(*P.Doc, THtDrawInfo(), R), C.Answer);
+        EXPECT_EQ(R, C.R);
+    }
+    for (const bool Loads : {true, false}) {
+        TPaintedDocument P(QStringLiteral("html{background:red url(%1)}")
+                               .arg(Loads ? PngDataUrl(2, 2, 0xFF00FF00u) : QStringLiteral("missing.png")),
+                           RootAndBody, 10, 10);
+        P.Doc->OnGetUrl = [](THtDocument*, const QString&, QString& Result, TElement*) { Result.clear(); };
+        PageSetup(P, 0);
+        P.Doc->OuterRect = {0, 0, 100, 100};
+        TRectF Band;
+        EXPECT_EQ(PageBandNeedsImage(*P.Doc, THtDrawInfo(), Band), Loads);
+    }
+    TPaintedDocument Unpaged(QStringLiteral("html{background-color:red}"), RootAndBody, 10, 10);
+    TRectF R;
+    EXPECT_EQ(PageBackgroundArea(*Unpaged.Doc, THtDrawInfo(), R), 0);
+    EXPECT_EQ(PageBackgroundArea(*Unpaged.Doc->BodyElement, THtDrawInfo(), R), 0);
+}
+
+TEST(BackgroundGeometry, BodyBackgroundCoversPage)
+{
+    struct TCase
+    {
+        const char* Css;
+        bool RootPaints;
+        bool ShowImages;
+        bool Covers;
+    };
+    const TCase Cases[] = {
+        {"html{background:white}body{background:red}", false, true, true},
+        {"body{background:red}", false, true, false},
+        {"html{background:white}body{background:transparent}", false, true, false},
+        {"html{background:blue}body{background:red}", false, true, false},
+        {"html{background:blue}body{background:red}", true, true, true},
+        {"html{background:white}body{background:red url(missing.png)}", false, true, false},
+        {"html{background:white}body{background:red url(missing.png)}", false, false, true},
+        {"html{background:white}body{background:red;transform:scale(2)}", false, true, false},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Css);
+        TPaintedDocument P(QString::fromLatin1(C.Css), RootAndBody, 10, 10);
+        PageSetup(P, 0);
+        P.Doc->Flags.Set(efHasBackground, C.RootPaints);
+        P.Doc->ShowImages = C.ShowImages;
+        EXPECT_EQ(BodyBackgroundCoversPage(*P.Doc->BodyElement), C.Covers);
+        EXPECT_FALSE(BodyBackgroundCoversPage(*P.Doc));
+    }
+    TPaintedDocument Unpaged(QString::fromLatin1(Cases[0].Css), RootAndBody, 10, 10);
+    EXPECT_FALSE(BodyBackgroundCoversPage(*Unpaged.Doc->BodyElement));
+    TPaintedDocument Translucent(QString::fromLatin1(Cases[0].Css), RootAndBody, 10, 10);
+    PageSetup(Translucent, 0);
+    Translucent.Doc->Style()->CalculatedOpacity = 0.5f;
+    EXPECT_FALSE(BodyBackgroundCoversPage(*Translucent.Doc->BodyElement));
+}
+
+TEST(BackgroundGeometry, BackgroundImageReady)
+{
+    TPaintedDocument Missing(QStringLiteral("#a{background-image:url(missing.png)}"),
+                             QStringLiteral("<div id=a>x</div>"), 10, 10);
+    Missing.Doc->OnGetUrl = [](THtDocument*, const QString&, QString& Result, TElement*) { Result.clear(); };
+    EXPECT_FALSE(BackgroundImageReady(Missing.Element(QStringLiteral("a"))));
+    TPaintedDocument Gradient(Stripes, QStringLiteral("<div id=a>x</div>"), 10, 10);
+    EXPECT_FALSE(BackgroundImageReady(Gradient.Element(QStringLiteral("a"))));
+    TPaintedDocument None(QStringLiteral("#a{background:red}"), QStringLiteral("<div id=a>x</div>"), 10, 10);
+    EXPECT_FALSE(BackgroundImageReady(None.Element(QStringLiteral("a"))));
+}
+
+TEST(BackgroundGeometry, BodyBandPaintsOnlyInsideTheBand)
+{
+    TPaintedDocument P(QStringLiteral("body{background-image:linear-gradient(red, red);height:200px}"), RootAndBody,
+                       100, 100);
+    PageSetup(P, 0);
+    TElement& Body = *P.Doc->BodyElement;
+    Body.OuterRect = {0, 0, 100, 50};
+    PaintBodyBackgroundOnPage(Body, THtDrawInfo(), TRectF{0, 10, 100, 30});
+    EXPECT_TRUE(Empty(P.Pixel(50, 5)));
+    EXPECT_TRUE(Painted(P.Pixel(50, 20)));
+    EXPECT_TRUE(Empty(P.Pixel(50, 40)));
+    EXPECT_EQ(P.Doc->Surface->StateDepth(), 0);
 }

@@ -1,4 +1,5 @@
-#include "pressbench/layout/bidi_reorder.h"
+#include "bidi_test_line.h"
+#include "pressbench/layout/bidi_line_scopes.h"
 #include "pressbench/layout/bidi_resolve.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/line_block.h"
@@ -21,11 +22,6 @@ struct TTextBlock : TTextPieces
     {}
     THtLineBlock* Block;
 };
-
-QString U(const char16_t* S)
-{
-    return QString::fromUtf16(S);
-}
 
 QString Repeat(char16_t Ch, int N)
 {
@@ -263,50 +259,6 @@ TEST(BidiLines, RestoringAnIsolatePassKeepsLaterChanges)
     A.Block->SetNextBlock(nullptr);
 }
 
-namespace {
-
-// A line of one text block per child element of #p (its first text node),
-// each starting with the class Bidi as shaping gives it.
-struct TBidiLine
-{
-    explicit TBidiLine(const QString& Html) : Doc(StyledDocument({}, Html)), Flow(&ById(*Doc, QStringLiteral("p"))) {}
-    void Add(const QString& Id, THtTextRunBidi Bidi)
-    {
-        TElement* Text = AsElement(ById(*Doc, Id).GetNode(0));
-        THtLineBlock* B = Text->LineBlocks->CreateBlock(Text);
-        B->Start = 1;
-        B->Count = int(Text->Content().size());
-        B->Flags = {trfText};
-        B->Bidi = Bidi;
-        if (!Blocks.empty())
-            Blocks.back()->SetNextBlock(B);
-        Blocks.push_back(B);
-    }
-    std::vector<THtTextRunBidi> Resolve()
-    {
-        ResolveLineBidi(&Flow, Blocks.front(), Blocks.back());
-        std::vector<THtTextRunBidi> Out;
-        for (THtLineBlock* B : Blocks)
-            Out.push_back(B->Bidi);
-        return Out;
-    }
-
-    std::unique_ptr<THtDocument> Doc;
-    TFlow Flow;
-    std::vector<THtLineBlock*> Blocks;
-};
-
-QString Spans(const QString& Dir, std::initializer_list<const char16_t*> Texts)
-{
-    QString Html = QStringLiteral("<p id=p dir=%1>").arg(Dir);
-    int i = 0;
-    for (const char16_t* T : Texts)
-        Html += QStringLiteral("<span id=s%1>%2</span>").arg(i++).arg(U(T));
-    return Html + QStringLiteral("</p>");
-}
-
-}  // namespace
-
 TEST(BidiLines, NumbersAndSignsFollowRightToLeftText)
 {
     TBidiLine L(Spans(QStringLiteral("rtl"), {u"\u05E9\u05DC\u05D5\u05DD", u"x", u"123", u"$"}));
@@ -367,72 +319,6 @@ TEST(BidiLines, BrokenChainResetsThePen)
     EXPECT_EQ(L.Flow.FPenX, 0);
 }
 
-TEST(BidiLines, VisualOrderReversesFromTheHighestLevel)
-{
-    const struct
-    {
-        std::vector<int> Levels, Order;
-    } Cases[] = {
-        {{0, 1, 1, 2, 1, 0}, {0, 4, 3, 2, 1, 5}},
-        {{0, 1, 2, 2, 1}, {0, 4, 2, 3, 1}},
-        {{1, 1, 1}, {2, 1, 0}},
-        {{0, 0}, {0, 1}},
-        {{2, 2, 1}, {2, 0, 1}},
-    };
-    for (const auto& C : Cases)
-        EXPECT_EQ(VisualOrder(C.Levels), C.Order);
-}
-
-namespace {
-
-// "ab" then, inside a dir="rtl" span, Arabic, an English word, Arabic and
-// a trailing space: 20 px each, placed left to right.
-struct TNestedLine : TBidiLine
-{
-    TNestedLine() : TBidiLine(QStringLiteral("<p id=p><span id=a>ab</span><span id=r dir=rtl>x</span></p>"))
-    {
-        Add(QStringLiteral("a"), bdLTR);
-        for (THtTextRunBidi C : {bdRTL, bdLTR, bdRTL, bdNeutral})
-            Add(QStringLiteral("r"), C);
-        Blocks.back()->Flags.Include(trfBlank);
-        for (size_t i = 0; i < Blocks.size(); ++i) {
-            Blocks[i]->Left = 20 * float(i);
-            Blocks[i]->LogicalWidth = 20;
-        }
-    }
-    const TElement* Owner() const { return &ById(*Doc, QStringLiteral("p")); }
-};
-
-}  // namespace
-
-TEST(BidiLines, EnglishInsideAnRtlSpanReadsLeftToRight)
-{
-    TNestedLine L;
-    EXPECT_TRUE(HasSameDirScopeRun(L.Owner(), L.Blocks.front(), L.Blocks.back(), false));
-    ASSERT_TRUE(ReorderBidiScopes(L.Owner(), L.Blocks.front(), L.Blocks.back(), false));
-    const float Want[] = {0, 60, 40, 20, 80};  // the space stays at the end
-    const int Levels[] = {1, 2, 3, 2, 1};
-    for (size_t i = 0; i < L.Blocks.size(); ++i) {
-        EXPECT_FLOAT_EQ(L.Blocks[i]->Left, Want[i]) << i;
-        EXPECT_EQ(L.Blocks[i]->NestLvl, Levels[i]) << i;
-    }
-}
-
-TEST(BidiLines, LinesWithTabsOrTheOtherDirectionAreNotReordered)
-{
-    TNestedLine Rtl;
-    EXPECT_FALSE(HasSameDirScopeRun(Rtl.Owner(), Rtl.Blocks.front(), Rtl.Blocks.back(), true));
-    EXPECT_FALSE(ReorderBidiScopes(Rtl.Owner(), Rtl.Blocks.front(), Rtl.Blocks.back(), true));
-    TNestedLine Tab;
-    Tab.Blocks[0]->Flags.Include(trfTab);
-    EXPECT_FALSE(HasSameDirScopeRun(Tab.Owner(), Tab.Blocks.front(), Tab.Blocks.back(), false));
-    EXPECT_FALSE(ReorderBidiScopes(Tab.Owner(), Tab.Blocks.front(), Tab.Blocks.back(), false));
-    EXPECT_FLOAT_EQ(Tab.Blocks[1]->Left, 20);
-    TNestedLine Flat;
-    Flat.Blocks[2]->Bidi = bdRTL;  // no paragraph-direction text inside
-    EXPECT_FALSE(ReorderBidiScopes(Flat.Owner(), Flat.Blocks.front(), Flat.Blocks.back(), false));
-}
-
 TEST(BidiLines, NeutralsBetweenTwoClassesAndMarkBlocks)
 {
     const struct
@@ -457,7 +343,7 @@ TEST(BidiLines, NeutralsBetweenTwoClassesAndMarkBlocks)
 TEST(BidiLines, LeadingNeutralsFollowThePreviousLine)
 {
     for (THtTextRunBidi Previous : {bdLTR, bdRTL}) {
-        TBidiLine L(Spans(QStringLiteral("rtl"), {u"prev", u"x", u"abc"}));
+        TBidiLine L(Spans(QStringLiteral("rtl"), {Previous == bdLTR ? u"prev" : u"\u05D0", u"-", u"abc"}));
         L.Add(QStringLiteral("s0"), Previous);  // the end of the line before
         L.Add(QStringLiteral("s1"), bdNeutral);
         L.Add(QStringLiteral("s2"), bdLTR);
@@ -467,53 +353,123 @@ TEST(BidiLines, LeadingNeutralsFollowThePreviousLine)
     }
 }
 
-TEST(BidiLines, LeadingStartMarkTakesTheParagraphClass)
+TEST(BidiLines, ObjectsFollowTheExplicitScopesAroundThem)
 {
     const struct
     {
-        const char* Padding;
-        THtTextRunBidi EndClass, Want;
+        const char* Dir;
+        std::initializer_list<const char16_t*> Texts;
+        std::vector<THtTextRunBidi> In;
+        int ObjectAfter;
+        THtTextRunBidi Object;  // as shaping gives it
+        THtTextRunBidi Want;
     } Cases[] = {
-        {"0 5px", bdLTR, bdLTR},  // own content: the border side stays at the start
-        {"0 5px", bdRTL, bdRTL},  // the content goes the other way
-        {"0", bdLTR, bdRTL},      // nothing to keep in place
+        // right after U+2067: the object reads with the isolate's text
+        {"ltr", {u"abc", u"\u2067", u"\u05D0\u2069", u"def"}, {bdLTR, bdNeutral, bdRTL, bdLTR}, 1, bdNeutral, bdRTL},
+        // inside U+2066..U+2069 of an rtl paragraph, with the isolate's text
+        {"rtl", {u"\u05D0", u"\u2066", u"x\u2069", u"\u05D1"}, {bdRTL, bdNeutral, bdLTR, bdRTL}, 1, bdNeutral, bdLTR},
+        // an override forces its direction on a strong object
+        {"ltr", {u"abc", u"\u202E", u"\u202Cdef"}, {bdLTR, bdNeutral, bdLTR}, 1, bdLTR, bdRTL},
+        // between RLE and PDF the object takes its rtl neighbours' class
+        {"ltr", {u"\u202B\u05D0", u"\u05D1\u202C"}, {bdRTL, bdRTL}, 0, bdNeutral, bdRTL},
     };
+    int Case = 0;
     for (const auto& C : Cases) {
-        TBidiLine L(
-            QStringLiteral("<p id=p><span id=s style=\"padding: %1\">x</span></p>").arg(QLatin1String(C.Padding)));
-        TElement& Span = ById(*L.Doc, QStringLiteral("s"));
-        THtLineBlock* Start = Span.LineBlocks->CreateBlock(&Span);
-        Start->Flags = {trfInlineStart};
-        Start->Bidi = bdRTL;
-        Start->LogicalWidth = 5;
-        L.Blocks.push_back(Start);
-        L.Add(QStringLiteral("s"), bdRTL);
-        THtLineBlock* End = Span.LineBlocks->CreateBlock(&Span);
-        End->Flags = {trfInlineEnd};
-        End->Bidi = C.EndClass;
-        L.Blocks.back()->SetNextBlock(End);
-        L.Blocks.push_back(End);
-        FixLeadingEdgeClasses(Start, End, &ById(*L.Doc, QStringLiteral("p")), false);
-        EXPECT_EQ(Start->Bidi, C.Want) << C.Padding << " " << C.EndClass;
-        EXPECT_EQ(Start->IsoWas, C.Want == bdLTR ? bdRTL : bdLTR) << C.Padding;
+        TBidiLine L(SpansIn(QStringLiteral("dir=") + QLatin1String(C.Dir), C.Texts, C.ObjectAfter));
+        for (size_t i = 0; i < C.In.size(); ++i) {
+            L.Add(QStringLiteral("s%1").arg(i), C.In[i]);
+            if (int(i) == C.ObjectAfter)
+                L.AddObject(QStringLiteral("o"), C.Object);
+        }
+        L.Resolve();
+        EXPECT_EQ(L.Blocks[size_t(C.ObjectAfter) + 1]->Bidi, C.Want) << "case " << Case++;
     }
 }
 
-TEST(BidiLines, RtlLinesReorderFromTheirRightEdge)
+TEST(BidiLines, AnObjectStartingALineReadsInThePreviousLinesDirection)
 {
-    TBidiLine L(QStringLiteral("<p id=p dir=rtl><span id=a>a</span><span id=l dir=ltr>x</span></p>"));
-    L.Add(QStringLiteral("a"), bdRTL);
-    for (THtTextRunBidi C : {bdLTR, bdRTL, bdLTR})
-        L.Add(QStringLiteral("l"), C);
-    for (size_t i = 0; i < L.Blocks.size(); ++i) {
-        L.Blocks[i]->Left = -20 * float(i);  // right edges from the line's right end
-        L.Blocks[i]->LogicalWidth = 20;
+    for (THtTextRunBidi Previous : {bdLTR, bdRTL}) {
+        TBidiLine L(SpansIn(QStringLiteral("dir=ltr"), {u"prev", u"\u05D1"}, 0));
+        L.Add(QStringLiteral("s0"), Previous);  // the end of the line before
+        L.AddObject(QStringLiteral("o"), bdNeutral);
+        L.Add(QStringLiteral("s1"), bdRTL);
+        ResolveLineBidi(&L.Flow, L.Blocks[1], L.Blocks[2]);
+        EXPECT_EQ(L.Blocks[1]->Bidi, Previous) << Previous;
     }
-    ASSERT_TRUE(ReorderBidiScopes(&ById(*L.Doc, QStringLiteral("p")), L.Blocks.front(), L.Blocks.back(), true));
-    const float Want[] = {0, -60, -40, -20};
-    const int Levels[] = {2, 3, 4, 3};
-    for (size_t i = 0; i < L.Blocks.size(); ++i) {
-        EXPECT_FLOAT_EQ(L.Blocks[i]->Left, Want[i]) << i;
-        EXPECT_EQ(L.Blocks[i]->NestLvl, Levels[i]) << i;
+}
+
+TEST(BidiLines, IsolatesAreNumberedByElementAndFormattingScope)
+{
+    TBidiLine L(QStringLiteral("<p id=p><span id=a>x</span><span id=b>\u2067y</span><span id=c>z</span>"
+                               "<span id=d>\u2069w</span><bdi id=e>u</bdi><bdi id=f>t</bdi>"
+                               "<span id=g style=\"unicode-bidi: embed\" dir=rtl>v</span>"
+                               "<span id=h>\u2068\u202Bs</span></p>"));
+    for (const char* Id : {"a", "b", "c", "d", "e", "f", "g", "h"})
+        L.Add(QLatin1String(Id), bdLTR);
+    std::vector<THtBlockScope> Scopes;
+    RecordLineScopes(L.Blocks, std::vector<bool>(L.Blocks.size()), &ById(*L.Doc, QStringLiteral("p")), Scopes);
+    const int Numbers[] = {0, 1, 1, 0, 2, 3, 0, 4};
+    for (size_t i = 0; i < Scopes.size(); ++i)
+        EXPECT_EQ(Scopes[i].IsoNumber, Numbers[i]) << i;
+    EXPECT_EQ(Scopes[1].IsoDir, bdRTL);
+    EXPECT_EQ(Scopes[4].IsoDir, bdLTR);
+    EXPECT_EQ(Scopes[4].IsoElement, &ById(*L.Doc, QStringLiteral("e")));
+    EXPECT_TRUE(Scopes[6].Embedded);
+    EXPECT_EQ(Scopes[6].MarkupDir, bdRTL);
+    // U+2068 then U+202B: the isolate is outermost, the embedding innermost.
+    EXPECT_EQ(Scopes[7].Outer.Kind, bskIsolate);
+    EXPECT_EQ(Scopes[7].Outer.Dir, bdNeutral);
+    EXPECT_EQ(Scopes[7].Inner.Kind, bskEmbed);
+    EXPECT_EQ(Scopes[7].Inner.Dir, bdRTL);
+}
+
+TEST(BidiLines, The127thEmbeddingOfALineIsIgnored)
+{
+    // 127 LREs, one PDF, then text: 125 entries stay open.
+    TBidiLine L(QStringLiteral("<p id=p><span id=a>%1</span><span id=b>\u202Cx</span><span id=c>%2y</span></p>")
+                    .arg(Repeat(0x202A, 127), Repeat(0x202C, 125)));
+    for (const char* Id : {"a", "b", "c"})
+        L.Add(QLatin1String(Id), bdLTR);
+    std::vector<THtBlockScope> Scopes;
+    RecordLineScopes(L.Blocks, std::vector<bool>(3), &ById(*L.Doc, QStringLiteral("p")), Scopes);
+    EXPECT_EQ(Scopes[1].Outer.Scope, 1);
+    EXPECT_EQ(Scopes[1].Inner.Kind, bskEmbed);
+    EXPECT_EQ(Scopes[2].Outer.Kind, bskNone);  // all closed before "y"
+}
+
+TEST(BidiLines, ALeadingNumberContinuesTheRtlTextOfTheLineBefore)
+{
+    const struct
+    {
+        const char* Style;
+        std::initializer_list<const char16_t*> Texts;
+        std::vector<THtTextRunBidi> In, Want;
+    } Cases[] = {
+        // a declared ltr paragraph: the number and its sign follow the Hebrew
+        // text of the line before
+        {"direction: ltr",
+         {u"\u05D0", u"123", u"$", u" ", u"abc"},
+         {bdRTL, bdWeakLRT, bdNeutral, bdNeutral, bdLTR},
+         {bdRTL, bdRTL, bdLTR, bdLTR}},
+        // without a declared direction the number reads in the paragraph's
+        {"",
+         {u"\u05D0", u"123", u"$", u" ", u"abc"},
+         {bdRTL, bdWeakLRT, bdNeutral, bdNeutral, bdLTR},
+         {bdLTR, bdLTR, bdLTR, bdLTR}},
+        // a bracket in the number's block leaves it undecided
+        {"direction: ltr",
+         {u"\u05D0", u"(1", u"$", u" ", u"abc"},
+         {bdRTL, bdWeakLRT, bdNeutral, bdNeutral, bdLTR},
+         {bdLTR, bdLTR, bdLTR, bdLTR}},
+    };
+    for (const auto& C : Cases) {
+        TBidiLine L(SpansIn(QStringLiteral("style=\"%1\"").arg(QLatin1String(C.Style)), C.Texts));
+        for (size_t k = 0; k < C.In.size(); ++k)
+            L.Add(QStringLiteral("s%1").arg(k), C.In[k]);
+        ResolveLineBidi(&L.Flow, L.Blocks[1], L.Blocks.back());  // the first block ends the line before
+        std::vector<THtTextRunBidi> Got;
+        for (size_t k = 1; k < L.Blocks.size(); ++k)
+            Got.push_back(L.Blocks[k]->Bidi);
+        EXPECT_EQ(Got, C.Want) << C.Style << " " << qPrintable(U(*(C.Texts.begin() + 1)));
     }
 }

@@ -35,26 +35,37 @@ std::unique_ptr<THtDocument> PlacedDocument(const QString& Html)
 
 }  // namespace
 
-TEST(BoxPlacement, RelativeBoxesShiftByLeftAndTopOnly)
+TEST(BoxPlacement, RelativeBoxesShiftByTheirOffsets)
 {
-    auto Doc = PlacedDocument(QStringLiteral("<div id='c'><div id='r' style='position:relative;right:10px;bottom:5px'>"
-                                             "x</div><div id='s' style='position:relative;left:10px;top:5px'>y</div>"
-                                             "</div>"));
-    TFlow* Flow = ById(*Doc, QStringLiteral("c")).EnsureSelfFlow();
-    TElement& R = ById(*Doc, QStringLiteral("r"));
-    SizeBox(R, 100, 20);
-    AtBlock(R, 0, 30);
-    R.PlaceBox(Flow);
-    EXPECT_FLOAT_EQ(R.OuterRect.Left, 0);
-    EXPECT_FLOAT_EQ(R.OuterRect.Top, 30);
-    TElement& S = ById(*Doc, QStringLiteral("s"));
-    SizeBox(S, 100, 20);
-    AtBlock(S, 0, 50);
-    S.PlaceBox(Flow);
-    EXPECT_FLOAT_EQ(S.OuterRect.Left, 10);
-    EXPECT_FLOAT_EQ(S.OuterRect.Top, 55);
-    EXPECT_FLOAT_EQ(S.OuterRect.Right, 110);
-    EXPECT_FLOAT_EQ(S.FirstRun()->Top, 55);
+    struct TCase
+    {
+        const char* Style;
+        float Left;
+        float Top;
+    };
+    // The start offset wins over the end offset; a lone end offset moves back.
+    const TCase Cases[] = {
+        {"left:10px;top:5px", 10, 55},
+        {"right:10px;bottom:5px", -10, 45},
+        {"left:10px;right:99px;top:-20px;bottom:7px", 10, 30},
+        {"right:10%", -30, 50},
+        {"", 0, 50},
+    };
+    for (const TCase& C : Cases) {
+        auto Doc = PlacedDocument(QStringLiteral("<div id='c' style='width:300px'><div id='r' "
+                                                 "style='position:relative;%1'>x</div></div>")
+                                      .arg(QLatin1String(C.Style)));
+        TFlow* Flow = ById(*Doc, QStringLiteral("c")).EnsureSelfFlow();
+        ById(*Doc, QStringLiteral("c")).FInnerWidth = 300;
+        TElement& R = ById(*Doc, QStringLiteral("r"));
+        SizeBox(R, 100, 20);
+        AtBlock(R, 0, 50);
+        R.PlaceBox(Flow);
+        EXPECT_FLOAT_EQ(R.OuterRect.Left, C.Left) << C.Style;
+        EXPECT_FLOAT_EQ(R.OuterRect.Top, C.Top) << C.Style;
+        EXPECT_FLOAT_EQ(R.OuterRect.Right, C.Left + 100) << C.Style;
+        EXPECT_FLOAT_EQ(R.FirstRun()->Top, C.Top) << C.Style;
+    }
 }
 
 TEST(BoxPlacement, AbsoluteBoxWithAutoOffsetsKeepsItsStaticPosition)

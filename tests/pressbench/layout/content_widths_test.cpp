@@ -179,3 +179,53 @@ TEST(BlockLines, CellContentIsCappedByItsFixedMaxWidth)
         EXPECT_FLOAT_EQ(W.Flow.MaxContentWidth, Fixed ? 100 : 400) << MaxWidth;
     }
 }
+
+TEST(BlockLines, ClippedBoxesInContentSizedBoxesGiveTheirContentRoom)
+{
+    const struct
+    {
+        const char* Html;
+        float Want;
+    } Cases[] = {
+        // a cell of an auto-layout table sizes to the clipped content
+        {"<table id=t><tr><td id=d><div id=p><div id=x style='overflow: hidden'><img id=i></div></div>", 300},
+        {"<table id=t style='table-layout: fixed'><tr><td id=d><div id=p><div id=x style='overflow: hidden'>"
+         "<img id=i></div></div>",
+         0},
+        // a fluid image would grow with the box without end
+        {"<table id=t><tr><td id=d><div id=p><div id=x style='overflow: hidden'>"
+         "<img id=i style='max-width: 50%'></div></div>",
+         0},
+        {"<table id=t><tr><td id=d><div id=p><div id=x style='overflow: hidden'>"
+         "<img id=i style='max-width: 40px'></div></div>",
+         300},
+        // an auto-width inline-block, through fluid blocks
+        {"<span id=d style='display: inline-block'><div id=p><div id=x style='overflow: hidden'><img id=i></div></div>"
+         "</span><table id=t></table>",
+         300},
+        {"<span id=d style='display: inline-block; width: 100px'><div id=p><div id=x style='overflow: hidden'>"
+         "<img id=i></div></div></span><table id=t></table>",
+         0},
+        {"<span id=d style='display: inline-block; float: left'><div id=p><div id=x style='overflow: hidden'>"
+         "<img id=i></div></div></span><table id=t></table>",
+         0},
+    };
+    for (const auto& C : Cases) {
+        TWidths W(QLatin1String(C.Html));
+        W.Doc->FInnerWidth = 800;
+        if (ById(*W.Doc, QStringLiteral("d")).Tag() == u"td") {
+            // Without the table element classes the table keeps another display.
+            ById(*W.Doc, QStringLiteral("d")).Style()->FDisplay = dsTableCell;
+            ById(*W.Doc, QStringLiteral("t")).Style()->FDisplay = dsTable;
+        }
+        TElement& X = ById(*W.Doc, QStringLiteral("x"));
+        TFlow* Inner = X.EnsureSelfFlow();
+        Inner->MinWidth = 300;
+        Inner->MaxContentWidth = 300;
+        THtLineBlock* Image = W.Block(QStringLiteral("i"), {}, 20);
+        Inner->FirstBlock = Inner->LastBlock = Image;
+        W.Add(QStringLiteral("x"), {trfBlock}, 0);
+        EXPECT_FLOAT_EQ(W.Flow.MinWidth, C.Want) << C.Html;
+        Inner->FirstBlock = Inner->LastBlock = nullptr;
+    }
+}

@@ -76,10 +76,18 @@ TEST(ElementGeometry, AbsoluteBoxWithAutoOffsetsStartsAtItsStaticAncestor)
     C.OuterRect = {100, 10, 200, 30};
     EXPECT_FLOAT_EQ(A.GetRealLeft(), S.GetRealLeft() + 20);
     EXPECT_FLOAT_EQ(A.GetRealTop(), S.GetRealTop() + 50);
-    // With an offset the container's padding box is the origin.
-    A.AddCSS(QStringLiteral("left:0"), false, 0);
+    // With an offset and no positioned ancestor the viewport is the origin.
+    A.AddCSS(QStringLiteral("left:0;top:0"), false, 0);
     Doc->RecalcStyles();
-    EXPECT_FLOAT_EQ(A.GetRealLeft(), C.GetRealLeft() + 100);
+    EXPECT_FLOAT_EQ(A.GetRealLeft(), 0);
+    EXPECT_FLOAT_EQ(A.GetRealTop(), 0);
+    // A positioned ancestor's padding box is the origin, not the container's.
+    S.AddCSS(QStringLiteral("position:relative"), false, 0);
+    Doc->RecalcStyles();
+    S.OuterRect = {0, 50, 300, 100};
+    C.OuterRect = {100, 10, 200, 30};
+    EXPECT_FLOAT_EQ(A.GetRealLeft(), S.GetRealLeft() + 20);
+    EXPECT_FLOAT_EQ(A.GetRealTop(), S.GetRealTop() + 50 + S.VDelta);
 }
 
 TEST(ElementGeometry, FixedBoxStaysPutWhenTheDocumentScrolls)
@@ -312,4 +320,40 @@ TEST(ElementGeometry, TransformOriginOnTheBorderBox)
     EXPECT_FLOAT_EQ(OX, 35);
     EXPECT_FLOAT_EQ(OY, 25);
     EXPECT_EQ(D.AbsoluteLinePosition(), 0);
+}
+
+TEST(ElementGeometry, ViewportBasesFollowThePageArea)
+{
+    auto Doc = StyledDocument({}, QStringLiteral("<div id='f' style='position:fixed;width:50%;height:50%'>x</div>"
+                                                 "<div id='s'>y</div>"));
+    Doc->PageWidthPixels = 800;
+    Doc->PageHeightPixels = 1000;
+    Doc->PageAreaRect = {0, 0, 600, 900};
+    Doc->PageAreaWidth = 600;
+    Doc->PageAreaHeight = 900;
+    TElement& F = ById(*Doc, QStringLiteral("f"));
+    TElement& S = ById(*Doc, QStringLiteral("s"));
+    EXPECT_EQ(F.ViewportWidthRef(), &Doc->PageWidthPixels);
+    // Continuous: the page height, and fixed boxes measure nothing special.
+    EXPECT_EQ(F.ViewportHeightRef(), &Doc->PageHeightPixels);
+    EXPECT_EQ(F.PageFixedSizeRef(true), nullptr);
+    EXPECT_FLOAT_EQ(F.GetViewportSize()->Height, 1000);
+
+    Doc->Paged = true;
+    EXPECT_EQ(F.ViewportHeightRef(), &Doc->PageAreaHeight);
+    EXPECT_EQ(S.ViewportHeightRef(), &Doc->PageHeightPixels);
+    EXPECT_EQ(F.PageFixedSizeRef(true), &Doc->PageAreaHeight);
+    EXPECT_EQ(F.PageFixedSizeRef(false), &Doc->PageAreaWidth);
+    EXPECT_EQ(S.PageFixedSizeRef(false), nullptr);
+    EXPECT_FLOAT_EQ(F.GetPageAreaSize()->Height, 900);
+    TMeasure W;
+    F.Style()->Width(W);
+    EXPECT_FLOAT_EQ(W.GetValue(), 300);  // half the page area's width
+    TMeasure H;
+    F.Style()->Height(H);
+    EXPECT_FLOAT_EQ(H.GetValue(), 450);
+    // A sheet-fixed box opts out of the page area.
+    F.SetAttribute(QStringLiteral("data-dud-sheet-fixed"), QStringLiteral("1"));
+    EXPECT_EQ(F.PageFixedSizeRef(true), nullptr);
+    EXPECT_EQ(F.ViewportHeightRef(), &Doc->PageHeightPixels);
 }

@@ -10,9 +10,6 @@
 
 namespace {
 
-// With its own html element the document is the root and the body a child.
-const QString RootAndBody = QStringLiteral("<html><body><p>x</p></body></html>");
-
 TGradientTile TileOf(const QString& Css, const TRectF& R)
 {
     auto Doc = StyledDocument(QStringLiteral("#a{background-image:linear-gradient(red, blue);%1}").arg(Css),
@@ -20,24 +17,6 @@ TGradientTile TileOf(const QString& Css, const TRectF& R)
     TGradientTile Tile;
     GradientTileFor(ById(*Doc, QStringLiteral("a")), R, Tile);
     return Tile;
-}
-
-// A paged document on page Page with a printable area of 100 x 100 pixels.
-void PageSetup(TPaintedDocument& P, int Page)
-{
-    P.Doc->Paged = true;
-    P.Doc->Page = Page;
-    P.Doc->PageWidthPixels = 120;
-    P.Doc->PageHeightPixels = 110;
-    P.Doc->PageMargins = THtPageMargins{5, 10, 5, 10};
-}
-
-int Distance(quint32 A, quint32 B)
-{
-    int D = 0;
-    for (int Shift = 0; Shift < 32; Shift += 8)
-        D = std::max(D, std::abs(int(A >> Shift & 0xFF) - int(B >> Shift & 0xFF)));
-    return D;
 }
 
 }  // namespace

@@ -86,6 +86,13 @@ TEST(HtDocument, LoneHtmlElementBecomesTheDocument)
     EXPECT_TRUE(ById(*Doc, QStringLiteral("p")).HasAsParent(Doc->BodyElement));
 }
 
+TEST(HtDocument, HintsOfTheHtmlElementApplyToTheDocument)
+{
+    auto Doc = StyledDocument({}, QStringLiteral("<html dir=\"rtl\"><body><p id=p>x</p></body></html>"));
+    EXPECT_EQ(Doc->Style()->Direction(), cdRTL);
+    EXPECT_EQ(StyleOf(*Doc, QStringLiteral("p")).Direction(), cdRTL);
+}
+
 TEST(HtDocument, TopLevelContentBesideTheBodyMovesIntoABody)
 {
     auto Doc = StyledDocument({}, QStringLiteral("<head><title>T</title><style>p {}</style></head>"
@@ -267,7 +274,9 @@ TEST(HtDocument, CalcSizeScalesTheViewportByDPI)
     EXPECT_FALSE(Doc->Calculating);
     EXPECT_FALSE(Doc->GeneratingContent);
     EXPECT_FALSE(Doc->NeedRecalc);
-    EXPECT_GE(Doc->DocumentHeight, 400);
+    // The root fills the scaled viewport; the document's extent is its
+    // content's, which this canvas does not measure.
+    EXPECT_GE(Doc->OuterRect.Bottom - Doc->OuterRect.Top, 400);
 }
 
 TEST(HtDocument, SizeChangesOfOnePixelOrLessAreNotReported)

@@ -45,6 +45,21 @@ TEST(InnerSize, BorderBoxSubtractsBordersAndPaddings)
     EXPECT_FLOAT_EQ(E.InnerWidth(), 170);
 }
 
+TEST(InnerSize, SizingBoxSmallerThanItsSidesLeavesAnEmptyContentBox)
+{
+    for (const char* Sizing : {"border-box", "padding-box"}) {
+        auto Doc = PictureDocument(
+            QStringLiteral("<div id='e' style='box-sizing:%1;width:10px;height:10px;padding:20px'>x</div>")
+                .arg(QLatin1String(Sizing)));
+        TElement& E = ById(*Doc, QStringLiteral("e"));
+        E.CalcInnerWidth(CSSNoMaxSize, 0, E.InnerDeltaX() + E.OuterDeltaX());
+        E.CalcInnerHeight();
+        EXPECT_FLOAT_EQ(E.InnerWidth(), 0) << Sizing;
+        EXPECT_FLOAT_EQ(E.InnerHeight(), 0) << Sizing;
+        EXPECT_FLOAT_EQ(E.InnerWidth() + E.InnerDeltaX(), 40) << Sizing;
+    }
+}
+
 TEST(InnerSize, AbsoluteBoxBetweenLeftAndRight)
 {
     auto Doc =
@@ -128,6 +143,33 @@ TEST(InnerSize, AspectRatioGivesTheHeight)
     Doc->IgnoreAspectRatio = true;
     EXPECT_FLOAT_EQ(E.AspectRatioHeight(), 0);
     EXPECT_TRUE(Doc->AspectSeen);
+}
+
+TEST(InnerSize, AspectRatioGivesAnAutoWidthFromTheHeight)
+{
+    struct TCase
+    {
+        const char* Style;
+        float Width;
+    };
+    const TCase Cases[] = {
+        {"float:left;aspect-ratio:1;height:70px", 70},
+        {"aspect-ratio:2;height:50px", 100},
+        {"float:left;aspect-ratio:2;height:50px;box-sizing:border-box;padding:5px", 90},
+        // A declared width, or no ratio, keeps the usual width.
+        {"float:left;aspect-ratio:2;height:50px;width:30px", 30},
+        {"aspect-ratio:2", 300},
+    };
+    for (const TCase& C : Cases) {
+        auto Doc = PictureDocument(
+            QStringLiteral("<div id='c'><div id='e' style='%1'></div></div>").arg(QLatin1String(C.Style)));
+        TElement& Outer = ById(*Doc, QStringLiteral("c"));
+        Outer.FInnerWidth = 300;
+        Outer.SizeFlags.Include(sfDefiniteWidth);
+        TElement& E = ById(*Doc, QStringLiteral("e"));
+        E.CalcInnerWidth(CSSNoMaxSize, 0, E.InnerDeltaX() + E.OuterDeltaX());
+        EXPECT_FLOAT_EQ(E.InnerWidth(), C.Width) << C.Style;
+    }
 }
 
 TEST(InnerSize, HugeDeclaredSizesStayFinite)

@@ -56,9 +56,9 @@ TEST(LayoutPass, InlineAndHiddenElementsAreSkipped)
 
 TEST(LayoutPass, BlockIsMovedToItsLineBlockAndTakesItsContentHeight)
 {
-    TFakeLinePass Lines(77);
     auto Doc = StyledDocument({}, QStringLiteral("<div id='c' style='width:300px'><div id='d' "
                                                  "style='padding:5px;margin:0'>x</div></div>"));
+    TFakeLinePass Lines(77);
     TElement& C = ById(*Doc, QStringLiteral("c"));
     TElement& D = ById(*Doc, QStringLiteral("d"));
     C.FInnerWidth = 300;
@@ -78,8 +78,8 @@ TEST(LayoutPass, BlockIsMovedToItsLineBlockAndTakesItsContentHeight)
 
 TEST(LayoutPass, DeclaredHeightWinsOverContent)
 {
-    TFakeLinePass Lines(77);
     auto Doc = StyledDocument({}, QStringLiteral("<div id='d' style='height:30px;min-height:50px'>x</div>"));
+    TFakeLinePass Lines(77);
     TElement& D = ById(*Doc, QStringLiteral("d"));
     D.EnsureSelfFlow();
     PlaceBoxBlock(D, 0, 0);
@@ -183,12 +183,12 @@ TEST(LayoutPass, ContentWidths)
 
 TEST(LayoutPass, HugeLengthsLayOutWithoutOverflow)
 {
-    TFakeLinePass Lines(1e30f);
     auto Doc =
         StyledDocument({}, QStringLiteral("<div id='d' style='width:1e30px;margin-left:-1e30px;z-index:1000000000;"
                                           "position:relative;top:-1e30px;column-count:3'>a<span "
                                           "style='padding:1e30px'>b</span><div id='a' style='position:absolute;"
                                           "left:1e30px;bottom:1e30px;aspect-ratio:0.5'>c</div></div>"));
+    TFakeLinePass Lines(1e30f);
     Doc->Paged = true;
     Doc->Page = 0;
     Doc->PageWidthPixels = 200;

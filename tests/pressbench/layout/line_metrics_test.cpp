@@ -67,20 +67,56 @@ TEST(LinePlacement, LineHeightLeadingIsSplitInHalves)
     EXPECT_FLOAT_EQ(L.Size.Descent, 4 + 4);
 }
 
-TEST(LinePlacement, SupAndSubMoveByAQuarterOfTheirHeight)
+TEST(LinePlacement, SupAndSubShiftFollowTheSurroundingFont)
 {
+    // The surrounding font is 30 px: a sup rises 30 / 3 + 1, a sub drops 30 / 5 + 1.
     const struct
     {
+        const char* Id;
         TVAlign VAlign;
-        float Ascent, Descent;
-    } Cases[] = {{vaBaseLine, 12, 4}, {vaSuper, 16, 4}, {vaSub, 12, 8}, {vaMiddle, 0, 0}};
+        float Raise, Ascent, Descent;
+    } Cases[] = {{"p", vaBaseLine, 0, 12, 4},
+                 {"up", vaSuper, 11, 12 + 11, 4},
+                 {"down", vaSub, -7, 12, 4 + 7},
+                 {"p", vaMiddle, 0, 0, 0}};
     for (const auto& C : Cases) {
-        TLine L(QStringLiteral("<p id=p>text</p>"));
-        L.Add(QStringLiteral("p"), true, 16, 12, C.VAlign);
+        TLine L(QStringLiteral("<p id=p style=\"font-size: 30px\">x<sup id=up>2</sup><sub id=down>2</sub></p>"));
+        const THtLineBlock* B = L.Add(QLatin1String(C.Id), true, 16, 12, C.VAlign);
+        EXPECT_NEAR(BaselineRaise(B), C.Raise, 0.02) << C.Id;
         L.AddAll();
-        EXPECT_FLOAT_EQ(L.Size.Ascent, C.Ascent) << C.VAlign;
-        EXPECT_FLOAT_EQ(L.Size.Descent, C.Descent) << C.VAlign;
-        EXPECT_FLOAT_EQ(L.Size.Inner, 16) << C.VAlign;
+        EXPECT_NEAR(L.Size.Ascent, C.Ascent, 0.02) << C.Id;
+        EXPECT_NEAR(L.Size.Descent, C.Descent, 0.02) << C.Id;
+    }
+}
+
+TEST(LinePlacement, LineSpansTheLineHeightBoxOfEveryBlock)
+{
+    // Under line-height 20px a 16 px text block (ascent 12) spans 14 above
+    // and 6 below its baseline. The second block of #Id: 28 px text (ascent
+    // 22: 18 above, 2 below), the same 16 px text as a sup rising 30 / 3 + 1
+    // = 11, or a 50 px middle-aligned inline block whose extra 30 px are
+    // shared above and below.
+    const struct
+    {
+        const char* Id;
+        bool Text;
+        float Height, Ascent;
+        TVAlign VAlign;
+        float LineAscent, LineHeight;
+    } Cases[] = {{"big", true, 28, 22, vaBaseLine, 18, 18 + 6},
+                 {"up", true, 16, 12, vaSuper, 14 + 11, 14 + 11 + 6},
+                 {"ib", false, 50, 50, vaMiddle, 14 + 15, 50}};
+    for (const auto& C : Cases) {
+        TLine L(QStringLiteral("<p id=p style=\"font-size: 30px; line-height: 20px\">a"
+                               "<span id=big style=\"line-height: 20px\">b</span>"
+                               "<sup id=up style=\"line-height: 20px\">2</sup>"
+                               "<span id=ib style=\"display: inline-block; vertical-align: middle\">c</span></p>"));
+        L.Add(QStringLiteral("p"), true, 16, 12);
+        L.Add(QLatin1String(C.Id), C.Text, C.Height, C.Ascent, C.VAlign);
+        L.AddAll();
+        L.Finish(true, !C.Text);
+        EXPECT_NEAR(L.Info.Ascent, C.LineAscent, 0.02) << C.Id;
+        EXPECT_NEAR(L.Info.Height, C.LineHeight, 0.02) << C.Id;
     }
 }
 
@@ -124,17 +160,42 @@ TEST(LinePlacement, MarksAndCollapsibleBlanksAddNothing)
 
 TEST(LinePlacement, CandidateLineExtras)
 {
-    THtLineSize S;
-    S.Ascent = 12;
-    S.Descent = 4;
-    S.Inner = 20;  // 2 px of leading each side
-    S.MarginAscent = 20;
-    S.Outer = 40;
+    TLine L(QStringLiteral("<p id=p>a<span id=ib style=\"display: inline-block\">b</span></p>"));
+    TElement& Box = ById(*L.Doc, QStringLiteral("ib"));
+    Box.MarginTop = 8;
+    L.Add(QStringLiteral("p"), true, 16, 12);
+    L.Add(QStringLiteral("ib"), false, 10, 10);
+    L.AddAll();
+    L.Size.Inner = 20;  // 2 px of leading each side
+    L.Size.Outer = 40;
     float TopExtra = 0, Natural = 0;
-    FinishLineMetrics(S, TopExtra, Natural);
+    FinishLineMetrics(L.Flow.Owner, L.Blocks.front().get(), L.Blocks.back().get(), true, true, L.Size, TopExtra,
+                      Natural);
     EXPECT_FLOAT_EQ(Natural, 16);
-    // 20 - 14 = 6 above, then half of 40 - (20 + 6) = 7.
-    EXPECT_FLOAT_EQ(TopExtra, 6 + 7);
+    // 18 - 14 = 4 above, then half of 40 - (20 + 4) = 8.
+    EXPECT_FLOAT_EQ(TopExtra, 4 + 8);
+}
+
+TEST(LinePlacement, CandidateLineUsesTheLeadingOfThePlacedLine)
+{
+    // A 28 px span (ascent 22) under line-height 20px spans 18 above the
+    // baseline, not 22: the inline block's 10 px top margin then asks
+    // 15 + 10 - 18 = 7 px above the line, for the candidate as for the
+    // placed line.
+    TLine L(QStringLiteral("<p id=p style=\"line-height: 20px\">a<span id=big style=\"line-height: 20px\">b</span>"
+                           "<span id=ib style=\"display: inline-block\">c</span></p>"));
+    ById(*L.Doc, QStringLiteral("ib")).MarginTop = 10;
+    L.Add(QStringLiteral("p"), true, 16, 12);
+    L.Add(QStringLiteral("big"), true, 28, 22);
+    L.Add(QStringLiteral("ib"), false, 15, 15);
+    L.AddAll();
+    float TopExtra = 0, Natural = 0;
+    FinishLineMetrics(L.Flow.Owner, L.Blocks.front().get(), L.Blocks.back().get(), true, true, L.Size, TopExtra,
+                      Natural);
+    L.Finish(true, true);
+    EXPECT_NEAR(L.Info.TopMargin, 7, 0.02);
+    EXPECT_FLOAT_EQ(TopExtra, L.Info.TopMargin);
+    EXPECT_FLOAT_EQ(Natural, 22 + 6);
 }
 
 TEST(LinePlacement, PlainTextAscentSkipsRaisedAndHiddenBlocks)

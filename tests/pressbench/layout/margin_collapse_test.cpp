@@ -1,3 +1,4 @@
+#include "laid_out_html.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/line_block.h"
 #include "style_test_document.h"
@@ -75,6 +76,28 @@ TEST(MarginCollapse, FirstChildGrowsTheContainersTopMargin)
     EXPECT_EQ(S.A.CollapseTopMargin(S.Flow, 40), 40);
     EXPECT_FLOAT_EQ(S.C.MarginTop, 40);
     EXPECT_TRUE(S.C.Style()->GeneralProps.Has(cgMargin));
+}
+
+TEST(MarginCollapse, FirstChildMarginJoinsTheContainersCollapseWithItsSibling)
+{
+    // The margins 20 (sibling), 15 (container) and 25 (first child) make
+    // one gap of 25 between the sibling and the child.
+    auto Doc = LaidOutHtml(QStringLiteral("<div style=\"height: 30px; margin-bottom: 20px\"></div>"
+                                          "<div id=c style=\"margin-top: 15px\"><div id=a style=\"margin-top: "
+                                          "25px; height: 10px\"></div></div>"));
+    EXPECT_FLOAT_EQ(ById(*Doc, QStringLiteral("c")).BorderRect().Top, 55);
+    EXPECT_FLOAT_EQ(ById(*Doc, QStringLiteral("a")).BorderRect().Top, 0);
+}
+
+TEST(MarginCollapse, HugeNegativeContainerMarginSaturates)
+{
+    TSiblings S(QStringLiteral("margin:140px 0 0"), {}, QStringLiteral("margin-top:-1e30px"));
+    S.C.MarginTop = -1e30f;
+    S.A.MarginTop = 140;
+    S.Flow->Line = 0;
+    S.C.Parent()->EnsureSelfFlow();
+    EXPECT_EQ(S.A.CollapseTopMargin(S.Flow, 140), 140);
+    EXPECT_LT(S.C.MarginTop, 0);
 }
 
 TEST(MarginCollapse, BorderedContainerKeepsItsMargin)

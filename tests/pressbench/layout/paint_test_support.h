@@ -8,8 +8,11 @@
 #include "pressbench/canvas/gdiplus/bitmap_gp.h"
 #include "pressbench/canvas/gdiplus/canvas_gp.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QString>
 
+#include <cstdlib>
 #include <memory>
 
 class TPaintedDocument
@@ -53,3 +56,38 @@ private:
     }
     bool FEnded = false;
 };
+
+// With its own html element the document is the root and the body a child.
+inline const QString RootAndBody = QStringLiteral("<html><body><p>x</p></body></html>");
+
+// Pages the document on page Page with a printable area of 100 x 100 pixels
+// (120 x 110 pixels with margins of 10 and 5).
+inline void PageSetup(TPaintedDocument& P, int Page)
+{
+    P.Doc->Paged = true;
+    P.Doc->Page = Page;
+    P.Doc->PageWidthPixels = 120;
+    P.Doc->PageHeightPixels = 110;
+    P.Doc->PageMargins = THtPageMargins{5, 10, 5, 10};
+}
+
+// The largest difference of one channel of two ARGB colours.
+inline int Distance(quint32 A, quint32 B)
+{
+    int D = 0;
+    for (int Shift = 0; Shift < 32; Shift += 8)
+        D = std::max(D, std::abs(int(A >> Shift & 0xFF) - int(B >> Shift & 0xFF)));
+    return D;
+}
+
+// A data URL of a W x H PNG in one colour.
+inline QString PngDataUrl(int W, int H, QRgb Color)
+{
+    QImage Image(W, H, QImage::Format_ARGB32);
+    Image.fill(Color);
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    Image.save(&Buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(Bytes.toBase64());
+}

@@ -1,3 +1,5 @@
+#include "laid_out_html.h"
+#include "pressbench/canvas/canvas_font.h"
 #include "pressbench/canvas/gdiplus/canvas_gp.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/line_block.h"
@@ -223,4 +225,48 @@ TEST(TabStops, CellDecimalShiftsTheFirstLine)
     EXPECT_EQ(TwoLengths.Flow->CellDecimalShift(TwoLengths.Flow->FirstBlock, TwoLengths.Flow->LastBlock), 0);
     TMeasuredFlow Rtl(QStringLiteral("tab-stops: 50px cell decimal; direction: rtl"));
     EXPECT_EQ(Rtl.Flow->CellDecimalShift(Rtl.Flow->FirstBlock, Rtl.Flow->LastBlock), 0);
+}
+
+TEST(TabStops, DefaultTabAdvance)
+{
+    const struct
+    {
+        float X;
+        int Count;
+        float Interval, Min, Width;
+    } Cases[] = {
+        {0, 1, 64, 4, 64},   {10, 1, 64, 4, 54}, {62, 1, 64, 4, 66}, {64, 1, 64, 4, 64},
+        {10, 2, 64, 4, 118}, {10, 1, 0, 4, 0},   {-5, 1, 64, 4, 64}, {10, 1000, 1e38f, 4, 0},
+    };
+    for (const auto& C : Cases)
+        EXPECT_FLOAT_EQ(DefaultTabAdvance(C.X, C.Count, C.Interval, C.Min), C.Width) << C.X << ' ' << C.Count;
+}
+
+TEST(TabStops, KeptTabsReachTheDefaultStops)
+{
+    const struct
+    {
+        const char* Style;
+        float Spaces;  // where "b" starts, in spaces; < 0: right after one space
+    } Cases[] = {
+        {"white-space: pre", 8},
+        {"white-space: pre-wrap", 8},
+        {"white-space: normal", -1},
+    };
+    for (const auto& C : Cases) {
+        auto Doc = LaidOutHtml(QStringLiteral("<p id=p style=\"margin: 0; font: 10px DejaVu Sans Mono; %1\">a\tb</p>")
+                                   .arg(QLatin1String(C.Style)));
+        TFlow* F = ById(*Doc, QStringLiteral("p")).SelfFlow.get();
+        ASSERT_TRUE(F) << C.Style;
+        const THtLineBlock* B = F->FirstBlock;
+        const THtLineBlock* A = B;
+        while (B && !(B->IsText() && !B->Flags.Has(trfSpace) && B != A))
+            B = B->NextBlock();
+        ASSERT_NE(B, nullptr) << C.Style;
+        const auto* T = dynamic_cast<const TTextElement*>(B->E);
+        ASSERT_TRUE(T && T->Font) << C.Style;
+        const float Space = T->Font->SpaceWidth;
+        const float Expected = C.Spaces < 0 ? A->LogicalWidth + Space : C.Spaces * Space;
+        EXPECT_NEAR(B->Left, Expected, 0.01) << C.Style;
+    }
 }

@@ -6,6 +6,7 @@
 #include "pressbench/layout/draw_info.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/layout_errors.h"
+#include "pressbench/layout/paint/canvas_state_guard.h"
 
 #include <algorithm>
 #include <array>
@@ -69,6 +70,31 @@ bool IsPlainBox(TElementStyle& S, float H)
 void CornerRadiiPath(THtPath& Path, const TRectF& R, const THtCornerRadii& Radii)
 {
     ClockwiseOutline(Path, R, Radii);
+}
+
+float GrownCornerRadius(float Radius, float Grow)
+{
+    if (!(Radius > 0))
+        return 0;
+    if (Grow > 0 && Radius < Grow) {
+        const float Ratio = Radius / Grow - 1;
+        Grow *= 1 + Ratio * Ratio * Ratio;
+    }
+    return std::max(0.0f, Radius + Grow);
+}
+
+std::unique_ptr<THtPath> GrownBoxPath(TElement& Element, const TRectF& R, float Grow)
+{
+    THtCornerRadii Radii = CornerLengths(StyleOf(Element));
+    std::unique_ptr<THtPath> Path = NewWindingPath(Element);
+    const float W = R.Right - R.Left, H = R.Bottom - R.Top;
+    if (!(W > 0 && H > 0))
+        return Path;
+    for (THtCornerRadius& C : Radii)
+        C = {GrownCornerRadius(C.Rx, Grow), GrownCornerRadius(C.Ry, Grow)};
+    NormalizeCornerRadii(Radii, W, H);
+    CornerRadiiPath(*Path, R, Radii);
+    return Path;
 }
 
 std::unique_ptr<THtPath> RoundedBoxPath(TElement& Element, const TRectF& R)
@@ -190,4 +216,126 @@ void FillBackgroundColor(TElement& Element, const TRectF& R)
     Surface.SetSmoothingMode(false);
     Surface.FillRectangle(*Brush, R);
     Surface.SetSmoothingMode(true);
+}
+
+namespace {
+
+bool IsPagedRoot(TElement& Element)
+{
+    THtDocument* Doc = Element.Document;
+    TElementStyle* S = Element.Style();
+    return Doc && &Element == Doc && S && Doc->Paged && Doc->Page >= 0 && S->Position() != epAbsolute
+           && S->Position() != epFixed && !S->HasTransform();
+}
+
+bool Visible(quint32 Color)
+{
+    return Color != CSSNoColor && (Color >> 24) != 0;
+}
+
+bool DeclaresImageURL(TElementStyle& S)
+{
+    return S.PropertySet.test(cspBackgroundImage) && !S.Background()->ImageURL.isEmpty();
+}
+
+TRectF Moved(const TRectF& R, float DX, float DY)
+{
+    return TRectF{R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
+}
+
+}  // namespace
+
+bool BackgroundImageReady(TElement& Element)
+{
+    TElementStyle* S = Element.Style();
+    if (!S || !S->PropertySet.test(cspBackgroundImage))
+        return false;
+    if (S->PropertySet.test(cspBoxShadow) && S->NoShadow())
+        return false;
+    TElementBackground& B = *S->Background();
+    if (B.Image)
+        return true;
+    if (B.ImageURL.isEmpty() || !Element.Document || !Element.Document->ShowImages)
+        return false;
+    Element.LoadBackgroundImage();
+    return !B.ImageURL.isEmpty();
+}
+
+int PageBackgroundArea(TElement& Element, const THtDrawInfo& DI, TRectF& R)
+{
+    R = TRectF();
+    if (!IsPagedRoot(Element))
+        return 0;
+    THtDocument& Doc = *Element.Document;
+    TElementStyle& S = *Element.Style();
+    const THtPageMargins& M = Doc.PageMargins;
+    const float PrintableW = Doc.PageWidthPixels - float(M.Left) - float(M.Right);
+    if (!(PrintableW > 0))
+        return 0;
+    R = TRectF{0, Doc.MarginTop + Doc.PaddingTop, PrintableW, Doc.PageBottom()};
+    const TRectF Box = Moved(Element.BorderRect(), DI.CX, DI.CY);
+    const bool Pending = DeclaresImageURL(S) && Doc.ShowImages;
+    if (!Pending && Box.Left <= R.Left + 0.5f && Box.Top <= R.Top + 0.5f && Box.Right >= R.Right - 0.5f
+        && Box.Bottom >= R.Bottom - 0.5f)
+        return 0;
+    const bool HasImage = S.PropertySet.test(cspBackgroundImage)
+                          && (!S.Background()->ImageURL.isEmpty() || !S.Background()->Gradient.Stops.empty());
+    if ((S.BackgroundColor() >> 24) == 0xFF && S.BackgroundColor() != CSSNoColor && SameFloat(S.CalculatedOpacity, 1)
+        && !HasImage)
+        return 1;
+    const TRectF OnPage{Box.Left - float(M.Left), Box.Top - float(M.Top), Box.Right + float(M.Right),
+                        Box.Bottom + float(M.Bottom)};
+    R = TRectF{std::max(R.Left, OnPage.Left), std::max(R.Top, OnPage.Top), std::min(R.Right, OnPage.Right),
+               std::min(R.Bottom, OnPage.Bottom)};
+    return 2;
+}
+
+bool PageBandNeedsImage(TElement& Element, const THtDrawInfo& DI, TRectF& R)
+{
+    return PageBackgroundArea(Element, DI, R) == 2 && BackgroundImageReady(Element);
+}
+
+bool BodyBackgroundCoversPage(TElement& Element)
+{
+    THtDocument* Doc = Element.Document;
+    if (!Doc || &Element != Doc->BodyElement || !Doc->Paged || Doc->Page < 0)
+        return false;
+    TElementStyle* DS = Doc->Style();
+    TElementStyle* S = Element.Style();
+    if (!DS || !S || DS->Position() == epAbsolute || DS->Position() == epFixed || DS->HasTransform()
+        || !SameFloat(DS->CalculatedOpacity, 1) || Element.InAbsoluteContext() || S->HasTransform())
+        return false;
+    const quint32 DocColor = DS->BackgroundColor();
+    if (!Visible(DocColor) || !Visible(S->BackgroundColor()))
+        return false;
+    TRectF Page;
+    if (DocColor != 0xFFFFFFFFu && (!Doc->Flags.Has(efHasBackground) || PageBackgroundRect(*Doc, Page) == 0))
+        return false;
+    if (DeclaresImageURL(*S)) {
+        const TElementBackground& B = *S->Background();
+        return !B.Image && !Doc->ShowImages;
+    }
+    return true;
+}
+
+void PaintBodyBackgroundOnPage(TElement& Element, const THtDrawInfo& DI, const TRectF& R)
+{
+    TElementStyle& S = StyleOf(Element);
+    THtDocument& Doc = *Element.Document;
+    if (!Doc.Surface)
+        return;
+    TRectF Box = Moved(Element.BorderRect(), DI.CX, DI.CY);
+    if (float H = 0; DefiniteHeight(Element, H))
+        Box.Bottom = Box.Top + H;
+    const float W = Box.Right - Box.Left, H = Box.Bottom - Box.Top;
+    if (!(W >= 1 && H >= 1))
+        return;
+    const float Top = Doc.MarginTop + Doc.PaddingTop;
+    const TRectF Placed{0, Top, W, Top + H};
+    TCanvasStateGuard State(*Doc.Surface);
+    Doc.Surface->IntersectClip(R);
+    if (DeclaresImageURL(S))
+        Element.PaintBackgroundImage(Placed, &S, &R, S.CalculatedOpacity, false);
+    if (S.PropertySet.test(cspBackgroundImage) && !S.Background()->Gradient.Stops.empty())
+        Element.FillGradientRect(Placed);
 }

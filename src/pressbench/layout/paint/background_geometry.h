@@ -16,6 +16,12 @@ struct THtDrawInfo;
 std::unique_ptr<THtPath> RoundedBoxPath(TElement& Element, const TRectF& R);
 // The same with separate horizontal and vertical radii.
 std::unique_ptr<THtPath> RoundedBoxPathXY(TElement& Element, const TRectF& R);
+// A corner radius of a box grown by Grow on every side (negative shrinks);
+// radii below Grow grow less, so sharp corners stay sharp.
+float GrownCornerRadius(float Radius, float Grow);
+// The outline of R with the element's corner radii each grown by Grow and
+// scaled down to fit R; empty for an empty R.
+std::unique_ptr<THtPath> GrownBoxPath(TElement& Element, const TRectF& R, float Grow);
 // Adds the closed outline of R with four elliptical corners.
 void CornerRadiiPath(THtPath& Path, const TRectF& R, const THtCornerRadii& Radii);
 // The declared height when it is a positive absolute length (at most
@@ -30,3 +36,17 @@ void FillBackgroundColor(TElement& Element, const TRectF& R);
 // document: 0 when it needs no background of its own (no area, no colour,
 // opaque white), 1 for an opaque colour, 2 for a translucent one.
 int PageBackgroundRect(TElement& Element, TRectF& R);
+// The style declares a background image that can be painted now (it is
+// loaded, or it was requested and the URL still stands).
+bool BackgroundImageReady(TElement& Element);
+// The page area of the document element of a paged document below its
+// top margin: 0 when its border box covers it already, 1 when an opaque
+// colour fills it, 2 when a page band must paint it (R is then limited to
+// the part of the border box on the page).
+int PageBackgroundArea(TElement& Element, const THtDrawInfo& DI, TRectF& R);
+// PageBackgroundArea answers 2 and the background image is ready.
+bool PageBandNeedsImage(TElement& Element, const THtDrawInfo& DI, TRectF& R);
+// The body's background fills every page of a paged document.
+bool BodyBackgroundCoversPage(TElement& Element);
+// Paints the body's image and gradient inside the page band R.
+void PaintBodyBackgroundOnPage(TElement& Element, const THtDrawInfo& DI, const TRectF& R);

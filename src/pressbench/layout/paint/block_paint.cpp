@@ -5,9 +5,16 @@
 #include "pressbench/layout/draw_info.h"
 #include "pressbench/layout/element.h"
 #include "pressbench/layout/element_style.h"
+#include "pressbench/layout/flow.h"
+#include "pressbench/layout/line_block.h"
+#include "pressbench/layout/paged_boxes.h"
 #include "pressbench/layout/paint/background_geometry.h"
+#include "pressbench/layout/paint/canvas_state_guard.h"
+#include "pressbench/layout/paint/inner_paint.h"
+#include "pressbench/layout/table_queries.h"
 
 #include <cmath>
+#include <optional>
 
 void TElement::ApplyFilterBlur(const THtDrawInfo& DI)
 {
@@ -30,4 +37,214 @@ void TElement::ApplyFilterBlur(const THtDrawInfo& DI)
     R.Bottom += DI.CY;
     std::unique_ptr<THtPath> Path = RoundedBoxPathXY(*this, R);
     Surface->BlurRect(R, Path.get(), Radius);
+}
+
+namespace {
+
+// Unbounded sides of an overflow clip.
+constexpr float FarEdge = 1000000;
+
+bool ClipsOverflow(TElementOverflow O)
+{
+    return O != eoVisible;
+}
+
+bool IsTableBox(TDisplayStyle D)
+{
+    return D == dsTableRow || D == dsTableCell;
+}
+
+bool OutlineDeclared(const TElementStyle& S)
+{
+    return S.PropertySet[cspOutline] || S.PropertySet[cspOutlineStyle];
+}
+
+// Shadows and background of a block that paints itself in this layer: an
+// inset shadow lies over the background, an outer one under it.
+void PaintShadowAndBackground(TElement& E, TElementStyle& S, const THtDrawInfo& DI)
+{
+    const TDisplayStyle D = E.Display();
+    const bool Background = E.Flags.Has(efHasBackground) && !IsTableBox(D);
+    TElementShadow Shadow;
+    bool HasShadow = false;
+    if (S.PropertySet[cspBoxShadow] && !IsTableBox(D)) {
+        S.BoxShadow(Shadow);
+        HasShadow = !IsNoShadow(Shadow);
+    }
+    if (HasShadow && !Shadow.Inset)
+        E.DrawBoxShadow(DI, Shadow);
+    if (Background)
+        E.FillBackground(DI);
+    if (HasShadow && Shadow.Inset)
+        E.DrawBoxShadow(DI, Shadow);
+}
+
+// The page backgrounds of the document element come before its own.
+void PaintPageBackgrounds(TElement& E, const THtDrawInfo& DI)
+{
+    TRectF Area;
+    const int AreaKind = PageBackgroundArea(E, DI, Area);
+    if (AreaKind != 0)
+        FillBackgroundColor(E, Area);
+    TRectF Page;
+    if (PageBackgroundRect(E, Page) != 0)
+        FillBackgroundColor(E, Page);
+    if (AreaKind == 2 && BackgroundImageReady(E))
+        PaintBodyBackgroundOnPage(E, DI, Area);
+}
+
+// Paged culling of a block whose overflow clip lies outside the view.
+void RecordOverflowCull(TElement& E, const TRectF& C)
+{
+    THtDocument* Doc = E.GetDocument();
+    TFlow* F = E.SelfFlow.get();
+    if (!Doc->Paged || Doc->Page < 0 || !F || E.RectInView(TRectF{C.Left, -FarEdge, C.Right, FarEdge}))
+        return;
+    const bool Pending = !E.Flags.Has(efCompletelyDrawn) && !E.Flags.Has(efTableCell);
+    if (Pending && (F->CullSkippedPage == 0 || Doc->MarkIsThisPage(F->CullSkippedPage))) {
+        F->CullSkippedPage = Doc->PageMark();
+        return;
+    }
+    F->FirstNonPrintedBlock = F->LastBlocktoPrint;
+    F->CullSkippedPage = Doc->PageMark();
+}
+
+void PaintEditorDecorations(TElement& E, const THtDrawInfo& DI)
+{
+    if (E.Flags.Has(efDesignerSelected))
+        E.DrawDesignerSelection(DI);
+    const IHtTableQueries& Tables = TableQueries();
+    if (!Tables.IsTableCell(&E))
+        return;
+    TElement* Table = Tables.CellTable(&E);
+    if (Table && Tables.SelectedColumn(Table) == Tables.CellColumn(&E)) {
+        E.DrawDesignerSelection(DI);
+        return;
+    }
+    TElementStyle* S = E.Style();
+    if (!E.GetDocument()->DesignerGrid || !Table || !Table->BaseStyle())
+        return;
+    bool OpenSide = false;
+    for (int Side = 0; Side < 4 && !OpenSide; ++Side)
+        OpenSide = S->BorderSideStyle(Side) == lsNone;
+    if (OpenSide && StyleHasPseudo(Table->BaseStyle(), pcHover))
+        E.DrawDesignerGrid(DI);
+}
+
+}  // namespace
+
+void TElement::DrawBlock(TFlow* Flow, const THtDrawInfo& DI)
+{
+    TElementStyle* S = Style();
+    THtCanvas* Surface = Document ? Document->Surface.get() : nullptr;
+    if (!S || !Surface)
+        return;
+    const bool OwnLayer = S->ZIndex == DI.ZIndex;
+    if (Flags.Has(efStackingContext) && !OwnLayer)
+        return;
+    if (std::fabs(S->CalculatedOpacity) < 1e-4f) {
+        Flags.Include(efCompletelyDrawn);
+        return;
+    }
+    const bool OwnPaint =
+        OwnLayer && (Flags.Has(efDesignerSelected) || Display() == dsTableRow || VisibleInBand(DI.CX, DI.CY));
+    TElementOverflow OX = S->OverflowX();
+    TElementOverflow OY = S->OverflowY();
+    if (IsPositionedRoot(this))
+        OX = OY = eoVisible;
+    if (PagedSplitUnclipped())
+        OY = eoVisible;
+    const TRectF Border = BorderRect();
+    const bool Collapsed =
+        !Document->Paged && (ClipsOverflow(OX) || ClipsOverflow(OY)) && Border.Bottom - Border.Top == 0;
+
+    if (OwnLayer && !Collapsed && !PaintChildrenOnly) {
+        if (Flags.Has(efHasBackground))
+            PaintPageBackgrounds(*this, DI);
+        if (OwnPaint) {
+            if (S->PropertySet[cspFilter])
+                ApplyFilterBlur(DI);
+            PaintShadowAndBackground(*this, *S, DI);
+            DrawBorder(DI);
+            if (OutlineDeclared(*S))
+                DrawOutline(DI);
+        }
+    }
+
+    {
+        std::optional<TCanvasStateGuard> Saved;
+        if (ClipsToPageArea() && !Collapsed) {
+            Saved.emplace(*Surface);
+            Surface->IntersectClip(Document->PageAreaRect);
+        }
+        if (ClipsOverflow(OX) || ClipsOverflow(OY)) {
+            const TRectF Padding = PaddingRect();
+            TRectF C{Padding.Left + DI.CX, Padding.Top + DI.CY, Padding.Right + DI.CX, Padding.Bottom + DI.CY};
+            if (!ClipsOverflow(OX)) {
+                C.Left = -FarEdge;
+                C.Right = FarEdge;
+            }
+            if (!ClipsOverflow(OY)) {
+                C.Top = -FarEdge;
+                C.Bottom = FarEdge;
+            }
+            if (!RectInView(C)) {
+                RecordOverflowCull(*this, C);
+                return;
+            }
+            if (!Collapsed && (Position() != epStatic || S->ZIndex >= DI.ZIndex)) {
+                if (!Saved)
+                    Saved.emplace(*Surface);
+                if (Document->Paged && !NotOnEarlierPage())
+                    C.Top = 0;
+                const bool Rounded = (OX == eoHidden || OX == eoAuto) && (OY == eoHidden || OY == eoAuto)
+                                     && S->PropertySet[cspBorderRadius];
+                std::unique_ptr<THtPath> Path = Rounded ? RoundedBoxPathXY(*this, C) : nullptr;
+                if (Path)
+                    Surface->IntersectClip(*Path);
+                else
+                    Surface->IntersectClip(C);
+            }
+        }
+        if (!Collapsed)
+            DrawInnerElements(Flow, DI);
+    }
+
+    if (OwnLayer && OwnPaint)
+        PaintEditorDecorations(*this, DI);
+}
+
+void TElement::DrawInline(TFlow* Flow, const THtDrawInfo& DI)
+{
+    TElementStyle* S = Style();
+    if (!S)
+        return;
+    if (Flags.Has(efHasBackground))
+        FillBackground(DI);
+    if (Flags.Has(efHasBorder))
+        DrawBorder(DI);
+    if (OutlineDeclared(*S))
+        DrawOutline(DI);
+    if (IsReplacedElement())
+        DrawInnerElements(Flow, DI);
+    if (Flags.Has(efDesignerSelected))
+        DrawDesignerSelection(DI);
+    if (StyleHasPseudo(S, pcLink))
+        EmitLinkAreas();
+}
+
+void TElement::DrawTable(TFlow* Flow, const THtDrawInfo& DI)
+{
+    DrawBlock(Flow, DI);
+}
+
+void TElement::DrawRun(TFlow* Flow, THtLineBlock* Block, const THtDrawInfo& DI)
+{
+    if (Display() != dsInline || Block == FirstRun()) {
+        Draw(Flow, DI);
+        return;
+    }
+    TElementStyle* S = Style();
+    if (Document && Document->Paged && Document->Surface && S && StyleHasPseudo(S, pcLink))
+        Document->Surface->EndLink();
 }

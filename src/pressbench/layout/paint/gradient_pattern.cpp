@@ -3,6 +3,7 @@
 #include "pressbench/canvas/bitmap_data.h"
 #include "pressbench/canvas/canvas.h"
 #include "pressbench/canvas/document_converters.h"
+#include "pressbench/canvas/image_cache.h"
 #include "pressbench/canvas/path.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_style.h"
@@ -34,12 +35,7 @@ THtDocument& DocumentOf(TElement& Element)
     return *Element.Document;
 }
 
-THtGradientPatterns& PatternsOf(THtDocument& Doc)
-{
-    if (!Doc.GradientPatterns)
-        Doc.GradientPatterns = std::make_shared<THtGradientPatterns>();
-    return *Doc.GradientPatterns;
-}
+const QString PatternKeyPrefix = QStringLiteral("htgradpat:");
 
 int RoundEven(double Value)
 {
@@ -91,24 +87,24 @@ bool HasRoundedCorners(TElement& Element)
 
 }  // namespace
 
-bool THtGradientPatterns::Find(const QString& Key, THtImage*& Image) const
+qint64 CachedGradientPatternPixels(const THtDocument& Doc)
 {
-    const auto It = FEntries.constFind(Key);
-    if (It == FEntries.constEnd())
-        return false;
-    Image = It->Image.get();
-    return true;
-}
-
-THtImage* THtGradientPatterns::Add(const QString& Key, std::unique_ptr<THtImage> Image, qint64 Pixels)
-{
-    TEntry& E = FEntries[Key];
-    if (E.Image)
-        FPixels -= E.Pixels;
-    E.Image = std::move(Image);
-    E.Pixels = E.Image ? Pixels : 0;
-    FPixels += E.Pixels;
-    return E.Image.get();
+    if (!Doc.FImages)
+        return 0;
+    const THtImages& Images = *Doc.FImages;
+    // The list is sorted, so the pattern keys follow one another.
+    int Index = 0;
+    Images.Find(PatternKeyPrefix, Index);
+    qint64 Pixels = 0;
+    for (; Index < Images.Count() && Images.Strings(Index).startsWith(PatternKeyPrefix); ++Index) {
+        if (!Images.Objects(Index))
+            continue;
+        // A document may name an image like a pattern: a count that is not
+        // one of ours must not free budget.
+        const QStringView Count = QStringView(Images.Strings(Index)).mid(PatternKeyPrefix.size());
+        Pixels += std::max<qint64>(0, Count.left(Count.indexOf(u':')).toLongLong());
+    }
+    return Pixels;
 }
 
 bool GradientPatternLayout(float TileW, float TileH, qint64 Cols, qint64 Rows, TGradientPatternLayout& L)
@@ -166,14 +162,15 @@ QString GradientPatternKey(const TGradientTile& Tile, const THtGradStops& Stops,
 {
     const auto Bits = [](float V) { return QString::number(std::bit_cast<quint32>(V), 16); };
     const qint64 Pixels = qint64(L.PixW) * L.RepX * L.PixH * L.RepY;
-    QString Key = QStringLiteral("htgradpat:%1:%2:%3:%4:%5:%6:%7")
-                      .arg(Pixels)
-                      .arg(L.PixW)
-                      .arg(L.PixH)
-                      .arg(L.RepX)
-                      .arg(L.RepY)
-                      .arg(L.Samples)
-                      .arg(Stops.Radial ? 1 : 0);
+    QString Key = PatternKeyPrefix
+                  + QStringLiteral("%1:%2:%3:%4:%5:%6:%7")
+                        .arg(Pixels)
+                        .arg(L.PixW)
+                        .arg(L.PixH)
+                        .arg(L.RepX)
+                        .arg(L.RepY)
+                        .arg(L.Samples)
+                        .arg(Stops.Radial ? 1 : 0);
     for (float V : {Tile.Width, Tile.Height, Stops.Angle, Stops.CX, Stops.CY, Stops.Radius, Stops.RadiusY})
         Key += u':' + Bits(V);
     for (std::size_t i = 0; i < Stops.Colors.size() && i < Stops.Pos.size(); ++i)
@@ -190,14 +187,12 @@ THtImage* GradientPatternImage(TElement& Element, const TGradientTile& Tile, con
         || L.PixW > MaxPatternSide || L.PixH > MaxPatternSide || L.RepX < 1 || L.RepY < 1)
         return nullptr;
     THtDocument& Doc = DocumentOf(Element);
-    THtGradientPatterns& Patterns = PatternsOf(Doc);
     const QString Key = GradientPatternKey(Tile, Stops, L);
-    THtImage* Cached = nullptr;
-    if (Patterns.Find(Key, Cached))
-        return Cached;
+    if (int Index = -1; Doc.ImageList().Find(Key, Index))
+        return Doc.ImageList().Objects(Index);
     const qint64 Width = qint64(L.PixW) * L.RepX, Height = qint64(L.PixH) * L.RepY;
     const qint64 Pixels = Width * Height;
-    if (Patterns.Pixels() + Pixels > THtGradientPatterns::PixelBudget) {
+    if (CachedGradientPatternPixels(Doc) + Pixels > GradientPatternPixelBudget) {
         BudgetExceeded = true;
         return nullptr;
     }
@@ -214,7 +209,7 @@ THtImage* GradientPatternImage(TElement& Element, const TGradientTile& Tile, con
     std::unique_ptr<THtImage> Image;
     if (Converter->EncodePNG(Pattern, PNG) && !PNG.isEmpty() && PNG.size() <= MaxPNGBytes)
         Image = THtImage::CreateFromBytes(Doc.CanvasClass()->ImageClass(), PNG);
-    return Patterns.Add(Key, std::move(Image), Pixels);
+    return Doc.CacheImage(Key, std::move(Image));
 }
 
 bool PaintGradientPattern(TElement& Element, const TGradientTile& Tile, const THtGradStops& Stops, qint64 FirstX,

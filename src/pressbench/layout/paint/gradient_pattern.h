@@ -5,13 +5,11 @@
 
 #include "pressbench/dom/ht_geometry.h"
 
-#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
-#include <memory>
-
 class TElement;
+class THtDocument;
 class THtImage;
 struct THtGradStops;
 
@@ -27,28 +25,14 @@ struct TGradientTile
     bool RepeatY = false;
 };
 
-// The document's cached pattern images under their "htgradpat:" keys; a
-// failed rendering is cached as nil.
-class THtGradientPatterns
-{
-public:
-    static constexpr qint64 PixelBudget = 12000000;
+// Cached patterns live in the document's image list under "htgradpat:" keys
+// whose first number is the pattern's pixel count; together they may hold
+// this many pixels.
+constexpr qint64 GradientPatternPixelBudget = 12000000;
 
-    // True when Key is cached; Image is then the cached image or nil.
-    bool Find(const QString& Key, THtImage*& Image) const;
-    // Pixels is the pattern's pixel count, counted while Image is not nil.
-    THtImage* Add(const QString& Key, std::unique_ptr<THtImage> Image, qint64 Pixels);
-    qint64 Pixels() const { return FPixels; }
-
-private:
-    struct TEntry
-    {
-        std::shared_ptr<THtImage> Image;
-        qint64 Pixels = 0;
-    };
-    QHash<QString, TEntry> FEntries;
-    qint64 FPixels = 0;
-};
+// The pixels of the patterns cached in the document (failed renderings,
+// cached as nil, hold none).
+qint64 CachedGradientPatternPixels(const THtDocument& Doc);
 
 // The pixel size, repeat counts, groups and samples a pattern is drawn with.
 struct TGradientPatternLayout

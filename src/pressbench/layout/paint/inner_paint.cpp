@@ -1,0 +1,344 @@
+#include "pressbench/layout/paint/inner_paint.h"
+
+#include "pressbench/canvas/canvas.h"
+#include "pressbench/layout/document.h"
+#include "pressbench/layout/element.h"
+#include "pressbench/layout/element_style.h"
+#include "pressbench/layout/flow.h"
+#include "pressbench/layout/line_block.h"
+#include "pressbench/layout/paint/line_text_painter.h"
+
+#include <cmath>
+#include <vector>
+
+bool StyleHasPseudo(const TBaseElementStyle* S, TCSSPseudoClass C)
+{
+    return S && S->CurrentPC.Intersects(TCSSPseudo{C});
+}
+
+TRectF ShiftedRect(const TRectF& R, float DX, float DY)
+{
+    return {R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
+}
+
+qint32 BlockZIndex(const TElement& Container, const THtLineBlock& B)
+{
+    if (!B.E || !B.E->Style())
+        return 0;
+    if (B.IsText() && B.E->Container == &Container && Container.Flags.Has(efStackingContext))
+        return 0;
+    return B.E->Style()->ZIndex;
+}
+
+void TrackBoxForEllipsis(TInnerPaintPass& Pass, const THtLineBlock& B)
+{
+    const TElementStyle* S = Pass.Container->Style();
+    if (!S || S->TextOverflow() != toEllipsis)
+        return;
+    for (THtTextRunFlag F : {trfLineBreak, trfHidden, trfBlock, trfOutofFlow, trfInlineStart, trfInlineEnd, trfText})
+        if (B.Flags.Has(F))
+            return;
+    const TRectF R = B.LogicalR();
+    if (!(R.Left < R.Right))
+        return;
+    if (B.Line != Pass.Line.Line) {
+        Pass.Line.Line = B.Line;
+        Pass.Line.EllipsisDrawn = false;
+    }
+    Pass.Line.ContentDrawn = true;
+}
+
+float RelativeRunShift(const THtLineBlock& B, TElement*& Shifted)
+{
+    Shifted = nullptr;
+    const bool Kind = B.IsText() || B.Flags.Has(trfInlineStart) || B.Flags.Has(trfInlineEnd);
+    if (!Kind || B.Flags.Has(trfHidden) || !B.E)
+        return 0;
+    TElement* E = B.IsText() ? B.E->Parent() : B.E;
+    if (!E || !E->Style() || E->Position() != epRelative || E->Display() != dsInline)
+        return 0;
+    TMeasure Top;
+    E->Style()->Top(Top);
+    if (Top.GetAuto())
+        return 0;
+    const float Base = E->Container ? E->Container->InnerHeight() : 0;
+    const float Value = Top.FMUnit == muPercent ? Top.FValue * Base / 100 : float(Top.GetValue());
+    if (!std::isfinite(Value))
+        return 0;
+    Shifted = E;
+    return Value;
+}
+
+bool HasWordSpacing(const TElement* E)
+{
+    if (!E || !E->Style())
+        return false;
+    TMeasure M;
+    E->Style()->WordSpacing(M);
+    return !M.GetAuto() && M.GetValue() != 0;
+}
+
+namespace {
+
+bool SurfaceHas(const THtCanvas& Surface, THtCanvasFlag Flag)
+{
+    return Surface.ClassType() && Surface.ClassType()->GetFlags().Has(Flag);
+}
+
+// The origin of the flow's blocks on the surface.
+TPointF FlowOrigin(const TElement& E, const THtDrawInfo& DI)
+{
+    const TRectF Inner = E.InnerRect();
+    return {Inner.Left + DI.CX, Inner.Top + DI.CY + E.VDelta};
+}
+
+// One layer of the flow's blocks, with the printing progress of paged
+// output.
+class TLayerWalk
+{
+public:
+    TLayerWalk(TElement& AOwner, TInnerPaintPass& APass) : Owner(AOwner), Pass(APass), Flow(*APass.Flow) {}
+
+    void Screen(qint32 Z)
+    {
+        StartLayer(Z);
+        int Steps = 0;
+        for (THtLineBlock* B = Flow.FirstBlock; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
+            if (B->Flags.Has(trfHidden) || B->Flags.Has(trfInlineEnd) || !B->E)
+                continue;
+            if (!B->IsText()) {
+                TrackBoxForEllipsis(Pass, *B);
+                if (B->E->Flags.Has(efVisible))
+                    B->E->DrawRun(&Flow, B, Pass.ChildDI);
+                continue;
+            }
+            if (BlockZIndex(Owner, *B) != Z)
+                continue;
+            if (TextPainterTakes(*B)) {
+                const THtLineBlock* Next = B->NextBlock();
+                if (B->Flags.Has(trfSpace) && Next && Next->Line != B->Line)
+                    continue;
+                B = PaintLineText(Pass, B);
+            } else
+                B->E->DrawRun(&Flow, B, Pass.ChildDI);
+        }
+    }
+
+    // False when the page has nothing to print.
+    bool Paged(qint32 Z)
+    {
+        StartLayer(Z);
+        if (Flow.FirstBlocktoPrint == Flow.LastBlocktoPrint)
+            return false;
+        Pending = false;
+        if (StyleHasPseudo(Owner.Style(), pcLink) && !Owner.PaintChildrenOnly)
+            Owner.EmitLinkAreas();
+        int Steps = 0;
+        for (THtLineBlock* B = Flow.FirstBlocktoPrint; B && B != Flow.LastBlocktoPrint && Steps < LineBlockWalkLimit;
+             B = B->NextBlock(), ++Steps) {
+            if (!B->E || (B->IsText() && BlockZIndex(Owner, *B) != Z))
+                continue;
+            if (!B->Flags.Has(trfHidden) && (B->IsText() || B->E->Position() != epRunning)) {
+                if (B->IsText() && SurfaceCanLayOut())
+                    B = PaintLineText(Pass, B);
+                else {
+                    TrackBoxForEllipsis(Pass, *B);
+                    B->E->DrawRun(&Flow, B, Pass.ChildDI);
+                }
+            }
+            NoteProgress(*B);
+        }
+        return true;
+    }
+
+    bool Pending = false;
+
+private:
+    void StartLayer(qint32 Z)
+    {
+        Pass.ChildDI.ZIndex = Z;
+        Pass.Line.Reset();
+    }
+
+    bool SurfaceCanLayOut() const
+    {
+        const THtCanvas& Surface = *Owner.GetDocument()->Surface;
+        return SurfaceHas(Surface, hcfSupportsTextLayouts) || SurfaceHas(Surface, hcfSupportsSimpleLayouts);
+    }
+
+    bool TextPainterTakes(const THtLineBlock& B) const
+    {
+        TElementStyle* S = B.E->Style();
+        return SurfaceCanLayOut() && (!S || S->NoTextShadow());
+    }
+
+    void NoteProgress(const THtLineBlock& B)
+    {
+        const TElement* E = B.E;
+        if (Pending || B.Flags.Has(trfInlineEnd) || !E->Flags.Has(efCompletelyDrawn)) {
+            const TElementPosition P = E->Position();
+            const TElementStyle* S = Owner.Style();
+            const bool Visible = S && std::fabs(S->CalculatedOpacity) >= 1e-4f;
+            if (!E->Flags.Has(efCompletelyDrawn) && E->SelfFlow && P != epAbsolute && P != epRunning && Visible)
+                Pending = true;
+            return;
+        }
+        Flow.FirstNonPrintedBlock = B.NextBlock();
+    }
+
+    TElement& Owner;
+    TInnerPaintPass& Pass;
+    TFlow& Flow;
+};
+
+}  // namespace
+
+void TElement::DrawInnerElements(TFlow* /*Flow*/, const THtDrawInfo& DI)
+{
+    TFlow* F = SelfFlow.get();
+    TElementStyle* S = Style();
+    if (!F || !F->FirstBlock || !S || !Document || !Document->Surface)
+        return;
+    const bool Paged = Document->Paged;
+    if (Paged && Document->Page > 0)
+        FixRaisedRuns(DI);
+    if (Paged && Document->Page >= 0)
+        FixLoweredRuns(DI);
+    if (Display() == dsListItem && DI.ZIndex == S->ZIndex && MarkerOnThisPage() && !PaintChildrenOnly)
+        DrawListMarker(DI);
+
+    const TDisplayStyle D = Display();
+    if (!Flags.Has(efHasOutOfFlowElements) && D != dsTableRow && D != dsTableRowGroup) {
+        if (!RectInView(ShiftedRect(F->ContentRect, DI.CX + OuterRect.Left, DI.CY + OuterRect.Top))) {
+            if (!Paged)
+                return;
+            if (!Flags.Has(efCompletelyDrawn)
+                && (F->CullSkippedPage == 0 || Document->MarkIsThisPage(F->CullSkippedPage))) {
+                F->CullSkippedPage = Document->Page < 0 ? 0 : Document->PageMark();
+                return;
+            }
+            F->FirstNonPrintedBlock = F->LastBlocktoPrint;
+            F->CullSkippedPage = 0;
+            return;
+        }
+        F->CullSkippedPage = 0;
+    }
+
+    TInnerPaintPass Pass;
+    Pass.Container = this;
+    Pass.Flow = F;
+    const TPointF Origin = FlowOrigin(*this, DI);
+    Pass.PaintOriginX = Origin.X;
+    Pass.PaintOriginY = Origin.Y;
+    Pass.ChildDI = DI;
+    LocalToDocument(Pass.ChildDI.CX, Pass.ChildDI.CY);
+    Pass.TextLayouts = SurfaceHas(*Document->Surface, hcfSupportsTextLayouts);
+    Pass.MergeMask = {trfText};
+    if (S->TextAlign() == thJustify || HasWordSpacing(F->FirstBlock->E))
+        Pass.MergeMask = {trfText, trfSpace, trfBlank};
+
+    std::vector<qint32> Layers{DI.ZIndex};
+    if (Flags.Has(efStackingContext))
+        Layers = ZLayers;
+    TLayerWalk Walk(*this, Pass);
+    if (!Paged) {
+        for (qint32 Z : Layers)
+            Walk.Screen(Z);
+        return;
+    }
+    for (qint32 Z : Layers)
+        if (!Walk.Paged(Z))
+            return;
+    if (StyleHasPseudo(S, pcLink))
+        Document->Surface->EndLink();
+    if (!Walk.Pending)
+        F->FirstNonPrintedBlock = F->LastBlocktoPrint;
+}
+
+bool TElement::MarkerOnThisPage() const
+{
+    if (!Document || !Document->Paged || !SelfFlow)
+        return true;
+    int Steps = 0;
+    for (const THtLineBlock* B = SelfFlow->FirstBlock; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps)
+        if (!B->Flags.Has(trfHidden))
+            return B == SelfFlow->FirstBlocktoPrint;
+    return true;
+}
+
+void TElement::EmitLinkAreas()
+{
+    if (!Document || !Document->Paged || !Document->ExportHyperlinks || !Document->Surface)
+        return;
+    THtCanvas& Surface = *Document->Surface;
+    const QString Href = GetAttribute(u"href");
+    Surface.BeginLink(Href, GetAttribute(u"title"));
+    const int First = StartLine();
+    for (int Line = First; Line <= EndLine(); ++Line) {
+        float Hang = 0;
+        const TRectF R = ShiftedRect(RectsEx(Line - First, false, Hang), GetSurfaceLeft(), GetSurfaceTop());
+        Surface.DrawLink(R, Href, false);
+        if (Hang > 0)
+            Surface.DrawLink(TRectF{R.Right, R.Top, R.Right + Hang, R.Bottom}, Href, false);
+    }
+}
+
+void TElement::FixRaisedRuns(const THtDrawInfo& DI)
+{
+    TFlow* F = SelfFlow.get();
+    if (!F || !Document || Document->MarkIsThisPage(F->RelPassPage))
+        return;
+    F->RelPassPage = Document->PageMark();
+    const TPointF O = FlowOrigin(*this, DI);
+    int Steps = 0;
+    for (THtLineBlock* B = F->FirstBlocktoPrint; B && B != F->LastBlocktoPrint && Steps < LineBlockWalkLimit;
+         B = B->NextBlock(), ++Steps) {
+        TElement* Shifted = nullptr;
+        const float Shift = RelativeRunShift(*B, Shifted);
+        if (Shift >= 0)
+            continue;
+        bool Repair = Document->MarkIsThisPage(Shifted->FRelDropPage);
+        if (!Repair && B->IsText() && B->LogicalWidth > 0 && Document->PageBottom() >= -Shift) {
+            const TRectF R = ShiftedRect(B->LogicalR(), O.X, O.Y);
+            Repair = !RectInView(R) && RectInView(ShiftedRect(R, 0, -Shift));
+        }
+        if (Repair) {
+            B->Top -= Shift;
+            Shifted->FRelDropPage = Document->PageMark();
+        }
+    }
+}
+
+void TElement::FixLoweredRuns(const THtDrawInfo& DI)
+{
+    TFlow* F = SelfFlow.get();
+    if (!F || !Document)
+        return;
+    const TPointF O = FlowOrigin(*this, DI);
+    std::vector<TElement*> Lowered;
+    const auto Walk = [&](const auto& Visit) {
+        int Steps = 0;
+        for (THtLineBlock* B = F->FirstBlocktoPrint; B && B != F->LastBlocktoPrint && Steps < LineBlockWalkLimit;
+             B = B->NextBlock(), ++Steps) {
+            TElement* Shifted = nullptr;
+            const float Shift = RelativeRunShift(*B, Shifted);
+            if (Shift > 0)
+                Visit(*B, Shifted, Shift);
+        }
+    };
+    Walk([&](THtLineBlock& B, TElement* Shifted, float Shift) {
+        if (!B.IsText() || B.LogicalWidth <= 0 || Shift > Document->PageBottom())
+            return;
+        if (std::find(Lowered.begin(), Lowered.end(), Shifted) != Lowered.end())
+            return;
+        const TRectF R = ShiftedRect(B.LogicalR(), O.X, O.Y);
+        if (!RectInView(R) && RectInView(ShiftedRect(R, 0, -Shift)))
+            Lowered.push_back(Shifted);
+    });
+    if (Lowered.empty())
+        return;
+    Walk([&](THtLineBlock& B, TElement* Shifted, float Shift) {
+        if (std::find(Lowered.begin(), Lowered.end(), Shifted) != Lowered.end())
+            B.Top -= Shift;
+    });
+}

@@ -1,0 +1,116 @@
+#include "paint_record.h"
+
+#include "pressbench/layout/paint/list_marker.h"
+
+#include <gtest/gtest.h>
+
+TEST(InnerPaint, CounterMarkersCountFromStartAndTurnInRtl)
+{
+    TRecordDocument D(QStringLiteral("<ol start='5'><li>a</li><li>b</li><li id='c'>c</li></ol>"
+                                     "<ol start='x' dir='rtl'><li>a</li><li id='r' style='direction:rtl'>b</li></ol>"));
+    EXPECT_EQ(ListMarkerText(D["c"]), QStringLiteral("7."));
+    EXPECT_EQ(ListMarkerText(D["r"]), QStringLiteral(".2"));
+}
+
+TEST(InnerPaint, ShapeMarkers)
+{
+    struct TCase
+    {
+        const char* Type;
+        const char* Call;
+    };
+    for (const TCase& C :
+         {TCase{"disc", "FillEllipse"}, TCase{"circle", "DrawEllipse"}, TCase{"square", "FillRectangle"}}) {
+        TRecordDocument D(
+            QStringLiteral("<ul><li id='i' style='list-style-type:%1'>a</li></ul>").arg(QLatin1String(C.Type)));
+        TElement& I = D["i"];
+        I.OuterRect = {40, 10, 300, 30};
+        I.DrawListMarker(THtDrawInfo{});
+        const auto Calls = D.Canvas->Named(QString::fromLatin1(C.Call));
+        ASSERT_EQ(Calls.size(), 1u) << C.Type;
+        EXPECT_FLOAT_EQ(Calls[0].Args[2], 5) << C.Type;
+        EXPECT_FLOAT_EQ(Calls[0].Args[3], 5) << C.Type;
+        EXPECT_LT(Calls[0].Args[0], I.InnerRect().Left) << C.Type;
+    }
+}
+
+TEST(InnerPaint, NoMarkerOnAContinuationPage)
+{
+    TRecordDocument D(QStringLiteral("<ul><li id='i'><x-rec id='a'>a</x-rec><x-rec id='b'>b</x-rec></li></ul>"));
+    D.Doc->Paged = true;
+    D.Doc->Page = 1;
+    TElement& I = D["i"];
+    TFlow* F = I.EnsureSelfFlow();
+    AddRun(*F, D["a"], 0, 0, 10, 0, 0, {trfBlock});
+    THtLineBlock* Second = AddRun(*F, D["b"], 1, 0, 10, 0, 0, {trfBlock});
+    F->FirstBlocktoPrint = F->FirstBlock;
+    EXPECT_TRUE(I.MarkerOnThisPage());
+    F->FirstBlocktoPrint = Second;
+    EXPECT_FALSE(I.MarkerOnThisPage());
+}
+
+TEST(InnerPaint, StackingContextPaintsItsRunsOncePerLayer)
+{
+    TRecordDocument D(QStringLiteral("<div id='s'><x-rec id='a' style='display:inline-block'>a</x-rec></div>"));
+    TElement& S = D["s"];
+    S.OuterRect = {0, 0, 300, 100};
+    S.Flags.Include(efStackingContext);
+    S.ZLayers = {-1, 0, 3};
+    TFlow* F = S.EnsureSelfFlow();
+    F->ContentRect = {0, 0, 300, 100};
+    TElement& A = D["a"];
+    A.Flags.Include(efVisible);
+    A.OuterRect = {0, 0, 50, 20};
+    AddRun(*F, A, 0, 0, 50, 0, 0, {trfBlock});
+    S.DrawInnerElements(nullptr, THtDrawInfo{});
+    EXPECT_EQ(D.Canvas->Order({"DrawBlock"}).size(), 3);
+}
+
+TEST(InnerPaint, CulledTwiceGivesUpTheRest)
+{
+    TRecordDocument D(QStringLiteral("<div id='d'><x-rec id='a'>a</x-rec></div>"));
+    D.Doc->Paged = true;
+    TElement& E = D["d"];
+    TFlow* F = E.EnsureSelfFlow();
+    AddRun(*F, D["a"], 0, 0, 10, 0, 0, {trfBlock});
+    F->FirstBlocktoPrint = F->FirstBlock;
+    F->ContentRect = {0, 5000, 100, 5100};  // far below the view
+    D.Doc->Page = 0;
+    E.DrawInnerElements(nullptr, THtDrawInfo{});
+    EXPECT_EQ(F->CullSkippedPage, D.Doc->PageMark());
+    EXPECT_EQ(F->FirstNonPrintedBlock, nullptr);
+    D.Doc->Page = 1;
+    E.DrawInnerElements(nullptr, THtDrawInfo{});
+    EXPECT_EQ(F->FirstNonPrintedBlock, F->LastBlocktoPrint);
+    EXPECT_EQ(F->CullSkippedPage, 0);
+}
+
+TEST(InnerPaint, LinkAreasAddTheHangWidth)
+{
+    TRecordDocument D(QStringLiteral("<p><a id='a' href='http://x/'>link</a></p>"));
+    D.Doc->Paged = true;
+    TElement& A = D["a"];
+    A.EmitLinkAreas();
+    EXPECT_EQ(D.Canvas->Order({"BeginLink", "Link"}).first(), QStringLiteral("BeginLink"));
+    EXPECT_GE(D.Canvas->Order({"Link"}).size(), 1);
+}
+
+TEST(InnerPaint, RaisedRelativeInlineComesBackOntoThePageOncePerPage)
+{
+    TRecordDocument D(QStringLiteral("<p id='p'><span id='s' style='position:relative;top:-20px'>up</span></p>"));
+    D.Doc->Paged = true;
+    D.Doc->Page = 1;
+    D.Doc->PageHeightPixels = 1000;
+    TElement& P = D["p"];
+    P.OuterRect = {0, 0, 300, 100};
+    TFlow* F = P.EnsureSelfFlow();
+    TElement& Text = *AsElement(D["s"].GetNode(0));
+    THtLineBlock* B = AddRun(*F, Text, 0, 0, 30, 1, 2);
+    B->Top = -25;  // above the page, below its top once the offset is undone
+    F->FirstBlocktoPrint = B;
+    P.FixRaisedRuns(THtDrawInfo{});
+    EXPECT_FLOAT_EQ(B->Top, -5);
+    EXPECT_EQ(D["s"].FRelDropPage, D.Doc->PageMark());
+    P.FixRaisedRuns(THtDrawInfo{});
+    EXPECT_FLOAT_EQ(B->Top, -5);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A document parsed from an HTML string with a measuring canvas and laid
+// out continuously, for end-to-end layout tests.
+
+#include "pressbench/canvas/gdiplus/canvas_gp.h"
+#include "pressbench/layout/document.h"
+#include "pressbench/layout/line_pass.h"
+#include "style_test_document.h"
+
+#include <QString>
+
+#include <memory>
+
+// Body (margin 0, 16 px DejaVu Sans) holds Html; the viewport is Width wide.
+inline std::unique_ptr<THtDocument> LaidOutHtml(const QString& Html, int Width = 400)
+{
+    StartStyleUnits();
+    InstallLineLayoutPass();  // tests before may have swapped the pass
+    auto Doc = std::make_unique<THtDocument>(THtCanvasGP::StaticClass(), false);
+    Doc->SharedStyles = false;
+    Doc->Parse(QStringLiteral("<html><body style=\"margin: 0; font: 16px DejaVu Sans\">%1</body></html>").arg(Html));
+    Doc->CalcSize(Width, 600);
+    return Doc;
+}

@@ -1,0 +1,74 @@
+#include "paint_test_support.h"
+
+#include "pressbench/layout/flow.h"
+#include "pressbench/layout/paint/paint_entry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Lays the document out at its client size and paints every z layer of
+// the root, as the document's paint pass does.
+void LayOutAndPaint(TPaintedDocument& P)
+{
+    P.Doc->CalcSize(P.Doc->ClientWidth, P.Doc->ClientHeight);
+    DrawZLayers(*P.Doc, P.Doc->FLayoutFlow.get());
+}
+
+bool Red(quint32 C)
+{
+    return qAlpha(C) > 200 && qRed(C) > 200 && qGreen(C) < 60 && qBlue(C) < 60;
+}
+
+// Some pixel of the rectangle is dark ink.
+bool Inked(TPaintedDocument& P, const TRectF& R)
+{
+    for (int Y = int(R.Top); Y < int(R.Bottom); ++Y)
+        for (int X = std::max(0, int(R.Left)); X < int(R.Right); ++X) {
+            const quint32 C = P.Pixel(X, Y);
+            if (qAlpha(C) > 100 && qRed(C) < 100 && qGreen(C) < 100 && qBlue(C) < 100)
+                return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+TEST(PaintEntry, PixelsOfALaidOutDocument)
+{
+    TPaintedDocument P(QStringLiteral("body { margin: 0 } div { width: 50px; height: 30px; background: red }"
+                                      "#h { visibility: hidden } #s { transform: scale(0) }"
+                                      "#t { transform: translateX(100px) } #o { opacity: 0.5 }"),
+                       QStringLiteral("<div id='a'></div><div id='h'></div><div id='s'></div><div id='t'></div>"
+                                      "<div id='o'></div>"),
+                       200, 200);
+    LayOutAndPaint(P);
+    ASSERT_FLOAT_EQ(P.Element(QStringLiteral("o")).OuterRect.Top, 120);
+    EXPECT_TRUE(Red(P.Pixel(10, 15)));
+    EXPECT_EQ(qAlpha(P.Pixel(10, 45)), 0);   // hidden
+    EXPECT_EQ(qAlpha(P.Pixel(25, 75)), 0);   // scale(0)
+    EXPECT_EQ(qAlpha(P.Pixel(10, 105)), 0);  // moved away by translateX
+    EXPECT_TRUE(Red(P.Pixel(110, 105)));
+    EXPECT_NEAR(qAlpha(P.Pixel(10, 135)), 128, 3);
+}
+
+TEST(LineTextPaint, PixelsOfTextAndEllipsis)
+{
+    TPaintedDocument P(QStringLiteral("body { margin: 0; font: 16px DejaVu Sans } p { margin: 0; height: 20px }"
+                                      "#e { width: 60px; overflow: hidden; white-space: nowrap;"
+                                      "     text-overflow: ellipsis }"),
+                       QStringLiteral("<p id='t'>Hello</p><p id='e'>Hello wide world of text</p>"), 300, 100);
+    LayOutAndPaint(P);
+    EXPECT_TRUE(Inked(P, {0, 0, 60, 20}));
+    EXPECT_TRUE(Inked(P, {0, 20, 60, 40}));
+    EXPECT_FALSE(Inked(P, {61, 20, 300, 40}));
+}
+
+TEST(InnerPaint, PixelsOfAListMarker)
+{
+    TPaintedDocument P(
+        QStringLiteral("body { margin: 0; font: 16px DejaVu Sans } ul { margin: 0; padding-left: 40px }"),
+        QStringLiteral("<ul><li>item</li></ul>"), 200, 60);
+    LayOutAndPaint(P);
+    EXPECT_TRUE(Inked(P, {10, 0, 38, 20}));
+}
