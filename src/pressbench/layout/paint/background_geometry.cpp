@@ -11,6 +11,14 @@
 #include <algorithm>
 #include <array>
 
+const THtCanvasClassInfo* CanvasClassOf(TElement& Element)
+{
+    THtCanvasClass Class = Element.Document ? Element.Document->CanvasClass() : nullptr;
+    if (!Class)
+        throw EHtLayoutAssertion(QStringLiteral("Assertion failure (htmldraw)"));
+    return Class;
+}
+
 namespace {
 
 TElementStyle& StyleOf(TElement& Element)
@@ -23,7 +31,7 @@ TElementStyle& StyleOf(TElement& Element)
 
 std::unique_ptr<THtPath> NewWindingPath(TElement& Element)
 {
-    std::unique_ptr<THtPath> Path = Element.Document->CanvasClass()->PathClass()->Create();
+    std::unique_ptr<THtPath> Path = CanvasClassOf(Element)->PathClass()->Create();
     Path->SetFillModeWinding(true);
     return Path;
 }

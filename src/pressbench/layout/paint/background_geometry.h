@@ -9,7 +9,12 @@
 
 class TElement;
 class THtPath;
+struct THtCanvasClassInfo;
 struct THtDrawInfo;
+
+// The canvas class of the element's document; raises EHtLayoutAssertion
+// when the document has none (its paths and brushes are made from it).
+const THtCanvasClassInfo* CanvasClassOf(TElement& Element);
 
 // The outline of R with the element's border radii as circular corners, in
 // a winding path of the document's canvas class; empty for an empty R.

@@ -142,7 +142,7 @@ public:
             else
                 Pos[i] = std::fabs(Base) <= 0.5f ? 0 : float(Stop.Position.GetZoomedValue()) / Base;
         }
-        std::unique_ptr<THtBrush> Brush = E.Document->CanvasClass()->BrushClass()->Create();
+        std::unique_ptr<THtBrush> Brush = CanvasClassOf(E)->BrushClass()->Create();
         if (!Radial) {
             Brush->CreateGradient(Layer, 0, 0, G.Angle, Layer);
             Brush->SetGradientColors(Pos, Colors);
@@ -480,7 +480,7 @@ void TElement::FillGradientRect(const TRectF& R)
     }
     TBackgroundPainter Painter(*this, *S, *Doc->Surface);
     std::unique_ptr<THtBrush> Brush = Painter.LayerBrush(Layer, Layer, W, H);
-    std::unique_ptr<THtPath> Path = Doc->CanvasClass()->PathClass()->Create();
+    std::unique_ptr<THtPath> Path = CanvasClassOf(*this)->PathClass()->Create();
     Path->SetFillModeWinding(true);
     Path->AddRectangle(Layer);
     if (Brush)

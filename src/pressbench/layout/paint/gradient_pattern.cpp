@@ -71,7 +71,7 @@ void FillTile(TElement& Element, THtCanvas& Surface, const TRectF& Box, const TH
         return;
     }
     std::unique_ptr<THtBrush> Brush = CreateGradientBrush(Element, Box, Stops);
-    std::unique_ptr<THtPath> Path = Element.Document->CanvasClass()->PathClass()->Create();
+    std::unique_ptr<THtPath> Path = CanvasClassOf(Element)->PathClass()->Create();
     Path->SetFillModeWinding(true);
     Path->AddRectangle(Box);
     Surface.FillPath(*Brush, *Path);

@@ -5,6 +5,7 @@
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/layout_errors.h"
+#include "pressbench/layout/paint/background_geometry.h"
 #include "pressbench/layout/paint/canvas_state_guard.h"
 #include "pressbench/layout/paint/measure_base_guard.h"
 
@@ -92,14 +93,6 @@ THtCanvas& SurfaceOf(TElement& Element)
     if (!Element.Document || !Element.Document->Surface)
         throw EHtLayoutAssertion(QStringLiteral("Assertion failure (htmldraw)"));
     return *Element.Document->Surface;
-}
-
-THtCanvasClass CanvasClassOf(TElement& Element)
-{
-    THtCanvasClass Class = Element.Document ? Element.Document->CanvasClass() : nullptr;
-    if (!Class)
-        throw EHtLayoutAssertion(QStringLiteral("Assertion failure (htmldraw)"));
-    return Class;
 }
 
 std::unique_ptr<THtPath> RectPath(TElement& Element, const TRectF& R)

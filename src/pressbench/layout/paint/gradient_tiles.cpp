@@ -149,7 +149,7 @@ bool PaintPageBandGradient(TElement& Element, bool IsBody)
     const quint32 Color = S->BackgroundColor();
     TRectF PageArea;
     if (Color != CSSNoColor && (Color >> 24) == 0xFF && (IsBody || PageBackgroundRect(Element, PageArea) == 0)) {
-        std::unique_ptr<THtPath> Path = Doc->CanvasClass()->PathClass()->Create();
+        std::unique_ptr<THtPath> Path = CanvasClassOf(Element)->PathClass()->Create();
         Path->SetFillModeWinding(true);
         Path->AddRectangle(Band);
         Doc->Surface->FillPath(Doc->Surface->GetBrush(Color), *Path);

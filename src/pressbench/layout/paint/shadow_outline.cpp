@@ -46,7 +46,7 @@ void ClipOutBox(TElement& Element, THtCanvas& Surface, const TRectF& Box, THtSha
     const float Reach = 3 * L.Blur + std::fabs(L.HOffset) + std::fabs(L.VOffset) + 2;
     const TRectF Outer{std::min(Box.Left, L.R.Left) - Reach, std::min(Box.Top, L.R.Top) - Reach,
                        std::max(Box.Right, L.R.Right) + Reach, std::max(Box.Bottom, L.R.Bottom) + Reach};
-    std::unique_ptr<THtPath> Clip = Element.Document->CanvasClass()->PathClass()->Create();
+    std::unique_ptr<THtPath> Clip = CanvasClassOf(Element)->PathClass()->Create();
     Clip->SetFillModeWinding(false);
     Clip->AddRectangle(Outer);
     Clip->AddPath(*RoundedBoxPath(Element, Box));
