@@ -1,8 +1,11 @@
-// THtCanvas::DrawShadow: the outer box shadow through a blurred bitmap of the
-// canvas's own bitmap class, painted by an auxiliary canvas of its own class.
+// THtCanvas::DrawShadow: box shadows, outer and inset, through a blurred
+// bitmap of the canvas's own bitmap class, painted by an auxiliary canvas of
+// its own class.
 
 #include "pressbench/canvas/box_shadow.h"
 #include "pressbench/canvas/canvas.h"
+#include "pressbench/canvas/path.h"
+#include "pressbench/dom/ht_geometry.h"
 
 #include <algorithm>
 #include <iterator>
@@ -147,11 +150,111 @@ void DrawSlicedShadow(THtCanvas& Target, std::unique_ptr<THtShadowCache>& Cache,
         Target.RestoreState();
 }
 
+TRectF Grown(const TRectF& R, float By)
+{
+    return TRectF{R.Left - By, R.Top - By, R.Right + By, R.Bottom + By};
+}
+
+// The box's own shape as a path: Path itself, else the (rounded) rectangle.
+std::unique_ptr<THtPath> BoxShapePath(THtCanvasClass Class, THtPath* Path, const TRectF& R, float Radius)
+{
+    if (Path)
+        return Path->Clone();
+    std::unique_ptr<THtPath> Shape = Class->PathClass()->Create();
+    if (Radius > 0)
+        Shape->AddRoundRect(R, Radius, Radius);
+    else
+        Shape->AddRectangle(R);
+    return Shape;
+}
+
+// The area an inset shadow covers before it is blurred and cut to the box:
+// Frame minus the hole, the box shrunk by the spread and moved by the
+// offsets. A shaped box's hole is its path scaled onto the shrunk rectangle.
+std::unique_ptr<THtPath> InsetShadowArea(THtCanvasClass Class, THtPath* Path, const THtShadowProps& P,
+                                         const TRectF& Frame)
+{
+    std::unique_ptr<THtPath> Area = Class->PathClass()->Create();
+    Area->SetFillModeWinding(false);
+    Area->AddRectangle(Frame);
+    const TRectF& R = P.R;
+    const TRectF Hole{R.Left + P.Spread + P.HOffset, R.Top + P.Spread + P.VOffset, R.Right - P.Spread + P.HOffset,
+                      R.Bottom - P.Spread + P.VOffset};
+    if (Hole.Right <= Hole.Left || Hole.Bottom <= Hole.Top)
+        return Area;  // spread past the middle: the whole box is in shadow
+    std::unique_ptr<THtPath> Shape = BoxShapePath(Class, Path, Hole, std::max(0.0f, P.MaxBorderRadius - P.Spread));
+    if (Path) {
+        const float SX = (Hole.Right - Hole.Left) / (R.Right - R.Left);
+        const float SY = (Hole.Bottom - Hole.Top) / (R.Bottom - R.Top);
+        THtMatrixData M;
+        M.Init(SX, 0, 0, SY, Hole.Left - R.Left * SX, Hole.Top - R.Top * SY);
+        Shape->Transform(M);
+    }
+    Area->AddPath(*Shape);
+    return Area;
+}
+
+// Inside the box, around a hole: the box is the clip, so the shadow is
+// drawn from a bitmap of the box grown by the blur extent (the blur then
+// sees shadow, not emptiness, beyond the box's edges) and cut to the box.
+void DrawInsetShadow(THtCanvas& Target, THtPath* Path, THtShadowProps P)
+{
+    const TRectF& R = P.R;
+    if (!std::isfinite(P.Spread) || !ShadowCoordinateInRange(R.Left) || !ShadowCoordinateInRange(R.Top)
+        || !ShadowCoordinateInRange(R.Right) || !ShadowCoordinateInRange(R.Bottom) || R.Right <= R.Left
+        || R.Bottom <= R.Top)
+        return;
+    P.Spread = std::clamp(P.Spread, -MaxShadowOffset, MaxShadowOffset);
+    const THtCanvasClass Class = Target.ClassType();
+    const quint32 Color = P.Color & ~0x01000000u;
+    const float Opacity = float(P.Opacity) / 255.0f;
+    const float e = float(RoundShadowValue(3.0 * P.Blur));
+    const TRectF F = Grown(R, e);
+    const qint32 Width = RoundShadowValue(double(F.Right) - F.Left);
+    const qint32 Height = RoundShadowValue(double(F.Bottom) - F.Top);
+    if (Width <= 0 || Height <= 0)
+        return;
+    const TRectF Frame = Grown(F, 1);
+    if (double(Width) * Height > MaxShadowBitmapArea) {
+        // Too large for one bitmap: the unblurred shadow, clipped to the box.
+        const std::unique_ptr<THtPath> Box = BoxShapePath(Class, Path, R, P.MaxBorderRadius);
+        const std::unique_ptr<THtPath> Area = InsetShadowArea(Class, Path, P, Frame);
+        Target.SaveState();
+        Target.IntersectClip(*Box);
+        Target.FillPath(Target.GetBrush(ScaleColorAlpha(Color, Opacity)), *Area);
+        Target.RestoreState();
+        return;
+    }
+    std::unique_ptr<THtBitmap> Bitmap = Class->BitmapClass()->Create();
+    Bitmap->Create(Width, Height, true);
+    Bitmap->FillRect(TRect{0, 0, Width, Height}, 0);
+    std::unique_ptr<THtCanvas> Aux = BeginBitmapScene(Class, *Bitmap);
+    Aux->TranslateTransform(-F.Left, -F.Top);
+    const std::unique_ptr<THtPath> Area = InsetShadowArea(Class, Path, P, Frame);
+    Aux->FillPath(Aux->GetBrush(Color), *Area);
+    if (P.Blur > 0)
+        Aux->BlurRect(F, nullptr, P.Blur / 2);
+    // Everything outside the box goes.
+    std::unique_ptr<THtPath> Outside = Class->PathClass()->Create();
+    Outside->SetFillModeWinding(false);
+    Outside->AddRectangle(Frame);
+    Outside->AddPath(*BoxShapePath(Class, Path, R, P.MaxBorderRadius));
+    Aux->SetCompositingMode(false);
+    Aux->FillPath(Aux->GetBrush(0x00FFFFFF), *Outside);
+    Aux->EndScene();
+    Aux.reset();
+    Target.DrawBitmap(*Bitmap, F, TRect{0, 0, Width, Height}, Opacity);
+}
+
 }  // namespace
 
 void THtCanvas::DrawShadow(THtPath* Path, const THtShadowProps& Props)
 {
     const THtShadowProps P = LimitShadowProps(Props);
+    if (P.Inset) {
+        DrawInsetShadow(*this, Path, P);
+        return;
+    }
     const THtShadowLayout L = ShadowLayout(P);
     if (L.Empty)
         return;

@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -288,6 +291,65 @@ TEST_F(BoxShadow, SlicedPixelsMatchTheSingleBitmapAtHalfOpacity)
         EXPECT_NEAR(Alpha(Sliced, 400, 300 + d), Alpha(Single, 150, 200 + d), 3) << "bottom " << d;
     }
     EXPECT_NEAR(Alpha(Sliced, 705, 200), 127, 4);
+}
+
+TEST_F(BoxShadow, InsetShadowPaintsInsideTheBoxAroundTheHole)
+{
+    struct TCase
+    {
+        const char* Name;
+        float Blur, HOffset, Spread, Radius;
+        // Probes: x on the row y = 150 and whether shadow shows there.
+        std::vector<std::pair<int, bool>> Probes;
+    };
+    const TCase Cases[] = {
+        // The hole moves right by 10: the left band is shadow, the right one not.
+        {"offset", 0, 10, 0, 0, {{95, false}, {102, true}, {108, true}, {115, false}, {195, false}, {205, false}}},
+        // The spread shrinks the hole on every side; nothing leaks outside.
+        {"spread", 0, 0, 20, 0, {{98, false}, {105, true}, {118, true}, {125, false}, {185, true}, {202, false}}},
+        // A spread past the middle puts the whole box in shadow.
+        {"full", 0, 0, 60, 0, {{98, false}, {150, true}, {199, true}, {202, false}}},
+        // Blur fades towards the middle and keeps the edge dark.
+        {"blur", 4, 0, 5, 0, {{96, false}, {101, true}, {150, false}, {199, true}, {204, false}}},
+    };
+    for (const TCase& C : Cases) {
+        TGPBitmapScene Scene(300, 300);
+        Scene.Begin();
+        THtShadowProps P = Shadow({100, 100, 200, 200}, C.Blur, C.HOffset, 0, C.Radius);
+        P.Inset = true;
+        P.Spread = C.Spread;
+        Scene.Canvas.DrawShadow(nullptr, P);
+        Scene.End();
+        for (const auto& [X, Shadowed] : C.Probes)
+            EXPECT_EQ(Alpha(Scene, X, 150) > 100, Shadowed) << C.Name << " at " << X;
+    }
+}
+
+TEST_F(BoxShadow, InsetShadowFollowsTheBoxPathAndRoundedCorners)
+{
+    // A round box (radius 50 on a 100 square) with a spread: the corner of
+    // the square outside the circle stays empty, the ring inside is shadow.
+    TGPBitmapScene Scene(300, 300);
+    Scene.Begin();
+    THtShadowProps P = Shadow({100, 100, 200, 200}, 0, 0, 0, 50);
+    P.Inset = true;
+    P.Spread = 10;
+    Scene.Canvas.DrawShadow(nullptr, P);
+    Scene.End();
+    EXPECT_EQ(Alpha(Scene, 103, 103), 0);
+    EXPECT_GT(Alpha(Scene, 104, 150), 100);
+    EXPECT_EQ(Alpha(Scene, 150, 150), 0);
+    // The same through a path of the box.
+    TGPBitmapScene Pathed(300, 300);
+    Pathed.Begin();
+    std::unique_ptr<THtPath> Box = Pathed.Canvas.ClassType()->PathClass()->Create();
+    Box->AddEllipse(100, 100, 100, 100);
+    P.OneBorderRadius = false;
+    Pathed.Canvas.DrawShadow(Box.get(), P);
+    Pathed.End();
+    EXPECT_EQ(Alpha(Pathed, 103, 103), 0);
+    EXPECT_GT(Alpha(Pathed, 104, 150), 100);
+    EXPECT_EQ(Alpha(Pathed, 150, 150), 0);
 }
 
 }  // namespace

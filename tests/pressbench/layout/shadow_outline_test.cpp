@@ -110,6 +110,9 @@ TEST(ElementShadowOutline, SpreadMovesTheShadowEdges)
          {{90, 50, true}, {97, 50, false}, {80, 33, false}, {80, 37, true}, {67, 50, false}}},
         // The 10 px corner grows to 20 px with the box.
         {"box-shadow:0 0 0 10px black;border-radius:10px", {{21, 50, true}, {25, 25, false}, {40, 22, true}}},
+        // Inset: a 5 px band inside the box, nothing outside or in the middle.
+        {"box-shadow:inset 0 0 0 5px black", {{32, 50, true}, {67, 50, true}, {28, 50, false}, {50, 50, false}}},
+        {"box-shadow:inset 10px 0 black", {{35, 50, true}, {65, 50, false}, {25, 50, false}}},
     };
     for (const TCase& C : Cases) {
         TPaintedDocument P(QStringLiteral("#a{%1}").arg(QLatin1String(C.Css)), QStringLiteral("<div id=a>x</div>"), 100,
@@ -125,7 +128,7 @@ TEST(ElementShadowOutline, SpreadMovesTheShadowEdges)
     }
 }
 
-TEST(ElementShadowOutline, SpreadGrowsOuterAndShrinksInsetBoxes)
+TEST(ElementShadowOutline, SpreadGrowsOuterBoxesAndReachesTheSurfaceForInsetOnes)
 {
     struct TCase
     {
@@ -135,8 +138,9 @@ TEST(ElementShadowOutline, SpreadGrowsOuterAndShrinksInsetBoxes)
     };
     const TCase Cases[] = {
         {"box-shadow:0 0 0 5px black;border-radius:8px", {-5, -5, 105, 45}, 13},
-        {"box-shadow:inset 0 0 0 5px black;border-radius:8px", {5, 5, 95, 35}, 3},
-        {"box-shadow:inset 0 0 0 5px black;border-radius:4px", {5, 5, 95, 35}, 0},
+        // The surface clips an inset shadow to the box and shrinks the hole.
+        {"box-shadow:inset 0 0 0 5px black;border-radius:8px", {0, 0, 100, 40}, 8},
+        {"box-shadow:inset 0 0 0 5px black;border-radius:4px", {0, 0, 100, 40}, 4},
         // A sharp corner stays sharp however far the box grows.
         {"box-shadow:0 0 0 5px black", {-5, -5, 105, 45}, 0},
         // Radii below the spread grow less: 2 + 5 * (1 + (0.4 - 1)^3).
@@ -150,6 +154,7 @@ TEST(ElementShadowOutline, SpreadGrowsOuterAndShrinksInsetBoxes)
         EXPECT_FLOAT_EQ(Cast[0].Props.R.Right, C.Box.Right) << C.Css;
         EXPECT_FLOAT_EQ(Cast[0].Props.R.Bottom, C.Box.Bottom) << C.Css;
         EXPECT_NEAR(Cast[0].Props.MaxBorderRadius, C.Radius, 1e-4) << C.Css;
+        EXPECT_FLOAT_EQ(Cast[0].Props.Spread, 5) << C.Css;
     }
     // Shrunk to nothing: no shadow.
     EXPECT_TRUE(Shadows(QStringLiteral("box-shadow:0 0 0 -30px black"), {0, 0, 100, 40}).empty());

@@ -117,6 +117,12 @@ void THtCanvasGDI::DrawBitmap(THtBitmap& B, const TRectF& DestR, const TRect& Sr
 
 void THtCanvasGDI::DrawShadow(THtPath* Path, const THtShadowProps& Props)
 {
+    // An inset shadow lies inside the box: cutting the box out would leave
+    // nothing of it.
+    if (Props.Inset) {
+        THtCanvas::DrawShadow(Path, Props);
+        return;
+    }
     const int Saved = SaveDC(FCanvasHandle);
     const RECT Box = DeviceRect(FCurrentMatrix, Props.R);
     const TOwnedObject<HRGN> Clip(CreateRectRgn(0, 0, 0, 0));

@@ -25,15 +25,16 @@ bool TooSmall(const TRectF& R)
     return !(R.Right - R.Left >= 2 && R.Bottom - R.Top >= 2);
 }
 
-// How far the spread moves the shadow's edges out: an outer shadow grows
-// with it, an inset one shrinks.
+// How far the spread moves the edges of the box the surface is handed: an
+// outer shadow grows with it. An inset shadow keeps the element's box, which
+// the surface clips to, and the surface shrinks the hole by Props.Spread.
 float SpreadGrowth(const TElementShadow& Shadow)
 {
     TMeasure Spread = Shadow.Spread;  // resolving may cache in the measure
     const float Pixels = Spread.GetValue();
-    if (!std::isfinite(Pixels))
+    if (!std::isfinite(Pixels) || Shadow.Inset)
         return 0;
-    return Shadow.Inset ? -Pixels : Pixels;
+    return Pixels;
 }
 
 // An outer shadow shows only outside the element's box. The surface cuts the
