@@ -48,6 +48,10 @@ TPdfFontTrueType* TPdfCanvas::PageTrueTypeFont() const
 
 void TPdfCanvas::SetPDFFont(TPdfFont* AFont, float ASize)
 {
+    // A font with PostScript outlines is shown only as its composite font.
+    if (auto* TrueType = dynamic_cast<TPdfFontTrueType*>(AFont);
+        TrueType && !TrueType->Unicode() && TrueType->CffOutlines())
+        AFont = TrueType->CreateUnicodeFont();
     if (!AFont || !FPage || (FPage->Font() == AFont && FPage->FontSize() == ASize))
         return;
     FPage->SetFontSize(ASize);
@@ -200,7 +204,7 @@ void TPdfCanvas::ShowText(const QByteArray& Text, bool NextLine)
     const bool Plain =
         FDoc->CharSet() == 0 || std::all_of(Text.begin(), Text.end(), [](char C) { return uchar(C) < 128; });
     TPdfFontTrueType* TrueType = PageTrueTypeFont();
-    if (Plain) {
+    if (Plain && !(TrueType && TrueType->CffOutlines())) {
         if (TrueType && TrueType->Unicode())
             SetPDFFont(TrueType->WinAnsiFont(), FPage->FontSize());
         quint8 Used[32] = {};

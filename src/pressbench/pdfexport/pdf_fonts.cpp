@@ -1,5 +1,6 @@
 #include "pressbench/pdfexport/pdf_fonts.h"
 
+#include "pressbench/pdfexport/pdf_cff.h"
 #include "pressbench/pdfexport/pdf_document.h"
 #include "pressbench/pdfexport/pdf_geometry.h"
 #include "pressbench/pdfexport/pdf_text_runs.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 namespace {
 
@@ -337,15 +339,22 @@ void TPdfFontTrueType::AddCidAlias(int Index)
 {
     TPdfFontTrueType* W = fWinAnsiFont;
     const quint16 Glyph = W->fUsedWide[size_t(Index)].Glyph;
-    if (InsertSorted(W->fSharedGlyphOwners, Glyph) || !WillEmbedFile())
+    // A CFF font's charset gives each glyph one CID: no aliases there.
+    if (InsertSorted(W->fSharedGlyphOwners, Glyph) || !WillEmbedFile() || CffOutlines())
         return;
+    if (NumGlyphs() > 0 && qint64(W->fCidAlias.size()) + W->fNumGlyphs <= 0xFFFE)
+        W->fCidAlias.push_back(
+            TPdfCidAlias{W->fUsedWideChar[size_t(Index)], Glyph, quint16(W->fNumGlyphs + int(W->fCidAlias.size()))});
+}
+
+int TPdfFontTrueType::NumGlyphs()
+{
+    TPdfFontTrueType* W = fWinAnsiFont;
     if (W->fNumGlyphs == 0) {
         const QByteArray Maxp = ReadFontTable(MAKE_TABLE_TAG('m', 'a', 'x', 'p'));
         W->fNumGlyphs = Maxp.size() >= 6 && BE16(Maxp, 4) > 0 ? BE16(Maxp, 4) : -1;
     }
-    if (W->fNumGlyphs > 0 && qint64(W->fCidAlias.size()) + W->fNumGlyphs <= 0xFFFE)
-        W->fCidAlias.push_back(
-            TPdfCidAlias{W->fUsedWideChar[size_t(Index)], Glyph, quint16(W->fNumGlyphs + int(W->fCidAlias.size()))});
+    return W->fNumGlyphs;
 }
 
 quint16 TPdfFontTrueType::CidOfChar(char16_t aWideChar, quint16 Glyph) const
@@ -551,17 +560,32 @@ void TPdfFontTrueType::EmbedFontFile()
             Index = CollectionIndexOf(Data, NumFonts);
         Flags |= TTFCFP_FLAGS_TTC;
     }
+    const bool Cff = CffOutlines();
     if (!fDoc->EmbeddedWholeTTF()) {
         const std::vector<quint16> Keep = SubsetKeepList(Flags);
-        const QByteArray Subset = CreateFontPackage(Data, Flags, Index, Keep);
-        if (!Subset.isEmpty()) {
-            Data = StripFontTables(Subset);
+        const QByteArray Package = CreateFontPackage(Data, Flags, Index, Keep);
+        if (!Package.isEmpty()) {
+            Data = StripFontTables(Package);
             TPdfName* FontName = fFontDescriptor->PdfNameByName("FontName");
             const QByteArray Prefixed = FontName->AppendPrefix();
             FData->AddItemName("BaseFont", Prefixed);
         }
+    } else if (Cff && (Flags & TTFCFP_FLAGS_TTC)) {
+        // An OpenType font file holds one face: the whole face is taken out
+        // of its collection with every glyph.
+        std::vector<quint16> All(size_t(std::max(0, NumGlyphs())));
+        std::iota(All.begin(), All.end(), quint16(0));
+        Data = CreateFontPackage(Data, quint16(Flags | TTFCFP_FLAGS_GLYPHLIST), Index, All);
+        if (Data.isEmpty())
+            return;
     }
     fFontFile2 = new TPdfStream(fDoc);
+    if (Cff) {
+        fFontFile2->Writer().Add(CffCidsAsGlyphIds(Data));
+        fFontFile2->Attributes().AddItem("Subtype", "OpenType");
+        fFontDescriptor->AddItem("FontFile3", fFontFile2);
+        return;
+    }
     fFontFile2->Writer().Add(Data);
     fFontFile2->Attributes().AddItem("Length1", int(Data.size()));
     fFontDescriptor->AddItem("FontFile2", fFontFile2);
@@ -589,12 +613,12 @@ void TPdfFontTrueType::FinalizeUnicodeObjects()
     fDoc->Xref()->AddObject(Descendant);
     Descendant->SetSaveAtTheEnd(true);
     Descendant->AddItem("Type", "Font");
-    Descendant->AddItem("Subtype", "CIDFontType2");
+    Descendant->AddItem("Subtype", W->CffOutlines() ? "CIDFontType0" : "CIDFontType2");
     const QByteArray BaseFont = W->Data()->PdfNameByName("BaseFont")->Value;
     Descendant->AddItemName("BaseFont", BaseFont);
     if (W->HasCidAliases() && W->fFontFile2)
         Descendant->AddItem("CIDToGIDMap", W->CidToGidMapStream());
-    else if (fDoc->PDFA() != pdfaNone)
+    else if (fDoc->PDFA() != pdfaNone && !W->CffOutlines())
         Descendant->AddItem("CIDToGIDMap", "Identity");
     auto SystemInfo = std::make_unique<TPdfDictionary>(fDoc->Xref());
     SystemInfo->AddItem("Supplement", 0);

@@ -201,6 +201,11 @@ public:
     quint16 AstralGlyph(char32_t aCodePoint);
     // A table of this font through a scratch device context; empty on failure.
     QByteArray ReadFontTable(quint32 Tag) const;
+    // Whether the font has PostScript outlines (a "CFF " table): such a font
+    // embeds only as the composite font, so all its text goes there.
+    bool CffOutlines();
+    // The glyph count of the font's "maxp" table, -1 when unavailable.
+    int NumGlyphs();
     TPdfStream* CidToGidMapStream();
     void BuildReverseMaps();
     bool GlyphHasReverseText(quint16 Glyph) const;
@@ -268,6 +273,7 @@ private:
     TPdfFontTrueType* fWinAnsiFont = nullptr;
     bool fIsSymbolFont = false;
     quint8 fFakeBold = 0;  // 0 not decided, 1 not needed, 2 needed
+    quint8 fCffOutlines = 0;  // 0 not read, 1 TrueType outlines, 2 CFF
     LOGFONTW fLogFont;
     TEXTMETRICW fM;
     OUTLINETEXTMETRICW fOTM;

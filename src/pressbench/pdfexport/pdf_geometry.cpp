@@ -247,8 +247,11 @@ const quint16* ReadFontTable(HDC DC, quint32 TableTag, std::vector<quint16>& Dat
 
 std::vector<quint16> FontTableWords(const QByteArray& Table)
 {
-    std::vector<quint16> Words(size_t(Table.size() / 2) + 1, 0);
-    for (size_t i = 0; i + 1 < Words.size(); ++i)
+    // An odd last byte is kept in the high half of a last word.
+    std::vector<quint16> Words(size_t((Table.size() + 1) / 2) + 1, 0);
+    for (size_t i = 0; 2 * i + 1 < size_t(Table.size()); ++i)
         Words[i] = qFromBigEndian<quint16>(Table.constData() + 2 * i);
+    if (Table.size() % 2)
+        Words[Words.size() - 2] = quint16(quint8(Table.back()) << 8);
     return Words;
 }

@@ -607,9 +607,10 @@ void TPdfWrite::AddTextPerChar(const char16_t* PW, TPdfFontTrueType* Font, TPdfC
 {
     if (!PW)
         return;
+    // Symbol and CFF fonts take every character through the composite font.
     bool Symbol = false;
     if (Font) {
-        Symbol = (Font->UnicodeFont() ? Font->UnicodeFont() : Font)->IsSymbolFont();
+        Symbol = (Font->UnicodeFont() ? Font->UnicodeFont() : Font)->IsSymbolFont() || Font->CffOutlines();
         Font = Font->WinAnsiFont();
     }
     TPdfFont* Registry = Font ? Font : (Canvas->HasPage() ? Canvas->Page()->Font() : nullptr);

@@ -4,6 +4,7 @@
 #include "pressbench/pdfexport/pdf_fonts.h"
 #include "pressbench/pdfexport/pdf_geometry.h"
 #include "pressbench/pdfexport/pdf_xref.h"
+#include "pressbench/pdfexport/sfnt_bytes.h"
 
 #include "platform/gdi/gdi_dc.h"
 
@@ -16,29 +17,6 @@ namespace {
 
 constexpr int MaxGsubEdges = 3000000;
 constexpr qsizetype MaxTableSize = 0x8000000;
-
-// Big-endian reads that answer -1 outside the data.
-struct TBytes
-{
-    const QByteArray& B;
-    qint64 U16(qint64 At) const
-    {
-        return At >= 0 && At + 2 <= B.size() ? qint64(qFromBigEndian<quint16>(B.constData() + At)) : -1;
-    }
-    qint64 U32(qint64 At) const
-    {
-        return At >= 0 && At + 4 <= B.size() ? qint64(qFromBigEndian<quint32>(B.constData() + At)) : -1;
-    }
-};
-
-void PutU16(QByteArray& B, qsizetype At, quint16 V)
-{
-    qToBigEndian(V, B.data() + At);
-}
-void PutU32(QByteArray& B, qsizetype At, quint32 V)
-{
-    qToBigEndian(V, B.data() + At);
-}
 
 // Glyph of each coverage index (empty on a malformed table).
 std::vector<quint16> Coverage(const TBytes& T, qint64 At)
@@ -186,13 +164,25 @@ TFormat4Map ReadFormat4Map(const std::vector<quint16>& fcmap, const std::vector<
                 break;
         }
     }
-    if (Offset == 0 || Offset % 2 || Offset / 2 >= CmapWords || W(fcmap, Offset / 2) != 4)
+    if (Offset == 0 || Offset / 2 >= CmapWords)
         return Map;
-    const qint64 Fmt4 = Offset / 2;
-    const qint64 SegCount = W(fcmap, Fmt4 + 3) / 2;
+    // Subtables may start at odd offsets (PostScript-flavoured fonts have
+    // them): the words are then read again from that byte on.
+    std::vector<quint16> Shifted;
+    if (Offset % 2) {
+        QByteArray Bytes(qsizetype(2 * CmapWords), '\0');
+        for (qint64 i = 0; i < CmapWords; ++i)
+            qToBigEndian(fcmap[size_t(i)], Bytes.data() + 2 * i);
+        Shifted = FontTableWords(Bytes.mid(qsizetype(Offset)));
+    }
+    const std::vector<quint16>& Cmap = Offset % 2 ? Shifted : fcmap;
+    const qint64 Fmt4 = Offset % 2 ? 0 : Offset / 2;
+    if (W(Cmap, Fmt4) != 4)
+        return Map;
+    const qint64 SegCount = W(Cmap, Fmt4 + 3) / 2;
     const qint64 EndCode = Fmt4 + 7, StartCode = EndCode + SegCount + 1, IdDelta = StartCode + SegCount,
                  IdRangeOffset = IdDelta + SegCount;
-    if (SegCount <= 0 || IdRangeOffset + SegCount > CmapWords || fhead.size() < 2 || fhhea.size() < 2
+    if (SegCount <= 0 || IdRangeOffset + SegCount > qint64(Cmap.size()) - 1 || fhead.size() < 2 || fhhea.size() < 2
         || fhmtx.size() < 2)
         return Map;
     const quint32 UnitsPerEm = quint32(std::max<qint64>(0, W(fhead, 9)));
@@ -208,14 +198,14 @@ TFormat4Map ReadFormat4Map(const std::vector<quint16>& fcmap, const std::vector<
         NumberOfHMetrics = (HmtxWords - 1) / 2;
     const qint64 LastAdvance = std::max<qint64>(0, W(fhmtx, NumberOfHMetrics > 0 ? 2 * (NumberOfHMetrics - 1) : 0));
     for (qint64 j = 0; j < SegCount; ++j) {
-        const qint64 End = W(fcmap, EndCode + j), Start = W(fcmap, StartCode + j);
-        const qint64 Delta = W(fcmap, IdDelta + j), RangeOffset = W(fcmap, IdRangeOffset + j);
+        const qint64 End = W(Cmap, EndCode + j), Start = W(Cmap, StartCode + j);
+        const qint64 Delta = W(Cmap, IdDelta + j), RangeOffset = W(Cmap, IdRangeOffset + j);
         for (qint64 k = Start; k <= End; ++k) {
             qint64 Glyph;
             if (RangeOffset == 0)
                 Glyph = (Delta + k) & 0xFFFF;
             else {
-                Glyph = W(fcmap, IdRangeOffset + j + RangeOffset / 2 + (k - Start));
+                Glyph = W(Cmap, IdRangeOffset + j + RangeOffset / 2 + (k - Start));
                 if (Glyph < 0)
                     continue;
                 if (Glyph != 0)
@@ -249,6 +239,19 @@ TPdfTTF::TPdfTTF(TPdfFontTrueType* aUnicodeTTF)
     U.fIsSymbolFont = Map.Symbol;
     U.fUsedWideChar = std::move(Map.Chars);
     U.fUsedWide = std::move(Map.Wide);
+}
+
+bool TPdfFontTrueType::CffOutlines()
+{
+    TPdfFontTrueType* W = fWinAnsiFont;
+    if (W->fCffOutlines == 0) {
+        const HDC DC = CreateCompatibleDC(HDC());
+        SelectObject(DC, W->fHGDI);
+        const quint32 Size = GetFontData(DC, MAKE_TABLE_TAG('C', 'F', 'F', ' '), 0, nullptr, 0);
+        DeleteDC(DC);
+        W->fCffOutlines = Size != GDI_ERROR && Size > 0 ? 2 : 1;
+    }
+    return W->fCffOutlines == 2;
 }
 
 QByteArray TPdfFontTrueType::ReadFontTable(quint32 Tag) const

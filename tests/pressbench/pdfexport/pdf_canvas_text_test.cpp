@@ -251,6 +251,24 @@ TEST(PdfExportCanvasText, MultilingualTextThroughTextOutW)
     EXPECT_GE(Composite, 5) << Fonts.Output.constData();
 }
 
+TEST(PdfExportCanvasText, CffFontWritesAllItsTextThroughTheCidFont)
+{
+    TTextPage P;
+    P.Doc.SetEmbeddedTTF(true);
+    ASSERT_TRUE(P.C().SetFont("Noto Sans CJK JP", 12, 0));
+    P.C().TextOutW(50, 700, u"Hi (\u65E5\u672C) x");
+    P.C().TextOut(50, 650, "plain (bytes)");
+    const auto Squeezed = [](QString Text) { return Text.remove(QRegularExpression(QStringLiteral("\\s+"))); };
+    EXPECT_EQ(Squeezed(P.ExtractedText("cff.pdf")), QString::fromUtf16(u"Hi(\u65E5\u672C)xplain(bytes)"));
+    // One embedded subset with PostScript outlines, no simple font beside it.
+    const TToolRun Fonts = RunTool("pdffonts", {P.Dir.filePath("cff.pdf")});
+    const QString Listing = QString::fromUtf8(Fonts.Output);
+    EXPECT_TRUE(Listing.contains(QRegularExpression(
+        QStringLiteral("[A-Z]{6}\\+NotoSansCJK\\S*\\s+CID Type 0C \\(OT\\)\\s+Identity-H\\s+yes yes yes"))))
+        << Fonts.Output.constData();
+    EXPECT_FALSE(Listing.contains(QStringLiteral("WinAnsi"))) << Fonts.Output.constData();
+}
+
 TEST(PdfExportCanvasText, PdfAWithoutFallbackFontRaises)
 {
     if (qEnvironmentVariableIsSet("PDFEXPORT_TEST_LIBERATION_ONLY")) {

@@ -36,13 +36,16 @@ void ShowText(TPdfDocument& Doc, TPdfFontTrueType* Font, const QString& Text)
     W.Add("ET\n");
 }
 
-// The bytes of the first embedded font file of an uncompressed PDF.
+// The bytes of the first embedded font file of an uncompressed PDF: a
+// TrueType file (its dictionary has /Length1) or an OpenType one.
 QByteArray FirstFontFile(const QByteArray& Pdf)
 {
-    const qsizetype Length1 = Pdf.indexOf("/Length1");
-    const qsizetype Start = Pdf.indexOf("stream\n", Length1);
+    qsizetype Key = Pdf.indexOf("/Length1");
+    if (Key < 0)
+        Key = Pdf.indexOf("/OpenType");
+    const qsizetype Start = Pdf.indexOf("stream\n", Key);
     const qsizetype End = Pdf.indexOf("\nendstream", Start);
-    return Length1 < 0 || Start < 0 || End < 0 ? QByteArray() : Pdf.mid(Start + 7, End - Start - 7);
+    return Key < 0 || Start < 0 || End < 0 ? QByteArray() : Pdf.mid(Start + 7, End - Start - 7);
 }
 
 }  // namespace
@@ -290,4 +293,13 @@ TEST(PdfExportFonts, CollectionFaceIsSubsetWithItsIndex)
     ASSERT_TRUE(WriteFileBytes(Dir.filePath("subset.otf"), Subset));
     const TToolRun Name = RunFontTools(Dir.filePath("subset.otf"), "print(f['name'].getDebugName(1))\n");
     EXPECT_TRUE(Name.Output.contains("Noto Sans CJK KR")) << Name.Output.constData();
+    // PostScript outlines: an OpenType file under a CIDFontType0 font, whose
+    // CIDs are the glyph ids the text is written with.
+    EXPECT_TRUE(Pdf.contains("/CIDFontType0")) << "CIDFontType0";
+    EXPECT_FALSE(Pdf.contains("/CIDFontType2"));
+    EXPECT_FALSE(Pdf.contains("/CIDToGIDMap"));
+    const TToolRun Charset =
+        RunFontTools(Dir.filePath("subset.otf"), "c=f['CFF '].cff.topDictIndex[0].charset\n"
+                                                 "print(all(n == 'cid%05d' % i for i, n in enumerate(c) if i))\n");
+    EXPECT_EQ(Charset.Output.trimmed(), "True") << Charset.Output.constData();
 }

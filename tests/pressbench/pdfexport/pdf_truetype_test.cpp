@@ -73,6 +73,31 @@ TEST(PdfExportTrueType, WidthsFollowUnitsPerEm)
     }
 }
 
+TEST(PdfExportTrueType, Format4MapAtAnOddOffset)
+{
+    // The fixture's (3,1) subtable moved behind one padding byte, as
+    // PostScript-flavoured fonts may place it.
+    QTemporaryDir Dir;
+    TFontFixture F;
+    F.Family = "QmOddCmap";
+    const QByteArray Font = ReadFile(CompileFontFixture(Dir, F));
+    const QByteArray Cmap = gdi::SfntTable(Font, 0, MAKE_TABLE_TAG('c', 'm', 'a', 'p'));
+    int Sub = -1;
+    for (int i = 0; i < BE16(Cmap, 2); ++i)
+        if (BE16(Cmap, 4 + 8 * i) == 3 && BE16(Cmap, 6 + 8 * i) == 1)
+            Sub = int(qFromBigEndian<quint32>(Cmap.constData() + 8 + 8 * i));
+    ASSERT_GT(Sub, 0);
+    QByteArray Odd("\0\0\0\x01\0\x03\0\x01\0\0\0\x0D\0", 13);
+    Odd += Cmap.mid(Sub, BE16(Cmap, Sub + 2));
+    const auto Table = [&](quint32 Tag) { return FontTableWords(gdi::SfntTable(Font, 0, Tag)); };
+    const TFormat4Map Map =
+        ReadFormat4Map(FontTableWords(Odd), Table(MAKE_TABLE_TAG('h', 'e', 'a', 'd')),
+                       Table(MAKE_TABLE_TAG('h', 'h', 'e', 'a')), Table(MAKE_TABLE_TAG('h', 'm', 't', 'x')), false);
+    const auto It = std::find(Map.Chars.begin(), Map.Chars.end(), u'\u0410');
+    ASSERT_NE(It, Map.Chars.end());
+    EXPECT_EQ(Map.Wide[size_t(It - Map.Chars.begin())].Glyph, 2);
+}
+
 TEST(PdfExportTrueType, SymbolMapThroughPrivateUseArea)
 {
     TFontFixture F;
