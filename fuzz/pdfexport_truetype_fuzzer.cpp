@@ -1,5 +1,6 @@
 // Font bytes through the PDF writer's own TrueType readers: the format 4
-// map with its widths, the table directory rewrite of subsets, and, for a
+// map with its widths, the table directory rewrite of subsets, the CFF
+// charset rewrite, and, for a
 // face the font layer accepts, a writer font over it (format 12 map, GSUB
 // edges and glyph texts, shaped glyphs, the finished font objects).
 
@@ -8,6 +9,7 @@
 #include "platform/gdi/gdi_font_object.h"
 #include "platform/gdi/gdi_fonts.h"
 #include "platform/text/stack/text_face.h"
+#include "pressbench/pdfexport/pdf_cff.h"
 #include "pressbench/pdfexport/pdf_document.h"
 #include "pressbench/pdfexport/pdf_geometry.h"
 #include "pressbench/pdfexport/pdf_truetype.h"
@@ -36,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     const QByteArray Stripped = StripFontTables(Bytes);
     fuzz::Check(Stripped.size() % 4 == 0 || Stripped == Bytes, "a rewritten font is not padded");
     ReadMaps(Stripped);
+    fuzz::Check(CffCidsAsGlyphIds(Bytes).size() == Bytes.size(), "the charset rewrite changed the file size");
 
     quint32 Faces = 0;
     const quint32 Handle = AddFontMemResourceEx(Bytes, Faces);
