@@ -11,6 +11,7 @@
 #include "pressbench/layout/element_registry.h"
 #include "pressbench/layout/global_services.h"
 #include "pressbench/script/debug/script_debugger.h"
+#include "pressbench/svg/image_converter.h"
 #include "pressbench/svg/svg_registration.h"
 
 void InitializePressbenchUnits()
@@ -24,6 +25,7 @@ void InitializePressbenchUnits()
     InstallFontFallbackHooks();
     RegisterElementUnits();
     RegisterSvgUnit();
+    RegisterImageConverter();
     RegisterPlatenX();
     RegisterDebuggerVisualizers();
 }
@@ -31,6 +33,7 @@ void InitializePressbenchUnits()
 void FinalizePressbenchUnits()
 {
     UnregisterDebuggerVisualizers();
+    UnregisterImageConverter();
     UnregisterSvgUnit();
     UnregisterElementUnits();
     LayoutUnitShutdown();

@@ -13,6 +13,7 @@
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_registry.h"
 #include "pressbench/layout/text_element.h"
+#include "pressbench/svg/image_converter.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,16 @@ TEST(PressbenchStartup, RegistersTheLayoutElementClasses)
     EXPECT_EQ(P->Tag(), u"p");
     EXPECT_NE(AsElement(P), nullptr);
     EXPECT_NE(dynamic_cast<const TTextElement*>(P->GetNode(0)), nullptr);
+}
+
+// The image converter fills the registry's image slot until shut-down.
+TEST(PressbenchStartup, RegistersTheImageConverter)
+{
+    InitializePressbenchUnits();
+    EXPECT_NE(dynamic_cast<THtImageConverter*>(THtDocumentConverter::Pictova().get()), nullptr);
+    UnregisterImageConverter();
+    EXPECT_EQ(THtDocumentConverter::Pictova(), nullptr);
+    RegisterImageConverter();
 }
 
 // The canvas units start once per process, in unit order.

@@ -220,6 +220,31 @@ std::unique_ptr<THtBitmapData> DecodeTiffGP(const QByteArray& Data, bool Premult
     return Result;
 }
 
+std::vector<std::unique_ptr<THtBitmapData>> DecodeTiffPages(const QByteArray& Data, int MaxPages)
+{
+    std::vector<std::unique_ptr<THtBitmapData>> Pages;
+    if (Data.size() <= 15 || !THtImage::IsTIFF(Data))
+        return Pages;
+    TMemoryFile File{Data};
+    TIFF* Tif = OpenTiff(File);
+    if (!Tif)
+        return Pages;
+    try {
+        do {
+            std::unique_ptr<THtBitmapData> Page = Decode(Tif, false);
+            if (!Page) {
+                Pages.clear();
+                break;
+            }
+            Pages.push_back(std::move(Page));
+        } while (int(Pages.size()) < MaxPages && TIFFReadDirectory(Tif));
+    } catch (const std::exception&) {
+        Pages.clear();
+    }
+    TIFFClose(Tif);
+    return Pages;
+}
+
 quint32 TiffDecodeFailures()
 {
     return Failures.load();

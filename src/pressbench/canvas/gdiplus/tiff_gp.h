@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <vector>
 
 constexpr qint64 MaxTiffPixels = qint64(1) << 26;
 
@@ -17,6 +18,11 @@ constexpr qint64 MaxTiffPixels = qint64(1) << 26;
 // AllOpaque False) for data that is not a TIFF of more than 15 bytes or
 // cannot be decoded. Never raises.
 std::unique_ptr<THtBitmapData> DecodeTiffGP(const QByteArray& Data, bool Premultiplied, bool& AllOpaque);
+
+// Every picture (page) of a TIFF as 32-bit blue, green, red, alpha pixels,
+// in file order, at most MaxPages of them; empty when the data is no TIFF or
+// a page cannot be decoded. Never raises.
+std::vector<std::unique_ptr<THtBitmapData>> DecodeTiffPages(const QByteArray& Data, int MaxPages);
 
 // The number of TIFF pictures DecodeTiffGP failed to decode.
 quint32 TiffDecodeFailures();
