@@ -53,6 +53,9 @@ void THtDocument::Parse(const QString& HTML, THtmlEncoding AEncoding, int ACodeP
     if (Count() > 0)
         throw EHtmlParserException(QStringLiteral("THtDOcument.Parse should be called only once"));
     ResetStyle(false);
+    // The root's font size is what unstyled text inherits.
+    if (DefaultFontSize != 0 && Style())
+        Style()->SetIntFontSize(DefaultFontSize);
     Selection.Clear();
     FNextIndex = 1;
     Index = 0;

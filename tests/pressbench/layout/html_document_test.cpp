@@ -279,6 +279,26 @@ TEST(HtDocument, CalcSizeScalesTheViewportByDPI)
     EXPECT_GE(Doc->OuterRect.Bottom - Doc->OuterRect.Top, 400);
 }
 
+TEST(HtDocument, UnstyledTextTakesTheDefaultFontSize)
+{
+    struct TCase
+    {
+        float DefaultFontSize;
+        float Expected;
+    };
+    // 0 keeps the root style's own size.
+    for (const TCase& C : {TCase{16, 16}, TCase{24, 24}, TCase{0, 0}}) {
+        StartStyleUnits();
+        THtDocument Doc;
+        Doc.SharedStyles = false;
+        Doc.DefaultFontSize = C.DefaultFontSize;
+        Doc.Parse(QStringLiteral("<p id=a>x</p><p id=b style=\"font-size:2em\">y</p>"));
+        Doc.CalcSize(400, 300);
+        EXPECT_FLOAT_EQ(StyleOf(Doc, QStringLiteral("a")).IntFontSize(), C.Expected) << C.DefaultFontSize;
+        EXPECT_FLOAT_EQ(StyleOf(Doc, QStringLiteral("b")).IntFontSize(), 2 * C.Expected) << C.DefaultFontSize;
+    }
+}
+
 TEST(HtDocument, SizeChangesOfOnePixelOrLessAreNotReported)
 {
     auto Doc = StyledDocument({}, QStringLiteral("<p>x</p>"));
