@@ -1,31 +1,18 @@
 // SVG painting against the reference renderer: generated documents of
-// 10,000 random paths and of 2,000 transformed rectangles, parsed, styled
-// and painted at 1000 x 1000 into an image by the engine, and converted to
-// a PNG of the same size by rsvg-convert on the same file in the same run.
+// 10,000 random paths, of 2,000 transformed rectangles, of a sprite sheet
+// (one symbol library, 2,000 use references) and of 2,000 text elements,
+// parsed, styled and painted at 1000 x 1000 into an image by the engine, and
+// converted to a PNG of the same size by rsvg-convert on the same file in
+// the same run.
 // The ratio is our time per reference time (below 1: faster).
 
-#include "bench_support.h"
-
-#include "platform/graphics/gfx_target.h"
-#include "pressbench/canvas/gdiplus/canvas_gp.h"
-#include "pressbench/css/css_startup.h"
-#include "pressbench/dom/ht_startup.h"
-#include "pressbench/layout/document.h"
-#include "pressbench/layout/element_registry.h"
-#include "pressbench/svg/svg_paint.h"
-#include "pressbench/svg/svg_registration.h"
-#include "pressbench/svg/svg_root.h"
-
-#include <QGuiApplication>
-#include <QImage>
+#include "svg_bench_ratio.h"
 
 #include <benchmark/benchmark.h>
 
 #include <random>
 
 namespace {
-
-constexpr int Side = 1000;
 
 QString RandomPaths()
 {
@@ -62,65 +49,44 @@ QString TransformedRects()
     return S;
 }
 
-QString Document(const QString& Body)
+QString SpriteSheet()
 {
-    return QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='%1' height='%1'>").arg(Side) + Body
-           + QStringLiteral("</svg>");
+    QString S = QStringLiteral("<defs>");
+    for (int I = 0; I < 20; ++I)
+        S += QStringLiteral("<symbol id='s%1' viewBox='0 0 20 20'><circle cx='10' cy='10' r='%2' stroke='black'/>"
+                            "<path d='M2 2 L18 %3 L10 18 Z' fill='none' stroke='navy'/></symbol>")
+                 .arg(I)
+                 .arg(4 + I % 6)
+                 .arg(2 + I % 16);
+    S += QStringLiteral("</defs>");
+    std::mt19937 Random(13);
+    std::uniform_int_distribution<int> Coord(0, Side - 20);
+    std::uniform_int_distribution<int> Sprite(0, 19);
+    std::uniform_int_distribution<int> Colour(0, 0xFFFFFF);
+    for (int I = 0; I < 2000; ++I)
+        S += QStringLiteral("<use href='#s%1' x='%2' y='%3' width='20' height='20' fill='#%4'/>")
+                 .arg(Sprite(Random))
+                 .arg(Coord(Random))
+                 .arg(Coord(Random))
+                 .arg(Colour(Random), 6, 16, QChar(u'0'));
+    return S;
 }
 
-void StartUnits()
+QString ManyTexts()
 {
-    static int Argc = 1;
-    static char Name[] = "bench_svg_render";
-    static char* Argv[] = {Name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(Argc, Argv);
-        InitHtUtilities();
-        InitCSSEngineUnit();
-        InitLayoutUnit();
-        RegisterSvgUnit();
-    }
-}
-
-void Paint(const QString& Markup)
-{
-    THtDocument Doc;
-    Doc.Parse(QStringLiteral("<html><body>") + Markup + QStringLiteral("</body></html>"));
-    auto* Root = dynamic_cast<TSVGElement*>(Doc.FindNode(u"svg"));
-    QImage Image(Side, Side, QImage::Format_ARGB32_Premultiplied);
-    Image.fill(Qt::white);
-    float W = 0;
-    float H = 0;
-    bool Keep = true;
-    Root->GetNaturalSize(W, H, Keep);
-    Root->OuterRect = TRectF{0, 0, W, H};
-    TGfxDeviceTarget Target(Image);
-    THtCanvasGP Canvas;
-    THtCanvasScene Scene;
-    Scene.Init(TRect{0, 0, Side, Side}, &Target);
-    Canvas.BeginScene(Scene);
-    PaintSvgRoot(*Root, Canvas, 0, 0);
-    Canvas.EndScene();
-    benchmark::DoNotOptimize(Image.constBits());
-}
-
-void Ratio(benchmark::State& State, const QString& Markup)
-{
-    StartUnits();
-    const TBenchFile File(QStringLiteral("in.svg"), Markup.toUtf8());
-    TBenchFolder Out;
-    const QByteArray Command = "rsvg-convert -w 1000 -h 1000 -o " + QFile::encodeName(Out.Root() + "out.png") + ' '
-                               + QFile::encodeName(File.Name()) + " >/dev/null 2>&1";
-    double OurTotal = 0;
-    double TheirTotal = 0;
-    for (auto _ : State) {
-        OurTotal += SecondsOf([&] { Paint(Markup); });
-        double Seconds = 0;
-        RunPipeline(Command, Seconds);
-        TheirTotal += Seconds;
-    }
-    State.counters["ratio"] = OurTotal / TheirTotal;
+    std::mt19937 Random(17);
+    std::uniform_int_distribution<int> Coord(0, Side);
+    std::uniform_int_distribution<int> Size(8, 24);
+    QString S;
+    for (int I = 0; I < 2000; ++I)
+        S += QStringLiteral("<text x='%1' y='%2' font-family='DejaVu Sans' font-size='%3' text-anchor='middle'>"
+                            "label %4 <tspan fill='red'>%5</tspan></text>")
+                 .arg(Coord(Random))
+                 .arg(Coord(Random))
+                 .arg(Size(Random))
+                 .arg(I)
+                 .arg(I * 7);
+    return S;
 }
 
 void BM_RandomPaths(benchmark::State& State)
@@ -133,8 +99,20 @@ void BM_TransformedRects(benchmark::State& State)
     Ratio(State, Document(TransformedRects()));
 }
 
+void BM_SpriteSheet(benchmark::State& State)
+{
+    Ratio(State, Document(SpriteSheet()));
+}
+
+void BM_ManyTexts(benchmark::State& State)
+{
+    Ratio(State, Document(ManyTexts()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_RandomPaths)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TransformedRects)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SpriteSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ManyTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

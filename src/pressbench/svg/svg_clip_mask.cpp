@@ -8,6 +8,7 @@
 #include "pressbench/svg/svg_shapes.h"
 #include "pressbench/svg/svg_style.h"
 #include "pressbench/svg/svg_transform.h"
+#include "pressbench/svg/svg_use.h"
 #include "pressbench/svg/svg_values.h"
 
 #include <QtMath>
@@ -430,10 +431,8 @@ float OwnOpacity(TElement* E)
 
 bool MaskUseChild(TSVGUseElement* Use, THtPath& Path, const THtMatrixData& Matrix, TSvgMaskState& State)
 {
-    const QString Href = Use->HasAttribute(u"href") ? Use->GetAttribute(u"href") : Use->GetAttribute(u"xlink:href");
-    auto* Target = Href.startsWith(u'#')
-                       ? dynamic_cast<TSVGBaseElement*>(FindSvgElementForRef(Use, QString(), Href.mid(1)))
-                       : nullptr;
+    ResolveUseTarget(Use);
+    auto* Target = dynamic_cast<TSVGBaseElement*>(UseTarget(Use));
     if (!Target || !IsShapeClass(Target) || !Target->SvgStyle() || !Target->ClipPathId.isEmpty()
         || !Target->MaskId.isEmpty() || OwnOpacity(Target) < 1 || HasVisibleStrokeStyle(*Use->SvgStyle()))
         return false;

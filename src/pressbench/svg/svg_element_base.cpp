@@ -1,9 +1,15 @@
 #include "pressbench/svg/svg_element_base.h"
 
 #include "pressbench/canvas/path.h"
+#include "pressbench/layout/document.h"
+#include "pressbench/layout/flow.h"
+#include "pressbench/layout/line_block.h"
+#include "pressbench/svg/svg_clip_mask.h"
 #include "pressbench/svg/svg_root.h"
 #include "pressbench/svg/svg_shapes.h"
 #include "pressbench/svg/svg_style.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -124,6 +130,75 @@ void TSVGBaseElement::UpdateStyleFlags()
     UpdateSvgStrokeCache(this);
 }
 
+void TSVGBaseElement::FindContainer()
+{
+    TSVGElement* Root = SvgRootOf(this);
+    TStyledHTMLNode* Found = Root ? static_cast<TStyledHTMLNode*>(Root) : static_cast<TStyledHTMLNode*>(Document);
+    if (Found != Container) {
+        Container = Found;
+        InitStyleFontSize();
+    }
+    if (Root && !ClipPathId.isEmpty() && !ClipPathElement)
+        ResolveSvgClipPath(this);
+}
+
+bool TSVGBaseElement::RecalcOwnStyle()
+{
+    if (TSVGElement* Root = SvgRootOf(this))
+        return Root->RecalcOwnStyle();
+    return TElement::RecalcOwnStyle();
+}
+
+void TSVGBaseElement::CalcBoxes(TFlow* Flow)
+{
+    // The block takes no room in the line: SVG geometry never comes from
+    // the line breaker.
+    THtLineBlock* B = LineBlocks->Count() > 0 ? LineBlocks->GetBlock(0) : LineBlocks->CreateBlock(this);
+    B->Flags.Exclude(trfProcessed);
+    B->Flags.Include(trfOutofFlow);
+    if (Flow)
+        Flow->AddBlock(B);
+    for (int I = 0; I < Count(); ++I)
+        if (TElement* C = ChildElement(I); C && !C->Tag().isEmpty())
+            C->CalcBoxes(Flow);
+}
+
+bool TSVGBaseElement::CalcLayout()
+{
+    return IsReplacedElement() ? true : TElement::CalcLayout();
+}
+
+bool TSVGBaseElement::HitTest(bool SelfOnly, bool Outside, float X, float Y)
+{
+    if (BaseStyle()->Display() == dsNone)
+        return false;
+    if (Flags.Has(efDragMoved) || !Flags.Has(efDrawn) || !Flags.Has(efVisible))
+        return false;
+    static thread_local int Depth = 0;
+    if (Depth > SvgMaxDepth)
+        return false;
+    ++Depth;
+    const auto Leave = qScopeGuard([] { --Depth; });
+    return ContainsPoint(SelfOnly, Outside, X, Y);
+}
+
+bool TSVGBaseElement::ContainsPoint(bool SelfOnly, bool Outside, float X, float Y)
+{
+    if (Outside || SelfOnly || BaseStyle()->Display() == dsNone)
+        return false;
+    TPointF P{X, Y};
+    if (M.Flags != mfIdentity) {
+        THtMatrixData Inverse = M;
+        if (!Inverse.Inverse())
+            return false;
+        P = Inverse.TransformPoint(P);
+    }
+    for (THtNode* N = Count() > 0 ? GetNode(0) : nullptr; N; N = N->NextSibling())
+        if (auto* C = dynamic_cast<TSVGBaseElement*>(N); C && C->HitTest(false, false, P.X, P.Y))
+            return true;
+    return false;
+}
+
 void TSVGBaseElement::AddToPath(THtPath& Path, int Depth)
 {
     if (Depth > SvgMaxDepth)
@@ -141,6 +216,19 @@ void TSVGBaseElement::GetStats(TSVGStats& Stats, int Depth)
     for (THtNode* N = Count() > 0 ? GetNode(0) : nullptr; N; N = N->NextSibling())
         if (auto* C = dynamic_cast<TSVGBaseElement*>(N))
             C->GetStats(Stats, Depth + 1);
+}
+
+void TSVGBaseElement::BoxForUse()
+{
+    static thread_local int Depth = 0;
+    if (Depth > SvgMaxDepth || Count() == 0 || dynamic_cast<TSVGDefsElement*>(this)
+        || dynamic_cast<TSVGClipPathElement*>(this) || !IsSvgRenderable(this))
+        return;
+    ++Depth;
+    const auto Leave = qScopeGuard([] { --Depth; });
+    for (THtNode* N = GetNode(0); N; N = N->NextSibling())
+        if (auto* C = dynamic_cast<TSVGBaseElement*>(N))
+            C->BoxForUse();
 }
 
 TSVGElement* SvgRootOf(const THtNode* Node)

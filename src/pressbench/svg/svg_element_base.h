@@ -2,8 +2,10 @@
 // TSVGBaseElement: the base of every SVG element below the root svg
 // element. Presentation attributes become presentational CSS of the
 // element, so that style sheets and the "style" attribute override them;
-// the computed style is a TSVGElementStyle. The thin container and
-// placeholder classes of the tag table live here too.
+// the computed style is a TSVGElementStyle. Elements take no room in the
+// HTML lines: the layout reaches them through Draw and DrawInline, which
+// paint containers (clip path, mask, children) and shapes in user units
+// under their root's canvas transform.
 
 #include "pressbench/canvas/brush.h"
 #include "pressbench/layout/element.h"
@@ -47,6 +49,27 @@ public:
     void UpdateFormattingContext() override;
     // Caches the stroke width and opacity for painting and hit tests.
     void UpdateStyleFlags() override;
+    // The nearest svg element (the document without one); the clip path
+    // is resolved once the container is known.
+    void FindContainer() override;
+    // An SVG element is restyled with its whole svg root.
+    bool RecalcOwnStyle() override;
+    // One out-of-flow line block in Flow, then the children's boxes.
+    void CalcBoxes(TFlow* Flow) override;
+    // Shapes have no layout pass of their own.
+    bool CalcLayout() override;
+    // The SVG transform of the element on the surface; False when it
+    // collapses the element.
+    bool ApplyTransform(float CX, float CY) override;
+    // Container painting: clip path, mask, then the children.
+    void DrawInline(TFlow* Flow, const THtDrawInfo& DI) override;
+
+    // Point queries in the user units of the parent. Only elements that
+    // were painted, are visible and are not being dragged are hit.
+    bool HitTest(bool SelfOnly, bool Outside, float X, float Y);
+    // Containers: the point mapped through the element's transform hits
+    // a child.
+    virtual bool ContainsPoint(bool SelfOnly, bool Outside, float X, float Y);
 
     TSVGElementStyle* SvgStyle() const;
     // The element's own geometry in user units, without its transform.
@@ -55,6 +78,9 @@ public:
     // Adds 1 primitive and the counts of the SVG children; Depth guards
     // against trees deeper than SvgMaxDepth.
     virtual void GetStats(TSVGStats& Stats, int Depth = 0);
+    // Boxes for content drawn without having taken part in layout (use
+    // targets, pattern content): the children's, when renderable.
+    virtual void BoxForUse();
 
     QString ClipPathId;
     // The clippath element ClipPathId names, kept once found; not owned.
@@ -70,6 +96,16 @@ public:
     std::vector<QString> PaintUrls;
     std::vector<float> PaintOpacities;
     std::vector<std::unique_ptr<THtBrush>> PaintBrushes;
+    // The image-pattern lookup of the fill ran once; what it found (not
+    // owned): the pattern, its image and the use that reached the image.
+    bool PatternImageChecked = false;
+    THtNode* PatternNode = nullptr;
+    THtNode* PatternImageNode = nullptr;
+    THtNode* PatternImageInfo = nullptr;
+
+protected:
+    // The children's Draw, in order, skipping text and display none.
+    void DrawSvgChildren(TFlow* Flow, const THtDrawInfo& DI);
 };
 
 // Presentation attributes of every SVG element (fill, stroke, ...) become
@@ -92,68 +128,8 @@ bool ResolveSvgRadius(TSVGBaseElement* E, const TSvgLengthAttr& Attr, int Axis, 
 // A radius from CSS, or -1 (not set) and -2 (auto).
 float SvgRadiusFromStyle(TSVGBaseElement* E, int Axis);
 
-// Never paints by itself: defs, gradients, patterns, masks.
-class TSVGDefsElement : public TSVGBaseElement
-{
-    HT_NODE_CLASS(TSVGDefsElement)
-};
-
-class TSVGClipPathElement : public TSVGBaseElement
-{
-    HT_NODE_CLASS(TSVGClipPathElement)
-};
-
-class TSVGAElement : public TSVGBaseElement
-{
-    HT_NODE_CLASS(TSVGAElement)
-};
-
-// g and switch: a switch paints all of its children.
-class TSVGGElement : public TSVGBaseElement
-{
-    HT_NODE_CLASS(TSVGGElement)
-
-public:
-    bool IsReplacedElement() const override { return false; }
-};
-
-class TSVGSymbolElement : public TSVGBaseElement
-{
-    HT_NODE_CLASS(TSVGSymbolElement)
-};
-
-class TSVGUseElement : public TSVGBaseElement
-{
-    HT_NODE_CLASS(TSVGUseElement)
-
-public:
-    // The target whose copy the children hold; nil while they hold none.
-    TElement* InstanceOf = nullptr;
-};
-
-class TSVGTextElement : public TSVGBaseElement
-{
-    HT_NODE_CLASS(TSVGTextElement)
-
-public:
-    THtNodeClass GetElementClass(const QString& Tag, THtNode* ARoot = nullptr) override;
-};
-
-class TSVGImageElement : public TSVGBaseElement
-{
-    HT_NODE_CLASS(TSVGImageElement)
-};
-
-class TSVGForeignObject : public TElement
-{
-    HT_NODE_CLASS(TSVGForeignObject)
-
-public:
-    TSVGForeignObject() { CreateStyle(); }
-    std::unique_ptr<TBaseElementStyle> NewComputedStyle() override;
-};
-
-class TSVGText : public TTextElement
-{
-    HT_NODE_CLASS(TSVGText)
-};
+// The structure, use, text and image classes build on the base above.
+#include "pressbench/svg/svg_image.h"      // IWYU pragma: export
+#include "pressbench/svg/svg_structure.h"  // IWYU pragma: export
+#include "pressbench/svg/svg_text.h"       // IWYU pragma: export
+#include "pressbench/svg/svg_use.h"        // IWYU pragma: export

@@ -2,12 +2,15 @@
 
 #include "pressbench/canvas/brush.h"
 #include "pressbench/canvas/canvas.h"
+#include "pressbench/canvas/canvas_image.h"
 #include "pressbench/canvas/custom_path.h"
 #include "pressbench/canvas/pen.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/svg/svg_element_base.h"
 #include "pressbench/svg/svg_id_cache.h"
+#include "pressbench/svg/svg_image.h"
 #include "pressbench/svg/svg_paint.h"
+#include "pressbench/svg/svg_patterns.h"
 #include "pressbench/svg/svg_shapes.h"
 #include "pressbench/svg/svg_style.h"
 #include "pressbench/svg/svg_transform.h"
@@ -257,6 +260,25 @@ std::unique_ptr<THtBrush> SolidBrush(THtCanvas& Canvas, quint32 Color)
     return Brush;
 }
 
+// Any target holding an image (directly, or through a use of its first
+// use child) fills with that image; its tag is not checked.
+std::unique_ptr<THtBrush> ImagePatternBrush(THtCanvas& Canvas, TSVGBaseElement* E, THtNode* Target)
+{
+    THtNode* Found = Target->NodebyName(u"image");
+    THtNode* Use = nullptr;
+    if (!Found)
+        Found = FindSvgPatternImage(Target, E->Container, Use);
+    auto* Image = dynamic_cast<TSVGImageElement*>(Found);
+    if (!Image)
+        return nullptr;
+    if (!(Image->Image && Image->Image->IsValid()) && !SvgPatternImageDisabled())
+        Image->LoadSvgImage();
+    auto Brush = SolidBrush(Canvas, 0);
+    Brush->Kind = hbImage;
+    Brush->Image = Image->Image;
+    return Brush;
+}
+
 std::unique_ptr<THtBrush> LegacyGradientBrush(THtCanvas& Canvas, TSVGBaseElement* E, THtNode* Target,
                                               const TRectF& FillRect)
 {
@@ -478,6 +500,12 @@ std::unique_ptr<THtBrush> BuildSvgGradientBrush(THtCanvas& Canvas, TSVGBaseEleme
     return Brush;
 }
 
+bool SvgEmptyGradientsAllowed()
+{
+    static const bool Allowed = qEnvironmentVariable("QM_NO_EMPTYGRAD") == u"1";
+    return Allowed;
+}
+
 std::unique_ptr<THtBrush> SvgFillPaintServer(THtCanvas& Canvas, TSVGBaseElement* E, const TRectF& R)
 {
     if (!E->Container || E->Container == static_cast<TStyledHTMLNode*>(E->GetDocument()) || !SvgRootOf(E))
@@ -485,7 +513,9 @@ std::unique_ptr<THtBrush> SvgFillPaintServer(THtCanvas& Canvas, TSVGBaseElement*
     THtNode* Target = FindPaintTarget(E, E->SvgStyle()->FillUrl);
     if (!Target)
         return nullptr;
-    if (!IsGradient(Target) && qEnvironmentVariable("QM_NO_EMPTYGRAD") != u"1")
+    if (std::unique_ptr<THtBrush> Brush = ImagePatternBrush(Canvas, E, Target))
+        return Brush;
+    if (!IsGradient(Target) && !SvgEmptyGradientsAllowed())
         return nullptr;
     if (IsGradient(Target) && !Target->HasAttribute(u"data-dud-css-line"))
         return BuildSvgGradientBrush(Canvas, E, Target, E->OuterRect, false, E->SvgStyle()->FillOpacity(), R);

@@ -31,6 +31,9 @@ QString SvgChainAttribute(const TSvgGradChain& Chain, const QString& Name, bool 
 // A gradient, or a solid brush for degenerate geometry; nil for no paint.
 std::unique_ptr<THtBrush> BuildSvgGradientBrush(THtCanvas& Canvas, TSVGBaseElement* E, THtNode* Gradient,
                                                 const TRectF& G, bool Stroke, float Opacity, const TRectF& F);
+// QM_NO_EMPTYGRAD is "1": references to other elements than gradients
+// paint with the legacy construction (read once per process).
+bool SvgEmptyGradientsAllowed();
 // The brush of E's fill reference over R; the caller owns it.
 std::unique_ptr<THtBrush> SvgFillPaintServer(THtCanvas& Canvas, TSVGBaseElement* E, const TRectF& R);
 // Strokes Path (or E's outline when nil) with the gradient of E's stroke

@@ -213,6 +213,16 @@ bool ChargeSvgPatternBudget(THtNode* Root, double Amount)
     return true;
 }
 
+void ResetSvgPatternBudget(THtNode* Root)
+{
+    if (!Root || !SvgPatternBudgetLock)
+        return;
+    std::lock_guard<std::mutex> Lock(*SvgPatternBudgetLock);
+    for (TSvgPatternBudgetSlot& Slot : BudgetSlots)
+        if (Slot.RootNode == Root)
+            Slot.Spent = 0;
+}
+
 void ReleaseSvgRootCaches(THtNode* Node)
 {
     if (SvgPatternBudgetLock) {

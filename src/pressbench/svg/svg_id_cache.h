@@ -31,6 +31,9 @@ bool SvgSubtreeHasIds(const THtNode* Node);
 // Accepts and records Amount unless the root's lifetime budget would be
 // exceeded.
 bool ChargeSvgPatternBudget(THtNode* Root, double Amount);
+// A paint of Root begins: its pattern budget is available again, so a
+// repainted document keeps painting its patterns.
+void ResetSvgPatternBudget(THtNode* Root);
 // Forgets everything cached for Node; the node model calls it for every
 // node destroyed without a parent.
 void ReleaseSvgRootCaches(THtNode* Node);

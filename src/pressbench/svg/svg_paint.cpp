@@ -2,10 +2,15 @@
 
 #include "pressbench/canvas/canvas.h"
 #include "pressbench/css/background_transform_shadow.h"
+#include "pressbench/layout/document.h"
+#include "pressbench/layout/draw_info.h"
+#include "pressbench/layout/element_style.h"
+#include "pressbench/layout/flow.h"
 #include "pressbench/svg/svg_clip_mask.h"
-#include "pressbench/svg/svg_root.h"
-#include "pressbench/svg/svg_shapes.h"
-#include "pressbench/svg/svg_style.h"
+#include "pressbench/svg/svg_element_base.h"
+#include "pressbench/svg/svg_values.h"
+
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -35,122 +40,6 @@ THtMatrixData ElementMatrix(TElement& E)
         SvgMatrixFromTransform(T, M);
     }
     return M;
-}
-
-void PaintChildren(TElement& Parent, THtCanvas& Canvas, float Opacity, int Depth);
-
-// Restores the canvas states a clip path and a mask saved, also when an
-// exception passes.
-struct TStatesToRestore
-{
-    THtCanvas& Canvas;
-    int Count = 0;
-    ~TStatesToRestore()
-    {
-        while (Count-- > 0)
-            Canvas.RestoreState();
-    }
-};
-
-void PaintShape(TSVGBaseElement& E, THtCanvas& Canvas, float Opacity)
-{
-    UpdateSvgStrokeCache(&E);
-    if (auto* Rect = dynamic_cast<TSVGRectElement*>(&E))
-        Rect->Paint(Canvas, Opacity);
-    else if (auto* Ellipse = dynamic_cast<TSVGEllipseElement*>(&E)) {
-        if (!Ellipse->LaidOut)
-            Ellipse->CalcBoxes(nullptr);
-        Ellipse->Paint(Canvas, Opacity);
-    } else if (auto* Line = dynamic_cast<TSVGLineElement*>(&E))
-        Line->Paint(Canvas, Opacity);
-    else if (auto* Path = dynamic_cast<TSVGPathElement*>(&E))
-        Path->Paint(Canvas, Opacity);
-}
-
-// Definitions, clip paths, symbols and the elements of later units paint
-// nothing here.
-bool PaintsNothing(const TElement& E)
-{
-    return dynamic_cast<const TSVGDefsElement*>(&E) || dynamic_cast<const TSVGClipPathElement*>(&E)
-           || dynamic_cast<const TSVGSymbolElement*>(&E) || dynamic_cast<const TSVGUseElement*>(&E)
-           || dynamic_cast<const TSVGTextElement*>(&E) || dynamic_cast<const TSVGImageElement*>(&E)
-           || dynamic_cast<const TSVGForeignObject*>(&E);
-}
-
-void PaintContent(TSVGElement& Root, THtCanvas& Canvas, float CX, float CY, float Opacity, int Depth);
-
-void PaintElement(TElement& E, THtCanvas& Canvas, float ParentOpacity, int Depth)
-{
-    if (Depth > SvgMaxDepth || PaintsNothing(E))
-        return;
-    TBaseElementStyle* S = E.BaseStyle();
-    if (!S || S->Display() == dsNone)
-        return;
-    const float Opacity = Clamp01(S->Opacity()) * ParentOpacity;
-    E.M = ElementMatrix(E);
-    if (SvgMatrixCollapsed(E.M))
-        return;
-    const bool Transformed = E.M.Flags != mfIdentity;
-    if (Transformed) {
-        Canvas.SaveState();
-        Canvas.MatrixTransform(E.M, true);
-    }
-    if (auto* Nested = dynamic_cast<TSVGElement*>(&E)) {
-        float W = 0;
-        float H = 0;
-        bool Keep = true;
-        Nested->GetNaturalSize(W, H, Keep);
-        TMeasure L;
-        TMeasure T;
-        S->Left(L);
-        S->Top(T);
-        Nested->OuterRect = TRectF{0, 0, W, H};
-        PaintContent(*Nested, Canvas, SvgMeasurePx(L), SvgMeasurePx(T), Opacity, Depth + 1);
-    } else if (auto* Svg = dynamic_cast<TSVGBaseElement*>(&E)) {
-        // Lines take neither a clip path nor a mask, ellipses only a mask.
-        const bool Line = dynamic_cast<TSVGLineElement*>(Svg);
-        const bool Ellipse = dynamic_cast<TSVGEllipseElement*>(Svg);
-        TStatesToRestore Saved{Canvas};
-        Saved.Count += !Line && !Ellipse && ApplySvgClipPath(Svg, Canvas);
-        Saved.Count += !Line && ApplySvgMask(Svg, Canvas);
-        if (!SvgHiddenByVisibility(Svg))
-            PaintShape(*Svg, Canvas, Opacity);
-        PaintChildren(E, Canvas, Opacity, Depth + 1);
-    }
-    if (Transformed)
-        Canvas.RestoreState();
-}
-
-void PaintChildren(TElement& Parent, THtCanvas& Canvas, float Opacity, int Depth)
-{
-    for (THtNode* N = Parent.Count() > 0 ? Parent.GetNode(0) : nullptr; N; N = N->NextSibling())
-        if (auto* E = AsElement(N); E && !E->Tag().isEmpty())
-            PaintElement(*E, Canvas, Opacity, Depth);
-}
-
-void PaintContent(TSVGElement& Root, THtCanvas& Canvas, float CX, float CY, float Opacity, int Depth)
-{
-    const float InnerW = Root.OuterRect.Right - Root.OuterRect.Left;
-    const float InnerH = Root.OuterRect.Bottom - Root.OuterRect.Top;
-    THtMatrixData M;
-    double OX = 0;
-    double OY = 0;
-    if (Root.HasViewBox) {
-        const double VbW = double(Root.ViewBox.Right) - Root.ViewBox.Left;
-        const double VbH = double(Root.ViewBox.Bottom) - Root.ViewBox.Top;
-        if (InnerW > VbW * Root.VXRatio)
-            OX = (InnerW - VbW * Root.VXRatio) / 2;
-        if (InnerH > VbH * Root.VYRatio)
-            OY = (InnerH - VbH * Root.VYRatio) / 2;
-        M.Translate(-Root.ViewBox.Left, -Root.ViewBox.Top);
-    }
-    if (Root.VXRatio != 1 || Root.VYRatio != 1)
-        M.Scale(float(Root.VXRatio), float(Root.VYRatio));
-    M.Translate(SvgSafeLength(CX + OX), SvgSafeLength(CY + OY));
-    Canvas.SaveState();
-    Canvas.MatrixTransform(M, true);
-    PaintChildren(Root, Canvas, Opacity, Depth);
-    Canvas.RestoreState();
 }
 
 }  // namespace
@@ -218,7 +107,107 @@ bool SvgMatrixCollapsed(const THtMatrixData& M)
     return !(A > 1e-4f) || !(B > 1e-4f);
 }
 
-void PaintSvgRoot(TSVGElement& Root, THtCanvas& Canvas, float CX, float CY)
+THtCanvas* SvgSurface(const TElement* E)
 {
-    PaintContent(Root, Canvas, CX, CY, Clamp01(Root.BaseStyle()->Opacity()), 0);
+    return E->Document ? E->Document->Surface.get() : nullptr;
+}
+
+void UpdateSvgOpacity(TElement& E)
+{
+    TElementStyle* S = E.Style();
+    if (!S)
+        return;
+    const TElement* P = E.Parent();
+    const float ParentOpacity = P && P->Style() ? P->Style()->CalculatedOpacity : E.Document ? E.Document->Opacity : 1;
+    S->CalculatedOpacity = Clamp01(S->Opacity()) * ParentOpacity;
+}
+
+void ApplySvgClipAndMask(TSVGBaseElement* E, TSvgSavedStates& Saved, bool Clip)
+{
+    if (Clip)
+        Saved.Count += ApplySvgClipPath(E, *Saved.Canvas);
+    Saved.Count += ApplySvgMask(E, *Saved.Canvas);
+}
+
+TSvgSavedStates::~TSvgSavedStates()
+{
+    while (Canvas && Count-- > 0)
+        Canvas->RestoreState();
+}
+
+bool TSVGBaseElement::ApplyTransform(float /*CX*/, float /*CY*/)
+{
+    M = ElementMatrix(*this);
+    if (M.Flags == mfIdentity) {
+        MJoint.reset();
+        return true;
+    }
+    if (SvgMatrixCollapsed(M))
+        return false;
+    InheritJointMatrix();
+    MJoint->MultiplyData(M);
+    if (THtCanvas* Surface = SvgSurface(this)) {
+        Surface->SaveState();
+        Surface->MatrixTransform(M, true);
+    }
+    return true;
+}
+
+void TSVGBaseElement::DrawSvgChildren(TFlow* Flow, const THtDrawInfo& DI)
+{
+    // Trees deeper than the parser makes (built by code) stop painting.
+    static thread_local int Depth = 0;
+    if (Depth > SvgMaxDepth)
+        return;
+    ++Depth;
+    const auto Leave = qScopeGuard([] { --Depth; });
+    for (int I = 0; I < Count(); ++I) {
+        TElement* C = ChildElement(I);
+        if (C && !C->Tag().isEmpty() && C->Display() != dsNone)
+            C->Draw(Flow, DI);
+    }
+}
+
+void TSVGBaseElement::DrawInline(TFlow* /*Flow*/, const THtDrawInfo& DI)
+{
+    THtCanvas* Surface = SvgSurface(this);
+    if (!Surface)
+        return;
+    TSvgSavedStates Saved(Surface);
+    ApplySvgClipAndMask(this, Saved);
+    if (Flags.Has(efDrag)) {
+        Surface->SaveState();
+        ++Saved.Count;
+        Surface->TranslateTransform(float(Document->DragX), float(Document->DragY));
+    }
+    DrawSvgChildren(SelfFlow.get(), DI);
+}
+
+void TSVGGElement::Draw(TFlow* Flow, const THtDrawInfo& DI)
+{
+    TElementStyle* S = Style();
+    if (!Document || !S)
+        return;
+    THtDrawInfo D = DI;
+    ContainingBlockRect(D);
+    if (Document->Paged && !Flags.Has(efDrawn))
+        DrawIdAnchors();
+    Flags.Include(efDrawn);
+    const bool Shown = S->Visibility == cvVisible || SvgRendersContent(this);
+    if (!Shown || (Position() == epRunning && !Document->Paged)) {
+        if (SelfFlow)
+            SelfFlow->FirstNonPrintedBlock = SelfFlow->LastBlocktoPrint;
+        return;
+    }
+    const bool Transformed = S->HasTransform();
+    if (Transformed && !ApplyTransform(D.CX, D.CY))
+        return;
+    if (Document->Paged && StartPage == -1)
+        StartPage = Document->Page;
+    UpdateSvgOpacity(*this);
+    const auto Done = qScopeGuard([&] {
+        if (Transformed)
+            RestoreTransform();
+    });
+    DrawInline(Flow, D);
 }

@@ -1,5 +1,6 @@
 #include "pressbench/svg/svg_root.h"
 
+#include "pressbench/css/css_declaration.h"
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_style.h"
@@ -39,7 +40,78 @@ float MaxPx(TMeasure& M)
     return Explicit(M) ? SvgMeasurePx(M) : std::numeric_limits<float>::max();
 }
 
+bool IsStyleBlank(QChar C)
+{
+    return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n';
+}
+
+// The lower-cased style attribute names Name at its start or after a blank
+// or ";", followed by ":" after optional blanks.
+bool StyleAttributeDeclares(const THtNode* E, QStringView Name)
+{
+    const QString Style = E->GetAttribute(u"style").toLower();
+    for (qsizetype At = Style.indexOf(Name); At >= 0; At = Style.indexOf(Name, At + 1)) {
+        if (At > 0 && !IsStyleBlank(Style[At - 1]) && Style[At - 1] != u';')
+            continue;
+        qsizetype I = At + Name.size();
+        while (I < Style.size() && IsStyleBlank(Style[I]))
+            ++I;
+        if (I < Style.size() && Style[I] == u':')
+            return true;
+    }
+    return false;
+}
+
+// Black that no attribute, style attribute or declaration other than the
+// keyword black asked for.
+bool ImplicitBlack(const TSVGElement& E, const TSVGElementStyle& S)
+{
+    constexpr quint32 Black = 0xFF000000u;
+    if (S.Fill != Black || E.HasAttribute(u"fill") || StyleAttributeDeclares(&E, u"fill"))
+        return false;
+    const TCSSValue* V = S.FindProp(cspFill, false);
+    if (!V)
+        return true;
+    const TCSSToken* Word = nullptr;
+    for (const TCSSToken& T : V->Tokens) {
+        if (T.CType == ctSpace)
+            continue;
+        if (Word)
+            return false;
+        Word = &T;
+    }
+    return Word && Word->Name.compare(u"black", Qt::CaseInsensitive) == 0;
+}
+
+// An opacity of 1 that neither the attribute nor the style attribute set.
+bool DefaultOpacity(const TSVGElement& E, const TSVGElementStyle& S, TCSSProperty Id, const char16_t* Name, float Value)
+{
+    return S.PropertySet[Id] && !E.HasAttribute(QStringView(Name)) && !StyleAttributeDeclares(&E, QStringView(Name))
+           && Value == 1;
+}
+
 }  // namespace
+
+void TSVGElement::UpdateFormattingContext()
+{
+    TElement::UpdateFormattingContext();
+    auto* S = dynamic_cast<TSVGElementStyle*>(BaseStyle());
+    const TElement* P = Parent();
+    auto* PS = P ? dynamic_cast<TSVGElementStyle*>(P->BaseStyle()) : nullptr;
+    if (!S || !PS)
+        return;
+    TCSSproperties Drop;
+    if (S->PropertySet[cspFill] && ImplicitBlack(*this, *S) && PS->Fill != CSSInheritMark) {
+        Drop.set(cspFill);
+        S->Fill = PS->Fill;
+    }
+    if (DefaultOpacity(*this, *S, cspFillOpacity, u"fill-opacity", S->FillOpacity()))
+        Drop.set(cspFillOpacity);
+    if (DefaultOpacity(*this, *S, cspStrokeOpacity, u"stroke-opacity", S->StrokeOpacity()))
+        Drop.set(cspStrokeOpacity);
+    if (Drop.any())
+        S->DeleteProps(Drop);
+}
 
 bool ParseSvgViewBox(const QString& Text, TSvgViewBox& Box)
 {

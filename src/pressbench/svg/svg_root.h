@@ -3,7 +3,9 @@
 // layout whose natural size comes from width, height, viewBox and
 // preserveAspectRatio, bounded by the page cap of the document and the
 // author cap "data-qm-svgcap"; nested, it is placed in its parent's user
-// space and never capped.
+// space and never capped. Its content is styled and boxed at the first
+// paint and painted through one canvas transform that maps the viewBox
+// onto the box.
 
 #include "pressbench/layout/element.h"
 #include "pressbench/svg/svg_element_base.h"
@@ -46,6 +48,38 @@ public:
     // Document coordinates to user units.
     void MapPoint(TPointF& P) const override;
     void UpdateStyleFlags() override;
+    // A nested element does not reset the paint it inherits to the user
+    // agent's black and opacities of 1.
+    void UpdateFormattingContext() override;
+
+    // --- layout and painting (svg_root_paint.cpp). The content is styled
+    // and boxed lazily, at the first paint or PrepareContent.
+    void CalcChildBoxes(TFlow* Flow) override;
+    bool CalcChildrenStyle(TCSSStyleSheet* Styles) override;
+    // The content gets zero draw offsets; the canvas transform places it.
+    void LocalToDocument(float& X, float& Y) const override;
+    float GetSurfaceLeft() const override;
+    float GetSurfaceTop() const override;
+    bool VisibleInBand(float CX, float CY) const override;
+    int AbsolutePositionDelta() const override { return 1; }
+    bool CalcLayout() override;
+    // Sized as a replaced box only; the content is never visited.
+    void CacheBoxMetrics() override;
+    // Prepares the content and paints with a fresh per-thread pattern work
+    // budget.
+    void Draw(TFlow* Flow, const THtDrawInfo& DI) override;
+    // The viewBox transform, then the children.
+    void DrawInnerElements(TFlow* Flow, const THtDrawInfo& DI) override;
+    void ApplyUserSize() override;
+    // The document point (X, Y) lies in the box (edges inclusive) and hits
+    // some painted content.
+    bool HitTest(float X, float Y);
+
+    // Styles and boxes of the children, once; they are boxed into the own
+    // flow whatever flow the caller paints from.
+    void PrepareContent(TFlow* Flow);
+    // The natural size as the content box, for drawing outside the layout.
+    void NaturalSizeToBox();
 
     // The user-space size percentages refer to; -1, -1 while unknown.
     void ViewportSize(float& W, float& H) const;
@@ -56,6 +90,7 @@ public:
     bool HasViewBox = false;
     bool CapRecorded = false;
     bool NaturalSizeDone = false;
+    bool ContentPrepared = false;
     TRectF ViewBox;
     double VXRatio = 1;
     double VYRatio = 1;
@@ -72,5 +107,14 @@ private:
     void ApplyCap(int& W, int& H, float K, bool& KeepAspect, const QString& Info);
     // Width and height of a nested element from its attributes.
     bool NestedLength(const QString& Attr, float Base, float& Px) const;
-    quint8 FOutermostState = 0;  // 0 unknown, 1 outermost, 2 inside SVG
+    // Children are styled and boxed by the normal passes: once prepared, or
+    // in a paged document with a foreign object.
+    bool ContentActive();
+    bool HasForeignObject();
+    void BuildContent();
+    void LayOutForeignObjects();
+    // A nested element moved to its x and y.
+    void NestedPlacement();
+    quint8 FOutermostState = 0;      // 0 unknown, 1 outermost, 2 inside SVG
+    quint8 FForeignObjectState = 0;  // 0 unknown, 1 none, 2 present
 };

@@ -2,6 +2,9 @@
 
 #include "pressbench/svg/svg_clip_mask.h"
 #include "pressbench/svg/svg_gradients.h"
+#include "pressbench/svg/svg_paint.h"
+#include "pressbench/svg/svg_pattern_fill.h"
+#include "pressbench/svg/svg_patterns.h"
 
 #include "pressbench/canvas/brush.h"
 #include "pressbench/canvas/canvas.h"
@@ -9,7 +12,11 @@
 #include "pressbench/canvas/pen.h"
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/layout/document.h"
+#include "pressbench/layout/draw_info.h"
+#include "pressbench/layout/element_style.h"
 #include "pressbench/svg/svg_style.h"
+
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -209,9 +216,25 @@ void TSVGRectElement::AddToPath(THtPath& Path, int /*Depth*/)
         Path.AddRectangle(R);
 }
 
-void TSVGRectElement::Paint(THtCanvas& Canvas, float Opacity)
+void TSVGRectElement::DrawInline(TFlow* Flow, const THtDrawInfo& DI)
+{
+    THtCanvas* Surface = SvgSurface(this);
+    if (!Surface)
+        return;
+    TSvgSavedStates Saved(Surface);
+    ApplySvgClipAndMask(this, Saved);
+    Paint(*Surface, Style()->CalculatedOpacity, Flow, &DI);
+}
+
+void TSVGRectElement::Paint(THtCanvas& Canvas, float Opacity, TFlow* Flow, const THtDrawInfo* DI)
 {
     OuterRect = Geometry();
+    if (Flags.Has(efDragMoved) && Document) {
+        const float Scale = Canvas.CurrentScale() > 0 ? Canvas.CurrentScale() : 1;
+        const float DX = float(Document->DragX) / Scale;
+        const float DY = float(Document->DragY) / Scale;
+        OuterRect = TRectF{OuterRect.Left + DX, OuterRect.Top + DY, OuterRect.Right + DX, OuterRect.Bottom + DY};
+    }
     const TRectF& R = OuterRect;
     THtBrush* Brush = MakeSvgFillBrush(this, Canvas, R, Opacity);
     THtPen* Pen = MakeSvgStrokePen(this, Canvas, Opacity);
@@ -219,14 +242,22 @@ void TSVGRectElement::Paint(THtCanvas& Canvas, float Opacity)
     float RX = 0;
     float RY = 0;
     ResolveRectRadii(R, RX, RY);
+    const bool Rounded = RX > 0 && RY > 0;
+    std::unique_ptr<THtPath> Outline;
+    if (Rounded && (Brush || (DI && !SvgStyle()->FillUrl.isEmpty()))) {
+        Outline = Canvas.ClassType()->PathClass()->Create();
+        RoundedRectPath(*Outline, R, RX, RY);
+    }
+    if (!Brush && DI && !SvgStyle()->FillUrl.isEmpty())
+        PaintSvgPattern(this, Flow, *DI, Outline.get());
     const bool Stroke = Pen && !FillMatchesOpaqueStroke(Brush, *Pen);
-    if (RX > 0 && RY > 0) {
-        if (Brush)
+    if (Rounded) {
+        if (Brush && !FillWithImageBrush(this, Canvas, *Brush, Outline.get()))
             Canvas.FillRoundRect(*Brush, R, RX, RY);
         if (Stroke)
             Canvas.RoundRect(*Pen, Grown(R, Half), RX, RY);
     } else {
-        if (Brush)
+        if (Brush && !FillWithImageBrush(this, Canvas, *Brush, nullptr))
             Canvas.FillRectangle(*Brush, R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
         if (Stroke) {
             const TRectF G = Grown(R, Half);
@@ -236,9 +267,9 @@ void TSVGRectElement::Paint(THtCanvas& Canvas, float Opacity)
     StrokeSvgWithGradient(Canvas, this, R, nullptr);
 }
 
-bool TSVGRectElement::ContainsPoint(float X, float Y)
+bool TSVGRectElement::ContainsPoint(bool /*SelfOnly*/, bool Outside, float X, float Y)
 {
-    if (BaseStyle()->Display() == dsNone)
+    if (Outside || BaseStyle()->Display() == dsNone)
         return false;
     const TSVGElementStyle* S = SvgStyle();
     const float W = HasSvgStroke(this) ? S->FStrokeWidth : 0;
@@ -306,6 +337,12 @@ void TSVGEllipseElement::CalcBoxes(TFlow* Flow)
     LaidOut = Flow != nullptr;
 }
 
+void TSVGEllipseElement::BoxForUse()
+{
+    if (!LaidOut && IsSvgRenderable(this))
+        CalcBoxes(nullptr);
+}
+
 void TSVGEllipseElement::AddToPath(THtPath& Path, int /*Depth*/)
 {
     if (!LaidOut)
@@ -323,13 +360,35 @@ void TSVGEllipseElement::AddToPath(THtPath& Path, int /*Depth*/)
         Path.AddEllipse((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2, 0, 0);
 }
 
-void TSVGEllipseElement::Paint(THtCanvas& Canvas, float Opacity)
+void TSVGEllipseElement::DrawInline(TFlow* Flow, const THtDrawInfo& DI)
+{
+    THtCanvas* Surface = SvgSurface(this);
+    if (!Surface)
+        return;
+    if (!LaidOut)
+        CalcBoxes(nullptr);
+    if (!Surface->DocumentRectInView(OuterRect))
+        return;
+    TSvgSavedStates Saved(Surface);
+    ApplySvgClipAndMask(this, Saved, false);
+    Paint(*Surface, Style()->CalculatedOpacity, Flow, &DI);
+}
+
+void TSVGEllipseElement::Paint(THtCanvas& Canvas, float Opacity, TFlow* Flow, const THtDrawInfo* DI)
 {
     const TRectF& R = OuterRect;
     const float W = R.Right - R.Left;
     const float H = R.Bottom - R.Top;
-    if (THtBrush* Brush = MakeSvgFillBrush(this, Canvas, R, Opacity))
+    THtBrush* Brush = MakeSvgFillBrush(this, Canvas, R, Opacity);
+    std::unique_ptr<THtPath> Outline;
+    if (Brush || (DI && !SvgStyle()->FillUrl.isEmpty())) {
+        Outline = Canvas.ClassType()->PathClass()->Create();
+        EllipsePath(*Outline, R);
+    }
+    if (Brush && !FillWithImageBrush(this, Canvas, *Brush, Outline.get()))
         Canvas.FillEllipse(*Brush, R.Left, R.Top, W, H);
+    if (!Brush && DI && !SvgStyle()->FillUrl.isEmpty())
+        PaintSvgPattern(this, Flow, *DI, Outline.get());
     if (THtPen* Pen = MakeSvgStrokePen(this, Canvas, Opacity)) {
         const TSVGElementStyle* S = SvgStyle();
         if (S->StrokeDashArray && !S->StrokeDashArray->empty())
@@ -340,10 +399,15 @@ void TSVGEllipseElement::Paint(THtCanvas& Canvas, float Opacity)
     StrokeSvgWithGradient(Canvas, this, R, nullptr);
 }
 
-bool TSVGEllipseElement::ContainsPoint(float X, float Y)
+bool TSVGEllipseElement::ContainsPoint(bool /*SelfOnly*/, bool Outside, float X, float Y)
 {
-    if (BaseStyle()->Display() == dsNone)
+    if (Outside || BaseStyle()->Display() == dsNone)
         return false;
+    // Mapped like rectangles and paths, so that a transformed circle is hit
+    // where it is painted.
+    const TPointF P = UntransformedPoint(this, X, Y);
+    X = P.X;
+    Y = P.Y;
     const TSVGElementStyle* S = SvgStyle();
     const bool Stroke = HasSvgStroke(this);
     const float Half = Stroke ? S->FStrokeWidth / 2 : 0;
@@ -396,6 +460,26 @@ void TSVGLineElement::EndPoints(TPointF& P1, TPointF& P2)
     P2 = TPointF{SvgMeasurePx(R), SvgMeasurePx(B)};
 }
 
+void TSVGLineElement::Draw(TFlow* Flow, const THtDrawInfo& DI)
+{
+    TSVGBaseElement::Draw(Flow, DI);
+    Flags.Include(efDrawn);
+    Flags.Include(efCompletelyDrawn);
+    THtCanvas* Surface = SvgSurface(this);
+    TElementStyle* S = Style();
+    if (!Surface || !S || SvgHiddenByVisibility(this))
+        return;
+    const bool Transformed = S->HasTransform();
+    if (Transformed && !ApplyTransform(DI.CX, DI.CY))
+        return;
+    const auto Done = qScopeGuard([&] {
+        if (Transformed)
+            RestoreTransform();
+    });
+    UpdateSvgOpacity(*this);
+    Paint(*Surface, S->CalculatedOpacity);
+}
+
 void TSVGLineElement::Paint(THtCanvas& Canvas, float Opacity)
 {
     TPointF A;
@@ -412,9 +496,9 @@ void TSVGLineElement::Paint(THtCanvas& Canvas, float Opacity)
     StrokeSvgWithGradient(Canvas, this, Span, Segment.get());
 }
 
-bool TSVGLineElement::ContainsPoint(float X, float Y)
+bool TSVGLineElement::ContainsPoint(bool /*SelfOnly*/, bool Outside, float X, float Y)
 {
-    if (BaseStyle()->Display() == dsNone)
+    if (Outside || BaseStyle()->Display() == dsNone)
         return false;
     const float Tolerance = std::max(HasSvgStroke(this) ? SvgStyle()->FStrokeWidth : 0.0f, 4.0f);
     TPointF A;
@@ -470,7 +554,20 @@ void TSVGPathElement::AddToPath(THtPath& Path, int /*Depth*/)
         Path.AddPath(*BasePath);
 }
 
-void TSVGPathElement::Paint(THtCanvas& Canvas, float Opacity)
+void TSVGPathElement::DrawInline(TFlow* Flow, const THtDrawInfo& DI)
+{
+    THtCanvas* Surface = SvgSurface(this);
+    if (!Surface)
+        return;
+    EnsurePathFor(*Surface);
+    if (!BasePath || !Surface->DocumentRectInView(OuterRect))
+        return;
+    TSvgSavedStates Saved(Surface);
+    ApplySvgClipAndMask(this, Saved);
+    Paint(*Surface, Style()->CalculatedOpacity, Flow, &DI);
+}
+
+void TSVGPathElement::Paint(THtCanvas& Canvas, float Opacity, TFlow* Flow, const THtDrawInfo* DI)
 {
     EnsurePathFor(Canvas);
     if (!BasePath)
@@ -478,16 +575,17 @@ void TSVGPathElement::Paint(THtCanvas& Canvas, float Opacity)
     const TSVGElementStyle* S = SvgStyle();
     const bool Crisp = S->ShapeRendering == srCrispEdges;
     Canvas.SetSmoothingMode(!Crisp);
+    const auto Smooth = qScopeGuard([&] {
+        if (Crisp)
+            Canvas.SetSmoothingMode(true);
+    });
     THtBrush* Brush = MakeSvgFillBrush(this, Canvas, OuterRect, Opacity);
     BasePath->SetFillModeWinding(S->FillRule != frEvenOdd);
     BasePath->SetEvenOdd(S->FillRule == frEvenOdd);
-    if (Brush) {
-        if (PathIsRect)
-            Canvas.FillRectangle(*Brush, OuterRect.Left, OuterRect.Top, OuterRect.Right - OuterRect.Left,
-                                 OuterRect.Bottom - OuterRect.Top);
-        else
-            Canvas.FillPath(*Brush, *BasePath);
-    }
+    if (Brush)
+        FillSvgPath(Canvas, *Brush);
+    else if (DI && !S->FillUrl.isEmpty() && !(S->FillRule == frEvenOdd && CountSvgMoveTos(GetAttribute(u"d")) > 1))
+        PaintSvgPattern(this, Flow, *DI, BasePath.get());
     if (THtPen* Pen = MakeSvgStrokePen(this, Canvas, Opacity)) {
         // A path without area shows its outline even in the fill's colour.
         if (Pen->Width() > 0 && FillMatchesOpaqueStroke(Brush, *Pen) && SvgPathIsFlat(BasePath.get()))
@@ -496,13 +594,31 @@ void TSVGPathElement::Paint(THtCanvas& Canvas, float Opacity)
             Canvas.DrawPath(*Pen, *BasePath);
     }
     StrokeSvgWithGradient(Canvas, this, OuterRect, BasePath.get());
-    if (Crisp)
-        Canvas.SetSmoothingMode(true);
 }
 
-bool TSVGPathElement::ContainsPoint(float X, float Y)
+void TSVGPathElement::FillSvgPath(THtCanvas& Canvas, THtBrush& Brush)
 {
-    if (BaseStyle()->Display() == dsNone)
+    Brush.FillRect = OuterRect;
+    if (Brush.Kind == hbImage && Brush.Image && !SvgPatternImageDisabled()) {
+        if (!SvgImageDrawable(*Brush.Image, GetDocument()))
+            return;
+        Canvas.SaveState();
+        const auto Restore = qScopeGuard([&] { Canvas.RestoreState(); });
+        Canvas.IntersectClip(*BasePath);
+        if (!PaintSvgImagePattern(this, Canvas, *Brush.Image))
+            Canvas.DrawImage(*Brush.Image, OuterRect, Style() ? Style()->CalculatedOpacity : 1);
+        return;
+    }
+    if (PathIsRect)
+        Canvas.FillRectangle(Brush, OuterRect.Left, OuterRect.Top, OuterRect.Right - OuterRect.Left,
+                             OuterRect.Bottom - OuterRect.Top);
+    else
+        Canvas.FillPath(Brush, *BasePath);
+}
+
+bool TSVGPathElement::ContainsPoint(bool /*SelfOnly*/, bool Outside, float X, float Y)
+{
+    if (Outside || BaseStyle()->Display() == dsNone)
         return false;
     const TPointF P = UntransformedPoint(this, X, Y);
     EnsurePath();

@@ -19,8 +19,8 @@ class TSVGElementStyle;
 void RoundedRectPath(THtPath& Path, const TRectF& R, float RX, float RY);
 void EllipsePath(THtPath& Path, const TRectF& R);
 
-// The brush of the element's fill colour (from the canvas), or nil; paint
-// references paint nothing yet.
+// The brush of the element's fill colour (from the canvas) or of its paint
+// reference (from its paint cache), or nil.
 THtBrush* MakeSvgFillBrush(TSVGBaseElement* E, THtCanvas& Canvas, const TRectF& R, float Opacity);
 // The configured stroke pen (from the canvas), or nil.
 THtPen* MakeSvgStrokePen(TSVGBaseElement* E, THtCanvas& Canvas, float Opacity);
@@ -40,8 +40,11 @@ public:
     // (x, y, x + width, y + height) in px.
     TRectF Geometry();
     void ResolveRectRadii(const TRectF& R, float& RX, float& RY);
-    void Paint(THtCanvas& Canvas, float Opacity);
-    bool ContainsPoint(float X, float Y);
+    // Clip path, mask, then Paint on the document's surface.
+    void DrawInline(TFlow* Flow, const THtDrawInfo& DI) override;
+    // Fill, pattern content (with Flow and DI only), stroke, gradient stroke.
+    void Paint(THtCanvas& Canvas, float Opacity, TFlow* Flow = nullptr, const THtDrawInfo* DI = nullptr);
+    bool ContainsPoint(bool SelfOnly, bool Outside, float X, float Y) override;
 
     float RxNumber = 0;
     float RyNumber = 0;
@@ -56,10 +59,13 @@ class TSVGEllipseElement : public TSVGBaseElement
 public:
     void ParseAttribute(const QString& Param, const QString& Value) override;
     void CalcBoxes(TFlow* Flow) override;
+    void BoxForUse() override;
     void AddToPath(THtPath& Path, int Depth = 0) override;
     virtual void ResolveEllipseRadii(float& RX, float& RY);
-    void Paint(THtCanvas& Canvas, float Opacity);
-    bool ContainsPoint(float X, float Y);
+    // Culled when out of view; a mask but no clip path.
+    void DrawInline(TFlow* Flow, const THtDrawInfo& DI) override;
+    void Paint(THtCanvas& Canvas, float Opacity, TFlow* Flow = nullptr, const THtDrawInfo* DI = nullptr);
+    bool ContainsPoint(bool SelfOnly, bool Outside, float X, float Y) override;
 
     bool LaidOut = false;
     float RadiusXPx = 0;
@@ -86,8 +92,10 @@ public:
     void ParseAttribute(const QString& Param, const QString& Value) override;
     void CalcBoxes(TFlow* /*Flow*/) override {}
     void EndPoints(TPointF& P1, TPointF& P2);
+    // Lines are neither culled, clipped nor masked, and have no fill.
+    void Draw(TFlow* Flow, const THtDrawInfo& DI) override;
     void Paint(THtCanvas& Canvas, float Opacity);
-    bool ContainsPoint(float X, float Y);
+    bool ContainsPoint(bool SelfOnly, bool Outside, float X, float Y) override;
 };
 
 class TSVGPathElement : public TSVGBaseElement
@@ -103,8 +111,12 @@ public:
     void EnsurePath();
     // Rebuilds the path in the path class of Canvas when it has another.
     void EnsurePathFor(const THtCanvas& Canvas);
-    void Paint(THtCanvas& Canvas, float Opacity);
-    bool ContainsPoint(float X, float Y);
+    // Culled when out of view; clip path and mask.
+    void DrawInline(TFlow* Flow, const THtDrawInfo& DI) override;
+    void Paint(THtCanvas& Canvas, float Opacity, TFlow* Flow = nullptr, const THtDrawInfo* DI = nullptr);
+    // Image brushes tile inside the path; others fill it.
+    void FillSvgPath(THtCanvas& Canvas, THtBrush& Brush);
+    bool ContainsPoint(bool SelfOnly, bool Outside, float X, float Y) override;
 
     std::unique_ptr<THtPath> BasePath;
     // The class BasePath is made of: the document canvas's, or the one a

@@ -7,6 +7,7 @@
 #include "pressbench/css/measure.h"
 #include "pressbench/css/styled_node.h"
 #include "pressbench/dom/ht_text.h"
+#include "pressbench/svg/svg_element_base.h"
 
 #include <QImageWriter>
 
@@ -401,6 +402,34 @@ bool SvgHiddenByVisibility(const TStyledHTMLNode* E)
             return false;
     }
     return false;
+}
+
+bool SvgHasVisibleContent(const THtNode* E, int Depth)
+{
+    // Deeper trees (built by code) count as having nothing visible.
+    if (Depth > SvgMaxDepth)
+        return false;
+    for (const THtNode* N = E->Count() > 0 ? E->GetNode(0) : nullptr; N; N = N->NextSibling()) {
+        const auto* C = dynamic_cast<const TStyledHTMLNode*>(N);
+        if (!C || C->Tag().isEmpty())
+            continue;
+        const TBaseElementStyle* S = C->BaseStyle();
+        if (S && S->PropertySet[cspVisibility] && S->Visibility == cvVisible)
+            return true;
+        if (dynamic_cast<const TSVGBaseElement*>(C) && SvgHasVisibleContent(C, Depth + 1))
+            return true;
+    }
+    return false;
+}
+
+bool SvgRendersContent(const TStyledHTMLNode* E)
+{
+    for (const THtNode* N = E; N; N = N->Parent()) {
+        const auto* Styled = dynamic_cast<const TStyledHTMLNode*>(N);
+        if (Styled && Styled->BaseStyle() && Styled->BaseStyle()->Display() == dsNone)
+            return false;
+    }
+    return SvgHasVisibleContent(E);
 }
 
 QString SvgVisibilityValue(const QString& Text)

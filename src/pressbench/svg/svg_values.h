@@ -61,6 +61,10 @@ QString SvgUrlFragment(QStringView Text);
 // Hidden by its own computed visibility, or by that of the nearest
 // ancestor that declares one.
 bool SvgHiddenByVisibility(const class TStyledHTMLNode* E);
+// Some descendant declares itself visible (searched through SVG elements).
+bool SvgHasVisibleContent(const class THtNode* E, int Depth = 0);
+// Nothing up the tree has display none, and SvgHasVisibleContent holds.
+bool SvgRendersContent(const class TStyledHTMLNode* E);
 // clipPathUnits (or clippathunits) is objectBoundingBox.
 bool ClipPathUsesBoundingBox(const class THtNode* ClipPath);
 // "collapse" reads as "hidden".

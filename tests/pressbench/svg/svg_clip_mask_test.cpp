@@ -53,7 +53,7 @@ QString Square(int X, int Y, int S, bool Clockwise, const char* Fill = "white")
 
 }  // namespace
 
-TEST(SvgMask, OpaqueWhiteShapesBecomeTheClip)
+TEST(SvgClipMask, OpaqueWhiteShapesBecomeTheClip)
 {
     SCOPED_TRACE("black background first, then white");
     ExpectMaskedToCentre(Masked(QStringLiteral("<rect width='100' height='100' fill='black' />"
@@ -75,7 +75,7 @@ TEST(SvgMask, OpaqueWhiteShapesBecomeTheClip)
     EXPECT_TRUE(White(Two, 50, 50));
 }
 
-TEST(SvgMask, MasksThatAreNoClipRegionAreIgnored)
+TEST(SvgClipMask, MasksThatAreNoClipRegionAreIgnored)
 {
     const QString Cases[] = {
         // black over white
@@ -107,7 +107,7 @@ TEST(SvgMask, MasksThatAreNoClipRegionAreIgnored)
                                          "style='mask-image: none' />")));
 }
 
-TEST(SvgMask, TheMaskRectangleLimitsTheRegion)
+TEST(SvgClipMask, TheMaskRectangleLimitsTheRegion)
 {
     // A white rectangle larger than the mask rectangle (user space 20..60).
     const QImage I = Masked(QStringLiteral("<rect width='100' height='100' fill='white' />"),
@@ -123,7 +123,7 @@ TEST(SvgMask, TheMaskRectangleLimitsTheRegion)
     EXPECT_FLOAT_EQ(V, 100);
 }
 
-TEST(SvgClipPath, ClipsShapesAndGroupsButNotCircles)
+TEST(SvgClipMask, ClipsShapesAndGroupsButNotCircles)
 {
     const QString Clip = QStringLiteral("<clipPath id='c'><rect x='30' y='30' width='40' height='40' /></clipPath>");
     ExpectMaskedToCentre(
@@ -144,7 +144,7 @@ TEST(SvgClipPath, ClipsShapesAndGroupsButNotCircles)
     EXPECT_TRUE(White(Unit, 30, 30));
 }
 
-TEST(SvgMask, OutlineAnalysis)
+TEST(SvgClipMask, OutlineAnalysis)
 {
     auto SquarePath = [](bool Clockwise) {
         auto Path = std::make_unique<THtCustomPath>();

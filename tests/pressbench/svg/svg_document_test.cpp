@@ -1,4 +1,4 @@
-#include "svg_test_support.h"
+#include "svg_raster.h"
 
 #include "pressbench/canvas/custom_path.h"
 #include "pressbench/svg/svg_root.h"
@@ -310,14 +310,41 @@ TEST(SvgShapes, HitTests)
     auto* R = SvgById<TSVGRectElement>(*Doc, QStringLiteral("r"));
     UpdateSvgStrokeCache(R);
     R->OuterRect = R->Geometry();
-    EXPECT_TRUE(R->ContainsPoint(9, 30));
-    EXPECT_TRUE(R->ContainsPoint(11.5f, 30));
-    EXPECT_FALSE(R->ContainsPoint(30, 30));
-    EXPECT_FALSE(R->ContainsPoint(60, 30));
+    EXPECT_TRUE(R->ContainsPoint(false, false, 9, 30));
+    EXPECT_TRUE(R->ContainsPoint(false, false, 11.5f, 30));
+    EXPECT_FALSE(R->ContainsPoint(false, false, 30, 30));
+    EXPECT_FALSE(R->ContainsPoint(false, false, 60, 30));
+    EXPECT_FALSE(R->ContainsPoint(false, true, 9, 30)) << "outside a clipping ancestor";
     auto* L = SvgById<TSVGLineElement>(*Doc, QStringLiteral("l"));
     UpdateSvgStrokeCache(L);
-    EXPECT_TRUE(L->ContainsPoint(50, 101));
-    EXPECT_FALSE(L->ContainsPoint(50, 104));
+    EXPECT_TRUE(L->ContainsPoint(false, false, 50, 101));
+    EXPECT_FALSE(L->ContainsPoint(false, false, 50, 104));
+    EXPECT_FALSE(L->HitTest(false, false, 50, 101)) << "an element not painted yet is not hit";
+}
+
+TEST(SvgShapes, HitTestsAfterPainting)
+{
+    auto Doc = SvgPage(QStringLiteral("<svg id=root width=100 height=100>"
+                                      "<circle id=c cx=20 cy=20 r=10 fill=red transform='translate(50 50)' />"
+                                      "<g id=g><rect id=r x=0 y=70 width=20 height=20 fill=blue /></g>"
+                                      "<rect id=none x=0 y=0 width=20 height=20 fill=green display=none /></svg>"));
+    RecordDocument(*Doc);
+    auto* Root = SvgById<TSVGElement>(*Doc, QStringLiteral("root"));
+    auto* Circle = SvgById<TSVGCircleElement>(*Doc, QStringLiteral("c"));
+    ASSERT_TRUE(Root && Circle);
+    // Points are given in the parent's user units: the circle is hit where
+    // its transform paints it.
+    EXPECT_TRUE(Circle->HitTest(false, false, 70, 70));
+    EXPECT_FALSE(Circle->HitTest(false, false, 20, 20));
+    EXPECT_TRUE(SvgById<TSVGBaseElement>(*Doc, QStringLiteral("g"))->HitTest(false, false, 10, 80));
+    EXPECT_FALSE(SvgById<TSVGBaseElement>(*Doc, QStringLiteral("none"))->HitTest(false, false, 10, 10));
+    const struct
+    {
+        float X, Y;
+        bool Hit;
+    } Cases[] = {{70, 70, true}, {20, 20, false}, {10, 80, true}, {50, 30, false}, {150, 150, false}};
+    for (const auto& C : Cases)
+        EXPECT_EQ(Root->HitTest(Root->GetRealLeft() + C.X, Root->GetRealTop() + C.Y), C.Hit) << C.X << ", " << C.Y;
 }
 
 TEST(SvgShapes, StatisticsCountPrimitivesPathsAndPoints)
@@ -349,4 +376,78 @@ TEST(SvgShapes, GeometryAddedToPaths)
     THtCustomPath Dot;
     SvgById<TSVGCircleElement>(*Doc, QStringLiteral("c"))->AddToPath(Dot);
     EXPECT_FALSE(Dot.Empty()) << "a zero radius adds an empty ellipse at the centre";
+}
+
+TEST(SvgRoot, ContentIsPreparedAtItsFirstPaintInView)
+{
+    auto Doc = SvgPage(QStringLiteral("<svg id=a width=60 height=40 viewBox='0 0 30 20'><rect width=5 height=5 /></svg>"
+                                      "<div style='height: 500px'></div>"
+                                      "<svg id=b width=50 height=50><rect width=5 height=5 /></svg>"));
+    auto* A = SvgById<TSVGElement>(*Doc, QStringLiteral("a"));
+    auto* B = SvgById<TSVGElement>(*Doc, QStringLiteral("b"));
+    ASSERT_TRUE(A && B);
+    EXPECT_FALSE(A->ContentPrepared);
+    RenderDocument(*Doc);
+    EXPECT_TRUE(A->ContentPrepared);
+    EXPECT_FALSE(B->ContentPrepared) << "not painted while out of view";
+    EXPECT_FLOAT_EQ(A->OuterRect.Right - A->OuterRect.Left, 60);
+    EXPECT_FLOAT_EQ(A->OuterRect.Bottom - A->OuterRect.Top, 40);
+    B->PrepareContent(nullptr);
+    EXPECT_TRUE(B->ContentPrepared);
+}
+
+TEST(SvgRoot, NestedSvgIsPlacedAtItsXAndY)
+{
+    const QImage I = RenderDocument(
+        *SvgPage(QStringLiteral("<svg width=100 height=100><svg x=10 y=20 width=30 height=30 viewBox='0 0 3 3'>"
+                                "<rect width=3 height=3 fill=blue /></svg></svg>")));
+    EXPECT_EQ(I.pixelColor(15, 25), QColor(Qt::blue));
+    EXPECT_EQ(I.pixelColor(38, 48), QColor(Qt::blue));
+    EXPECT_EQ(I.pixelColor(5, 5), QColor(Qt::white));
+    EXPECT_EQ(I.pixelColor(45, 55), QColor(Qt::white));
+}
+
+TEST(SvgRoot, SitsInItsLineAfterText)
+{
+    auto Doc = SvgPage(QStringLiteral("<span style='font: 16px DejaVu Sans'>abc</span>"
+                                      "<svg id=s width=20 height=20><rect width=20 height=20 fill=blue /></svg>"));
+    const QImage I = RenderDocument(*Doc);
+    auto* S = SvgById<TSVGElement>(*Doc, QStringLiteral("s"));
+    ASSERT_TRUE(S);
+    EXPECT_GT(S->OuterRect.Left, 10) << "placed after the text";
+    const int X = int(S->OuterRect.Left + S->GetRealLeft()) + 10;
+    const int Y = int(S->OuterRect.Top + S->GetRealTop()) + 10;
+    EXPECT_EQ(I.pixelColor(X, Y), QColor(Qt::blue));
+    EXPECT_NE(I.pixelColor(2, Y), QColor(Qt::blue));
+}
+
+TEST(SvgStyle, AnElementIsRestyledWithItsRoot)
+{
+    auto Doc = ParseSvgDocument(Svg(QStringLiteral("<g id=g fill=green><rect id=r width=5 height=5 /></g>")));
+    SvgById<TElement>(*Doc, QStringLiteral("g"))->SetAttribute(QStringLiteral("fill"), QStringLiteral("blue"));
+    auto* R = SvgById<TSVGBaseElement>(*Doc, QStringLiteral("r"));
+    R->RecalcOwnStyle();
+    EXPECT_EQ(R->SvgStyle()->Fill, 0xFF0000FFu) << "the inherited fill follows the group";
+}
+
+TEST(SvgRender, NestedSvgInheritsThePaint)
+{
+    const QImage I = Render(Doc100(QStringLiteral("<g fill=blue><svg width=50 height=50><rect width=20 height=20 />"
+                                                  "</svg></g>")));
+    EXPECT_EQ(I.pixelColor(10, 10), QColor(Qt::blue));
+}
+
+TEST(SvgShapes, LayoutLeavesShapeBoxesAlone)
+{
+    for (const char* Display : {"inline", "block"}) {
+        SCOPED_TRACE(Display);
+        auto Doc = SvgPage(QStringLiteral("<svg style='display: %1' width=100 height=100>"
+                                          "<path id=p d='M10 10 L90 10 L50 90 Z' fill=blue /></svg>")
+                               .arg(QString::fromLatin1(Display)));
+        for (int Paint = 0; Paint < 2; ++Paint) {
+            EXPECT_EQ(RecordDocument(*Doc).Count(u"FillPath", 0xFF0000FFu), 1) << Paint;
+            const TRectF& R = SvgById<TSVGPathElement>(*Doc, QStringLiteral("p"))->OuterRect;
+            EXPECT_EQ(R, (TRectF{10, 10, 90, 90})) << Paint;
+        }
+    }
 }

@@ -41,7 +41,7 @@ std::unique_ptr<THtBrush> FillBrush(TGradientCase& C)
 
 }  // namespace
 
-TEST(SvgGradients, LinearDirectionsGiveCssAnglesAndExactEnds)
+TEST(SvgPaintServers, LinearDirectionsGiveCssAnglesAndExactEnds)
 {
     struct TRow
     {
@@ -73,7 +73,7 @@ TEST(SvgGradients, LinearDirectionsGiveCssAnglesAndExactEnds)
     }
 }
 
-TEST(SvgGradients, StopPositionsNeverDecreaseAndColoursDefaultToBlack)
+TEST(SvgPaintServers, StopPositionsNeverDecreaseAndColoursDefaultToBlack)
 {
     struct TRow
     {
@@ -107,7 +107,7 @@ TEST(SvgGradients, StopPositionsNeverDecreaseAndColoursDefaultToBlack)
     }
 }
 
-TEST(SvgGradients, StopAndFillOpacityMultiply)
+TEST(SvgPaintServers, StopAndFillOpacityMultiply)
 {
     auto C = Case(QStringLiteral("<linearGradient id=g><stop offset=0 stop-color=red stop-opacity=0.5 />"
                                  "</linearGradient>"),
@@ -118,7 +118,7 @@ TEST(SvgGradients, StopAndFillOpacityMultiply)
     EXPECT_NEAR(double(Brush->GradientColors[0] >> 24), 64, 1);
 }
 
-TEST(SvgGradients, HrefChainsLendStopsAndSameKindGeometry)
+TEST(SvgPaintServers, HrefChainsLendStopsAndSameKindGeometry)
 {
     // The stops come from the referenced gradient; x2 only from one of the
     // same kind.
@@ -153,7 +153,7 @@ TEST(SvgGradients, HrefChainsLendStopsAndSameKindGeometry)
     EXPECT_EQ(CollectSvgGradientChain(Dangling.Shape, G).size(), 1u);
 }
 
-TEST(SvgGradients, DegenerateGeometryPaintsTheLastStopOrNothing)
+TEST(SvgPaintServers, DegenerateGeometryPaintsTheLastStopOrNothing)
 {
     const char* Stops = "<stop offset=0 stop-color=red /><stop offset=1 stop-color=blue />";
     for (const char* Gradient :
@@ -175,7 +175,7 @@ TEST(SvgGradients, DegenerateGeometryPaintsTheLastStopOrNothing)
     EXPECT_EQ(FillBrush(Singular), nullptr);
 }
 
-TEST(SvgGradients, RadialUsesGradientSpaceAndTheBoxMapping)
+TEST(SvgPaintServers, RadialUsesGradientSpaceAndTheBoxMapping)
 {
     auto C = Case(QStringLiteral("<radialGradient id=g cx=0.25 fy=0.75><stop offset=0 stop-color=red />"
                                  "<stop offset=1 stop-color=blue /></radialGradient>"));
@@ -200,21 +200,24 @@ TEST(SvgGradients, RadialUsesGradientSpaceAndTheBoxMapping)
     EXPECT_FLOAT_EQ(Brush->Radius, 10);
 }
 
-TEST(SvgGradients, NonGradientTargetsPaintNothingUnlessAskedFor)
+// The switch is read once per process; a second CTest entry runs this case
+// with QM_NO_EMPTYGRAD set to "1".
+TEST(SvgPaintServers, NonGradientTargetsPaintNothingUnlessAskedFor)
 {
+    ASSERT_EQ(SvgEmptyGradientsAllowed(), qgetenv("QM_NO_EMPTYGRAD") == "1");
     auto C = Case(QStringLiteral("<pattern id=g width=10 height=10><rect width=5 height=5 /></pattern>"));
     ASSERT_NE(C.Shape, nullptr);
-    qunsetenv("QM_NO_EMPTYGRAD");
-    EXPECT_EQ(FillBrush(C), nullptr);
-    qputenv("QM_NO_EMPTYGRAD", "1");
     auto Brush = FillBrush(C);
-    qunsetenv("QM_NO_EMPTYGRAD");
+    if (!SvgEmptyGradientsAllowed()) {
+        EXPECT_EQ(Brush, nullptr);
+        return;
+    }
     ASSERT_NE(Brush, nullptr);
     EXPECT_EQ(Brush->Kind, hbGradient);
     EXPECT_TRUE(Brush->GradientColors.empty());
 }
 
-TEST(SvgGradients, LegacyGradientsOfImportedDocuments)
+TEST(SvgPaintServers, LegacyGradientsOfImportedDocuments)
 {
     auto C = Case(QStringLiteral("<linearGradient id=g data-dud-css-line=1 x1=0 y1=0 x2=0 y2=1>"
                                  "<stop offset=10px stop-color=red /><stop offset=1 stop-color=blue />"
@@ -235,7 +238,7 @@ TEST(SvgGradients, LegacyGradientsOfImportedDocuments)
     EXPECT_FLOAT_EQ(M.Dx(), 0);
 }
 
-TEST(SvgGradients, TheElementKeepsOneBrushPerReferenceAndOpacity)
+TEST(SvgPaintServers, TheElementKeepsOneBrushPerReferenceAndOpacity)
 {
     auto C = Case(QStringLiteral("<linearGradient id=g><stop offset=0 stop-color=red /></linearGradient>"));
     TSvgRecordingCanvas Canvas;
@@ -247,7 +250,7 @@ TEST(SvgGradients, TheElementKeepsOneBrushPerReferenceAndOpacity)
     EXPECT_EQ(SvgPaintServerBrush(Canvas, C.Shape, C.Shape->OuterRect, 0.5f), B);
 }
 
-TEST(SvgGradients, AGradientStrokeOutlinesTheShape)
+TEST(SvgPaintServers, AGradientStrokeOutlinesTheShape)
 {
     auto C = Case(QStringLiteral("<linearGradient id=g><stop offset=0 stop-color=red /><stop offset=1 "
                                  "stop-color=blue /></linearGradient>"),

@@ -1,6 +1,5 @@
 #include "svg_raster.h"
 
-#include "pressbench/svg/svg_paint.h"
 #include "pressbench/svg/svg_root.h"
 
 #include <QDir>
@@ -146,6 +145,14 @@ TEST(SvgRender, MatchesTheReferenceRenderer)
                        "gradientTransform='rotate(90 50 50)'><stop offset='0' stop-color='black' />"
                        "<stop offset='1' stop-color='orange' /></linearGradient></defs>"
                        "<rect x='70' y='5' width='25' height='90' fill='url(#t)' />"),
+        QStringLiteral("<defs><pattern id='p' patternUnits='userSpaceOnUse' width='20' height='20'>"
+                       "<rect width='10' height='10' fill='navy' /><rect x='10' y='10' width='10' height='10' "
+                       "fill='tomato' /></pattern></defs><rect x='0' y='0' width='80' height='60' fill='url(#p)' />"),
+        QStringLiteral("<defs><pattern id='q' width='0.25' height='0.5' viewBox='0 0 10 10'>"
+                       "<circle cx='5' cy='5' r='4' fill='purple' /></pattern></defs>"
+                       "<rect x='10' y='20' width='80' height='40' fill='url(#q)' stroke='black' />"),
+        QStringLiteral("<defs><clipPath id='c'><rect width='50' height='50' /><circle cx='70' cy='70' r='20' />"
+                       "</clipPath></defs><rect width='100' height='100' fill='green' clip-path='url(#c)' />"),
     };
     QTemporaryDir Dir;
     ASSERT_TRUE(Dir.isValid());
@@ -164,8 +171,7 @@ TEST(SvgRender, TreesDeeperThanTheLimitStopPainting)
 {
     for (const int Levels : {10, 600}) {
         SCOPED_TRACE(Levels);
-        auto Doc = ParseSvgDocument(QStringLiteral("<html><body><svg id=root width=100 height=100>"
-                                                   "<g id=top></g></svg></body></html>"));
+        auto Doc = SvgPage(QStringLiteral("<svg id=root width=100 height=100><g id=top></g></svg>"));
         auto* Root = SvgById<TSVGElement>(*Doc, QStringLiteral("root"));
         TElement* Parent = SvgById<TElement>(*Doc, QStringLiteral("top"));
         ASSERT_TRUE(Root && Parent);
@@ -177,13 +183,20 @@ TEST(SvgRender, TreesDeeperThanTheLimitStopPainting)
         TSVGStats Stats;
         Root->GetStats(Stats);
         EXPECT_EQ(Stats.Primitives, std::min(Levels + 2, SvgMaxDepth));
-        float W = 0;
-        float H = 0;
-        bool Keep = true;
-        Root->GetNaturalSize(W, H, Keep);
-        Root->OuterRect = TRectF{0, 0, W, H};
-        TSvgRecordingCanvas Canvas;
-        PaintSvgRoot(*Root, Canvas, 0, 0);
+        const TSvgRecordingCanvas& Canvas = RecordDocument(*Doc);
         EXPECT_EQ(Canvas.Calls.size(), Levels < SvgMaxDepth ? 1u : 0u);
+    }
+}
+
+TEST(SvgRender, ContentPaintsOncePerPaint)
+{
+    // Two roots share the line (and the flow) they are painted from.
+    const QString Root = QStringLiteral("<svg width=40 height=40 viewBox='0 0 10 10'><g><rect width=5 height=5 "
+                                        "fill=blue /></g><circle r=2 fill=blue /></svg>");
+    auto Doc = SvgPage(Root + Root);
+    for (int Paint = 0; Paint < 2; ++Paint) {
+        const TSvgRecordingCanvas& C = RecordDocument(*Doc);
+        EXPECT_EQ(C.Count(u"FillRectangle", 0xFF0000FFu), 2) << Paint;
+        EXPECT_EQ(C.Count(u"FillEllipse", 0xFF0000FFu), 2) << Paint;
     }
 }

@@ -11,6 +11,7 @@
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_registry.h"
 #include "pressbench/svg/svg_registration.h"
+#include "pressbench/svg/svg_root.h"
 
 #include <QString>
 
@@ -29,11 +30,16 @@ inline void StartSvgUnits()
     (void)Started;
 }
 
+// Html parsed, with the content of every svg root styled and boxed (which
+// painting does lazily).
 inline std::unique_ptr<THtDocument> ParseSvgDocument(const QString& Html)
 {
     StartSvgUnits();
     auto Doc = std::make_unique<THtDocument>();
     Doc->Parse(Html);
+    for (THtNode* N = Doc.get(); N; N = N->NextNode())
+        if (auto* Root = dynamic_cast<TSVGElement*>(N); Root && Root->IsOutermost())
+            Root->PrepareContent(nullptr);
     return Doc;
 }
 
@@ -84,9 +90,22 @@ public:
     void FillPath(THtBrush& B, THtPath& Path) override { Log(u"FillPath", B, {}, Path.AsString()); }
     void DrawPath(THtPen& P, THtPath& Path) override { Log(u"DrawPath", P, {}, Path.AsString()); }
     void StrokePath(THtPen& P, THtBrush&, THtPath& Path) override { Log(u"StrokePath", P, {}, Path.AsString()); }
+    void IntersectClip(const TRectF& /*R*/) override { ++RectClips; }
+    void IntersectClip(THtPath& /*ClipPath*/) override { ++PathClips; }
+
+    // The calls of Name in Color.
+    int Count(const char16_t* Name, quint32 Color) const
+    {
+        int N = 0;
+        for (const TSvgCall& C : Calls)
+            N += C.Name == QStringView(Name) && C.Color == Color;
+        return N;
+    }
 
     std::vector<TSvgCall> Calls;
     std::vector<QString> Paths;
+    int RectClips = 0;
+    int PathClips = 0;
 
 private:
     void Log(const char16_t* Name, THtBrush& B, std::vector<float> Args, const QString& Path = QString())
