@@ -41,6 +41,32 @@ THtNode* Topmost(THtNode* N)
     return N;
 }
 
+// Moves E, laid out, to its left and top (the x and y the SVG attributes
+// gave it) in its container's box: SVG content is not placed by the line
+// pass of a flow.
+void PlaceInUserSpace(TElement& E)
+{
+    TElementStyle* S = E.Style();
+    const auto* Box = dynamic_cast<const TElement*>(E.Container);
+    if (!S || !Box)
+        return;
+    TMeasure L;
+    TMeasure T;
+    S->Left(L);
+    S->Top(T);
+    if (L.Flags.Has(mfNotAuto)) {
+        const float W = E.OuterRect.Right - E.OuterRect.Left;
+        E.OuterRect.Left = SvgPercentOf(L, Box->InnerWidth());
+        E.OuterRect.Right = E.OuterRect.Left + W;
+    }
+    if (T.Flags.Has(mfNotAuto)) {
+        const float H = E.OuterRect.Bottom - E.OuterRect.Top;
+        E.OuterRect.Top = SvgPercentOf(T, Box->InnerHeight());
+        E.OuterRect.Bottom = E.OuterRect.Top + H;
+    }
+    E.CalcRects();
+}
+
 }  // namespace
 
 bool TSVGElement::HasForeignObject()
@@ -66,6 +92,7 @@ void TSVGElement::LayOutForeignObjects()
         return;
     ForEachForeignObject(this, [](TElement* E) {
         E->CalcLayout();
+        PlaceInUserSpace(*E);
         return true;
     });
 }
@@ -173,25 +200,7 @@ void TSVGElement::CacheBoxMetrics()
 
 void TSVGElement::NestedPlacement()
 {
-    TElementStyle* S = Style();
-    const auto* Box = dynamic_cast<const TElement*>(Container);
-    if (!S || !Box)
-        return;
-    TMeasure L;
-    TMeasure T;
-    S->Left(L);
-    S->Top(T);
-    if (L.Flags.Has(mfNotAuto)) {
-        const float W = OuterRect.Right - OuterRect.Left;
-        OuterRect.Left = SvgPercentOf(L, Box->InnerWidth());
-        OuterRect.Right = OuterRect.Left + W;
-    }
-    if (T.Flags.Has(mfNotAuto)) {
-        const float H = OuterRect.Bottom - OuterRect.Top;
-        OuterRect.Top = SvgPercentOf(T, Box->InnerHeight());
-        OuterRect.Bottom = OuterRect.Top + H;
-    }
-    CalcRects();
+    PlaceInUserSpace(*this);
 }
 
 void TSVGElement::Draw(TFlow* Flow, const THtDrawInfo& DI)

@@ -156,7 +156,7 @@ TEST(SvgImage, ForeignObjectIsPlacedInUserSpace)
     auto Doc = SvgPage(QStringLiteral("<svg width=100 height=100><foreignObject id=f x=10 y=20 width=50 height=30 "
                                       "style='position: relative; z-index: 5'>"
                                       "<div style='height: 30px; background: red'></div></foreignObject></svg>"));
-    RenderDocument(*Doc);
+    const QImage Picture = RenderDocument(*Doc);
     auto* F = SvgById<TSVGForeignObject>(*Doc, QStringLiteral("f"));
     ASSERT_NE(F, nullptr);
     EXPECT_EQ(F->Container, Doc->FindNode(u"svg"));
@@ -169,6 +169,11 @@ TEST(SvgImage, ForeignObjectIsPlacedInUserSpace)
     S->Top(Top);
     EXPECT_FLOAT_EQ(Left.GetValue(), 10);
     EXPECT_FLOAT_EQ(Top.GetValue(), 20);
+    EXPECT_FLOAT_EQ(F->OuterRect.Left, 10);
+    EXPECT_FLOAT_EQ(F->OuterRect.Top, 20);
+    // The content paints there, not at the svg's corner.
+    EXPECT_EQ(Picture.pixelColor(30, 35), QColor(Qt::red));
+    EXPECT_NE(Picture.pixelColor(5, 5), QColor(Qt::red));
 }
 
 TEST(SvgImage, ForeignObjectTransformOrigin)
