@@ -74,13 +74,12 @@ bool TSVGGElement::ContainsPoint(bool /*SelfOnly*/, bool Outside, float X, float
 {
     if (Outside || Count() == 0)
         return false;
+    // The group's own transform here; each child maps through its own.
+    TPointF P{X, Y};
+    TransformPoint(P);
     for (int I = Count() - 1; I >= 0; --I)
-        if (auto* C = dynamic_cast<TSVGBaseElement*>(GetNode(I))) {
-            TPointF P{X, Y};
-            C->TransformPoint(P);
-            if (C->HitTest(false, false, P.X, P.Y))
-                return true;
-        }
+        if (auto* C = dynamic_cast<TSVGBaseElement*>(GetNode(I)); C && C->HitTest(false, false, P.X, P.Y))
+            return true;
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "laid_out_html.h"
+#include "pressbench/canvas/line_box_metrics.h"
 #include "pressbench/css/float_map.h"
 #include "pressbench/layout/bidi_resolve.h"
 #include "pressbench/layout/flow.h"
@@ -267,19 +268,23 @@ TEST(LinePlacement, LineMovesBelowALeftFloatOnlyWhenItDoesNotFit)
 TEST(LinePlacement, VerticalAlignmentOfBlocks)
 {
     // The line: a 16 px text block with ascent 12, and one block of height
-    // 10 and ascent 8 aligned as listed; the owner's font size is 14 px.
+    // 10 and ascent 8 aligned as listed; the owner's font size is 14 px, the
+    // size around it (which sub and super shifts follow) 8 px.
+    const float Sub = SuperSubBaselineShift(false, 8);
+    const float Super = SuperSubBaselineShift(true, 8);
     const struct
     {
         TVAlign VAlign;
         float Top;
     } Cases[] = {
-        {vaBaseLine, 12 - 8},   {vaTop, 0},
-        {vaBottom, 16 - 10},    {vaMiddle, 12 - 4 - 5},
-        {vaSub, 12 - 8 + 2.5f}, {vaSuper, 12 - 8 - 2.5f},
-        {vaTextTop, 12 - 10},   {vaTextBottom, 12 + 4 - 10},
+        {vaBaseLine, 12 - 8},  {vaTop, 0},
+        {vaBottom, 16 - 10},   {vaMiddle, 12 - 4 - 5},
+        {vaSub, 12 - 8 + Sub}, {vaSuper, 12 - 8 - Super},
+        {vaTextTop, 12 - 10},  {vaTextBottom, 12 + 4 - 10},
     };
     for (const auto& C : Cases) {
-        TPlacedLine L(QStringLiteral("<p id=p style=\"font-size: 14px\">ab</p>"));
+        TPlacedLine L(
+            QStringLiteral("<body style=\"font-size: 8px\"><p id=p style=\"font-size: 14px\">ab</p></body>"));
         L.Add(pWord, 10, 1, 1);
         THtLineBlock* B = L.Add(pWord, 10, 2, 1);
         B->LogicalHeight = 10;

@@ -236,6 +236,23 @@ TEST(SvgUse, GroupHitTestAsksItsChildren)
     EXPECT_FALSE(SvgById<TSVGGElement>(*Doc, QStringLiteral("empty"))->ContainsPoint(false, false, 5, 5));
 }
 
+TEST(SvgUse, GroupHitTestFollowsEveryTransformOnce)
+{
+    // Each rect paints at (40, 40) - (50, 50) of the document, through the
+    // group's transform, its own, or both.
+    auto Doc = PaintedPage(Doc100(QStringLiteral(
+        "<g id=a><rect transform=\"translate(40 40)\" width=10 height=10 /></g>"
+        "<g id=b transform=\"translate(40 40)\"><rect width=10 height=10 /></g>"
+        "<g id=c transform=\"translate(20 20)\"><rect transform=\"translate(20 20)\" width=10 height=10 /></g>")));
+    for (const char* Id : {"a", "b", "c"}) {
+        auto* G = SvgById<TSVGGElement>(*Doc, QString::fromLatin1(Id));
+        ASSERT_NE(G, nullptr) << Id;
+        EXPECT_TRUE(G->HitTest(false, false, 45, 45)) << Id;
+        EXPECT_FALSE(G->HitTest(false, false, 5, 5)) << Id;
+        EXPECT_FALSE(G->HitTest(false, false, 25, 25)) << Id;
+    }
+}
+
 TEST(SvgUse, PaintsAndFontsHandDownForOnePaint)
 {
     const struct
