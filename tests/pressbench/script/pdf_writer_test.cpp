@@ -1,10 +1,10 @@
+#include "common/tool_run.h"
 #include "platform/core/errors.h"
 #include "pressbench/script/pdf/pdf_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -21,17 +21,6 @@ QByteArray Written(const std::function<void(THtPDFWriter&)>& Call)
     THtPDFWriter Writer(&Buffer);
     Call(Writer);
     return Buffer.data();
-}
-
-// The exit code of a tool and its standard output; a tool that does not
-// start fails the test.
-int RunTool(const QString& Program, const QStringList& Arguments, QByteArray& Output)
-{
-    QProcess Process;
-    Process.start(Program, Arguments);
-    EXPECT_TRUE(Process.waitForFinished(60000)) << Program.toStdString() << " did not run";
-    Output = Process.readAllStandardOutput() + Process.readAllStandardError();
-    return Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1;
 }
 
 TEST(HtPdfWriter, WritesNumbers)
