@@ -325,8 +325,11 @@ void TElement::CalcMinMaxWidths(float MinLimit, float MaxLimit)
     if (D == dsTable || D == dsTableRow || D == dsInlineTable)
         return;
     TFlow* F = SelfFlow.get();
-    if (F)
+    if (F) {
+        // The runs after the last break opportunity count too.
+        F->UpdateMinMax();
         F->FlexPureMin = F->MinWidth;
+    }
     if (!SizeFlags.Has(sfFixedWidth) || TableQueries().IsTableCell(this) || IsFlexItem(this)) {
         if (F) {
             const float MinContent = MinContentWidth();

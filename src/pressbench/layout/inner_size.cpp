@@ -194,13 +194,14 @@ bool TElement::CalcInnerWidth(float MaxW, float MinW, float DeltaX)
     const bool PageFixed = IsPageFixed();
     if (PageFixed) {
         S = Document->PageAreaRect.Right - Document->PageAreaRect.Left;
-        if (!Declared) {
-            if (!Left.GetAuto())
-                Q += Pixels(Left);
-            if (!Right.GetAuto())
-                Q += Pixels(Right);
-        }
         Definite = true;
+    }
+    // An out-of-flow box of auto width shrinks into the room its offsets leave.
+    if (!Declared && IsAbsoluteOrFixed(Pos)) {
+        if (!Left.GetAuto())
+            Q += Pixels(Left);
+        if (!Right.GetAuto())
+            Q += Pixels(Right);
     }
     if (Container && Container != this && Container->HasFloatMap() && !Flags.Has(efText) && AvoidsFloats(this)
         && !IsFloated() && !IsAbsoluteOrFixed(Pos)) {

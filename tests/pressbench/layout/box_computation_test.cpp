@@ -1,3 +1,4 @@
+#include "laid_out_html.h"
 #include "picture_box.h"
 #include "pressbench/layout/box_computation.h"
 #include "pressbench/layout/flow.h"
@@ -134,4 +135,35 @@ TEST(BoxComputation, FlexItems)
     EXPECT_TRUE(IsFlexItem(&ById(*Doc, QStringLiteral("i"))));
     EXPECT_FALSE(IsFlexItem(&ById(*Doc, QStringLiteral("a"))));
     EXPECT_FALSE(IsFlexItem(&ById(*Doc, QStringLiteral("f"))));
+}
+
+TEST(BoxComputation, ShrinkToFitBoxesTakeTheirMaxContentWidthUpToTheRoomLeft)
+{
+    struct TCase
+    {
+        const char* Html;
+        int Lines;
+        bool FillsContainer;
+    };
+    const TCase Cases[] = {
+        {"<div id='e' style='float:left'>two words here</div>", 1, false},
+        {"<div id='e' style='float:right;padding:0 7px;border:2px solid'>two words here</div>", 1, false},
+        {"<span id='e' style='display:inline-block'>three more words</span>", 1, false},
+        {"<div style='position:relative'><div id='e' style='position:absolute'>absolute words</div></div>", 1, false},
+        {"<div id='e' style='float:left'>two<br>words here</div>", 2, false},
+        {"<div id='e' style='float:left'>this text is longer than the room its container leaves it</div>", 2, true},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Html);
+        auto Doc = LaidOutHtml(QStringLiteral("<div id='c' style='width:300px'>%1</div>").arg(Case.Html));
+        TElement& E = ById(*Doc, QStringLiteral("e"));
+        ASSERT_TRUE(E.SelfFlow);
+        EXPECT_EQ(E.SelfFlow->LineCount(), Case.Lines);
+        // The words after the last break opportunity count in both widths.
+        EXPECT_GT(E.SelfFlow->MaxContentWidth, E.SelfFlow->MinWidth);
+        if (Case.FillsContainer)
+            EXPECT_FLOAT_EQ(E.CalcWidth(), 300);
+        else
+            EXPECT_NEAR(E.InnerWidth(), E.SelfFlow->MaxContentWidth, 0.01);
+    }
 }

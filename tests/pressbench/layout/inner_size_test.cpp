@@ -1,3 +1,4 @@
+#include "laid_out_html.h"
 #include "picture_box.h"
 #include "pressbench/layout/inner_size.h"
 
@@ -73,6 +74,30 @@ TEST(InnerSize, AbsoluteBoxBetweenLeftAndRight)
     C.SizeFlags.Include(sfDefiniteWidth);
     EXPECT_FALSE(E.CalcInnerWidth(CSSNoMaxSize, 0, 0));
     EXPECT_FLOAT_EQ(E.InnerWidth(), 280);
+}
+
+TEST(InnerSize, AbsoluteBoxOfAutoWidthShrinksIntoTheRoomItsOffsetsLeave)
+{
+    struct TCase
+    {
+        const char* Offsets;
+        float Width;
+    };
+    // The content is wider than any room left: the box takes the room.
+    const TCase Cases[] = {
+        {"left:200px", 100},
+        {"right:150px", 150},
+        {"left:200px;width:250px", 250},
+        {"left:10px;right:20px", 270},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Offsets);
+        auto Doc = LaidOutHtml(QStringLiteral("<div style='position:relative;width:300px;height:100px'>"
+                                              "<div id='e' style='position:absolute;%1'>words that run past the "
+                                              "right edge of their box</div></div>")
+                                   .arg(QLatin1String(Case.Offsets)));
+        EXPECT_FLOAT_EQ(ById(*Doc, QStringLiteral("e")).InnerWidth(), Case.Width);
+    }
 }
 
 TEST(InnerSize, PercentageHeightNeedsADefiniteContainer)

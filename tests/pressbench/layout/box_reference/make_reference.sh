@@ -7,10 +7,9 @@
 #   apt-get install -y chromium fonts-dejavu-core
 #   tests/pressbench/layout/box_reference/make_reference.sh
 # The fixtures are laid out in an 800 x 600 viewport, the size htlayout's
-# comparison suites use. Fixtures use DejaVu fonts only, body margin 0 and
-# fixed widths; they avoid shrink-to-fit boxes without a width (the engine
-# has an auto-width floor) and lines that end within 0.5 px of their box (the
-# engine's fit tests allow 0.5 px).
+# comparison suites use. Fixtures use DejaVu fonts only and body margin 0;
+# they avoid lines that end within 0.5 px of their box (the engine's fit
+# tests allow 0.5 px).
 set -euo pipefail
 
 Here=$(cd "$(dirname "$0")" && pwd)
