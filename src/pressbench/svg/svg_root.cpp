@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -34,12 +33,6 @@ bool Explicit(const TMeasure& M)
     return M.Flags.Has(mfNotAuto) && !M.Flags.Has(mfInitial) && !M.Flags.Has(mfInherit);
 }
 
-// The style's max-width/max-height in pixels, unbounded when not set.
-float MaxPx(TMeasure& M)
-{
-    return Explicit(M) ? SvgMeasurePx(M) : std::numeric_limits<float>::max();
-}
-
 bool IsStyleBlank(QChar C)
 {
     return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n';
@@ -62,9 +55,16 @@ bool StyleAttributeDeclares(const THtNode* E, QStringView Name)
     return false;
 }
 
-// Black that no attribute, style attribute or declaration other than the
-// keyword black asked for.
-bool ImplicitBlack(const TSVGElement& E, const TSVGElementStyle& S)
+// An opacity of 1 that neither the attribute nor the style attribute set.
+bool DefaultOpacity(const TSVGElement& E, const TSVGElementStyle& S, TCSSProperty Id, const char16_t* Name, float Value)
+{
+    return S.PropertySet[Id] && !E.HasAttribute(QStringView(Name)) && !StyleAttributeDeclares(&E, QStringView(Name))
+           && Value == 1;
+}
+
+}  // namespace
+
+bool SvgFillIsImplicitBlack(const TSVGElement& E, const TSVGElementStyle& S)
 {
     constexpr quint32 Black = 0xFF000000u;
     if (S.Fill != Black || E.HasAttribute(u"fill") || StyleAttributeDeclares(&E, u"fill"))
@@ -83,15 +83,6 @@ bool ImplicitBlack(const TSVGElement& E, const TSVGElementStyle& S)
     return Word && Word->Name.compare(u"black", Qt::CaseInsensitive) == 0;
 }
 
-// An opacity of 1 that neither the attribute nor the style attribute set.
-bool DefaultOpacity(const TSVGElement& E, const TSVGElementStyle& S, TCSSProperty Id, const char16_t* Name, float Value)
-{
-    return S.PropertySet[Id] && !E.HasAttribute(QStringView(Name)) && !StyleAttributeDeclares(&E, QStringView(Name))
-           && Value == 1;
-}
-
-}  // namespace
-
 void TSVGElement::UpdateFormattingContext()
 {
     TElement::UpdateFormattingContext();
@@ -101,7 +92,7 @@ void TSVGElement::UpdateFormattingContext()
     if (!S || !PS)
         return;
     TCSSproperties Drop;
-    if (S->PropertySet[cspFill] && ImplicitBlack(*this, *S) && PS->Fill != CSSInheritMark) {
+    if (S->PropertySet[cspFill] && SvgFillIsImplicitBlack(*this, *S) && PS->Fill != CSSInheritMark) {
         Drop.set(cspFill);
         S->Fill = PS->Fill;
     }
@@ -163,7 +154,7 @@ void TSVGElement::ParseAttribute(const QString& Param, const QString& Value)
     TElement::ParseAttribute(Param, Value);
 }
 
-bool TSVGElement::IsOutermost()
+bool TSVGElement::IsOutermost() const
 {
     if (FOutermostState == 0) {
         FOutermostState = 1;
@@ -176,7 +167,7 @@ bool TSVGElement::IsOutermost()
     return FOutermostState == 1;
 }
 
-bool TSVGElement::CapBox(float& CapW, float& CapH)
+bool TSVGElement::CapBox(float& CapW, float& CapH) const
 {
     if (!(CapW > 0 && CapH > 0) || !IsOutermost()) {
         CapW = CapH = 0;
@@ -189,6 +180,21 @@ bool TSVGElement::CapBox(float& CapW, float& CapH)
         CapH = ReduceKeepingHalf(CapH, OY);
     }
     return CapW > 0 && CapH > 0;
+}
+
+bool TSVGElement::PageCapBox(float& CapW, float& CapH) const
+{
+    CapW = Document ? Document->ImgPageCapWidth : 0;
+    CapH = Document ? Document->ImgPageCapHeight : 0;
+    return Document && CapBox(CapW, CapH);
+}
+
+float TSVGElement::MaxHeight() const
+{
+    const float Inherited = TElement::MaxHeight();
+    float CapW = 0;
+    float CapH = 0;
+    return PageCapBox(CapW, CapH) ? std::min(Inherited, CapH) : Inherited;
 }
 
 void TSVGElement::ApplyCap(int& W, int& H, float K, bool& KeepAspect, const QString& Info)
@@ -205,60 +211,82 @@ void TSVGElement::ApplyCap(int& W, int& H, float K, bool& KeepAspect, const QStr
     Document->SvgPageCapInfo = Info;
 }
 
-bool TSVGElement::NestedLength(const QString& Attr, float Base, float& Px) const
+bool TSVGElement::HasSvgParent() const
+{
+    const THtNode* P = Parent();
+    return P && (dynamic_cast<const TSVGElement*>(P) || dynamic_cast<const TSVGBaseElement*>(P));
+}
+
+quint8 TSVGElement::AttrLengthMode(const QString& Attr, TMeasure& Length, TMeasure Css) const
 {
     const QString Text = GetAttribute(Attr).trimmed();
-    TMeasure M;
-    M.Init(BaseStyle());
+    Length.Init(BaseStyle());
     if (!Text.isEmpty() && Text.compare(u"auto", Qt::CaseInsensitive) != 0)
-        M.Parse(Text);
-    if (!Explicit(M) || M.FMUnit == muPercent) {
+        Length.Parse(Text);
+    if (!Explicit(Length)) {
         // A missing or unusable size counts as 100%.
-        const float Percent = Explicit(M) ? M.FValue : 100;
-        if (Base < 0)
-            return false;
-        Px = SvgSafeLength(double(Base) * Percent / 100);
-        return true;
+        Length.Parse(QStringLiteral("100%"));
+        return 2;
     }
-    Px = SvgMeasurePx(M);
-    return true;
+    if (Length.FMUnit == muPercent)
+        return 2;
+    const bool CssAgrees =
+        Explicit(Css) && !Css.Relative() && std::fabs(SvgMeasurePx(Css) - SvgMeasurePx(Length)) <= 0.001f;
+    return CssAgrees ? 0 : 1;
+}
+
+bool TSVGElement::CalcStyle(TCSSStyleSheet* Styles)
+{
+    const bool Changed = TElement::CalcStyle(Styles);
+    WidthAttrMode = HeightAttrMode = 0;
+    TElementStyle* S = Style();
+    if (!S || !HasSvgParent())
+        return Changed;
+    TMeasure Css;
+    S->Width(Css);
+    WidthAttrMode = AttrLengthMode(QStringLiteral("width"), WidthAttr, Css);
+    S->Height(Css);
+    HeightAttrMode = AttrLengthMode(QStringLiteral("height"), HeightAttr, Css);
+    // The attribute wins: the CSS size no longer counts.
+    TCSSproperties Drop;
+    if (WidthAttrMode != 0)
+        Drop.set(cspWidth);
+    if (HeightAttrMode != 0)
+        Drop.set(cspHeight);
+    if (Drop.any())
+        S->DeleteProps(Drop);
+    return Changed;
 }
 
 bool TSVGElement::GetNaturalSize(float& Width, float& Height, bool& KeepRatio)
 {
     KeepRatio = true;
     NaturalSizeDone = true;
-    Nested = Parent() && (dynamic_cast<TSVGElement*>(Parent()) || dynamic_cast<TSVGBaseElement*>(Parent()));
+    Nested = HasSvgParent();
     TElementStyle* S = Style();
     TMeasure WM;
     TMeasure HM;
-    TMeasure MaxWM;
-    TMeasure MaxHM;
     S->Width(WM);
     S->Height(HM);
-    S->MaxWidth(MaxWM);
-    S->MaxHeight(MaxHM);
-    const float MaxW = MaxPx(MaxWM);
-    float MaxH = MaxPx(MaxHM);
-    float PageCapW = Document ? Document->ImgPageCapWidth : 0;
-    float PageCapH = Document ? Document->ImgPageCapHeight : 0;
-    const bool PageCapValid = Document && CapBox(PageCapW, PageCapH);
-    if (PageCapValid)
-        MaxH = std::min(MaxH, PageCapH);
+    const float MaxW = MaxWidth();
+    const float MaxH = MaxHeight();
     bool HeightAuto = !Explicit(HM)
                       || (HM.FMUnit == muPercent && S->Position() != epAbsolute && S->Position() != epFixed
                           && (!Container || Container == this || !Container->SizeFlags.Has(sfDefiniteHeight)));
-    if (Nested) {
+    if (Nested && (WidthAttrMode != 0 || HeightAttrMode != 0)) {
         float BaseW = -1;
         float BaseH = -1;
         SvgViewportSize(this, BaseW, BaseH);
-        float Px = 0;
-        if (NestedLength(QStringLiteral("width"), BaseW, Px))
-            WM.SetFixed(Px);
-        if (NestedLength(QStringLiteral("height"), BaseH, Px)) {
-            HM.SetFixed(Px);
-            HeightAuto = false;
-        }
+        const auto Fix = [](TMeasure& M, quint8 Mode, TMeasure Attr, float Base) {
+            if (Mode == 1)
+                M.SetFixed(SvgMeasurePx(Attr));
+            else if (Mode == 2 && Base >= 0)
+                M.SetFixed(SvgSafeLength(double(Base) * Attr.FValue / 100));
+        };
+        Fix(WM, WidthAttrMode, WidthAttr, BaseW);
+        Fix(HM, HeightAttrMode, HeightAttr, BaseH);
+        if (HeightAttrMode != 0)
+            HeightAuto = !Explicit(HM);
     }
     const bool WidthSet = Explicit(WM);
     const double Zoom = S->Zoom();
@@ -312,7 +340,9 @@ bool TSVGElement::GetNaturalSize(float& Width, float& Height, bool& KeepRatio)
         W = WidthSet ? std::min(WM.GetZoomedValue(), Trunc(MaxW)) : 300;
         H = HeightAuto ? 150 : std::min(HM.GetZoomedValue(), Trunc(MaxH));
     }
-    if (!Nested && PageCapValid && W > 0 && H > 0 && PageCapH < H) {
+    float PageCapW = 0;
+    float PageCapH = 0;
+    if (!Nested && W > 0 && H > 0 && PageCapBox(PageCapW, PageCapH) && PageCapH < H) {
         const float K = PageCapH / float(H);
         const int NW = std::max(1, RoundEven(double(W) * K));
         const int NH = std::max(1, RoundEven(double(H) * K));

@@ -33,6 +33,11 @@ struct TSvgViewBox
 // Four numbers (missing ones read as 0); False for an empty text.
 bool ParseSvgViewBox(const QString& Text, TSvgViewBox& Box);
 
+class TSVGElement;
+// A black fill no fill attribute, style attribute or declaration other
+// than the keyword black asked for: it does not count as declared.
+bool SvgFillIsImplicitBlack(const TSVGElement& E, const TSVGElementStyle& S);
+
 class TSVGElement : public TElement
 {
     HT_NODE_CLASS(TSVGElement)
@@ -43,6 +48,11 @@ public:
     THtNodeClass GetElementClass(const QString& Tag, THtNode* ARoot = nullptr) override;
     std::unique_ptr<TBaseElementStyle> NewComputedStyle() override;
     void ParseAttribute(const QString& Param, const QString& Value) override;
+    // Lowered to the page-cap height while the page cap holds.
+    float MaxHeight() const override;
+    // A nested element's width and height attributes: how they override
+    // the CSS sizes.
+    bool CalcStyle(TCSSStyleSheet* Styles) override;
     bool IsReplacedElement() const override { return true; }
     bool GetNaturalSize(float& Width, float& Height, bool& KeepRatio) override;
     // Document coordinates to user units.
@@ -84,7 +94,7 @@ public:
     // The user-space size percentages refer to; -1, -1 while unknown.
     void ViewportSize(float& W, float& H) const;
     void GetStats(TSVGStats& Stats);
-    bool IsOutermost();
+    bool IsOutermost() const;
 
     bool Nested = false;
     bool HasViewBox = false;
@@ -95,6 +105,12 @@ public:
     double VXRatio = 1;
     double VYRatio = 1;
     TPreserveAspectRatio PreserveAspect = paMeet;
+    // Nested only: 0 the CSS size stands, 1 the attribute is an absolute
+    // length, 2 a percentage of the enclosing viewport.
+    quint8 WidthAttrMode = 0;
+    quint8 HeightAttrMode = 0;
+    TMeasure WidthAttr;
+    TMeasure HeightAttr;
     // Id answers of references under this root, misses included; valid while
     // the node model's id generation equals IdLookupStamp.
     std::unique_ptr<QHash<QString, THtNode*>> IdLookupCache;
@@ -102,11 +118,13 @@ public:
 
 private:
     // The cap box of (CapW, CapH) reduced by the static flow offsets.
-    bool CapBox(float& CapW, float& CapH);
+    bool CapBox(float& CapW, float& CapH) const;
+    bool PageCapBox(float& CapW, float& CapH) const;
     // Scales W, H and the ratios to fit Cap; records the first cap.
     void ApplyCap(int& W, int& H, float K, bool& KeepAspect, const QString& Info);
-    // Width and height of a nested element from its attributes.
-    bool NestedLength(const QString& Attr, float Base, float& Px) const;
+    bool HasSvgParent() const;
+    // The mode of the width or height attribute, parsed into Length.
+    quint8 AttrLengthMode(const QString& Attr, TMeasure& Length, TMeasure Css) const;
     // Children are styled and boxed by the normal passes: once prepared, or
     // in a paged document with a foreign object.
     bool ContentActive();
@@ -115,6 +133,6 @@ private:
     void LayOutForeignObjects();
     // A nested element moved to its x and y.
     void NestedPlacement();
-    quint8 FOutermostState = 0;      // 0 unknown, 1 outermost, 2 inside SVG
-    quint8 FForeignObjectState = 0;  // 0 unknown, 1 none, 2 present
+    mutable quint8 FOutermostState = 0;  // 0 unknown, 1 outermost, 2 inside SVG
+    quint8 FForeignObjectState = 0;      // 0 unknown, 1 none, 2 present
 };

@@ -67,6 +67,20 @@ void PlaceInUserSpace(TElement& E)
     E.CalcRects();
 }
 
+// The before box paints in its container's z pass at the lowest, into the
+// container's own flow.
+void DrawBeforeBox(TElement& Box, const THtDrawInfo& DI)
+{
+    auto* Owner = dynamic_cast<TElement*>(Box.Container);
+    TElementStyle* S = Box.Style();
+    TElementStyle* OwnerStyle = Owner ? Owner->Style() : nullptr;
+    if (!S || !OwnerStyle)
+        return;
+    S->ZIndex = std::max(S->ZIndex, OwnerStyle->ZIndex);
+    if (S->ZIndex == DI.ZIndex)
+        Box.Draw(Owner->EnsureSelfFlow(), DI);
+}
+
 }  // namespace
 
 bool TSVGElement::HasForeignObject()
@@ -273,10 +287,12 @@ void TSVGElement::DrawInnerElements(TFlow* /*Flow*/, const THtDrawInfo& DI)
         if (Pushed)
             Surface->RestoreState();
     });
-    if (Count() == 0)
-        return;
     THtDrawInfo Content = DI;
     Content.CX = Content.CY = Content.ACX = Content.ACY = 0;
+    if (TElement* Before = Pseudo(psBefore))
+        DrawBeforeBox(*Before, Content);
+    if (Count() == 0)
+        return;
     Content.ZIndex = 0;
     TFlow* Own = EnsureSelfFlow();
     for (int I = 0; I < Count(); ++I)

@@ -42,13 +42,17 @@ bool Declares(const TSVGElementStyle& S, TCSSProperty Id)
     return S.PropertySet[Id];
 }
 
-// Declared, and not as inherit.
-bool DeclaresPaint(const TSVGElementStyle& S, TCSSProperty Id)
+// Declared, and not as inherit; the implicit black fill of an svg element
+// is no declaration.
+bool DeclaresPaint(const TElement* E, const TSVGElementStyle& S, TCSSProperty Id)
 {
     if (!Declares(S, Id))
         return false;
     const TCSSValue* V = S.FindProp(Id, false);
-    return V && !V->IsInherit;
+    if (!V || V->IsInherit)
+        return false;
+    const auto* Root = dynamic_cast<const TSVGElement*>(E);
+    return Id != cspFill || !Root || !SvgFillIsImplicitBlack(*Root, S);
 }
 
 // The tokens of V other than white space.
@@ -107,15 +111,15 @@ float DashOffsetPx(TSVGElementStyle& S)
     return SvgMeasurePx(S.StrokeDashOffset);
 }
 
-TSvgPaintKinds KindsToHandDown(TSVGElementStyle& U, TSVGElementStyle& T)
+TSvgPaintKinds KindsToHandDown(TSVGElementStyle& U, const TElement* Target, TSVGElementStyle& T)
 {
     TSvgPaintKinds K = 0;
-    if ((U.Fill != T.Fill || U.FillUrl != T.FillUrl) && U.Fill != CSSInheritMark && !DeclaresPaint(T, cspFill))
+    if ((U.Fill != T.Fill || U.FillUrl != T.FillUrl) && U.Fill != CSSInheritMark && !DeclaresPaint(Target, T, cspFill))
         K |= KindBit(spFill);
     if ((U.Stroke != T.Stroke || U.StrokeUrl != T.StrokeUrl) && U.Stroke != CSSInheritMark
-        && !DeclaresPaint(T, cspStroke))
+        && !DeclaresPaint(Target, T, cspStroke))
         K |= KindBit(spStroke);
-    if (U.FillRule != T.FillRule && !DeclaresPaint(T, cspFillRule))
+    if (U.FillRule != T.FillRule && !DeclaresPaint(Target, T, cspFillRule))
         K |= KindBit(spRule);
     if (!NearlyEqual(U.FillOpacity(), T.FillOpacity()) && !Declares(T, cspFillOpacity)
         && PlainDeclaration(U, cspFillOpacity))
@@ -172,7 +176,7 @@ bool TextFillIsServer(TElement* E, TSVGElementStyle& S)
     if (!dynamic_cast<TSVGTextElement*>(E))
         return false;
     TSVGElementStyle* P = SvgStyleOf(E->Parent());
-    if (DeclaresPaint(S, cspFill) || !dynamic_cast<TSVGBaseElement*>(E->Parent()) || !P)
+    if (DeclaresPaint(E, S, cspFill) || !dynamic_cast<TSVGBaseElement*>(E->Parent()) || !P)
         return !S.FillUrl.isEmpty();
     return !P->FillUrl.isEmpty();
 }
@@ -184,7 +188,7 @@ void HandPaints(TElement* E, TSvgPaintVals Vals, TSvgPaintKinds Kinds, TSvgPaint
         return;
     Saves.push_back(TSvgPaintSave{S, CurrentVals(*S, Kinds), Kinds});
     if (Has(Kinds, spFill)) {
-        if (DeclaresPaint(*S, cspFill)) {
+        if (DeclaresPaint(E, *S, cspFill)) {
             Vals.Fill = S->Fill;
             Vals.FillUrl = S->FillUrl;
         } else {
@@ -193,7 +197,7 @@ void HandPaints(TElement* E, TSvgPaintVals Vals, TSvgPaintKinds Kinds, TSvgPaint
         }
     }
     if (Has(Kinds, spStroke)) {
-        if (DeclaresPaint(*S, cspStroke)) {
+        if (DeclaresPaint(E, *S, cspStroke)) {
             Vals.Stroke = S->Stroke;
             Vals.StrokeUrl = S->StrokeUrl;
         } else {
@@ -202,7 +206,7 @@ void HandPaints(TElement* E, TSvgPaintVals Vals, TSvgPaintKinds Kinds, TSvgPaint
         }
     }
     if (Has(Kinds, spRule)) {
-        if (DeclaresPaint(*S, cspFillRule))
+        if (DeclaresPaint(E, *S, cspFillRule))
             Vals.Rule = S->FillRule;
         else
             S->FillRule = Vals.Rule;
@@ -359,7 +363,7 @@ void SaveUsePaints(TSVGElementStyle& UseStyle, TElement* Target, TSvgPaintSaves&
     TSVGElementStyle* T = SvgStyleOf(Target);
     if (!T)
         return;
-    const TSvgPaintKinds Kinds = KindsToHandDown(UseStyle, *T);
+    const TSvgPaintKinds Kinds = KindsToHandDown(UseStyle, Target, *T);
     if (Kinds == 0)
         return;
     TSvgPaintVals Vals;

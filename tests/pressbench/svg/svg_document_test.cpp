@@ -146,20 +146,56 @@ TEST(SvgRoot, AuthorCapIsRecordedOnce)
 
 TEST(SvgRoot, PageCapShrinksTallContent)
 {
+    struct TCase
+    {
+        const char* Attrs;
+        float W;
+        float H;
+        double Ratio;
+        const char* Info;  // empty: nothing recorded
+    } Cases[] = {
+        {"width=800 viewBox='0 0 400 1400'", 200, 700, 0.5, "800x2800 px -> 200x700 px (page 500x700)"},
+        {"viewBox='0 0 400 1400'", 200, 700, 0.5, "400x1400 px -> 200x700 px (page 500x700)"},
+        {"width=400 height=1400", 400, 700, 1, ""},
+        {"width=300 height=600", 300, 600, 1, ""},
+    };
     StartSvgUnits();
-    auto Doc = std::make_unique<THtDocument>();
-    Doc->ImgPageCapWidth = 500;
-    Doc->ImgPageCapHeight = 700;
-    Doc->Parse(Svg(QString(), QStringLiteral("width=800 viewBox='0 0 400 1400'")));
-    auto* Root = SvgById<TSVGElement>(*Doc, QStringLiteral("root"));
-    float W = 0;
-    float H = 0;
-    bool Keep = true;
-    Root->GetNaturalSize(W, H, Keep);
-    EXPECT_FLOAT_EQ(W, 200);
-    EXPECT_FLOAT_EQ(H, 700);
-    EXPECT_DOUBLE_EQ(Root->VXRatio, 0.5);
-    EXPECT_EQ(Doc->SvgPageCapInfo, QStringLiteral("800x2800 px -> 200x700 px (page 500x700)"));
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Attrs);
+        auto Doc = std::make_unique<THtDocument>();
+        Doc->ImgPageCapWidth = 500;
+        Doc->ImgPageCapHeight = 700;
+        Doc->Parse(Svg(QString(), QString::fromLatin1(C.Attrs)));
+        auto* Root = SvgById<TSVGElement>(*Doc, QStringLiteral("root"));
+        ASSERT_NE(Root, nullptr);
+        EXPECT_FLOAT_EQ(Root->MaxHeight(), 700) << "the page cap lowers the maximum height";
+        float W = 0;
+        float H = 0;
+        bool Keep = true;
+        for (int Pass = 0; Pass < 2; ++Pass)
+            Root->GetNaturalSize(W, H, Keep);
+        EXPECT_FLOAT_EQ(W, C.W);
+        EXPECT_FLOAT_EQ(H, C.H);
+        EXPECT_DOUBLE_EQ(Root->VXRatio, C.Ratio);
+        EXPECT_EQ(Doc->SvgPageCapCount, *C.Info ? 1 : 0) << "counted once over two layouts";
+        EXPECT_EQ(Doc->SvgPageCapInfo, QString::fromLatin1(C.Info));
+    }
+}
+
+TEST(SvgRoot, MaxHeightWithoutAPageCapIsTheCssOne)
+{
+    for (const char* Style : {"", "max-height: 40px"}) {
+        SCOPED_TRACE(Style);
+        auto Doc = ParseSvgDocument(Svg(QStringLiteral("<svg id=inner width=10 height=10 />"),
+                                        QStringLiteral("style='%1'").arg(QString::fromLatin1(Style))));
+        auto* Root = SvgById<TSVGElement>(*Doc, QStringLiteral("root"));
+        auto* Inner = SvgById<TSVGElement>(*Doc, QStringLiteral("inner"));
+        ASSERT_TRUE(Root && Inner);
+        EXPECT_FLOAT_EQ(Root->MaxHeight(), *Style ? 40 : CSSNoMaxSize);
+        Doc->ImgPageCapWidth = 500;
+        Doc->ImgPageCapHeight = 20;
+        EXPECT_FLOAT_EQ(Inner->MaxHeight(), CSSNoMaxSize) << "a nested element takes no cap";
+    }
 }
 
 TEST(SvgRoot, AspectRatiosAndNestedPercentages)
@@ -183,17 +219,47 @@ TEST(SvgRoot, AspectRatiosAndNestedPercentages)
         EXPECT_DOUBLE_EQ(Root->VXRatio, C.RX);
         EXPECT_DOUBLE_EQ(Root->VYRatio, C.RY);
     }
-    auto Doc = ParseSvgDocument(
-        Svg(QStringLiteral("<svg id=inner width='50%' height=20 />"), QStringLiteral("viewBox='0 0 300 100'")));
-    auto* Inner = SvgById<TSVGElement>(*Doc, QStringLiteral("inner"));
-    ASSERT_NE(Inner, nullptr);
-    float W = 0;
-    float H = 0;
-    bool Keep = true;
-    Inner->GetNaturalSize(W, H, Keep);
-    EXPECT_TRUE(Inner->Nested);
-    EXPECT_FLOAT_EQ(W, 150);
-    EXPECT_FLOAT_EQ(H, 20);
+}
+
+TEST(SvgRoot, NestedSizeAttributesOverrideTheCssSizes)
+{
+    struct TCase
+    {
+        const char* Attrs;
+        int WidthMode;
+        int HeightMode;
+        float W;
+        float H;
+    } Cases[] = {
+        {"width='50%' height=20", 2, 0, 150, 20},
+        {"", 2, 2, 300, 100},
+        {"width=auto height=' 25% '", 2, 2, 300, 25},
+        {"width=bogus height=1in", 2, 0, 300, 96},
+        {"width=40 height=30 style='width: 60px; height: 30px'", 1, 0, 40, 30},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Attrs);
+        auto Doc = ParseSvgDocument(Svg(QStringLiteral("<svg id=inner %1 />").arg(QString::fromLatin1(C.Attrs)),
+                                        QStringLiteral("viewBox='0 0 300 100'")));
+        auto* Inner = SvgById<TSVGElement>(*Doc, QStringLiteral("inner"));
+        ASSERT_NE(Inner, nullptr);
+        EXPECT_EQ(Inner->WidthAttrMode, C.WidthMode);
+        EXPECT_EQ(Inner->HeightAttrMode, C.HeightMode);
+        const TBaseElementStyle* S = Inner->BaseStyle();
+        EXPECT_EQ(S->PropertySet[cspWidth], C.WidthMode == 0) << "an overriding attribute drops the CSS width";
+        EXPECT_EQ(S->PropertySet[cspHeight], C.HeightMode == 0);
+        float W = 0;
+        float H = 0;
+        bool Keep = true;
+        Inner->GetNaturalSize(W, H, Keep);
+        EXPECT_TRUE(Inner->Nested);
+        EXPECT_FLOAT_EQ(W, C.W);
+        EXPECT_FLOAT_EQ(H, C.H);
+    }
+    auto Doc = ParseSvgDocument(Svg(QString(), QStringLiteral("width='50%'")));
+    auto* Root = SvgById<TSVGElement>(*Doc, QStringLiteral("root"));
+    EXPECT_EQ(Root->WidthAttrMode, 0) << "the outermost element keeps its CSS sizes";
+    EXPECT_TRUE(Root->BaseStyle()->PropertySet[cspWidth]);
 }
 
 TEST(SvgShapes, RectRadiusRules)
@@ -449,5 +515,38 @@ TEST(SvgShapes, LayoutLeavesShapeBoxesAlone)
             const TRectF& R = SvgById<TSVGPathElement>(*Doc, QStringLiteral("p"))->OuterRect;
             EXPECT_EQ(R, (TRectF{10, 10, 90, 90})) << Paint;
         }
+    }
+}
+
+TEST(SvgRoot, BeforeBoxPaintsInItsContainersZPass)
+{
+    struct TCase
+    {
+        const char* SvgStyle;
+        const char* BeforeStyle;
+        bool RaisedToSvg;  // else kept above the svg element's
+        bool Painted;
+    } Cases[] = {
+        {"", "", true, true},
+        {"position: relative; z-index: 3", "", true, true},
+        {"position: relative; z-index: 3", "position: relative; z-index: 5", false, false},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.BeforeStyle);
+        SCOPED_TRACE(C.SvgStyle);
+        auto Doc = SvgPage(QStringLiteral("<style>svg::before { content: ''; display: block; width: 10px; "
+                                          "height: 10px; background: red; %1 }</style>"
+                                          "<svg id=s width=40 height=40 style='%2'></svg>")
+                               .arg(QString::fromLatin1(C.BeforeStyle), QString::fromLatin1(C.SvgStyle)));
+        auto* S = SvgById<TSVGElement>(*Doc, QStringLiteral("s"));
+        ASSERT_NE(S, nullptr);
+        TElement* Before = S->Pseudo(psBefore);
+        ASSERT_NE(Before, nullptr);
+        const QImage I = RenderDocument(*Doc);
+        if (C.RaisedToSvg)
+            EXPECT_EQ(Before->Style()->ZIndex, S->Style()->ZIndex);
+        else
+            EXPECT_GT(Before->Style()->ZIndex, S->Style()->ZIndex);
+        EXPECT_EQ(I.pixelColor(4, 4) == QColor(Qt::red), C.Painted);
     }
 }

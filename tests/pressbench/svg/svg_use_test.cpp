@@ -298,6 +298,37 @@ TEST(SvgUse, PlainFillOpacityIsHandedDown)
     EXPECT_EQ(Own.pixelColor(25, 25), Red);
 }
 
+TEST(SvgUse, ImplicitBlackFillOfAnSvgElementIsNotDeclared)
+{
+    const struct
+    {
+        const char* TargetAttrs;
+        quint32 Handed;
+    } Cases[] = {
+        {"", 0xFFFF0000u},
+        {"fill=black", 0xFF000000u},
+        {"style='color: red;fill :black'", 0xFF000000u},
+        {"fill=blue", 0xFF0000FFu},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.TargetAttrs);
+        auto Doc = PaintedPage(QStringLiteral("<svg id=t width=100 height=100 %1><rect id=r width=5 height=5 /></svg>"
+                                              "<svg width=100 height=100><use id=u href='#r' fill=red /></svg>")
+                                   .arg(QString::fromLatin1(C.TargetAttrs)));
+        auto* Use = SvgById<TSVGUseElement>(*Doc, QStringLiteral("u"));
+        auto* T = SvgById<TSVGElement>(*Doc, QStringLiteral("t"));
+        ASSERT_TRUE(Use && T);
+        auto* S = static_cast<TSVGElementStyle*>(T->BaseStyle());
+        ASSERT_TRUE(S->PropertySet[cspFill]);
+        const quint32 Before = S->Fill;
+        TSvgPaintSaves Saves;
+        SaveUsePaints(*Use->SvgStyle(), T, Saves);
+        EXPECT_EQ(S->Fill, C.Handed);
+        RestoreUsePaints(Saves);
+        EXPECT_EQ(S->Fill, Before);
+    }
+}
+
 TEST(SvgUse, PercentageStrokeWidthIsNotHandedDown)
 {
     for (const char* Width : {"4", "10%"}) {
