@@ -3,9 +3,10 @@
 // the layout pass on every element, places floats and positioned boxes and
 // maps their geometry; then the same tree is laid out again as a paged
 // document on small pages, with the paged box state, the page marks and
-// the footnote trials of multi-column blocks. Huge or negative lengths
+// the footnote trials of multi-column blocks, and paginated by the paging
+// driver onto small pages. Huge or negative lengths
 // (width: 1e30px, margin-left: -1e30px) must lay out without overflow.
-// Every layout, screen and paged, is painted layer by layer onto a
+// Every layout, screen and paged, is painted from the root onto a
 // recording canvas, whose saved states must all come back.
 
 #include "fuzz_support.h"
@@ -18,7 +19,6 @@
 #include "pressbench/layout/element_registry.h"
 #include "pressbench/layout/element_walk.h"
 #include "pressbench/layout/paged_boxes.h"
-#include "pressbench/layout/paint/paint_entry.h"
 
 #include <cstdlib>
 #include <memory>
@@ -50,7 +50,7 @@ void LayOutElements(THtDocument& Doc)
 
 void PaintLayers(THtDocument& Doc)
 {
-    DrawZLayers(Doc, Doc.FLayoutFlow.get());
+    Doc.Draw(Doc.FLayoutFlow.get(), THtDrawInfo{});
     if (Doc.Surface->StateDepth() != 0)
         std::abort();
 }
@@ -105,6 +105,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         Doc->Surface = std::make_unique<THtMetaCanvas>();
         PaintLayers(*Doc);
         LayOutPages(*Doc);
+        // The paging driver over the same text: sections, running
+        // elements, footnotes and page breaks on small pages.
+        auto Pages = std::make_unique<THtDocument>();
+        Pages->OnGetUrl = [](THtDocument*, const QString&, QString& Result, TElement*) { Result.clear(); };
+        Pages->SetLayoutBudgetMS(200);
+        Pages->Surface = std::make_unique<THtMetaCanvas>();
+        Pages->MaxPages = 30;
+        Pages->Parse(Input);
+        Pages->GeneratePagesForPrint(60, 40);
     } catch (const Exception&) {
     }
     return 0;

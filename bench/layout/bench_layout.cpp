@@ -5,6 +5,9 @@
 // on (CalcSizeForPrint); each against WeasyPrint 57 rendering the same file
 // (HTML(filename=f).render(), which parses, styles, lays out and paginates)
 // in its own process. WeasyPrint paginates, so a ratio above 1 is a defect.
+// A third case paginates a generated 300-page document with a running
+// header, footnotes, flex rows and two-column sections onto the recording
+// canvas (GeneratePagesForPrint), against WeasyPrint rendering it.
 
 #include "layout_bench_support.h"
 
@@ -115,6 +118,61 @@ double WeasyPrintSeconds()
     return WeasyPrintRenderSeconds(Html());
 }
 
+constexpr int PrintSections = 460;  // about 300 pages
+
+const QByteArray& PrintHtml()
+{
+    static const QByteArray Text = [] {
+        std::mt19937 Rng(45);
+        const auto Pick = [&Rng](int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Rng); };
+        QByteArray Body = "<div class=\"hd\">Generated report</div>\n";
+        for (int S = 0; S < PrintSections; ++S) {
+            Body += "<h2>Part " + QByteArray::number(S + 1) + "</h2>\n<div class=\"row\">";
+            for (int I = 0; I < 3; ++I)
+                Body += "<div>" + Sentence(Rng, Pick(4, 9)) + "</div>";
+            Body += "</div>\n<div class=\"cols\"><p>" + Sentence(Rng, Pick(40, 70)) + "</p></div>\n<p>"
+                    + Sentence(Rng, Pick(20, 40));
+            if (S % 2 == 0)
+                Body += "<span class=\"fn\">" + Sentence(Rng, Pick(6, 12)) + "</span>";
+            Body += ' ' + Sentence(Rng, Pick(10, 20)) + "</p>\n";
+        }
+        return "<!DOCTYPE html>\n<html><head><style>\n"
+               "@page { size: A4; margin: 20mm; @top-center { content: element(heading) } }\n"
+               "body { margin: 0; font: 14px/18px \"DejaVu Sans\" }\n"
+               ".hd { position: running(heading); font-size: 12px }\n"
+               "h2 { font-size: 18px; margin: 12px 0 6px }\n"
+               ".row { display: flex; flex-wrap: wrap; margin: 0 0 6px }\n"
+               ".row > div { flex: 1 1 120px; margin-right: 8px }\n"
+               ".cols { column-count: 2; column-gap: 16px }\n"
+               ".fn { float: footnote; font-size: 11px }\n"
+               "p { margin: 0 0 6px }\n"
+               "</style></head><body>\n"
+               + Body + "</body></html>\n";
+    }();
+    return Text;
+}
+
+const TBenchFile& PrintFile()
+{
+    static const TBenchFile F(QStringLiteral("print.html"), PrintHtml());
+    return F;
+}
+
+int PrintedPages = 0;
+
+void Print()
+{
+    const std::unique_ptr<THtDocument> Doc =
+        LoadedLayoutDocument(PrintFile().Name(), THtCanvasGP::StaticClass()->PrintCanvasClass());
+    Doc->GeneratePagesForPrint();
+    PrintedPages = Doc->Surface->PageCount();
+}
+
+double WeasyPrintPrintSeconds()
+{
+    return WeasyPrintRenderSeconds(PrintHtml());
+}
+
 void BM_LayoutUnpagedVsWeasyPrint(benchmark::State& State)
 {
     File();
@@ -128,6 +186,14 @@ void BM_LayoutPagedVsWeasyPrint(benchmark::State& State)
     ReportRatioOfSeconds(State, Paged, WeasyPrintSeconds, "weasyprint");
 }
 BENCHMARK(BM_LayoutPagedVsWeasyPrint)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_GeneratePagesVsWeasyPrint(benchmark::State& State)
+{
+    PrintFile();
+    ReportRatioOfSeconds(State, Print, WeasyPrintPrintSeconds, "weasyprint");
+    State.counters["pages"] = PrintedPages;
+}
+BENCHMARK(BM_GeneratePagesVsWeasyPrint)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -9,8 +9,8 @@
 
 #include "pressbench/canvas/gdiplus/bitmap_gp.h"
 #include "pressbench/canvas/meta_canvas.h"
+#include "pressbench/layout/draw_info.h"
 #include "pressbench/layout/flow.h"
-#include "pressbench/layout/paint/paint_entry.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -65,12 +65,7 @@ void OursToPng(const QByteArray&)
     auto Doc = LaidOut();
     THtBitmapGP Bitmap;
     Bitmap.Create(Width, PageHeight, false);
-    THtCanvasScene Scene;
-    Scene.Init(TRect{0, 0, Width, PageHeight}, Bitmap.GetCanvas());
-    Scene.Bitmap = static_cast<THtBitmap*>(&Bitmap);
-    Doc->Surface->BeginScene(Scene);
-    DrawZLayers(*Doc, Doc->FLayoutFlow.get());
-    Doc->Surface->EndScene();
+    Doc->Draw(Bitmap.GetCanvas(), TRect{0, 0, Width, PageHeight});
     static const TBenchFolder Out;
     if (!Bitmap.Image().save(Out.Root() + QStringLiteral("ours.png")))
         throw std::runtime_error("cannot write the PNG");
@@ -106,7 +101,7 @@ void BM_PaintPagesOntoRecordingCanvas(benchmark::State& State)
     double Seconds = 0;
     for (auto _ : State) {
         Doc->Surface->BeginScene(Scene);
-        Seconds += SecondsOf([&] { DrawZLayers(*Doc, Doc->FLayoutFlow.get()); });
+        Seconds += SecondsOf([&] { Doc->Draw(Doc->FLayoutFlow.get(), THtDrawInfo{}); });
         Doc->Surface->EndScene();
     }
     State.counters["ms_per_page"] = Seconds * 1000 / double(State.iterations()) / Pages;

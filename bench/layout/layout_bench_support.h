@@ -16,8 +16,9 @@
 
 #include <memory>
 
-// Parses and styles FileName into a new document with a measuring canvas.
-inline std::unique_ptr<THtDocument> LoadedLayoutDocument(const QString& FileName)
+// Parses and styles FileName into a new document with a measuring canvas
+// (or one of Class).
+inline std::unique_ptr<THtDocument> LoadedLayoutDocument(const QString& FileName, THtCanvasClass Class = nullptr)
 {
     static const bool Started = [] {
         InitHtUtilities();
@@ -26,7 +27,7 @@ inline std::unique_ptr<THtDocument> LoadedLayoutDocument(const QString& FileName
         return true;
     }();
     (void)Started;
-    auto Doc = std::make_unique<THtDocument>(THtCanvasGP::StaticClass(), false);
+    auto Doc = std::make_unique<THtDocument>(Class ? Class : THtCanvasGP::StaticClass(), false);
     Doc->LoadfromFile(FileName);
     return Doc;
 }

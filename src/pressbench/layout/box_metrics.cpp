@@ -122,7 +122,11 @@ qint32 THtDocument::SeenTextLength() const
 void TElement::BumpLayoutStamp()
 {
     const qint64 Stamp = ++Document->FlexStampSerial;
-    for (TStyledHTMLNode* N = this; N; N = N->Container == N ? nullptr : N->Container)
+    // A broken container chain must not hang the layout.
+    constexpr int StampChainLimit = 100000;
+    int Steps = 0;
+    for (TStyledHTMLNode* N = this; N && Steps < StampChainLimit;
+         N = N->Container == N ? nullptr : N->Container, ++Steps)
         if (auto* C = dynamic_cast<TElement*>(N))
             C->FlexStamp = Stamp;
 }

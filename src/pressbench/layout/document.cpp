@@ -6,10 +6,12 @@
 #include "pressbench/css/css_style_sheet.h"
 #include "pressbench/css/rule_maps.h"
 #include "pressbench/dom/html_tokenizer.h"
+#include "pressbench/layout/animation.h"
 #include "pressbench/layout/element_registry.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/global_services.h"
+#include "pressbench/layout/host_control.h"
 
 #include <QMutexLocker>
 
@@ -21,14 +23,6 @@ bool IsRecordingCanvasClass(THtCanvasClass Class)
 }
 
 }  // namespace
-
-void TDocSelection::Clear()
-{
-    StartElement = nullptr;
-    EndElement = nullptr;
-    StartPos = 0;
-    EndPos = 0;
-}
 
 THtDocument::THtDocument(TNoCanvas)
     : Styles(std::make_unique<TCSSStyleSheet>()), WeightList(std::make_unique<TCSSWeightList>()),
@@ -80,6 +74,12 @@ THtDocument::~THtDocument()
     // The tree goes while the document is whole; its elements then skip
     // the clean-up of references that die with the document anyway.
     Destroying = true;
+    // Waits for a step of the animation thread that is running; later
+    // ticks pass the document by.
+    if (SubscribedtoAnimation)
+        GetAnimationThread().UnregisterDoc(this);
+    if (Control)
+        Control->ForgetDocument(this);
     if (HtGlobalExists())
         GetHtGlobal()->UnsubscribeLoads(this);
     // Animations point at elements and their transition records.
@@ -138,6 +138,8 @@ void THtDocument::SetCanvasClass(THtCanvasClass Value)
         // The old class's fonts go; the new class's shared ones come.
         ReleaseFonts();
         AttachCanvas(Value, false);
+        // Cached images are of the old class's image class.
+        ResetImageCache();
         ClearJointMatrices();
     }
     Surface->Scene.Scale = OldScale;
@@ -218,6 +220,7 @@ void THtDocument::ForgetElement(TElement* E)
     }
     ForgetInEvents(RunningEvents, E);
     std::erase(TransitionElements, E);
+    ForgetRunningElement(E);
     DeleteElementAnimations(E);
     if (OnElementDeleted)
         OnElementDeleted(E);

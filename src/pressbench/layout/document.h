@@ -19,6 +19,7 @@
 #include "pressbench/layout/element.h"
 #include "pressbench/layout/ht_global.h"
 #include "pressbench/layout/script_adapter.h"
+#include "pressbench/layout/selection.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -27,6 +28,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -37,9 +39,12 @@ class TAbstractAnimation;
 class TCSSCustomFont;
 class TCSSStyleSheet;
 class TCSSWeightList;
+class THtBitmap;
 class THtFontCollection;
+class THtHostControl;
 class THtImages;
 class THtmlParser;
+class TPageBreakElement;
 
 enum THtQuirksMode : quint8
 {
@@ -88,21 +93,14 @@ struct THtFootNoteWindow
     bool Rest = false;
 };
 
-// The ends of the document's text selection.
-class TDocSelection
+// A footnote to continue on the next page from Start (nil: from the
+// beginning).
+struct THtFootNoteCarry
 {
-public:
-    bool Empty() const { return !StartElement && !EndElement; }
-    void Clear();
-    // The element and all its descendants lie between the two ends in
-    // document order (selection.cpp).
-    bool FullSelected(const TElement* E) const;
-
-    TElement* StartElement = nullptr;  // not owned
-    TElement* EndElement = nullptr;    // not owned
-    int StartPos = 0;
-    int EndPos = 0;
+    TElement* E = nullptr;          // not owned
+    THtLineBlock* Start = nullptr;  // not owned
 };
+using THtFootNoteCarryList = std::vector<THtFootNoteCarry>;
 
 // A "style" element of type text/css (or without type): its trimmed text,
 // without a "<!--" or "<![CDATA[" wrapper, joins the document sheet.
@@ -177,6 +175,9 @@ public:
     void CalcSize(const TRect& AViewPort);
     void CalcSize(int AWidth, int AHeight) { CalcSize(TRect{0, 0, AWidth, AHeight}); }
     void RecalcLayout();
+    // The view port in CSS pixels: the corner kept, the size scaled by
+    // 96 / DPI.
+    TRectF CssViewport(const TRect& AViewPort) const;
     void Recalc();
     void Refresh();
     void ResetCache();
@@ -190,8 +191,8 @@ public:
     // Media sizes of the media-rule tests.
     int GetMediaWidth() const;
     int GetMediaHeight() const;
-    int GetMediaDeviceWidth() const { return DeviceWidth; }
-    int GetMediaDeviceHeight() const { return 0; }
+    int GetMediaDeviceWidth() const;
+    int GetMediaDeviceHeight() const;
     // A container that recorded a container-size read now has another size.
     bool ContainerSizesChanged() const;
     void ClearContainerReads();
@@ -205,7 +206,7 @@ public:
     // --- small operations and setters (document_utils.cpp)
     TElement* AddStyleElement(const QString& StyleContent);
     TElement* AddScriptElement(const QString& ScriptContent);
-    // True while no image list exists (the image loader joins later).
+    // False while an image of the list waits for the loader thread.
     bool AllImagesLoaded() const;
     // The element at which AIndex tagged elements have been counted in
     // document order (the document for AIndex <= 0); nil past the end.
@@ -241,6 +242,40 @@ public:
     THtImages& ImageList();
     // Stores Image (nil: remembered as missing) under Key as loaded.
     THtImage* CacheImage(const QString& Key, std::unique_ptr<THtImage> Image);
+    // Drops the tree's references to cached images (backgrounds, image
+    // elements), cancels the document's background loads and frees the
+    // cache's images.
+    void ClearSharedImages();
+    // ClearSharedImages when the cache exists.
+    void ResetImageCache();
+    // The bytes of a local image file (a ".bmp" comes back re-saved with 24
+    // bits per pixel); empty when it cannot be read.
+    static QByteArray ImageFiletoBytes(const QString& FileName);
+    // The file's bytes as text of the ANSI code page; empty on failure.
+    static QString ImageFiletoString(const QString& FileName);
+    QByteArray ImageListItemtoBytes(QObject* ImageList, int Index) const;
+    // Makes Image the vector picture of SVG markup (Text, else Bytes read
+    // as text); nothing while no SVG renderer is installed.
+    void RenderSvgImage(THtImage& Image, const QByteArray& Bytes, const QString& Text);
+    // Every img with a loaded picture and no inline prefix carries the
+    // picture in its src as a data URL.
+    void EmbedAllImages();
+    // The host's image object for an address (the cache owns it then).
+    std::function<std::unique_ptr<THtImage>(THtDocument* Sender, const QString& Url, TElement* Element)>
+        OnGetImageObject;
+    // Fired on the loader thread when a background load ends.
+    std::function<void(THtImage* Image)> AfterImageLoaded;
+    std::function<void(THtImage* Image)> OnImageLoadedFailed;
+    // Images are queued on the loader thread instead of loaded at once.
+    bool BackgroundImageLoading = false;
+    // A broken img shows its alt text (or collapses when it is empty and
+    // BrokenImageAltEmpty is on).
+    bool BrokenImageAlt = false;
+    bool BrokenImageAltEmpty = false;
+    // The document of the frame that shows this one; nil for a top one.
+    THtDocument* FrameParent = nullptr;  // not owned
+    // Frames and pictures nested in each other end at this depth.
+    static constexpr int MaxNestedDocuments = 8;
 
     // --- animations (document_animations.cpp)
     // The list takes Item over (under FAnimationsLock).
@@ -252,6 +287,45 @@ public:
     void DeleteElementAnimations(const TElement* E, const TAbstractAnimation* AExcept = nullptr);
     void DeleteAllAnimations();
     int AnimationCount() const;
+    // Registers the document with the animation thread (animation.h).
+    void SubscribetoAnimation();
+    // Advances animated images and the animations by Step ms (on the
+    // animation thread): ended ones fire OnAnimationEnd, queue
+    // "transitionend" and go; a change marks the document for repaint.
+    virtual void Animate(int Step);
+    // Advances every animated image of the cache; true when a frame changed.
+    bool StepAnimatedImages(int Step);
+    std::atomic<bool> SubscribedtoAnimation{false};
+    std::function<void(THtDocument* Sender, TAbstractAnimation* Animation)> OnAnimationEnd;
+
+    // --- painting (paint/document_paint.cpp)
+    using TElement::Draw;
+    // Paints the laid-out document for one view port onto Canvas, the
+    // back-end's drawing target; a null Canvas paints onto the surface
+    // alone (pages). A Draw during a pass only sets NeedRepaint.
+    void Draw(void* Canvas, const TRect& AViewPort, const TRect& AClipRect, float ADocOffsetX, float ADocOffsetY,
+              quint32 AWindowHandle);
+    // The view port DrawRect, clipped at 0 on the left and top.
+    void Draw(void* Canvas, const TRect& DrawRect);
+    // One pass over the current scene (Draw and the default repaint).
+    void PaintScene();
+    // Paints onto ASurface with a complete scene, without page extras or
+    // overlays; the document's own surface comes back on every path.
+    void RawPaint(std::unique_ptr<THtCanvas>& ASurface, const THtCanvasScene& AScene);
+    // The RSource part of the document drawn at AScale into a new bitmap
+    // of RDest's size; the caller owns it. Null without a surface.
+    virtual std::unique_ptr<THtBitmap> AsBitmap(const TRect& RSource, const TRect& RDest, float AScale);
+    qint32 PaintCount = 0;
+    std::unique_ptr<THtBitmap> B;  // the double buffer
+    qint32 CacheOffsetX = 0;
+    qint32 CacheOffsetY = 0;
+    bool CacheHoldsDocument = false;
+    bool EditorMode = false;
+    THtDocumentEvent BeforePaint;
+    std::function<void(THtDocument* Sender, THtCanvasScene& Scene)> BeforeBeginScene;
+    std::function<void(THtDocument* Sender, THtCanvasScene& Scene)> BeforeEndScene;
+    // The window showing the document; null for printing and export.
+    THtHostControl* Control = nullptr;  // not owned
 
     // --- canvas (document.cpp)
     THtCanvasClass CanvasClass() const { return FCanvasClass; }
@@ -372,6 +446,8 @@ public:
     float ImgPageCapHeight = 0;
     qint32 SvgPageCapCount = 0;
     QString SvgPageCapInfo;
+    // Nodes made by copies of svg use targets, charged against a budget.
+    qint32 SvgUseCopyNodes = 0;
     std::unique_ptr<THtCanvas> Surface;
     std::unique_ptr<TFlow> FLayoutFlow;
     std::vector<std::pair<bool, TRectF>> FixedRects;
@@ -416,6 +492,34 @@ public:
     bool HFRunawayFooter = false;
     // Height the footnotes take at the top of the bottom page margin.
     float FootnoteAreaHeight = 0;
+    // The page printed content / received continued or carried material
+    // (kept in LineBreakPageFlags so that trial layouts restore them).
+    bool& PageHasContent() { return LineBreakPageFlags[0]; }
+    bool& PageHasCarry() { return LineBreakPageFlags[1]; }
+    // Images on a line that overflows the page shrink to keep their text.
+    bool ImgKeepWithText = false;
+    // The wrap-pin measuring layout runs unpaged decisions.
+    bool MeasuringWrapPins = false;
+
+    // --- footnotes of the page (footnotes.cpp); PageFootnotes are placed,
+    // FootnoteHeight is their height, FootnoteReserve the trial reserve.
+    std::vector<TElement*> PrintedFootNotes;  // not owned; calls printed
+    THtFootNoteCarryList FootNoteCarry;
+    qint32 FootNoteCapacity = 0;
+    // Per page: empties the page lists, capacity 70 % of ClientHeight, then
+    // places the carried footnotes; True when some were waiting.
+    bool StartPageFootNotes();
+    void AddFootNote(TElement* E);
+    qint32 FootNoteGrowth(TElement* E, bool Measure);
+    void FitFootNote(TElement* E, THtLineBlock* Start, THtFootNoteWindow& W, bool Force, qint32 Avail);
+    void PlaceCarriedFootNotes();
+    void RelayoutFootNote(TElement* E);
+    void CarryFootNote(TElement* E, THtLineBlock* Start);
+    void NotePrintedFootNote(TElement* E);
+    // Paint steps: FootnoteAreaHeight becomes the band height; the band is
+    // drawn below the page body and the unprinted rest is carried.
+    void LayoutFootNotesForPaint();
+    void DrawFootNotes();
     // Lays the document out at the printable width before paging; the
     // footnote state is cleared afterwards, also on failure.
     void CalcSizeForPrint();
@@ -429,6 +533,23 @@ public:
     // While the flex line builder memoises, laid-out elements are stamped.
     bool FlexMemoActive = false;
     qint64 FlexStampSerial = 0;
+    // Flex statistics of the last layout (flex_memo.cpp).
+    qint64 FlexLineRuns = 0;
+    qint64 FlexLineRunsSkipped = 0;
+    qint32 FlexFitTried = 0;
+    qint32 FlexFitKept = 0;
+    qint32 FlexRouted = 0;
+    qint32 FlexBlockFlows = 0;
+    // Memo-eligible flex layouts after which unchanged containers come from
+    // their memo; -1 (unset): 200000. A negative value stores 0.
+    qint64 FlexMemoFuse() const;
+    void SetFlexMemoFuse(qint64 Value);
+    qint64 FFlexMemoFuse = 0;
+    qint64 FlexMemoCalls = 0;
+    qint32 FlexMemoGeneration = 0;
+    bool FlexMemoEnabled = false;
+    qint32 FlexTrialDepth = 0;
+    qint32 FlexFitWork = 0;
     // The millisecond clock of the layout budget; null: GetTickCount.
     std::function<quint32()> LayoutClock;
     quint32 LayoutTick() const;
@@ -445,6 +566,87 @@ public:
     quint32 FLayoutBudgetStart = 0;
     // Layout driver runs of the last CalcSize (1 plus container-query rounds).
     int LayoutRounds = 0;
+
+    // --- page geometry (page_geometry.cpp)
+    // Page size and orientation from @page and CustomPageSize; running
+    // bands widen the margins. DefaultMarginMM is not used.
+    void GetPageBounds(TCSSOrientation CustomOrientation, const QString& CustomPageSize, float DefaultMarginMM);
+    // PageMargins from @page and the current section, widened by the header
+    // and footer bands unless MarginsOnly.
+    void CalcPageMargins(bool MarginsOnly);
+    void ApplySectionPageSize(const QString& Size);
+    // False (and counted in HFRunawayCount) when the band is taller than
+    // the text width.
+    bool BandTakesMargin(float ABand, bool AHeader, float ATextWidth);
+    // Page width minus the margins of CalcPageMargins(True); PageMargins
+    // stay as they are.
+    float TextWidthNow();
+    float HeadingReach(TElement* Heading);
+    TCSSOrientation GetOrientation() const { return Orientation; }
+    float PageWidthMM = 0;
+    float PageHeightMM = 0;
+    TCSSOrientation Orientation = coDefault;
+    bool FitInOnePage = false;
+    QString HFRunawayInfo;
+    qint32 HFRunawayCount = 0;
+    QString HFReachInfo;
+    qint32 HFReachCount = 0;
+
+    // --- running elements and sections (running_elements.cpp)
+    void AddRunningElement(TElement* E);
+    void DrawRunningElements();
+    // The first running element whose "id" is Id, else nil.
+    TElement* FindRunningElement(const QString& Id) const;
+    // The running elements shown on this page without sections, last
+    // registered first, by the heading and footer choice rules.
+    std::vector<TElement*> ChosenRunningElements() const;
+    // E is going: the running list drops it.
+    void ForgetRunningElement(TElement* E);
+    std::vector<TElement*> RunningElements;   // not owned
+    TPageBreakElement* CurrentSection = nullptr;  // not owned
+    // The sections that were in force while paging (not owned); a section
+    // that goes unlinks itself from them.
+    std::vector<TPageBreakElement*> SectionsInForce;
+    bool FRegenerateContent = false;
+
+    // --- paging driver (paging.cpp)
+    // Zero sizes let the document decide; ATopOffset is not used.
+    virtual void BeginPaging(float APageWidthMM, float APageHeightMM, bool AFitInOnePage, qint32 ATopOffset);
+    // Lays out and paints the next page; True while another page follows.
+    virtual bool NextPage(qint32 TopOffset);
+    void EndPaging();
+    virtual void GeneratePagesForPrint(float APageWidthMM = 0, float APageHeightMM = 0, bool AFitInOnePage = false,
+                                       qint32 ATopOffset = 0);
+    void PrepareMediaViewport();
+    // Called with the new page index before a page is laid out; False ends
+    // paging.
+    std::function<bool(THtDocument* Sender, qint32 APage)> OnNewPage;
+    qint32 ForcedPageWork = 0;
+    bool DropTrailingContentlessPage = false;
+    bool PagerWitness = false;
+    quint32 PagerWitnessHash = 0;
+    qint32 PagesWithoutProgress = 0;
+    // Consecutive pages whose pager state equalled the previous page's.
+    qint32 StalledPages = 0;
+    // Stops against documents that never finish: after this many
+    // consecutive pages without a pager state change, and at this many
+    // pages (0: no limit). PagingStopInfo says which one ended the run.
+    qint32 MaxPagesWithoutProgress = 100;
+    qint32 MaxPages = 10000;
+    QString PagingStopInfo;
+    TRectF PageViewPortF;
+    bool UsePageViewPort = false;
+    bool PageMediaActive = false;
+    qint32 PageDeviceWidth = 0;
+    qint32 PageDeviceHeight = 0;
+    TRectF PageContentRect;
+    float PageContentWidth = 0;
+    float PageContentHeight = 0;
+    // One-call conversions (html_to_pdf.cpp): paginate the markup and hand
+    // the pages to the "PDF" exporter. A null class means the default
+    // canvas class's print class.
+    static QByteArray HTMLtoPDF(const QString& AHTML, const QString& AStyles, THtCanvasClass ACanvasClass);
+    static void HTMLtoPDFFile(const QString& AHTML, const QString& FileName, THtCanvasClass ACanvasClass);
 
     // --- state flags
     bool NeedRecalc = true;
@@ -492,7 +694,7 @@ public:
     qint32 DragX = 0;
     qint32 DragY = 0;
     TElementPosition DragSavedPosition = epStatic;
-    TDocSelection Selection;
+    TDocSelection Selection{this};
     THtElementEvents ElementEvents;  // under EventsLock
     THtElementEvents RunningEvents;  // the batch being run
     QMutex EventsLock;
@@ -506,6 +708,23 @@ public:
     // under the caret is highlighted. HideSelection is declared above.
     quint32 DesignerSelectionColor = 0;
     bool HighlightCurrentBlock = false;
+
+    // --- selection and resize overlays (paint/overlays.cpp)
+    // Rectangles of selected content recorded during a paint pass, ordered
+    // by Top; the pass empties them first.
+    std::vector<TRectF> SelectionRects;
+    // One translucent outline over the selection instead of per-run fills.
+    bool BlendedSelection = false;
+    // 0 none, 1 the start handle is dragged, 2 the end handle.
+    quint8 TouchMarkerTracking = 0;
+    // The shape of the touch handles (THtSelectHandleStyle; 0: the default).
+    quint8 SelectHandleStyle = 0;
+    // Replaces the built-in size label of the element being resized.
+    std::function<void(THtDocument* Sender, TElement* Element)> OnShowResizeHint;
+    void AddSelectionRect(const TRectF& R);
+    void DrawBlendedSelection();
+    void DrawSelectionHandles();
+    void DrawResizeHint();
 
 private:
     struct TNoCanvas

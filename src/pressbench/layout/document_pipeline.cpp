@@ -5,7 +5,9 @@
 #include "pressbench/css/css_style_sheet.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/element_walk.h"
+#include "pressbench/layout/flex_memo.h"
 #include "pressbench/layout/flow.h"
+#include "pressbench/layout/host_control.h"
 #include "pressbench/layout/line_block.h"
 
 #include <cmath>
@@ -120,12 +122,24 @@ void THtDocument::RecalcIndexes()
 
 int THtDocument::GetMediaWidth() const
 {
+    if (PageMediaActive)
+        return RoundPx(PageViewPortF.Right - PageViewPortF.Left);
     return MediaViewportWidth > 0 ? MediaViewportWidth : ClientWidth;
 }
 
 int THtDocument::GetMediaHeight() const
 {
-    return ClientHeight;
+    return PageMediaActive ? RoundPx(PageViewPortF.Bottom - PageViewPortF.Top) : ClientHeight;
+}
+
+int THtDocument::GetMediaDeviceWidth() const
+{
+    return PageMediaActive && DeviceWidth == 0 ? PageDeviceWidth : DeviceWidth;
+}
+
+int THtDocument::GetMediaDeviceHeight() const
+{
+    return PageMediaActive ? PageDeviceHeight : 0;
 }
 
 bool THtDocument::ContainerSizesChanged() const
@@ -187,10 +201,7 @@ bool THtDocument::LayoutDriver(const TRect& AViewPort)
     const float OldWidth = ContentWidth;
     const float OldHeight = ContentHeight;
     Scene.ViewPort = AViewPort;
-    const float Scale = 96.0f / float(DPI > 0 ? DPI : 96);
-    ViewportRect = {float(AViewPort.Left), float(AViewPort.Top),
-                    float(AViewPort.Left) + float(AViewPort.Right - AViewPort.Left) * Scale,
-                    float(AViewPort.Top) + float(AViewPort.Bottom - AViewPort.Top) * Scale};
+    ViewportRect = CssViewport(AViewPort);
     ClientWidth = RoundPx(ViewportRect.Right - ViewportRect.Left);
     ClientHeight = RoundPx(ViewportRect.Bottom - ViewportRect.Top);
     FInnerHeight = float(ClientHeight);
@@ -254,6 +265,7 @@ void THtDocument::LayoutContent()
         B->Left = 0;
         B->Top = 0;
     }
+    const TFlexLayoutRound FlexRound(*this);
     CalcLayout();
 }
 
@@ -311,6 +323,14 @@ void THtDocument::RecalcLayout()
     FinishRootSize(SurfaceScale);
 }
 
+TRectF THtDocument::CssViewport(const TRect& AViewPort) const
+{
+    const float Scale = 96.0f / float(DPI > 0 ? DPI : 96);
+    return {float(AViewPort.Left), float(AViewPort.Top),
+            float(AViewPort.Left) + float(AViewPort.Right - AViewPort.Left) * Scale,
+            float(AViewPort.Top) + float(AViewPort.Bottom - AViewPort.Top) * Scale};
+}
+
 void THtDocument::Recalc()
 {
     CalcSize(Scene.ViewPort);
@@ -343,6 +363,8 @@ void THtDocument::Repaint()
     }
     if (OnRepaint)
         OnRepaint(this);
+    else if (Control)
+        Control->QueueRepaint();
     NeedRepaint = false;
 }
 

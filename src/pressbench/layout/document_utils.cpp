@@ -1,9 +1,11 @@
 #include "pressbench/layout/document.h"
 
+#include "pressbench/canvas/image_cache.h"
 #include "pressbench/css/measure.h"
 #include "pressbench/dom/node_attributes.h"
 #include "pressbench/layout/element_walk.h"
 #include "pressbench/layout/global_services.h"
+#include "pressbench/layout/image_loader.h"
 
 #include <cmath>
 
@@ -40,7 +42,12 @@ THtScriptAdapter* THtDocument::ScriptAdapterObject()
 
 bool THtDocument::AllImagesLoaded() const
 {
-    // Background image loading joins with the document images.
+    if (!FImages || !HtImageLoaderIfAny())
+        return true;
+    const std::lock_guard Guard(FAnimationsLock);
+    for (int i = 0; i < FImages->Count(); ++i)
+        if (const THtImage* Image = FImages->Objects(i); Image && Image->LoadState == hisLoading)
+            return false;
     return true;
 }
 

@@ -35,6 +35,7 @@ class TCSSWeightList;
 class TElement;
 class TElementStyle;
 class TFlow;
+class TOverflowData;
 class THtDocument;
 class THtLineBlock;
 class THtLineBlocks;
@@ -169,6 +170,12 @@ public:
     TElement* Previous() const;
     // The first line block of the element, nil when it has none.
     virtual THtLineBlock* FirstRun() const;
+    // --- text positions (text_positions.cpp); text elements override them
+    virtual qint32 LastChar() const { return 0; }
+    // The last (visible) block of the last text element inside, else
+    // FirstRun.
+    virtual THtLineBlock* LastRun() const;
+    virtual THtLineBlock* LastVisibleRun() const;
 
     // --- pointer input (element_pointer.cpp); document coordinates
     // A press sets :active, starts sizing at the edges of the document's
@@ -349,6 +356,9 @@ public:
     virtual TElement* HangContentTable() { return nullptr; }
     // Forwards to every child; hosted controls hide themselves.
     virtual void SkipHiddenBoxes();
+    // Places the scroll bars of the element and its descendants after a
+    // layout (overflow_scroll.cpp).
+    virtual void UpdateOverflowPositions();
     float MinContentWidth() override;
     float MaxContentWidth() override;
 
@@ -507,6 +517,7 @@ public:
     std::unique_ptr<TFlow> SelfFlow;
     std::unique_ptr<THtLineBlocks> LineBlocks;
     std::unique_ptr<THtQuoteData> QuoteData;
+    std::unique_ptr<TOverflowData> OverflowData;  // the host scroll bars of a scrolling box
     qint32 FFloatPageMark = 0;
     quint32 FFloatProgressMark = 0;  // the float's PagedPendingMark
     qint32 FFloatDeferPage = 0;

@@ -3,6 +3,7 @@
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/line_block.h"
+#include "pressbench/layout/overflow_scroll.h"
 
 TElement::TElement()
 {

@@ -2,8 +2,10 @@
 
 #include "pressbench/layout/element.h"
 #include "pressbench/layout/global_services.h"
+#include "pressbench/layout/iframe_element.h"
 #include "pressbench/layout/image_element.h"
 #include "pressbench/layout/line_pass.h"
+#include "pressbench/layout/running_elements.h"
 #include "pressbench/layout/text_element.h"
 
 namespace {
@@ -26,6 +28,8 @@ void RegisterDefaults()
     Classes.RegisterClass(QStringLiteral("wbr"), TTextElement::StaticClass());
     Classes.RegisterClass(QStringLiteral("*"), TElement::StaticClass());
     Classes.RegisterClass(QStringLiteral("img"), TImageElement::StaticClass());
+    Classes.RegisterClass(QStringLiteral("iframe"), TIFrameElement::StaticClass());
+    Classes.RegisterClass(QStringLiteral("doc-section"), TPageBreakElement::StaticClass());
 }
 
 }  // namespace

@@ -28,3 +28,21 @@ void WalkElements(TElement* Top, bool WithPseudo, TVisit&& Visit)
                     Pending.push_back(P);
     }
 }
+
+// The next (previous) layout element in document order, skipping nodes
+// that are not elements; nil at the ends.
+inline TElement* NextElementInOrder(const TElement* E)
+{
+    for (THtNode* N = E->NextNode(); N; N = N->NextNode())
+        if (TElement* X = AsElement(N))
+            return X;
+    return nullptr;
+}
+
+inline TElement* PreviousElementInOrder(const TElement* E)
+{
+    for (THtNode* N = E->PreviousNode(); N; N = N->PreviousNode())
+        if (TElement* X = AsElement(N))
+            return X;
+    return nullptr;
+}

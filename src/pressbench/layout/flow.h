@@ -9,6 +9,7 @@
 // AddBlock and the tab operations join this class with the line layout.
 
 #include "pressbench/css/css_properties.h"
+#include "pressbench/css/styled_node.h"
 #include "pressbench/dom/ht_geometry.h"
 
 #include <QtGlobal>
@@ -106,6 +107,31 @@ public:
     // width; True when a nested layout of the pass reported True.
     bool CalcLines();
 
+    // --- flex layout (flex_layout.cpp, flex_memo.cpp)
+    // Lays the owner's flex items out in flex lines; always True.
+    bool CalcFlexLines();
+    // CalcFlexLines behind the flow's memo.
+    bool CalcFlexLinesMemo();
+    // The line pass's flex routing: True when the flex layout (or the paged
+    // flex fit) laid the flow out, Result then holds its result.
+    bool RouteFlexLines(bool& Result);
+    // Paged layout: lays a flex container that fits the rest of the page
+    // out as flex; True when kept, Result then holds the flex result.
+    bool TryPagedFlexFit(bool& Result);
+
+    // --- multi-column flows (multi_column.cpp)
+    // Moves the blocks of line Index (and the boxes of block blocks).
+    void ShiftLine(qint32 Index, float dy, float dx);
+    // Cuts the lines into the owner's columns after the line pass.
+    void DistributeColumns();
+    // Paged: lays the bands of the page side by side; True when placed.
+    bool PlaceBandedColumns();
+    // Balances the lines From..To into the columns within Space; Bottom
+    // takes the balanced bottom. False when nothing was balanced.
+    bool BalanceColumns(qint32 From, qint32 To, float& Bottom, float Space);
+    // The rounded gap between line I and the next (0 beside block lines).
+    qint32 LineGap(qint32 I) const;
+
     // --- line placement (line_placement.cpp)
     // Places the blocks FirstBox..LastBox as the line Line: bidi classes,
     // pen pass, tabs, justification, hanging white space, height, alignment
@@ -173,6 +199,20 @@ public:
     float FMaxRun = 0;
     float FFloatRun = 0;
     bool FFlexItemPass = false;
+    // The memo of the last flex layout: its key, stamp, generation, result.
+    float FMemoInnerWidth = 0;
+    float FMemoInnerHeight = 0;
+    TRectF FMemoOuterRect;
+    float FMemoContentBottom = 0;
+    TCSSSizeFlags FMemoSizeFlags;
+    bool FMemoFlexItemPass = false;
+    qint64 FMemoStamp = 0;
+    qint32 FMemoGeneration = 0;
+    bool FMemoValid = false;
+    bool FMemoResult = false;
+    // The content height of the last unpaged flex layout.
+    float FLastFlexHeight = 0;
+    bool FLastFlexHeightValid = false;
     float FPenX = 0;
     float FCurY = 0;
     float FContentBottom = 0;
@@ -184,6 +224,8 @@ public:
     float FTabOrigin = 0;
     float FTabSegmentEnd = 0;
     float FCellDecimalShift = 0;
+    // The first block a line clamp cut off (nil: none).
+    THtLineBlock* ClampStopBlock() const { return FClampBlock; }
     // Blocks a line clamp hid (trfHidden set until ClampRestore).
     std::vector<THtLineBlock*> FClampHidden;
     THtLineBlock* FClampBlock = nullptr;

@@ -2,6 +2,7 @@
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/flow_rules.h"
+#include "pressbench/layout/footnotes.h"
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/table_queries.h"
 
@@ -62,11 +63,6 @@ bool SubtreeHasTable(const TElement* E)
     return false;
 }
 
-bool IsFootnote(const TElement* E)
-{
-    return E->Style() && E->IsFloated() && E->Style()->Float() == fFootNote;
-}
-
 // The row's subtree: its descendants (document order up to its next
 // sibling) hold no table and at least one footnote.
 void ScanRow(const TElement* E, bool& Table, bool& Footnote)
@@ -77,7 +73,7 @@ void ScanRow(const TElement* E, bool& Table, bool& Footnote)
             continue;
         if (IsTableNode(C))
             Table = true;
-        if (IsFootnote(C))
+        if (IsFootNote(C))
             Footnote = true;
         ScanRow(C, Table, Footnote);
     }

@@ -10,6 +10,7 @@
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/image_element.h"
 #include "pressbench/layout/line_block.h"
+#include "pressbench/layout/running_elements.h"
 #include "pressbench/layout/style_computation.h"
 #include "pressbench/layout/text_element.h"
 
@@ -208,14 +209,21 @@ QString FunctionText(const TElement& E, const TContentFunction& Call)
 // ---------------------------------------------------------------------------
 // Page numbers
 
-int PageNumberOffset(const THtDocument* /*D*/)
+int PageNumberOffset(const THtDocument* D)
 {
-    return 0;
+    // A section without numbering of its own continues the one it follows.
+    const TPageBreakElement* S = D ? D->CurrentSection : nullptr;
+    for (int Steps = 0; S && !S->HasPageNumber && Steps < 100000; ++Steps)
+        S = S->NextSectionLink;
+    return S ? S->PageNumberOffset : 0;
 }
 
 bool IsEvenPage(const THtDocument* D)
 {
     const qint64 P = std::max(D ? D->Page : 0, 0);
+    const TPageBreakElement* S = D ? D->CurrentSection : nullptr;
+    if (S && !S->HasPageNumber)
+        return (P - S->FirstPage + 1) % 2 == 0;
     return (P + PageNumberOffset(D) + 1) % 2 == 0;
 }
 

@@ -4,6 +4,7 @@
 #include "pressbench/dom/ht_files_urls.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_registry.h"
+#include "pressbench/layout/image_loader.h"
 #include "pressbench/layout/local_files.h"
 #include "pressbench/layout/self_styles.h"
 
@@ -87,11 +88,16 @@ void THtGlobal::GetURL(THtDocument* Sender, const QString& Url, QString& Result,
         ReadLocalTextFile(Name, Result);
 }
 
-void THtGlobal::LoadImage(THtDocument* /*Doc*/, const QString& /*Url*/, bool /*IsInline*/, void* /*Image*/)
-{}
+void THtGlobal::LoadImage(THtDocument* Doc, const QString& Url, bool IsInline, void* Image)
+{
+    HtImageLoader().LoadImage(Url, Doc, IsInline, static_cast<THtImage*>(Image));
+}
 
-void THtGlobal::UnsubscribeLoads(THtDocument* /*Doc*/)
-{}
+void THtGlobal::UnsubscribeLoads(THtDocument* Doc)
+{
+    if (THtImageLoader* Loader = HtImageLoaderIfAny())
+        Loader->Unsubscribe(Doc);
+}
 
 TCSSStyleSheet* THtGlobal::StyleSheet()
 {
@@ -224,6 +230,7 @@ void LayoutUnitShutdown()
         } catch (...) {
         }
     };
+    Guarded(ShutdownHtImageLoader);
     Guarded(ClearElementClasses);
     Guarded([] { ElementSelfStyles().Clear(); });
     Guarded([] { DocumentSheetCache().Clear(); });

@@ -32,8 +32,7 @@ public:
     // The default resolver: local files only (regular, under the size cap);
     // addresses with a scheme resolve to nothing unless OnGetUrl is set.
     void GetURL(THtDocument* Sender, const QString& Url, QString& Result, TElement* Element) override;
-    // The background loader joins with the document images; no request is
-    // queued until then.
+    // Queues on the process-wide loader thread, made on first use.
     void LoadImage(THtDocument* Doc, const QString& Url, bool IsInline, void* Image) override;
     void UnsubscribeLoads(THtDocument* Doc) override;
     // Compiles the Styles lines added since the last call into the sheet;

@@ -207,8 +207,6 @@ bool TElement::LayoutBlockContent(bool ResetFloats, bool Full)
     THtLineBlock* B = FirstRun();
     if (!B)
         return true;
-    if (Document && Document->FlexMemoActive)
-        BumpLayoutStamp();
     if (SelfFlow)
         RestoreHungSpaces(SelfFlow.get());
     const TDisplayStyle D = Display();
@@ -248,8 +246,10 @@ bool TElement::LayoutBlockContent(bool ResetFloats, bool Full)
         if (IsReplacedElement()) {
             F->FirstBlocktoPrint = F->FirstBlock;
             F->LastBlocktoPrint = F->LastBlock;
-        } else
+        } else {
+            F->FFlexItemPass = !Full;
             Result = RunLinePass(*F, !Full);
+        }
         if (Full) {
             ContentHeight = std::max(F->FContentBottom, ContentHeight);
             if (!S || S->OverflowX() != eoHidden)

@@ -148,6 +148,10 @@ struct THtWord
     THtLineBlock* EndBlock = nullptr;
 
     QString Text() const;
+    // The absolute position of the word's first (last) character: the line
+    // position of its element plus the character index.
+    int AbsoluteStart() const;
+    int AbsoluteEnd() const;
     // Makes the word the document selection.
     void Select() const;
     // The element of some block of the word lies in the document selection.

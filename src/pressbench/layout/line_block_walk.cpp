@@ -337,6 +337,16 @@ QString THtWord::Text() const
     return Result;
 }
 
+int THtWord::AbsoluteStart() const
+{
+    return StartBlock && StartBlock->E ? StartBlock->E->AbsoluteLinePosition() + StartBlock->Start : 0;
+}
+
+int THtWord::AbsoluteEnd() const
+{
+    return EndBlock && EndBlock->E ? EndBlock->E->AbsoluteLinePosition() + EndBlock->LastChar() : 0;
+}
+
 void THtWord::Select() const
 {
     THtDocument* Doc = StartBlock && StartBlock->E ? StartBlock->E->Document : nullptr;

@@ -8,11 +8,14 @@
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/flow_rules.h"
+#include "pressbench/layout/footnotes.h"
 #include "pressbench/layout/layout_pass.h"
 #include "pressbench/layout/layout_round.h"
 #include "pressbench/layout/layout_services.h"
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/line_break_tests.h"
+#include "pressbench/layout/line_clamp.h"
+#include "pressbench/layout/paged_lines.h"
 #include "pressbench/layout/tab_stops.h"
 #include "pressbench/layout/text_element.h"
 
@@ -208,6 +211,10 @@ private:
     TFlow& F;
     TElement* Owner;
     TElementStyle* S;
+    TPagedLines Paged;
+    TLineClamp Clamp;
+    // The page (or the clamp) ended the pass before the line was placed.
+    bool PassCut = false;
     TWhiteSpace OwnerWS = wsNormal;
     bool Vertical = false;
     bool Intrusion = false;
@@ -257,7 +264,8 @@ private:
     bool TabWrapped = false;
 };
 
-TLinePass::TLinePass(TFlow& AFlow) : F(AFlow), Owner(AFlow.Owner), S(AFlow.Owner ? AFlow.Owner->Style() : nullptr)
+TLinePass::TLinePass(TFlow& AFlow)
+    : F(AFlow), Owner(AFlow.Owner), S(AFlow.Owner ? AFlow.Owner->Style() : nullptr), Paged(AFlow), Clamp(AFlow)
 {}
 
 bool TLinePass::Run()
@@ -267,6 +275,8 @@ bool TLinePass::Run()
     Prepare();
     if (!LineStart)
         return false;
+    if (bool Routed = false; F.RouteFlexLines(Routed))
+        return Routed;
     F.FContentBottom = 0;
     if (Columns > 1) {
         TMeasure Gap;
@@ -281,11 +291,18 @@ bool TLinePass::Run()
         Language = THtLanguage::GetLanguage(Owner->Lang());
     if (S && S->TextAlign() == thJustify)
         PrepareJustify();
+    Paged.Start(Columns);
+    if (Clamp.Prepare(LineStart)) {
+        Clamp.HideAll(LineStart);
+        PassCut = true;
+    }
 
-    for (;;) {
+    while (!PassCut) {
         if (Owner->Document && Owner->Document->LayoutBudgetMS != 0 && Owner->Document->LayoutBudgetSpent())
             break;
         const bool EndKnown = Scan();
+        if (PassCut)
+            break;
         if (MoveBelowFloats())
             continue;
         if (!EndKnown)
@@ -293,6 +310,9 @@ bool TLinePass::Run()
         if (CloseLine())
             break;
     }
+    Paged.Finish();
+    if (Columns > 1)
+        F.DistributeColumns();
     if (Vertical)
         SwapVerticalAxes();
     TakeOffLastBottomMargin();
@@ -490,6 +510,12 @@ TLinePass::TStep TLinePass::Examine(THtLineBlock* B)
             Owner->Document->NoWrapRunKept = true;
     }
 
+    switch (Paged.BlockOfScan(B, B == LineStart)) {
+    case TPageStep::BreakBefore: PassCut = true; return TStep::EndBefore;
+    case TPageStep::EndLineBefore: return TStep::EndBefore;
+    case TPageStep::EndLineAfter: return TStep::EndAfter;
+    default: break;
+    }
     if (B->Flags.Has(trfBlock) && !B->Flags.Has(trfOutofFlow)) {
         // Positioned boxes before the block keep a line of their own, so
         // that their placement lays them out.
@@ -507,11 +533,21 @@ TLinePass::TStep TLinePass::Examine(THtLineBlock* B)
         if (!IsLeftOrRightFloat(B->E)) {
             HasOutOfFlow = true;
             PlaceOutOfFlowBlock(B);
+            if (IsFootNote(B->E))
+                Paged.NoteFootNote(B->E);
             return TStep::Accept;
         }
-        if (!B->Flags.Has(trfProcessed) && PlaceFloatBlock(B))
-            return TStep::EndAtBreak;
-        return TStep::Accept;
+        if (B->Flags.Has(trfProcessed))
+            return TStep::Accept;
+        Paged.BeforeFloat();
+        const bool AtBreak = PlaceFloatBlock(B);
+        switch (Paged.AfterFloat(B, B == LineStart, Result)) {
+        case TPageStep::BreakBefore: PassCut = true; return TStep::EndBefore;
+        case TPageStep::EndLineBefore: return TStep::EndBefore;
+        case TPageStep::EndLineAfter: return TStep::EndAfter;
+        default: break;
+        }
+        return AtBreak ? TStep::EndAtBreak : TStep::Accept;
     }
     if (B->Flags.Has(trfLineBreak)) {
         F.AddBlockToLineSize(F.GetCurrentLine(), B, Size);
@@ -534,6 +570,10 @@ TLinePass::TStep TLinePass::Examine(THtLineBlock* B)
         if (Overflows(B) && BreakAllowed() && Candidate) {
             B->Flags.Exclude(trfProcessed);
             return TStep::EndAtBreak;
+        }
+        if (Paged.CutInlineBoxEndsLine(B, B == LineStart)) {
+            Accept(B);
+            return TStep::EndAfter;
         }
     }
     if (B->Flags.Has(trfTab) && HasTabStops)
@@ -997,9 +1037,44 @@ bool TLinePass::CloseLine()
     UpdateAvailable(false);
     MarkSoftHyphen();
     const bool IsLastLine = LastBox == F.LastBlock || Forced;
+    const float ContentBottom = F.FContentBottom;
+    const float LineTop = F.FCurY;
+    THtLineInfo& L = *F.GetCurrentLine();
+    const THtLineInfo Scanned = L;
+    if (L.IsBlock)
+        Clamp.BeforeBlockLine(L);
+    Paged.BeforePlace();
     if (F.CalcCurrentLine(FirstBox, LastBox, HasRTL, IsLastLine, 0, Avail, Size))
         Result = true;
     F.LastBlocktoPrint = LastBox->NextBlock();
+    // Places the line again after a box on it changed its size.
+    const auto Replace = [&] {
+        F.FCurY = LineTop;
+        F.FContentBottom = ContentBottom;
+        *F.GetCurrentLine() = Scanned;
+        Size = THtLineSize{};
+        int Steps = 0;
+        for (THtLineBlock* B = FirstBox; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
+            if (B->E && !B->IsText() && B->E->IsReplacedElement()) {
+                TElement* E = B->E;
+                E->OuterRect.Right = E->OuterRect.Left + E->InnerWidth() + E->InnerDeltaX() + E->OuterDeltaX();
+                E->OuterRect.Bottom = E->OuterRect.Top + E->InnerHeight() + E->InnerDeltaY() + E->OuterDeltaY();
+                B->SetXSize(E->CalcWidth());
+                B->SetYSize(E->CalcHeight());
+                B->Ascent = B->VAlign == vaMiddle ? B->LogicalHeight / 2 : B->LogicalHeight;
+            }
+            if (!B->Flags.Has(trfHidden) && !B->Flags.Has(trfOutofFlow))
+                F.AddBlockToLineSize(F.GetCurrentLine(), B, Size);
+            if (B == LastBox)
+                break;
+        }
+        F.CalcCurrentLine(FirstBox, LastBox, HasRTL, IsLastLine, 0, Avail, Size);
+    };
+    const TPageStep Step = Paged.AfterPlace(*F.GetCurrentLine(), FirstBox, LastBox, ContentBottom, HasRTL, Replace);
+    if (Step == TPageStep::BreakBefore || Step == TPageStep::EndPass)
+        return true;
+    if (Clamp.AfterLine(*F.GetCurrentLine(), FirstBox, LastBox))
+        return true;
     if (LastBox == F.LastBlock || !LastBox->NextBlock())
         return true;
     LineStart = LastBox->NextBlock();

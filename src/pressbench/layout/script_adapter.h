@@ -1,6 +1,7 @@
 #pragma once
 // THtScriptAdapter: the document's bridge to a script engine. The base
-// adapter runs nothing and answers null; an engine replaces the class.
+// adapter only binds "form." handlers to the host owner's methods and
+// answers null otherwise; an engine replaces the class.
 
 #include <QString>
 #include <QVariant>
@@ -21,8 +22,10 @@ public:
     {
         return {};
     }
-    // Runs script text (an "on" attribute) for an element.
-    virtual void RunText(TElement* /*Element*/, const QString& /*Text*/) {}
+    // Runs script text (an "on" attribute) for an element. The base runs
+    // "form.<name>" (prefix in any case) as the host owner's method Name
+    // with the element, when the host declares it invokable.
+    virtual void RunText(TElement* Element, const QString& Text);
     // True while the adapter dispatches an event.
     virtual bool Dispatching() const { return false; }
     // Takes the text of a "script" element (its type attribute as Type).

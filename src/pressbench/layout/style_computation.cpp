@@ -367,6 +367,8 @@ bool TElement::CalcStyle(TCSSStyleSheet* Styles)
             B->Flags.Include(efHasFloatElements);
 
     Flags.Set(efVisible, ComputeVisibility() && (Paged || S.FPosition != epRunning));
+    if (S.FPosition == epRunning && D)
+        D->AddRunningElement(this);
     for (TElement* P : {Pseudo(psBefore), Pseudo(psAfter)})
         if (P && P->Parent() == this)
             P->Flags.Set(efVisible, P->ComputeVisibility());

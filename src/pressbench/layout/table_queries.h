@@ -20,6 +20,15 @@ public:
     virtual int SelectedColumn(const TElement* Table) const = 0;
     virtual int ColumnCount(const TElement* Table) const = 0;
     virtual void Ungroup(TElement* Table, int Field, int Column) const = 0;
+    // The geometry of cell blocks that the selection asks for; the answers
+    // without table classes: row 0, single spans, no rows, no neighbours.
+    virtual int CellRowIndex(const TElement* /*Cell*/) const { return 0; }
+    virtual int CellRowSpan(const TElement* /*Cell*/) const { return 1; }
+    virtual int CellColSpan(const TElement* /*Cell*/) const { return 1; }
+    virtual int RowIndex(const TElement* /*Row*/) const { return 0; }
+    virtual int RowCount(const TElement* /*Table*/) const { return 0; }
+    virtual TElement* NextCell(const TElement* /*Cell*/) const { return nullptr; }
+    virtual TElement* PreviousCell(const TElement* /*Cell*/) const { return nullptr; }
 };
 
 // The installed answers (never null).

@@ -7,7 +7,9 @@
 //
 // Where the members live: text_element.cpp (construction, content, style,
 // font, widths, splitting of blocks, editing), text_runs_layout.cpp (run
-// preparation and measuring, space runs and the blocks added to a flow).
+// preparation and measuring, space runs and the blocks added to a flow),
+// text_positions.cpp (positions, hit testing, text output, selection range),
+// paint/text_element_paint.cpp (painting and the touch handles).
 
 #include "pressbench/canvas/canvas.h"
 #include "pressbench/canvas/text_split.h"
@@ -72,10 +74,80 @@ public:
     void DT(THtLineBlock* LB, TFlow* Flow, const THtDrawInfo& DI, TRectF R);
     void DrawHighlights(THtLineBlock* LB, const TRectF& R, TFlow* Flow);
     void DrawSelectionBackground(THtLineBlock* LB, TFlow* Flow, const THtDrawInfo& DI, const TRectF& R);
+    // The selected part of LB drawn Width wide, as offsets from its left
+    // edge; False when nothing of LB is selected.
+    bool SelectedSpan(const THtLineBlock* LB, float Width, float& X0, float& X1) const;
     void DrawShadowedText(THtLineBlock* LB, const TRectF& R);
     void DrawSpellingWave(THtLineBlock* LB, const TRectF& R, float Height);
+    // The touch-selection handle of E at the caret rectangle R (canvas
+    // coordinates); records the handle's document point in the selection.
+    void DrawSelectionHandle(TTextElement* E, const TRectF& R, bool IsStart, const THtDrawInfo& DI, bool WithMagnifier);
+    // A magnified view of the caret's line above the handle.
+    void DrawSelectionMagnifier(TTextElement* E, const TRectF& R, TFlow* Flow, const THtDrawInfo& DI);
     // The nearest ancestor-or-self that declares visibility says hidden.
     bool HiddenByDeclaredVisibility() const;
+
+    // --- positions, hit testing, text and selection (text_positions.cpp);
+    // character positions are 1-based, blocks with trfHidden are hidden
+    qint32 FirstChar() const;
+    // Limited to the content length.
+    qint32 LastChar() const override;
+    qint32 FirstVisibleChar() const;
+    qint32 LastVisibleChar() const;
+    THtLineBlock* FirstRun() const override;
+    THtLineBlock* LastRun() const override;
+    THtLineBlock* LastVisibleRun() const override;
+    qint32 VisibleLength() const;
+    float SumTextWidth() const;
+    // The last block starting at or before ACharIndex (the first block when
+    // it lies before all of them).
+    THtLineBlock* CharBlock(qint32 ACharIndex) const;
+    qint32 CharBlockIndex(qint32 ACharIndex) const;
+    qint32 AbsoluteCharPosition(qint32 ACharIndex) const;
+    // 2 for a "br", else VisibleLength.
+    int AbsolutePositionDelta() const override;
+    // Content position and 1-based index among the visible characters.
+    qint32 VisibleCharIndex(qint32 ACharIndex) const;
+    qint32 CharIndex(qint32 AVisibleIndex) const;
+    qint32 CharIndexOfVisiblePos(qint32 Pos) const;
+    // The content of the visible blocks.
+    QString VisibleText() const;
+    bool IsLineStart() const;
+    bool IsLineEnd() const;
+    TTextElement* NextTextElement() const;
+    TTextElement* PreviousTextElement() const;
+    // From TE on, this element is reached without crossing a block box or
+    // a text element with blocks.
+    bool IsNext(const TTextElement* TE) const;
+    // The rectangle of the element's part on its Line-th line.
+    TRectF Rects(int Line) const override;
+    TRectF InnerRect() const { return Rects(0); }
+    // The line (relative to StartLine) whose rectangle holds the point; -1.
+    int LineAt(float X, float Y) const;
+    // A block holds the point taken relative to (CX, CY).
+    bool ContainsPoint(float X, float Y, float CX, float CY, bool BoxOnly) const;
+    // The document point where the character begins (AfterPrevious: where
+    // the one before ends).
+    TPointF CharPoint(qint32 ACharIndex, bool AfterPrevious) const;
+    // The character boundary in LB nearest to the document point.
+    qint32 NearestSpace(const THtLineBlock* LB, float Y, float X) const;
+    // The 1-based character under the element-space point, 0 when none.
+    qint32 CharAtPoint(float X, float Y) const;
+    bool InnerTextOwnPart(QString& AText) override;
+    bool RawInnerTextOwnPart(TFastString& FS) override;
+    bool WriteHTMLStart(TFastString& FS) override;
+    QString SelectedText();
+    QString SelectedHTMLText() const;
+    // SelStart, SelEnd and tfInSelection from the document selection.
+    void GetSelectionRange();
+    // After layout: the selection range, or out of the selection.
+    void UpdateOverflowPositions() override;
+    void SelectWordAt(qint32 CharPos);
+    void ReplaceWordAt(qint32 CharPos, const QString& NewWord);
+    void IgnoreWordAt(qint32 /*CharPos*/) {}
+    QString GetWordAt(qint32 CharPos) const;
+    // Selects the enclosing paragraph.
+    void SelectPara();
 
     // --- properties
     const QString& Template() const { return FTemplate; }

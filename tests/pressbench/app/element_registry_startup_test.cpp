@@ -4,6 +4,9 @@
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_registry.h"
 #include "pressbench/layout/global_services.h"
+#include "pressbench/layout/iframe_element.h"
+#include "pressbench/layout/image_element.h"
+#include "pressbench/layout/running_elements.h"
 #include "pressbench/layout/table_queries.h"
 #include "pressbench/layout/text_element.h"
 
@@ -22,6 +25,9 @@ TEST(ElementRegistry, StartupRegistersTheDefaultAndTableClasses)
     EXPECT_EQ(Classes.GetElementClass(QStringLiteral("tr")), TTableRow::StaticClass());
     EXPECT_EQ(Classes.GetElementClass(QStringLiteral("td")), TTableCell::StaticClass());
     EXPECT_EQ(Classes.GetElementClass(QStringLiteral("th")), TTableCell::StaticClass());
+    EXPECT_EQ(Classes.GetElementClass(QStringLiteral("img")), TImageElement::StaticClass());
+    EXPECT_EQ(Classes.GetElementClass(QStringLiteral("IFRAME")), TIFrameElement::StaticClass());
+    EXPECT_EQ(Classes.GetElementClass(QStringLiteral("doc-section")), TPageBreakElement::StaticClass());
     ASSERT_TRUE(HtGlobalExists());
     EXPECT_TRUE(GetHtGlobal()->IsVirtualImage(QStringLiteral("_resource/x")));
 

@@ -57,10 +57,6 @@ bool BoxesAgree(const TBoxDumpRow& O, const TBoxDumpRow& R)
            && (O.Depth == 0 || Near(O.Height, R.Height, 1));
 }
 
-// Fixtures of features the engine does not lay out yet: content flowing
-// through several columns waits for the column layout of paged flows.
-const QStringList AwaitingColumnLayout = {QStringLiteral("columns")};
-
 QString Describe(const TBoxDumpRow& Row)
 {
     return FormatBoxDump({Row}).trimmed();
@@ -98,8 +94,6 @@ public:
 
     void TestBody() override
     {
-        if (AwaitingColumnLayout.contains(QFileInfo(FFixture).completeBaseName()))
-            GTEST_SKIP() << "content flowing through columns is not laid out yet";
         const QString Stored = FFixture.chopped(5) + QStringLiteral(".tsv");
         ASSERT_TRUE(QFileInfo::exists(Stored)) << "no browser dump " << Stored.toStdString();
         const std::vector<TBoxDumpRow> Reference = ParseBoxDump(QString::fromUtf8(ReadTestFile(Stored)));

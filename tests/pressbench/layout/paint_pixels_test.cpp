@@ -1,18 +1,17 @@
 #include "paint_test_support.h"
 
 #include "pressbench/layout/flow.h"
-#include "pressbench/layout/paint/paint_entry.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Lays the document out at its client size and paints every z layer of
-// the root, as the document's paint pass does.
+// Lays the document out at its client size and paints it onto the bitmap
+// through the document's paint pass.
 void LayOutAndPaint(TPaintedDocument& P)
 {
     P.Doc->CalcSize(P.Doc->ClientWidth, P.Doc->ClientHeight);
-    DrawZLayers(*P.Doc, P.Doc->FLayoutFlow.get());
+    P.Doc->Draw(P.Bitmap.GetCanvas(), TRect{0, 0, P.Doc->ClientWidth, P.Doc->ClientHeight});
 }
 
 bool Red(quint32 C)

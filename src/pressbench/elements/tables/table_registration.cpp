@@ -40,6 +40,41 @@ public:
     }
     // Grouping of data tables joins with the table editing operations.
     void Ungroup(TElement* /*Table*/, int /*Field*/, int /*Column*/) const override {}
+    int CellRowIndex(const TElement* Cell) const override
+    {
+        const auto* C = dynamic_cast<const TTableCell*>(Cell);
+        return C ? C->GetRow() : 0;
+    }
+    int CellRowSpan(const TElement* Cell) const override
+    {
+        const auto* C = dynamic_cast<const TTableCell*>(Cell);
+        return C ? C->GetRowSpan() : 1;
+    }
+    int CellColSpan(const TElement* Cell) const override
+    {
+        const auto* C = dynamic_cast<const TTableCell*>(Cell);
+        return C ? C->ColSpan() : 1;
+    }
+    int RowIndex(const TElement* Row) const override
+    {
+        const auto* R = dynamic_cast<const TTableRow*>(Row);
+        return R ? R->Row : 0;
+    }
+    int RowCount(const TElement* Table) const override
+    {
+        const auto* T = dynamic_cast<const TTableElement*>(Table);
+        return T ? T->RowCount() : 0;
+    }
+    TElement* NextCell(const TElement* Cell) const override
+    {
+        const auto* C = dynamic_cast<const TTableCell*>(Cell);
+        return C ? C->GetNextCell() : nullptr;
+    }
+    TElement* PreviousCell(const TElement* Cell) const override
+    {
+        const auto* C = dynamic_cast<const TTableCell*>(Cell);
+        return C ? C->GetPreviousCell() : nullptr;
+    }
 };
 
 const TTableQueries Queries;

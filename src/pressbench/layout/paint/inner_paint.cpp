@@ -5,6 +5,7 @@
 #include "pressbench/layout/element.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
+#include "pressbench/layout/footnotes.h"
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/paint/line_text_painter.h"
 
@@ -138,6 +139,8 @@ public:
              B = B->NextBlock(), ++Steps) {
             if (!B->E || (B->IsText() && BlockZIndex(Owner, *B) != Z))
                 continue;
+            if (B->Flags.Has(trfOutofFlow) && IsFootNote(B->E))
+                Owner.GetDocument()->NotePrintedFootNote(B->E);
             if (!B->Flags.Has(trfHidden) && (B->IsText() || B->E->Position() != epRunning)) {
                 if (B->IsText() && SurfaceCanLayOut())
                     B = PaintLineText(Pass, B);

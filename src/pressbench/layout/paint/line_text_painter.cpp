@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -198,7 +199,8 @@ private:
             return false;
         if (N->Line != Run->Line || N->NestLvl != Last->NestLvl || N->VAlign != Run->VAlign)
             return false;
-        if (N->Flags.Has(trfTab) || Last->Flags.Has(trfTab) || (Flow.LastBlocktoPrint && N == Flow.LastBlocktoPrint))
+        if (N->Flags.Has(trfTab) || Last->Flags.Has(trfTab) || (Flow.LastBlocktoPrint && N == Flow.LastBlocktoPrint)
+            || (Flow.ClampStopBlock() && N == Flow.ClampStopBlock()))
             return false;
         if (N->E != &E) {
             if (N->E->HiddenByVisibility || NoTextShadow(N->E) != NoTextShadow(&E))
@@ -478,8 +480,12 @@ private:
                 const TRectF BR = ShiftedRect(B->LogicalR(), Pass.PaintOriginX, Pass.PaintOriginY);
                 if (!Doc.GetHighlightText().isEmpty())
                     T->DrawHighlights(B, BR, &Flow);
-                if (T->TextFlags.Has(tfInSelection) && !Doc.HideSelection)
-                    T->DrawSelectionBackground(B, &Flow, Pass.ChildDI, BR);
+                if (T->TextFlags.Has(tfInSelection) && !Doc.HideSelection) {
+                    if (Doc.BlendedSelection)
+                        NoteBlendedSelection(*T, B, BR);
+                    else
+                        T->DrawSelectionBackground(B, &Flow, Pass.ChildDI, BR);
+                }
                 if (Doc.SpellChecking)
                     T->DrawSpellingWave(B, BR, BR.Bottom - BR.Top);
                 Offset += Count;
@@ -514,6 +520,7 @@ private:
         }
         RunPass(TO.get());
         SelectFont(E, RunOpacity);
+        PaintBlendedSelection(DR);
         if (TO) {
             Surface.DrawTextObject(*TO, DR, *E.Font);
             return;
@@ -533,6 +540,25 @@ private:
             DrawShadowed(E, S, DR);
         else
             Surface.DrawString(S, DR, *E.Font, E.TextStyle, 1, qint32(S.size()));
+    }
+
+    // Widens the piece's blended selection by the selected part of B.
+    void NoteBlendedSelection(const TTextElement& T, const THtLineBlock* B, const TRectF& BR)
+    {
+        float X0 = 0;
+        float X1 = 0;
+        if (!T.SelectedSpan(B, BR.Right - BR.Left, X0, X1))
+            return;
+        SelLeft = std::min(SelLeft, BR.Left + X0);
+        SelRight = std::max(SelRight, BR.Left + X1);
+    }
+
+    // The selected range of the piece joins the document's outline (on
+    // every surface kind, so that a blended selection always shows).
+    void PaintBlendedSelection(const TRectF& DR)
+    {
+        if (SelRight > SelLeft)
+            Doc.AddSelectionRect(TRectF{SelLeft, DR.Top, SelRight, DR.Bottom});
     }
 
     // The kept text in the run's style, then the ellipsis in the
@@ -580,6 +606,9 @@ private:
     TRectF R;
     bool Truncated = false;
     bool RunByRun = false;
+    // The blended selection's edges within the piece (empty while Left > Right).
+    float SelLeft = std::numeric_limits<float>::max();
+    float SelRight = std::numeric_limits<float>::lowest();
     std::vector<THtLineBlock*> TrailingBlanks;
 };
 

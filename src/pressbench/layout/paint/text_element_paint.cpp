@@ -1,7 +1,9 @@
 #include "pressbench/layout/paint/text_element_paint.h"
 
+#include "pressbench/canvas/box_shadow.h"
 #include "pressbench/canvas/brush.h"
 #include "pressbench/canvas/canvas.h"
+#include "pressbench/canvas/path.h"
 #include "pressbench/canvas/pen.h"
 #include "pressbench/css/css_declaration.h"
 #include "pressbench/dom/colour_text.h"
@@ -10,8 +12,10 @@
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/line_block.h"
+#include "pressbench/layout/paint/canvas_state_guard.h"
 #include "pressbench/layout/paint/gradient_tiles.h"
 #include "pressbench/layout/paint/inner_paint.h"
+#include "pressbench/layout/paint/overlays.h"
 #include "pressbench/layout/text_element.h"
 
 #include <algorithm>
@@ -116,6 +120,11 @@ void TTextElement::DT(THtLineBlock* LB, TFlow* Flow, const THtDrawInfo& DI, TRec
     if (!S || !Surface || !Font || S->CalculatedOpacity == 0 || !RectInView(R))
         return;
     R.Right = std::ceil(R.Right);
+    // Animated colours change between passes without a new style pass.
+    if (Document->SubscribedtoAnimation) {
+        TextStyle.Color = AdaptForeColor(S->TextColor());
+        TextStyle.DecorationColor = S->TextDecorationColor();
+    }
     quint32 Clip = 0;
     if (BackgroundClipTextSeen() && ClipTextFillColor(*this, Clip))
         TextStyle.Color = AdaptForeColor(Clip);
@@ -163,14 +172,14 @@ void TTextElement::DrawHighlights(THtLineBlock* LB, const TRectF& R, TFlow* Flow
     }
 }
 
-void TTextElement::DrawSelectionBackground(THtLineBlock* LB, TFlow* Flow, const THtDrawInfo& /*DI*/, const TRectF& R)
+bool TTextElement::SelectedSpan(const THtLineBlock* LB, float Width, float& X0, float& X1) const
 {
     if (SelStart >= LB->Start + LB->Count)
-        return;
+        return false;
     const QString& T = Text();
     const int Last = LB->LastChar();
-    float X0 = 0;
-    float X1 = R.Right - R.Left;
+    X0 = 0;
+    X1 = Width;
     if (LB->Bidi != bdRTL) {
         if (SelStart > LB->Start)
             X0 = TextWidth(T, LB->Start, SelStart - LB->Start);
@@ -182,7 +191,14 @@ void TTextElement::DrawSelectionBackground(THtLineBlock* LB, TFlow* Flow, const 
         if (SelStart > LB->Start)
             X1 = TextWidth(T, SelStart, Last - SelStart + 1);
     }
-    if (X1 - X0 > 1)
+    return X1 - X0 > 1;
+}
+
+void TTextElement::DrawSelectionBackground(THtLineBlock* LB, TFlow* Flow, const THtDrawInfo& /*DI*/, const TRectF& R)
+{
+    float X0 = 0;
+    float X1 = 0;
+    if (SelectedSpan(LB, R.Right - R.Left, X0, X1))
         Document->Surface->FillRectangle(Document->Surface->GetBrush(AdaptBackColor(SelectionFillColor())), R.Left + X0,
                                          R.Top, X1 - X0, LineHeightOf(Flow, *LB, R));
 }
@@ -203,4 +219,64 @@ void TTextElement::DrawSpellingWave(THtLineBlock* LB, const TRectF& R, float Hei
     THtPen& Pen = Document->Surface->GetPen(AdaptForeColor(SpellingWaveColor), SpellingWaveWidth);
     const float Y = std::round(R.Top + Height) - 0.5f;
     Document->Surface->DrawWavyLine(R.Left, Y, R.Right, Y, Pen);
+}
+
+void TTextElement::DrawSelectionHandle(TTextElement* E, const TRectF& R, bool IsStart, const THtDrawInfo& DI,
+                                       bool WithMagnifier)
+{
+    THtCanvas* Surface = Document ? Document->Surface.get() : nullptr;
+    if (!E || !Surface)
+        return;
+    if (WithMagnifier) {
+        auto* C = dynamic_cast<TElement*>(E->Container);
+        DrawSelectionMagnifier(E, TRectF{R.Left - 30, R.Top, R.Right + 30, R.Bottom}, C ? C->SelfFlow.get() : nullptr,
+                               DI);
+    }
+    const auto Style = Document->SelectHandleStyle ? THtSelectHandleStyle(Document->SelectHandleStyle) : shsDrop;
+    const float Scale = Surface->Scene.Scale > 0 ? Surface->Scene.Scale : 1.0f;
+    const float Radius = std::round(8.0f / std::sqrt(Scale));
+    DrawHandleGlyph(*Surface, Radius, AdaptForeColor(SelectionHandleColor), Style, R.Bottom + 8, R.Left);
+    Surface->DrawLine(Surface->GetPen(AdaptForeColor(SelectionHandleColor), 2), R.Left, R.Top, R.Left, R.Bottom + 8);
+    const TPointF P{R.Left - E->GetSurfaceLeft() + E->GetRealLeft(),
+                    R.Bottom - E->GetSurfaceTop() + E->GetRealTop() + 8};
+    (IsStart ? Document->Selection.LeftPoint : Document->Selection.RightPoint) = P;
+}
+
+void TTextElement::DrawSelectionMagnifier(TTextElement* E, const TRectF& R, TFlow* Flow, const THtDrawInfo& DI)
+{
+    THtCanvas* Surface = Document ? Document->Surface.get() : nullptr;
+    if (!E || !Surface)
+        return;
+    const float H = R.Bottom - R.Top;
+    const float W = R.Right - R.Left;
+    const float Left = R.Left - W / 2 - 3;
+    const float Top = R.Top - 2 * H - 10 - 3;
+    const TRectF M{Left, Top, Left + 2 * W + 6, Top + 2 * H + 6};
+    std::unique_ptr<THtPath> Path = Document->CanvasClass()->PathClass()->Create();
+    Path->AddRoundRect(M, 5, 5);
+    THtShadowProps Shadow;
+    MakeShadowProps(M, true, 0xFF808080u, 5, 3, 3, 4, 255, false, Shadow);
+    Surface->DrawShadow(Path.get(), Shadow);
+    Surface->FillPath(Surface->GetBrush(AdaptBackColor(0xFFFFFFFFu)), *Path);
+    Surface->DrawPath(Surface->GetPen(AdaptForeColor(0xFFAAAAAAu), 1), *Path);
+    const TDocSelection& Sel = Document->Selection;
+    const bool AtStart = Sel.StartElement == E;
+    THtLineBlock* Line = E->CharBlock(AtStart ? Sel.StartPos : Sel.EndPos);
+    if (!Line)
+        Line = E->FirstRun();
+    if (!Line)
+        return;
+    TCanvasStateGuard Guard(*Surface);
+    Surface->IntersectClip(*Path);
+    // The caret's line, 1.5 times enlarged, centred on the caret.
+    const TRectF LR = Line->LogicalR();
+    const float CaretX = (R.Left + R.Right) / 2;
+    Surface->TranslateTransform(CaretX, M.Top + 3);
+    Surface->ScaleTransform(1.5f, 1.5f);
+    Surface->TranslateTransform(-CaretX, -(LR.Top + DI.CY));
+    int Steps = 0;
+    for (THtLineBlock* B = Line->LineStart(); B && B->Line == Line->Line && Steps < LineBlockWalkLimit;
+         B = B->NextBlock(), ++Steps)
+        if (B->E)
+            B->E->DrawRun(Flow, B, DI);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Painting of text elements: TTextElement::Draw, DrawRun and DT with
-// highlights, selection background, text shadow and spelling marks
-// (declared in text_element.h), and the colours they use.
+// highlights, selection background, text shadow and spelling marks, the
+// touch-selection handle with its magnifier (declared in text_element.h),
+// and the colours they use.
 
 #include <QtGlobal>
 

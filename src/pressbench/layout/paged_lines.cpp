@@ -1,0 +1,435 @@
+#include "pressbench/layout/paged_lines.h"
+
+#include "pressbench/layout/document.h"
+#include "pressbench/layout/element_style.h"
+#include "pressbench/layout/flow.h"
+#include "pressbench/layout/flow_rules.h"
+#include "pressbench/layout/footnotes.h"
+#include "pressbench/layout/image_element.h"
+#include "pressbench/layout/layout_round.h"
+#include "pressbench/layout/line_block.h"
+#include "pressbench/layout/line_clamp.h"
+#include "pressbench/layout/line_placement.h"
+#include "pressbench/layout/paged_boxes.h"
+
+#include <cmath>
+
+namespace {
+
+// An image of an overflowing line is asked to shrink this often.
+constexpr int ImageShrinkRounds = 3;
+// Ancestors searched for an svg element around a replaced box.
+constexpr int SvgSearchDepth = 256;
+
+bool InFootNote(const TElement* E)
+{
+    for (int Depth = 0; E && Depth < SvgSearchDepth; ++Depth, E = E == E->Parent() ? nullptr : E->Parent())
+        if (IsFootNote(E))
+            return true;
+    return false;
+}
+
+bool InsideSvg(const TElement* E)
+{
+    const TElement* A = E->Parent();
+    for (int Depth = 0; A && Depth < SvgSearchDepth; ++Depth, A = A == A->Parent() ? nullptr : A->Parent())
+        if (A->Tag() == u"svg")
+            return true;
+    return false;
+}
+
+bool AvoidsBreakInside(const TElement* E)
+{
+    return E->Style() && E->Style()->PageBreakInside() == pbAvoid && !E->FIgnorePageBreakInside;
+}
+
+bool IsBlockLevelBox(TDisplayStyle D)
+{
+    return D == dsBlock || D == dsTable || D == dsTableRow || D == dsTableRowGroup || D == dsListItem || D == dsFlex;
+}
+
+// The one replaced box of an inline line, else nil.
+TElement* LoneReplaced(THtLineBlock* First, THtLineBlock* Last)
+{
+    TElement* Found = nullptr;
+    int Steps = 0;
+    for (THtLineBlock* B = First; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
+        const bool Blank = B->IsText() && !LineHoldsVisibleContent(B, B);
+        if (!IsInlineMarkBlock(B) && !B->Flags.Has(trfHidden) && !Blank) {
+            if (!B->E || !B->E->IsReplacedElement() || B->Flags.Has(trfOutofFlow) || Found)
+                return nullptr;
+            Found = B->E;
+        }
+        if (B == Last)
+            break;
+    }
+    return Found;
+}
+
+// The chain of in-flow blocks whose top margins lie above the owner's
+// first line; the sum of their positive top margins.
+float MarginChain(TElement* Owner, std::vector<TElement*>& Chain)
+{
+    float Sum = 0;
+    const THtDocument* Doc = Owner->GetDocument();
+    for (TElement* E = Owner; E && E != Doc; E = E->Parent()) {
+        const TDisplayStyle D = E->Display();
+        if ((D != dsBlock && D != dsListItem) || E->IsReplacedElement() || E->IsFloated()
+            || IsOutOfFlowPosition(E->Position()) || E->ColumnCount() > 1 || E->Flags.Has(efVertical)
+            || !dynamic_cast<const TElement*>(E->Container))
+            break;
+        Chain.push_back(E);
+        Sum += std::max(E->MarginTop, 0.0f);
+    }
+    return Sum;
+}
+
+}  // namespace
+
+void Undraw(TElement* E, bool Down)
+{
+    if (E)
+        E->SetFlag(efCompletelyDrawn, false, true, Down, nullptr);
+}
+
+TPagedLines::TPagedLines(TFlow& AFlow) : F(AFlow), Owner(AFlow.Owner), Doc(Owner ? Owner->GetDocument() : nullptr)
+{
+    FActive = Doc && Owner && Doc->Paged && !Doc->MeasuringWrapPins && Doc->Page >= 0 && !InFootNote(Owner);
+    if (!FActive)
+        return;
+    FixedContext = Owner->InFixedContext();
+    OwnerBreaksInFlow = (!Owner->IsFloated() || Owner->FFloatSplitArmed) && !IsOutOfFlowPosition(Owner->Position())
+                        && !Owner->IsReplacedElement() && !Owner->InAbsoluteContext();
+}
+
+float TPagedLines::Room() const
+{
+    return float(LayoutRound(Doc->PageBottom() - Owner->GetSurfaceTop() - Owner->InnerRect().Top));
+}
+
+void TPagedLines::Start(int AColumns)
+{
+    SingleColumn = AColumns <= 1;
+    if (FActive)
+        HadContentAtStart = Doc->PageHasContent();
+}
+
+TPageStep TPagedLines::BlockOfScan(THtLineBlock* B, bool StartsLine)
+{
+    if (!FActive || B->IsText() || IsInlineMarkBlock(B) || B->Flags.Has(trfOutofFlow) || !B->E || !B->E->Style())
+        return TPageStep::Go;
+    TElement* E = B->E;
+    const TElementStyle* S = E->Style();
+    if (S->PageBreakBefore() == pbAlways && !E->Flags.Has(efPBBeforeProcessed)) {
+        E->Flags.Include(efPBBeforeProcessed);
+        ++Doc->ForcedPageMark;
+        PageOrientationFromAttributes(E);
+        if (Doc->PageHasContent()) {
+            Undraw(Owner);
+            if (!StartsLine)
+                return TPageStep::EndLineBefore;
+            F.LastBlocktoPrint = B;
+            return TPageStep::BreakBefore;
+        }
+    }
+    if (S->PageBreakAfter() == pbAlways && !E->Flags.Has(efPBAfterProcessed) && !B->Flags.Has(trfBlock))
+        return TPageStep::EndLineAfter;
+    return TPageStep::Go;
+}
+
+bool TPagedLines::CutInlineBoxEndsLine(const THtLineBlock* B, bool FirstOnLine) const
+{
+    if (!FActive || !FirstOnLine || !SingleColumn || FixedContext || !OwnerBreaksInFlow || !B->E)
+        return false;
+    const TElement* E = B->E;
+    const TDisplayStyle D = E->Display();
+    return (D == dsInlineBlock || D == dsInlineFlex || D == dsInlineTable) && E->SelfFlow && !E->IsReplacedElement()
+           && !E->InAbsoluteContext() && !E->Flags.Has(efCompletelyDrawn);
+}
+
+void TPagedLines::NoteFootNote(TElement* E)
+{
+    if (!FActive || std::find(LineFootNotes.begin(), LineFootNotes.end(), E) != LineFootNotes.end())
+        return;
+    if (std::find(Doc->PageFootnotes.begin(), Doc->PageFootnotes.end(), E) == Doc->PageFootnotes.end())
+        Doc->RelayoutFootNote(E);
+    LineFootNotes.push_back(E);
+}
+
+void TPagedLines::BeforeFloat()
+{
+    if (FActive)
+        FlagsBeforeFloat = Doc->LineBreakPageFlags;
+}
+
+void TPagedLines::SplitFloat(TElement* E, bool& PassResult)
+{
+    const auto LayOutArmed = [&] {
+        E->FFloatSplitArmed = true;
+        if (E->CalcLayout())
+            PassResult = true;
+        E->FFloatSplitArmed = false;
+    };
+    Doc->LineBreakPageFlags = FlagsBeforeFloat;
+    LayOutArmed();
+    const TFlow* EF = E->SelfFlow.get();
+    if (E->Flags.Has(efCompletelyDrawn) || EF->FirstBlocktoPrint != EF->LastBlocktoPrint)
+        return;
+    if (E->FFloatMovedPage != Doc->Page + 2) {
+        E->FFloatMovedPage = Doc->PageMark();
+        E->FFloatPageMark = 0;
+        return;
+    }
+    // Moved on the page before already: it prints here, cut or not.
+    for (TElement* A = E; A && A != Doc; A = A->Parent())
+        if (A == E || A->Flags.Has(efCompletelyDrawn))
+            A->SetFlag(efCompletelyDrawn, true, false, true, nullptr);
+    const bool Had = Doc->PageHasContent();
+    Doc->PageHasContent() = false;
+    LayOutArmed();
+    Doc->PageHasContent() = Had || Doc->PageHasContent();
+}
+
+TPageStep TPagedLines::AfterFloat(THtLineBlock* B, bool FirstOnLine, bool& PassResult)
+{
+    if (!FActive || !B->E)
+        return TPageStep::Go;
+    TElement* E = B->E;
+    const float OwnerTop = Owner->GetSurfaceTop() + Owner->InnerRect().Top;
+    const float Bottom = Doc->PageBottom();
+    const float FloatTop = OwnerTop + E->OuterRect.Top;
+    const float FloatBottom = OwnerTop + E->OuterRect.Bottom;
+    const bool Crosses = FloatBottom > Bottom && !FixedContext && Doc->PageHasContent();
+    const bool Deferred = E->FFloatDeferPage == Doc->Page + 2;
+    const bool Split = E->FFloatSplitPage == Doc->Page + 2;
+    bool Progress = true;
+    if (Crosses && FloatTop < Bottom) {
+        Progress = !(E->FFloatPageMark == Doc->Page + 2 && E->PagedPendingMark() == E->FFloatProgressMark && !Deferred);
+        E->FFloatPageMark = Doc->PageMark();
+        E->FFloatProgressMark = E->PagedPendingMark();
+    }
+    if (Crosses && Progress && !Deferred && !Split && E->CalcHeight() < Doc->PageHeightPixels / 2) {
+        // The float waits for the next page.
+        B->Flags.Exclude(trfProcessed);
+        E->BeforeCalcLayout();
+        E->FFloatPageMark = Doc->PageMark();
+        E->FFloatDeferPage = Doc->PageMark();
+        E->FFloatProgressMark = E->PagedPendingMark();
+        Undraw(Owner);
+        if (!FirstOnLine)
+            return TPageStep::EndLineBefore;
+        PassResult = false;
+        F.LastBlocktoPrint = B;
+        return TPageStep::BreakBefore;
+    }
+    if (Crosses && !Progress)
+        E->SetFlag(efCompletelyDrawn, true, false, true, nullptr);
+    if (!SingleColumn || FixedContext || Owner->InAbsoluteContext())
+        return TPageStep::Go;
+    const bool Splits = !E->InAbsoluteContext() && E->SelfFlow && !E->IsReplacedElement()
+                        && E->Flags.Has(efCompletelyDrawn) && !AvoidsBreakInside(E) && !E->SizeFlags.Has(sfFixedHeight)
+                        && !E->SizeFlags.Has(sfDefiniteHeight) && E->MaxHeight() > 1e8f && FloatTop < Bottom
+                        && FloatBottom > Bottom;
+    if (Splits)
+        SplitFloat(E, PassResult);
+    const bool Drawn = E->Flags.Has(efCompletelyDrawn);
+    if (!Drawn)
+        E->FFloatSplitPage = Doc->PageMark();
+    return !Drawn || (FloatTop < Bottom && FloatBottom > Bottom) ? TPageStep::EndLineAfter : TPageStep::Go;
+}
+
+void TPagedLines::BeforePlace()
+{
+    if (FActive)
+        HadContentBeforeLine = Doc->PageHasContent();
+}
+
+void TPagedLines::BreakBeforeLine(THtLineInfo& L, THtLineBlock* FirstBox, float ContentBottom)
+{
+    F.LastBlocktoPrint = FirstBox;
+    Undraw(Owner);
+    // The line belongs to the next page: it adds nothing here.
+    F.FContentBottom = ContentBottom;
+    L.Height = 0;
+    L.BottomMargin = 0;
+    L.IsBlock = false;
+}
+
+bool TPagedLines::FitsAfterDroppingMargins(const THtLineInfo& L, float Need, bool Stamp)
+{
+    if (FixedContext || Owner->FMarginBreakPage == Doc->Page + 2 || L.FirstBox != F.FirstBlocktoPrint)
+        return false;
+    std::vector<TElement*> Chain;
+    const float Sum = MarginChain(Owner, Chain);
+    if (Sum <= 0.5f || Need - Sum > Room())
+        return false;
+    if (Stamp)
+        for (TElement* E : Chain)
+            E->FMarginBreakPage = Doc->PageMark();
+    return true;
+}
+
+bool TPagedLines::ReplacedLineMovesOn(const THtLineInfo& L, TElement* Box) const
+{
+    if (!Box || !SingleColumn || FixedContext || !HadContentBeforeLine || !OwnerBreaksInFlow)
+        return false;
+    if (IsOutOfFlowPosition(Box->Position()) || Box->IsFloated() || InsideSvg(Box))
+        return false;
+    const float Usable = Doc->PageHeightPixels - float(Doc->PageMargins.Top) - float(Doc->PageMargins.Bottom);
+    return L.Height > 0 && L.Height <= Usable && L.Y + L.Height > Room();
+}
+
+void TPagedLines::TakeFootNotes()
+{
+    for (TElement* E : LineFootNotes)
+        Doc->AddFootNote(E);
+    LineFootNotes.clear();
+}
+
+void TPagedLines::KeepImageWithText(THtLineInfo& L, THtLineBlock* FirstBox, THtLineBlock* LastBox,
+                                    const std::function<void()>& Replace)
+{
+    if (!Doc->ImgKeepWithText || !HadContentBeforeLine || L.IsBlock || !SingleColumn || !OwnerBreaksInFlow
+        || Owner->IsFloated() || Owner->HasFloatMap() || AvoidsBreakInside(Owner))
+        return;
+    const float Usable = Doc->PageHeightPixels - float(Doc->PageMargins.Top) - float(Doc->PageMargins.Bottom);
+    if (Usable < L.Height)
+        return;
+    int Steps = 0;
+    for (const THtLineBlock* B = FirstBox; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
+        if (B->Flags.Has(trfBlock) || B->Flags.Has(trfOutofFlow) || B->Flags.Has(trfTab))
+            return;
+        if (B == LastBox)
+            break;
+    }
+    TElement* One = nullptr;
+    Steps = 0;
+    for (const THtLineBlock* B = FirstBox; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
+        if (!B->IsText() && B->E && B->E->IsReplacedElement()) {
+            if (One)
+                return;
+            One = B->E;
+        }
+        if (B == LastBox)
+            break;
+    }
+    auto* Img = dynamic_cast<TImageElement*>(One);
+    if (!Img || Img->Tag() != u"img" || Img->IsFloated() || Img->Position() != epStatic || InsideSvg(Img))
+        return;
+    bool Shrank = false;
+    for (int Round = 0; Round < ImageShrinkRounds; ++Round) {
+        const float Over = L.Y + L.Height - Room();
+        if (Over <= 0 || !Img->KeepInRoom(Over, 0, Usable))
+            break;
+        Shrank = true;
+        Replace();
+    }
+    if (Shrank && L.Y + L.Height - Room() > 0) {
+        Img->KeepUndo();
+        Replace();
+    }
+}
+
+TPageStep TPagedLines::AfterPlace(THtLineInfo& L, THtLineBlock* FirstBox, THtLineBlock* LastBox, float ContentBottom,
+                                  bool HasRTL, const std::function<void()>& Replace)
+{
+    if (!FActive)
+        return TPageStep::Go;
+    const float Room = this->Room();
+    float Reserve = 0;
+    if (!LineFootNotes.empty() && HadContentBeforeLine && SingleColumn) {
+        qint32 Growth = 0;
+        for (TElement* E : LineFootNotes)
+            Growth += Doc->FootNoteGrowth(E, false);
+        Reserve = float(std::max(Growth - Doc->FootnoteReserve, 0));
+    }
+    if (Reserve <= 0 && LineFootNotes.empty() && !HasRTL)
+        KeepImageWithText(L, FirstBox, LastBox, Replace);
+    TElement* Box = L.IsBlock && L.FirstBox ? L.FirstBox->E : nullptr;
+    TElement* Replaced = Box ? (Box->IsReplacedElement() ? Box : nullptr) : LoneReplaced(FirstBox, LastBox);
+    if (ReplacedLineMovesOn(L, Replaced)) {
+        ++Doc->ReplacedPageBreakCount;
+        Doc->ReplacedPageBreakInfo =
+            QString::asprintf("<%s> %.0f px tall did not fit the %.0f px left on the page", qPrintable(Replaced->Tag()),
+                              double(L.Height), double(Room - L.Y));
+        BreakBeforeLine(L, FirstBox, ContentBottom);
+        LineFootNotes.clear();
+        return TPageStep::BreakBefore;
+    }
+    const bool Avoid = AvoidsBreakInside(Owner);
+    const bool OwnFlow = Box && Box->SelfFlow && !Box->IsReplacedElement();
+    const bool NoFit = Room < L.Y + L.Height + Reserve;
+    if (NoFit && (!OwnFlow || Avoid) && OwnerBreaksInFlow) {
+        bool Break = false;
+        if (Avoid) {
+            Undraw(Owner, true);
+            if (HadContentBeforeLine) {
+                F.LastBlocktoPrint = F.FirstBlocktoPrint;
+                Break = true;
+            }
+        } else if (HadContentBeforeLine || !SingleColumn) {
+            FitsAfterDroppingMargins(L, L.Y + L.Height + Reserve, true);
+            Break = true;
+        } else if (L.Y + L.Height <= Room)
+            Break = true;
+        else if (FitsAfterDroppingMargins(L, L.Y + L.Height + Reserve, true)) {
+            // The dropped margins are this page's progress.
+            Doc->PageHasCarry() = true;
+            Break = true;
+        }
+        if (Break) {
+            const bool Whole = Avoid;
+            THtLineBlock* Keep = F.LastBlocktoPrint;
+            BreakBeforeLine(L, FirstBox, ContentBottom);
+            if (Whole)
+                F.LastBlocktoPrint = Keep;
+            LineFootNotes.clear();
+            return TPageStep::BreakBefore;
+        }
+    }
+
+    // The line stays on this page.
+    TakeFootNotes();
+    if (!FixedContext) {
+        if (!L.IsBlock && LineHoldsVisibleContent(FirstBox, LastBox))
+            Doc->PageHasContent() = true;
+        if (Box && L.IsBlock && Box->IsReplacedElement())
+            Doc->PageHasContent() = true;
+        // A box continued from an earlier page brings carried material.
+        if (Box && L.IsBlock && Box->SelfFlow && Box->SelfFlow->FirstBlocktoPrint != Box->SelfFlow->FirstBlock)
+            Doc->PageHasCarry() = true;
+    }
+    TElement* Last = Box;
+    if (!L.IsBlock && LastBox && !LastBox->IsText() && !IsInlineMarkBlock(LastBox))
+        Last = LastBox->E;
+    if (Last && Last->Style() && Last->Style()->PageBreakAfter() == pbAlways && !Last->Flags.Has(efPBAfterProcessed)
+        && Owner->Flags.Has(efCompletelyDrawn)) {
+        Last->Flags.Include(efPBAfterProcessed);
+        ++Doc->ForcedPageMark;
+        PageOrientationFromAttributes(Last);
+        // A break after the flow's last block is its container's to take.
+        if (Doc->PageHasContent() && LastBox != F.LastBlock && LastBox->NextBlock()) {
+            F.LastBlocktoPrint = LastBox->NextBlock();
+            Undraw(Owner);
+        }
+    }
+    if (Owner->Flags.Has(efCompletelyDrawn) || FixedContext)
+        return TPageStep::Go;
+    if (Avoid && HadContentAtStart && Doc->PageHasContent())
+        F.LastBlocktoPrint = F.FirstBlocktoPrint;
+    else if (Box && IsBlockLevelBox(Box->Display()) && Box->SelfFlow
+             && Box->SelfFlow->FirstBlocktoPrint == Box->SelfFlow->LastBlocktoPrint)
+        F.LastBlocktoPrint = FirstBox;
+    if (!Avoid)
+        Doc->PageHasContent() = true;
+    return TPageStep::EndPass;
+}
+
+void TPagedLines::Finish()
+{
+    if (!FActive || !AvoidsBreakInside(Owner) || Owner->InAbsoluteContext())
+        return;
+    const float Room = this->Room();
+    if (F.FContentBottom > Room && F.FContentBottom < Doc->PageBottom() / 2)
+        Undraw(Owner, true);
+}

@@ -1,0 +1,271 @@
+// The paging driver: the document laid out and painted page by page onto
+// the surface's pages.
+
+#include "pressbench/layout/paging.h"
+
+#include "pressbench/css/css_style_sheet.h"
+#include "pressbench/layout/document.h"
+#include "pressbench/layout/element_walk.h"
+#include "pressbench/layout/flow.h"
+#include "pressbench/layout/layout_round.h"
+#include "pressbench/layout/line_block.h"
+#include "pressbench/layout/running_elements.h"
+
+#include <QScopeGuard>
+
+#include <cmath>
+
+namespace {
+
+float SurfaceScaleOf(const THtDocument& Doc)
+{
+    const float S = Doc.Surface ? Doc.Surface->ScaleFactor() : 1.0f;
+    return S > 0 ? S : 1.0f;
+}
+
+float SurfaceDPIOf(const THtDocument& Doc)
+{
+    return Doc.Surface && Doc.Surface->DPI() > 0 ? float(Doc.Surface->DPI()) : 96.0f;
+}
+
+float MMToPagePixels(const THtDocument& Doc, float MM)
+{
+    return float(LayoutRound(SurfaceDPIOf(Doc) * MM / (SurfaceScaleOf(Doc) * 25.4f)));
+}
+
+TPageBreakElement* FirstSection(THtDocument& Doc)
+{
+    TPageBreakElement* Found = nullptr;
+    WalkElements(&Doc, false, [&Found](TElement* E) {
+        if (E->Tag() == u"doc-section")
+            Found = dynamic_cast<TPageBreakElement*>(E);
+        return !Found;
+    });
+    return Found;
+}
+
+}  // namespace
+
+qint32 DecimalDigits(qint64 N)
+{
+    qint32 Digits = 1;
+    for (qint64 V = N < 0 ? -N : N; V >= 10; V /= 10)
+        ++Digits;
+    return Digits;
+}
+
+quint32 PagerWitnessOf(const THtDocument& Doc)
+{
+    quint32 H = Doc.PagerStateMark();
+    for (const THtFootNoteCarry& C : Doc.FootNoteCarry) {
+        const quint32 E = C.E ? quint32(C.E->Index) : 0;
+        const quint32 Start = C.Start ? C.Start->Serial : 0;
+        H = H * 961u + E * 31u + Start;
+    }
+    return H;
+}
+
+void THtDocument::BeginPaging(float APageWidthMM, float APageHeightMM, bool AFitInOnePage, qint32 /*ATopOffset*/)
+{
+    EnableAnimations = false;
+    Media = cmPrint;
+    FitInOnePage = AFitInOnePage;
+    FlexFitWork = 0;
+    Page = -1;
+    ForcedPage = 0;
+    ForcedPageWork = 0;
+    PagerWitnessHash = 0;
+    FootNoteCarry.clear();
+    PagesWithoutProgress = 0;
+    StalledPages = 0;
+    PagingStopInfo.clear();
+    PageCountDigits = 1;
+    PageWidthMM = APageWidthMM;
+    PageHeightMM = APageHeightMM;
+
+    ParseStyles(QStringLiteral(".footnote:before {display: inline}"));
+    ParseStyles(QStringLiteral(".htfootnote:after {display: inline; padding: 0}"));
+    Styles->TestMediaSets(Media, ClientWidth, DeviceWidth, ClientHeight, 0);
+
+    CurrentSection = FirstSection(*this);
+    SectionsInForce.clear();
+    if (CurrentSection) {
+        SectionsInForce.push_back(CurrentSection);
+        CurrentSection->RestartNumbering = true;
+        CurrentSection->ReadPageNumbering();
+        GetPageBounds(coDefault, CurrentSection->GetAttribute(u"size"), 4);
+    } else
+        GetPageBounds(coDefault, QString(), 4);
+    if (APageWidthMM != 0) {
+        PageWidthMM = APageWidthMM;
+        PageHeightMM = APageHeightMM;
+        if (Orientation == coLandscape && PageWidthMM < PageHeightMM)
+            std::swap(PageWidthMM, PageHeightMM);
+    }
+    if (PageWidthMM == 0) {
+        const bool Landscape = Orientation == coLandscape;
+        PageWidthMM = Landscape ? 297 : 210;
+        PageHeightMM = Landscape ? 210 : 297;
+    }
+    PageWidthPixels = MMToPagePixels(*this, PageWidthMM);
+    PageHeightPixels = MMToPagePixels(*this, PageHeightMM);
+    Paged = true;
+    ClientWidth = LayoutRound(PageWidthPixels - float(PageMargins.Right) - float(PageMargins.Left));
+    ClientHeight = LayoutRound(PageHeightPixels - float(PageMargins.Top) - float(PageMargins.Bottom));
+    PrepareMediaViewport();
+    RecalcStyles();
+
+    const float DPIScale = float(DPI) / 96.0f;
+    CalcSize(TRect{0, 0, LayoutRound(DPIScale * float(ClientWidth)), LayoutRound(DPIScale * float(ClientHeight))});
+    const float Scale = SurfaceScaleOf(*this);
+    if (Surface) {
+        Surface->BeginPaging(PageWidthMM, PageHeightMM, DPI, Orientation);
+        PageWidthPixels = float(Surface->PageWidthPixels()) / Scale;
+        PageHeightPixels = float(Surface->PageHeightPixels()) / Scale;
+    }
+    if (FitInOnePage) {
+        const TRect Full{0, 0, LayoutRound(float(DPI) * PageWidthMM / (Scale * 25.4f)),
+                         LayoutRound(float(DPI) * PageHeightMM / (Scale * 25.4f))};
+        CalcSize(Full);
+        while (FontScale > 0.5f && PageHeightMM < OuterRect.Bottom * 25.4f / SurfaceDPIOf(*this)) {
+            FontScale *= 0.95f;
+            RecalcStyles();
+            CalcSize(Full);
+        }
+    }
+    NextPageOrientation = coDefault;
+    ViewportRect.Top = MarginTop;
+    ViewportRect.Bottom = float(ClientHeight) + MarginTop;
+
+    if (FLayoutFlow)
+        FLayoutFlow->Reset();
+    else
+        FLayoutFlow = std::make_unique<TFlow>(this);
+    FInnerWidth = PageWidthPixels - OuterDeltaX() - InnerDeltaX() - float(PageMargins.Right) - float(PageMargins.Left);
+    FInnerHeight =
+        PageHeightPixels - OuterDeltaY() - InnerDeltaY() - float(PageMargins.Top) - float(PageMargins.Bottom);
+    CalcBoxes(FLayoutFlow.get());
+    BeforeCalcLayout();
+    FlexFitTried = 0;
+    FlexFitKept = 0;
+    FlexRouted = 0;
+    FlexBlockFlows = 0;
+    AspectApplied = false;
+    AspectCut = false;
+    AspectSeen = false;
+}
+
+bool THtDocument::NextPage(qint32 TopOffset)
+{
+    ForcedPageWork = ForcedPage;
+    ++Page;
+    if (PageCountDigits > 0)
+        PageCountDigits = std::max(PageCountDigits, DecimalDigits(qint64(Page) + 1));
+    const float Scale = SurfaceScaleOf(*this);
+    if (Page > 0 && Surface) {
+        Surface->SetPageWidthMM(PageWidthMM);
+        Surface->SetPageHeightMM(PageHeightMM);
+        Surface->NewPage(NextPageOrientation);
+        PageWidthPixels = float(Surface->PageWidthPixels()) / Scale;
+        PageHeightPixels = float(Surface->PageHeightPixels()) / Scale;
+        PageWidthMM = Surface->PageWidthMM();
+        PageHeightMM = Surface->PageHeightMM();
+        ClientWidth = LayoutRound(PageWidthPixels - float(PageMargins.Right) - float(PageMargins.Left));
+        ClientHeight = LayoutRound(PageHeightPixels - float(PageMargins.Top) - float(PageMargins.Bottom));
+    }
+    if (OnNewPage && !OnNewPage(this, Page))
+        return false;
+
+    CalcPageMargins(false);
+    PageMargins.Bottom += TopOffset;
+    const float Right = float(PageMargins.Right);
+    const float Left = float(PageMargins.Left);
+    const float Top = float(PageMargins.Top);
+    const float Bottom = float(PageMargins.Bottom);
+    ClientWidth = LayoutRound(PageWidthPixels - Right - Left);
+    ClientHeight = LayoutRound(PageHeightPixels) - PageMargins.Top - PageMargins.Bottom;
+
+    const bool CarriedWaiting = StartPageFootNotes();
+    SetFlag(efCompletelyDrawn, true, false, true, nullptr);
+    PageHasContent() = false;
+    PageHasCarry() = CarriedWaiting;
+
+    FInnerWidth = PageWidthPixels - Right - Left - OuterDeltaX() - InnerDeltaX();
+    FInnerHeight = PageHeightPixels - Top - Bottom - OuterDeltaY() - InnerDeltaY();
+    OuterRect = {0, 0, PageWidthPixels - Right - Left, PageHeightPixels - Top - Bottom};
+    PageContentRect = OuterRect;
+    PageContentWidth = PageContentRect.Right - PageContentRect.Left;
+    PageContentHeight = PageContentRect.Bottom - PageContentRect.Top;
+    CalcRects();
+    Container = this;
+    CalcLayout();
+    ReplaceOutOfFlow();
+    Changed = false;
+    NeedRecalc = false;
+
+    const TRect ViewPort{PageMargins.Left, PageMargins.Top, LayoutRound(PageWidthPixels) - PageMargins.Right,
+                         LayoutRound(PageHeightPixels) - PageMargins.Bottom};
+    const TRect Clip{0, 0, LayoutRound(PageWidthPixels * Scale), LayoutRound(PageHeightPixels * Scale)};
+    Draw(nullptr, ViewPort, Clip, 0, 0, 0);
+
+    const bool Pending = !FootNoteCarry.empty();
+    if (!Pending && Flags.Has(efCompletelyDrawn))
+        return false;
+    if (!Pending && !PageHasContent() && !PageHasCarry())
+        return false;
+    bool Result = LayoutRound(PageHeightPixels) - PageMargins.Bottom >= 0;
+
+    const quint32 Hash = PagerWitnessOf(*this);
+    const bool Repeated = Result && Page > 0 && Hash == PagerWitnessHash;
+    if (PagerWitness && Repeated)
+        ++PagesWithoutProgress;
+    StalledPages = Repeated ? StalledPages + 1 : 0;
+    PagerWitnessHash = Hash;
+    if (Result && MaxPagesWithoutProgress > 0 && StalledPages >= MaxPagesWithoutProgress) {
+        PagingStopInfo =
+            QStringLiteral("paging stopped after %1 pages without progress (page %2)").arg(StalledPages).arg(Page + 1);
+        Result = false;
+    } else if (Result && MaxPages > 0 && Page + 1 >= MaxPages) {
+        PagingStopInfo = QStringLiteral("paging stopped at the page limit of %1 pages").arg(MaxPages);
+        Result = false;
+    }
+    ForcedPage = ForcedPageWork;
+    return Result;
+}
+
+void THtDocument::EndPaging()
+{
+    PageMediaActive = false;
+    if (Surface)
+        Surface->EndPaging();
+}
+
+void THtDocument::GeneratePagesForPrint(float APageWidthMM, float APageHeightMM, bool AFitInOnePage, qint32 ATopOffset)
+{
+    BeginPaging(APageWidthMM, APageHeightMM, AFitInOnePage, ATopOffset);
+    const auto End = qScopeGuard([this] { EndPaging(); });
+    while (NextPage(0)) {
+    }
+    if (DropTrailingContentlessPage && Surface && Surface->PageCount() > 1 && !PageHasContent() && !PageHasCarry())
+        Surface->DeleteLastPage();
+}
+
+void THtDocument::PrepareMediaViewport()
+{
+    UsePageViewPort = false;
+    PageMediaActive = false;
+    if (FitInOnePage)
+        return;
+    const THtPageMargins Saved = PageMargins;
+    const auto Restore = qScopeGuard([&] { PageMargins = Saved; });
+    CalcPageMargins(true);
+    const qint32 W = LayoutRound(PageWidthPixels - float(PageMargins.Right) - float(PageMargins.Left));
+    const qint32 H = LayoutRound(PageHeightPixels) - PageMargins.Top - PageMargins.Bottom;
+    if (W < 1 || H < 1)
+        return;
+    PageViewPortF = {0, 0, float(W), float(H)};
+    UsePageViewPort = true;
+    PageDeviceWidth = LayoutRound(PageWidthPixels);
+    PageDeviceHeight = LayoutRound(PageHeightPixels);
+    PageMediaActive = true;
+}

@@ -1,0 +1,419 @@
+#include "laid_out_html.h"
+
+#include "platform/graphics/gfx_target.h"
+#include "pressbench/canvas/canvas_image.h"
+#include "pressbench/canvas/canvas_page.h"
+#include "pressbench/canvas/gdiplus/bitmap_gp.h"
+#include "pressbench/canvas/meta_canvas.h"
+#include "pressbench/canvas/meta_list.h"
+#include "pressbench/canvas/meta_records.h"
+#include "pressbench/canvas/meta_text_records.h"
+#include "pressbench/layout/host_control.h"
+#include "pressbench/layout/paint/document_paint.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// A 200 x 100 document: a red block of 50 x 20 above a line of text.
+const QString BlockAndText =
+    QStringLiteral("<div style='width:50px;height:20px;background:#ff0000'></div><p style='margin:0'>Hello</p>");
+
+// Paints Doc through Draw onto a new W x H image that starts grey.
+QImage Painted(THtDocument& Doc, int W = 200, int H = 100)
+{
+    QImage Image(W, H, QImage::Format_ARGB32_Premultiplied);
+    Image.fill(Qt::gray);
+    TGfxDeviceTarget Target(Image);
+    Doc.Draw(&Target, TRect{0, 0, W, H});
+    return Image;
+}
+
+bool IsRed(QRgb C)
+{
+    return qRed(C) > 200 && qGreen(C) < 60 && qBlue(C) < 60 && qAlpha(C) > 200;
+}
+
+// Some pixel of the rectangle is dark ink.
+bool Inked(const QImage& Image, int Left, int Top, int Right, int Bottom)
+{
+    for (int Y = Top; Y < Bottom; ++Y)
+        for (int X = Left; X < Right; ++X)
+            if (qGray(Image.pixel(X, Y)) < 100 && qAlpha(Image.pixel(X, Y)) > 100)
+                return true;
+    return false;
+}
+
+// The host of a form being designed, or not.
+class TDesignHost : public THtHostControl
+{
+public:
+    explicit TDesignHost(bool ADesigning) : FDesigning(ADesigning) {}
+    std::unique_ptr<THtHostScrollBar> CreateScrollBar(bool) override { return nullptr; }
+    bool CallOwnerMethod(const QString&, TElement*) override { return false; }
+    void QueueRepaint() override {}
+    bool Designing() const override { return FDesigning; }
+    void ForgetDocument(THtDocument*) override {}
+
+private:
+    bool FDesigning;
+};
+
+// A raster surface that counts its scenes.
+class TSceneCountCanvas : public THtCanvasGP
+{
+public:
+    void BeginScene(const THtCanvasScene& AScene) override
+    {
+        ++Begun;
+        THtCanvasGP::BeginScene(AScene);
+    }
+    void EndScene() override
+    {
+        ++Ended;
+        THtCanvasGP::EndScene();
+    }
+    int Begun = 0;
+    int Ended = 0;
+};
+
+// The raster class without hcfFullRepaint: passes keep their clip.
+struct TPartialRepaintClass : THtCanvasGPClassInfo
+{
+    struct TCanvas : THtCanvasGP
+    {
+        explicit TCanvas(THtCanvasClass AClass) : THtCanvasGP(AClass) {}
+    };
+    std::unique_ptr<THtCanvas> Create() const override { return std::make_unique<TCanvas>(this); }
+    THtCanvasFlags GetFlags() const override
+    {
+        THtCanvasFlags Flags = THtCanvasGPClassInfo::GetFlags();
+        Flags.Exclude(hcfFullRepaint);
+        return Flags;
+    }
+};
+
+}  // namespace
+
+TEST(DocumentPaint, BlockAndTextPaintDirectAndDoubleBuffered)
+{
+    for (const bool Buffered : {false, true}) {
+        SCOPED_TRACE(Buffered ? "double-buffered" : "direct");
+        auto Doc = LaidOutHtml(BlockAndText, 200);
+        Doc->DefaultBackgroundColor = 0xFFFFFFFFu;
+        Doc->DoubleBuffered = Buffered;
+        const QImage Image = Painted(*Doc);
+        EXPECT_TRUE(IsRed(Image.pixel(10, 10)));
+        EXPECT_TRUE(IsRed(Image.pixel(49, 19)));
+        EXPECT_EQ(Image.pixel(55, 10), qRgb(255, 255, 255));  // cleared, not grey
+        EXPECT_TRUE(Inked(Image, 0, 20, 60, 40));
+        EXPECT_FALSE(Inked(Image, 0, 45, 200, 100));
+        EXPECT_FALSE(Doc->Painting);
+        EXPECT_FALSE(Doc->NeedRepaint);
+        EXPECT_EQ(Doc->PaintCount, 1);
+        EXPECT_EQ(Doc->B != nullptr, Buffered);
+    }
+}
+
+TEST(DocumentPaint, DoubleBufferKeepsItsBitmapAndClearsTransparent)
+{
+    auto Doc = LaidOutHtml(BlockAndText, 200);
+    Doc->DoubleBuffered = true;
+    Doc->Transparent = true;
+    QImage Image = Painted(*Doc);
+    THtBitmap* First = Doc->B.get();
+    ASSERT_NE(First, nullptr);
+    EXPECT_EQ(First->Width(), 200);
+    EXPECT_EQ(Image.pixel(150, 80), QColor(Qt::gray).rgb());  // nothing cleared, blended over
+    Image = Painted(*Doc);
+    EXPECT_EQ(Doc->B.get(), First);
+    Painted(*Doc, 120, 60);
+    EXPECT_EQ(Doc->B->Width(), 120);
+    EXPECT_EQ(Doc->B->Height(), 60);
+}
+
+TEST(DocumentPaint, DarkModeClearsToADarkBackground)
+{
+    auto Doc = LaidOutHtml(BlockAndText, 200);
+    Doc->DefaultBackgroundColor = 0xFFFFFFFFu;
+    Doc->DarkMode = true;
+    const QImage Image = Painted(*Doc);
+    EXPECT_LT(qGray(Image.pixel(150, 80)), 40);
+}
+
+TEST(DocumentPaint, ADrawDuringAPassOnlyAsksForARepaint)
+{
+    auto Doc = LaidOutHtml(BlockAndText, 200);
+    int Nested = 0;
+    Doc->BeforePaint = [&](THtDocument* Sender) {
+        if (Nested++ == 0)
+            Painted(*Sender);
+        EXPECT_TRUE(Sender->NeedRepaint);
+    };
+    Painted(*Doc);
+    EXPECT_EQ(Nested, 1);
+    EXPECT_EQ(Doc->PaintCount, 1);
+    EXPECT_FALSE(Doc->NeedRepaint);  // the pass itself went on and cleared it
+}
+
+TEST(DocumentPaint, ViewPortClipAndClientWidth)
+{
+    StartStyleUnits();
+    static const TPartialRepaintClass Partial;
+    for (const THtCanvasClass Class : {THtCanvasClass(&Partial), THtCanvasGP::StaticClass()}) {
+        SCOPED_TRACE(Class == &Partial ? "partial repaint" : "full repaint");
+        THtDocument Doc(Class, false);
+        Doc.Parse(BlockAndText);
+        Doc.CalcSize(200, 100);
+        QImage Image(100, 100, QImage::Format_ARGB32_Premultiplied);
+        TGfxDeviceTarget Target(Image);
+        Doc.Draw(&Target, TRect{-10, -20, 90, 80});
+        EXPECT_EQ(Doc.Scene.ViewPort, (TRect{-10, -20, 90, 80}));
+        EXPECT_EQ(Doc.Scene.ClipRect, (Class == &Partial ? TRect{0, 0, 90, 80} : TRect{-10, -20, 90, 80}));
+    }
+
+    auto Doc = LaidOutHtml(BlockAndText, 200);
+    QImage Image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    TGfxDeviceTarget Target(Image);
+
+    const struct
+    {
+        int DPI;
+        int ViewWidth;
+        int ClientWidth;
+    } Cases[] = {{96, 1000, 1000}, {192, 1000, 500}, {144, 300, 200}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.DPI);
+        Doc->DPI = C.DPI;
+        Doc->NeedRecalc = false;
+        Doc->Draw(&Target, TRect{0, 0, C.ViewWidth, 10});
+        EXPECT_EQ(Doc->ClientWidth, C.ClientWidth);
+    }
+}
+
+TEST(DocumentPaint, AnEmptyClipPaintsNothingAndKeepsTheRepaintRequest)
+{
+    auto Doc = LaidOutHtml(BlockAndText, 200);
+    QImage Image(10, 10, QImage::Format_ARGB32_Premultiplied);
+    TGfxDeviceTarget Target(Image);
+    Doc->NeedRepaint = true;
+    Doc->Draw(&Target, TRect{0, 0, 0, 10});
+    EXPECT_TRUE(Doc->NeedRepaint);
+    EXPECT_EQ(Doc->PaintCount, 1);
+}
+
+TEST(DocumentPaint, APagedSurfaceTurnsDoubleBufferingOff)
+{
+    auto Doc = LaidOutHtml(BlockAndText, 200);
+    Doc->DoubleBuffered = true;
+    Doc->Surface->BeginPaging(210, 297, 96, coDefault);
+    Painted(*Doc);
+    EXPECT_FALSE(Doc->DoubleBuffered);
+    EXPECT_EQ(Doc->B, nullptr);
+}
+
+TEST(DocumentPaint, AFailingPassEndsTheSceneAndClearsPainting)
+{
+    for (const int Host : {0, 1, 2}) {  // none, a running form, a form being designed
+        SCOPED_TRACE(Host);
+        auto Doc = LaidOutHtml(BlockAndText, 200);
+        auto Counting = std::make_unique<TSceneCountCanvas>();
+        TSceneCountCanvas* Canvas = Counting.get();
+        Doc->Surface = std::move(Counting);
+        TDesignHost Control(Host == 2);
+        if (Host)
+            Doc->Control = &Control;
+        Doc->BeforeElementDraw = [](TElement*) { throw std::runtime_error("paint failed"); };
+        if (Host == 2)
+            EXPECT_NO_THROW(Painted(*Doc));
+        else
+            EXPECT_THROW(Painted(*Doc), std::runtime_error);
+        EXPECT_EQ(Canvas->Begun, 1);
+        EXPECT_EQ(Canvas->Ended, 1);
+        EXPECT_FALSE(Doc->Painting);
+        // The next pass runs.
+        Doc->BeforeElementDraw = nullptr;
+        const QImage Image = Painted(*Doc);
+        EXPECT_TRUE(IsRed(Image.pixel(10, 10)));
+    }
+}
+
+TEST(DocumentPaint, RawPaintUsesTheGivenSurfaceAndRestoresTheOwnOne)
+{
+    auto Doc = LaidOutHtml(BlockAndText, 200);
+    THtCanvas* Own = Doc->Surface.get();
+    QImage Image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    Image.fill(Qt::white);
+    TGfxDeviceTarget Target(Image);
+    std::unique_ptr<THtCanvas> Foreign = std::make_unique<THtCanvasGP>();
+    THtCanvas* ForeignRaw = Foreign.get();
+    THtCanvasScene Scene;
+    Scene.Init(TRect{0, 0, 200, 100}, &Target);
+    Foreign->BeginScene(Scene);
+    THtCanvasScene Moved = Scene;
+    Moved.ViewPort = TRect{100, 50, 300, 150};  // the document's origin moves to (100, 50)
+    Doc->RawPaint(Foreign, Moved);
+    Foreign->EndScene();
+    EXPECT_EQ(Doc->Surface.get(), Own);
+    EXPECT_EQ(Foreign.get(), ForeignRaw);
+    EXPECT_EQ(Foreign->StateDepth(), 0);
+    EXPECT_TRUE(IsRed(Image.pixel(110, 60)));
+    EXPECT_FALSE(IsRed(Image.pixel(10, 10)));
+
+    // A throwing paint gives the surfaces back all the same.
+    Foreign->BeginScene(Scene);
+    Doc->BeforeElementDraw = [](TElement*) { throw std::runtime_error("paint failed"); };
+    EXPECT_THROW(Doc->RawPaint(Foreign, Scene), std::runtime_error);
+    Foreign->EndScene();
+    EXPECT_EQ(Doc->Surface.get(), Own);
+    EXPECT_EQ(Foreign.get(), ForeignRaw);
+    EXPECT_EQ(Doc->PaintCount, 2);
+}
+
+TEST(DocumentPaint, AsBitmapDrawsTheSourceAtTheScale)
+{
+    auto Doc = LaidOutHtml(BlockAndText, 200);
+    Doc->DefaultBackgroundColor = 0xFFFFFFFFu;
+    const std::unique_ptr<THtBitmap> B = Doc->AsBitmap(TRect{0, 0, 100, 50}, TRect{0, 0, 100, 50}, 1);
+    auto* GP = dynamic_cast<THtBitmapGP*>(B.get());
+    ASSERT_NE(GP, nullptr);
+    EXPECT_EQ(GP->Width(), 100);
+    EXPECT_EQ(GP->Height(), 50);
+    EXPECT_TRUE(IsRed(GP->Image().pixel(10, 10)));
+    EXPECT_FALSE(IsRed(GP->Image().pixel(70, 10)));
+    EXPECT_EQ(Doc->DPI, 96);
+}
+
+TEST(DocumentPaint, RenderHtmlPictureRecordsTheMarkup)
+{
+    StartStyleUnits();
+    THtImage Empty;
+    RenderHtmlPicture(Empty, QByteArray(), QString());
+    EXPECT_EQ(Empty.Width, 0);
+    EXPECT_EQ(Empty.Height, 0);
+    EXPECT_TRUE(Empty.Valid);
+
+    THtImage Block;
+    RenderHtmlPicture(Block,
+                      QByteArray("<html><body style='margin:0'><div style='width:40px;height:30px;"
+                                 "background:blue'></div></body></html>"),
+                      QString());
+    EXPECT_TRUE(Block.Valid);
+    EXPECT_TRUE(Block.Vector);
+    ASSERT_NE(Block.Meta, nullptr);
+    EXPECT_GT(Block.Meta->Count(), 0);
+    EXPECT_EQ(Block.Height, 30);
+}
+
+TEST(DocumentPaint, MetaTextRecordsAreFoundThroughTheRecordedMatrices)
+{
+    auto Doc = LaidOutHtml(BlockAndText, 200);
+    EXPECT_EQ(GetMetaTextRecAt(*Doc, 0, 5, 5), nullptr);  // not a recording surface
+    Doc->Surface = std::make_unique<THtMetaCanvas>();
+    Doc->Surface->BeginPaging(100, 100, 96, coDefault);
+    auto* Page = dynamic_cast<THtPageMeta*>(Doc->Surface->Pages(0));
+    ASSERT_NE(Page, nullptr);
+    THtMatrixData Shift;
+    Shift.Translate(100, 0);
+    Page->Meta.Add(std::make_unique<THtMetaStateRec>(true));
+    Page->Meta.Add(std::make_unique<THtMetaMatrixRec>(Shift));
+    Page->Meta.Add(
+        std::make_unique<THtMetaTextRec>(QStringLiteral("shifted"), TRectF{0, 0, 10, 10}, nullptr, THtTextStyle{}));
+    Page->Meta.Add(std::make_unique<THtMetaStateRec>(false));
+    Page->Meta.Add(
+        std::make_unique<THtMetaTextRec>(QStringLiteral("plain"), TRectF{0, 0, 10, 10}, nullptr, THtTextStyle{}));
+    const struct
+    {
+        int Page;
+        float X;
+        float Y;
+        const char* Text;  // null: none
+    } Cases[] = {{0, 105, 5, "shifted"}, {0, 5, 5, "plain"}, {0, 50, 50, nullptr}, {1, 5, 5, nullptr}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.X);
+        const THtMetaTextRec* Rec = GetMetaTextRecAt(*Doc, C.Page, C.X, C.Y);
+        EXPECT_EQ(Rec ? Rec->Text : QString(), C.Text ? QString::fromLatin1(C.Text) : QString());
+        EXPECT_EQ(Rec != nullptr, C.Text != nullptr);
+    }
+}
+
+namespace {
+
+// A raster surface that keeps a cache of the painted document.
+class TCachingCanvas : public THtCanvasGP
+{
+public:
+    TCachingCanvas() { FCached = true; }
+    void CachedDraw(void*, const TRectF&, float, float DocOffsetY, quint32, float) override
+    {
+        Shown.push_back(DocOffsetY);
+    }
+    std::vector<float> Shown;
+};
+
+}  // namespace
+
+TEST(DocumentPaint, ACachingSurfaceRepaintsOnlyWhenTheCacheMisses)
+{
+    auto Doc = LaidOutHtml(BlockAndText, 200);
+    auto Caching = std::make_unique<TCachingCanvas>();
+    TCachingCanvas* Canvas = Caching.get();
+    Doc->Surface = std::move(Caching);
+    Doc->DoubleBuffered = false;  // the cache is the buffer
+    int ElementPaints = 0;
+    Doc->BeforeElementDraw = [&](TElement* E) { ElementPaints += E == Doc.get(); };
+    QImage Image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    TGfxDeviceTarget Target(Image);
+    const TRect View{0, 0, 200, 100};
+    const struct
+    {
+        float OffsetY;
+        int Paints;  // full passes so far
+        bool HoldsDocument;
+    } Steps[] = {{0, 1, false}, {0, 1, false}, {-50, 2, true}, {-80, 2, true}};
+    for (const auto& S : Steps) {
+        SCOPED_TRACE(S.OffsetY);
+        Doc->Draw(&Target, View, View, 0, S.OffsetY, 0);
+        EXPECT_EQ(ElementPaints, S.Paints);
+        EXPECT_EQ(Doc->CacheHoldsDocument, S.HoldsDocument);
+        EXPECT_TRUE(Doc->fCacheReady);
+        ASSERT_FALSE(Canvas->Shown.empty());
+        EXPECT_EQ(Canvas->Shown.back(), S.OffsetY);  // every pass ends by showing the cache
+        EXPECT_EQ(Doc->FDocOffsetY, S.OffsetY);
+    }
+    EXPECT_EQ(Doc->CacheOffsetY, -80);
+}
+
+TEST(DocumentPaint, AScrollingSceneRepaintsFixedContent)
+{
+    auto Doc = LaidOutHtml(BlockAndText, 200);
+    Doc->FixedRects = {{true, TRectF{0, 0, 10, 10}}, {false, TRectF{20, 0, 30, 10}}, {false, TRectF{0, 500, 10, 510}}};
+    Doc->Scene.ScrollY = 5;
+    Doc->EditorMode = true;
+    THtCanvasScene Seen;
+    Doc->BeforeBeginScene = [&](THtDocument*, THtCanvasScene& S) { Seen = S; };
+    QImage Image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    TGfxDeviceTarget Target(Image);
+    Doc->Draw(&Target, TRect{0, 0, 200, 100}, TRect{0, 0, 200, 100}, 0, -5, 0);
+    // The fixed one where it stands; the scrolled one moved by the offset;
+    // the one out of view not at all.
+    EXPECT_EQ(Seen.UpdateRects, (std::vector<TRect>{{0, 0, 10, 10}, {20, -5, 30, 5}}));
+    EXPECT_TRUE(Seen.EditorMode);
+    EXPECT_EQ(Seen.OffsetY, -5);
+}
+
+TEST(DocumentPaint, WithoutASurfaceNothingIsPainted)
+{
+    auto Doc = StyledDocument({}, BlockAndText);
+    ASSERT_EQ(Doc->Surface, nullptr);
+    EXPECT_EQ(Doc->AsBitmap(TRect{0, 0, 10, 10}, TRect{0, 0, 10, 10}, 1), nullptr);
+    QImage Image(10, 10, QImage::Format_ARGB32_Premultiplied);
+    TGfxDeviceTarget Target(Image);
+    Doc->Draw(&Target, TRect{0, 0, 10, 10});
+    EXPECT_EQ(Doc->PaintCount, 1);
+    EXPECT_FALSE(Doc->Painting);
+}

@@ -1,0 +1,169 @@
+// The flex memo of a flow, its fuse, the layout stamps that invalidate it,
+// the driver's memo rounds, and the routing of flex containers in paged
+// layout (the paged flex fit and its budgets).
+
+#include "laid_out_html.h"
+#include "paged_page.h"
+#include "pressbench/layout/flex_memo.h"
+#include "pressbench/layout/flow.h"
+#include "style_test_document.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString NestedFlex = QStringLiteral("<div id=f style='display:flex; width:300px'>"
+                                          "<div id=i style='width:100px'><p id=g style='height:20px'>x</p></div>"
+                                          "<div style='width:50px; height:30px'></div></div>");
+
+// A memo round as the layout driver opens it.
+void OpenRound(THtDocument& Doc)
+{
+    ++Doc.FlexMemoGeneration;
+    Doc.FlexMemoCalls = 0;
+    Doc.FlexLineRuns = 0;
+    Doc.FlexLineRunsSkipped = 0;
+    Doc.FlexMemoEnabled = true;
+}
+
+}  // namespace
+
+TEST(FlexMemo, FuseStoresOneMoreAndNegativesAsUnset)
+{
+    auto Doc = LaidOutHtml(QString());
+    EXPECT_EQ(Doc->FlexMemoFuse(), -1);
+    const struct
+    {
+        qint64 Set;
+        qint64 Stored;
+        qint64 Read;
+    } Cases[] = {{-5, 0, -1}, {0, 1, 0}, {200000, 200001, 200000}, {-1, 0, -1}};
+    for (const auto& Case : Cases) {
+        Doc->SetFlexMemoFuse(Case.Set);
+        EXPECT_EQ(Doc->FFlexMemoFuse, Case.Stored) << Case.Set;
+        EXPECT_EQ(Doc->FlexMemoFuse(), Case.Read) << Case.Set;
+    }
+}
+
+TEST(FlexMemo, LayoutDriverCountsRunsAndSwitchesTheMemoOff)
+{
+    auto Doc = LaidOutHtml(NestedFlex);
+    EXPECT_GE(Doc->FlexLineRuns, 1);
+    EXPECT_EQ(Doc->FlexLineRunsSkipped, 0);  // below the fuse every call lays out
+    EXPECT_FALSE(Doc->FlexMemoEnabled);
+    EXPECT_FALSE(Doc->FlexMemoActive);
+    const qint32 Generation = Doc->FlexMemoGeneration;
+    Doc->CalcSize(400, 600);
+    EXPECT_EQ(Doc->FlexMemoGeneration, Generation + 1);
+}
+
+TEST(FlexMemo, UnchangedLayoutsAboveTheFuseComeFromTheMemo)
+{
+    auto Doc = LaidOutHtml(NestedFlex);
+    TFlow& F = *ById(*Doc, QStringLiteral("f")).SelfFlow;
+    const struct
+    {
+        qint64 Fuse;
+        qint64 Skipped;  // of three calls
+    } Cases[] = {{0, 2}, {2, 1}, {-1, 0}};
+    for (const auto& Case : Cases) {
+        Doc->SetFlexMemoFuse(Case.Fuse);
+        OpenRound(*Doc);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(F.CalcFlexLinesMemo());
+        EXPECT_EQ(Doc->FlexLineRunsSkipped, Case.Skipped) << Case.Fuse;
+        EXPECT_EQ(Doc->FlexLineRuns, 3 - Case.Skipped) << Case.Fuse;
+    }
+}
+
+TEST(FlexMemo, ChangesInvalidateTheMemo)
+{
+    const struct
+    {
+        const char* Name;
+        std::function<void(THtDocument&, TFlow&)> Change;
+    } Cases[] = {
+        {"a grandchild's box metrics give the container a new stamp",
+         [](THtDocument& D, TFlow&) { ById(D, QStringLiteral("g")).CacheBoxMetrics(); }},
+        {"a new width is a new key", [](THtDocument& D, TFlow&) { ById(D, QStringLiteral("f")).FInnerWidth = 250; }},
+        {"a flex item pass is a new key", [](THtDocument&, TFlow& F) { F.FFlexItemPass = !F.FFlexItemPass; }},
+        {"a new generation", [](THtDocument& D, TFlow&) { ++D.FlexMemoGeneration; }},
+    };
+    for (const auto& Case : Cases) {
+        auto Doc = LaidOutHtml(NestedFlex);
+        TFlow& F = *ById(*Doc, QStringLiteral("f")).SelfFlow;
+        Doc->SetFlexMemoFuse(0);
+        OpenRound(*Doc);
+        F.CalcFlexLinesMemo();
+        ASSERT_TRUE(Doc->FlexMemoActive);  // stamps run while the memo is used
+        Case.Change(*Doc, F);
+        F.CalcFlexLinesMemo();
+        EXPECT_EQ(Doc->FlexLineRuns, 2) << Case.Name;
+        EXPECT_EQ(Doc->FlexLineRunsSkipped, 0) << Case.Name;
+    }
+}
+
+TEST(FlexMemo, PagedOrDisabledMemoAlwaysLaysOut)
+{
+    auto Doc = LaidOutHtml(NestedFlex);
+    TFlow& F = *ById(*Doc, QStringLiteral("f")).SelfFlow;
+    Doc->SetFlexMemoFuse(0);
+    OpenRound(*Doc);
+    Doc->FlexMemoEnabled = false;
+    F.CalcFlexLinesMemo();
+    F.CalcFlexLinesMemo();
+    EXPECT_EQ(Doc->FlexLineRuns, 2);
+    EXPECT_EQ(Doc->FlexMemoCalls, 0);
+}
+
+TEST(FlexMemo, PagedLayoutRoutesFlexContainers)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Html;
+        qint32 Kept;
+        qint32 BlockFlows;
+        qint32 Routed;
+    } Cases[] = {
+        {"a small container at the top of the page is a flex fit",
+         "<div id=f style='display:flex'><div style='width:50px; height:20px'></div>"
+         "<div id=b style='width:50px; height:30px'></div></div>",
+         1, 0, 0},
+        {"a container reaching half a page below the page bottom is laid out as lines",
+         "<div style='height:300px'></div><div id=f style='display:flex'>"
+         "<div id=b style='width:50px; height:600px'></div></div>",
+         0, 1, 0},
+        {"a container that needs the line form is laid out as lines",
+         "<div id=f style='display:flex; align-items:baseline'><div id=b style='width:50px'>a</div></div>", 0, 1, 0},
+        {"an absolutely positioned centred column is laid out as flex",
+         "<div id=f style='display:flex; position:absolute; flex-direction:column; justify-content:center; "
+         "height:100px'><div id=b style='height:20px'></div></div>",
+         0, 0, 1},
+    };
+    for (const auto& Case : Cases) {
+        TPagedPage Page(QString::fromLatin1(Case.Html), 400, 400);
+        THtDocument& Doc = *Page.Doc;
+        Page.LayOut();
+        EXPECT_EQ(Doc.FlexFitKept, Case.Kept) << Case.Name;
+        EXPECT_EQ(Doc.FlexBlockFlows, Case.BlockFlows) << Case.Name;
+        EXPECT_EQ(Doc.FlexRouted, Case.Routed) << Case.Name;
+        if (Case.Kept > 0) {
+            EXPECT_EQ(Doc.FlexFitTried, 1) << Case.Name;
+            EXPECT_GT(Doc.FlexFitWork, 0) << Case.Name;
+            EXPECT_NEAR(ById(Doc, QStringLiteral("b")).GetBoundingClientRect().Left, 50, 0.5) << Case.Name;
+            EXPECT_TRUE(Doc.Paged) << Case.Name;  // the trial switched it back
+            EXPECT_EQ(Doc.FlexTrialDepth, 0) << Case.Name;
+        }
+    }
+}
+
+TEST(FlexMemo, PagedFitStopsAtTheRunBudget)
+{
+    TPagedPage Page(QStringLiteral("<div id=f style='display:flex'><div style='width:50px; height:20px'></div></div>"),
+                    400, 400);
+    Page.Doc->FlexFitWork = PagedFitRunBudget + 1;
+    Page.LayOut();
+    EXPECT_EQ(Page.Doc->FlexFitTried, 0);
+    EXPECT_EQ(Page.Doc->FlexBlockFlows, 1);
+}

@@ -1,0 +1,184 @@
+// Page decisions of the line pass, page by page over small documents.
+
+#include "paged_page.h"
+#include "style_test_document.h"
+
+#include "pressbench/layout/document.h"
+#include "pressbench/layout/flow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The bottom of the last line E's flow shows on this page, on the surface.
+float PrintedBottom(const TElement& E)
+{
+    const TFlow* F = E.SelfFlow.get();
+    float Bottom = 0;
+    for (const THtLineBlock* B = F->FirstBlocktoPrint; B && B != F->LastBlocktoPrint; B = B->NextBlock()) {
+        if (B->Line >= 0 && B->Line < F->LineCount()) {
+            const THtLineInfo& L = F->FLines[std::size_t(B->Line)];
+            Bottom = std::max(Bottom, L.Y + L.Height);
+        }
+        if (B == F->LastBlock)
+            break;
+    }
+    return E.GetSurfaceTop() + E.InnerRect().Top + Bottom;
+}
+
+}  // namespace
+
+TEST(PagedLines, LongTextRunsOverPagesAndEveryWordPrintsOnce)
+{
+    TPagedPage P(QStringLiteral("<p id='p' style='margin:0'>%1</p>").arg(Words(120)), 200, 120);
+    TElement& Para = ById(*P.Doc, QStringLiteral("p"));
+    QStringList All;
+    int Pages = 0;
+    for (bool Done = false; !Done && Pages < 40; ++Pages) {
+        Done = P.LayOut();
+        const QStringList Shown = TPagedPage::PrintedWords(Para);
+        EXPECT_FALSE(Shown.isEmpty()) << "page " << Pages;
+        EXPECT_LE(PrintedBottom(Para), P.Doc->PageBottom() + 0.5f) << "page " << Pages;
+        All << Shown;
+        P.Print();
+    }
+    EXPECT_GE(Pages, 3);
+    EXPECT_EQ(All.join(u' '), Words(120));
+}
+
+TEST(PagedLines, ForcedBreakBeforeStartsANewPage)
+{
+    TPagedPage P(QStringLiteral("<p id='a' style='margin:0'>first</p>"
+                                "<p id='b' style='margin:0;page-break-before:always'>second</p>"),
+                 300, 400);
+    EXPECT_FALSE(P.LayOut());
+    EXPECT_EQ(TPagedPage::PrintedWords(ById(*P.Doc, QStringLiteral("a"))), QStringList{QStringLiteral("first")});
+    EXPECT_EQ(P.Doc->ForcedPageMark, 1);
+    P.Print();
+    EXPECT_TRUE(P.LayOut());
+    EXPECT_EQ(TPagedPage::PrintedWords(ById(*P.Doc, QStringLiteral("b"))), QStringList{QStringLiteral("second")});
+}
+
+TEST(PagedLines, AvoidInsideMovesTheParagraphWholeElseItSplits)
+{
+    for (const bool Avoid : {true, false}) {
+        TPagedPage P(QStringLiteral("<p id='a' style='margin:0;height:80px'>top</p>"
+                                    "<p id='b' style='margin:0;%1'>%2</p>")
+                         .arg(Avoid ? QStringLiteral("page-break-inside:avoid") : QString(), Words(16)),
+                     200, 120);
+        TElement& B = ById(*P.Doc, QStringLiteral("b"));
+        EXPECT_FALSE(P.LayOut());
+        const QStringList First = TPagedPage::PrintedWords(B);
+        EXPECT_EQ(First.isEmpty(), Avoid);
+        P.Print();
+        EXPECT_TRUE(P.LayOut());
+        EXPECT_EQ((First + TPagedPage::PrintedWords(B)).join(u' '), Words(16)) << Avoid;
+    }
+}
+
+TEST(PagedLines, ALineThatFitsNoPageStaysOnAnEmptyPage)
+{
+    TPagedPage P(QStringLiteral("<p id='p' style='margin:0;font-size:40px'>big</p>"), 300, 20);
+    EXPECT_TRUE(P.LayOut());
+    EXPECT_EQ(TPagedPage::PrintedWords(ById(*P.Doc, QStringLiteral("p"))), QStringList{QStringLiteral("big")});
+}
+
+TEST(PagedLines, ReplacedBlockMovesToTheNextPageWithItsReason)
+{
+    TPagedPage P(QStringLiteral("<p style='margin:0;height:50px'>x</p>"
+                                "<img id='i' width='40' height='100' style='display:block'>"),
+                 300, 120);
+    EXPECT_FALSE(P.LayOut());
+    EXPECT_EQ(P.Doc->ReplacedPageBreakCount, 1);
+    EXPECT_EQ(P.Doc->ReplacedPageBreakInfo, QStringLiteral("<img> 100 px tall did not fit the 70 px left on the page"));
+    P.Print();
+    EXPECT_TRUE(P.LayOut());
+    EXPECT_EQ(P.Doc->ReplacedPageBreakCount, 1);
+}
+
+TEST(PagedLines, TopMarginsDropAtTheBreak)
+{
+    TPagedPage P(QStringLiteral("<p id='p' style='margin:90px 0 0'>line</p>"), 300, 100);
+    TElement& Para = ById(*P.Doc, QStringLiteral("p"));
+    EXPECT_FALSE(P.LayOut());
+    EXPECT_TRUE(TPagedPage::PrintedWords(Para).isEmpty());
+    EXPECT_EQ(Para.FMarginBreakPage, P.Doc->PageMark());
+    P.Print();
+    EXPECT_TRUE(P.LayOut());
+    EXPECT_EQ(TPagedPage::PrintedWords(Para), QStringList{QStringLiteral("line")});
+    EXPECT_NEAR(Para.GetSurfaceTop() + Para.InnerRect().Top, 0, 0.5f);
+}
+
+TEST(PagedLines, ShortFloatCrossingThePageBottomWaits)
+{
+    TPagedPage P(QStringLiteral("<div id='d' style='margin:0'><p style='margin:0;height:90px'>x</p>"
+                                "<div id='f' style='float:left;width:40px;height:50px'></div>after</div>"),
+                 300, 120);
+    TElement& Float = ById(*P.Doc, QStringLiteral("f"));
+    EXPECT_FALSE(P.LayOut());
+    EXPECT_EQ(Float.FFloatDeferPage, P.Doc->PageMark());
+    P.Print();
+    EXPECT_TRUE(P.LayOut());
+    EXPECT_NEAR(Float.GetSurfaceTop() + Float.OuterRect.Top, 0, 0.5f);
+}
+
+TEST(PagedLines, ForcedBreakAfterEndsThePageAfterTheBlock)
+{
+    TPagedPage P(QStringLiteral("<p id='a' style='margin:0;page-break-after:always'>first</p>"
+                                "<p id='b' style='margin:0'>second</p>"),
+                 300, 400);
+    TElement& B = ById(*P.Doc, QStringLiteral("b"));
+    EXPECT_FALSE(P.LayOut());
+    // The body stops before the second paragraph.
+    EXPECT_EQ(P.Doc->BodyElement->SelfFlow->LastBlocktoPrint, B.FirstRun());
+    EXPECT_EQ(P.Doc->ForcedPageMark, 1);
+    P.Print();
+    EXPECT_TRUE(P.LayOut());
+    EXPECT_EQ(TPagedPage::PrintedWords(B), QStringList{QStringLiteral("second")});
+}
+
+TEST(PagedLines, FloatWithoutProgressIsDrawnWhereItIs)
+{
+    TPagedPage P(QStringLiteral("<div id='d' style='margin:0'><p style='margin:0;height:90px'>x</p>"
+                                "<div id='f' style='float:left;width:40px;height:50px'></div>after</div>"),
+                 300, 120);
+    TElement& Float = ById(*P.Doc, QStringLiteral("f"));
+    // Marked on the page before with the same pending content.
+    Float.FFloatPageMark = 2;
+    Float.FFloatProgressMark = Float.PagedPendingMark();
+    P.LayOut();
+    EXPECT_EQ(Float.FFloatDeferPage, 0);
+    EXPECT_TRUE(Float.Flags.Has(efCompletelyDrawn));
+    EXPECT_NEAR(Float.GetSurfaceTop() + Float.OuterRect.Top, 90, 0.5f);
+}
+
+TEST(PagedLines, InlineBoxCutByThePageEndsItsLine)
+{
+    TPagedPage P(QStringLiteral("<p style='margin:0;height:90px'>x</p><div id='d'>"
+                                "<span id='ib' style='display:inline-block;width:100px'>%1</span> tail</div>")
+                     .arg(Words(30)),
+                 300, 120);
+    EXPECT_FALSE(P.LayOut());
+    EXPECT_FALSE(ById(*P.Doc, QStringLiteral("ib")).Flags.Has(efCompletelyDrawn));
+    EXPECT_FALSE(TPagedPage::PrintedWords(ById(*P.Doc, QStringLiteral("d"))).contains(QStringLiteral("tail")));
+}
+
+TEST(PagedLines, TallFloatSplitsAtThePageBottom)
+{
+    TPagedPage P(QStringLiteral("<div style='margin:0'><p style='margin:0;height:60px'>x</p>"
+                                "<div id='f' style='float:left;width:120px'>%1</div>after</div>")
+                     .arg(Words(30)),
+                 300, 120);
+    TElement& Float = ById(*P.Doc, QStringLiteral("f"));
+    EXPECT_FALSE(P.LayOut());
+    EXPECT_FALSE(Float.Flags.Has(efCompletelyDrawn));
+    EXPECT_EQ(Float.FFloatSplitPage, P.Doc->PageMark());
+    QStringList Shown = TPagedPage::PrintedWords(Float);
+    EXPECT_FALSE(Shown.isEmpty());
+    for (int Page = 1; Page < 6 && !Float.Flags.Has(efCompletelyDrawn); ++Page) {
+        P.Print();
+        P.LayOut();
+        Shown << TPagedPage::PrintedWords(Float);
+    }
+    EXPECT_EQ(Shown.join(u' '), Words(30));
+}

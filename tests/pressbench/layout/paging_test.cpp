@@ -1,0 +1,312 @@
+#include "paged_test_document.h"
+
+#include "pressbench/canvas/canvas_errors.h"
+#include "pressbench/canvas/canvas_registry.h"
+#include "pressbench/canvas/meta_canvas.h"
+#include "pressbench/canvas/meta_list.h"
+#include "pressbench/canvas/meta_text_records.h"
+#include "pressbench/canvas/paged_exporter.h"
+#include "pressbench/layout/flow.h"
+#include "pressbench/layout/paging.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QIODevice>
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const THtPage& PageOf(const THtDocument& Doc, int Index)
+{
+    return *Doc.Surface->Pages(Index);
+}
+
+int RecordCount(const THtDocument& Doc, int Index)
+{
+    const auto* Page = dynamic_cast<const THtPageMeta*>(Doc.Surface->Pages(Index));
+    return Page ? Page->Meta.Count() : -1;
+}
+
+// One line per br-separated word: Count lines in all.
+QString Lines(int Count)
+{
+    QString Text;
+    for (int i = 1; i <= Count; ++i)
+        Text += QStringLiteral("L%1<br>").arg(i);
+    return Text;
+}
+
+// An exporter that notes the first text of every page it is handed.
+class TNoteExporter : public THtPagedExporter
+{
+public:
+    static QString FileFormat() { return QStringLiteral("PDF"); }
+    void BeginDocument() override { ++Begun; }
+    void EndDocument() override { ++Ended; }
+    bool RenderPage(THtMetaList& AMeta, qint32 W, qint32 H) override
+    {
+        if (!THtPagedExporter::RenderPage(AMeta, W, H))
+            return false;
+        QString First;
+        for (qint32 i = 0; i < AMeta.Count() && First.isEmpty(); ++i)
+            if (const auto* T = dynamic_cast<const THtMetaTextRec*>(AMeta.GetRec(i)))
+                First = T->Text;
+        Pages << First;
+        return true;
+    }
+    void SavetoStream(QIODevice& AStream) override { AStream.write(Pages.join(u',').toUtf8()); }
+
+    static inline QStringList Pages;
+    static inline int Begun = 0;
+    static inline int Ended = 0;
+};
+
+}  // namespace
+
+TEST(PagingDriver, PageSizeDecisions)
+{
+    const struct
+    {
+        const char* Css;
+        float Width;
+        float Height;
+        float ExpectedWidth;
+        float ExpectedHeight;
+    } Cases[] = {
+        {"", 0, 0, 210, 297},                                    // A4 by default
+        {"@page { size: landscape }", 0, 0, 297, 210},           // landscape A4
+        {"@page { size: landscape }", 210, 297, 297, 210},       // the arguments turned
+        {"@page { size: A5 }", 100, 150, 100, 150},              // the arguments win
+        {"@page { size: A5 }", 0, 0, 148, 210},                  // the rule decides
+        {"@page { size: 100mm 50mm }", 0, 0, 100.01f, 50.006f},  // through whole pixels
+        {"@page { size: 0mm 0mm }", 0, 0, 210, 297},             // zero falls back to A4
+    };
+    for (const auto& Case : Cases) {
+        auto Doc = PrintDocument(QStringLiteral("x"), QString::fromLatin1(Case.Css));
+        Doc->GeneratePagesForPrint(Case.Width, Case.Height);
+        ASSERT_EQ(Doc->Surface->PageCount(), 1) << Case.Css;
+        EXPECT_NEAR(PageOf(*Doc, 0).WidthMM, Case.ExpectedWidth, 0.02) << Case.Css;
+        EXPECT_NEAR(PageOf(*Doc, 0).HeightMM, Case.ExpectedHeight, 0.02) << Case.Css;
+        EXPECT_TRUE(Doc->Paged);
+        EXPECT_EQ(Doc->Media, cmPrint);
+        EXPECT_FALSE(Doc->PageMediaActive);
+    }
+}
+
+TEST(PagingDriver, EmptyDocumentGivesOnePageEvenWhenTrailingPagesAreDropped)
+{
+    for (const bool Drop : {false, true}) {
+        auto Doc = PrintDocument(QString());
+        Doc->DropTrailingContentlessPage = Drop;
+        Doc->GeneratePagesForPrint();
+        EXPECT_EQ(Doc->Surface->PageCount(), 1) << Drop;
+        EXPECT_EQ(Doc->Page, 0);
+    }
+}
+
+TEST(PagingDriver, LongTextRunsOverSeveralPagesInOrder)
+{
+    auto Doc = PrintDocument(Lines(30), QStringLiteral("@page { size: 100mm 50mm; margin: 10px }"));
+    Doc->GeneratePagesForPrint();
+    const int Pages = Doc->Surface->PageCount();
+    // 189 px of page minus 20 px of margins holds 9 lines of 18.6 px.
+    EXPECT_EQ(Pages, 4);
+    QStringList All;
+    for (int i = 0; i < Pages; ++i) {
+        const auto* Page = dynamic_cast<const THtPageMeta*>(Doc->Surface->Pages(i));
+        ASSERT_NE(Page, nullptr);
+        for (qint32 r = 0; r < Page->Meta.Count(); ++r)
+            if (const auto* T = dynamic_cast<const THtMetaTextRec*>(Page->Meta.GetRec(r)))
+                All << T->Text.trimmed();
+    }
+    All.removeAll(QString());
+    QStringList Expected;
+    for (int i = 1; i <= 30; ++i)
+        Expected << QStringLiteral("L%1").arg(i);
+    EXPECT_EQ(All, Expected);
+}
+
+TEST(PagingDriver, BottomMarginLargerThanThePageEndsTheRun)
+{
+    for (const char* Css : {"@page { size: 100px 100px; margin: 0 0 200px 0 }",
+                            "@page { size: 100px 100px; margin: 1e30px 0 1e30px 0 }"}) {
+        auto Doc = PrintDocument(Lines(50), QString::fromLatin1(Css));
+        Doc->GeneratePagesForPrint();
+        EXPECT_EQ(Doc->Surface->PageCount(), 1) << Css;
+    }
+}
+
+TEST(PagingDriver, NewPageHandlerEndsTheRun)
+{
+    auto Doc = PrintDocument(Lines(100), QStringLiteral("@page { size: 100mm 50mm }"));
+    QList<int> Asked;
+    Doc->OnNewPage = [&Asked](THtDocument*, qint32 Page) {
+        Asked << Page;
+        return Page != 1;
+    };
+    Doc->GeneratePagesForPrint();
+    EXPECT_EQ(Asked, (QList<int>{0, 1}));
+    ASSERT_EQ(Doc->Surface->PageCount(), 2);
+    EXPECT_GT(RecordCount(*Doc, 0), 0);
+    EXPECT_EQ(RecordCount(*Doc, 1), 0);
+}
+
+TEST(PagingDriver, PageCountDigitsFollowThePages)
+{
+    auto Doc = PrintDocument(Lines(240), QStringLiteral("@page { size: 100px 40px; margin: 0 }"));
+    Doc->GeneratePagesForPrint();
+    EXPECT_EQ(Doc->Surface->PageCount(), 120);
+    EXPECT_EQ(Doc->PageCountDigits, 3);
+    EXPECT_TRUE(Doc->PagingStopInfo.isEmpty());
+    EXPECT_EQ(DecimalDigits(0), 1);
+    EXPECT_EQ(DecimalDigits(99), 2);
+    EXPECT_EQ(DecimalDigits(100), 3);
+}
+
+TEST(PagingDriver, PageLimitStopsAndSaysSo)
+{
+    auto Doc = PrintDocument(Lines(240), QStringLiteral("@page { size: 100px 40px; margin: 0 }"));
+    Doc->MaxPages = 7;
+    Doc->GeneratePagesForPrint();
+    EXPECT_EQ(Doc->Surface->PageCount(), 7);
+    EXPECT_EQ(Doc->PagingStopInfo, QStringLiteral("paging stopped at the page limit of 7 pages"));
+}
+
+TEST(PagingDriver, DocumentWithoutProgressStopsAtTheLimit)
+{
+    // Every page starts the text afresh: the pager state never changes.
+    const auto Rewind = [](THtDocument* D, qint32) {
+        if (TFlow* F = D->BodyElement ? D->BodyElement->SelfFlow.get() : nullptr)
+            F->FirstNonPrintedBlock = F->FirstBlock;
+        return true;
+    };
+    const struct
+    {
+        bool Witness;
+        int Limit;
+        int MaxPages;
+        int Pages;
+        int WithoutProgress;
+        bool Stopped;
+    } Cases[] = {
+        {true, 5, 10000, 6, 5, true},   // 5 repeated pages after the first
+        {false, 5, 10000, 6, 0, true},  // the bound holds without the witness
+        {true, 0, 10, 10, 9, true},     // counted only; the page limit ends it
+        {true, 100, 10000, 101, 100, true},
+    };
+    for (const auto& Case : Cases) {
+        auto Doc = PrintDocument(Lines(20), QStringLiteral("@page { size: 100px 40px; margin: 0 }"));
+        Doc->OnNewPage = Rewind;
+        Doc->PagerWitness = Case.Witness;
+        Doc->MaxPagesWithoutProgress = Case.Limit;
+        Doc->MaxPages = Case.MaxPages;
+        Doc->GeneratePagesForPrint();
+        EXPECT_EQ(Doc->Surface->PageCount(), Case.Pages) << Case.Limit;
+        EXPECT_EQ(Doc->PagesWithoutProgress, Case.WithoutProgress) << Case.Limit;
+        EXPECT_EQ(!Doc->PagingStopInfo.isEmpty(), Case.Stopped) << Case.Limit;
+    }
+}
+
+TEST(PagingDriver, ProgressingPagesAreNotCountedAsRepeats)
+{
+    auto Doc = PrintDocument(Lines(40), QStringLiteral("@page { size: 100px 40px; margin: 0 }"));
+    Doc->PagerWitness = true;
+    Doc->GeneratePagesForPrint();
+    EXPECT_EQ(Doc->Surface->PageCount(), 20);
+    EXPECT_EQ(Doc->PagesWithoutProgress, 0);
+    EXPECT_EQ(Doc->StalledPages, 0);
+}
+
+TEST(PagingDriver, FitInOnePageShrinksTheFontsInSteps)
+{
+    auto Doc = PrintDocument(Lines(20), QStringLiteral("@page { size: 100mm 60mm; margin: 0 }"));
+    Doc->GeneratePagesForPrint(0, 0, true);
+    EXPECT_LT(Doc->FontScale, 1.0f);
+    EXPECT_GT(Doc->FontScale, 0.5f * 0.95f);
+    const double Steps = std::log(double(Doc->FontScale)) / std::log(0.95);
+    EXPECT_NEAR(Steps, std::round(Steps), 1e-3);
+    EXPECT_LE(std::round(Steps), 14);
+    EXPECT_EQ(Doc->Surface->PageCount(), 1);
+
+    auto Short = PrintDocument(Lines(2), QStringLiteral("@page { size: 100mm 60mm; margin: 0 }"));
+    Short->GeneratePagesForPrint(0, 0, true);
+    EXPECT_FLOAT_EQ(Short->FontScale, 1.0f);
+}
+
+TEST(PagingDriver, MediaQueriesSeeThePageWhilePaging)
+{
+    auto Doc = PrintDocument(QStringLiteral("x"), QStringLiteral("@page { size: 400px 300px; margin: 50px }"));
+    Doc->BeginPaging(0, 0, false, 0);
+    EXPECT_TRUE(Doc->PageMediaActive);
+    EXPECT_EQ(Doc->GetMediaWidth(), 300);
+    EXPECT_EQ(Doc->GetMediaHeight(), 200);
+    EXPECT_EQ(Doc->GetMediaDeviceWidth(), 400);
+    EXPECT_EQ(Doc->GetMediaDeviceHeight(), 300);
+    Doc->EndPaging();
+    EXPECT_FALSE(Doc->PageMediaActive);
+    EXPECT_TRUE(Doc->UsePageViewPort);
+    EXPECT_EQ(Doc->GetMediaDeviceHeight(), 0);
+}
+
+TEST(PagingDriver, MediaRulesForPrintApplyToThePages)
+{
+    auto Doc = PrintDocument(QStringLiteral("<p id=p>x</p>"), QStringLiteral("@media print { #p { display: none } }"));
+    Doc->GeneratePagesForPrint();
+    const auto* P = AsElement(Doc->FindNodebyAttr(u"", u"id", QStringLiteral("p")));
+    ASSERT_NE(P, nullptr);
+    EXPECT_EQ(P->Display(), dsNone);
+}
+
+TEST(PagingDriver, HtmlToPdfHandsThePagesToThePdfExporterInOrder)
+{
+    DoneExporters();
+    const auto Clean = qScopeGuard([] { DoneExporters(); });
+    StartStyleUnits();
+    const QString Html = QStringLiteral("<div style='page-break-after: always'>one</div>"
+                                        "<div style='page-break-after: always'>two</div><div>three</div>");
+    try {
+        THtDocument::HTMLtoPDF(Html, QString(), THtCanvasGP::StaticClass());
+        ADD_FAILURE() << "no exporter, no error";
+    } catch (const EHtCanvasError& E) {
+        EXPECT_STREQ(E.what(), "PDF exporter not registered (add htpdfwriter unit into project)");
+    }
+    THtPagedExporter::RegisterExporter(QStringLiteral("PDF"), HtExporterClassOf<TNoteExporter>());
+    TNoteExporter::Pages.clear();
+    const QByteArray Bytes =
+        THtDocument::HTMLtoPDF(Html, QStringLiteral("div { color: red }"), THtCanvasGP::StaticClass());
+    EXPECT_EQ(TNoteExporter::Pages, (QStringList{"one", "two", "three"}));
+    EXPECT_EQ(Bytes, QByteArray("one,two,three"));
+
+    const QString File =
+        QDir::temp().filePath(QStringLiteral("htlayout_paging_%1.pdf").arg(QCoreApplication::applicationPid()));
+    const auto Remove = qScopeGuard([&] { QFile::remove(File); });
+    TNoteExporter::Pages.clear();
+    THtDocument::HTMLtoPDFFile(Html, File, THtCanvasGP::StaticClass()->PrintCanvasClass());
+    QFile Saved(File);
+    ASSERT_TRUE(Saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Saved.readAll(), QByteArray("one,two,three"));
+}
+
+TEST(PagingDriver, HtmlToPdfWithoutAnyCanvasClass)
+{
+    const THtCanvasClass Kept = DefaultCanvasClass;
+    const auto Restore = qScopeGuard([Kept] { DefaultCanvasClass = Kept; });
+    DefaultCanvasClass = nullptr;
+    EXPECT_THROW(
+        {
+            try {
+                THtDocument::HTMLtoPDF(QStringLiteral("x"), QString(), nullptr);
+            } catch (const Exception& E) {
+                EXPECT_STREQ(E.what(), "VCL default canvas class is null: add htcanvasgdip to uses list");
+                throw;
+            }
+        },
+        Exception);
+    EXPECT_THROW(THtDocument::HTMLtoPDFFile(QStringLiteral("x"), QStringLiteral("/nonexistent/x.pdf"), nullptr),
+                 Exception);
+}
