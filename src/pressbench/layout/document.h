@@ -347,10 +347,13 @@ public:
     void DoOnClick(TElement* Sender, int Shift);
     // The element is going: every document reference to it goes too.
     void ForgetElement(TElement* E);
-    THtScriptAdapter* GetScriptAdapter() const { return ScriptAdapter.get(); }
+    THtScriptAdapter* GetScriptAdapter() const { return ScriptAdapter; }
     // The adapter, made by the global service's adapter factory when the
-    // document has none yet; nil without a factory.
+    // document has none yet (the document then owns it); nil without a
+    // factory.
     THtScriptAdapter* ScriptAdapterObject();
+    // Frees an adapter the document made and takes Value without owning it.
+    void SetScriptAdapter(THtScriptAdapter* Value);
 
     // --- style sheets and the style pass
     std::unique_ptr<TCSSStyleSheet> Styles;
@@ -701,7 +704,9 @@ public:
     // Held while styles are calculated and while the layout driver runs.
     std::recursive_mutex FLayoutLock;
     std::function<void(TElement* E)> OnElementDeleted;
-    std::unique_ptr<THtScriptAdapter> ScriptAdapter;
+    THtScriptAdapter* ScriptAdapter = nullptr;
+    // The adapter when the document made it.
+    std::unique_ptr<THtScriptAdapter> FOwnedScriptAdapter;
     // Images by address (data URLs by content key), made on first use.
     std::shared_ptr<THtImages> FImages;
     // Editor mode: the designer frame colour (alpha 0: no frame); the block

@@ -35,9 +35,17 @@ TElement* THtDocument::AddScriptElement(const QString& ScriptContent)
 THtScriptAdapter* THtDocument::ScriptAdapterObject()
 {
     if (!ScriptAdapter)
-        if (const THtScriptAdapterFactory Factory = GetHtGlobal()->GetScriptAdapterClass())
-            ScriptAdapter = Factory();
-    return ScriptAdapter.get();
+        if (const THtScriptAdapterFactory Factory = GetHtGlobal()->GetScriptAdapterClass()) {
+            FOwnedScriptAdapter = Factory();
+            ScriptAdapter = FOwnedScriptAdapter.get();
+        }
+    return ScriptAdapter;
+}
+
+void THtDocument::SetScriptAdapter(THtScriptAdapter* Value)
+{
+    FOwnedScriptAdapter.reset();
+    ScriptAdapter = Value;
 }
 
 bool THtDocument::AllImagesLoaded() const

@@ -221,7 +221,7 @@ void TElement::RunImmediateEvent(const QString& Event)
         return;
     const QString Text = GetAttribute(QString(QStringLiteral("on") + Event));
     if (!Text.isEmpty())
-        Adapter->RunText(this, Text);
+        Adapter->Run(this, Event, Text);
     for (const THtEventListener& L : EventListeners)
         if (L.Event == Event) {
             Adapter->RunFunction(this, L.Handler, {});

@@ -3,7 +3,7 @@
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/host_control.h"
 
-void THtScriptAdapter::RunText(TElement* Element, const QString& Text)
+void THtScriptAdapter::Run(TElement* Element, const QString& /*Event*/, const QString& Text)
 {
     static constexpr QLatin1StringView Prefix("form.");
     if (!Element || !Text.startsWith(Prefix, Qt::CaseInsensitive))

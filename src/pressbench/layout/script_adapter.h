@@ -3,6 +3,7 @@
 // adapter only binds "form." handlers to the host owner's methods and
 // answers null otherwise; an engine replaces the class.
 
+#include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -22,10 +23,15 @@ public:
     {
         return {};
     }
-    // Runs script text (an "on" attribute) for an element. The base runs
-    // "form.<name>" (prefix in any case) as the host owner's method Name
-    // with the element, when the host declares it invokable.
-    virtual void RunText(TElement* Element, const QString& Text);
+    // Runs Script (the text of the element's "on" attribute of Event) for an
+    // element. The base runs "form.<name>" (prefix in any case) as the host
+    // owner's method Name with the element, when the host declares it
+    // invokable.
+    virtual void Run(TElement* Element, const QString& Event, const QString& Script);
+    // Makes an object known to the scripts under Name.
+    virtual void RegisterObject(const QString& /*Name*/, QObject* /*Value*/) {}
+    // Forgets the scripts added so far.
+    virtual void Clear() {}
     // True while the adapter dispatches an event.
     virtual bool Dispatching() const { return false; }
     // Takes the text of a "script" element (its type attribute as Type).

@@ -145,6 +145,7 @@ class TRecordingAdapter : public THtScriptAdapter
 {
 public:
     explicit TRecordingAdapter(QStringList& ALog) : Log(ALog) {}
+    ~TRecordingAdapter() override { Log << QStringLiteral("freed"); }
     void AddScript(const QString& Script, const QString& Type) override { Log << Type + u':' + Script; }
     void Compile() override { Log << QStringLiteral("compile"); }
     void OnLoad(THtDocument*) override { Log << QStringLiteral("load"); }
@@ -175,6 +176,14 @@ TEST(ElementAttributes, ScriptElementsReachTheScriptAdapter)
         Log.clear();
         const auto Linked = LinkingDocument(QStringLiteral("<script src=lib.js></script>"), QStringLiteral("lib()"));
         EXPECT_EQ(Log.value(0), QStringLiteral(":lib()"));
+
+        // An adapter handed in replaces (and frees) the one the document
+        // made; the document never frees a handed-in one.
+        THtScriptAdapter Own;
+        Linked->SetScriptAdapter(&Own);
+        EXPECT_EQ(Log.last(), QStringLiteral("freed"));
+        EXPECT_EQ(Linked->ScriptAdapterObject(), &Own);
+        Linked->SetScriptAdapter(nullptr);
     } catch (...) {
         Global->SetScriptAdapterClass(Saved);
         throw;

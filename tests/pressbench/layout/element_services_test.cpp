@@ -30,9 +30,9 @@ public:
         Calls << QStringLiteral("named %1 %2 %3").arg(Element->Tag(), Name, Params.value(1).toString());
         return 42;
     }
-    void RunText(TElement* Element, const QString& Text) override
+    void Run(TElement* Element, const QString& Event, const QString& Text) override
     {
-        Calls << QStringLiteral("text %1 %2").arg(Element->Tag(), Text);
+        Calls << QStringLiteral("text %1 %2 %3").arg(Element->Tag(), Event, Text);
     }
     bool Dispatching() const override { return Busy; }
 
@@ -73,20 +73,24 @@ TEST(LayoutServices, ScriptHooksGoThroughTheAdapter)
     TElement* Button = AddNew(Doc, QStringLiteral("button"));
     Button->SetAttr(QStringLiteral("onclick"), QStringLiteral("go()"));
     Button->AddEventListener(QStringLiteral("click"), nullptr);
-    auto Adapter = std::make_unique<TRecordingAdapter>();
-    TRecordingAdapter* Recorder = Adapter.get();
-    Doc.ScriptAdapter = std::move(Adapter);
+    TRecordingAdapter Adapter;
+    TRecordingAdapter* Recorder = &Adapter;
+    Doc.SetScriptAdapter(&Adapter);
 
     EXPECT_EQ(Button->CallScript(QStringLiteral("f"), 7), 42);
     Button->InvokeFunction(nullptr);
     Button->RunImmediateEvent(QStringLiteral("click"));
-    EXPECT_EQ(Recorder->Calls, (QStringList{QStringLiteral("named button f 7"), QStringLiteral("function button 1"),
-                                            QStringLiteral("text button go()"), QStringLiteral("function button 0")}));
+    EXPECT_EQ(Recorder->Calls,
+              (QStringList{QStringLiteral("named button f 7"), QStringLiteral("function button 1"),
+                           QStringLiteral("text button click go()"), QStringLiteral("function button 0")}));
     // An event being dispatched runs nothing more.
     Recorder->Calls.clear();
     Recorder->Busy = true;
     Button->RunImmediateEvent(QStringLiteral("click"));
     EXPECT_TRUE(Recorder->Calls.isEmpty());
+    // The adapter is the caller's: the document lets go of it unfreed.
+    Doc.SetScriptAdapter(nullptr);
+    EXPECT_EQ(Doc.GetScriptAdapter(), nullptr);
 }
 
 TEST(LayoutServices, ClientAndDocumentPoints)
