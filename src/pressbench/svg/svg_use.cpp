@@ -285,8 +285,14 @@ void TSVGUseElement::AddToPath(THtPath& Path, int Depth)
 
 void TSVGUseElement::DrawInline(TFlow* Flow, const THtDrawInfo& DI)
 {
+    if (Busy || !Document || !Document->Surface)
+        return;
+    // Every attempt is charged, resolved or not: in a fanned-out tree of
+    // uses whose leaves name no element, each leaf costs a lookup.
+    if (!ChargeUsePaint(this))
+        return;
     ResolveUseTarget(this);
-    if (Busy || Broken || !Document || !Document->Surface)
+    if (Broken)
         return;
     if (InstanceOf) {
         DrawCopy(Flow, DI);
@@ -294,8 +300,6 @@ void TSVGUseElement::DrawInline(TFlow* Flow, const THtDrawInfo& DI)
     }
     TElement* T = UseTarget(this);
     if (!T || (RefTarget && RefTarget->BaseStyle()->Display() == dsNone))
-        return;
-    if (!ChargeUsePaint(this))
         return;
     DrawInPlace(T, Flow, DI);
 }
