@@ -220,11 +220,12 @@ TEST(DocumentPaint, AFailingPassEndsTheSceneAndClearsPainting)
 {
     for (const int Host : {0, 1, 2}) {  // none, a running form, a form being designed
         SCOPED_TRACE(Host);
+        // The host outlives the document, which tells it when it goes.
+        TDesignHost Control(Host == 2);
         auto Doc = LaidOutHtml(BlockAndText, 200);
         auto Counting = std::make_unique<TSceneCountCanvas>();
         TSceneCountCanvas* Canvas = Counting.get();
         Doc->Surface = std::move(Counting);
-        TDesignHost Control(Host == 2);
         if (Host)
             Doc->Control = &Control;
         Doc->BeforeElementDraw = [](TElement*) { throw std::runtime_error("paint failed"); };
