@@ -220,6 +220,8 @@ bool THtDocument::LayoutDriver(const TRect& AViewPort)
     NeedRecalc = false;
     FViewportRecalcPending = false;
     NeedRepaint = true;
+    if (Surface && Surface->Paged())
+        GetPageBounds(coDefault, QString(), 4);
     if (FLayoutFlow)
         FLayoutFlow->Reset();
     else

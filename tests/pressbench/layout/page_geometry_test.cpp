@@ -36,6 +36,20 @@ TEST(PageGeometry, PageRuleSizeNamesLengthsOrientationAndFit)
     }
 }
 
+TEST(PageGeometry, LayoutOnAPagedSurfaceReadsThePageRuleAgain)
+{
+    auto Doc = PrintDocument(QStringLiteral("x"), QStringLiteral("@page { size: A5 landscape }"));
+    Doc->BeginPaging(0, 0, false, 0);
+    ASSERT_TRUE(Doc->Surface->Paged());
+    Doc->PageWidthMM = 0;
+    Doc->PageHeightMM = 0;
+    Doc->CalcSize(400, 300);
+    EXPECT_NEAR(Doc->PageWidthMM, 210, 0.15);
+    EXPECT_NEAR(Doc->PageHeightMM, 148, 0.15);
+    EXPECT_EQ(Doc->Orientation, coLandscape);
+    Doc->EndPaging();
+}
+
 TEST(PageGeometry, NoPageRuleLeavesTheSizeToTheCaller)
 {
     auto Doc = PrintDocument(QStringLiteral("x"));
