@@ -76,7 +76,7 @@ int THtDocument::RealContentWidth()
     int Result = int(IntRange(std::trunc(CalcWidth())));
     WalkElements(this, false, [&Result](TElement* E) {
         Result = std::max(Result, int(IntRange(std::trunc(E->ContentWidth))));
-        return true;
+        return !E->StopsContentWidthScan();
     });
     return Result;
 }

@@ -359,6 +359,9 @@ public:
     // Places the scroll bars of the element and its descendants after a
     // layout (overflow_scroll.cpp).
     virtual void UpdateOverflowPositions();
+    // Whether the document's real-content-width scan counts only this
+    // element's own width and not its descendants'.
+    virtual bool StopsContentWidthScan() const { return false; }
     float MinContentWidth() override;
     float MaxContentWidth() override;
 

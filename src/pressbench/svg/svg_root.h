@@ -54,6 +54,8 @@ public:
     // the CSS sizes.
     bool CalcStyle(TCSSStyleSheet* Styles) override;
     bool IsReplacedElement() const override { return true; }
+    // The content is drawn in user units, not laid out in the page.
+    bool StopsContentWidthScan() const override { return true; }
     bool GetNaturalSize(float& Width, float& Height, bool& KeepRatio) override;
     // Document coordinates to user units.
     void MapPoint(TPointF& P) const override;

@@ -129,6 +129,17 @@ TEST(SvgRoot, NaturalSizes)
     }
 }
 
+TEST(SvgRoot, ContentWidthScanStopsAtTheSvgElement)
+{
+    auto Doc = SvgPage(QStringLiteral("<svg id=s width=120 height=40><rect id=r width=10 height=10 /></svg>"));
+    RenderDocument(*Doc);
+    // Content in user units is no page content, however wide it claims to be.
+    SvgById<TSVGBaseElement>(*Doc, QStringLiteral("r"))->ContentWidth = 5000;
+    EXPECT_LT(Doc->RealContentWidth(), 5000);
+    SvgById<TSVGElement>(*Doc, QStringLiteral("s"))->ContentWidth = 3000;
+    EXPECT_EQ(Doc->RealContentWidth(), 3000);
+}
+
 TEST(SvgRoot, AuthorCapIsRecordedOnce)
 {
     auto Doc = ParseSvgDocument(Svg(QString(), QStringLiteral("viewBox='0 0 100 50' data-qm-svgcap=60")));
