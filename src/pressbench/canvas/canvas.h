@@ -362,6 +362,8 @@ public:
     qint32 PageHeightPixels() const { return FPageHeightPixels; }
     void SetPageHeightPixels(qint32 Value) { FPageHeightPixels = Value; }
     bool Paged() const { return FPaged; }
+    bool PrintAsBitmap() const { return FPrintAsBitmap; }
+    void SetPrintAsBitmap(bool Value) { FPrintAsBitmap = Value; }
     qint32 DPI() const { return FDPI; }
     void SetDPI(qint32 Value) { FDPI = Value; }
     qint32 PageCount() const { return qint32(fPages.size()); }

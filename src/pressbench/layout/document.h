@@ -621,6 +621,9 @@ public:
     virtual void GeneratePagesForPrint(float APageWidthMM = 0, float APageHeightMM = 0, bool AFitInOnePage = false,
                                        qint32 ATopOffset = 0);
     void PrepareMediaViewport();
+    // Paginates with the defaults unless paged already, then prints the
+    // surface's pages with Title as the job name; False when nothing printed.
+    bool Print(QObject* PrintDialog, bool APrintAsBitmap);
     // Called with the new page index before a page is laid out; False ends
     // paging.
     std::function<bool(THtDocument* Sender, qint32 APage)> OnNewPage;

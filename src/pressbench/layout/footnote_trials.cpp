@@ -4,6 +4,7 @@
 #include "pressbench/layout/flow_rules.h"
 #include "pressbench/layout/footnotes.h"
 #include "pressbench/layout/line_block.h"
+#include "pressbench/layout/paged_lines.h"
 #include "pressbench/layout/table_queries.h"
 
 #include <algorithm>
@@ -159,16 +160,6 @@ struct TFlowState
         Flow->IndentLine = IndentLine;
     }
 };
-
-void MarkDrawnDown(TElement* E)
-{
-    if (E->Flags.Has(efCompletelyDrawn))
-        return;
-    E->Flags.Include(efCompletelyDrawn);
-    for (int i = 0; i < E->Count(); ++i)
-        if (TElement* C = E->ChildElement(i))
-            MarkDrawnDown(C);
-}
 
 // One trial sequence: the saved document and flow state, the trial passes
 // and the restore between them. The margin log is cut back to its length

@@ -1038,18 +1038,18 @@ bool TLinePass::CloseLine()
     MarkSoftHyphen();
     const bool IsLastLine = LastBox == F.LastBlock || Forced;
     const float ContentBottom = F.FContentBottom;
-    const float LineTop = F.FCurY;
     THtLineInfo& L = *F.GetCurrentLine();
     const THtLineInfo Scanned = L;
     if (L.IsBlock)
         Clamp.BeforeBlockLine(L);
-    Paged.BeforePlace();
-    if (F.CalcCurrentLine(FirstBox, LastBox, HasRTL, IsLastLine, 0, Avail, Size))
+    const float Width = Paged.BeforePlace(L, Avail);
+    if (F.CalcCurrentLine(FirstBox, LastBox, HasRTL, IsLastLine, 0, Width, Size))
         Result = true;
     F.LastBlocktoPrint = LastBox->NextBlock();
-    // Places the line again after a box on it changed its size.
-    const auto Replace = [&] {
-        F.FCurY = LineTop;
+    // Places the line again after a box on it changed its size or the line
+    // moved to another column band.
+    const auto PlaceAt = [&](float Top, float AWidth) {
+        F.FCurY = Top;
         F.FContentBottom = ContentBottom;
         *F.GetCurrentLine() = Scanned;
         Size = THtLineSize{};
@@ -1068,9 +1068,9 @@ bool TLinePass::CloseLine()
             if (B == LastBox)
                 break;
         }
-        F.CalcCurrentLine(FirstBox, LastBox, HasRTL, IsLastLine, 0, Avail, Size);
+        F.CalcCurrentLine(FirstBox, LastBox, HasRTL, IsLastLine, 0, AWidth, Size);
     };
-    const TPageStep Step = Paged.AfterPlace(*F.GetCurrentLine(), FirstBox, LastBox, ContentBottom, HasRTL, Replace);
+    const TPageStep Step = Paged.AfterPlace(*F.GetCurrentLine(), FirstBox, LastBox, ContentBottom, HasRTL, PlaceAt);
     if (Step == TPageStep::BreakBefore || Step == TPageStep::EndPass)
         return true;
     if (Clamp.AfterLine(*F.GetCurrentLine(), FirstBox, LastBox))

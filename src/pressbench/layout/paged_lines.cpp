@@ -92,6 +92,16 @@ void Undraw(TElement* E, bool Down)
         E->SetFlag(efCompletelyDrawn, false, true, Down, nullptr);
 }
 
+void MarkDrawnDown(TElement* E)
+{
+    if (E->Flags.Has(efCompletelyDrawn))
+        return;
+    E->Flags.Include(efCompletelyDrawn);
+    for (int i = 0; i < E->Count(); ++i)
+        if (TElement* C = E->ChildElement(i))
+            MarkDrawnDown(C);
+}
+
 TPagedLines::TPagedLines(TFlow& AFlow) : F(AFlow), Owner(AFlow.Owner), Doc(Owner ? Owner->GetDocument() : nullptr)
 {
     FActive = Doc && Owner && Doc->Paged && !Doc->MeasuringWrapPins && Doc->Page >= 0 && !InFootNote(Owner);
@@ -110,8 +120,11 @@ float TPagedLines::Room() const
 void TPagedLines::Start(int AColumns)
 {
     SingleColumn = AColumns <= 1;
-    if (FActive)
-        HadContentAtStart = Doc->PageHasContent();
+    Columns = std::max(AColumns, 1);
+    if (!FActive)
+        return;
+    HadContentAtStart = Doc->PageHasContent();
+    Banded = !SingleColumn && OwnerBreaksInFlow && !FixedContext && Room() > 1;
 }
 
 TPageStep TPagedLines::BlockOfScan(THtLineBlock* B, bool StartsLine)
@@ -238,10 +251,179 @@ TPageStep TPagedLines::AfterFloat(THtLineBlock* B, bool FirstOnLine, bool& PassR
     return !Drawn || (FloatTop < Bottom && FloatBottom > Bottom) ? TPageStep::EndLineAfter : TPageStep::Go;
 }
 
-void TPagedLines::BeforePlace()
+float TPagedLines::BeforePlace(const THtLineInfo& L, float Width)
 {
-    if (FActive)
-        HadContentBeforeLine = Doc->PageHasContent();
+    LineTop = F.FCurY;
+    LineWidth = Width;
+    SpanPlaced = false;
+    if (!FActive)
+        return Width;
+    HadContentBeforeLine = Doc->PageHasContent();
+    if (!Banded)
+        return Width;
+    if (!BandsStarted)
+        StartBands(F.FCurY, F.Line);
+    TElement* E = L.IsBlock && L.FirstBox ? L.FirstBox->E : nullptr;
+    if (!E)
+        return Width;
+    ForcedWorkBefore = Doc->ForcedPageWork;
+    ForcedMarkBefore = Doc->ForcedPageMark;
+    DrawnChain.clear();
+    for (TElement* A = E->Parent(); A; A = A->Parent())
+        if (A->Flags.Has(efCompletelyDrawn))
+            DrawnChain.push_back(A);
+    float Limit = Room();
+    if (E->FSpansColumns) {
+        SpanPlaced = true;
+        Width = FullWidth();
+    } else {
+        while (Band < Columns - 1 && F.FCurY >= BandStart(Band + 1) - 0.5f)
+            ++Band;
+        Limit = BandStart(Band + 1);
+    }
+    SavedShift = Doc->PageBottomShift;
+    Doc->PageBottomShift = Limit - Room() + SavedShift;
+    ShiftActive = true;
+    return Width;
+}
+
+void TPagedLines::StartBands(float Top, int FirstLine)
+{
+    BandsStarted = true;
+    BandTop = Top;
+    BandHeight = Room() - Top;
+    if (BandHeight < 1) {
+        BandTop = 0;
+        BandHeight = Room();
+    }
+    Band = 0;
+    SegmentFirstLine = FirstLine;
+}
+
+float TPagedLines::FullWidth() const
+{
+    return float(LayoutRound(Owner->InnerWidth()));
+}
+
+void TPagedLines::PlaceWithin(const TPlaceLineAt& PlaceAt, float Top, float Limit, float Width)
+{
+    const float Saved = Doc->PageBottomShift;
+    Doc->PageBottomShift = Limit - Room() + Saved;
+    PlaceAt(Top, Width);
+    Doc->PageBottomShift = Saved;
+}
+
+bool TPagedLines::ForcedBreakSincePlacement() const
+{
+    return Doc->ForcedPageWork != ForcedWorkBefore || Doc->ForcedPageMark != ForcedMarkBefore;
+}
+
+void TPagedLines::RestoreDrawn(TElement* E)
+{
+    MarkDrawnDown(E);
+    for (TElement* A : DrawnChain)
+        A->Flags.Include(efCompletelyDrawn);
+}
+
+TPageStep TPagedLines::PlaceTextInBand(THtLineInfo& L, const TPlaceLineAt& PlaceAt)
+{
+    if (NextBand) {
+        NextBand = false;
+        if (Band >= Columns - 1)
+            return TPageStep::BreakBefore;
+        ++Band;
+        if (L.Y < BandStart(Band))
+            PlaceAt(BandStart(Band), LineWidth);
+    } else {
+        while (Band < Columns - 1 && L.Y >= BandStart(Band + 1))
+            ++Band;
+        if (Band < Columns - 1 && L.Y + L.Height > BandStart(Band + 1)) {
+            ++Band;
+            PlaceAt(BandStart(Band), LineWidth);
+        }
+    }
+    L.Band = Band;
+    L.Seg = Segment;
+    return TPageStep::Go;
+}
+
+TPageStep TPagedLines::PlaceBlockInBands(THtLineInfo& L, const TPlaceLineAt& PlaceAt)
+{
+    TElement* E = L.FirstBox->E;
+    L.Seg = Segment;
+    if (SpanPlaced) {
+        L.Band = 0;
+        return TPageStep::Go;
+    }
+    if (NextBand) {
+        NextBand = false;
+        if (Band >= Columns - 1)
+            return TPageStep::BreakBefore;
+        if (F.Line > SegmentFirstLine || L.Y > BandStart(Band) + 0.5f) {
+            RestoreDrawn(E);
+            ++Band;
+            PlaceWithin(PlaceAt, BandStart(Band), BandStart(Band + 1), LineWidth);
+        }
+    }
+    const auto FitsBand = [&] {
+        return !ForcedBreakSincePlacement() && E->Flags.Has(efCompletelyDrawn)
+               && L.Y + L.Height <= BandStart(Band + 1) + 0.5f;
+    };
+    if (FitsBand()) {
+        L.Band = Band;
+        return TPageStep::Go;
+    }
+    if (L.Y > BandStart(Band) + 0.5f && Band < Columns - 1) {
+        RestoreDrawn(E);
+        ++Band;
+        PlaceWithin(PlaceAt, BandStart(Band), BandStart(Band + 1), LineWidth);
+        if (FitsBand()) {
+            L.Band = Band;
+            return TPageStep::Go;
+        }
+    }
+
+    // Too tall for a band: across all columns when it fits a page.
+    const float Top = L.Y;
+    const bool AtBandTop = Top <= BandStart(Band) + 0.5f;
+    const float Usable = Doc->PageHeightPixels - float(Doc->PageMargins.Top) - float(Doc->PageMargins.Bottom);
+    RestoreDrawn(E);
+    E->FSpansColumns = true;
+    PlaceWithin(PlaceAt, Top, Top + Usable, FullWidth());
+    const bool FitsPage = !ForcedBreakSincePlacement() && E->Flags.Has(efCompletelyDrawn);
+    if (ForcedBreakSincePlacement()) {
+        Doc->ForcedPageWork = ForcedWorkBefore;
+        E->SetFlag(efPBBeforeProcessed, false, false, true, nullptr);
+        E->SetFlag(efPBAfterProcessed, false, false, true, nullptr);
+    }
+    RestoreDrawn(E);
+    if (FitsPage) {
+        float Bottom = BandTop;
+        const int Last = F.Line - 1;
+        if (Last >= SegmentFirstLine) {
+            const float Space = Room() - F.FLines[std::size_t(SegmentFirstLine)].Y;
+            if (!F.BalanceColumns(SegmentFirstLine, Last, Bottom, Space)) {
+                E->FSpansColumns = false;
+                return TPageStep::BreakBefore;
+            }
+        }
+        ++Segment;
+        SegmentFirstLine = F.Line;
+        BandTop = Bottom;
+        Band = 0;
+        L.Seg = Segment;
+        PlaceWithin(PlaceAt, Bottom, Room(), FullWidth());
+        L.Band = 0;
+        SpanPlaced = true;
+        return TPageStep::Go;
+    }
+    E->FSpansColumns = false;
+    const bool FirstBandOfEmptyPage = Band == 0 && Segment == 0 && !HadContentBeforeLine;
+    if (AtBandTop && !FirstBandOfEmptyPage)
+        return TPageStep::BreakBefore;
+    PlaceWithin(PlaceAt, Top, BandStart(Band + 1), LineWidth);
+    L.Band = Band;
+    return TPageStep::Go;
 }
 
 void TPagedLines::BreakBeforeLine(THtLineInfo& L, THtLineBlock* FirstBox, float ContentBottom)
@@ -287,7 +469,7 @@ void TPagedLines::TakeFootNotes()
 }
 
 void TPagedLines::KeepImageWithText(THtLineInfo& L, THtLineBlock* FirstBox, THtLineBlock* LastBox,
-                                    const std::function<void()>& Replace)
+                                    const TPlaceLineAt& PlaceAt)
 {
     if (!Doc->ImgKeepWithText || !HadContentBeforeLine || L.IsBlock || !SingleColumn || !OwnerBreaksInFlow
         || Owner->IsFloated() || Owner->HasFloatMap() || AvoidsBreakInside(Owner))
@@ -322,20 +504,34 @@ void TPagedLines::KeepImageWithText(THtLineInfo& L, THtLineBlock* FirstBox, THtL
         if (Over <= 0 || !Img->KeepInRoom(Over, 0, Usable))
             break;
         Shrank = true;
-        Replace();
+        PlaceAt(LineTop, LineWidth);
     }
     if (Shrank && L.Y + L.Height - Room() > 0) {
         Img->KeepUndo();
-        Replace();
+        PlaceAt(LineTop, LineWidth);
     }
 }
 
 TPageStep TPagedLines::AfterPlace(THtLineInfo& L, THtLineBlock* FirstBox, THtLineBlock* LastBox, float ContentBottom,
-                                  bool HasRTL, const std::function<void()>& Replace)
+                                  bool HasRTL, const TPlaceLineAt& PlaceAt)
 {
+    if (ShiftActive) {
+        Doc->PageBottomShift = SavedShift;
+        ShiftActive = false;
+    }
     if (!FActive)
         return TPageStep::Go;
-    const float Room = this->Room();
+    if (Banded) {
+        const TPageStep Step =
+            L.IsBlock && L.FirstBox && L.FirstBox->E ? PlaceBlockInBands(L, PlaceAt) : PlaceTextInBand(L, PlaceAt);
+        if (Step == TPageStep::BreakBefore) {
+            BreakBeforeLine(L, FirstBox, ContentBottom);
+            LineFootNotes.clear();
+            return Step;
+        }
+    }
+    // With column bands a line fits while it ends within the last band.
+    const float Room = Banded ? BandStart(Columns) : this->Room();
     float Reserve = 0;
     if (!LineFootNotes.empty() && HadContentBeforeLine && SingleColumn) {
         qint32 Growth = 0;
@@ -344,7 +540,7 @@ TPageStep TPagedLines::AfterPlace(THtLineInfo& L, THtLineBlock* FirstBox, THtLin
         Reserve = float(std::max(Growth - Doc->FootnoteReserve, 0));
     }
     if (Reserve <= 0 && LineFootNotes.empty() && !HasRTL)
-        KeepImageWithText(L, FirstBox, LastBox, Replace);
+        KeepImageWithText(L, FirstBox, LastBox, PlaceAt);
     TElement* Box = L.IsBlock && L.FirstBox ? L.FirstBox->E : nullptr;
     TElement* Replaced = Box ? (Box->IsReplacedElement() ? Box : nullptr) : LoneReplaced(FirstBox, LastBox);
     if (ReplacedLineMovesOn(L, Replaced)) {
@@ -413,6 +609,8 @@ TPageStep TPagedLines::AfterPlace(THtLineInfo& L, THtLineBlock* FirstBox, THtLin
             Undraw(Owner);
         }
     }
+    if (Banded)
+        AfterBandedLine(L, Box);
     if (Owner->Flags.Has(efCompletelyDrawn) || FixedContext)
         return TPageStep::Go;
     if (Avoid && HadContentAtStart && Doc->PageHasContent())
@@ -423,6 +621,19 @@ TPageStep TPagedLines::AfterPlace(THtLineInfo& L, THtLineBlock* FirstBox, THtLin
     if (!Avoid)
         Doc->PageHasContent() = true;
     return TPageStep::EndPass;
+}
+
+void TPagedLines::AfterBandedLine(const THtLineInfo& L, TElement* Box)
+{
+    if (SpanPlaced) {
+        // The bands start again below a block that spans the columns.
+        ++Segment;
+        StartBands(F.FCurY, F.Line + 1);
+        return;
+    }
+    if (Box && L.IsBlock && Box->Flags.Has(efCompletelyDrawn) && Box->Style()
+        && Box->Style()->BreakAfter() == cbaColumn)
+        NextBand = true;
 }
 
 void TPagedLines::Finish()

@@ -29,6 +29,13 @@ enum class TPageStep
 // Clears efCompletelyDrawn on E and its ancestors; Down clears it on E's
 // descendants too.
 void Undraw(TElement* E, bool Down = false);
+// Sets efCompletelyDrawn on E and its descendants (not below elements that
+// have it already).
+void MarkDrawnDown(TElement* E);
+
+// Places the line being closed again with its top at Top and Width
+// available (an image on it shrank, or it moved to another column band).
+using TPlaceLineAt = std::function<void(float Top, float Width)>;
 
 class TPagedLines
 {
@@ -52,14 +59,16 @@ public:
     void BeforeFloat();
     // A left or right float was laid out.
     TPageStep AfterFloat(THtLineBlock* B, bool FirstOnLine, bool& PassResult);
-    // Before the line is placed: the line's y in band terms may move.
-    void BeforePlace();
+    // Before the line L is placed with Width available at the flow's
+    // current y: answers the width to place it with (a block spanning the
+    // columns takes the owner's whole width). A block line of a column band
+    // is limited to its band until AfterPlace.
+    float BeforePlace(const THtLineInfo& L, float Width);
     // The line was placed (its record is L); ContentBottom is the flow's
     // content bottom before it. BreakBefore: the line belongs to the next
     // page; EndPass: the pass ends after it.
-    // Replace places the line again (an image on it was shrunk).
     TPageStep AfterPlace(THtLineInfo& L, THtLineBlock* FirstBox, THtLineBlock* LastBox, float ContentBottom,
-                         bool HasRTL, const std::function<void()>& Replace);
+                         bool HasRTL, const TPlaceLineAt& PlaceAt);
     // At the end of the pass (break-inside avoid after the lines).
     void Finish();
 
@@ -69,10 +78,27 @@ private:
     bool ReplacedLineMovesOn(const THtLineInfo& L, TElement* Box) const;
     void TakeFootNotes();
     // Shrinks the one image of an overflowing line to keep it on the page.
-    void KeepImageWithText(THtLineInfo& L, THtLineBlock* FirstBox, THtLineBlock* LastBox,
-                           const std::function<void()>& Replace);
+    void KeepImageWithText(THtLineInfo& L, THtLineBlock* FirstBox, THtLineBlock* LastBox, const TPlaceLineAt& PlaceAt);
     // Lays a float crossing the page bottom out again, cut at the page.
     void SplitFloat(TElement* E, bool& PassResult);
+
+    // Column bands: with several columns the lines fill the bands of the
+    // page in turn, each band one column high.
+    float BandStart(int K) const { return BandTop + float(K) * BandHeight; }
+    // Bands of one column each from Top down; FirstLine opens the segment.
+    void StartBands(float Top, int FirstLine);
+    // Runs PlaceAt with the page bottom moved to Limit (content y).
+    void PlaceWithin(const TPlaceLineAt& PlaceAt, float Top, float Limit, float Width);
+    TPageStep PlaceTextInBand(THtLineInfo& L, const TPlaceLineAt& PlaceAt);
+    TPageStep PlaceBlockInBands(THtLineInfo& L, const TPlaceLineAt& PlaceAt);
+    // After a line that stays: a spanning block restarts the bands below
+    // it; a block with break-after: column sends the next line on.
+    void AfterBandedLine(const THtLineInfo& L, TElement* Box);
+    // The block of the line and the owner's chain as they were before it
+    // was placed.
+    void RestoreDrawn(TElement* E);
+    bool ForcedBreakSincePlacement() const;
+    float FullWidth() const;
 
     TFlow& F;
     TElement* Owner;
@@ -85,4 +111,22 @@ private:
     bool HadContentBeforeLine = false;
     std::array<bool, 2> FlagsBeforeFloat{};
     std::vector<TElement*> LineFootNotes;
+
+    int Columns = 1;
+    bool Banded = false;
+    bool BandsStarted = false;
+    float BandTop = 0;
+    float BandHeight = 0;
+    int Band = 0;
+    int Segment = 0;
+    int SegmentFirstLine = 0;
+    bool NextBand = false;     // a block with break-after: column ended the band
+    bool SpanPlaced = false;   // the line's block spans the columns
+    float LineTop = 0;         // the flow's y before the line was placed
+    float LineWidth = 0;       // the width the line was scanned with
+    bool ShiftActive = false;  // BeforePlace moved the page bottom
+    float SavedShift = 0;
+    int ForcedWorkBefore = 0;
+    int ForcedMarkBefore = 0;
+    std::vector<TElement*> DrawnChain;  // ancestors of the block that were drawn
 };

@@ -250,6 +250,16 @@ void THtDocument::GeneratePagesForPrint(float APageWidthMM, float APageHeightMM,
         Surface->DeleteLastPage();
 }
 
+bool THtDocument::Print(QObject* PrintDialog, bool APrintAsBitmap)
+{
+    if (!Paged)
+        GeneratePagesForPrint();
+    if (!Surface)
+        return false;
+    Surface->SetPrintAsBitmap(APrintAsBitmap);
+    return Surface->Print(PrintDialog, Title);
+}
+
 void THtDocument::PrepareMediaViewport()
 {
     UsePageViewPort = false;

@@ -3,6 +3,7 @@
 // range of lines into columns that must fit a given space.
 
 #include "laid_out_html.h"
+#include "paged_page.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/multi_column.h"
 #include "style_test_document.h"
@@ -199,4 +200,114 @@ TEST(MultiColumn, BandedPlacementNeedsABlockLine)
     auto Doc = Columns(QStringLiteral("width:410px; column-count:2; line-height:20px"), QStringLiteral("a<br>b"));
     TFlow& F = *ById(*Doc, QStringLiteral("m")).SelfFlow;
     EXPECT_FALSE(F.PlaceBandedColumns());
+}
+
+namespace {
+
+// Count lines "L1".."LCount" of 20 px, one per <br>.
+QString BrLines(int Count)
+{
+    QString Html;
+    for (int i = 1; i <= Count; ++i)
+        Html += QStringLiteral("L%1<br>").arg(i);
+    return Html;
+}
+
+struct TPlacedLine
+{
+    QString Text;
+    float Y;
+    int LeftOffset;
+};
+
+// The printed lines of M's flow on this page with their column position.
+std::vector<TPlacedLine> PrintedLines(const TElement& M)
+{
+    std::vector<TPlacedLine> Lines;
+    const TFlow& F = *M.SelfFlow;
+    for (const THtLineBlock* B = F.FirstBlocktoPrint; B && B != F.LastBlocktoPrint; B = B->NextBlock()) {
+        if (B->IsText() && !B->Text().trimmed().isEmpty()) {
+            const THtLineInfo& L = F.FLines[std::size_t(B->Line)];
+            Lines.push_back({B->Text().trimmed(), L.Y, L.LeftOffset});
+        }
+        if (B == F.LastBlock)
+            break;
+    }
+    return Lines;
+}
+
+}  // namespace
+
+TEST(MultiColumn, PagedLinesFillEveryColumnBandOfThePage)
+{
+    // 100 px of page: five lines a band, fifteen a page of three columns.
+    TPagedPage Pages(QStringLiteral("<div id=m style='width:620px; column-count:3; column-gap:10px; "
+                                    "line-height:20px'>%1</div>")
+                         .arg(BrLines(40)),
+                     620, 100);
+    TElement& M = ById(*Pages.Doc, QStringLiteral("m"));
+    Pages.LayOut();
+    auto Lines = PrintedLines(M);
+    ASSERT_EQ(Lines.size(), 15u);
+    const struct
+    {
+        int Index;
+        float Y;
+        int LeftOffset;
+    } Cases[] = {{0, 0, 0}, {4, 80, 0}, {5, 0, 210}, {9, 80, 210}, {10, 0, 420}, {14, 80, 420}};
+    for (const auto& Case : Cases) {
+        EXPECT_NEAR(Lines[std::size_t(Case.Index)].Y, Case.Y, 0.5) << Case.Index;
+        EXPECT_EQ(Lines[std::size_t(Case.Index)].LeftOffset, Case.LeftOffset) << Case.Index;
+    }
+    Pages.Print();
+    Pages.LayOut();
+    Lines = PrintedLines(M);
+    ASSERT_FALSE(Lines.empty());
+    EXPECT_EQ(Lines.front().Text, QStringLiteral("L16"));
+}
+
+TEST(MultiColumn, PagedBreakAfterColumnStartsTheNextBand)
+{
+    TPagedPage Pages(QStringLiteral("<div id=m style='width:410px; column-count:2; column-gap:10px'>"
+                                    "<div id=a style='height:20px'></div>"
+                                    "<div id=b style='height:20px; break-after:column'></div>"
+                                    "<div id=c style='height:20px'></div>"
+                                    "<div id=d style='height:20px; break-after:column'></div>"
+                                    "<div id=e style='height:20px'></div></div>"),
+                     410, 100);
+    Pages.LayOut();
+    const auto At = [&](const char* Id) { return ById(*Pages.Doc, QString::fromLatin1(Id)).GetBoundingClientRect(); };
+    EXPECT_NEAR(At("b").Left, 0, 0.5);
+    EXPECT_NEAR(At("c").Left, 210, 0.5);  // second band
+    EXPECT_NEAR(At("c").Top, 0, 0.5);
+    // The last band is in use: the next page takes the rest.
+    EXPECT_FALSE(Pages.Doc->Flags.Has(efCompletelyDrawn));
+    Pages.Print();
+    ASSERT_TRUE(Pages.LayOut());
+    EXPECT_NEAR(At("e").Top, 0, 0.5);
+    EXPECT_NEAR(At("e").Left, 0, 0.5);
+}
+
+TEST(MultiColumn, PagedBlockTallerThanABandSpansTheColumnsBelowBalancedLines)
+{
+    // The columns start 120 px down a 300 px page: each band is 180 px, the
+    // 200 px block fits no band but fits a page.
+    TPagedPage Pages(QStringLiteral("<div style='height:120px'></div>"
+                                    "<div id=m style='width:410px; column-count:2; column-gap:10px; "
+                                    "line-height:20px'>%1<div id=big style='height:200px'></div></div>")
+                         .arg(BrLines(4)),
+                     410, 300);
+    TElement& M = ById(*Pages.Doc, QStringLiteral("m"));
+    Pages.LayOut();
+    const auto Lines = PrintedLines(M);
+    ASSERT_EQ(Lines.size(), 4u);
+    EXPECT_EQ(Lines[1].LeftOffset, 0);
+    EXPECT_EQ(Lines[2].LeftOffset, 210);  // balanced two by two
+    EXPECT_NEAR(Lines[2].Y, 0, 0.5);
+    TElement& Big = ById(*Pages.Doc, QStringLiteral("big"));
+    EXPECT_TRUE(Big.FSpansColumns);
+    const TRectF R = Big.GetBoundingClientRect();
+    EXPECT_NEAR(R.Left, 0, 0.5);
+    EXPECT_NEAR(R.Right - R.Left, 410, 0.5);  // across both columns
+    EXPECT_NEAR(R.Top - M.GetBoundingClientRect().Top, 40, 0.5);
 }
