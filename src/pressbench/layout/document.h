@@ -617,6 +617,14 @@ public:
     virtual void BeginPaging(float APageWidthMM, float APageHeightMM, bool AFitInOnePage, qint32 ATopOffset);
     // Lays out and paints the next page; True while another page follows.
     virtual bool NextPage(qint32 TopOffset);
+    // The paged tree, flows and counters reset before the first page.
+    void StartPagedLayout();
+    // A trial layout of the first page before paging: container queries
+    // answered from the continuous layout are styled again when the cut into
+    // pages gives their containers other sizes.
+    void PagedPrepass();
+    // Page state, margins and the layout of the page Page (no painting).
+    void LayOutPage(qint32 TopOffset);
     void EndPaging();
     virtual void GeneratePagesForPrint(float APageWidthMM = 0, float APageHeightMM = 0, bool AFitInOnePage = false,
                                        qint32 ATopOffset = 0);

@@ -133,10 +133,16 @@ void THtDocument::BeginPaging(float APageWidthMM, float APageHeightMM, bool AFit
             CalcSize(Full);
         }
     }
+    if (FContainerQueryRead && !FitInOnePage)
+        PagedPrepass();
     NextPageOrientation = coDefault;
     ViewportRect.Top = MarginTop;
     ViewportRect.Bottom = float(ClientHeight) + MarginTop;
+    StartPagedLayout();
+}
 
+void THtDocument::StartPagedLayout()
+{
     if (FLayoutFlow)
         FLayoutFlow->Reset();
     else
@@ -155,27 +161,27 @@ void THtDocument::BeginPaging(float APageWidthMM, float APageHeightMM, bool AFit
     AspectSeen = false;
 }
 
-bool THtDocument::NextPage(qint32 TopOffset)
+void THtDocument::PagedPrepass()
 {
-    ForcedPageWork = ForcedPage;
-    ++Page;
-    if (PageCountDigits > 0)
-        PageCountDigits = std::max(PageCountDigits, DecimalDigits(qint64(Page) + 1));
-    const float Scale = SurfaceScaleOf(*this);
-    if (Page > 0 && Surface) {
-        Surface->SetPageWidthMM(PageWidthMM);
-        Surface->SetPageHeightMM(PageHeightMM);
-        Surface->NewPage(NextPageOrientation);
-        PageWidthPixels = float(Surface->PageWidthPixels()) / Scale;
-        PageHeightPixels = float(Surface->PageHeightPixels()) / Scale;
-        PageWidthMM = Surface->PageWidthMM();
-        PageHeightMM = Surface->PageHeightMM();
-        ClientWidth = LayoutRound(PageWidthPixels - float(PageMargins.Right) - float(PageMargins.Left));
-        ClientHeight = LayoutRound(PageHeightPixels - float(PageMargins.Top) - float(PageMargins.Bottom));
-    }
-    if (OnNewPage && !OnNewPage(this, Page))
-        return false;
+    StartPagedLayout();
+    const THtPageMargins Margins = PageMargins;
+    const qint32 Width = ClientWidth;
+    const qint32 Height = ClientHeight;
+    Page = 0;
+    LayOutPage(0);
+    Page = -1;
+    PageMargins = Margins;
+    ClientWidth = Width;
+    ClientHeight = Height;
+    FootNoteCarry.clear();
+    ForcedPage = 0;
+    ForcedPageWork = 0;
+    if (ContainerSizesChanged())
+        RecalcStyles();
+}
 
+void THtDocument::LayOutPage(qint32 TopOffset)
+{
     CalcPageMargins(false);
     PageMargins.Bottom += TopOffset;
     const float Right = float(PageMargins.Right);
@@ -202,6 +208,29 @@ bool THtDocument::NextPage(qint32 TopOffset)
     ReplaceOutOfFlow();
     Changed = false;
     NeedRecalc = false;
+}
+
+bool THtDocument::NextPage(qint32 TopOffset)
+{
+    ForcedPageWork = ForcedPage;
+    ++Page;
+    if (PageCountDigits > 0)
+        PageCountDigits = std::max(PageCountDigits, DecimalDigits(qint64(Page) + 1));
+    const float Scale = SurfaceScaleOf(*this);
+    if (Page > 0 && Surface) {
+        Surface->SetPageWidthMM(PageWidthMM);
+        Surface->SetPageHeightMM(PageHeightMM);
+        Surface->NewPage(NextPageOrientation);
+        PageWidthPixels = float(Surface->PageWidthPixels()) / Scale;
+        PageHeightPixels = float(Surface->PageHeightPixels()) / Scale;
+        PageWidthMM = Surface->PageWidthMM();
+        PageHeightMM = Surface->PageHeightMM();
+        ClientWidth = LayoutRound(PageWidthPixels - float(PageMargins.Right) - float(PageMargins.Left));
+        ClientHeight = LayoutRound(PageHeightPixels - float(PageMargins.Top) - float(PageMargins.Bottom));
+    }
+    if (OnNewPage && !OnNewPage(this, Page))
+        return false;
+    LayOutPage(TopOffset);
 
     const TRect ViewPort{PageMargins.Left, PageMargins.Top, LayoutRound(PageWidthPixels) - PageMargins.Right,
                          LayoutRound(PageHeightPixels) - PageMargins.Bottom};
