@@ -163,6 +163,23 @@ TEST(PagedLines, InlineBoxCutByThePageEndsItsLine)
     EXPECT_FALSE(TPagedPage::PrintedWords(ById(*P.Doc, QStringLiteral("d"))).contains(QStringLiteral("tail")));
 }
 
+TEST(PagedLines, InlineBoxThatFitsAPageMovesWithItsLine)
+{
+    TPagedPage P(
+        QStringLiteral("<p style='margin:0;height:90px'>x</p><div id='d'>before "
+                       "<span id='ib' style='display:inline-block;width:100px;height:60px'>%1</span> tail</div>")
+            .arg(Words(3)),
+        300, 120);
+    EXPECT_FALSE(P.LayOut());
+    TElement& D = ById(*P.Doc, QStringLiteral("d"));
+    EXPECT_TRUE(TPagedPage::PrintedWords(D).isEmpty());
+    P.Print();
+    EXPECT_TRUE(P.LayOut());
+    EXPECT_TRUE(ById(*P.Doc, QStringLiteral("ib")).Flags.Has(efCompletelyDrawn));
+    EXPECT_TRUE(TPagedPage::PrintedWords(D).contains(QStringLiteral("tail")));
+    EXPECT_NEAR(ById(*P.Doc, QStringLiteral("ib")).GetSurfaceTop(), 0, 1);
+}
+
 TEST(PagedLines, TallFloatSplitsAtThePageBottom)
 {
     TPagedPage P(QStringLiteral("<div style='margin:0'><p style='margin:0;height:60px'>x</p>"
