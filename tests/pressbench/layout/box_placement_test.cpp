@@ -1,3 +1,4 @@
+#include "laid_out_html.h"
 #include "picture_box.h"
 #include "pressbench/css/float_map.h"
 #include "pressbench/layout/flow.h"
@@ -241,4 +242,12 @@ TEST(BoxPlacement, OutOfFlowBoxesArePlacedAgain)
     Doc->ReplaceOutOfFlow();
     EXPECT_FLOAT_EQ(A.OuterRect.Left, 20);
     EXPECT_FLOAT_EQ(A.OuterRect.Top, 30);
+}
+
+TEST(BoxPlacement, APlacedFloatRaisesItsContainersMinimumWidth)
+{
+    // The float's inner width plus margins and padding: 120 + 2 x 5 + 2 x 3.
+    auto Doc = LaidOutHtml(QStringLiteral("<div id='c'>text <div style='float:left;width:120px;margin:0 5px;"
+                                          "padding:0 3px'>f</div> more</div>"));
+    EXPECT_GE(ById(*Doc, QStringLiteral("c")).SelfFlow->MinWidth, 136);
 }
