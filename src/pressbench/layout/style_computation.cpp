@@ -594,6 +594,8 @@ void TElement::UpdateStructuralPseudoClasses()
         TElement* E = OwnStyledElement(P->GetNode(i));
         if (!E)
             continue;
+        // The pass settles the siblings, so each takes its own :link too.
+        E->Style()->ApplyPseudoClass(pcLink, E->Tag() == u"a" && E->HasAttribute(u"href"));
         TCSSPseudo& PC = E->Style()->CurrentPC;
         PC -= Structural;
         const bool FirstOfType = FirstOfTag.value(E->Tag(), -1) == i;

@@ -1,4 +1,7 @@
+#include "paged_test_document.h"
 #include "paint_record.h"
+#include "pressbench/canvas/canvas_page.h"
+#include "pressbench/canvas/meta_records.h"
 
 #include "pressbench/layout/paint/list_marker.h"
 
@@ -93,6 +96,21 @@ TEST(InnerPaint, LinkAreasAddTheHangWidth)
     A.EmitLinkAreas();
     EXPECT_EQ(D.Canvas->Order({"BeginLink", "Link"}).first(), QStringLiteral("BeginLink"));
     EXPECT_GE(D.Canvas->Order({"Link"}).size(), 1);
+}
+
+TEST(InnerPaint, EveryLinkOfALineGetsItsArea)
+{
+    auto Doc = PrintDocument(QStringLiteral("<p><a href='http://a/'>first</a> and <a href='http://b/'>second</a>, "
+                                            "<i><a href='http://c/'>third</a></i></p>"));
+    Doc->GeneratePagesForPrint();
+    auto* Page = dynamic_cast<THtPageMeta*>(Doc->Surface->Pages(0));
+    ASSERT_NE(Page, nullptr);
+    QStringList Hrefs;
+    for (qint32 i = 0; i < Page->Meta.Count(); ++i)
+        if (auto* Link = dynamic_cast<THtMetaLinkRec*>(Page->Meta.GetRec(i)); Link && !Hrefs.contains(Link->Href))
+            Hrefs << Link->Href;
+    EXPECT_EQ(Hrefs,
+              (QStringList{QStringLiteral("http://a/"), QStringLiteral("http://b/"), QStringLiteral("http://c/")}));
 }
 
 TEST(InnerPaint, RaisedRelativeInlineComesBackOntoThePageOncePerPage)

@@ -134,6 +134,13 @@ TEST(StyleComputation, LinkAndEmpty)
     EXPECT_FALSE(StyleOf(*Doc, "n").CurrentPC.Contains(pcLink));
     EXPECT_TRUE(StyleOf(*Doc, "m").CurrentPC.Contains(pcEmpty));
     EXPECT_FALSE(StyleOf(*Doc, "l").CurrentPC.Contains(pcEmpty));
+
+    // Every link among siblings matches, not only the first one styled.
+    auto Links = StyledDocument("a:link { color: red }",
+                                "<body><p><a id=a href=x>1</a> and <a id=b href=y>2</a><a id=c>3</a></p></body>");
+    EXPECT_EQ(StyleOf(*Links, "a").TextColor(), 0xFFFF0000u);
+    EXPECT_EQ(StyleOf(*Links, "b").TextColor(), 0xFFFF0000u);
+    EXPECT_NE(StyleOf(*Links, "c").TextColor(), 0xFFFF0000u);
 }
 
 TEST(StyleComputation, HiddenBlockWithVisibleChild)
