@@ -7,11 +7,8 @@
 
 #include "fuzz_support.h"
 
-#include "pressbench/css/css_startup.h"
-#include "pressbench/dom/ht_startup.h"
-#include "pressbench/elements/tables/table_registration.h"
+#include "pressbench/elements/element_units.h"
 #include "pressbench/layout/document.h"
-#include "pressbench/layout/element_registry.h"
 
 #include <memory>
 
@@ -21,10 +18,7 @@ namespace {
 bool StartUnits()
 {
     fuzz::EnsureApp();
-    InitHtUtilities();
-    InitCSSEngineUnit();
-    InitLayoutUnit();
-    RegisterTableClasses();
+    StartElementEngine();
     return true;
 }
 

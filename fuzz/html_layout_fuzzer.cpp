@@ -7,20 +7,24 @@
 // driver onto small pages. Huge or negative lengths
 // (width: 1e30px, margin-left: -1e30px) must lay out without overflow.
 // Every layout, screen and paged, is painted from the root onto a
-// recording canvas, whose saved states must all come back.
+// recording canvas, whose saved states must all come back. The painted
+// screen layout is then hit-tested, walked by the mouse and scrolled by
+// the wheel at points taken from the input.
 
 #include "fuzz_support.h"
 
 #include "pressbench/canvas/meta_canvas.h"
-#include "pressbench/css/css_startup.h"
-#include "pressbench/dom/ht_startup.h"
+#include "pressbench/elements/element_units.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/draw_info.h"
-#include "pressbench/layout/element_registry.h"
 #include "pressbench/layout/element_walk.h"
+#include "pressbench/layout/hit_testing.h"
+#include "pressbench/layout/mouse_walk.h"
 #include "pressbench/layout/paged_boxes.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -55,6 +59,41 @@ void PaintLayers(THtDocument& Doc)
         std::abort();
 }
 
+// Up to four points from the first bytes, and the far ends of the range.
+std::vector<TPoint> InputPoints(const uint8_t* Data, size_t Size)
+{
+    std::vector<TPoint> Points{{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}, {-1, -1}};
+    for (size_t I = 0; I + 4 <= Size && Points.size() < 6; I += 4) {
+        qint16 XY[2];
+        std::memcpy(XY, Data + I, sizeof XY);
+        Points.push_back({XY[0], XY[1]});
+    }
+    return Points;
+}
+
+void ProbePoints(THtDocument& Doc, const std::vector<TPoint>& Points)
+{
+    for (const TPoint& P : Points) {
+        const float X = float(P.X);
+        const float Y = float(P.Y);
+        Doc.HitTest(false, false, Y, X);
+        const THtNodeListPtr List = THtNodeList::NewQuery();
+        Doc.CollectElementsAt(0, false, THtDrawInfo{}, *List.Get(), Y, X);
+        Doc.ElementsFromPoint(X, Y);
+        for (const TShiftState State : {0, int(ssLeft)}) {
+            Doc.Event.Target = nullptr;
+            Doc.MouseMove(P.X, P.Y, THtDrawInfo{}, false, State);
+        }
+        Doc.MouseWheel(0, P.X, P);
+        WalkElements(&Doc, false, [&](TElement* E) {
+            E->HitTestEx(P.X, P.Y);
+            E->GetNearestLineBlockAt(Y, X);
+            E->SetScrollTop(Y);
+            return true;
+        });
+    }
+}
+
 void LayOutPages(THtDocument& Doc)
 {
     Doc.Paged = true;
@@ -86,9 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     fuzz::EnsureApp();
     static const bool Started = [] {
-        InitHtUtilities();
-        InitCSSEngineUnit();
-        InitLayoutUnit();
+        StartElementEngine();
         return true;
     }();
     (void)Started;
@@ -104,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         LayOutElements(*Doc);
         Doc->Surface = std::make_unique<THtMetaCanvas>();
         PaintLayers(*Doc);
+        ProbePoints(*Doc, InputPoints(Data, Size));
         LayOutPages(*Doc);
         // The paging driver over the same text: sections, running
         // elements, footnotes and page breaks on small pages.

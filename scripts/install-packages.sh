@@ -34,7 +34,7 @@ PACKAGES=(
   nodejs
 )
 if [ "${1:-}" = "--bench" ]; then
-  PACKAGES+=(chromium)
+  PACKAGES+=(chromium wkhtmltopdf xvfb xauth)
 fi
 
 missing=()

@@ -8,8 +8,11 @@
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/elements/element_units.h"
 #include "pressbench/fonts/font_service.h"
+#include "pressbench/layout/controls/control_classes.h"
+#include "pressbench/layout/controls/control_factory.h"
 #include "pressbench/layout/element_registry.h"
 #include "pressbench/layout/global_services.h"
+#include "pressbench/pdfexport/html_pdf_driver.h"
 #include "pressbench/script/debug/script_debugger.h"
 #include "pressbench/svg/image_converter.h"
 #include "pressbench/svg/svg_registration.h"
@@ -20,10 +23,13 @@ void InitializePressbenchUnits()
     InitCSSEngineUnit();
     InitCanvasUnits();
     InitDocumentReaderUnit();
+    InitHtmlPdfExportUnits();
     InitFontsUnit();
     InitLayoutUnit();
     InstallFontFallbackHooks();
     RegisterElementUnits();
+    RegisterControlClasses();
+    InstallControlFactory();
     RegisterSvgUnit();
     RegisterImageConverter();
     RegisterPlatenX();
@@ -35,9 +41,11 @@ void FinalizePressbenchUnits()
     UnregisterDebuggerVisualizers();
     UnregisterImageConverter();
     UnregisterSvgUnit();
+    UninstallControlFactory();
     UnregisterElementUnits();
     LayoutUnitShutdown();
     DoneFontsUnit();
+    DoneHtmlPdfExportUnits();
     DoneDocumentReaderUnit();
     DoneCanvasUnits();
     DoneCSSEngineUnit();

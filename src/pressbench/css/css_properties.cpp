@@ -388,3 +388,13 @@ int CSSPropertyTableCount()
 {
     return PropertyTable ? PropertyTable->Count() : 0;
 }
+
+std::vector<const TCSSPropRec*> CSSPropertyRecords()
+{
+    std::vector<const TCSSPropRec*> Result;
+    if (PropertyTable)
+        for (int Slot = 0; Slot < PropertyTable->Capacity(); ++Slot)
+            if (!PropertyTable->IsEmptySlot(Slot))
+                Result.push_back(PropertyTable->ValueAt(Slot));
+    return Result;
+}

@@ -877,6 +877,9 @@ TCSSPropRec* AddLonghand(TCSSPropRec* Rec, QStringView LonghandName);
 TCSSPropRec* FindCSSProperty(QStringView LowerName);
 // Number of registered names (0 before registration).
 int CSSPropertyTableCount();
+// Every registered record, in no particular order (empty before
+// registration).
+std::vector<const TCSSPropRec*> CSSPropertyRecords();
 
 // Identifier groups of the logical properties (bounds included).
 constexpr bool IsLogicalInset(int Id)

@@ -4,3 +4,8 @@
 
 void RegisterElementUnits();
 void UnregisterElementUnits();
+
+// The engine's units from the DOM utilities up to the layout, then the
+// element classes: what tools without the program's start-up need to lay
+// documents out.
+void StartElementEngine();

@@ -186,8 +186,11 @@ bool LayoutBlockLine(TFlow& Flow, THtLineInfo& L, THtLineBlock* Box, THtLineBloc
     if (!E || !Flow.Owner)
         return false;
     SettleTop(Flow, L, E);
-    // Wrap pins are not kept by the document, so no box is pinned.
-    const bool NewContext = StartsFloatContext(E);
+    // A pinned table whose band is on this page sits in the band and takes
+    // no room in the flow; the lines beside it wrap round the band.
+    THtDocument* PinDoc = E->GetDocument();
+    const int Pin = PinDoc ? PinDoc->ApplyWrapPins(&Flow, E, L.Y) : -1;
+    const bool NewContext = StartsFloatContext(E) && Pin < 0;
     if (NewContext && Flow.Owner->HasFloatMap())
         FitBesideFloats(Flow, L, Box, E, LineSpace);
     else {
@@ -203,13 +206,15 @@ bool LayoutBlockLine(TFlow& Flow, THtLineInfo& L, THtLineBlock* Box, THtLineBloc
         Flow.ContentWidth = std::max(Flow.ContentWidth, LayoutRound(std::ceil(E->ContentWidth + D)));
     L.Align = BlockAlign(Flow.Owner, E);
 
-    const float Top = Flow.FCurY;
+    const float Top = Pin >= 0 ? PinDoc->WrapPins[std::size_t(Pin)].BandTop - WrapPinLift(E) : Flow.FCurY;
     int Steps = 0;
     for (THtLineBlock* B = First; B; B = B == Last || ++Steps > LineBlockWalkLimit ? nullptr : B->NextBlock())
         B->Top = Top;
     THtLineBlock* B0 = E->LineBlocks && E->LineBlocks->Count() > 0 ? E->LineBlocks->GetBlock(0) : Box;
     E->OuterRect = {B0->Left, Top, B0->Left + E->CalcWidth(), Top + E->CalcHeight()};
     const bool Result = E->CalcLayout();
+    if (PinDoc && PinDoc->MeasuringWrapPins)
+        PinDoc->RecordWrapPin(&Flow, E);
 
     if (Vertical)
         Flow.ContentWidth = std::max(Flow.ContentWidth, LayoutRound(std::ceil(E->ContentHeight)));
@@ -229,6 +234,10 @@ bool LayoutBlockLine(TFlow& Flow, THtLineInfo& L, THtLineBlock* Box, THtLineBloc
     // Negative margins pull what follows up; the line's height keeps only
     // the positive ones.
     L.BottomMargin = std::min(E->MarginTop, 0.0f) + std::min(E->MarginBottom, 0.0f);
+    if (Pin >= 0) {
+        L.Height = 0;
+        L.BottomMargin = 0;
+    }
     return Result;
 }
 

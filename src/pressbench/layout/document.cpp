@@ -169,7 +169,7 @@ void THtDocument::NotifyParent(TElement* /*A*/, int /*B*/, int /*C*/)
 void THtDocument::AddElementEvent(TElement* E, const QString& Event, int Shift)
 {
     const QMutexLocker Lock(&EventsLock);
-    ElementEvents.push_back({E, HoverElement, Event, Shift});
+    ElementEvents.push_back({E, this->Event.Target, Event, Shift});
 }
 
 namespace {
@@ -204,7 +204,7 @@ void THtDocument::ForgetElement(TElement* E)
 {
     if (Selection.StartElement == E || Selection.EndElement == E)
         Selection.Clear();
-    for (TElement** Ref : {&SizingElement, &DragElement, &ActiveTable})
+    for (TElement** Ref : {&SizingElement, &DragElement, &ActiveTable, &Event.Target})
         if (*Ref == E)
             *Ref = nullptr;
     // Descendants of E go with it, after it: references into the subtree
@@ -219,6 +219,7 @@ void THtDocument::ForgetElement(TElement* E)
         ForgetInEvents(ElementEvents, E);
     }
     ForgetInEvents(RunningEvents, E);
+    std::erase(FDragOverList, E);
     std::erase(TransitionElements, E);
     ForgetRunningElement(E);
     DeleteElementAnimations(E);

@@ -17,9 +17,13 @@
 #include "pressbench/css/css_media_set.h"
 #include "pressbench/dom/html_encodings.h"
 #include "pressbench/layout/element.h"
+#include "pressbench/layout/form_values.h"
 #include "pressbench/layout/ht_global.h"
+#include "pressbench/layout/mouse_events.h"
+#include "pressbench/layout/mouse_walk.h"
 #include "pressbench/layout/script_adapter.h"
 #include "pressbench/layout/selection.h"
+#include "pressbench/layout/wrap_pins.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -42,6 +46,7 @@ class TCSSWeightList;
 class THtBitmap;
 class THtFontCollection;
 class THtHostControl;
+class THtHostedControl;
 class THtImages;
 class THtmlParser;
 class TPageBreakElement;
@@ -115,6 +120,17 @@ extern THtFontLocaleDetector HtFontLocaleDetector;
 // The host's answer for an address (the bytes of a font or an image).
 using THtGetImageEvent = std::function<void(THtDocument* Sender, const QString& Url, QByteArray& Data)>;
 using THtDocumentEvent = std::function<void(THtDocument* Sender)>;
+// Designer options of the host: tables offer marks to insert rows (columns)
+// where the pointer rests.
+enum THtHostOption : quint8
+{
+    hoAddRowMarks,
+    hoAddColMarks
+};
+using THtHostOptions = THtEnumSet<THtHostOption>;
+// A table column moved from OldIndex to NewIndex.
+using THtTableColumnMoveEvent =
+    std::function<void(THtDocument* Sender, TElement* Table, qint32 OldIndex, qint32 NewIndex)>;
 
 class THtDocument : public TElement
 {
@@ -232,6 +248,20 @@ public:
     // The document is the origin.
     float GetRealTop() const override { return 0; }
 
+    // --- queries, search and words (document_queries.cpp)
+    // Clears W.StartBlock and finds the first word of the whole document.
+    bool GetFirstWord(THtWord& W) override;
+    // True while GetSelectedHTML writes: element writers then emit only
+    // the selected parts.
+    bool FSerializingSelection = false;
+    // The host's spelling check: true when Word is spelled correctly.
+    std::function<bool(TElement* Element, const QString& Word)> OnSpellCheck;
+
+    // --- output (document_save.cpp)
+    // The root tag around the children only when the document has a tag,
+    // no direct "html" child and at least two children.
+    QString GetOuterHTML() override;
+
     // --- images (document_images.cpp)
     // The image of Url from the document's image cache, loaded on first
     // use; nil when there is none (also remembered). SetURLOnly caches an
@@ -326,6 +356,13 @@ public:
     std::function<void(THtDocument* Sender, THtCanvasScene& Scene)> BeforeEndScene;
     // The window showing the document; null for printing and export.
     THtHostControl* Control = nullptr;  // not owned
+    // Hosted controls (hosted_control.h): the host may hand in a control for
+    // an element (the element then owns it); each new control is announced.
+    std::function<void(THtDocument* Sender, TElement* Element, std::unique_ptr<THtHostedControl>& Control)>
+        OnCreateControl;
+    std::function<void(TElement* Element, THtHostedControl* Control)> AfterControlCreated;
+    std::function<void(TElement* Element)> OnControlMouseUp;
+    std::function<void(THtHostedControl* Sender, int Key, int Shift)> OnControlKeyDown;
 
     // --- canvas (document.cpp)
     THtCanvasClass CanvasClass() const { return FCanvasClass; }
@@ -417,7 +454,7 @@ public:
     THtmlEncoding Encoding = heUTF16;
     int Codepage = 0;
     QString CurrentFile;
-    QStringList FormValues;  // name=value
+    TFormValuesList FormValues{this};  // name=value
     // Pictures load when they are painted, not when the layout sizes them.
     bool LazyImageLoading = false;
 
@@ -503,6 +540,20 @@ public:
     bool ImgKeepWithText = false;
     // The wrap-pin measuring layout runs unpaged decisions.
     bool MeasuringWrapPins = false;
+
+    // --- wrap pins (wrap_pins.cpp)
+    // The measuring layout of BeginPaging on one endless page.
+    void MeasureWrapPins();
+    // Line layout: block E of AFlow has been laid out while measuring.
+    void RecordWrapPin(TFlow* AFlow, TElement* E);
+    // Line layout: block E is placed at AY in AFlow while paging; the index
+    // of E's pin when E is a pinned table whose pin is active, else -1.
+    int ApplyWrapPins(TFlow* AFlow, TElement* E, float AY);
+    // The pin of E is a float band on this page.
+    bool WrapPinOn(const TElement* E) const;
+    // Line layout starts AOwner's flow again.
+    void ForgetWrapPins(const TElement* AOwner);
+    std::vector<THtWrapPin> WrapPins;
 
     // --- footnotes of the page (footnotes.cpp); PageFootnotes are placed,
     // FootnoteHeight is their height, FootnoteReserve the trial reserve.
@@ -685,6 +736,7 @@ public:
     THtGetImageEvent OnGetImage;
     THtDocumentEvent OnSizeChanged;
     THtDocumentEvent OnRepaint;
+    THtTableColumnMoveEvent AfterTableColumnMoved;
     // Called by TElement::Draw before an element paints.
     std::function<void(TElement* E)> BeforeElementDraw;
     // The content of a text element from its template.
@@ -723,7 +775,53 @@ public:
     // Editor mode: the designer frame colour (alpha 0: no frame); the block
     // under the caret is highlighted. HideSelection is declared above.
     quint32 DesignerSelectionColor = 0;
+    THtHostOptions HostOptions;
     bool HighlightCurrentBlock = false;
+
+    // --- mouse and element events (mouse_events.cpp); X, Y in viewport
+    // pixels
+    // A press (Down) or release: hover and target, the end of a drag or a
+    // sizing, the elements' own press handling, the queue, the selection.
+    void OnMouseDown(int X, int Y, int Shift, bool Down);
+    // Hover, drag-over, sizing and the selection end; failures are
+    // swallowed. Nothing before the first paint.
+    void OnMouseMove(int X, int Y, int State);
+    void OnMouseWheel(int Shift, int WheelDelta, const TPoint& MousePos);
+    TPointF ViewporttoDocument(const TPointF& P) const;
+    TPointF DocumenttoViewport(const TPointF& P) const;
+    // The element of the line block at the viewport point, with the class
+    // and tag filters of GetLineBlockAt; nil when there is none.
+    TElement* GetElementAt(int X, int Y, const QString& AStyleClass, const QString& ATag);
+    // OnElementEnter (OnElementExit), then "mouseover" ("mouseout") queued.
+    void DoElementEnter(TElement* Sender);
+    void DoElementExit(TElement* Sender);
+    void ClearElementsEvents();
+    // Runs the queued events through the script adapter and OnClick; a
+    // failing handler ends the batch and reaches the caller.
+    void ProcessElementEvents();
+    THtMouseEvent Event;
+    // The elements a dragged element is over, innermost first (not owned).
+    std::vector<TElement*> FDragOverList;
+    bool FProcessingEvents = false;
+    qint32 FPressOffsetX = 0;
+    qint32 FPressOffsetY = 0;
+    std::function<void(TElement* Sender)> OnClick;
+    std::function<void(TElement* Sender)> OnElementEnter;
+    std::function<void(TElement* Sender)> OnElementExit;
+    std::function<void(TElement* Sender)> OnElementResizeEnd;
+    std::function<void(TElement* Sender, const TPoint& P)> OnElementDragMoved;
+    std::function<void(TElement* Sender, const TPoint& P)> OnElementDragEnd;
+
+    // --- hit testing and hover (hit_testing.cpp, mouse_walk.cpp)
+    // The elements under the viewport point, topmost first: each z layer
+    // of the document from the highest to the lowest.
+    IHtNodeListPtr ElementsFromPoint(float X, float Y);
+    // The cursor the host shows; the walk starts from DefaultCursor.
+    TCursor Cursor = crDefault;
+    TCursor DefaultCursor = crDefault;
+    // The mouse entered (left) a link element.
+    std::function<void(TElement* Sender)> OnURLEnter;
+    std::function<void(TElement* Sender)> OnURLExit;
 
     // --- selection and resize overlays (paint/overlays.cpp)
     // Rectangles of selected content recorded during a paint pass, ordered

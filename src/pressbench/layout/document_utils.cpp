@@ -97,10 +97,8 @@ void THtDocument::SetFormValues(const QStringList& Value)
         const QString Entry = Prefix + (Eq < 0 ? QString() : Line.mid(Eq + 1));
         const auto Found = std::find_if(FormValues.begin(), FormValues.end(),
                                         [&Prefix](const QString& S) { return S.startsWith(Prefix); });
-        if (Found != FormValues.end())
-            *Found = Entry;
-        else
-            FormValues.append(Entry);
+        // Put writes each line into the form inputs of that name.
+        FormValues.Put(Found != FormValues.end() ? int(Found - FormValues.begin()) : int(FormValues.size()), Entry);
     }
 }
 

@@ -89,14 +89,15 @@ const TRectF* TElement::GetViewportRect() const
     return Document ? &Document->ViewportRect : TStyledHTMLNode::GetViewportRect();
 }
 
+// A user size exists only while the element is being sized.
 qint32 TElement::GetUserWidth() const
 {
-    return Document ? Document->SizingUserWidth : 0;
+    return Document && Document->SizingElement == this ? Document->SizingUserWidth : 0;
 }
 
 qint32 TElement::GetUserHeight() const
 {
-    return Document ? Document->SizingUserHeight : 0;
+    return Document && Document->SizingElement == this ? Document->SizingUserHeight : 0;
 }
 
 void TElement::SetUserWidth(qint32 Value)

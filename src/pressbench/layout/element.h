@@ -39,9 +39,11 @@ class TOverflowData;
 class THtDocument;
 class THtLineBlock;
 class THtLineBlocks;
+class THtNodeList;
 struct TElementShadow;
 struct THtDrawInfo;
 struct TTransform;
+struct THtWord;
 
 // The 16-bit flag set that text elements carry (TTextElement::TextFlags).
 enum THtTextFlag : quint8
@@ -68,8 +70,13 @@ enum THtShiftFlag : int
     ssLeft = 0x08,
     ssRight = 0x10,
     ssMiddle = 0x20,
-    ssDouble = 0x40
+    ssDouble = 0x40,
+    ssTouch = 0x80
 };
+// A set of THtShiftFlag bits.
+using TShiftState = int;
+// The mouse cursor the host shows (mouse_walk.h).
+enum TCursor : int;
 
 // The resize handle of a rectangle under (X, Y): 1 top-left, 2 top,
 // 3 top-right, 4 left, 5 right, 6 bottom-left, 7 bottom, 8 bottom-right,
@@ -177,6 +184,16 @@ public:
     virtual THtLineBlock* LastRun() const;
     virtual THtLineBlock* LastVisibleRun() const;
 
+    // --- words and spelling marks (words.cpp)
+    // W.StartBlock := nil, then the first word of the own flow.
+    virtual bool GetFirstWord(THtWord& W);
+    // The next word of the own flow after W; false without a flow or when
+    // no word is left.
+    bool GetNextSiblingWord(THtWord& W, bool LettersOnly);
+    // Hands every word of the own flow to the document's OnSpellCheck and
+    // marks the text blocks of a rejected word with trfSpellIncorrect.
+    void ProcessSpellcheck();
+
     // --- pointer input (element_pointer.cpp); document coordinates
     // A press sets :active, starts sizing at the edges of the document's
     // sizing element or on a designer handle, and starts dragging a
@@ -189,9 +206,19 @@ public:
     virtual void EndDrag(int X, int Y);
     virtual void BeginSizing(bool Horizontal, bool Vertical, float Y, float X);
     void EndSizing();
+    // --- dragging and sizing (drag_sizing.cpp); document coordinates
+    // Follows the mouse once it has moved more than 10 px from the press.
+    void DragMove(int X, int Y, int Shift);
+    // Turns the mouse position into the user width and height.
+    void SizeTrack(int X, int Y);
     // Drops the dragged element at (X, Y) into its sortable container
     // (sortable_drop.cpp).
     void DropDraggedElement(int X, int Y);
+    // Before (after) the dragged element moves among the children of
+    // Container: the children of its tag note their document places (and
+    // turn the move into offsets their left and top transitions start from).
+    void SortableRecordStart(TElement& Container);
+    void SortableAnimateToNew(TElement& Container);
     // The line block under the document point (X, Y) whose element matches
     // ATag ("*": any tagged element) and AStyleClass (empty: any), preferring
     // higher z-index; a text block that does not match gives way to its
@@ -199,6 +226,66 @@ public:
     // True when the search ended here (line_block_hit.cpp).
     bool GetLineBlockAt(const QString& ATag, const QString& AStyleClass, bool Outside, THtLineBlock*& Res, float Y,
                         float X);
+
+    // --- hit testing (hit_testing.cpp); document coordinates, half-open
+    // boxes. Outside: a clipping ancestor leaves the point outside, so own
+    // boxes are not tested but the walk still descends.
+    // The element or a descendant is under the point (first hit wins).
+    virtual bool HitTest(bool SelfOnly, bool Outside, float Y, float X);
+    // The same with the element's real position given.
+    virtual bool ContainsPoint(bool SelfOnly, bool Outside, float RealTop, float RealLeft, float Y, float X);
+    // 0 off the element, 1 in the margin band before the content, 2 inside,
+    // 3 in the band after it.
+    quint8 HitTestEx(int X, int Y);
+    // Appends the elements under the point whose z-index is at least
+    // ZIndex, deepest and last painted first.
+    void CollectElementsAt(int ZIndex, bool Outside, const THtDrawInfo& DI, THtNodeList& List, float Y, float X);
+    // The line block nearest to the point, for the caret and selection.
+    virtual THtLineBlock* GetNearestLineBlockAt(float Y, float X);
+
+    // --- hover and the mouse-move walk (mouse_walk.cpp)
+    // :hover on (off), with the document's enter (exit) and URL events.
+    virtual void MouseEnter();
+    virtual void MouseLeave();
+    // Sets the document's event target, cursor and sizing element for the
+    // document point (X, Y); answers whether the move was handled.
+    virtual bool MouseMove(int X, int Y, const THtDrawInfo& DI, bool Outside, TShiftState State);
+    static TCursor CssCursorToCursor(TCSSCursor C);
+    // The designer handle of R under the whole-pixel point (ResizeHandleAt).
+    static int SizingHandleAt(const TRectF& R, int X, int Y);
+    static TCursor HandleCursor(int Handle);
+
+    // --- overflow scrolling (overflow_scroll.cpp)
+    // Creates, sizes and shows the scroll bars after a layout.
+    void UpdateOverflowBars();
+    virtual float GetScrollLeft() const;
+    virtual float GetScrollTop() const;
+    virtual void SetScrollLeft(float Value);
+    virtual void SetScrollTop(float Value);
+    qint32 VScrollBarWidth() const override;
+    qint32 HScrollBarHeight() const override;
+    // Scrolls the element so that its descendant E shows.
+    void ScrollIntoView(TElement* E);
+    // Scrolls the scrollable elements under MousePos (document pixels).
+    virtual void MouseWheel(TShiftState Shift, int WheelDelta, const TPoint& MousePos);
+    // The element places the bars of its own subtree: the walk of
+    // UpdateOverflowPositions hands the subtree to it.
+    virtual bool OwnsOverflowWalk() const { return false; }
+
+    // --- selected HTML (selected_html.cpp)
+    // While the document writes its selection, only what the selection
+    // covers; the tags of partly selected blocks are kept where needed.
+    void FastInnerHTML(TFastString& FS) override;
+    void SelectedInnerHTML(TFastString& FS);
+    // The next (previous) sibling that is an element or text that shows.
+    TElement* NextNonEmptySibling() const;
+    TElement* PreviousNonEmptySibling() const;
+    // The next element in document order that sits on a line: shown, in
+    // flow, with a run, and text or an empty inline block.
+    TElement* NextLineElement() const;
+    // The same backwards; of the boxes only empty inline blocks and inline
+    // flex boxes count.
+    TElement* PreviousLineElement() const;
 
     // --- geometry (element_geometry.cpp)
     TPoint ClientToDestCanvas(const TPoint& P) const;
@@ -359,6 +446,9 @@ public:
     // Places the scroll bars of the element and its descendants after a
     // layout (overflow_scroll.cpp).
     virtual void UpdateOverflowPositions();
+    // The element places a hosted control over its box: the walk of
+    // UpdateOverflowPositions calls the element's own.
+    virtual bool HostsControl() const { return false; }
     // Whether the document's real-content-width scan counts only this
     // element's own width and not its descendants'.
     virtual bool StopsContentWidthScan() const { return false; }

@@ -8,6 +8,7 @@
 #include "pressbench/layout/flow_rules.h"
 #include "pressbench/layout/layout_round.h"
 #include "pressbench/layout/line_block.h"
+#include "pressbench/layout/overflow_scroll.h"
 #include "pressbench/layout/paged_boxes.h"
 
 #include <algorithm>
@@ -141,6 +142,17 @@ bool Declared(TElementStyle* S, void (TBaseElementStyle::*Side)(TMeasure&))
     return !M.GetAuto();
 }
 
+// The scroll offsets of a scrolling container (0, 0 for others).
+TPointF ScrollOffset(const TStyledHTMLNode* C)
+{
+    if (!C->Flags.Has(efHasOverflow))
+        return {0, 0};
+    const auto* E = dynamic_cast<const TElement*>(C);
+    if (!E || !E->OverflowData)
+        return {0, 0};
+    return {float(E->OverflowData->HOffset()), float(E->OverflowData->VOffset())};
+}
+
 }  // namespace
 
 TPoint TElement::ClientToDestCanvas(const TPoint& P) const
@@ -203,7 +215,7 @@ float TElement::GetRealLeft() const
     float X = 0;
     const TStyledHTMLNode* C = Container;
     if (C && C != this)
-        X = C->GetRealLeft() + C->OuterRect.Left + C->LeftDelta();
+        X = C->GetRealLeft() + C->OuterRect.Left + C->LeftDelta() - ScrollOffset(C).X;
     switch (Position()) {
     case epRelative: break;
     case epRunning: return Document ? -float(Document->PageMargins.Left) : 0;
@@ -237,6 +249,7 @@ float TElement::GetRealTop() const
         const bool SideFloat = IsFloated() && Style()->Float() != fFootNote;
         if (!SideFloat || C->Display() == dsTableCell)
             Y += C->VDelta;
+        Y -= ScrollOffset(C).Y;
     }
     const THtDocument* Doc = Document;
     switch (Position()) {
@@ -380,6 +393,10 @@ void TElement::LocalToDocument(float& X, float& Y) const
         }
     }
     Y += OuterRect.Top + TopDelta() + VDelta;
+    if (OverflowData) {
+        X -= float(OverflowData->HOffset());
+        Y -= float(OverflowData->VOffset());
+    }
 }
 
 void TElement::MapPoint(TPointF& P) const

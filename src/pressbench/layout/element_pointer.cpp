@@ -1,28 +1,20 @@
 // Pointer input of the layout element: the press and release of a mouse
-// button (active state, click, the start of sizing and dragging), the end of
-// a drag and the drop of a dragged element into a sortable container.
+// button (active state, click, the start of sizing and dragging). Dragging
+// and sizing themselves are in drag_sizing.cpp.
 
 #include "pressbench/css/element_style.h"
 #include "pressbench/layout/document.h"
+#include "pressbench/layout/drag_sizing.h"
 #include "pressbench/layout/element.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/element_walk.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/image_element.h"
+#include "pressbench/layout/layout_round.h"
 
 #include <cmath>
 
 namespace {
-
-bool SizesWidth(TElementResize R)
-{
-    return R == erBoth || R == erHorizontal;
-}
-
-bool SizesHeight(TElementResize R)
-{
-    return R == erBoth || R == erVertical;
-}
 
 // Handles on the left or right edge size the width; on the top or bottom
 // edge the height.
@@ -78,22 +70,23 @@ int ResizeHandleAt(const TRectF& R, float X, float Y)
     const bool Bottom = NearEdge(Y, R.Bottom, true);
     const bool MidX = std::fabs(X - (R.Left + R.Right) / 2) <= 4;
     const bool MidY = std::fabs(Y - (R.Top + R.Bottom) / 2) <= 4;
+    // The first match wins: on a small box a corner before an edge middle.
     if (Top && Left)
         return 1;
-    if (Top && Right)
-        return 3;
     if (Bottom && Left)
         return 6;
+    if (Top && Right)
+        return 3;
     if (Bottom && Right)
         return 8;
-    if (Top && MidX)
-        return 2;
-    if (Bottom && MidX)
-        return 7;
-    if (Left && MidY)
+    if (MidY && Left)
         return 4;
+    if (MidX && Top)
+        return 2;
     if (Right && MidY)
         return 5;
+    if (MidX && Bottom)
+        return 7;
     return 0;
 }
 
@@ -118,9 +111,12 @@ void TElement::DoMouseDown(float X, float Y, int Shift, bool Ignore, bool Down)
                 D->DoOnClick(this, Shift);
             }
         }
+        // EndDrag clears the drag flags itself and may free the element
+        // (a dropped group tag): nothing touches it afterwards.
         if (Flags.Has(efDrag))
-            EndDrag(int(std::lround(X)), int(std::lround(Y)));
-        Flags.Exclude(efDragMoved);
+            EndDrag(LayoutRound(X), LayoutRound(Y));
+        else
+            Flags.Exclude(efDragMoved);
         return;
     }
 
@@ -131,76 +127,23 @@ void TElement::DoMouseDown(float X, float Y, int Shift, bool Ignore, bool Down)
         const float L = RealLeft();
         const float T = RealTop();
         D->SizingFreeAspect = dynamic_cast<TImageElement*>(this) && (Shift & ssShift);
-        if (SizesWidth(Resize) && std::fabs(X - (L + OuterRect.Right)) < 5 && Y - T >= OuterRect.Top
+        if (ResizesWidth(Resize) && std::fabs(X - (L + OuterRect.Right)) < 5 && Y - T >= OuterRect.Top
             && Y - T <= OuterRect.Bottom)
             BeginSizing(true, false, Y, X);
-        if (SizesHeight(Resize) && std::fabs(Y - (T + OuterRect.Bottom)) < 5 && X - L >= OuterRect.Left
+        if (ResizesHeight(Resize) && std::fabs(Y - (T + OuterRect.Bottom)) < 5 && X - L >= OuterRect.Left
             && X - L <= OuterRect.Right)
             BeginSizing(Flags.Has(efHSizeTracking), true, Y, X);
     }
     if (Flags.Has(efDesignerSelected) && !Flags.Has(efTableCell) && D->EnableResize) {
         if (const int Handle = ResizeHandleAt(DocumentOuterRect(*this), X, Y)) {
             D->SizingHandle = quint8(Handle);
-            if (HandleSizesWidth(Handle) && SizesWidth(Resize))
+            if (HandleSizesWidth(Handle) && ResizesWidth(Resize))
                 Flags.Include(efHSizeTracking);
-            if (HandleSizesHeight(Handle) && SizesHeight(Resize))
+            if (HandleSizesHeight(Handle) && ResizesHeight(Resize))
                 Flags.Include(efVSizeTracking);
         }
     }
     if (!D->SizingElement && !D->DragElement
         && (S->Draggable() == dgTrue || GetAttribute(QStringLiteral("draggable")) == u"true"))
-        BeginDrag(int(std::lround(X)), int(std::lround(Y)));
-}
-
-void TElement::BeginSizing(bool Horizontal, bool Vertical, float /*Y*/, float /*X*/)
-{
-    if (!Document)
-        return;
-    Document->SizingElement = this;
-    const TElementResize Resize = Style() ? Style()->Resize() : erNone;
-    if (Horizontal && SizesWidth(Resize))
-        Flags.Include(efHSizeTracking);
-    if (Vertical && SizesHeight(Resize))
-        Flags.Include(efVSizeTracking);
-    Document->SizingHandle = Horizontal && Vertical ? 8 : Vertical ? 7 : 5;
-}
-
-void TElement::EndSizing()
-{
-    Flags.Exclude(efHSizeTracking);
-    Flags.Exclude(efVSizeTracking);
-}
-
-void TElement::BeginDrag(int X, int Y)
-{
-    if (!Document)
-        return;
-    Flags.Include(efDrag);
-    Flags.Exclude(efDragMoved);
-    Document->DragPoint = TPoint{X, Y};
-    Document->DragElement = this;
-    Document->DragSavedPosition = Style() ? Style()->FPosition : epStatic;
-    // The style pass makes a dragged static element relative.
-    Document->RecalcStyles();
-}
-
-void TElement::EndDrag(int X, int Y)
-{
-    Flags.Exclude(efDrag);
-    const bool Moved = Flags.Has(efDragMoved);
-    Flags.Exclude(efDragMoved);
-    THtDocument* D = Document;
-    if (!D)
-        return;
-    const auto* C = AsElement(Container);
-    if (Moved && C && C != this && C->HasClass(QStringLiteral("sortable")) && Style()
-        && Style()->FPosition != epAbsolute)
-        DropDraggedElement(X, Y);
-    D->NeedRepaint = true;
-    if (TElementStyle* S = Style())
-        S->FPosition = D->DragSavedPosition;
-    if (D->DragElement == this)
-        D->DragElement = nullptr;
-    D->DragX = 0;
-    D->DragY = 0;
+        BeginDrag(LayoutRound(X), LayoutRound(Y));
 }

@@ -1,10 +1,12 @@
 #include "pressbench/layout/element_registry.h"
 
+#include "pressbench/layout/control_element.h"
 #include "pressbench/layout/element.h"
 #include "pressbench/layout/global_services.h"
 #include "pressbench/layout/iframe_element.h"
 #include "pressbench/layout/image_element.h"
 #include "pressbench/layout/line_pass.h"
+#include "pressbench/layout/mouse_events.h"
 #include "pressbench/layout/running_elements.h"
 #include "pressbench/layout/text_element.h"
 
@@ -30,6 +32,8 @@ void RegisterDefaults()
     Classes.RegisterClass(QStringLiteral("img"), TImageElement::StaticClass());
     Classes.RegisterClass(QStringLiteral("iframe"), TIFrameElement::StaticClass());
     Classes.RegisterClass(QStringLiteral("doc-section"), TPageBreakElement::StaticClass());
+    Classes.RegisterClass(QStringLiteral("control"), TControlElement::StaticClass());
+    Classes.RegisterClass(QStringLiteral("details"), TDetailsElement::StaticClass());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // control library (layout/controls/).
 
 #include "platform/core/graphics_types.h"
+#include "pressbench/layout/mouse_walk.h"
 
 #include <QString>
 
@@ -59,4 +60,10 @@ public:
     virtual bool Designing() const = 0;
     // The document shown is being destroyed.
     virtual void ForgetDocument(THtDocument* Doc) = 0;
+    // Shows the cursor the mouse walk chose; hosts without a pointer
+    // ignore it.
+    virtual void SetCursor(TCursor /*Value*/) {}
+    // Takes the keyboard focus for the document (an input without a
+    // control of its own was focused).
+    virtual void TakeFocus() {}
 };

@@ -295,6 +295,13 @@ bool TElement::LayoutBlockContent(bool ResetFloats, bool Full)
     SetBaseline(this, B);
     if (D == dsTableCell || Flags.Has(efTableCell))
         UpdateVAlign();
+    // A vertical bar that came or went changes the room of the lines.
+    const qint32 BarWidth = VScrollBarWidth();
+    UpdateOverflowBars();
+    if (BarWidth != VScrollBarWidth() && SelfFlow && !TableElement) {
+        CalcRects();
+        SelfFlow->CalcLines();
+    }
 
     if (SelfFlow) {
         TRectF& R = SelfFlow->ContentRect;

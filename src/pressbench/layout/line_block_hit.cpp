@@ -76,10 +76,10 @@ bool TElement::GetLineBlockAt(const QString& ATag, const QString& AStyleClass, b
     const bool Inside = !(!InsideX && ClipsX(*this)) && !(!InsideY && ClipsY(*this));
 
     if (TFlow* F = SelfFlow.get(); F && F->FirstBlock) {
-        // The content of the flow starts inside the border and padding.
-        const float ContentTop = Top + TopDelta();
+        // The flow's content rectangle is laid out from the border box's
+        // corner (the border and padding are in it already).
         const bool Skip = !Flags.Has(efHasOutOfFlowElements) && Display() != dsTableRowGroup
-                          && (P.Y - ContentTop < F->ContentRect.Top || P.Y - ContentTop > F->ContentRect.Bottom);
+                          && (P.Y - Top < F->ContentRect.Top || P.Y - Top > F->ContentRect.Bottom);
         int Steps = 0;
         for (THtLineBlock* B = Skip ? nullptr : F->FirstBlock; B && Steps < LineBlockWalkLimit;
              B = B->NextBlock(), ++Steps) {

@@ -272,6 +272,10 @@ bool TLinePass::Run()
 {
     if (!Owner || !F.FirstBlock)
         return false;
+    // The owner's lines are placed again: its pinned tables wait for their
+    // anchors once more.
+    if (Owner->Document)
+        Owner->Document->ForgetWrapPins(Owner);
     Prepare();
     if (!LineStart)
         return false;

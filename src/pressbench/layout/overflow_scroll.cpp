@@ -14,9 +14,15 @@ TOverflowData::TOverflowData(TElement* E) : Element(E)
     if (!Host)
         return;
     HBar = Host->CreateScrollBar(false);
+    VBar = Host->CreateScrollBar(true);
+    if (!HBar || !VBar) {
+        // A host without bars scrolls nothing.
+        HBar.reset();
+        VBar.reset();
+        return;
+    }
     HBar->SetVisible(false);
     HBar->OnChange = [this] { Change(); };
-    VBar = Host->CreateScrollBar(true);
     FBarSize = VBar->Thickness();
     VBar->SetVisible(false);
     VBar->OnChange = [this] { Change(); };
@@ -61,9 +67,22 @@ void TOverflowData::Change()
 
 namespace {
 
-bool ShowsBar(TElementOverflow Overflow, const THtHostScrollBar& Bar)
+bool Scrolls(TElementOverflow Overflow)
 {
-    return Overflow == eoScroll || (Overflow == eoAuto && Bar.PageSize() < Bar.Max());
+    return Overflow == eoScroll || Overflow == eoAuto;
+}
+
+// Clears the thumb and steps a page of V pixels (at least 1); the range
+// and the thumb follow.
+void SetPage(THtHostScrollBar& Bar, int V)
+{
+    Bar.SetPageSize(0);
+    Bar.SetLargeChange(V > 0 ? V : 1);
+}
+
+int RoundSize(float Value)
+{
+    return std::max(LayoutRound(Value), 0);
 }
 
 // Moves Bar only when its place differs; true when it moved.
@@ -73,6 +92,12 @@ bool Place(THtHostScrollBar& Bar, const TRect& R)
         return false;
     Bar.SetBounds(R);
     return true;
+}
+
+// Pages show no bars, so there the bars take no room.
+bool BarsTakeRoom(const TElement& E)
+{
+    return E.OverflowData && !(E.Document && E.Document->Paged);
 }
 
 }  // namespace
@@ -94,35 +119,159 @@ void TOverflowData::Updatepos()
         Element->ClientToDestCanvas(TPoint{LayoutRound(Border.Right), LayoutRound(Border.Bottom)});
     const float Scale = Doc->Surface ? Doc->Surface->ScaleFactor() : 1.0f;
 
-    const bool ShowV = ShowsBar(S->OverflowY(), *VBar);
-    const bool ShowH = ShowsBar(S->OverflowX(), *HBar);
+    // The layout decided which bars the box needs (UpdateOverflowBars).
+    const bool ShowV = VVisible;
+    const bool ShowH = HVisible;
     if (ShowH) {
         int Width = LayoutRound((Border.Right - Border.Left) * Scale);
         if (ShowV)
-            Width -= VBar->Bounds().Right - VBar->Bounds().Left;
-        const int Top = BottomRight.Y - (HBar->Bounds().Bottom - HBar->Bounds().Top);
+            Width -= FBarSize;
+        const int Top = BottomRight.Y - FBarSize;
         Place(*HBar, TRect{TopLeft.X, Top, TopLeft.X + Width, Top + FBarSize});
     }
     if (ShowV) {
-        const int Left = BottomRight.X - (VBar->Bounds().Right - VBar->Bounds().Left);
+        const int Left = BottomRight.X - FBarSize;
         const int Height = LayoutRound((Element->InnerHeight() + Element->PaddingTop + Element->PaddingBottom) * Scale);
         if (Place(*VBar, TRect{Left, TopLeft.Y, Left + FBarSize, TopLeft.Y + Height}))
             Doc->NeedRepaint = true;
     }
     HBar->SetVisible(ShowH);
     VBar->SetVisible(ShowV);
-    HVisible = ShowH;
-    VVisible = ShowV;
 }
 
 void TElement::UpdateOverflowPositions()
 {
-    WalkElements(this, false, [](TElement* E) {
+    WalkElements(this, false, [this](TElement* E) {
+        if (E != this && E->OwnsOverflowWalk()) {
+            E->UpdateOverflowPositions();
+            return false;
+        }
         if (E->OverflowData)
             E->OverflowData->Updatepos();
         // Text elements take their selection range in the same pass.
         if (auto* Text = dynamic_cast<TTextElement*>(E))
             Text->UpdateOverflowPositions();
+        else if (E->HostsControl())
+            E->UpdateOverflowPositions();
         return true;
     });
+}
+
+void TElement::UpdateOverflowBars()
+{
+    TElementStyle* S = Style();
+    if (!S)
+        return;
+    const bool ScrollsY = Scrolls(S->OverflowY());
+    const bool ScrollsX = Scrolls(S->OverflowX());
+    if ((ScrollsY || ScrollsX) && !OverflowData && Document && Document->Control) {
+        OverflowData = std::make_unique<TOverflowData>(this);
+        for (TElement* E = this; E; E = E->Parent())
+            E->Flags.Include(efHasOverflow);
+    }
+    TOverflowData* O = OverflowData.get();
+    if (!O || !O->HBar || !O->VBar)
+        return;
+    O->VVisible = false;
+    O->HVisible = false;
+    THtHostScrollBar& V = *O->VBar;
+    THtHostScrollBar& H = *O->HBar;
+    if (ScrollsY) {
+        if (ContentHeight > InnerHeight()) {
+            const int Page = RoundSize(InnerHeight());
+            SetPage(V, Page);
+            V.SetMax(RoundSize(std::max(ContentHeight, float(Page))));
+            V.SetPageSize(Page);
+            O->VVisible = true;
+        } else {
+            SetPage(V, RoundSize(InnerHeight()));
+            V.SetMax(RoundSize(CalcHeight()));
+            V.SetPageSize(RoundSize(CalcHeight()));
+            O->VVisible = S->OverflowY() == eoScroll;
+        }
+    }
+    float Avail = CalcWidth() - OuterDeltaX();
+    if (O->VVisible && V.Max() > V.PageSize())
+        Avail -= float(VScrollBarWidth());
+    const bool NeedsH = S->OverflowX() == eoScroll || (S->OverflowX() == eoAuto && Avail < ContentWidth - 1);
+    if (!NeedsH) {
+        H.SetMax(H.PageSize());
+    } else {
+        H.SetPageSize(0);
+        H.SetLargeChange(std::max(RoundSize(ContentWidth), 1));
+        H.SetMax(RoundSize(ContentWidth));
+        H.SetPageSize(std::max(std::min(RoundSize(CalcWidth()), RoundSize(ContentWidth)), 1));
+        O->HVisible = true;
+        if (O->VVisible) {
+            const int Page = RoundSize(InnerHeight() - float(O->FBarSize));
+            SetPage(V, Page);
+            V.SetPageSize(Page);
+        }
+    }
+    // A smaller range may leave the offsets past the new end.
+    O->SetHOffset(O->HOffset());
+    O->SetVOffset(O->VOffset());
+}
+
+float TElement::GetScrollLeft() const
+{
+    return OverflowData ? float(OverflowData->HOffset()) : 0;
+}
+
+float TElement::GetScrollTop() const
+{
+    return OverflowData ? float(OverflowData->VOffset()) : 0;
+}
+
+void TElement::SetScrollLeft(float Value)
+{
+    if (OverflowData)
+        OverflowData->SetHOffset(LayoutRound(Value));
+}
+
+void TElement::SetScrollTop(float Value)
+{
+    if (OverflowData)
+        OverflowData->SetVOffset(LayoutRound(Value));
+}
+
+qint32 TElement::VScrollBarWidth() const
+{
+    return BarsTakeRoom(*this) && OverflowData->VVisible ? OverflowData->FBarSize : 0;
+}
+
+qint32 TElement::HScrollBarHeight() const
+{
+    return BarsTakeRoom(*this) && OverflowData->HVisible ? OverflowData->FBarSize : 0;
+}
+
+void TElement::ScrollIntoView(TElement* E)
+{
+    TElementStyle* S = Style();
+    TOverflowData* O = OverflowData.get();
+    if (!O || !S || !E || E == this || !Scrolls(S->OverflowY()) || !O->VVisible || !E->HasAsParent(this))
+        return;
+    const float Top = E->OuterRect.Top + E->GetRealTop() - GetRealTop() - InnerRect().Top;
+    const float Bottom = Top + E->CalcHeight();
+    const float Offset = float(O->VOffset());
+    if (CalcHeight() < Bottom)
+        O->SetVOffset(LayoutRound(std::min(Offset + Bottom - CalcHeight(), Top + Offset)));
+    else if (Top < 0)
+        O->SetVOffset(LayoutRound(Top + Offset));
+}
+
+void TElement::MouseWheel(TShiftState Shift, int WheelDelta, const TPoint& MousePos)
+{
+    if (!Flags.Has(efHasOverflow))
+        return;
+    const float X = float(MousePos.X);
+    const float Y = float(MousePos.Y);
+    if (!HitTest(false, false, Y, X))
+        return;
+    TElementStyle* S = Style();
+    if (OverflowData && S && Scrolls(S->OverflowY()) && HitTest(true, false, Y, X))
+        OverflowData->SetVOffset(LayoutSaturate(double(OverflowData->VOffset()) - double(WheelDelta / 10)));
+    for (int I = 0; I < Count(); ++I)
+        if (TElement* C = ChildElement(I); C && C->Display() != dsNone)
+            C->MouseWheel(Shift, WheelDelta, MousePos);
 }

@@ -9,6 +9,7 @@
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/layout_round.h"
 #include "pressbench/layout/line_block.h"
+#include "pressbench/layout/paging_rewrites.h"
 #include "pressbench/layout/running_elements.h"
 
 #include <QScopeGuard>
@@ -113,7 +114,13 @@ void THtDocument::BeginPaging(float APageWidthMM, float APageHeightMM, bool AFit
     ClientWidth = LayoutRound(PageWidthPixels - float(PageMargins.Right) - float(PageMargins.Left));
     ClientHeight = LayoutRound(PageHeightPixels - float(PageMargins.Top) - float(PageMargins.Bottom));
     PrepareMediaViewport();
+    DropFloatTables(*this);
     RecalcStyles();
+    if (FlowDisplacedRows(*this))
+        RecalcStyles();
+    if (RebaseSheetStack(*this))
+        RecalcStyles();
+    MeasureWrapPins();
 
     const float DPIScale = float(DPI) / 96.0f;
     CalcSize(TRect{0, 0, LayoutRound(DPIScale * float(ClientWidth)), LayoutRound(DPIScale * float(ClientHeight))});
@@ -265,6 +272,7 @@ bool THtDocument::NextPage(qint32 TopOffset)
 void THtDocument::EndPaging()
 {
     PageMediaActive = false;
+    WrapPins.clear();
     if (Surface)
         Surface->EndPaging();
 }

@@ -51,22 +51,6 @@ bool Inside(const TElement* X, const TElement* E)
     return E->Index <= X->Index && X->Index <= (L ? L->Index : E->Index);
 }
 
-TElement* NextLineElement(const TElement* E)
-{
-    for (TElement* X = NextElementInOrder(E); X; X = NextElementInOrder(X))
-        if (X->IsLineElement())
-            return X;
-    return nullptr;
-}
-
-TElement* PreviousLineElement(const TElement* E)
-{
-    for (TElement* X = PreviousElementInOrder(E); X; X = PreviousElementInOrder(X))
-        if (X->IsLineElement())
-            return X;
-    return nullptr;
-}
-
 // The position after the last character (text) or after the element.
 int PositionAfter(const TElement* E)
 {
@@ -398,7 +382,7 @@ void TDocSelection::ShrinktoText()
         EndPos = PositionAfter(EndElement);
     }
     if (const TTextElement* T = AsText(StartElement); T && StartElement != EndElement && StartPos > T->LastChar()) {
-        TElement* N = NextLineElement(StartElement);
+        TElement* N = StartElement->NextLineElement();
         if (N && N->Container == StartElement->Container) {
             StartElement = N;
             StartPos = 1;
@@ -431,7 +415,7 @@ void TDocSelection::SaveSelection()
     }
     if (CellMode) {
         const auto LinePosition = [](TElement* Cell) {
-            TElement* N = NextLineElement(Cell);
+            TElement* N = Cell->NextLineElement();
             return (N && Inside(N, Cell) ? N : Cell)->AbsoluteLinePosition();
         };
         FSavedStart = LinePosition(StartElement);
@@ -548,7 +532,7 @@ void TDocSelection::SetText(const QString& Value)
         return;
     if (Inverted())
         Invert();
-    if (EndPos == 0 && PreviousLineElement(EndElement) == StartElement) {
+    if (EndPos == 0 && EndElement->PreviousLineElement() == StartElement) {
         EndElement = StartElement;
         EndPos = PositionAfter(StartElement);
     }
@@ -637,7 +621,7 @@ TElement* TDocSelection::LastSelected() const
         return nullptr;
     TElement* RE = RealEndElement();
     if (const TTextElement* T = AsText(RE); T && RealEndPos() <= T->FirstChar())
-        return PreviousLineElement(RE);
+        return RE->PreviousLineElement();
     return RE;
 }
 

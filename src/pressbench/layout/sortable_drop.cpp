@@ -4,10 +4,12 @@
 
 #include "pressbench/css/element_style.h"
 #include "pressbench/layout/document.h"
+#include "pressbench/layout/drag_sizing.h"
 #include "pressbench/layout/element.h"
 #include "pressbench/layout/element_style.h"
-#include "pressbench/layout/element_walk.h"
 #include "pressbench/layout/flow.h"
+#include "pressbench/layout/layout_round.h"
+#include "pressbench/layout/overflow_scroll.h"
 
 #include <cmath>
 
@@ -27,68 +29,11 @@ void ForSortableSiblings(TElement& C, const TElement& Dragged, F Visit)
             Visit(*K);
 }
 
-// Notes the places of the siblings before the move.
-void RecordSiblingPositions(TElement& C, const TElement& Dragged, const THtDocument& D)
+// The element with the class "sortable" under the document point.
+TElement* SortableAt(THtDocument& D, int X, int Y)
 {
-    ForSortableSiblings(C, Dragged, [&](TElement& K) {
-        TElementStyle& S = *K.Style();
-        if (!S.PropertySet[cspLeft]) {
-            K.AddCSS(QStringLiteral("left:0px;top:0px"), false, 0);
-            K.RecalcOwnStyle();
-        }
-        TPointF P = DocumentPosition(K);
-        if (&K == &Dragged)
-            P = {P.X + float(D.DragX), P.Y + float(D.DragY)};
-        S.SaveLastProps();
-        S.SetLastPropValue(QStringLiteral("left"), P.X);
-        S.SetLastPropValue(QStringLiteral("top"), P.Y);
-    });
-}
-
-// The moves become offsets from which left and top transition back to 0.
-void ApplySiblingOffsets(TElement& C, const TElement& Dragged)
-{
-    ForSortableSiblings(C, Dragged, [](TElement& K) {
-        TElementStyle& S = *K.Style();
-        const TPointF P = DocumentPosition(K);
-        float Left = 0;
-        float Top = 0;
-        S.GetLastNumberProp(cspLeft, Left, false);
-        S.GetLastNumberProp(cspTop, Top, false);
-        S.SetLastPropValue(QStringLiteral("left"), Left - P.X);
-        S.SetLastPropValue(QStringLiteral("top"), Top - P.Y);
-        K.AddCSS(QStringLiteral("left: 0;top: 0"), false, 0);
-    });
-}
-
-// The innermost visible element with the class "sortable" whose box holds
-// the document point.
-TElement* SortableAt(THtDocument& D, float X, float Y)
-{
-    TElement* Found = nullptr;
-    WalkElements(&D, false, [&](TElement* E) {
-        if (E->Display() == dsNone)
-            return false;
-        const float L = E->RealLeft();
-        const float T = E->RealTop();
-        if (E->HasClass(QStringLiteral("sortable")) && X >= L + E->OuterRect.Left && X <= L + E->OuterRect.Right
-            && Y >= T + E->OuterRect.Top && Y <= T + E->OuterRect.Bottom)
-            Found = E;
-        return true;
-    });
-    return Found;
-}
-
-// A computed left or top in whole CSS pixels; percentages of Base.
-float WholeOffset(TElementStyle& S, bool Horizontal, const float* Base)
-{
-    TMeasure M;
-    if (Horizontal)
-        S.Left(M);
-    else
-        S.Top(M);
-    M.Parent = Base;
-    return M.GetAuto() ? 0.0f : float(M.GetZoomedValue());
+    const TPointF V = D.DocumenttoViewport(TPointF{float(X), float(Y)});
+    return D.GetElementAt(LayoutRound(V.X), LayoutRound(V.Y), QStringLiteral("sortable"), QString());
 }
 
 // The line of the target's flow whose top is nearest to Y.
@@ -105,6 +50,39 @@ int NearestLine(TFlow& F, float Y)
 
 }  // namespace
 
+void TElement::SortableRecordStart(TElement& Container)
+{
+    const THtDocument* D = Document;
+    ForSortableSiblings(Container, *this, [&](TElement& K) {
+        TElementStyle& S = *K.Style();
+        if (!S.PropertySet[cspLeft]) {
+            K.AddCSS(QStringLiteral("left:0px;top:0px"), false, 0);
+            K.RecalcOwnStyle();
+        }
+        TPointF P = DocumentPosition(K);
+        if (&K == this && D)
+            P = {P.X + float(D->DragX), P.Y + float(D->DragY)};
+        S.SaveLastProps();
+        S.SetLastPropValue(QStringLiteral("left"), P.X);
+        S.SetLastPropValue(QStringLiteral("top"), P.Y);
+    });
+}
+
+void TElement::SortableAnimateToNew(TElement& Container)
+{
+    ForSortableSiblings(Container, *this, [](TElement& K) {
+        TElementStyle& S = *K.Style();
+        const TPointF P = DocumentPosition(K);
+        float Left = 0;
+        float Top = 0;
+        S.GetLastNumberProp(cspLeft, Left, false);
+        S.GetLastNumberProp(cspTop, Top, false);
+        S.SetLastPropValue(QStringLiteral("left"), Left - P.X);
+        S.SetLastPropValue(QStringLiteral("top"), Top - P.Y);
+        K.AddCSS(QStringLiteral("left: 0;top: 0"), false, 0);
+    });
+}
+
 void TElement::DropDraggedElement(int X, int Y)
 {
     THtDocument* D = Document;
@@ -112,22 +90,26 @@ void TElement::DropDraggedElement(int X, int Y)
     TElementStyle* S = Style();
     if (!D || !C || C == this || !S)
         return;
-    RecordSiblingPositions(*C, *this, *D);
+    SortableRecordStart(*C);
     Flags.Exclude(efDrag);
-    TElement* Target = SortableAt(*D, float(X), float(Y));
+    TElement* Target = SortableAt(*D, X, Y);
     if (Target && (Target == this || Target->HasAsParent(this)))
         return;
     if (Target && Target != C)
-        RecordSiblingPositions(*Target, *this, *D);
+        SortableRecordStart(*Target);
     else
         Target = C;
 
     const float* WidthBase = C->InnerWidthRef();
     const float* HeightBase = C->InnerHeightRef();
-    float NX = WholeOffset(*S, true, WidthBase) + RealLeft() + OuterRect.Left + float(D->DragX) - Target->RealLeft()
-               - Target->OuterRect.Left;
-    float NY = WholeOffset(*S, false, HeightBase) + RealTop() + OuterRect.Top + float(D->DragY) - Target->RealTop()
-               - Target->OuterRect.Top;
+    float NX = float(DragWholeOffset(*S, true, WidthBase)) + RealLeft() + OuterRect.Left + float(D->DragX)
+               - Target->RealLeft() - Target->OuterRect.Left;
+    float NY = float(DragWholeOffset(*S, false, HeightBase)) + RealTop() + OuterRect.Top + float(D->DragY)
+               - Target->RealTop() - Target->OuterRect.Top;
+    if (const TOverflowData* O = Target->OverflowData.get()) {
+        NX += float(O->HOffset());
+        NY += float(O->VOffset());
+    }
 
     TElement* Reference = nullptr;
     int Line = 0;
@@ -152,9 +134,9 @@ void TElement::DropDraggedElement(int X, int Y)
 
     D->Changed = false;
     D->Recalc();
-    ApplySiblingOffsets(*C, *this);
+    SortableAnimateToNew(*C);
     if (Target != C)
-        ApplySiblingOffsets(*Target, *this);
+        SortableAnimateToNew(*Target);
     D->RecalcStyles();
     D->Recalc();
 }

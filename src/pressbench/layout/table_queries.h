@@ -3,6 +3,8 @@
 // table subsystem installs its answers at start-up; until then no element is
 // a table, row or cell.
 
+#include <QString>
+
 class TElement;
 
 class IHtTableQueries
@@ -20,6 +22,11 @@ public:
     virtual int SelectedColumn(const TElement* Table) const = 0;
     virtual int ColumnCount(const TElement* Table) const = 0;
     virtual void Ungroup(TElement* Table, int Field, int Column) const = 0;
+    // Ungroups the table's column grouped by the header cells whose "field"
+    // attribute is Field, back to Column; nothing without table classes.
+    virtual void UngroupField(TElement* /*Table*/, const QString& /*Field*/, int /*Column*/) const {}
+    // A column of the table is being moved or resized with the mouse.
+    virtual bool ColumnGestureActive(const TElement* /*Table*/) const { return false; }
     // The geometry of cell blocks that the selection asks for; the answers
     // without table classes: row 0, single spans, no rows, no neighbours.
     virtual int CellRowIndex(const TElement* /*Cell*/) const { return 0; }

@@ -126,6 +126,7 @@ public:
     int LineAt(float X, float Y) const;
     // A block holds the point taken relative to (CX, CY).
     bool ContainsPoint(float X, float Y, float CX, float CY, bool BoxOnly) const;
+    using TElement::ContainsPoint;
     // The document point where the character begins (AfterPrevious: where
     // the one before ends).
     TPointF CharPoint(qint32 ACharIndex, bool AfterPrevious) const;

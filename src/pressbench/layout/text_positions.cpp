@@ -453,6 +453,14 @@ bool TTextElement::RawInnerTextOwnPart(TFastString& FS)
 
 bool TTextElement::WriteHTMLStart(TFastString& FS)
 {
+    // While the document writes its selection, text outside it writes
+    // nothing and text inside writes only its selected part.
+    const bool SelectionOnly = Document && Document->FSerializingSelection;
+    if (SelectionOnly) {
+        GetSelectionRange();
+        if (!TextFlags.Has(tfInSelection))
+            return false;
+    }
     if (!Template().isEmpty()) {
         QString Escaped;
         EscapeHTMLText(Template(), 0, Escaped);
@@ -461,6 +469,12 @@ bool TTextElement::WriteHTMLStart(TFastString& FS)
     }
     if (Tag() == u"br" || Tag() == u"wbr") {
         FS.Add(Tag() == u"br" ? u"<br/>" : u"<wbr/>");
+        return false;
+    }
+    if (SelectionOnly) {
+        QString Escaped;
+        EscapeHTMLEntities(SelectedHTMLText(), -1, Escaped);
+        FS.Add(Escaped);
         return false;
     }
     // Text, comments and other markup as the node writes them.

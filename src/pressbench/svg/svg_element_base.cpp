@@ -168,7 +168,7 @@ bool TSVGBaseElement::CalcLayout()
     return IsReplacedElement() ? true : TElement::CalcLayout();
 }
 
-bool TSVGBaseElement::HitTest(bool SelfOnly, bool Outside, float X, float Y)
+bool TSVGBaseElement::HitTest(bool SelfOnly, bool Outside, float Y, float X)
 {
     if (BaseStyle()->Display() == dsNone)
         return false;
@@ -194,7 +194,7 @@ bool TSVGBaseElement::ContainsPoint(bool SelfOnly, bool Outside, float X, float 
         P = Inverse.TransformPoint(P);
     }
     for (THtNode* N = Count() > 0 ? GetNode(0) : nullptr; N; N = N->NextSibling())
-        if (auto* C = dynamic_cast<TSVGBaseElement*>(N); C && C->HitTest(false, false, P.X, P.Y))
+        if (auto* C = dynamic_cast<TSVGBaseElement*>(N); C && C->HitTest(false, false, P.Y, P.X))
             return true;
     return false;
 }

@@ -66,7 +66,8 @@ public:
 
     // Point queries in the user units of the parent. Only elements that
     // were painted, are visible and are not being dragged are hit.
-    bool HitTest(bool SelfOnly, bool Outside, float X, float Y);
+    bool HitTest(bool SelfOnly, bool Outside, float Y, float X) override;
+    using TElement::ContainsPoint;
     // Containers: the point mapped through the element's transform hits
     // a child.
     virtual bool ContainsPoint(bool SelfOnly, bool Outside, float X, float Y);

@@ -86,6 +86,19 @@ public:
     // The document point (X, Y) lies in the box (edges inclusive) and hits
     // some painted content.
     bool HitTest(float X, float Y);
+    using TElement::HitTest;
+    // Only inside the box as the surface's current matrix places it (edges
+    // inclusive); then the element's own test.
+    bool ContainsPoint(bool SelfOnly, bool Outside, float RealTop, float RealLeft, float Y, float X) override;
+    // The bars of the content follow only a selection that has an end.
+    void UpdateOverflowPositions() override;
+    bool OwnsOverflowWalk() const override { return true; }
+    // --- mouse (svg_root_mouse.cpp)
+    // Outside the box shifted by the draw offsets (edges inclusive) the walk
+    // answers False at once; inside, it visits all of the content.
+    bool MouseMove(int X, int Y, const THtDrawInfo& DI, bool Outside, TShiftState State) override;
+    // The wheel scrolls nothing inside svg content.
+    void MouseWheel(TShiftState /*Shift*/, int /*WheelDelta*/, const TPoint& /*MousePos*/) override {}
 
     // Styles and boxes of the children, once; they are boxed into the own
     // flow whatever flow the caller paints from.

@@ -309,6 +309,23 @@ void TSVGElement::ApplyUserSize()
     TElement::ApplyUserSize();
 }
 
+bool TSVGElement::ContainsPoint(bool SelfOnly, bool Outside, float RealTop, float RealLeft, float Y, float X)
+{
+    TRectF R{OuterRect.Left + RealLeft, OuterRect.Top + RealTop, OuterRect.Right + RealLeft,
+             OuterRect.Bottom + RealTop};
+    if (Document && Document->Surface)
+        R = Document->Surface->CurrentMatrix()->TransformRect(R);
+    if (X < R.Left || X > R.Right || Y < R.Top || Y > R.Bottom)
+        return false;
+    return TElement::ContainsPoint(SelfOnly, Outside, RealTop, RealLeft, Y, X);
+}
+
+void TSVGElement::UpdateOverflowPositions()
+{
+    if (Document && Document->EnableSelection && Document->Selection.EndElement)
+        TElement::UpdateOverflowPositions();
+}
+
 bool TSVGElement::HitTest(float X, float Y)
 {
     const float Left = GetRealLeft() + OuterRect.Left;
@@ -319,7 +336,7 @@ bool TSVGElement::HitTest(float X, float Y)
     TPointF P{X, Y};
     MapPoint(P);
     for (THtNode* N = Count() > 0 ? GetNode(0) : nullptr; N; N = N->NextSibling())
-        if (auto* C = dynamic_cast<TSVGBaseElement*>(N); C && C->HitTest(false, false, P.X, P.Y))
+        if (auto* C = dynamic_cast<TSVGBaseElement*>(N); C && C->HitTest(false, false, P.Y, P.X))
             return true;
     return false;
 }

@@ -78,7 +78,7 @@ bool TSVGGElement::ContainsPoint(bool /*SelfOnly*/, bool Outside, float X, float
     TPointF P{X, Y};
     TransformPoint(P);
     for (int I = Count() - 1; I >= 0; --I)
-        if (auto* C = dynamic_cast<TSVGBaseElement*>(GetNode(I)); C && C->HitTest(false, false, P.X, P.Y))
+        if (auto* C = dynamic_cast<TSVGBaseElement*>(GetNode(I)); C && C->HitTest(false, false, P.Y, P.X))
             return true;
     return false;
 }

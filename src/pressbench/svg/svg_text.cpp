@@ -292,7 +292,7 @@ bool TSVGTextElement::ContainsPoint(bool /*SelfOnly*/, bool /*Outside*/, float X
             for (int I = 0, C = Run->LineBlocks ? Run->LineBlocks->Count() : 0; I < C; ++I)
                 if (In(Run->LineBlocks->GetBlock(I)->LogicalR()))
                     return true;
-        } else if (auto* Child = dynamic_cast<TSVGBaseElement*>(N); Child && Child->HitTest(false, false, P.X, P.Y))
+        } else if (auto* Child = dynamic_cast<TSVGBaseElement*>(N); Child && Child->HitTest(false, false, P.Y, P.X))
             return true;
     }
     return false;

@@ -28,6 +28,7 @@ TEST(ElementRegistry, StartupRegistersTheDefaultAndTableClasses)
     EXPECT_EQ(Classes.GetElementClass(QStringLiteral("img")), TImageElement::StaticClass());
     EXPECT_EQ(Classes.GetElementClass(QStringLiteral("IFRAME")), TIFrameElement::StaticClass());
     EXPECT_EQ(Classes.GetElementClass(QStringLiteral("doc-section")), TPageBreakElement::StaticClass());
+    EXPECT_EQ(Classes.GetElementClass(QStringLiteral("details")), TDetailsElement::StaticClass());
     ASSERT_TRUE(HtGlobalExists());
     EXPECT_TRUE(GetHtGlobal()->IsVirtualImage(QStringLiteral("_resource/x")));
 

@@ -7,7 +7,9 @@
 #include "pressbench/elements/tables/table_model.h"
 #include "pressbench/elements/tables/table_registration.h"
 
-inline std::unique_ptr<THtDocument> TableDocument(const QString& Html)
+// Css is the author sheet; Setup may change the document's settings first.
+inline std::unique_ptr<THtDocument> TableDocument(const QString& Html, const QString& Css = {},
+                                                  const std::function<void(THtDocument&)>& Setup = {})
 {
     static const bool Started = [] {
         StartStyleUnits();
@@ -15,7 +17,7 @@ inline std::unique_ptr<THtDocument> TableDocument(const QString& Html)
         return true;
     }();
     (void)Started;
-    return StyledDocument({}, Html);
+    return StyledDocument(Css, Html, Setup);
 }
 
 template <class T>

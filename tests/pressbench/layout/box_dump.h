@@ -9,6 +9,7 @@
 // "br", "wbr") are left out.
 
 #include "pressbench/canvas/gdiplus/canvas_gp.h"
+#include "pressbench/elements/tables/table_registration.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/line_block.h"
@@ -179,11 +180,19 @@ inline std::vector<TBoxDumpRow> ParseBoxDump(const QString& Dump)
     return Rows;
 }
 
+// The units a laid-out file needs, started as the program starts them: the
+// layout, then the table classes.
+inline void StartDumpUnits()
+{
+    StartStyleUnits();
+    RegisterTableClasses();
+}
+
 // The file FileName loaded into a document with a measuring canvas and laid
 // out continuously for a Width by Height viewport.
 inline std::unique_ptr<THtDocument> LaidOutHtmlFile(const QString& FileName, int Width, int Height)
 {
-    StartStyleUnits();
+    StartDumpUnits();
     auto Doc = std::make_unique<THtDocument>(THtCanvasGP::StaticClass(), false);
     Doc->SharedStyles = false;
     Doc->LoadfromFile(FileName);

@@ -1,4 +1,4 @@
-#include "fake_table_queries.h"
+#include "pressbench/elements/tables/table_registration.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/layout_pass.h"
 #include "pressbench/layout/line_block.h"
@@ -182,7 +182,8 @@ TEST(FootnoteTrials, ColumnsNeedAPlainPagedBlock)
 
 TEST(FootnoteTrials, TableRowsWithFootnotes)
 {
-    const TFakeTableQueries Tables;
+    StartStyleUnits();
+    RegisterTableClasses();
     auto Doc = StyledDocument({}, QStringLiteral("<table><tbody><tr id='r'><td id='c'>a<span style='float:footnote'>n"
                                                  "</span></td></tr><tr id='n'><td>b<table><tr><td>c<span "
                                                  "style='float:footnote'>m</span></td></tr></table></td></tr>"

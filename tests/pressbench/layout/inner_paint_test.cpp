@@ -1,8 +1,10 @@
+#include "laid_out_html.h"
 #include "paged_test_document.h"
 #include "paint_record.h"
 #include "pressbench/canvas/canvas_page.h"
 #include "pressbench/canvas/meta_records.h"
 
+#include "pressbench/layout/line_block.h"
 #include "pressbench/layout/paint/list_marker.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,33 @@ TEST(InnerPaint, ShapeMarkers)
         EXPECT_FLOAT_EQ(Calls[0].Args[3], 5) << C.Type;
         EXPECT_LT(Calls[0].Args[0], I.InnerRect().Left) << C.Type;
     }
+}
+
+TEST(InnerPaint, MarkerSitsOnTheBaselineOfItsItemsText)
+{
+    auto Doc = LaidOutHtml(QStringLiteral("<ol><li id='t' style='line-height:40px'>item</li>"
+                                          "<li id='b' style='list-style-type:disc; line-height:40px'>item</li></ol>"));
+    auto Canvas = std::make_unique<TRecordCanvas>();
+    TRecordCanvas& C = *Canvas;
+    Doc->Surface = std::move(Canvas);
+    const auto RunOf = [&](const char* Id) {
+        const TElement* Text = ById(*Doc, QString::fromLatin1(Id)).NextLineElement();
+        EXPECT_NE(Text, nullptr);
+        return std::pair{Text->FirstRun(), Text->GetSurfaceTop()};
+    };
+
+    ById(*Doc, QStringLiteral("t")).DrawListMarker(THtDrawInfo{});
+    const auto [Run, Top] = RunOf("t");
+    const auto Strings = C.Named(QStringLiteral("DrawString"));
+    ASSERT_EQ(Strings.size(), 1u);
+    // Marker and text share the font: the number's top is the run's top.
+    EXPECT_NEAR(Strings[0].Args[1], Run->Top + Top, 0.01);
+
+    ById(*Doc, QStringLiteral("b")).DrawListMarker(THtDrawInfo{});
+    const auto [DiscRun, DiscTop] = RunOf("b");
+    const auto Discs = C.Named(QStringLiteral("FillEllipse"));
+    ASSERT_EQ(Discs.size(), 1u);
+    EXPECT_NEAR(Discs[0].Args[1], DiscRun->Top + DiscTop + 0.7f * DiscRun->Ascent - 2.5f, 0.01);
 }
 
 TEST(InnerPaint, NoMarkerOnAContinuationPage)

@@ -175,7 +175,7 @@ inline std::vector<TBoxDumpRow> PaginateAndDump(THtDocument& Doc, float WidthMM,
 // page that receives nothing is dropped, as a printout would.
 inline std::unique_ptr<THtDocument> PrintDocumentFromFile(const QString& FileName)
 {
-    StartStyleUnits();
+    StartDumpUnits();
     auto Doc = std::make_unique<THtDocument>(THtCanvasGP::StaticClass()->PrintCanvasClass(), false);
     Doc->SharedStyles = false;
     Doc->DropTrailingContentlessPage = true;

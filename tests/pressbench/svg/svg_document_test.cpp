@@ -396,7 +396,7 @@ TEST(SvgShapes, HitTests)
     UpdateSvgStrokeCache(L);
     EXPECT_TRUE(L->ContainsPoint(false, false, 50, 101));
     EXPECT_FALSE(L->ContainsPoint(false, false, 50, 104));
-    EXPECT_FALSE(L->HitTest(false, false, 50, 101)) << "an element not painted yet is not hit";
+    EXPECT_FALSE(L->HitTest(false, false, 101, 50)) << "an element not painted yet is not hit";
 }
 
 TEST(SvgShapes, HitTestsAfterPainting)
@@ -409,11 +409,11 @@ TEST(SvgShapes, HitTestsAfterPainting)
     auto* Root = SvgById<TSVGElement>(*Doc, QStringLiteral("root"));
     auto* Circle = SvgById<TSVGCircleElement>(*Doc, QStringLiteral("c"));
     ASSERT_TRUE(Root && Circle);
-    // Points are given in the parent's user units: the circle is hit where
-    // its transform paints it.
+    // Points are given (Y, X) in the parent's user units: the circle is hit
+    // where its transform paints it.
     EXPECT_TRUE(Circle->HitTest(false, false, 70, 70));
     EXPECT_FALSE(Circle->HitTest(false, false, 20, 20));
-    EXPECT_TRUE(SvgById<TSVGBaseElement>(*Doc, QStringLiteral("g"))->HitTest(false, false, 10, 80));
+    EXPECT_TRUE(SvgById<TSVGBaseElement>(*Doc, QStringLiteral("g"))->HitTest(false, false, 80, 10));
     EXPECT_FALSE(SvgById<TSVGBaseElement>(*Doc, QStringLiteral("none"))->HitTest(false, false, 10, 10));
     const struct
     {

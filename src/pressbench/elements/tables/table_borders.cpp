@@ -383,6 +383,9 @@ void TTableCell::UpdateFormattingContext()
     S.PropertySet.reset(cspFloat);
     if (S.FDisplay != dsNone)
         S.FDisplay = dsTableCell;
+    // A cell grouped away by the data grid stays hidden.
+    if (Tag() == u"desc")
+        S.FDisplay = dsNone;
     if (T->HasBorderAttrs()) {
         ApplyAttrBorders();
         return;

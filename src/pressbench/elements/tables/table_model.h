@@ -7,14 +7,18 @@
 // Where the members live: table_model.cpp (construction, Prepare, the
 // column assignment, look-ups and navigation, styles and attributes),
 // table_borders.cpp (border, frame, rules and cellpadding attributes, cell
-// defaults), table_registration.cpp (the tags and the layout's table
+// defaults), table_columns.cpp (column widths), table_layout.cpp and
+// table_paging.cpp (layout and paging),
+// table_registration.cpp (the tags and the layout's table
 // questions).
 
 #include "pressbench/dom/ht_text.h"
+#include "pressbench/elements/tables/table_columns.h"
 #include "pressbench/layout/element.h"
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class TTableCell;
@@ -94,6 +98,85 @@ public:
     bool SideCoveredByCells(int Side);
     quint32 GetTextColor() const override;
 
+    // --- column widths (table_columns.cpp)
+    // Rebuilds Columns and measures the cells of the visible rows.
+    void PrepareColumns();
+    void MeasureRowCells(TTableRow* ARow);
+    void CalcMinMaxWidths(float MinLimit, float MaxLimit) override;
+    void CalcBoxes(TFlow* Flow) override;
+    // Distributes the width available in the container over the columns.
+    void CalcTableColumns();
+    void SetColumnWidths(float Available);
+    float ColWidth(int Col, int Span);
+    float StyleInnerWidth();
+
+    // --- layout and paging (table_layout.cpp)
+    void BeforeCalcLayout() override;
+    // False only when the whole table moves to the next page.
+    bool CalcLayout() override;
+    quint32 PagerStateMark() const override;
+    // Rows Index .. Index + Count - 1 with the spacing between them.
+    float RowsHeight(int Index, int Count) const;
+    // Grows the rows that the cells spanning down from table row Index need.
+    void DistributeSpanHeights(int Index);
+    // The smallest row span of the row's unfinished cells; 0 when one of
+    // them spans a single row.
+    int CommonRowSpan(const TTableRow* ARow) const;
+    bool KeepRowTogether(int Index) const;
+    // The estimated height of the whole table exceeds 1.15 pages.
+    bool TooTallForPage() const;
+    // Something of the table is left for a later page.
+    void SetIncomplete();
+    void GrowRows(int First, int Last, float X);
+    void ShrinkRows(int First, int Last, float X);
+    // The paging state once a page painted its header (body) rows.
+    void AdvanceHeaderPageState();
+    void AdvanceBodyPageState();
+    // The row under Y answers; the designer grid repaints on hover.
+    THtLineBlock* GetNearestLineBlockAt(float Y, float X) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+
+    // --- painting (table_paint.cpp)
+    void Draw(TFlow* Flow, const THtDrawInfo& DI) override;
+    void DrawBlock(TFlow* Flow, const THtDrawInfo& DI) override;
+    void DrawInline(TFlow* Flow, const THtDrawInfo& DI) override;
+    void DrawTable(TFlow* Flow, const THtDrawInfo& DI) override;
+    void FillBackground(const THtDrawInfo& DI) override;
+    void DrawBorder(const THtDrawInfo& DI) override;
+    // Column, row-group, row and cell backgrounds of the rows First .. Last.
+    void DrawRowBackgrounds(int First, int Last, const THtDrawInfo& D);
+
+    // --- editing and data operations (table_editing.cpp: rows, columns,
+    // counts and moves; table_data.cpp: sorting, grouping and export)
+    // Sort direction toggles on the same column; Asc is not read.
+    void Sort(int Col, bool Asc);
+    void SetSortColumn(int Value) { Sort(Value, true); }
+    void Group(int Col);
+    void Ungroup(const QString& ColName, int NewIndex);
+    // Answers the "col" element of the new column.
+    TElement* InsertCol(int NewColIndex, const QString& CellContent, const QString& AWidth);
+    void InsertRow(int NewRowIndex, const QString& CellContent);
+    // Both raise before changing anything when a span attribute they must
+    // read is no integer.
+    void DeleteCol(int ColIndex);
+    void DeleteRow(int RowIndex);
+    // Writing ColCount and RowCount: columns (rows) added or deleted at the end.
+    void WriteColCount(int Value);
+    void WriteRowCount(int Value);
+    void MoveColumn(int Index, int NewIndex);
+    TTableRow* AddRow();
+    void SetColumnStyle(int ColumnIndex, const QString& AStyle);
+    QString AsCSV() const;
+    void RemoveUnecessaryColspans();
+    void ClearCellWidths();
+    void FastInnerHTML(TFastString& FS) override;
+
+    // --- pointer and sizing (table_interaction.cpp)
+    // Also places the designer's insertion marks under the pointer.
+    bool MouseMove(int X, int Y, const THtDrawInfo& DI, bool Outside, TShiftState State) override;
+    void ApplyUserSize() override;
+
     // --- the row lists and descriptions
     std::vector<TTableRow*> Header;  // not owned
     std::vector<TTableRow*> Body;    // body and footer rows, not owned
@@ -128,6 +211,10 @@ public:
     std::vector<quint8> FColGroupEdges;
     std::vector<quint8> FRowGroupEdges;
     bool FBorderCoveredByCells = false;
+    std::unique_ptr<TTableColumns> Columns;
+    bool FRowsReordered = false;  // Body no longer follows the element tree
+    bool FSortAscending = true;
+    float FColumnAreaWidth = 0;  // percentage base of the column widths
 
     // --- paging state, reset by every style pass
     bool FLastRowWhole = false;
@@ -141,6 +228,17 @@ public:
     bool FSpanGroupOpen = false;
     qint32 FCarryCount = 0;
     qint32 FCarryRows = 0;
+    bool FSpanGroupSplit = false;
+    qint32 FSpanGroupStart = 0;
+    qint32 FSpanGroupSplitRow = 0;
+    qint32 FSpanGroupEnd = 0;
+    qint32 FCarryStart = 0;
+    qint32 FCarryGroupStart = 0;
+    qint32 FCarryGroupEnd = 0;
+    // A header row left unfinished on this page; the page continues one
+    // left unfinished on the page before.
+    bool FHeaderSplit = false;
+    bool FHeaderCarry = false;
 
 private:
     void ClearRows();
@@ -174,6 +272,35 @@ public:
     void SetSpanHeight(int ARowSpan, float Value);
     float MaxSpanHeight() const;
     bool CalcStyle(TCSSStyleSheet* Styles) override;
+
+    // --- layout (table_layout.cpp)
+    bool CalcLayout() override;
+    // Lays the cells out in their columns; True when a cell laid out
+    // content on the current page.
+    bool LayoutCells();
+    // The spans of earlier rows of the page have the height they need.
+    bool SpansAboveSatisfied() const;
+    // Sets the row's height and stretches its cells over their rows.
+    void UpdateHeight(float NewHeight);
+
+    // --- painting (table_paint.cpp)
+    void DrawInnerElements(TFlow* Flow, const THtDrawInfo& DI) override;
+    // The border box reaches down to the last row the row's cells span.
+    bool VisibleInBand(float CX, float CY) const override;
+
+    // --- editing (table_editing.cpp)
+    TTableCell* AddCell(const QString& CellHTML);
+    // Moves the cell of column Index to the place of the cell of NewIndex.
+    void MoveCell(int Index, int NewIndex);
+
+    // --- pointer and sizing (table_interaction.cpp)
+    // False on the bottom edge (DY, DX: the row's real position) over a
+    // cell that spans rows: such a row is not resized there.
+    bool CanResizeAt(float DY, float DX, float Y, float X) const;
+    bool MouseMove(int X, int Y, const THtDrawInfo& DI, bool Outside, TShiftState State) override;
+    void BeginSizing(bool Horizontal, bool Vertical, float Y, float X) override;
+    // A row is hit through its cells only.
+    bool ContainsPoint(bool SelfOnly, bool Outside, float RealTop, float RealLeft, float Y, float X) override;
 
     std::vector<float> FSpanHeights;  // entry k - 2: cells spanning k rows
     bool FFixedHeight = false;
@@ -215,6 +342,30 @@ public:
     THAlign DefaultTextAlign() const override;
     void UpdateFormattingContext() override;
     bool CalcStyle(TCSSStyleSheet* Styles) override;
+
+    // --- column widths (table_columns.cpp)
+    // The table when its columns have their content widths.
+    TElement* HangContentTable() override;
+    bool RelativeWidth() const override;
+
+    // --- painting (table_paint.cpp)
+    // A cell without a background of its own shows its row's.
+    void FillBackground(const THtDrawInfo& DI) override;
+
+    // --- merging and splitting (table_spans.cpp)
+    void SetColSpan(int Value);
+    void SetRowSpan(int Value);
+    // ColSpan and the "colspan" attribute (none for 1), no cells merged.
+    void StoreColSpan(int Value);
+
+    // --- sizing and dragging (table_interaction.cpp)
+    // A header cell dropped on another header cell moves its column; on
+    // the grouping box it groups the table by its column.
+    void EndDrag(int X, int Y) override;
+    void ApplyUserSize() override;
+    void SetUserWidth(qint32 Value) override;
+    // The width of the cell's last column; the table's width follows.
+    void SetColumnUserWidth(qint32 Value);
 
 private:
     qint32 FAppliedPadding = 0;

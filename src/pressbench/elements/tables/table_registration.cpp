@@ -1,6 +1,7 @@
 #include "pressbench/elements/tables/table_registration.h"
 
 #include "pressbench/elements/tables/table_model.h"
+#include "pressbench/layout/document.h"
 #include "pressbench/layout/element_registry.h"
 #include "pressbench/layout/table_queries.h"
 
@@ -40,6 +41,22 @@ public:
     }
     // Grouping of data tables joins with the table editing operations.
     void Ungroup(TElement* /*Table*/, int /*Field*/, int /*Column*/) const override {}
+    void UngroupField(TElement* Table, const QString& Field, int Column) const override
+    {
+        if (auto* T = dynamic_cast<TTableElement*>(Table))
+            T->Ungroup(Field, Column);
+    }
+    // A cell of the table is being resized or a header cell dragged.
+    bool ColumnGestureActive(const TElement* Table) const override
+    {
+        const THtDocument* Doc = Table ? Table->GetDocument() : nullptr;
+        if (!Doc)
+            return false;
+        for (const TElement* E : {Doc->SizingElement, Doc->DragElement})
+            if (E && dynamic_cast<const TTableCell*>(E) && CellTable(E) == Table)
+                return true;
+        return false;
+    }
     int CellRowIndex(const TElement* Cell) const override
     {
         const auto* C = dynamic_cast<const TTableCell*>(Cell);

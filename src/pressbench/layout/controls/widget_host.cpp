@@ -11,7 +11,8 @@
 namespace {
 
 // A QScrollBar on the host widget; the widget owns it as its child until
-// the engine's owner frees it.
+// the engine's owner frees it. Max is the whole range with the page in it,
+// so the Qt maximum (the last position) is Max - PageSize.
 class TWidgetScrollBar final : public THtHostScrollBar
 {
 public:
@@ -21,18 +22,27 @@ public:
         FBar->setMinimum(0);
         FBar->setFocusPolicy(Qt::NoFocus);
         FThickness = Vertical ? FBar->sizeHint().width() : FBar->sizeHint().height();
-        QObject::connect(FBar, &QScrollBar::valueChanged, [this] {
+        QObject::connect(FBar, &QScrollBar::valueChanged, [this, Host] {
             if (OnChange)
                 OnChange();
+            Host->update();
         });
     }
     ~TWidgetScrollBar() override { delete FBar.data(); }
 
-    int Max() const override { return FBar->maximum(); }
-    void SetMax(int Value) override { FBar->setMaximum(std::max(Value, 0)); }
-    int PageSize() const override { return FBar->pageStep(); }
-    void SetPageSize(int Value) override { FBar->setPageStep(Value); }
-    void SetLargeChange(int Value) override { FBar->setPageStep(Value); }
+    int Max() const override { return FMax; }
+    void SetMax(int Value) override
+    {
+        FMax = std::max(Value, 0);
+        UpdateRange();
+    }
+    int PageSize() const override { return FPageSize; }
+    void SetPageSize(int Value) override
+    {
+        FPageSize = std::max(Value, 0);
+        UpdateRange();
+    }
+    void SetLargeChange(int Value) override { FBar->setPageStep(std::max(Value, 1)); }
     int Position() const override { return FBar->value(); }
     void SetPositionSilently(int Value) override
     {
@@ -50,14 +60,68 @@ public:
     int Thickness() const override { return FThickness; }
 
 private:
+    // The thumb shows the page; moving the range never runs OnChange.
+    void UpdateRange()
+    {
+        const QSignalBlocker Silent(FBar);
+        if (FPageSize > 0)
+            FBar->setPageStep(FPageSize);
+        FBar->setMaximum(std::max(FMax - FPageSize, 0));
+    }
+
     QPointer<QScrollBar> FBar;
     int FThickness = 0;
+    int FMax = 0;
+    int FPageSize = 0;
 };
 
 }  // namespace
 
+Qt::CursorShape CursorShapeOf(TCursor Value)
+{
+    switch (Value) {
+    case crCross: return Qt::CrossCursor;
+    case crIBeam: return Qt::IBeamCursor;
+    case crSizeNESW: return Qt::SizeBDiagCursor;
+    case crSizeNS: return Qt::SizeVerCursor;
+    case crSizeNWSE: return Qt::SizeFDiagCursor;
+    case crSizeWE: return Qt::SizeHorCursor;
+    case crHSplit: return Qt::SplitHCursor;
+    case crVSplit: return Qt::SplitVCursor;
+    case crHelp: return Qt::WhatsThisCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+TShiftState ShiftStateOf(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers, bool DoubleClick)
+{
+    TShiftState State = 0;
+    const std::pair<bool, THtShiftFlag> Flags[] = {{Modifiers.testFlag(Qt::ShiftModifier), ssShift},
+                                                   {Modifiers.testFlag(Qt::AltModifier), ssAlt},
+                                                   {Modifiers.testFlag(Qt::ControlModifier), ssCtrl},
+                                                   {Buttons.testFlag(Qt::LeftButton), ssLeft},
+                                                   {Buttons.testFlag(Qt::RightButton), ssRight},
+                                                   {Buttons.testFlag(Qt::MiddleButton), ssMiddle},
+                                                   {DoubleClick, ssDouble}};
+    for (const auto& [On, Flag] : Flags)
+        if (On)
+            State |= Flag;
+    return State;
+}
+
+void THtWidgetHost::SetCursor(TCursor Value)
+{
+    const Qt::CursorShape Shape = CursorShapeOf(Value);
+    if (cursor().shape() != Shape)
+        setCursor(Shape);
+}
+
 THtWidgetHost::THtWidgetHost(QWidget* Parent, QObject* Owner) : QWidget(Parent), FOwner(Owner)
-{}
+{
+    // Hover and cursors follow moves without a button too.
+    setMouseTracking(true);
+}
 
 THtWidgetHost::~THtWidgetHost()
 {

@@ -4,12 +4,18 @@
 // from any thread and lets "form." scripts reach its owner's invokable
 // methods.
 
+#include "pressbench/layout/element.h"
 #include "pressbench/layout/host_control.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class THtDocument;
+
+// The Qt shape of a cursor of the mouse walk.
+Qt::CursorShape CursorShapeOf(TCursor Value);
+// Qt buttons and modifiers as the engine's shift state.
+TShiftState ShiftStateOf(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers, bool DoubleClick = false);
 
 class THtWidgetHost : public QWidget, public THtHostControl
 {
@@ -34,9 +40,18 @@ public:
     void QueueRepaint() override;
     bool Designing() const override { return FDesigning; }
     void ForgetDocument(THtDocument* Doc) override;
+    // Puts the cursor's shape on the widget when it differs.
+    void SetCursor(TCursor Value) override;
+    void TakeFocus() override { setFocus(); }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
+    // Mouse input goes to the document's handlers (widget_host_mouse.cpp).
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
 
 private:
     QObject* Owner() const;
@@ -44,4 +59,6 @@ private:
     THtDocument* FDocument = nullptr;
     QPointer<QObject> FOwner;
     bool FDesigning = false;
+    // The press being released was a double click.
+    bool FDoubleClicked = false;
 };

@@ -226,6 +226,8 @@ void TElement::DrawInnerElements(TFlow* /*Flow*/, const THtDrawInfo& DI)
         }
         F->CullSkippedPage = 0;
     }
+    if (!Flags.Has(efSpellChecked))
+        ProcessSpellcheck();
 
     TInnerPaintPass Pass;
     Pass.Container = this;

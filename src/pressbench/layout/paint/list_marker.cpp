@@ -9,6 +9,8 @@
 #include "pressbench/layout/element.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
+#include "pressbench/layout/line_block.h"
+#include "pressbench/layout/text_element.h"
 
 #include <cmath>
 
@@ -21,6 +23,19 @@ constexpr float ShapeSize = 5;
 bool IsRTL(const TElement& E)
 {
     return E.Style() && E.Style()->CalculatedDirection == cdRTL;
+}
+
+// The item's next line element when it is text of the item with a run: the
+// marker then sits on that run's baseline.
+const TTextElement* MarkerText(const TElement& Item)
+{
+    const auto* T = dynamic_cast<const TTextElement*>(Item.NextLineElement());
+    if (!T || !T->FirstRun())
+        return nullptr;
+    for (const TElement* P = T->Parent(); P; P = P->Parent() == P ? nullptr : P->Parent())
+        if (P == &Item)
+            return T;
+    return nullptr;
 }
 
 }  // namespace
@@ -65,10 +80,17 @@ void TElement::DrawListMarker(const THtDrawInfo& DI)
     const float Ascent = Font->Ascent;
     const TFlow* F = SelfFlow.get();
     const THtLineInfo* L0 = F && F->LineCount() > 0 ? &F->FLines.front() : nullptr;
+    const TTextElement* Next = L0 ? MarkerText(*this) : nullptr;
+    const THtLineBlock* Run = Next ? Next->FirstRun() : nullptr;
     float DY = 0;
     float X = 0;
     if (L0) {
-        DY = std::trunc(std::max(L0->Height, FH) - FH) + Ascent - Ascent / 3;
+        DY = std::trunc(std::max(L0->Height, FH) - FH);
+        if (Run) {
+            A.Top = Run->Top + Next->GetSurfaceTop() + 0.7f * Run->Ascent;
+            DY = 0;
+        } else
+            DY += Ascent - Ascent / 3;
         if (FH < 8)
             DY = (L0->Height - 5) * 0.5f + 1;
         if (RTL) {
@@ -102,6 +124,8 @@ void TElement::DrawListMarker(const THtDrawInfo& DI)
     if (RTL && W > 15)
         X += std::round(W) - 15;
     const float Left = A.Left + X - W;
-    const float Top = L0 ? A.Top + 0.8f * L0->Height - Ascent : A.Top + 0.8f * Font->LineHeight - Ascent;
+    float Top = L0 ? A.Top + 0.8f * L0->Height - Ascent : A.Top + 0.8f * Font->LineHeight - Ascent;
+    if (Run)
+        Top = Run->Top + Next->GetSurfaceTop() + (Next->Font ? Next->Font->Ascent : Ascent) - Ascent;
     Surface->DrawString(Text, TRectF{Left, Top, Left + W, Top + Font->LineHeight}, *Font, TS, 1, qint32(Text.size()));
 }

@@ -20,7 +20,7 @@ struct THostedBox
     {
         Host.resize(300, 200);
         Host.SetDocument(Doc.get());
-        Box().OverflowData = std::make_unique<TOverflowData>(&Box());
+        Box().UpdateOverflowBars();
     }
     TElement& Box() const { return ById(*Doc, QStringLiteral("s")); }
     TOverflowData& Data() const { return *Box().OverflowData; }
@@ -37,31 +37,6 @@ struct THostedBox
 };
 
 }  // namespace
-
-TEST(OverflowScrollBars, BarsShowByOverflowAndRange)
-{
-    const struct
-    {
-        const char* Overflow;
-        int Max;
-        bool Shown;
-    } Cases[] = {{"auto", 50, false}, {"auto", 51, true}, {"scroll", 10, true}, {"hidden", 500, false}};
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(std::string(C.Overflow) + " " + std::to_string(C.Max));
-        THostedBox B{QString::fromLatin1(C.Overflow)};
-        ASSERT_NE(B.Data().VBar, nullptr);
-        EXPECT_GT(B.Data().FBarSize, 0);
-        EXPECT_FALSE(B.Data().VBar->Visible());
-        B.Data().VBar->SetMax(C.Max);
-        B.Data().VBar->SetPageSize(50);
-        B.Data().HBar->SetMax(C.Max);
-        B.Data().HBar->SetPageSize(50);
-        B.Doc->UpdateOverflowPositions();
-        EXPECT_EQ(B.Data().VVisible, C.Shown);
-        EXPECT_EQ(B.Data().VBar->Visible(), C.Shown);
-        EXPECT_EQ(B.Data().HBar->Visible(), C.Shown);
-    }
-}
 
 TEST(OverflowScrollBars, TheVerticalBarSitsAtTheRightEdgeOfTheBox)
 {

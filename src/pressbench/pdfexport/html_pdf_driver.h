@@ -1,0 +1,154 @@
+#pragma once
+// The HTML-to-PDF driver: one HTML file becomes one PDF file through the
+// engine. It chooses the recording canvas, loads, lays out and pages the
+// document, drops blank trailing pages and exports the pages through the
+// exporter registered as "PDF". Around it: the exporter that keeps every
+// page until the end so that the CJK language of the whole text steers the
+// font fallback, a time budget for layout, paging and export, recovery when
+// the process runs out of graphics objects, and the unit start-up.
+//
+// A conversion never reports success for a stale or partial file: the PDF
+// is written to a temporary file beside the target and renamed over it only
+// once complete; a failed or given-up conversion leaves an older file alone.
+
+#include "pressbench/canvas/canvas.h"
+#include "pressbench/pdfexport/html_pdf_export.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class THtDocument;
+class THtMetaImageRec;
+class THtPage;
+
+// The "PDF" exporter of the program: pages are kept while the document is
+// exported and rendered at EndDocument, after the CJK kind of all their
+// text has been given to the document's font fallback.
+class TxHtPdfWriterExportCJK : public THtPdfWriterExport
+{
+public:
+    static QString FileFormat() { return QStringLiteral("PDF"); }
+    static THtPagedExporterClass StaticClass() { return HtExporterClassOf<TxHtPdfWriterExportCJK>(); }
+
+    void BeginDocument() override;
+    // While deferring, the page is kept (the recording canvas owns its list)
+    // and True is answered without the time-limit check.
+    bool RenderPage(THtMetaList& AMeta, qint32 APageWidthPixels, qint32 APageHeightPixels) override;
+    // Sets the CJK hint, then renders the kept pages, stopping after the
+    // first that the time limit refuses; the kept pages are dropped in any
+    // case.
+    void EndDocument() override;
+
+    struct TxHtPdfWriterKeptPage
+    {
+        THtMetaList* Meta = nullptr;  // not owned
+        qint32 W = 0;
+        qint32 H = 0;
+    };
+    // The text of every text record holding a character above U+10FF, each
+    // followed by a space; collecting stops after the page that brings the
+    // text beyond 1,048,575 characters.
+    static QString CollectCJKText(const std::vector<TxHtPdfWriterKeptPage>& APages);
+
+private:
+    bool FDeferred = false;
+    std::vector<TxHtPdfWriterKeptPage> FPages;
+};
+
+// The clocks and platform counts the driver reads; tests inject their own.
+struct THtPdfDriverSources
+{
+    // Milliseconds the conversion may still take (0: no budget).
+    int (*TimeLeft)(int Default) = nullptr;
+    // The 64-bit millisecond tick of the budget.
+    quint64 (*Tick)() = nullptr;
+    // The process's live graphics objects.
+    quint32 (*GdiObjects)() = nullptr;
+    // The registry store holding "GDIProcessHandleQuota"; empty: the program's.
+    QString QuotaRegistryFile;
+};
+// The sources in force; the defaults are the real services.
+THtPdfDriverSources& HtPdfDriverSources();
+// Puts the real services back.
+void ResetHtPdfDriverSources();
+
+// The time budget of a conversion. Ticks are 64-bit milliseconds.
+class TDudPdfBudget
+{
+public:
+    // Starts now with a soft budget of ABudgetMS; the hard deadline starts
+    // at the soft one.
+    explicit TDudPdfBudget(qint32 ABudgetMS);
+
+    // The layout may use the time up to the hard deadline (at least one
+    // second); paging asks DocNewPage before every page.
+    void ArmLayout(THtDocument& ADoc);
+    // False (and LayoutGaveUp) when the layout ran out of its budget.
+    bool LayoutAlive(const THtDocument& ADoc);
+    // True lets paging start page APage (0 for the first).
+    bool DocNewPage(THtDocument* Sender, qint32 APage);
+    bool Report(const QString& ADestFile, bool ADelivered) const;
+
+    qint64 FStart = 0;
+    qint64 FDeadline = 0;
+    qint64 FHardDeadline = 0;
+    qint32 FBudgetMS = 0;
+    qint64 FPagingStop = 0;
+    qint64 FTPage0 = 0;
+    qint64 FTExport = 0;
+    qint64 FTDone = 0;
+    bool PagingCut = false;
+    bool LayoutGaveUp = false;
+    qint32 LaidOut = 0;
+    qint32 Rendered = -1;
+    bool RasterMode = false;
+};
+
+// Converts; True when the conversion delivered a complete PDF at ADest.
+// Exceptions propagate, except a failure with the process near its
+// graphics-object quota, which is noted and answers False.
+bool ConvertHTMLToPDF(const QString& ASource, const QString& ADest, bool AFitInOnePage, bool ALandscape,
+                      THtCanvasClass ACanvasClass, bool ARasterMode = false);
+// ConvertHTMLToPDF with the defaults; any exception gives False.
+bool SafeConvertHTMLToPDF(const QString& ASource, const QString& ADest);
+
+// The recording canvas of a conversion: ACanvasClass when given, else the
+// Direct2D one for files with right-to-left text and the GDI one otherwise.
+THtCanvasClass ConversionCanvasClass(const QString& ASource, THtCanvasClass ACanvasClass);
+// Whether two right-to-left code points follow each other directly in the
+// file (UTF-16 by its byte-order mark, else UTF-8). The file is read in
+// blocks.
+bool HasRightToLeftText(const QString& FileName);
+// Marks the blank pages at the end Disabled, unless every page is blank.
+void DisableTrailingBlankPages(THtDocument& Doc);
+// A page that is not recorded has content; a recorded one when it holds
+// visible text, a picture that is not a single transparent pixel, a path,
+// an ellipse, a shadow or a stroked rectangle.
+bool PageHasContent(THtPage& APage);
+// A PNG or GIF of 1 x 1 pixels whose only pixel is fully transparent.
+bool IsTransparentPixelImage(const THtMetaImageRec& Rec);
+// Null when the conversion has no time left to budget. In raster mode the
+// soft budget is 60 percent of the time left.
+std::unique_ptr<TDudPdfBudget> CreateConversionBudget(bool ARasterMode);
+// Writes the enabled pages to ADest (temporary file, then rename); True
+// once the file is complete.
+bool ExportDocumentToPDF(THtDocument& Doc, const QString& ADest, TDudPdfBudget* Budget);
+// "GDIProcessHandleQuota" of the registry store when it lies in 256 ..
+// 65536, else 10000.
+quint32 GdiProcessHandleQuota();
+// Count and Quota are filled; True when Count reached nine tenths of Quota.
+bool GdiQuotaReached(quint32& Count, quint32& Quota);
+// The font-cache limit of the environment: none with QM_NO_HTFONTTRIM=1,
+// else QM_HTFONTTRIM_MAX (256 when absent or not an integer).
+std::optional<int> HtFontTrimLimitFromEnvironment();
+
+// Start-up, after the document readers: the exporter registers as "PDF",
+// then the driver publishes HtmlToPdfHook, puts the CJK exporter in the
+// exporter's place and sets the trim limit of the shared font collections.
+void InitHtmlPdfExportUnits();
+// Clears HtmlToPdfHook.
+void DoneHtmlPdfExportUnits();

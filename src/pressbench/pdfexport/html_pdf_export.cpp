@@ -1,0 +1,751 @@
+// The paged PDF exporter: page set-up, record dispatch, transparency
+// states, shapes, text, images and links.
+
+#include "pressbench/pdfexport/html_pdf_export.h"
+
+#include "pressbench/canvas/brush.h"
+#include "pressbench/canvas/canvas_font.h"
+#include "pressbench/canvas/custom_path_records.h"
+#include "pressbench/canvas/meta_image_records.h"
+#include "pressbench/canvas/meta_list.h"
+#include "pressbench/canvas/meta_records.h"
+#include "pressbench/canvas/meta_text_records.h"
+#include "pressbench/canvas/pen.h"
+#include "pressbench/pdfexport/pdf_document.h"
+#include "pressbench/pdfexport/pdf_xref.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+namespace {
+
+// The colour value the PDF canvas writes as white: "no colour".
+constexpr TPdfColor PdfColorNone = 0x1FFFFFFF;
+
+constexpr double Pi = 3.14159265358979323846;
+
+// 0xAARRGGBB to the canvas's 0x00BBGGRR.
+TPdfColor ColorRef(quint32 AColor)
+{
+    return TPdfColor(((AColor >> 16) & 0xFF) | (AColor & 0xFF00) | ((AColor & 0xFF) << 16));
+}
+
+quint8 AlphaOf(quint32 AColor)
+{
+    return quint8(AColor >> 24);
+}
+
+// Round to nearest, halves to even.
+qint64 RoundEven(double Value)
+{
+    return qint64(std::nearbyint(Value));
+}
+
+TPdfFontStyles PdfFontStyle(THtFontStyles AStyle)
+{
+    TPdfFontStyles Result = 0;
+    if (AStyle.Contains(hfsBold))
+        Result |= pfsBold;
+    if (AStyle.Contains(hfsItalic))
+        Result |= pfsItalic;
+    if (AStyle.Contains(hfsUnderline))
+        Result |= pfsUnderline;
+    if (AStyle.Contains(hfsStrikeOut))
+        Result |= pfsStrikeOut;
+    return Result;
+}
+
+TLineJoinStyle PdfLineJoin(THtLineJoin AJoin)
+{
+    switch (AJoin) {
+    case ljBevel: return ljBevelJoin;
+    case ljRound: return ljRoundJoin;
+    default: return ljMiterJoin;
+    }
+}
+
+// The dash pattern of a pen style, as multiples of one pixel.
+std::vector<int> StyleDashes(THtPenStyle AStyle)
+{
+    switch (AStyle) {
+    case hpsDash: return {4, 4};
+    case hpsDot: return {1, 1};
+    case hpsDashDot: return {4, 1, 1, 1};
+    case hpsDashDotDot: return {4, 1, 1, 1, 1, 1};
+    default: return {};
+    }
+}
+
+// The first colour of a gradient with the smallest alpha of all its colours.
+quint32 FlatGradientColor(const THtBrush& ABrush)
+{
+    if (ABrush.GradientColors.empty())
+        return 0;
+    quint8 Alpha = 255;
+    for (const quint32 C : ABrush.GradientColors)
+        Alpha = std::min(Alpha, AlphaOf(C));
+    return (ABrush.GradientColors.front() & 0x00FFFFFFu) | (quint32(Alpha) << 24);
+}
+
+}  // namespace
+
+QByteArray FormatDashNumber(double Value)
+{
+    QByteArray Text = QByteArray::number(Value, 'f', 4);
+    if (Text.contains('.')) {
+        while (Text.endsWith('0'))
+            Text.chop(1);
+        if (Text.endsWith('.'))
+            Text.chop(1);
+    }
+    return Text == "-0" ? QByteArray("0") : Text;
+}
+
+quint8 AlphaWithOpacity(quint32 AColor, float AOpacity)
+{
+    const quint8 Alpha = AlphaOf(AColor);
+    if (std::fabs(AOpacity - 1.0f) <= 1e-4f)
+        return Alpha;
+    const double Scaled = std::nearbyint(double(Alpha) * std::max(0.0f, AOpacity));
+    return quint8(std::min(255.0, Scaled));
+}
+
+quint8 AlphaOfOpacity(float AOpacity)
+{
+    if (AOpacity >= 1)
+        return 255;
+    if (!(AOpacity > 0))
+        return 0;
+    return quint8(std::nearbyint(double(AOpacity) * 255));
+}
+
+bool PenNeedsOwnState(const THtPen& APen)
+{
+    return APen.SvgStroke()
+           && (APen.LineCap() != lcFlat || APen.LineJoin() != ljMiter || !APen.AbsoluteDashes().empty());
+}
+
+QByteArray UriActionText(const QString& AHref)
+{
+    static const char Hex[] = "0123456789ABCDEF";
+    QByteArray Result;
+    for (const char Ch : AHref.toUtf8()) {
+        const auto Byte = quint8(Ch);
+        if (Byte > 0x20 && Byte < 0x7F) {
+            Result += Ch;
+            continue;
+        }
+        Result += '%';
+        Result += Hex[Byte >> 4];
+        Result += Hex[Byte & 0xF];
+    }
+    return Result;
+}
+
+THtPdfWriterExport::THtPdfWriterExport() = default;
+
+THtPdfWriterExport::~THtPdfWriterExport() = default;
+
+TPdfCanvas& THtPdfWriterExport::Canvas() const
+{
+    if (!FPDF)
+        throw Exception(QStringLiteral("PDF Document not created"));
+    return *FPDF->Canvas();
+}
+
+void THtPdfWriterExport::BeginDocument()
+{
+    FImgCounter = 0;
+    FMatrixStack.clear();
+    FCurrentMatrix.reset();
+    FPDF = std::make_unique<TPdfDocument>(true, 0, false);
+    FPage = nullptr;
+    FPDF->SetEmbeddedTTF(true);
+    // Viewers substitute these common families; they are referenced, not embedded.
+    FPDF->EmbeddedTTFIgnore() =
+        QStringList{"Arial",  "Courier New", "Georgia",         "Impact",    "Lucida Console", "Roman",
+                    "Symbol", "Tahoma",      "Times New Roman", "Trebuchet", "Verdana",        "WingDings"};
+    FPDF->Root()->SetPageMode(pmUseNone);
+    FPDF->SetCompressionMethod(cmFlateDecode);
+    FPDF->SetUseUniscribe(true);
+}
+
+void THtPdfWriterExport::EndDocument()
+{
+    FMatrixStack.clear();
+    FCurrentMatrix.reset();
+}
+
+void THtPdfWriterExport::SavetoStream(QIODevice& AStream)
+{
+    if (!FPDF)
+        throw Exception(QStringLiteral("PDF Document not created"));
+    FPDF->SaveToStream(&AStream);
+}
+
+bool THtPdfWriterExport::RenderPage(THtMetaList& AMeta, qint32 APageWidthPixels, qint32 APageHeightPixels)
+{
+    const bool Result = THtPagedExporter::RenderPage(AMeta, APageWidthPixels, APageHeightPixels);
+    TPdfCanvas& C = Canvas();
+    FPDF->SetDefaultPageLandscape(APageHeightPixels < APageWidthPixels);
+    FPDF->SetDefaultPageWidth(quint32(std::max<qint64>(0, RoundEven(APageWidthPixels * 72.0 / SourceDPI))));
+    FPDF->SetDefaultPageHeight(quint32(std::max<qint64>(0, RoundEven(APageHeightPixels * 72.0 / SourceDPI))));
+    FPage = FPDF->AddPage();
+    FAlphaKeys.clear();
+    FAlphaNames.clear();
+    // Saves the page's records left open are closed with the page, so its
+    // content stays balanced.
+    const auto ClosePage = [this, &C] {
+        for (std::size_t i = 0; i < FMatrixStack.size(); ++i)
+            C.GRestore();
+        FMatrixStack.clear();
+        C.GRestore();
+        ++FPageIndex;
+    };
+    C.GSave();
+    try {
+        FMatrixStack.clear();
+        FCurrentMatrix.reset();
+        FLastTextRec = nullptr;
+        const double Scale = 72.0 / SourceDPI;
+        C.ConcatToCTM(Scale, 0, 0, -Scale, 0, FPage->PageHeight(), 6);
+        AddOpaqueGState();
+        RenderMetaList(AMeta);
+    } catch (...) {
+        ClosePage();
+        throw;
+    }
+    ClosePage();
+    return Result;
+}
+
+void THtPdfWriterExport::RenderMetaList(THtMetaList& AMeta)
+{
+    for (qint32 i = 0; i < AMeta.Count(); ++i) {
+        THtMetaCanvasRec* Rec = AMeta.GetRec(i);
+        const std::type_info& Kind = typeid(*Rec);
+        if (Kind == typeid(THtMetaTextRec))
+            RenderText(static_cast<THtMetaTextRec&>(*Rec));
+        else if (Kind == typeid(THtMetaTextExRec))
+            RenderTextEx(static_cast<THtMetaTextExRec&>(*Rec));
+        else if (Kind == typeid(THtMetaMatrixRec))
+            RenderMatrix(static_cast<THtMetaMatrixRec&>(*Rec).M);
+        else if (Kind == typeid(THtMetaStateRec))
+            RenderState(static_cast<THtMetaStateRec&>(*Rec).Save);
+        else if (Kind == typeid(THtMetaPathRec))
+            RenderPath(static_cast<THtMetaPathRec&>(*Rec));
+        else if (Kind == typeid(THtMetaLineRec))
+            RenderLine(static_cast<THtMetaLineRec&>(*Rec));
+        else if (Kind == typeid(THtMetaEllipseRec))
+            RenderEllipse(static_cast<THtMetaEllipseRec&>(*Rec));
+        else if (Kind == typeid(THtMetaRectRec))
+            RenderRect(static_cast<THtMetaRectRec&>(*Rec));
+        else if (Kind == typeid(THtMetaClipRec)) {
+            const auto& Clip = static_cast<THtMetaClipRec&>(*Rec);
+            if (!Clip.Path)
+                RenderClipRect(Clip.Clip);
+        } else if (Kind == typeid(THtMetaImageRec))
+            RenderImage(static_cast<THtMetaImageRec&>(*Rec));
+        else if (Kind == typeid(THtMetaFillImageRec))
+            RenderFillImage(static_cast<THtMetaFillImageRec&>(*Rec));
+        else if (Kind == typeid(THtMetaLinkRec))
+            RenderLink(static_cast<THtMetaLinkRec&>(*Rec));
+    }
+}
+
+THtCustomMatrix& THtPdfWriterExport::CurrentMatrix()
+{
+    if (!FCurrentMatrix)
+        FCurrentMatrix = std::make_unique<THtCustomMatrix>();
+    return *FCurrentMatrix;
+}
+
+void THtPdfWriterExport::RenderMatrix(const THtMatrixData& M)
+{
+    Canvas().ConcatToCTM(M.M11(), M.M12(), M.M21(), M.M22(), M.Dx(), M.Dy(), 6);
+    CurrentMatrix().MultiplyData(M);
+}
+
+void THtPdfWriterExport::RenderState(bool ASave)
+{
+    TPdfCanvas& C = Canvas();
+    if (ASave) {
+        C.GSave();
+        auto Copy = FCurrentMatrix ? FCurrentMatrix->Clone() : std::make_unique<THtCustomMatrix>();
+        FMatrixStack.push_back(std::move(FCurrentMatrix));
+        FCurrentMatrix = std::move(Copy);
+        return;
+    }
+    if (FMatrixStack.empty())
+        throw Exception(QStringLiteral("State restore without a matching save"));
+    C.GRestore();
+    FCurrentMatrix = std::move(FMatrixStack.back());
+    FMatrixStack.pop_back();
+    if (FLastTextRec)
+        SelectLastFont();
+}
+
+void THtPdfWriterExport::SelectLastFont()
+{
+    // The restore dropped the text state: the next text must select its font anew.
+    TPdfCanvas& C = Canvas();
+    C.Page()->SetFontSize(1);
+    const THtFont* Font = FLastTextRec->Font;
+    if (Font)
+        C.SetFont(Font->Name(), Font->Size() * 96 / 72, PdfFontStyle(FLastTextRec->FontStyle));
+}
+
+// --- transparency states
+
+TPdfDictionary* THtPdfWriterExport::GStates()
+{
+    auto* Resources = FPage ? FPage->PdfDictionaryByName("Resources") : nullptr;
+    if (!Resources)
+        return nullptr;
+    auto* States = Resources->PdfDictionaryByName("ExtGState");
+    if (!States) {
+        auto Created = std::make_unique<TPdfDictionary>(FPDF->Xref());
+        States = Created.get();
+        Resources->AddItem("ExtGState", std::move(Created));
+    }
+    return States;
+}
+
+QByteArray THtPdfWriterExport::AddGState(const QByteArray& AName, quint8 AFillAlpha, quint8 AStrokeAlpha)
+{
+    TPdfDictionary* States = GStates();
+    if (!States)
+        return {};
+    auto* State = new TPdfDictionary(FPDF->Xref());
+    FPDF->Xref()->AddObject(State);  // the table owns it
+    State->AddItem("Type", "ExtGState");
+    State->AddItem("ca", std::make_unique<TPdfReal>(AFillAlpha / 255.0));
+    State->AddItem("CA", std::make_unique<TPdfReal>(AStrokeAlpha / 255.0));
+    States->AddItem(AName, State);
+    ++gindex;
+    return AName;
+}
+
+QByteArray THtPdfWriterExport::NewGState(quint8 AFillAlpha, quint8 AStrokeAlpha)
+{
+    return AddGState("GS" + QByteArray::number(gindex), AFillAlpha, AStrokeAlpha);
+}
+
+void THtPdfWriterExport::WriteGState(const QByteArray& AName)
+{
+    if (AName.isEmpty())
+        return;
+    if (TPdfStream* Contents = Canvas().Contents())
+        Contents->Writer().Add('/').Add(AName).Add(" gs\n");
+}
+
+void THtPdfWriterExport::AddOpaqueGState()
+{
+    AddGState("GS0", 255, 255);
+}
+
+void THtPdfWriterExport::SelectOpaqueGState()
+{
+    WriteGState("GS0");
+}
+
+QByteArray THtPdfWriterExport::AlphaGStateName(quint8 AFillAlpha, quint8 AStrokeAlpha)
+{
+    const auto Key = quint16(AFillAlpha * 256 + AStrokeAlpha);
+    const auto It = std::find(FAlphaKeys.begin(), FAlphaKeys.end(), Key);
+    if (It != FAlphaKeys.end())
+        return FAlphaNames[std::size_t(It - FAlphaKeys.begin())];
+    const QByteArray Name = NewGState(AFillAlpha, AStrokeAlpha);
+    if (Name.isEmpty())
+        return Name;
+    FAlphaKeys.push_back(Key);
+    FAlphaNames.push_back(Name);
+    return Name;
+}
+
+void THtPdfWriterExport::SelectAlphaGState(quint8 AFillAlpha, quint8 AStrokeAlpha)
+{
+    WriteGState(AlphaGStateName(AFillAlpha, AStrokeAlpha));
+}
+
+// --- style
+
+void THtPdfWriterExport::ApplyStyle(const THtBrush* ABrush, quint32 AFillColor, float APenWidth, quint32 APenColor,
+                                    const THtPen* APen)
+{
+    TPdfCanvas& C = Canvas();
+    quint32 Fill = AFillColor;
+    if (ABrush)
+        Fill = (ABrush->Kind == hbGradient || ABrush->Kind == hbRadial) ? FlatGradientColor(*ABrush) : ABrush->Color();
+    if (ABrush || Fill != 0) {
+        if (AlphaOf(Fill) == 255)
+            SelectOpaqueGState();
+        else
+            WriteGState(NewGState(AlphaOf(Fill), 255));  // not cached: made for each translucent fill
+        C.SetRGBFillColor(ColorRef(Fill));
+    } else
+        C.SetRGBFillColor(PdfColorNone);
+
+    const quint32 Stroke = APen ? APen->Color() : APenColor;
+    if (!APen && Stroke == 0) {
+        C.SetRGBStrokeColor(PdfColorNone);
+        return;
+    }
+    if (AlphaOf(Stroke) == 255)
+        SelectOpaqueGState();
+    else
+        SelectAlphaGState(255, AlphaOf(Stroke));
+    C.SetRGBStrokeColor(ColorRef(Stroke));
+
+    TPdfWrite* W = C.Contents() ? &C.Contents()->Writer() : nullptr;
+    const std::vector<float> SvgDashes = APen && APen->SvgStroke() ? APen->AbsoluteDashes() : std::vector<float>();
+    if (!SvgDashes.empty()) {
+        if (W) {
+            W->Add('[');
+            for (const float Length : SvgDashes)
+                W->Add(FormatDashNumber(Length)).Add(' ');
+            W->Add("] ").Add(FormatDashNumber(APen->DashOffset())).Add(" d\n");
+        }
+    } else
+        C.SetDash(APen ? StyleDashes(APen->Style()) : std::vector<int>(), 0);
+
+    C.SetLineWidth(APen ? APen->Width() : APenWidth);
+    if (!APen)
+        return;
+    C.SetLineJoin(PdfLineJoin(APen->LineJoin()));
+    if (APen->SvgStroke()) {
+        if (APen->LineCap() == lcSquare)
+            C.SetLineCap(lcProjectingSquareEnd);
+        else if (APen->LineCap() == lcRound)
+            C.SetLineCap(lcRound_End);
+    }
+}
+
+// --- shapes
+
+void THtPdfWriterExport::RenderPath(THtMetaPathRec& Rec)
+{
+    const THtCustomPath* Path = Rec.Path ? Rec.Path->CustomPath() : nullptr;
+    if (!Path)
+        return;
+    TPdfCanvas& C = Canvas();
+    C.GSave();
+    ApplyStyle(Rec.Brush.get(), 0, 1, 0, Rec.Pen.get());
+    for (int i = 0; i < Path->Count(); ++i) {
+        const THtPathRec& P = Path->GetRec(i);
+        const TPointFArray& Pts = P.Points;
+        switch (P.Kind) {
+        case prMoveTo: C.MoveTo(P.Point.X, P.Point.Y); break;
+        case prLineTo: C.LineTo(P.Point.X, P.Point.Y); break;
+        case prCurveTo:
+            if (Pts.size() == 2)
+                C.CurveToV(Pts[0].X, Pts[0].Y, Pts[1].X, Pts[1].Y);
+            else if (Pts.size() == 3)
+                C.CurveToC(Pts[0].X, Pts[0].Y, Pts[1].X, Pts[1].Y, Pts[2].X, Pts[2].Y);
+            else if (Pts.size() > 3) {
+                C.CurveToC(Pts[1].X, Pts[1].Y, Pts[2].X, Pts[2].Y, Pts[3].X, Pts[3].Y);
+                for (std::size_t k = 0; k < (Pts.size() - 4) / 2; ++k)
+                    C.CurveToV(Pts[4 + 2 * k].X, Pts[4 + 2 * k].Y, Pts[5 + 2 * k].X, Pts[5 + 2 * k].Y);
+            }
+            break;
+        case prArc: {
+            THtArcPayload A;
+            if (!ReadArcPayload(P, A))
+                break;
+            const double Start = THtPath::XCircle(float(A.StartAngle * Pi / 180), A.w, A.h);
+            double End = THtPath::XCircle(float((double(A.StartAngle) + A.SweepAngle) * Pi / 180), A.w, A.h);
+            if (A.SweepAngle > 0)
+                while (End <= Start)
+                    End += 2 * Pi;
+            else if (A.SweepAngle < 0)
+                while (End >= Start)
+                    End -= 2 * Pi;
+            TPointFArray Bezier;
+            THtPath::ArctoBezier(A.X + A.w / 2, A.Y + A.h / 2, A.w / 2, A.h / 2, Start, End - Start, Bezier);
+            if (Bezier.empty())
+                break;
+            if (i == 0 || Path->GetRec(i - 1).Kind == prStartFigure)
+                C.MoveTo(Bezier[0].X, Bezier[0].Y);
+            else
+                C.LineTo(Bezier[0].X, Bezier[0].Y);
+            for (std::size_t k = 1; k + 2 < Bezier.size(); k += 3)
+                C.CurveToC(Bezier[k].X, Bezier[k].Y, Bezier[k + 1].X, Bezier[k + 1].Y, Bezier[k + 2].X,
+                           Bezier[k + 2].Y);
+            break;
+        }
+        case prStartFigure: C.NewPath(); break;
+        case prCloseFigure: C.Closepath(); break;
+        case prEllipse: {
+            THtArcPayload A;
+            if (ReadArcPayload(P, A))
+                C.Ellipse(A.X, A.Y, A.w, A.h);
+            break;
+        }
+        case prQCurveto:
+        case prPolyline: break;
+        }
+    }
+    if (!Rec.Fill)
+        C.Stroke();
+    else if (Rec.EvenOdd)
+        C.EoFill();
+    else
+        C.Fill();
+    C.GRestore();
+}
+
+void THtPdfWriterExport::RenderLine(const THtMetaLineRec& Rec)
+{
+    TPdfCanvas& C = Canvas();
+    const THtPen* Pen = Rec.Pen.get();
+    const bool OwnState = Pen && PenNeedsOwnState(*Pen);
+    if (OwnState)
+        C.GSave();
+    ApplyStyle(nullptr, 0, 1, 0, Pen);
+    C.NewPath();
+    C.MoveTo(Rec.x1, Rec.y1);
+    C.LineTo(Rec.x2, Rec.y2);
+    if (!OwnState)
+        C.Closepath();
+    C.Stroke();
+    if (OwnState)
+        C.GRestore();
+    if (Pen && AlphaOf(Pen->Color()) != 255)
+        SelectOpaqueGState();
+}
+
+void THtPdfWriterExport::RenderEllipse(const THtMetaEllipseRec& Rec)
+{
+    TPdfCanvas& C = Canvas();
+    C.GSave();
+    ApplyStyle(Rec.Brush.get(), 0, 1, 0, Rec.Pen.get());
+    C.NewPath();
+    C.Ellipse(Rec.X, Rec.Y, Rec.w, Rec.h);
+    C.Closepath();
+    if (Rec.Brush)
+        C.Fill();
+    else
+        C.Stroke();
+    C.GRestore();
+}
+
+void THtPdfWriterExport::RenderRect(const THtMetaRectRec& Rec)
+{
+    TPdfCanvas& C = Canvas();
+    C.GSave();
+    ApplyStyle(Rec.Brush.get(), Rec.BrushColor, Rec.PenWidth, Rec.PenColor, Rec.Pen.get());
+    const float m = Rec.Pen ? Rec.Pen->Width() : Rec.PenWidth;
+    C.NewPath();
+    if (Rec.Stroke) {
+        if (Rec.Rounded)
+            C.RoundRect(Rec.X + m / 2, Rec.Y + m / 2, Rec.X + Rec.w - m / 2, Rec.Y + Rec.h - m / 2, Rec.Rx * 2,
+                        Rec.Ry * 2);
+        else
+            C.Rectangle(Rec.X + m / 2, Rec.Y + m / 2, Rec.w - m, Rec.h - m);
+    }
+    if (Rec.Fill) {
+        if (Rec.Rounded)
+            C.RoundRect(Rec.X, Rec.Y, Rec.X + Rec.w, Rec.Y + Rec.h, Rec.Rx * 2, Rec.Ry * 2);
+        else
+            C.Rectangle(Rec.X, Rec.Y, Rec.w, Rec.h);
+    }
+    C.Closepath();
+    if (Rec.Fill)
+        C.Fill();
+    if (Rec.Stroke)
+        C.Stroke();
+    C.GRestore();
+}
+
+void THtPdfWriterExport::RenderClipRect(const TRectF& R)
+{
+    TPdfCanvas& C = Canvas();
+    C.NewPath();
+    C.Rectangle(R.Left, R.Top, R.Right - R.Left, std::fabs(R.Bottom - R.Top));
+    C.Closepath();
+    C.Clip();
+    C.NewPath();
+}
+
+// --- text
+
+void THtPdfWriterExport::RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quint8 AAlpha)
+{
+    const THtFont* Font = Rec.Font;
+    if (!Font)
+        return;  // read from a stream without fonts: nothing to draw with
+    TPdfCanvas& C = Canvas();
+    C.SetFont(Font->Name(), Font->Size() * 96 / 72, PdfFontStyle(Rec.FontStyle));
+    FLastTextRec = &Rec;
+    const bool Translucent = AAlpha < 255;
+    C.GSave();
+    if (Translucent)
+        SelectAlphaGState(AAlpha, AAlpha);
+    C.ConcatToCTM(1, 0, 0, -1, 0, 0, 6);
+    C.SetRGBFillColor(ColorRef(AColor));
+    Rec.Text.replace(QChar(0x00A0), QChar(u' '));
+    C.TextOutW(Rec.R.Left, -(Rec.R.Top + Font->Ascent), reinterpret_cast<const char16_t*>(Rec.Text.utf16()));
+    C.GRestore();
+
+    const auto Decoration = [&](float Y) {
+        if (Translucent)
+            SelectAlphaGState(AAlpha, AAlpha);
+        C.SetRGBStrokeColor(ColorRef(AColor));
+        C.SetLineWidth(1);
+        const double Line = double(RoundEven(Y));
+        C.MoveTo(Rec.R.Left, Line);
+        C.LineTo(Rec.R.Right, Line);
+        C.Stroke();
+        if (Translucent)
+            SelectOpaqueGState();
+    };
+    if (Rec.FontStyle.Contains(hfsUnderline))
+        Decoration(Rec.R.Bottom - Font->Descent / 2);
+    if (Rec.FontStyle.Contains(hfsStrikeOut))
+        Decoration(Rec.R.Bottom - Font->Descent * 2);
+}
+
+void THtPdfWriterExport::RenderText(THtMetaTextRec& Rec)
+{
+    RenderTextRun(Rec, Rec.TextStyle.Color, AlphaWithOpacity(Rec.TextStyle.Color, Rec.Opacity));
+}
+
+void THtPdfWriterExport::RenderTextEx(THtMetaTextExRec& Rec)
+{
+    const quint8 Alpha = Rec.HasFill && !Rec.Fill ? AlphaWithOpacity(Rec.FillColor, Rec.Opacity)
+                                                  : AlphaWithOpacity(0xFF000000u, Rec.Opacity);
+    RenderTextRun(Rec, Rec.FillColor, Alpha);
+}
+
+// --- images
+
+QByteArray THtPdfWriterExport::ImageXObject(const THtImage& AImage)
+{
+    const QString Key = QString::number(quintptr(&AImage));
+    if (const auto It = FImageDictionary.constFind(Key); It != FImageDictionary.constEnd())
+        return It.value();
+    const QByteArray Data = AImage.AsBytes();
+    std::unique_ptr<TPdfImage> Picture;
+    switch (AImage.ImageType) {
+    case hitJPEG: Picture = TPdfImage::CreateJpeg(FPDF.get(), Data, true); break;
+    case hitPNG:
+    case hitBMP: {
+        const QImage Decoded = ReadDocumentImage(Data);
+        if (!Decoded.isNull())
+            Picture = std::make_unique<TPdfImage>(FPDF.get(), TPdfBitmap(Decoded), true);
+        break;
+    }
+    default: break;  // GIF, TIFF, icons, metafiles and SVG data are not drawn
+    }
+    if (!Picture)
+        return {};
+    const QByteArray Name = "HtImg" + QByteArray::number(FImgCounter);
+    FPDF->RegisterXObject(Picture.release(), Name);  // the table owns it
+    ++FImgCounter;
+    FImageDictionary.insert(Key, Name);
+    return Name;
+}
+
+void THtPdfWriterExport::RenderImage(THtMetaImageRec& Rec)
+{
+    THtImage* Image = Rec.Image();
+    if (!Image)
+        return;
+    TPdfCanvas& C = Canvas();
+    const TRectF& D = Rec.RDest;
+    if (Image->Meta) {
+        // A recorded picture that (through others) holds itself would recurse without end.
+        if (FRecordedImageDepth >= MaxRecordedImageDepth)
+            return;
+        C.GSave();
+        RenderClipRect(D);
+        THtMatrixData M;
+        float Sx = 1, Sy = 1;
+        if (Image->Width != 0 && RoundEven(D.Right - D.Left) != Image->Width)
+            Sx = (D.Right - D.Left) / float(Image->Width);
+        if (Image->Height != 0 && RoundEven(D.Bottom - D.Top) != Image->Height)
+            Sy = std::fabs((D.Bottom - D.Top) / float(Image->Height));
+        M.Init(Sx, 0, 0, Sy, D.Left, D.Top);
+        C.ConcatToCTM(M.M11(), M.M12(), M.M21(), M.M22(), M.Dx(), M.Dy(), 6);
+        CurrentMatrix().MultiplyData(M);
+        ++FRecordedImageDepth;
+        try {
+            RenderMetaList(*Image->Meta);
+        } catch (...) {
+            --FRecordedImageDepth;
+            C.GRestore();
+            throw;
+        }
+        --FRecordedImageDepth;
+        C.GRestore();
+        return;
+    }
+    if (!Image->GetStream())
+        return;
+    const quint8 Alpha = AlphaOfOpacity(Rec.Opacity);
+    const QByteArray Name = ImageXObject(*Image);
+    if (Name.isEmpty())
+        return;
+    C.GSave();
+    if (Alpha < 255)
+        SelectAlphaGState(Alpha, Alpha);
+    C.ConcatToCTM(1, 0, 0, -1, 0, 0, 6);
+    C.DrawXObject(D.Left, -D.Bottom, D.Right - D.Left, D.Bottom - D.Top, Name);
+    C.GRestore();
+}
+
+void THtPdfWriterExport::RenderFillImage(THtMetaFillImageRec& Rec)
+{
+    THtMetaImageRec Plain(Rec.Image(), Rec.RSource, Rec.RDest, Rec.Opacity);
+    RenderImage(Plain);
+}
+
+// --- links
+
+void THtPdfWriterExport::RenderLink(const THtMetaLinkRec& Rec)
+{
+    const TRectF R = FCurrentMatrix ? FCurrentMatrix->TransformRect(Rec.R) : Rec.R;
+    const double Scale = 72.0 / SourceDPI;
+    const double H = PageHeightPixels();
+    const TPdfRect Area{float(R.Left * Scale), float((H - R.Bottom) * Scale), float(R.Right * Scale),
+                        float((H - R.Top) * Scale)};
+    if (Rec.IsAnchor) {
+        const QString Name = QStringLiteral("#") + Rec.Href;
+        const float Top = float((H - R.Top) * Scale);
+        try {
+            FPDF->CreateBookMark(Top, Name);
+        } catch (const std::exception&) {
+            return;  // a duplicate anchor name: the anchor is lost, the export goes on
+        }
+        AddNamedDestination(Name.toUtf8(), Top);
+        return;
+    }
+    TPdfDictionary* Link = FPDF->CreateLink(Area, Rec.Href, abSolid, 0);
+    if (Rec.Href.startsWith(u'#'))
+        return;
+    auto Action = std::make_unique<TPdfDictionary>(FPDF->Xref());
+    Action->AddItem("Type", "Action");
+    Action->AddItem("S", "URI");
+    Action->AddItem("URI", std::make_unique<TPdfText>(UriActionText(Rec.Href)));
+    Link->AddItem("A", std::move(Action));
+}
+
+void THtPdfWriterExport::AddNamedDestination(const QByteArray& AName, float ATop)
+{
+    TPdfDictionary* Catalog = FPDF->Root()->Data();
+    auto* Dests = Catalog->PdfDictionaryByName("Dests");
+    if (!Dests) {
+        auto Created = std::make_unique<TPdfDictionary>(FPDF->Xref());
+        Dests = Created.get();
+        Catalog->AddItem("Dests", std::move(Created));
+    }
+    TPdfDestination* Dest = FPDF->CreateDestination();
+    Dest->SetDestinationType(dtXYZ);
+    Dest->SetZoom(0);
+    Dest->SetLeft(0);
+    Dest->SetTop(int(std::nearbyint(ATop)));
+    Dests->AddItem(AName, Dest->GetValue());
+}

@@ -1,0 +1,3 @@
+#include "pressbench/support/html_to_pdf_hook.h"
+
+THtmlToPdfProc HtmlToPdfHook = nullptr;

@@ -1,0 +1,184 @@
+// Tables laid out continuously: rows and cells in their columns, the
+// heights of row-spanning cells, explicit table heights and the vertical
+// alignment of cells.
+
+#include "table_layout_document.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+float Height(const TElement& E)
+{
+    return E.CalcHeight();
+}
+
+TRectF Box(const THtDocument& Doc, const QString& Id)
+{
+    return ById(Doc, Id).GetBoundingClientRect();
+}
+
+// Row 0 holds a cell spanning both rows that needs 100 px and a 30 px cell;
+// row 1 one 30 px cell; rows are 2 px apart.
+QString SpanTable(const QString& TableAttrs)
+{
+    return QStringLiteral("<table id=t cellpadding=0 cellspacing=2 %1>"
+                          "<tr id=r0><td rowspan=2><div style='height:100px;width:10px'></div></td>"
+                          "<td><div style='height:30px;width:10px'></div></td></tr>"
+                          "<tr id=r1><td><div style='height:30px;width:10px'></div></td></tr></table>")
+        .arg(TableAttrs);
+}
+
+}  // namespace
+
+TEST(TableLayout, RowSpanDeficitIsSharedOrGivenToTheLastRow)
+{
+    // The deficit 100 - (30 + 2 + 30 + 2) = 36.
+    struct Case
+    {
+        const char* Attrs;
+        float Row0;
+        float Row1;
+    } Cases[] = {
+        {"", 48, 48},
+        {"data-dud-rowspan=last", 30, 66},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Attrs);
+        auto Doc = LaidOutTable(SpanTable(QString::fromLatin1(C.Attrs)));
+        EXPECT_FLOAT_EQ(Height(ById(*Doc, QStringLiteral("r0"))), C.Row0);
+        EXPECT_FLOAT_EQ(Height(ById(*Doc, QStringLiteral("r1"))), C.Row1);
+        // The second row starts below the first and the spacing.
+        EXPECT_FLOAT_EQ(Box(*Doc, QStringLiteral("r1")).Top - Box(*Doc, QStringLiteral("r0")).Top, C.Row0 + 2);
+    }
+}
+
+TEST(TableLayout, ExplicitTableHeightGoesToRowsWithoutFixedHeight)
+{
+    struct Case
+    {
+        const char* Row0Style;
+        float Row0;
+        float Row1;
+    } Cases[] = {
+        // 200 - 60 = 140 shared by both rows.
+        {"", 100, 100},
+        // The fixed row keeps its height; the other takes everything.
+        {"height:30px", 30, 170},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Row0Style);
+        auto Doc = LaidOutTable(QStringLiteral("<table id=t cellpadding=0 cellspacing=0 style='height:200px'>"
+                                               "<tr id=r0 style='%1'><td><div style='height:30px'></div></td></tr>"
+                                               "<tr id=r1><td><div style='height:30px'></div></td></tr></table>")
+                                    .arg(QString::fromLatin1(C.Row0Style)));
+        EXPECT_FLOAT_EQ(Height(ById(*Doc, QStringLiteral("r0"))), C.Row0);
+        EXPECT_FLOAT_EQ(Height(ById(*Doc, QStringLiteral("r1"))), C.Row1);
+        EXPECT_FLOAT_EQ(Height(TableById(*Doc)), 200);
+    }
+}
+
+TEST(TableLayout, CellsFollowTheirColumnsAndRowsStack)
+{
+    auto Doc =
+        LaidOutTable(QStringLiteral("<p style='margin:0;height:10px'></p>"
+                                    "<table id=t cellpadding=0 cellspacing=2>"
+                                    "<tr id=r0><td id=a style='width:50px'><div style='height:20px'></div></td>"
+                                    "<td id=b style='width:70px'><div style='height:40px'></div></td></tr>"
+                                    "<tr id=r1><td id=c colspan=2><div style='height:10px'></div></td></tr></table><p "
+                                    "id=after style='margin:0'>x</p>"));
+    const TRectF T = Box(*Doc, QStringLiteral("t"));
+    EXPECT_FLOAT_EQ(T.Top, 10);
+    struct Case
+    {
+        const char* Id;
+        float Left;
+        float Top;
+        float Width;
+        float Height;
+    } Cases[] = {
+        {"a", 2, 2, 50, 40},                           // stretched to the row
+        {"b", 54, 2, 70, 40},  {"c", 2, 44, 122, 10},  // both columns and the spacing between
+        {"r0", 0, 2, 126, 40}, {"r1", 0, 44, 126, 10},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Id);
+        const TRectF R = Box(*Doc, QString::fromLatin1(C.Id));
+        EXPECT_FLOAT_EQ(R.Left - T.Left, C.Left);
+        EXPECT_FLOAT_EQ(R.Top - T.Top, C.Top);
+        EXPECT_FLOAT_EQ(R.Right - R.Left, C.Width);
+        EXPECT_FLOAT_EQ(R.Bottom - R.Top, C.Height);
+    }
+    EXPECT_FLOAT_EQ(T.Bottom - T.Top, 56);
+    EXPECT_FLOAT_EQ(Box(*Doc, QStringLiteral("after")).Top, T.Bottom);
+}
+
+TEST(TableLayout, CellContentFollowsVerticalAlignment)
+{
+    struct Case
+    {
+        const char* Align;
+        float Offset;
+    } Cases[] = {{"top", 0}, {"middle", 40}, {"bottom", 80}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Align);
+        auto Doc = LaidOutTable(QStringLiteral("<table id=t cellpadding=0 cellspacing=0><tr>"
+                                               "<td><div style='height:100px;width:10px'></div></td>"
+                                               "<td id=c style='vertical-align:%1'><div id=d style='height:20px;"
+                                               "width:10px'></div></td></tr></table>")
+                                    .arg(QString::fromLatin1(C.Align)));
+        EXPECT_FLOAT_EQ(Box(*Doc, QStringLiteral("d")).Top - Box(*Doc, QStringLiteral("c")).Top, C.Offset);
+        EXPECT_FLOAT_EQ(Box(*Doc, QStringLiteral("c")).Bottom - Box(*Doc, QStringLiteral("c")).Top, 100);
+    }
+}
+
+TEST(TableLayout, RowsHeightCountsTheSpacingBetweenRows)
+{
+    auto Doc = LaidOutTable(SpanTable(QString()));
+    const TTableElement& T = TableById(*Doc);
+    struct Case
+    {
+        int Index;
+        int Count;
+        float Height;
+    } Cases[] = {{0, 1, 48}, {0, 2, 98}, {1, 5, 48}, {0, 0, 0}};
+    for (const Case& C : Cases)
+        EXPECT_FLOAT_EQ(T.RowsHeight(C.Index, C.Count), C.Height) << C.Index << " " << C.Count;
+}
+
+TEST(TableLayout, RowUnderThePointAnswersForTheNearestBlock)
+{
+    auto Doc = LaidOutTable(SpanTable(QString()));
+    TTableElement& T = TableById(*Doc);
+    struct Case
+    {
+        const char* Row;
+        float Y;  // below the table's top
+    } Cases[] = {{"r0", 10}, {"r1", 60}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Row);
+        const TRectF Box = T.GetBoundingClientRect();
+        const THtLineBlock* B = T.GetNearestLineBlockAt(Box.Top + C.Y, Box.Left + 5);
+        ASSERT_TRUE(B && B->E);
+        // The block belongs to the row under the point.
+        const TElement* Row = &ById(*Doc, QString::fromLatin1(C.Row));
+        const TElement* E = B->E;
+        while (E && E != Row && E != &T)
+            E = E->Parent();
+        EXPECT_EQ(E, Row);
+    }
+}
+
+TEST(TableLayout, HoverRepaintsOnlyWithTheDesignerGrid)
+{
+    for (const bool Grid : {false, true}) {
+        auto Doc = LaidOutTable(SpanTable(QString()));
+        Doc->DesignerGrid = Grid;
+        Doc->NeedRepaint = false;
+        TableById(*Doc).MouseEnter();
+        EXPECT_EQ(Doc->NeedRepaint, Grid);
+        Doc->NeedRepaint = false;
+        TableById(*Doc).MouseLeave();
+        EXPECT_EQ(Doc->NeedRepaint, Grid);
+    }
+}

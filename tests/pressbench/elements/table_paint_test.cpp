@@ -1,0 +1,349 @@
+#include "table_layout_document.h"
+
+#include "pressbench/canvas/gdiplus/canvas_gp.h"
+#include "pressbench/elements/tables/table_paint.h"
+#include "pressbench/layout/call_log_canvas.h"
+#include "pressbench/layout/draw_info.h"
+#include "pressbench/layout/paint_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+// The log canvas, also noting filled ellipses.
+class TTableCanvas : public TCallLogCanvas
+{
+public:
+    using TCallLogCanvas::TCallLogCanvas;
+    void FillEllipse(THtBrush& Brush, float X, float Y, float w, float h) override
+    {
+        Ellipses.push_back({X, Y, w, h});
+        THtCanvasGP::FillEllipse(Brush, X, Y, w, h);
+    }
+    std::vector<std::vector<float>> Ellipses;
+};
+
+const QString PlainBoxes = QStringLiteral("table, tr, td, th, tbody, thead { margin: 0; padding: 0; border: 0 }"
+                                          "table { border-spacing: 0 }");
+
+constexpr float RowH = 20;
+constexpr float ColW = 50;
+constexpr float TableX = 10;
+constexpr float TableY = 10;
+
+// A painted table document: the table "t" with its rows and cells placed
+// by hand on a grid of 50 x 20 px cells at (10, 10).
+struct TPaintTable
+{
+    explicit TPaintTable(const QString& Html, const QString& Css = PlainBoxes)
+    {
+        Doc = TableDocument(Html, Css, [](THtDocument& D) { D.SetCanvasClass(THtCanvasGP::StaticClass()); });
+        auto C = std::make_unique<TTableCanvas>(400, 300);
+        Canvas = C.get();
+        Doc->Surface = std::move(C);
+        Table = &TableById(*Doc);
+        Place();
+        Doc->BeforeElementDraw = [this](TElement* E) { ++Drawn[E]; };
+    }
+
+    // Box deltas from the styles, then the grid.
+    void Place()
+    {
+        const int Rows = int(Table->Header.size() + Table->Body.size());
+        Table->CalcBoxDeltas();
+        Table->OuterRect = {TableX, TableY, TableX + Table->ColCount() * ColW, TableY + Rows * RowH};
+        for (int r = 0; r < Rows; ++r) {
+            TTableRow* R = Table->Row(r);
+            R->CalcBoxDeltas();
+            R->OuterRect = {0, r * RowH, Table->ColCount() * ColW, (r + 1) * RowH};
+            for (int i = 0; i < R->Count(); ++i)
+                if (auto* Cell = dynamic_cast<TTableCell*>(R->GetNode(i))) {
+                    Cell->CalcBoxDeltas();
+                    Cell->OuterRect = {Cell->Col() * ColW, 0, (Cell->Col() + Cell->ColSpan()) * ColW,
+                                       Cell->GetRowSpan() * RowH};
+                }
+        }
+    }
+
+    // One page of 400 x 300 px without margins.
+    void Paginate()
+    {
+        Doc->Paged = true;
+        Doc->Page = 0;
+        Doc->PageWidthPixels = 400;
+        Doc->PageHeightPixels = 300;
+    }
+
+    void Paint(int ZIndex = 0)
+    {
+        THtDrawInfo DI;
+        DI.ZIndex = ZIndex;
+        Table->Draw(nullptr, DI);
+    }
+
+    int DrawCount(const QString& Id) const
+    {
+        const auto It = Drawn.find(&ById(*Doc, Id));
+        return It == Drawn.end() ? 0 : It->second;
+    }
+
+    // The pixel at the middle of grid cell (Col, Row) of the table.
+    QRgb CellPixel(int Col, int Row) const
+    {
+        return Canvas->Pixel(int(TableX + Col * ColW + ColW / 2), int(TableY + Row * RowH + RowH / 2));
+    }
+
+    std::unique_ptr<THtDocument> Doc;
+    TTableCanvas* Canvas = nullptr;
+    TTableElement* Table = nullptr;
+    std::map<const TElement*, int> Drawn;
+};
+
+const QRgb White = qRgb(255, 255, 255);
+const QRgb Red = qRgb(255, 0, 0);
+const QRgb Blue = qRgb(0, 0, 255);
+const QRgb Lime = qRgb(0, 255, 0);
+
+}  // namespace
+
+TEST(TablePaint, StackingContextPaintsRowsOncePerLevel)
+{
+    TPaintTable P(QStringLiteral("<table id=t><tr id=r0><td>a</td></tr><tr id=r1><td>b</td></tr></table>"));
+    P.Table->Flags.Include(efStackingContext);
+    P.Table->ZLayers = {0, 1, 2};
+    P.Paint(0);
+    EXPECT_EQ(P.DrawCount(QStringLiteral("r0")), 3);
+    EXPECT_EQ(P.DrawCount(QStringLiteral("r1")), 3);
+    // Another level of the parent paints nothing of a stacking context.
+    P.Drawn.clear();
+    P.Paint(1);
+    EXPECT_EQ(P.DrawCount(QStringLiteral("r0")), 0);
+    // Without a stacking context a level paints the rows once.
+    P.Table->Flags.Exclude(efStackingContext);
+    P.Paint(2);
+    EXPECT_EQ(P.DrawCount(QStringLiteral("r0")), 1);
+}
+
+TEST(TablePaint, PagedTableLayers)
+{
+    // The same case runs again in a process of its own with
+    // QM_NO_PAGEDTABLEZ=1: then every level paints all rows in one pass.
+    const bool Off = qEnvironmentVariable("QM_NO_PAGEDTABLEZ") == u"1";
+    EXPECT_EQ(PagedTableLayersOff(), Off);
+    TPaintTable P(QStringLiteral("<table id=t><tr id=r0><td>a</td></tr><tr id=r1><td>b</td></tr>"
+                                 "<tr id=r2><td>c</td></tr></table>"));
+    P.Paginate();
+    P.Table->Flags.Include(efStackingContext);
+    P.Table->ZLayers = {0, 1, 2};
+    struct TCase
+    {
+        int Level;
+        int Layered;
+        int Switched;
+    };
+    for (const TCase& C : {TCase{0, 3, 1}, TCase{1, 0, 1}}) {
+        P.Drawn.clear();
+        P.Table->HeaderFit = true;
+        P.Table->FFirstRow = 0;
+        P.Table->FLastRow = 1;
+        P.Table->FFirstHeaderRow = 0;
+        P.Table->FLastHeaderRow = -1;
+        P.Paint(C.Level);
+        const int Expected = Off ? C.Switched : C.Layered;
+        EXPECT_EQ(P.DrawCount(QStringLiteral("r0")), Expected) << "level " << C.Level;
+        EXPECT_EQ(P.DrawCount(QStringLiteral("r1")), Expected) << "level " << C.Level;
+        EXPECT_EQ(P.DrawCount(QStringLiteral("r2")), 0) << "the row is on a later page";
+    }
+}
+
+TEST(TablePaint, CellSpanningOntoTheNextPage)
+{
+    // The cell spans table rows 1 to 3; the page break falls after row 1.
+    TPaintTable P(QStringLiteral(
+        "<table id=t><tr id=r0><td>a</td><td>b</td></tr>"
+        "<tr id=r1><td id=s rowspan=3 style=\"background: red; border-left: 4px solid blue\">s</td><td>c</td></tr>"
+        "<tr id=r2><td>d</td></tr><tr id=r3><td>e</td></tr></table>"));
+    P.Paginate();
+    P.Table->HeaderFit = true;
+    // Page 2 shows rows 2 and 3, moved up to the top of the table.
+    P.Table->Row(2)->OuterRect = {0, 0, 100, RowH};
+    P.Table->Row(3)->OuterRect = {0, RowH, 100, 2 * RowH};
+    P.Table->FFirstRow = 2;
+    P.Table->FLastRow = 3;
+    P.Paint();
+    EXPECT_EQ(P.CellPixel(0, 0), Red);
+    EXPECT_EQ(P.CellPixel(0, 1), Red);
+    EXPECT_EQ(P.CellPixel(0, 2), White) << "only the rows of the page";
+    EXPECT_EQ(P.Canvas->Pixel(int(TableX + 1), int(TableY + RowH)), Blue) << "the border shows again";
+    EXPECT_EQ(P.DrawCount(QStringLiteral("r1")), 0) << "the content stays on the first page";
+    EXPECT_EQ(P.DrawCount(QStringLiteral("r2")), 1);
+    EXPECT_EQ(P.DrawCount(QStringLiteral("r3")), 1);
+    TTableCell& S = CellById(*P.Doc, QStringLiteral("s"));
+    EXPECT_EQ(S.OuterRect.Bottom, 3 * RowH) << "the cell's box comes back";
+}
+
+TEST(TablePaint, BorderCoveredByCellBorders)
+{
+    struct TCase
+    {
+        QString Attributes;
+        bool Paged;
+        bool ShowPageBreaks;
+        bool Painted;
+    };
+    const std::vector<TCase> Cases = {
+        {QStringLiteral("border=1 rules=all"), false, false, false},
+        {QStringLiteral("border=1 rules=all"), true, false, false},
+        {QStringLiteral("border=1 rules=all"), false, true, true},
+        {QStringLiteral("style=\"border: 3px solid blue\""), false, false, true},
+    };
+    for (const TCase& C : Cases) {
+        TPaintTable P(QStringLiteral("<table id=t %1 bordercolor=blue><tr><td>a</td></tr></table>").arg(C.Attributes),
+                      QString());
+        if (C.Paged)
+            P.Paginate();
+        P.Doc->ShowPageBreaks = C.ShowPageBreaks;
+        P.Table->ApplyAttrCellBorders();
+        P.Table->DrawBorder(THtDrawInfo());
+        const bool Painted = P.Canvas->Pixel(int(TableX), int(TableY + 5)) != White;
+        EXPECT_EQ(P.Table->FBorderCoveredByCells, C.Attributes.contains(u"rules")) << C.Attributes.toStdString();
+        EXPECT_EQ(Painted, C.Painted) << C.Attributes.toStdString() << " paged " << C.Paged;
+    }
+}
+
+TEST(TablePaint, RowBackgroundShowsInItsCells)
+{
+    struct TCase
+    {
+        int Spacing;
+        QRgb InCell;
+        QRgb Gap;
+    };
+    // With spacing only the cells show the row's colour, also a cell that
+    // does not take the colour over itself.
+    for (const TCase& C : {TCase{0, Red, Red}, TCase{10, Red, White}}) {
+        TPaintTable P(QStringLiteral("<table id=t><tr style=\"background: red\">"
+                                     "<td style=\"background-color: transparent\">a</td>"
+                                     "<td style=\"background: lime\">b</td></tr></table>"));
+        ASSERT_FALSE(AsElement(P.Table->Row(0)->GetNode(0))->Flags.Has(efHasBackground));
+        P.Table->HCellSpacing = C.Spacing;
+        P.Table->VCellSpacing = C.Spacing;
+        // A gap of 10 px between the cells.
+        TTableRow* R = P.Table->Row(0);
+        AsElement(R->GetNode(1))->OffsetRects(10, 0);
+        P.Paint();
+        EXPECT_EQ(P.CellPixel(0, 0), C.InCell) << C.Spacing;
+        EXPECT_EQ(P.Canvas->Pixel(int(TableX + ColW + 5), int(TableY + 10)), C.Gap) << C.Spacing;
+        EXPECT_EQ(P.Canvas->Pixel(int(TableX + ColW + 20), int(TableY + 10)), Lime);
+    }
+}
+
+TEST(TablePaint, ColumnBackgroundsComeFromTheFirstColumn)
+{
+    TPaintTable P(QStringLiteral("<table id=t><colgroup style=\"background: blue\"><col style=\"background: red\">"
+                                 "<col></colgroup><col style=\"background: lime\">"
+                                 "<tr><td colspan=3>wide</td></tr><tr><td>a</td><td>b</td><td>c</td></tr>"
+                                 "<tr><td>d</td><td colspan=2>e</td></tr></table>"));
+    P.Paint();
+    const std::vector<std::vector<QRgb>> Expected = {
+        {Red, Red, Red},
+        {Red, Blue, Lime},
+        {Red, Blue, Blue},
+    };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(P.CellPixel(c, r), Expected[r][c]) << "row " << r << " column " << c;
+}
+
+TEST(TablePaint, RowInsertionMarkUnderTheLastRow)
+{
+    struct TCase
+    {
+        int Mark;
+        float Y;
+    };
+    for (const TCase& C : {TCase{2, TableY + 2 * RowH}, TCase{1, TableY + RowH}, TCase{0, TableY}}) {
+        TPaintTable P(QStringLiteral("<table id=t><tr><td>a</td></tr><tr><td>b</td></tr></table>"));
+        P.Doc->DesignerSelectionColor = 0xFF0000FFu;
+        P.Table->AddRowMark = C.Mark;
+        P.Paint();
+        ASSERT_EQ(P.Canvas->Ellipses.size(), 1u) << C.Mark;
+        EXPECT_EQ(P.Canvas->Ellipses[0], (std::vector<float>{TableX - 8, C.Y - 8, 16, 16})) << C.Mark;
+        const auto Lines = P.Canvas->Named(QStringLiteral("DrawLine"));
+        ASSERT_EQ(Lines.size(), 2u);
+        EXPECT_EQ(Lines[0].Args, (std::vector<float>{TableX - 5, C.Y, TableX + 5, C.Y}));
+        EXPECT_EQ(Lines[0].Color, 0xFFFFFFFFu);
+        EXPECT_EQ(Lines[0].Width, 3);
+        // The bar runs the table's width, 3 px high from one above the point.
+        EXPECT_EQ(P.Canvas->Pixel(int(TableX + 30), int(C.Y)), Blue);
+        EXPECT_EQ(P.Canvas->Pixel(int(TableX + 30), int(C.Y + 3)), White);
+    }
+    // A column mark wins over the row mark: a knob above the column's left
+    // edge and a bar down the table.
+    TPaintTable P(QStringLiteral("<table id=t><tr><td>a</td><td>b</td></tr></table>"));
+    P.Doc->DesignerSelectionColor = 0xFF0000FFu;
+    P.Table->HCellSpacing = 0;
+    P.Table->Columns = std::make_unique<TTableColumns>(P.Table, 2);
+    for (TTableColumn& C : P.Table->Columns->Cols)
+        C.SetPixels(ColW);
+    P.Table->AddRowMark = 1;
+    P.Table->AddColMark = 1;
+    P.Paint();
+    ASSERT_EQ(P.Canvas->Ellipses.size(), 1u);
+    EXPECT_EQ(P.Canvas->Ellipses[0], (std::vector<float>{TableX + ColW - 8, TableY - 16, 16, 16}));
+    EXPECT_EQ(P.Canvas->Pixel(int(TableX + ColW), int(TableY + 15)), Blue);
+    EXPECT_EQ(P.Canvas->Pixel(int(TableX + ColW + 3), int(TableY + 15)), White);
+}
+
+TEST(TablePaint, LaidOutTableThroughTheDocumentPaint)
+{
+    StartTableUnits();
+    TPaintedDocument P(QStringLiteral("body { margin: 0 } table { border-spacing: 0 }"
+                                      "td { padding: 0; width: 40px; height: 20px }"),
+                       QStringLiteral("<table id=t><col style=\"background: blue\"><col>"
+                                      "<tr style=\"background: red\"><td id=a>a</td><td id=b></td></tr>"
+                                      "<tr><td id=c style=\"background: lime\">c</td><td id=d></td>"
+                                      "<td id=e></td></tr><tr><td id=f>f</td></tr></table>"),
+                       300, 200);
+    P.Doc->CalcSize(P.Doc->ClientWidth, P.Doc->ClientHeight);
+    P.Doc->Draw(P.Bitmap.GetCanvas(), TRect{0, 0, P.Doc->ClientWidth, P.Doc->ClientHeight});
+    struct TCase
+    {
+        const char* Id;
+        QRgb Colour;
+    };
+    // The row's colour covers the column's; a cell's own colour wins.
+    const std::vector<TCase> Cases = {{"a", Red}, {"b", Red}, {"c", Lime}, {"d", 0}, {"e", 0}, {"f", Blue}};
+    for (const TCase& C : Cases) {
+        const TRectF R = P.Element(QString::fromLatin1(C.Id)).GetBoundingClientRect();
+        ASSERT_GT(R.Right - R.Left, 10) << C.Id;
+        const quint32 Pixel = P.Pixel(int((R.Left + R.Right) / 2), int(R.Top + 3));
+        if (C.Colour == 0)
+            EXPECT_EQ(qAlpha(Pixel), 0) << C.Id;
+        else
+            EXPECT_EQ(Pixel, C.Colour) << C.Id;
+    }
+}
+
+TEST(TablePaint, SpanningCellAcrossPrintedPages)
+{
+    QString Rows = QStringLiteral("<tr><td rowspan=30 style=\"background: yellow\">SPAN</td><td>r0</td></tr>");
+    for (int i = 1; i < 30; ++i)
+        Rows += QStringLiteral("<tr><td>r%1</td></tr>").arg(i);
+    TPagedTable P = PagedTable(QStringLiteral("<table id=t>%1</table>").arg(Rows), 100, 80);
+    ASSERT_GE(P.PageCount(), 2);
+    EXPECT_EQ(P.PagesOf(QStringLiteral("td"), QStringLiteral("SPAN")), std::set<int>{0}) << "the content once";
+    const auto Yellow = [](const QImage& Image) {
+        int Count = 0;
+        for (int Y = 0; Y < Image.height(); ++Y)
+            for (int X = 0; X < Image.width(); ++X)
+                Count += Image.pixel(X, Y) == qRgb(255, 255, 0) ? 1 : 0;
+        return Count;
+    };
+    // The background shows on every page the cell's rows reach.
+    for (int Page = 0; Page < 2; ++Page)
+        EXPECT_GT(Yellow(RenderRecordedPage(*P.Doc, Page)), 200) << "page " << Page;
+}
