@@ -251,8 +251,10 @@ TEST(HitTesting, TextInsideAnInlineTakesItsBlocksFromTheContainersOrigin)
     const float X = Text->GetRealLeft() + B->Left + B->LogicalWidth / 2;
     // Low in the block, where the inline's line rectangle lies too.
     const float Y = Text->GetRealTop() + B->Top + B->LogicalHeight - 2;
-    Text->Flags.Include(efDrawn);  // as the line painter marks the text it draws
+    EXPECT_TRUE(Text->Flags.Has(efDrawn)) << "the line painter marks the text it draws";
     EXPECT_TRUE(Text->ContainsPoint(X, Y, Text->GetRealLeft(), Text->GetRealTop(), false));
+    EXPECT_TRUE(Text->ContainsPoint(X, Text->GetRealTop() + B->Top + 2, Text->GetRealLeft(), Text->GetRealTop(), false))
+        << "high in the block too";
     EXPECT_FALSE(Text->ContainsPoint(X + 43, Y, Text->GetRealLeft(), Text->GetRealTop(), false))
         << "not offset a second time";
     EXPECT_TRUE(S.HitTest(true, false, Y, X));

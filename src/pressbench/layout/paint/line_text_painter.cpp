@@ -697,10 +697,10 @@ THtLineBlock* PaintLineText(TInnerPaintPass& Pass, THtLineBlock* Run)
         Run->E->DrawRun(Pass.Flow, Run, Pass.ChildDI);
         return Run;
     }
-    if (E->HiddenByDeclaredVisibility()) {
-        E->Flags.Include(efDrawn);
+    // Painted in this pass, hidden or not: hit tests may find it.
+    E->Flags.Include(efDrawn);
+    if (E->HiddenByDeclaredVisibility())
         return Run;
-    }
     return TPiecePainter(Pass, Run, *E).Paint();
 }
 
