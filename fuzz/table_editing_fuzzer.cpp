@@ -102,7 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     } catch (const Exception&) {
         return 0;
     }
-    // At most 12 operations: each lays the document out again.
+    // At most 12 operations, each laying the document out again, on tables
+    // of at most 256 columns: that bounds an input's time (wider tables are
+    // laid out by the html_layout harness).
+    if (const TTableElement* T = FirstTable(*Doc); T && T->ColCount() > 256)
+        return 0;
     int Done = 0;
     for (qsizetype i = 0; i < Program.size() && Done < 12; ++Done) {
         const QChar Op = Program[i++];
