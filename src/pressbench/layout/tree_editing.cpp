@@ -93,7 +93,12 @@ void TElement::PlaceChild(TElement* E, int Position, qint64 Key)
     E->SetParent(this);
     E->Index = Key;
     CheckKeyOrder(E);
-    E->FindContainer();
+    // Inline descendants may have had their containing block outside E,
+    // in the place E left (which may be freed next).
+    WalkElements(E, true, [](TElement* X) {
+        X->FindContainer();
+        return true;
+    });
 }
 
 void TElement::RestyleAfterInsert()

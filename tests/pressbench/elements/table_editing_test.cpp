@@ -6,6 +6,8 @@
 #include "pressbench/css/css_font_faces.h"
 #include "pressbench/elements/tables/table_editing.h"
 
+#include "pressbench/layout/element_walk.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -453,6 +455,27 @@ TEST(TableEditing, RowSpanMergesAndSplits)
         CellById(*Doc, QStringLiteral("x")).SetRowSpan(Cases[i].Span);
         EXPECT_EQ(Shape(T), Cases[i].Shape) << "case " << i;
     }
+}
+
+TEST(TableEditing, MergedContentFindsItsContainingBlockInTheNewCell)
+{
+    // The text inside the span has the absorbed cell as its containing
+    // block until it moves, and the cell is freed by the merge: the restyle
+    // that follows read the freed cell (AddressSanitizer sees it).
+    auto Doc = GridDocument(QStringLiteral("<table id=t><tr><td id=x>x</td><td>1</td></tr>"
+                                           "<tr><td><span>in <i>line</i></span></td><td>2</td></tr></table>"));
+    TTableCell& Cell = CellById(*Doc, QStringLiteral("x"));
+    Cell.SetRowSpan(2);
+    QStringList Inline;
+    WalkElements(&Cell, true, [&](TElement* E) {
+        if (E != &Cell) {
+            Inline << E->Tag();
+            EXPECT_EQ(E->Container, &Cell) << E->Tag().toStdString();
+        }
+        return true;
+    });
+    EXPECT_TRUE(Inline.contains(QStringLiteral("span")) && Inline.contains(QStringLiteral("i")))
+        << Inline.join(u',').toStdString();
 }
 
 TEST(TableEditing, MoveColumnFiresTheEvent)
