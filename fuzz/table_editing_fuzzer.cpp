@@ -104,9 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     }
     // At most 12 operations, each laying the document out again, on tables
     // of at most 256 columns: that bounds an input's time (wider tables are
-    // laid out by the html_layout harness).
-    if (const TTableElement* T = FirstTable(*Doc); T && T->ColCount() > 256)
-        return 0;
+    // laid out by the html_layout harness; writing the column count of a
+    // wide table deletes its columns one by one).
     int Done = 0;
     for (qsizetype i = 0; i < Program.size() && Done < 12; ++Done) {
         const QChar Op = Program[i++];
@@ -116,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             ++i;
         }
         TTableElement* T = FirstTable(*Doc);
-        if (!T)
+        if (!T || T->ColCount() > 256)
             break;
         try {
             if (!Apply(*T, Op, N))
