@@ -110,8 +110,8 @@ public:
     void SetPDFFont(TPdfFont* AFont, float ASize);
     // ACharSet < 0: the document's; AForceTTF >= 0: that family, found or
     // created but not selected. Null when no family serves the name.
-    TPdfFont* SetFont(const QString& AName, float ASize, TPdfFontStyles AStyle, int ACharSet = -1,
-                      int AForceTTF = -1, bool AIsFixedWidth = false);
+    TPdfFont* SetFont(const QString& AName, float ASize, TPdfFontStyles AStyle, int ACharSet = -1, int AForceTTF = -1,
+                      bool AIsFixedWidth = false);
     TPdfFont* SetFont(HDC ADC, const LOGFONTW& ALogFont, float ASize);
     void BeginText(const char16_t* AText = nullptr);
     void EndText();
@@ -205,8 +205,7 @@ private:
     // is no TrueType font.
     TPdfFontTrueType* FallbackFont(int FamilyIndex, const TPdfFontTrueType* Main);
     bool TryBmpGlyph(TPdfFontTrueType* Font, char16_t Char, TPdfGlyphResolution& R, TPdfGlyphLookupMode Mode);
-    bool TryAstralGlyph(TPdfFontTrueType* Font, char32_t CodePoint, TPdfGlyphResolution& R,
-                        TPdfGlyphLookupMode Mode);
+    bool TryAstralGlyph(TPdfFontTrueType* Font, char32_t CodePoint, TPdfGlyphResolution& R, TPdfGlyphLookupMode Mode);
     // The page font when it is a TrueType font.
     TPdfFontTrueType* PageTrueTypeFont() const;
     void ShowFittedLine(const QByteArray& Line, float Width);

@@ -272,7 +272,7 @@ private:
     TPdfFontTrueType* fUnicodeFont = nullptr;
     TPdfFontTrueType* fWinAnsiFont = nullptr;
     bool fIsSymbolFont = false;
-    quint8 fFakeBold = 0;  // 0 not decided, 1 not needed, 2 needed
+    quint8 fFakeBold = 0;     // 0 not decided, 1 not needed, 2 needed
     quint8 fCffOutlines = 0;  // 0 not read, 1 TrueType outlines, 2 CFF
     LOGFONTW fLogFont;
     TEXTMETRICW fM;

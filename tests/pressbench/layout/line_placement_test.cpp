@@ -283,8 +283,7 @@ TEST(LinePlacement, VerticalAlignmentOfBlocks)
         {vaTextTop, 12 - 10},  {vaTextBottom, 12 + 4 - 10},
     };
     for (const auto& C : Cases) {
-        TPlacedLine L(
-            QStringLiteral("<body style=\"font-size: 8px\"><p id=p style=\"font-size: 14px\">ab</p></body>"));
+        TPlacedLine L(QStringLiteral("<body style=\"font-size: 8px\"><p id=p style=\"font-size: 14px\">ab</p></body>"));
         L.Add(pWord, 10, 1, 1);
         THtLineBlock* B = L.Add(pWord, 10, 2, 1);
         B->LogicalHeight = 10;

@@ -32,11 +32,10 @@ bool THtConsole::HandleMember(THtScriptParser& Sender, const QString& MethodName
                               int AParamCount)
 {
     const QString Name = MethodName.toLower();
-    static const std::map<QString, THtConsoleMessageType> Outputs{
-        {QStringLiteral("log"), cmtLog},
-        {QStringLiteral("info"), cmtInfo},
-        {QStringLiteral("warn"), cmtWarn},
-        {QStringLiteral("error"), cmtError}};
+    static const std::map<QString, THtConsoleMessageType> Outputs{{QStringLiteral("log"), cmtLog},
+                                                                  {QStringLiteral("info"), cmtInfo},
+                                                                  {QStringLiteral("warn"), cmtWarn},
+                                                                  {QStringLiteral("error"), cmtError}};
     const auto Output = Outputs.find(Name);
     if (Output == Outputs.end() && Name != u"assert" && Name != u"time" && Name != u"timeend")
         return false;
