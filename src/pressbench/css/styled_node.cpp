@@ -64,12 +64,20 @@ void AddSizeFlags(TCSSSizeFlags& Flags, TCSSSizeFlag Fixed, TCSSSizeFlag Definit
 
 }  // namespace
 
-TStyledHTMLNode::TStyledHTMLNode() = default;
+TStyledHTMLNode::TStyledHTMLNode()
+{
+    SetLayer(nlStyled, true);
+}
 
 TStyledHTMLNode::TStyledHTMLNode(const QString& ATag) : THtmlNode(ATag)
-{}
+{
+    SetLayer(nlStyled, true);
+}
 
-TStyledHTMLNode::~TStyledHTMLNode() = default;
+TStyledHTMLNode::~TStyledHTMLNode()
+{
+    SetLayer(nlStyled, false);
+}
 
 // ---------------------------------------------------------------------------
 // Virtual operations
@@ -175,7 +183,7 @@ TBlockFloats* TStyledHTMLNode::FloatMap()
 
 TStyledHTMLNode* TStyledHTMLNode::StyledParent() const
 {
-    return dynamic_cast<TStyledHTMLNode*>(FParent);
+    return AsStyledNode(FParent);
 }
 
 // ---------------------------------------------------------------------------
@@ -763,7 +771,7 @@ bool TStyledHTMLNode::IsNonEmptyChild(const THtNode* Child)
 {
     if (!Child->IsText())
         return true;
-    const auto* Styled = dynamic_cast<const TStyledHTMLNode*>(Child);
+    const auto* Styled = AsStyledNode(Child);
     return Styled && Styled->Visible() && !IsBlankStr(Child->Content());
 }
 
@@ -821,7 +829,7 @@ void TStyledHTMLNode::SetFlag(TElementFlag Flag, bool Value, bool RecursiveUp, b
         HtWalkSubtree<char>(
             this,
             [&](THtNode* N, char*, char&) {
-                if (auto* S = dynamic_cast<TStyledHTMLNode*>(N))
+                if (auto* S = AsStyledNode(N))
                     S->Flags.Set(Flag, Value);
                 return true;
             },

@@ -415,3 +415,14 @@ private:
     mutable TMeasure FRootFontSize;
     static const THtSizeF FNoSize;
 };
+
+// The node as a styled node; null for other nodes.
+inline TStyledHTMLNode* AsStyledNode(THtNode* Node)
+{
+    return Node && Node->InLayer(THtNode::nlStyled) ? static_cast<TStyledHTMLNode*>(Node) : nullptr;
+}
+
+inline const TStyledHTMLNode* AsStyledNode(const THtNode* Node)
+{
+    return Node && Node->InLayer(THtNode::nlStyled) ? static_cast<const TStyledHTMLNode*>(Node) : nullptr;
+}

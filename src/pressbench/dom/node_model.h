@@ -165,6 +165,17 @@ public:
     // The node as an HTML node; null for other node families.
     virtual THtmlNode* AsHtmlNode() { return nullptr; }
 
+    // Layers of the class hierarchy a node belongs to. Tree walks that run
+    // per page and per paint test these instead of paying for a
+    // dynamic_cast on every node; each layer sets its bit while its part
+    // of the object is alive, as a dynamic_cast would see it.
+    enum THtNodeLayer : std::uint8_t
+    {
+        nlStyled = 1,
+        nlElement = 2,
+    };
+    bool InLayer(THtNodeLayer Layer) const { return (FLayers & Layer) != 0; }
+
     // --- properties
     const QString& Tag() const { return FTag; }
     void SetTag(const QString& Value);
@@ -263,6 +274,10 @@ protected:
     // Whether adding, removing or freeing the node can change which node
     // carries which "id".
     bool AffectsNodeIds() const;
+    void SetLayer(THtNodeLayer Layer, bool On)
+    {
+        FLayers = On ? std::uint8_t(FLayers | Layer) : std::uint8_t(FLayers & ~Layer);
+    }
 
     QString FTag;
     std::int32_t FTagHash = 0;
@@ -283,6 +298,7 @@ private:
 
     bool FFreedWithParent = false;
     bool FWatched = false;
+    std::uint8_t FLayers = 0;
 };
 
 // One level of the indented writer: its indentation and what the node's

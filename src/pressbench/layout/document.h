@@ -656,7 +656,7 @@ public:
     std::vector<TElement*> ChosenRunningElements() const;
     // E is going: the running list drops it.
     void ForgetRunningElement(TElement* E);
-    std::vector<TElement*> RunningElements;   // not owned
+    std::vector<TElement*> RunningElements;       // not owned
     TPageBreakElement* CurrentSection = nullptr;  // not owned
     // The sections that were in force while paging (not owned); a section
     // that goes unlinks itself from them.
@@ -691,8 +691,15 @@ public:
     bool PagerWitness = false;
     quint32 PagerWitnessHash = 0;
     qint32 PagesWithoutProgress = 0;
-    // Consecutive pages whose pager state equalled the previous page's.
+    // Consecutive pages whose pager state equalled the previous page's. A
+    // stall that follows a page with a changed frontier is counted from its
+    // second page on.
     qint32 StalledPages = 0;
+    // The page PagerWitnessHash was taken on, and the frontier part of the
+    // pager state with its page (PagerFrontierOf).
+    qint32 PagerWitnessPage = -1;
+    quint32 PagerFrontierHash = 0;
+    qint32 PagerFrontierPage = -1;
     // Stops against documents that never finish: after this many
     // consecutive pages without a pager state change, and at this many
     // pages (0: no limit). PagingStopInfo says which one ended the run.

@@ -10,16 +10,6 @@
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/text_element.h"
 
-TElement* AsElement(THtNode* Node)
-{
-    return dynamic_cast<TElement*>(Node);
-}
-
-const TElement* AsElement(const THtNode* Node)
-{
-    return dynamic_cast<const TElement*>(Node);
-}
-
 TElement* TElement::Parent() const
 {
     return AsElement(FParent);

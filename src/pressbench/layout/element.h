@@ -100,8 +100,8 @@ struct THtEventListener
 };
 
 // The node as a layout element; nil for other nodes.
-TElement* AsElement(THtNode* Node);
-const TElement* AsElement(const THtNode* Node);
+inline TElement* AsElement(THtNode* Node);
+inline const TElement* AsElement(const THtNode* Node);
 
 class TElement : public TStyledHTMLNode
 {
@@ -427,7 +427,9 @@ public:
     quint32 PagedPendingMark() const;
     // A hash of the paging state of the subtree; equal on two pages means
     // the second made no progress.
-    virtual quint32 PagerStateMark() const;
+    quint32 PagerStateMark() const;
+    // The part of PagerStateMark that is the element's own.
+    virtual quint32 PagerOwnMark() const;
 
     // --- box pass (box_computation.cpp)
     // Turns the element into line blocks of Flow (and of its own flow).
@@ -646,3 +648,13 @@ private:
 
     std::array<std::unique_ptr<TElement>, 2> FPseudo;
 };
+
+inline TElement* AsElement(THtNode* Node)
+{
+    return Node && Node->InLayer(THtNode::nlElement) ? static_cast<TElement*>(Node) : nullptr;
+}
+
+inline const TElement* AsElement(const THtNode* Node)
+{
+    return Node && Node->InLayer(THtNode::nlElement) ? static_cast<const TElement*>(Node) : nullptr;
+}

@@ -17,6 +17,7 @@ TElement::TElement(const QString& ATag) : TStyledHTMLNode(ATag)
 
 void TElement::Init()
 {
+    SetLayer(nlElement, true);
     M = THtMatrixData();
     LineBlocks = std::make_unique<THtLineBlocks>();
     CreateStyle();
@@ -43,4 +44,5 @@ TElement::~TElement()
         C->SelfFlow->LastBlock = nullptr;
     }
     DeleteAllChildren();
+    SetLayer(nlElement, false);
 }

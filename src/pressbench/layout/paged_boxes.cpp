@@ -254,7 +254,7 @@ quint32 TElement::PagedPendingMark() const
     return H;
 }
 
-quint32 TElement::PagerStateMark() const
+quint32 TElement::PagerOwnMark() const
 {
     const auto Age = [this](qint32 Mark) { return quint32(Document ? Document->MarkAge(Mark) : 0); };
     quint32 H = 0;
@@ -264,6 +264,12 @@ quint32 TElement::PagerStateMark() const
          {Age(FFloatPageMark), FFloatProgressMark, Age(FFloatDeferPage), Age(FFloatSplitPage), Age(FFloatMovedPage),
           Age(FMarginBreakPage), Age(FPagedHeightPage), Age(FPagedSlicePage), quint32(LayoutRound(FPagedHeightUsed))})
         H = MixMark(H, V);
+    return H;
+}
+
+quint32 TElement::PagerStateMark() const
+{
+    quint32 H = PagerOwnMark();
     for (int i = 0; i < Count(); ++i)
         if (const TElement* C = ChildElement(i))
             H = MixMark(H, C->PagerStateMark());

@@ -55,15 +55,58 @@ qint32 DecimalDigits(qint64 N)
     return Digits;
 }
 
-quint32 PagerWitnessOf(const THtDocument& Doc)
+namespace {
+
+quint32 MixFootNoteCarry(quint32 H, const THtDocument& Doc)
 {
-    quint32 H = Doc.PagerStateMark();
     for (const THtFootNoteCarry& C : Doc.FootNoteCarry) {
         const quint32 E = C.E ? quint32(C.E->Index) : 0;
         const quint32 Start = C.Start ? C.Start->Serial : 0;
         H = H * 961u + E * 31u + Start;
     }
     return H;
+}
+
+}  // namespace
+
+quint32 PagerWitnessOf(const THtDocument& Doc)
+{
+    return MixFootNoteCarry(Doc.PagerStateMark(), Doc);
+}
+
+namespace {
+
+// Whether D lies in A's child lists within a few levels; pseudo-elements
+// hang off their owner but are not its children, and PagerStateMark does
+// not see them.
+bool IsNearChildListDescendant(const TElement* D, const TElement* A)
+{
+    constexpr int MaxLevels = 64;
+    for (int Level = 0; D && Level < MaxLevels; ++Level) {
+        const TElement* P = D->Parent();
+        if (!P || D == P->Before || D == P->After)
+            return false;
+        if (P == A)
+            return true;
+        D = P;
+    }
+    return false;
+}
+
+}  // namespace
+
+quint32 PagerFrontierOf(const THtDocument& Doc)
+{
+    constexpr int MaxFrontierLength = 1024;
+    quint32 H = 0;
+    const TElement* E = &Doc;
+    for (int Length = 0; E && Length < MaxFrontierLength; ++Length) {
+        H = H * 31u + E->PagerOwnMark();
+        const THtLineBlock* B = E->SelfFlow ? E->SelfFlow->FirstNonPrintedBlock : nullptr;
+        const TElement* Next = B ? B->E : nullptr;
+        E = Next && IsNearChildListDescendant(Next, E) ? Next : nullptr;
+    }
+    return MixFootNoteCarry(H, Doc);
 }
 
 void THtDocument::BeginPaging(float APageWidthMM, float APageHeightMM, bool AFitInOnePage, qint32 /*ATopOffset*/)
@@ -76,6 +119,8 @@ void THtDocument::BeginPaging(float APageWidthMM, float APageHeightMM, bool AFit
     ForcedPage = 0;
     ForcedPageWork = 0;
     PagerWitnessHash = 0;
+    PagerWitnessPage = -1;
+    PagerFrontierPage = -1;
     FootNoteCarry.clear();
     PagesWithoutProgress = 0;
     StalledPages = 0;
@@ -251,12 +296,23 @@ bool THtDocument::NextPage(qint32 TopOffset)
         return false;
     bool Result = LayoutRound(PageHeightPixels) - PageMargins.Bottom >= 0;
 
-    const quint32 Hash = PagerWitnessOf(*this);
-    const bool Repeated = Result && Page > 0 && Hash == PagerWitnessHash;
+    // The whole-tree state is hashed only when the caller asks for the
+    // witness or the cheap frontier part repeats: a changed frontier is
+    // progress, and most pages change it.
+    const quint32 Frontier = PagerFrontierOf(*this);
+    const bool FrontierRepeated = PagerFrontierPage == Page - 1 && Frontier == PagerFrontierHash;
+    PagerFrontierHash = Frontier;
+    PagerFrontierPage = Page;
+    bool Repeated = false;
+    if (PagerWitness || FrontierRepeated || Page == 0) {
+        const quint32 Hash = PagerWitnessOf(*this);
+        Repeated = Result && Page > 0 && PagerWitnessPage == Page - 1 && Hash == PagerWitnessHash;
+        PagerWitnessHash = Hash;
+        PagerWitnessPage = Page;
+    }
     if (PagerWitness && Repeated)
         ++PagesWithoutProgress;
     StalledPages = Repeated ? StalledPages + 1 : 0;
-    PagerWitnessHash = Hash;
     if (Result && MaxPagesWithoutProgress > 0 && StalledPages >= MaxPagesWithoutProgress) {
         PagingStopInfo =
             QStringLiteral("paging stopped after %1 pages without progress (page %2)").arg(StalledPages).arg(Page + 1);

@@ -212,6 +212,32 @@ TEST(PagingDriver, DocumentWithoutProgressStopsAtTheLimit)
     }
 }
 
+TEST(PagingDriver, DocumentThatStallsAfterProgressingStopsAtTheLimit)
+{
+    // Pages 0 to 3 progress; from page 4 on every page starts where page 4
+    // did. Its first repeat follows a page whose frontier changed, so the
+    // count starts one page later than with the witness.
+    THtLineBlock* Stuck = nullptr;
+    const auto RewindFrom4 = [&Stuck](THtDocument* D, qint32 Page) {
+        TFlow* F = D->BodyElement ? D->BodyElement->SelfFlow.get() : nullptr;
+        if (F && Page == 4)
+            Stuck = F->FirstNonPrintedBlock;
+        if (F && Page > 4)
+            F->FirstNonPrintedBlock = Stuck;
+        return true;
+    };
+    for (const bool Witness : {true, false}) {
+        auto Doc = PrintDocument(Lines(40), QStringLiteral("@page { size: 100px 40px; margin: 0 }"));
+        Doc->OnNewPage = RewindFrom4;
+        Doc->PagerWitness = Witness;
+        Doc->MaxPagesWithoutProgress = 5;
+        Doc->GeneratePagesForPrint();
+        EXPECT_EQ(Doc->Surface->PageCount(), Witness ? 10 : 11) << Witness;
+        EXPECT_EQ(Doc->StalledPages, 5) << Witness;
+        EXPECT_FALSE(Doc->PagingStopInfo.isEmpty()) << Witness;
+    }
+}
+
 TEST(PagingDriver, ProgressingPagesAreNotCountedAsRepeats)
 {
     auto Doc = PrintDocument(Lines(40), QStringLiteral("@page { size: 100px 40px; margin: 0 }"));

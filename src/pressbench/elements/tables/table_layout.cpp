@@ -473,9 +473,9 @@ void TTableElement::BeforeCalcLayout()
     HeaderRepeat = true;
 }
 
-quint32 TTableElement::PagerStateMark() const
+quint32 TTableElement::PagerOwnMark() const
 {
-    quint32 Mark = TElement::PagerStateMark();
+    quint32 Mark = TElement::PagerOwnMark();
     Mark = Mark * 31u + quint32(FFirstRow + 1);
     return Mark * 31u + quint32(FPrevLastRow + 2);
 }

@@ -114,7 +114,7 @@ public:
     void BeforeCalcLayout() override;
     // False only when the whole table moves to the next page.
     bool CalcLayout() override;
-    quint32 PagerStateMark() const override;
+    quint32 PagerOwnMark() const override;
     // Rows Index .. Index + Count - 1 with the spacing between them.
     float RowsHeight(int Index, int Count) const;
     // Grows the rows that the cells spanning down from table row Index need.
