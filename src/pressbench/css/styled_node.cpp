@@ -825,15 +825,26 @@ void TStyledHTMLNode::SetFlag(TElementFlag Flag, bool Value, bool RecursiveUp, b
     if (RecursiveUp)
         for (TStyledHTMLNode* P = StyledParent(); P && P != StopElement; P = P->StyledParent())
             P->Flags.Set(Flag, Value);
-    if (RecursiveDown)
-        HtWalkSubtree<char>(
-            this,
-            [&](THtNode* N, char*, char&) {
-                if (auto* S = AsStyledNode(N))
-                    S->Flags.Set(Flag, Value);
-                return true;
-            },
-            [](THtNode*, char&) {});
+    if (!RecursiveDown)
+        return;
+    // Paging sets a flag on the whole tree for every page, so this walk is
+    // hot and bound by memory. Order does not matter here: a queue puts the
+    // most work between a node's prefetch and its visit, and a node's child
+    // list is prefetched a few visits ahead.
+    constexpr std::size_t ListAhead = 8;
+    std::vector<THtNode*> Queue{this};
+    for (std::size_t Head = 0; Head < Queue.size(); ++Head) {
+        if (Head + ListAhead < Queue.size())
+            __builtin_prefetch(Queue[Head + ListAhead]->ChildNodeList());
+        THtNode* N = Queue[Head];
+        if (auto* S = AsStyledNode(N))
+            S->Flags.Set(Flag, Value);
+        for (int i = 0, n = N->Count(); i < n; ++i) {
+            THtNode* Child = N->GetNode(i);
+            __builtin_prefetch(Child);
+            Queue.push_back(Child);
+        }
+    }
 }
 
 float TStyledHTMLNode::GetLeft(float y1, float y2) const
