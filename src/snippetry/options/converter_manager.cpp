@@ -6,10 +6,19 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <cxxabi.h>
 
 #include <cstdlib>
+
+namespace {
+
+// Task registrations are debugging output: silent unless the rule
+// "axsnippetry.tasks.debug=true" turns them on.
+Q_LOGGING_CATEGORY(lcTaskRegistry, "axsnippetry.tasks", QtInfoMsg)
+
+}  // namespace
 
 QString DemangledTypeName(const char* MangledName)
 {
@@ -33,7 +42,7 @@ QString DemangledTypeName(const char* MangledName)
 
 void TConverterManager::SetTask(int Index, TCustomTaskClass TaskClass)
 {
-    qDebug().noquote() << TaskClass->ClassName;
+    qCDebug(lcTaskRegistry).noquote() << TaskClass->ClassName;
     if (FTasks.contains(Index))
         throw EListError(QStringLiteral("List does not allow duplicates ($%1)")
                              .arg(QString::number(Index, 16).toUpper().rightJustified(8, u'0')));

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
@@ -167,7 +168,11 @@ TEST_F(ConverterManager, TaskRegistrations)
     QString Debug;
     CapturedDebug = &Debug;
     const QtMessageHandler Old = qInstallMessageHandler(CaptureDebug);
+    Manager.RegisterTask({5}, 100, TaskClassOf<TTestTask>());
+    EXPECT_EQ(Debug, "") << "registrations are silent by default";
+    QLoggingCategory::setFilterRules(QStringLiteral("axsnippetry.tasks.debug=true"));
     Manager.RegisterTask({1, 3}, 100, TaskClassOf<TTestTask>());
+    QLoggingCategory::setFilterRules(QString());
     qInstallMessageHandler(Old);
     CapturedDebug = nullptr;
     EXPECT_EQ(Debug, "TTestTaskTTestTask");
