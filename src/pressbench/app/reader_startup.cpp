@@ -4,16 +4,33 @@
 #include "pressbench/office/base/converter_registry.h"
 #include "pressbench/office/base/format_qualifier.h"
 #include "pressbench/office/base/office_settings.h"
+#include "pressbench/textformats/csv_document.h"
+#include "pressbench/textformats/html_container.h"
+#include "pressbench/textformats/markdown_document.h"
+#include "pressbench/textformats/text_document.h"
 
 namespace {
 
 bool Initialized = false;
 
+template <class TConverter>
+std::shared_ptr<IHtDocumentConverter> MakeConverter()
+{
+    return std::make_shared<TConverter>();
+}
+
 // The converters of the readers that are built, by file type; each reader
 // adds its own entries here as it lands.
 TOfficeConverterFactories ReaderConverterFactories()
 {
-    return {};
+    return {
+        {QStringLiteral("TXT"), MakeConverter<TTextConverterInt>},
+        {QStringLiteral("CFG"), MakeConverter<TTextConverterInt>},
+        {QStringLiteral("HTML"), MakeConverter<THTMLConverterInt>},
+        {QStringLiteral("HTM"), MakeConverter<THTMLConverterInt>},
+        {QStringLiteral("MD"), MakeConverter<TMarkDownConverterInt>},
+        {QStringLiteral("CSV"), MakeConverter<TCSVConverterInt>},
+    };
 }
 
 }  // namespace

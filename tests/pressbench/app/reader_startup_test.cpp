@@ -1,8 +1,10 @@
 #include "pressbench/app/reader_startup.h"
 
 #include "pressbench/canvas/document_converters.h"
+#include "pressbench/dom/ht_startup.h"
 #include "pressbench/office/base/converter_registry.h"
 #include "pressbench/office/base/office_settings.h"
+#include "pressbench/svg/image_converter.h"
 
 #include "common/scoped_app_path.h"
 #include "common/test_files.h"
@@ -47,6 +49,38 @@ TEST(ConverterRegistry, StartUpRegistersRowsOfTheTableInOrder)
     Pdf.open(QIODevice::ReadOnly);
     EXPECT_EQ(THtDocumentConverter::GetStreamFormat(Pdf), QStringLiteral("PDF"));
     EXPECT_NE(PresetShapeLock(), nullptr);
+}
+
+// The text-format readers answer through the registry by file type.
+TEST(ConverterRegistry, StartUpRegistersTheTextFormatReaders)
+{
+    RestartReaderUnit();
+    InitHtUtilities();
+    // Readers loaded from streams need the engine's image converter.
+    THtDocumentConverter::RegisterPictova(std::make_shared<THtImageConverter>());
+    const struct
+    {
+        const char* FileType;
+        QByteArray Bytes;
+        QString Html;
+    } Cases[] = {
+        {"TXT", "a<b", QStringLiteral("<div class=\"part docbody\" style=\"white-space: pre-wrap\">a&lt;b</div>")},
+        {"CFG", "k=v", QStringLiteral("<div class=\"part docbody\" style=\"white-space: pre-wrap\">k=v</div>")},
+        {"HTML", "<p>x</p>", QStringLiteral("<p>x</p>")},
+        {"HTM", "<p>y</p>", QStringLiteral("<p>y</p>")},
+        {"MD", "# H", QStringLiteral("<h1> H</h1>")},
+        {"CSV", "a;b", QStringLiteral("<table class=\"csv\"><tr><td>a</td><td>b</td></tr></table>")},
+    };
+    for (const auto& Case : Cases) {
+        const auto Converter = THtDocumentConverter::GetConverter(QString::fromLatin1(Case.FileType));
+        ASSERT_NE(Converter, nullptr) << Case.FileType;
+        QBuffer Input;
+        Input.setData(Case.Bytes);
+        Input.open(QIODevice::ReadOnly);
+        EXPECT_TRUE(THtDocumentConverter::StreamtoHTML(Input, QString::fromLatin1(Case.FileType)).contains(Case.Html))
+            << Case.FileType;
+    }
+    THtDocumentConverter::UnRegisterPictova();
 }
 
 TEST(ConverterRegistry, StartUpRunsOnce)

@@ -1,0 +1,195 @@
+#include "pressbench/textformats/text_document.h"
+
+#include "pressbench/dom/ht_entities.h"
+#include "pressbench/dom/html_encodings.h"
+
+#include <QIODevice>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace {
+
+// The longest UTF-8 sequence is a lead byte and three continuation bytes.
+constexpr qsizetype MaxUtf8Continuation = 3;
+
+bool IsHighSurrogateUnit(quint16 Unit)
+{
+    return Unit >= 0xD800 && Unit <= 0xDBFF;
+}
+
+QString DecodeUtf16(const char* Bytes, qsizetype Count, bool BigEndian)
+{
+    QString Result(Count / 2, Qt::Uninitialized);
+    auto* Out = reinterpret_cast<char16_t*>(Result.data());
+    for (qsizetype I = 0; I < Count / 2; ++I) {
+        const auto B0 = uchar(Bytes[2 * I]);
+        const auto B1 = uchar(Bytes[2 * I + 1]);
+        Out[I] = char16_t(BigEndian ? (B0 << 8) | B1 : (B1 << 8) | B0);
+    }
+    return Result;
+}
+
+const THtCodePage& AnsiCodePage()
+{
+    static const THtCodePage CodePage(HtAnsiCodePage);
+    return CodePage;
+}
+
+}  // namespace
+
+void TTextDocument::Parse()
+{
+    FText.clear();
+    FEncoding = TTextEncoding::None;
+    FStreamPosition = InputStream->pos();
+    const qint64 Left = std::max<qint64>(0, StreamSize - FStreamPosition);
+    if (ReadBytes(qsizetype(std::min<qint64>(Left, ChunkSize))) > 0)
+        Decode(1);
+}
+
+qsizetype TTextDocument::ReadBytes(qsizetype Count)
+{
+    // The source may be shared: read where the last read stopped.
+    if (InputStream->pos() != FStreamPosition)
+        InputStream->seek(FStreamPosition);
+    FChunk.resize(std::max(Count, FChunk.size()));
+    const qint64 Got = Count > 0 ? InputStream->read(FChunk.data(), Count) : 0;
+    FChunkCount = qsizetype(std::max<qint64>(Got, 0));
+    FStreamPosition += FChunkCount;
+    return FChunkCount;
+}
+
+void TTextDocument::ChooseEncoding()
+{
+    const auto Byte = [this](qsizetype I) { return I < FChunkCount ? uchar(FChunk[I]) : 0; };
+    if (Byte(0) == 0xEF && Byte(1) == 0xBB && Byte(2) == 0xBF)
+        FEncoding = TTextEncoding::Utf8;
+    else if (Byte(0) == 0xFF && Byte(1) == 0xFE)
+        FEncoding = TTextEncoding::Utf16LE;
+    else if (Byte(0) == 0xFE && Byte(1) == 0xFF)
+        FEncoding = TTextEncoding::Utf16BE;
+    else
+        FEncoding = IsValidUTF8(FChunk.constData(), FChunkCount) ? TTextEncoding::Utf8 : TTextEncoding::Ansi;
+}
+
+qsizetype TTextDocument::IncompleteTail() const
+{
+    const auto Byte = [this](qsizetype I) { return uchar(FChunk[I]); };
+    const qsizetype Last = FChunkCount - 1;
+    if (Last < 0)
+        return 0;
+    if (FEncoding == TTextEncoding::Utf8) {
+        if (!(Byte(Last) & 0x80))
+            return 0;
+        qsizetype Tail = 0;
+        while (Tail < FChunkCount && Tail <= MaxUtf8Continuation && Byte(Last - Tail) >= 0x80
+               && Byte(Last - Tail) <= 0xBF)
+            ++Tail;
+        // A longer run of continuation bytes is no character: keep it, so
+        // that every read moves on by a whole chunk.
+        if (Tail > MaxUtf8Continuation)
+            return 0;
+        if (Tail < FChunkCount && Byte(Last - Tail) >= 0xC0)
+            ++Tail;
+        return Tail;
+    }
+    if (FEncoding == TTextEncoding::Utf16LE || FEncoding == TTextEncoding::Utf16BE) {
+        qsizetype Tail = FChunkCount % 2;
+        const qsizetype Unit = FChunkCount - Tail - 2;
+        if (Unit >= 0) {
+            const bool BigEndian = FEncoding == TTextEncoding::Utf16BE;
+            const quint16 U =
+                BigEndian ? quint16(Byte(Unit) << 8 | Byte(Unit + 1)) : quint16(Byte(Unit + 1) << 8 | Byte(Unit));
+            if (IsHighSurrogateUnit(U))
+                Tail += 2;
+        }
+        return Tail;
+    }
+    return 0;
+}
+
+void TTextDocument::Decode(qsizetype Position)
+{
+    if (FEncoding == TTextEncoding::None)
+        ChooseEncoding();
+    qsizetype Count = FChunkCount;
+    // A character cut by the chunk's end is read again with the next chunk,
+    // unless it is all the chunk holds.
+    const qsizetype Tail = IncompleteTail();
+    if (Tail > 0 && Tail < Count) {
+        Count -= Tail;
+        FStreamPosition -= Tail;
+    }
+    QString Decoded;
+    switch (FEncoding) {
+    case TTextEncoding::Utf8: {
+        // The mark is part of the text here.
+        QStringDecoder Utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        Decoded = Utf8.decode(QByteArrayView(FChunk.constData(), Count));
+        break;
+    }
+    case TTextEncoding::Utf16LE:
+    case TTextEncoding::Utf16BE:
+        Decoded = DecodeUtf16(FChunk.constData(), Count, FEncoding == TTextEncoding::Utf16BE);
+        break;
+    default: Decoded = AnsiCodePage().Decode(QByteArrayView(FChunk.constData(), Count)); break;
+    }
+    FText.truncate(Position - 1);
+    FText += Decoded;
+}
+
+bool TTextDocument::ReadChunk(qsizetype Position)
+{
+    const qsizetype Room = std::clamp<qsizetype>(FText.size() - Position + 1, 0, ChunkSize);
+    if (Room > 0 && ReadBytes(Room) > 0) {
+        Decode(Position);
+        return true;
+    }
+    FText.truncate(Position - 1);
+    return false;
+}
+
+void TTextDocument::ReadRest()
+{
+    for (;;) {
+        const qsizetype Position = FText.size() + 1;
+        FText.resize(FText.size() + ChunkSize, QChar());
+        if (!ReadChunk(Position))
+            return;
+    }
+}
+
+bool TTextDocument::MoreToRead() const
+{
+    return InputStream && FStreamPosition < StreamSize;
+}
+
+void TTextDocument::GetHTML(QString& AHTML)
+{
+    if (HTML.TotalLength() == 0) {
+        if (MoreToRead())
+            ReadRest();
+        QString Escaped;
+        EscapeHTMLEntities(FText, -1, Escaped);
+        HTML.Add(QStringLiteral("<div class=\"part docbody\" style=\"white-space: pre-wrap\">"))
+            .Add(Escaped)
+            .Add(QStringLiteral("</div>"));
+    }
+    THtOfficeDocument::GetHTML(AHTML);
+}
+
+void TTextDocument::GetText(QString& AText, const THtTextCallback&)
+{
+    if (MoreToRead())
+        ReadRest();
+    AText = FText;
+}
+
+void TTextDocument::GetStyles(QString& CSS)
+{
+    CSS =
+        QStringLiteral("a {text-decoration: none; color: inherit} a:link:hover {text-decoration:underline} "
+                       ".cres {color:navy;font-weight:bold} .cstr {color:blue} .ccom {color:green;font-weight:italic}");
+}

@@ -1,0 +1,120 @@
+#include "pressbench/dom/ht_startup.h"
+#include "pressbench/textformats/csv_document.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Head =
+    QStringLiteral("<style>.csv {border-collapse:collapse} .csv td {padding: 3px; border: solid #eee 1px}</style>"
+                   "<div class=\"part docbody\">");
+
+QString CsvHtml(const QByteArray& Bytes)
+{
+    InitHtUtilities();
+    TCSVDocument Doc;
+    Doc.LoadfromBytes(Bytes);
+    QString Html;
+    Doc.GetHTML(Html);
+    return Html;
+}
+
+// The table rows of the HTML, without the fixed head and tail.
+QString Rows(const QByteArray& Bytes)
+{
+    QString Html = CsvHtml(Bytes);
+    Html.remove(0, Head.size());
+    Html.remove(QStringLiteral("<table class=\"csv\">"));
+    Html.chop(QStringLiteral("</table></div>").size());
+    return Html;
+}
+
+}  // namespace
+
+TEST(CSVDocument, TheSeparatorIsTheCommonerOneOutsideQuotes)
+{
+    const struct
+    {
+        QByteArray Text;
+        char Separator;
+    } Cases[] = {
+        {"a;b;c,d\n", ';'},
+        {"a,b;c\n", ','},
+        {"\"x;y;z\",w\n", ','},
+        {"a;b\n1,2,3,4\n", ';'},               // the first line with a separator decides
+        {"title\nno separators\na;b\n", ';'},  // lines without either are passed over
+        {"a;b,c;d,e", ','},                    // a tie keeps ","
+        {"", ','},
+    };
+    for (const auto& Case : Cases) {
+        TCSVDocument Doc;
+        Doc.LoadfromBytes(Case.Text);
+        EXPECT_EQ(Doc.Separator(), QChar(Case.Separator)) << Case.Text.toStdString();
+    }
+}
+
+TEST(CSVDocument, FieldsAndRows)
+{
+    const struct
+    {
+        QByteArray Text;
+        QString Rows;
+    } Cases[] = {
+        {"a,,b", "<tr><td>a</td><td></td><td>b</td></tr>"},
+        {"a,b,", "<tr><td>a</td><td>b</td></tr>"},
+        {",a", "<tr><td></td><td>a</td></tr>"},
+        {"\"x\"\"y\",z", "<tr><td>x\"y</td><td>z</td></tr>"},
+        {"\"ab\"c", "<tr><td>ab</td><td>c</td></tr>"},
+        {"\"open,end\nnext", "<tr><td>open,end</td></tr><tr><td>next</td></tr>"},
+        {"a\tb,c", "<tr><td>a\tb</td><td>c</td></tr>"},
+        {" x , y ", "<tr><td> x </td><td> y </td></tr>"},
+        {"1,2\r\n\r\n\n3,4\r\n", "<tr><td>1</td><td>2</td></tr><tr><td>3</td><td>4</td></tr>"},
+        {"<b>&amp;,\"a<b\"", "<tr><td>&lt;b&gt;&amp;amp;</td><td>a&lt;b</td></tr>"},
+        {"a;b,c;d;e", "<tr><td>a</td><td>b,c</td><td>d</td><td>e</td></tr>"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(Rows(Case.Text), Case.Rows) << Case.Text.toStdString();
+}
+
+TEST(CSVDocument, EveryThousandRowsStartANewTable)
+{
+    QByteArray Text;
+    for (int I = 1; I <= 2500; ++I)
+        Text += QByteArray::number(I) + ",x\n";
+    const QString Html = CsvHtml(Text);
+    EXPECT_TRUE(Html.startsWith(Head + QStringLiteral("<table class=\"csv\"><tr><td>1</td>")));
+    EXPECT_EQ(Html.count(QStringLiteral("<table class=\"csv\">")), 3);
+    EXPECT_EQ(Html.count(QStringLiteral("</table>")), 1);
+    EXPECT_TRUE(Html.contains(QStringLiteral("</tr><table class=\"csv\"><tr><td>1001</td>")));
+    EXPECT_TRUE(Html.contains(QStringLiteral("</tr><table class=\"csv\"><tr><td>2001</td>")));
+    EXPECT_TRUE(Html.endsWith(QStringLiteral("<tr><td>2500</td><td>x</td></tr></table></div>")));
+
+    QByteArray Exactly;
+    for (int I = 1; I <= 2000; ++I)
+        Exactly += "r,s\n";
+    EXPECT_EQ(CsvHtml(Exactly).count(QStringLiteral("<table class=\"csv\">")), 2);
+    EXPECT_EQ(CsvHtml({}), Head + QStringLiteral("</table></div>"));
+}
+
+TEST(CSVDocument, LargeFilesRefillTheTextWithoutLosingRows)
+{
+    // Multi-byte text makes every chunk decode to fewer characters than it
+    // has bytes; the rows must still come out whole and in order.
+    for (const QByteArray& Word : {QByteArray("plain"), QStringLiteral("\u6F22\u5B57\u00E9").toUtf8()}) {
+        QByteArray Text;
+        int Count = 0;
+        while (Text.size() < 3 * TTextDocument::ChunkSize)
+            Text += QByteArray::number(++Count) + ";" + Word + ";\"q;" + Word + "\"\n";
+        InitHtUtilities();
+        TCSVDocument Doc;
+        Doc.LoadfromBytes(Text);
+        QString Html;
+        Doc.GetHTML(Html);
+        const QString Cells = QStringLiteral("<td>") + QString::fromUtf8(Word) + QStringLiteral("</td><td>q;")
+                              + QString::fromUtf8(Word) + QStringLiteral("</td></tr>");
+        EXPECT_EQ(Html.count(QStringLiteral("<tr>")), Count);
+        EXPECT_EQ(Html.count(Cells), Count);
+        EXPECT_TRUE(Html.contains(QStringLiteral("<tr><td>%1</td>").arg(Count)));
+        EXPECT_LT(Doc.Text().size(), TTextDocument::ChunkSize + 16000) << "the text never holds the whole file";
+    }
+}
