@@ -5,9 +5,11 @@
 #include "pressbench/office/base/format_qualifier.h"
 #include "pressbench/office/base/office_settings.h"
 #include "pressbench/textformats/csv_document.h"
+#include "pressbench/textformats/fb2_document.h"
 #include "pressbench/textformats/html_container.h"
 #include "pressbench/textformats/markdown_document.h"
 #include "pressbench/textformats/text_document.h"
+#include "pressbench/textformats/tiff_document.h"
 
 namespace {
 
@@ -30,6 +32,9 @@ TOfficeConverterFactories ReaderConverterFactories()
         {QStringLiteral("HTM"), MakeConverter<THTMLConverterInt>},
         {QStringLiteral("MD"), MakeConverter<TMarkDownConverterInt>},
         {QStringLiteral("CSV"), MakeConverter<TCSVConverterInt>},
+        {QStringLiteral("FB2"), MakeConverter<TFB2ConverterInt>},
+        {QStringLiteral("TIFF"), MakeConverter<TTiffConverterInt>},
+        {QStringLiteral("TIF"), MakeConverter<TTiffConverterInt>},
     };
 }
 

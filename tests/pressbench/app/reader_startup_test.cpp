@@ -8,6 +8,7 @@
 
 #include "common/scoped_app_path.h"
 #include "common/test_files.h"
+#include "common/tiff_bytes.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -70,6 +71,11 @@ TEST(ConverterRegistry, StartUpRegistersTheTextFormatReaders)
         {"HTM", "<p>y</p>", QStringLiteral("<p>y</p>")},
         {"MD", "# H", QStringLiteral("<h1> H</h1>")},
         {"CSV", "a;b", QStringLiteral("<table class=\"csv\"><tr><td>a</td><td>b</td></tr></table>")},
+        {"FB2", "<FictionBook><body><p>x<empty-line/></p></body></FictionBook>",
+         QStringLiteral("<div class=\"docbody part\"><p>x<br/></p></div>")},
+        {"TIFF", MultiPageTiff(2),
+         QStringLiteral("\"/>\r\n<img alt=\"\" class=\"tiffimage\" src=\"data:image/png;base64,")},
+        {"TIF", MultiPageTiff(1), QStringLiteral("<img alt=\"\" class=\"tiffimage\" src=\"data:image/png;base64,")},
     };
     for (const auto& Case : Cases) {
         const auto Converter = THtDocumentConverter::GetConverter(QString::fromLatin1(Case.FileType));
