@@ -4,10 +4,12 @@
 #include "pressbench/office/base/converter_registry.h"
 #include "pressbench/office/base/format_qualifier.h"
 #include "pressbench/office/base/office_settings.h"
+#include "pressbench/textformats/chm_container.h"
 #include "pressbench/textformats/csv_document.h"
 #include "pressbench/textformats/fb2_document.h"
 #include "pressbench/textformats/html_container.h"
 #include "pressbench/textformats/markdown_document.h"
+#include "pressbench/textformats/pict_image.h"
 #include "pressbench/textformats/text_document.h"
 #include "pressbench/textformats/tiff_document.h"
 
@@ -33,6 +35,10 @@ TOfficeConverterFactories ReaderConverterFactories()
         {QStringLiteral("MD"), MakeConverter<TMarkDownConverterInt>},
         {QStringLiteral("CSV"), MakeConverter<TCSVConverterInt>},
         {QStringLiteral("FB2"), MakeConverter<TFB2ConverterInt>},
+        {QStringLiteral("PICT"), MakeConverter<TPictConverterInt>},
+        {QStringLiteral("CHM"), MakeConverter<TCHMConverterInt>},
+        {QStringLiteral("CHML"), MakeConverter<TCHMConverterInt>},
+        {QStringLiteral("PCT"), MakeConverter<TPictConverterInt>},
         {QStringLiteral("TIFF"), MakeConverter<TTiffConverterInt>},
         {QStringLiteral("TIF"), MakeConverter<TTiffConverterInt>},
     };

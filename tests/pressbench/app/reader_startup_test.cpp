@@ -73,6 +73,7 @@ TEST(ConverterRegistry, StartUpRegistersTheTextFormatReaders)
         {"CSV", "a;b", QStringLiteral("<table class=\"csv\"><tr><td>a</td><td>b</td></tr></table>")},
         {"FB2", "<FictionBook><body><p>x<empty-line/></p></body></FictionBook>",
          QStringLiteral("<div class=\"docbody part\"><p>x<br/></p></div>")},
+        {"PICT", QByteArray("\0\0\0\0\0\0\0\x64\0\xC8\0\x11\x02\xFF\0\xFF", 16), QStringLiteral("<svg")},
         {"TIFF", MultiPageTiff(2),
          QStringLiteral("\"/>\r\n<img alt=\"\" class=\"tiffimage\" src=\"data:image/png;base64,")},
         {"TIF", MultiPageTiff(1), QStringLiteral("<img alt=\"\" class=\"tiffimage\" src=\"data:image/png;base64,")},
@@ -86,6 +87,8 @@ TEST(ConverterRegistry, StartUpRegistersTheTextFormatReaders)
         EXPECT_TRUE(THtDocumentConverter::StreamtoHTML(Input, QString::fromLatin1(Case.FileType)).contains(Case.Html))
             << Case.FileType;
     }
+    for (const char* FileType : {"PCT", "CHM", "CHML"})
+        EXPECT_NE(THtDocumentConverter::GetConverter(QString::fromLatin1(FileType)), nullptr) << FileType;
     THtDocumentConverter::UnRegisterPictova();
 }
 

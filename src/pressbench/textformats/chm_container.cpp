@@ -1,0 +1,182 @@
+#include "pressbench/textformats/chm_container.h"
+
+#include "pressbench/dom/ht_base64.h"
+#include "pressbench/dom/node_attributes.h"
+#include "pressbench/dom/node_model.h"
+#include "pressbench/textformats/chm_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+const QString DocLinkPrefix = QStringLiteral("doc?name=");
+const QString PicturePrefix = QStringLiteral("data:image/bitmap;base64,");
+
+QString WithoutLeadingBackslash(QString Name)
+{
+    if (Name.startsWith(u'\\'))
+        Name.remove(0, 1);
+    return Name;
+}
+
+// The folder of a file name with its trailing separator.
+QString FolderOf(const QString& FileName)
+{
+    const qsizetype Slash = std::max(FileName.lastIndexOf(u'/'), FileName.lastIndexOf(u'\\'));
+    return FileName.left(Slash + 1);
+}
+
+bool EndsWithNoCase(const QString& Text, QStringView Suffix)
+{
+    return Text.endsWith(Suffix, Qt::CaseInsensitive);
+}
+
+[[noreturn]] void NoPage(const QString& Name)
+{
+    throw EHtOfficeFileCorrupted(QStringLiteral("No compiled-help page \"%1\"").arg(Name));
+}
+
+}  // namespace
+
+TCHMPageStream::TCHMPageStream(const QByteArray& Page, TCHMFile* AFile) : File(AFile)
+{
+    setData(Page);
+    open(QIODevice::ReadOnly);
+}
+
+TCHMContainer::TCHMContainer() = default;
+TCHMContainer::~TCHMContainer() = default;
+
+QString TCHMContainer::RewriteLink(const QString& Href, const QString& ArchiveFileName)
+{
+    QString Result = Href;
+    if (Result.endsWith(u".htm"))
+        Result.replace(Result.size() - 3, 3, QStringLiteral("chm"));
+    else if (Result.endsWith(u".html"))
+        Result.replace(Result.size() - 4, 4, QStringLiteral("chml"));
+    if (Result.startsWith(u"ms-its:")) {
+        Result.remove(0, 7);
+        Result.replace(QStringLiteral("::"), QStringLiteral("\\"));
+        Result.replace(QStringLiteral("//"), QStringLiteral("\\"));
+        Result.replace(u'/', u'\\');
+        return DocLinkPrefix + FolderOf(ArchiveFileName) + u'\\' + WithoutLeadingBackslash(Result);
+    }
+    if (Result.startsWith(u"http") || Result.startsWith(u"mailto") || Result.startsWith(u'#'))
+        return Result;
+    return DocLinkPrefix + ArchiveFileName + u'\\' + Result;
+}
+
+void TCHMContainer::SplitPageName(const QString& Name, QString& Archive, QString& Entry)
+{
+    const qsizetype Split = Name.indexOf(QStringLiteral(".chm\\"), 0, Qt::CaseInsensitive);
+    Archive = Split < 0 ? Name : Name.left(Split + 4);
+    Archive = QDir::cleanPath(QString(Archive).replace(u'\\', u'/'));
+    Entry.clear();
+    if (Split < 0)
+        return;
+    Entry = Name.mid(Split + 5).replace(u'\\', u'/');
+    const qsizetype Fragment = Entry.indexOf(u'#');
+    if (Fragment >= 0)
+        Entry.truncate(Fragment);
+    while (Entry.startsWith(u'/'))
+        Entry.remove(0, 1);
+    if (EndsWithNoCase(Entry, u".chm"))
+        Entry.replace(Entry.size() - 3, 3, QStringLiteral("htm"));
+    else if (EndsWithNoCase(Entry, u".chml"))
+        Entry.replace(Entry.size() - 4, 4, QStringLiteral("html"));
+}
+
+void TCHMContainer::LoadArchive(std::unique_ptr<QIODevice> Archive, const QString& ArchiveName, const QString& Entry)
+{
+    FArchive.reset();
+    FArchiveStream = std::move(Archive);
+    FArchive = std::make_unique<TCHMFile>(FArchiveStream.get(), ArchiveName);
+    if (!FArchive->ReadHeaders())
+        throw EHtOfficeFileCorrupted(QStringLiteral("Not a compiled-help archive"));
+    FArchive->LoadDirectory();
+    const QString PageName = Entry.isEmpty() ? FArchive->DefaultPage() : Entry;
+    const TCHMContentObject* Page = PageName.isEmpty() ? nullptr : FArchive->FindEntry(PageName);
+    if (!Page)
+        NoPage(PageName);
+    QByteArray Bytes;
+    FArchive->ReadEntryContent(*Page, Bytes);
+    LoadOwnedInput(std::make_unique<TCHMPageStream>(Bytes, FArchive.get()));
+}
+
+void TCHMContainer::LoadfromFile(const QString& AFileName)
+{
+    QString ArchiveName;
+    QString Entry;
+    SplitPageName(AFileName, ArchiveName, Entry);
+    FileName = AFileName;
+    ShortName = QFileInfo(AFileName).fileName();
+    auto File = std::make_unique<QFile>(ArchiveName);
+    if (!File->open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(ArchiveName, File->errorString()));
+    LoadArchive(std::move(File), ArchiveName, Entry);
+}
+
+void TCHMContainer::LoadfromStream(QIODevice* Stream)
+{
+    if (dynamic_cast<TCHMPageStream*>(Stream)) {
+        THtOfficeDocument::LoadfromStream(Stream);
+        return;
+    }
+    if (!Stream)
+        throw EHtOfficeException(QStringLiteral("Input stream is null"));
+    LoadfromBytes(Stream->readAll());
+}
+
+void TCHMContainer::LoadfromBytes(const QByteArray& Bytes)
+{
+    auto Buffer = std::make_unique<QBuffer>();
+    Buffer->setData(Bytes);
+    Buffer->open(QIODevice::ReadOnly);
+    LoadArchive(std::move(Buffer), FileName, QString());
+}
+
+void TCHMContainer::Parse()
+{
+    auto* Page = dynamic_cast<TCHMPageStream*>(InputStream);
+    if (!Page || !Page->File)
+        return;
+    TCHMFile& File = *Page->File;
+    const QByteArray Bytes = Page->data().left(qsizetype(StreamSize));
+    THtmlNode Root;
+    Root.Parse(DecodeCHMText(Bytes));
+    IHtNodeListPtr Links = Root.XPath(QStringLiteral("//link"), false);
+    for (int I = 0; I < Links->GetCount(); ++I) {
+        THtNode* Link = Links->GetNode(I);
+        if (Link->GetAttribute(u"rel").compare(u"stylesheet", Qt::CaseInsensitive) != 0)
+            continue;
+        const TCHMContentObject* Sheet = File.FindEntry(WithoutLeadingBackslash(Link->GetAttribute(u"href")));
+        const QString CSS = Sheet ? File.GetEntryText(*Sheet) : QString();
+        if (CSS.isEmpty())
+            continue;
+        Link->SetTag(QStringLiteral("style"));
+        if (THtAttributes* Attributes = Link->Attributes())
+            Attributes->Clear();
+        Link->SetContent(CSS);
+    }
+    IHtNodeListPtr Anchors = Root.XPath(QStringLiteral("//a"), false);
+    for (int I = 0; I < Anchors->GetCount(); ++I) {
+        THtNode* Anchor = Anchors->GetNode(I);
+        const QString Href = Anchor->GetAttribute(u"href");
+        if (!Href.isEmpty())
+            Anchor->SetAttr(QStringLiteral("href"), RewriteLink(Href, File.ArchiveFileName));
+    }
+    Root.XPath(QStringLiteral("//script"), false)->Remove();
+    IHtNodeListPtr Images = Root.XPath(QStringLiteral("//img"), false);
+    for (int I = 0; I < Images->GetCount(); ++I) {
+        THtNode* Image = Images->GetNode(I);
+        QByteArray Picture;
+        File.GetEntryBytes(WithoutLeadingBackslash(Image->GetAttribute(u"src")), Picture);
+        if (!Picture.isEmpty())
+            Image->SetAttr(QStringLiteral("src"), PicturePrefix + Base64EncodeRaw(Picture));
+    }
+    HTML.Add(Root.GetOuterHTML());
+}

@@ -1,0 +1,145 @@
+#include "pressbench/textformats/chm_container.h"
+
+#include "pressbench/dom/ht_base64.h"
+#include "pressbench/dom/ht_startup.h"
+#include "pressbench/office/base/office_exceptions.h"
+#include "pressbench/textformats/chm_file.h"
+
+#include "chm_test_archives.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString FixturesDir = QStringLiteral(TEXTFORMATS_FIXTURES_DIR);
+const QString Fixture = FixturesDir + QStringLiteral("/help.chm");
+
+QString Converted(const QString& Name)
+{
+    TCHMContainer Doc;
+    Doc.LoadfromFile(Name);
+    return Doc.HTML.AsString();
+}
+
+// Hands a page stream in without the image converter that stream loading
+// asks for; the container embeds pictures without converting them.
+class TPageContainer : public TCHMContainer
+{
+public:
+    void LoadPage(std::unique_ptr<TCHMPageStream> Page) { LoadOwnedInput(std::move(Page)); }
+};
+
+}  // namespace
+
+class CHMContainer : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { InitHtUtilities(); }
+};
+
+TEST_F(CHMContainer, DefaultPageBecomesSelfContained)
+{
+    const QString Html = Converted(Fixture);
+    EXPECT_TRUE(Html.contains(u"<h1>Welcome</h1>")) << Html.toStdString();
+    EXPECT_TRUE(Html.contains(u"body { color: #123456; }")) << Html.toStdString();
+    EXPECT_FALSE(Html.contains(u"<link", Qt::CaseInsensitive));
+    EXPECT_FALSE(Html.contains(u"<script", Qt::CaseInsensitive));
+    EXPECT_FALSE(Html.contains(u"alert(1)"));
+    const QString Picture = Base64EncodeRaw(FileBytes(FixturesDir + QStringLiteral("/chm_project/picture.png")));
+    EXPECT_TRUE(Html.contains(QStringLiteral("src=\"data:image/bitmap;base64,") + Picture + u'"'));
+    EXPECT_TRUE(Html.contains(u"src=\"missing.png\""));
+    EXPECT_TRUE(Html.contains(QStringLiteral("href=\"doc?name=") + Fixture + QStringLiteral("\\sub/page2.chm\"")))
+        << Html.toStdString();
+    EXPECT_TRUE(Html.contains(u"href=\"#top\""));
+    EXPECT_TRUE(Html.contains(u"href=\"http://example.com/\""));
+    EXPECT_TRUE(Html.contains(QStringLiteral("href=\"doc?name=") + FixturesDir
+                              + QStringLiteral("/\\other.chm\\\\sub\\page.chm\"")));
+}
+
+TEST_F(CHMContainer, RewrittenLinksLoadTheirPages)
+{
+    const QString Second = Converted(Fixture + QStringLiteral("\\sub\\page2.chm"));
+    EXPECT_TRUE(Second.contains(QStringLiteral("Zweite Seite: Gr\u00fc\u00dfe"))) << Second.toStdString();
+    const QString Big = Converted(Fixture + QStringLiteral("\\big.chm#top"));
+    EXPECT_TRUE(Big.contains(u"<p>1799 ")) << Big.size();
+    EXPECT_THROW(Converted(Fixture + QStringLiteral("\\none.chm")), EHtOfficeFileCorrupted);
+    EXPECT_THROW(Converted(FixturesDir + QStringLiteral("/absent.chm")), EFOpenError);
+    EXPECT_THROW(Converted(FixturesDir + QStringLiteral("/make_chm_fixtures.sh")), EHtOfficeFileCorrupted);
+}
+
+TEST_F(CHMContainer, LinkRewriting)
+{
+    const QString Archive = QStringLiteral("/docs/help.chm");
+    const struct
+    {
+        const char* Href;
+        const char* Result;
+    } Cases[] = {
+        {"page.htm", "doc?name=/docs/help.chm\\page.chm"},
+        {"sub/page.html", "doc?name=/docs/help.chm\\sub/page.chml"},
+        {"page.html#top", "doc?name=/docs/help.chm\\page.html#top"},
+        {"ms-its:other.chm::/sub/page.htm", "doc?name=/docs/\\other.chm\\\\sub\\page.chm"},
+        {"#top", "#top"},
+        {"http://example.com/a.htm", "http://example.com/a.chm"},
+        {"mailto:someone@example.com", "mailto:someone@example.com"},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(TCHMContainer::RewriteLink(QLatin1String(C.Href), Archive), QLatin1String(C.Result)) << C.Href;
+}
+
+TEST_F(CHMContainer, PageNames)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Archive;
+        const char* Entry;
+    } Cases[] = {
+        {"/docs/help.chm", "/docs/help.chm", ""},
+        {"/docs/help.chm\\sub\\page.chm", "/docs/help.chm", "sub/page.htm"},
+        {"/docs/help.chm\\page.chml", "/docs/help.chm", "page.html"},
+        {"/docs/\\other.CHM\\\\sub\\page.chm", "/docs/other.CHM", "sub/page.htm"},
+        {"/docs/help.chm\\page.html#top", "/docs/help.chm", "page.html"},
+    };
+    for (const auto& C : Cases) {
+        QString Archive;
+        QString Entry;
+        TCHMContainer::SplitPageName(QLatin1String(C.Name), Archive, Entry);
+        EXPECT_EQ(Archive, QLatin1String(C.Archive)) << C.Name;
+        EXPECT_EQ(Entry, QLatin1String(C.Entry)) << C.Name;
+    }
+}
+
+TEST_F(CHMContainer, PageStreamOfAnArchive)
+{
+    TTestArchive T;
+    T.AddStored("/s.css", "p {margin: 0}");
+    T.AddStored("/p.gif", "GIF89a");
+    T.AddStored("/page.htm", "<html><head><link rel=\"StyleSheet\" href=\"\\s.css\"></head>"
+                             "<body><img src=\"\\p.gif\"><img src=\"q.gif\"></body></html>");
+    QBuffer Archive;
+    Archive.setData(T.Build());
+    Archive.open(QIODevice::ReadOnly);
+    TCHMFile File(&Archive, QStringLiteral("/x/a.chm"));
+    ASSERT_TRUE(File.ReadHeaders());
+    File.LoadDirectory();
+    QByteArray Page;
+    File.GetEntryBytes(QStringLiteral("page.htm"), Page);
+    TPageContainer Doc;
+    Doc.LoadPage(std::make_unique<TCHMPageStream>(Page, &File));
+    const QString Html = Doc.HTML.AsString();
+    EXPECT_TRUE(Html.contains(u"<style>p {margin: 0}</style>")) << Html.toStdString();
+    EXPECT_TRUE(Html.contains(QStringLiteral("data:image/bitmap;base64,") + Base64EncodeRaw("GIF89a")));
+    EXPECT_TRUE(Html.contains(u"src=\"q.gif\""));
+    EXPECT_TRUE(Doc.IsTextFormat());
+}
+
+TEST_F(CHMContainer, ArchiveBytesGiveTheDefaultPage)
+{
+    TCHMContainer Doc;
+    Doc.LoadfromBytes(FileBytes(Fixture));
+    EXPECT_TRUE(Doc.HTML.AsString().contains(u"<h1>Welcome</h1>"));
+    EXPECT_STREQ(TCHMConverterInt().OfficeClass().ClassName, "TCHMContainer");
+}
