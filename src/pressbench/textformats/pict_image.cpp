@@ -20,7 +20,7 @@ qint16 BigEndian16(const QByteArray& Bytes, int Offset)
 
 bool ProbePicture(QIODevice& Stream, qint64 Position)
 {
-    if (!Stream.seek(Position))
+    if (Position + 12 > Stream.size() || !Stream.seek(Position))
         return false;
     const QByteArray B = Stream.read(14);
     if (B.size() < 12)

@@ -17,6 +17,9 @@ namespace {
 // allocating.
 constexpr qint64 MaxRasterSide = 16384;
 constexpr qint64 MaxRasterPixels = qint64(64) << 20;
+// A run of two PackBits bytes stands for at most 128 bytes (256 for 16-bit
+// units, counted from three bytes).
+constexpr qint64 MaxPackBitsRatio = 86;
 
 using TPalette = std::array<quint32, 256>;
 
@@ -281,12 +284,6 @@ void TPictInterpreter::ReadPixelImage(bool HasColorTable, bool HasBaseAddress, b
         In.Skip(qint64(In.U16()) - 2);
 
     const qint64 Width = Bounds[3] - Bounds[1], Height = Bounds[2] - Bounds[0];
-    if (In.Left() <= 0 || RasterTooLarge(Width, Height)) {
-        Stop = true;
-        return;
-    }
-    THtBitmapData Raster(qint32(std::max<qint64>(Width, 0)), qint32(std::max<qint64>(Height, 0)), 32);
-
     const bool Packed = !(RowBytes < 8 || PackType == 1 || (PixelSize == 32 && PackType == 2));
     const int Unit = Packed && PixelSize == 16 ? 2 : 1;
     const int Components = CompCount == 3 || CompCount == 4 ? CompCount : 3;
@@ -295,6 +292,14 @@ void TPictInterpreter::ReadPixelImage(bool HasColorTable, bool HasBaseAddress, b
         R = Width < 1 ? 0 : Width * Components;
     else if (PixelSize == 32 && PackType == 2)
         R = Width < 1 ? 0 : Width * 3;
+    // Rows the data cannot hold, even packed at the best run ratio, would
+    // only make a few bytes allocate and encode a huge raster.
+    const qint64 MostRowBytes = Packed ? MaxPackBitsRatio * In.Left() : In.Left();
+    if (In.Left() <= 0 || RasterTooLarge(Width, Height) || std::max<qint64>(Height, 0) * R > MostRowBytes + R) {
+        Stop = true;
+        return;
+    }
+    THtBitmapData Raster(qint32(std::max<qint64>(Width, 0)), qint32(std::max<qint64>(Height, 0)), 32);
     std::vector<uchar> Row(std::size_t(R + 1));
     std::vector<uchar> PackedRow;
     for (qint64 y = 0; y < Height; ++y) {

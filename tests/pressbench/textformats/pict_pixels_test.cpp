@@ -199,6 +199,20 @@ TEST_F(PictPixels, HugeRastersStopThePicture)
     EXPECT_EQ(PictSvg(W.End()), QStringLiteral("<svg fill=\"none\" stroke=\"none\" viewbox=\"0 0 200 100\"></svg>"));
 }
 
+TEST_F(PictPixels, RowsTheDataCannotHoldStopThePicture)
+{
+    // 4000 x 4000 pixels of 8 bits need 16 MB of rows; 64 bytes of packed
+    // data hold at most a few kilobytes, so nothing is allocated or encoded.
+    auto W = TPictWriter::Picture();
+    W.Op(0x0098);
+    PixMap(W, 4000, 4000, 4000, 0, 8, 1);
+    GreyTable(W, 2);
+    Placement(W, 4000, 4000);
+    W.Zeros(64);
+    EXPECT_CALL(*Converter, EncodePNG(_, _)).Times(0);
+    EXPECT_EQ(PictSvg(W.End()), QStringLiteral("<svg fill=\"none\" stroke=\"none\" viewbox=\"0 0 200 100\"></svg>"));
+}
+
 TEST_F(PictPixels, ImagesOffReadPastThePixels)
 {
     auto W = TPictWriter::Picture();
