@@ -13,21 +13,12 @@ namespace {
 // The longest UTF-8 sequence is a lead byte and three continuation bytes.
 constexpr qsizetype MaxUtf8Continuation = 3;
 
-bool IsHighSurrogateUnit(quint16 Unit)
+// Chunks are decoded each on its own; a mark at the text's start stays in
+// the text.
+QString DecodeStateless(QStringDecoder::Encoding Encoding, const char* Bytes, qsizetype Count)
 {
-    return Unit >= 0xD800 && Unit <= 0xDBFF;
-}
-
-QString DecodeUtf16(const char* Bytes, qsizetype Count, bool BigEndian)
-{
-    QString Result(Count / 2, Qt::Uninitialized);
-    auto* Out = reinterpret_cast<char16_t*>(Result.data());
-    for (qsizetype I = 0; I < Count / 2; ++I) {
-        const auto B0 = uchar(Bytes[2 * I]);
-        const auto B1 = uchar(Bytes[2 * I + 1]);
-        Out[I] = char16_t(BigEndian ? (B0 << 8) | B1 : (B1 << 8) | B0);
-    }
-    return Result;
+    QStringDecoder Decoder(Encoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return Decoder.decode(QByteArrayView(Bytes, Count));
 }
 
 const THtCodePage& AnsiCodePage()
@@ -101,7 +92,7 @@ qsizetype TTextDocument::IncompleteTail() const
             const bool BigEndian = FEncoding == TTextEncoding::Utf16BE;
             const quint16 U =
                 BigEndian ? quint16(Byte(Unit) << 8 | Byte(Unit + 1)) : quint16(Byte(Unit + 1) << 8 | Byte(Unit));
-            if (IsHighSurrogateUnit(U))
+            if (QChar::isHighSurrogate(U))
                 Tail += 2;
         }
         return Tail;
@@ -123,17 +114,9 @@ void TTextDocument::Decode(qsizetype Position)
     }
     QString Decoded;
     switch (FEncoding) {
-    case TTextEncoding::Utf8: {
-        // The mark is part of the text here.
-        QStringDecoder Utf8(QStringDecoder::Utf8,
-                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        Decoded = Utf8.decode(QByteArrayView(FChunk.constData(), Count));
-        break;
-    }
-    case TTextEncoding::Utf16LE:
-    case TTextEncoding::Utf16BE:
-        Decoded = DecodeUtf16(FChunk.constData(), Count, FEncoding == TTextEncoding::Utf16BE);
-        break;
+    case TTextEncoding::Utf8: Decoded = DecodeStateless(QStringDecoder::Utf8, FChunk.constData(), Count); break;
+    case TTextEncoding::Utf16LE: Decoded = DecodeStateless(QStringDecoder::Utf16LE, FChunk.constData(), Count); break;
+    case TTextEncoding::Utf16BE: Decoded = DecodeStateless(QStringDecoder::Utf16BE, FChunk.constData(), Count); break;
     default: Decoded = AnsiCodePage().Decode(QByteArrayView(FChunk.constData(), Count)); break;
     }
     FText.truncate(Position - 1);
