@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -178,4 +181,40 @@ void ReportRunRatio(benchmark::State& State, TResult (*Ours)(), TResult (*Refere
         ReferenceTime += Time(Reference);
     }
     State.counters["ratio"] = OursTime / ReferenceTime;
+}
+
+// Reference programs run as child processes, timed with their peak memory.
+inline bool HasTool(const QString& Name)
+{
+    return !QStandardPaths::findExecutable(Name).isEmpty();
+}
+
+struct TToolRun
+{
+    bool Ok = false;
+    double Seconds = 0;
+    double PeakMB = 0;
+};
+
+// Runs Program with Arguments (no shell) under /usr/bin/time, which reports
+// the peak resident set; the wall time is taken here.
+inline TToolRun RunMeasured(const QString& Program, const QStringList& Arguments, const QString& StatFile)
+{
+    QStringList TimeArguments{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), StatFile, Program};
+    TimeArguments += Arguments;
+    QProcess Process;
+    Process.setStandardOutputFile(QProcess::nullDevice());
+    Process.setStandardErrorFile(QProcess::nullDevice());
+    TToolRun Run;
+    Run.Seconds = SecondsOf([&] {
+        Process.start(QStringLiteral("/usr/bin/time"), TimeArguments);
+        Process.waitForFinished(-1);
+    });
+    Run.Ok = Process.exitStatus() == QProcess::NormalExit && Process.exitCode() == 0;
+    QFile Stat(StatFile);
+    if (Stat.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> Lines = Stat.readAll().trimmed().split('\n');
+        Run.PeakMB = Lines.last().toDouble() / 1024.0;
+    }
+    return Run;
 }

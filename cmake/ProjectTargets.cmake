@@ -12,33 +12,73 @@ function(_rerun_autogen_on_new_sources name sources)
   endif()
 endfunction()
 
-# One OBJECT library per subsystem: every unit is linked, so self-registering
-# units are never dropped. Sources are the .cpp files of the folder itself and
-# of the SUBDIRS named.
+# Qt resources of a STATIC library: the linker would drop their objects, as
+# nothing refers to them, so they form an OBJECT library whose objects go on
+# the link line of every executable that reaches Target. Sources are .qrc
+# files or rcc output; a second call adds to the first. The .qrc files are
+# compiled here rather than by AUTORCC, so the objects are known when the
+# link lines are written.
+function(add_library_resources target)
+  get_target_property(_rcc Qt6::rcc LOCATION)
+  set(_sources "")
+  foreach(_file IN LISTS ARGN)
+    if(NOT _file MATCHES "\\.qrc$")
+      list(APPEND _sources ${_file})
+      continue()
+    endif()
+    get_filename_component(_name ${_file} NAME_WE)
+    set(_cpp ${CMAKE_CURRENT_BINARY_DIR}/qrc_${_name}.cpp)
+    execute_process(COMMAND ${_rcc} --list ${_file} OUTPUT_VARIABLE _inputs OUTPUT_STRIP_TRAILING_WHITESPACE
+                    COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "\n" ";" _inputs "${_inputs}")
+    add_custom_command(OUTPUT ${_cpp}
+                       COMMAND Qt6::rcc --name ${_name} --output ${_cpp} ${_file}
+                       DEPENDS ${_file} ${_inputs}
+                       VERBATIM)
+    list(APPEND _sources ${_cpp})
+  endforeach()
+  set_source_files_properties(${_sources} PROPERTIES SKIP_AUTOGEN ON)
+  if(TARGET ${target}_resources)
+    target_sources(${target}_resources PRIVATE ${_sources})
+    return()
+  endif()
+  add_library(${target}_resources OBJECT ${_sources})
+  set_target_properties(${target}_resources PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+  target_link_libraries(${target}_resources PRIVATE Qt6::Core)
+  target_link_libraries(${target} INTERFACE $<TARGET_OBJECTS:${target}_resources>)
+  add_dependencies(${target} ${target}_resources)
+endfunction()
+
+# One STATIC library per subsystem: an executable links only the units it
+# reaches, so units start through explicit start-up calls, never static
+# initialisers. Sources are the .cpp files of the folder itself and of the
+# SUBDIRS named; its .qrc files become the library's resources.
 function(add_subsystem_library name)
   cmake_parse_arguments(ARG "" "" "LINKS;SUBDIRS" ${ARGN})
-  set(_patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  set(_patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(_dir IN LISTS ARG_SUBDIRS)
     list(APPEND _patterns ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.cpp)
   endforeach()
   file(GLOB _sources CONFIGURE_DEPENDS ${_patterns})
+  file(GLOB _resources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   if(NOT _sources)
     # A library without sources yet still names its links, so its users build.
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${ARG_LINKS})
     return()
   endif()
-  add_library(${name} OBJECT ${_sources})
+  add_library(${name} STATIC ${_sources})
   _rerun_autogen_on_new_sources(${name} "${_sources}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  if(_resources)
+    add_library_resources(${name} ${_resources})
+  endif()
 endfunction()
 
 # The targets Libs reach through their link interfaces, Libs included.
-# With OBJECT_ONLY the walk keeps to OBJECT libraries.
 function(reached_targets out)
-  cmake_parse_arguments(ARG "OBJECT_ONLY" "" "" ${ARGN})
-  set(_todo ${ARG_UNPARSED_ARGUMENTS})
+  set(_todo ${ARGN})
   set(_seen "")
   while(_todo)
     list(POP_FRONT _todo _item)
@@ -47,12 +87,6 @@ function(reached_targets out)
     endif()
     if(NOT TARGET ${_item} OR _item IN_LIST _seen)
       continue()
-    endif()
-    if(ARG_OBJECT_ONLY)
-      get_target_property(_type ${_item} TYPE)
-      if(NOT _type STREQUAL "OBJECT_LIBRARY")
-        continue()
-      endif()
     endif()
     list(APPEND _seen ${_item})
     get_target_property(_links ${_item} INTERFACE_LINK_LIBRARIES)
@@ -63,16 +97,8 @@ function(reached_targets out)
   set(${out} ${_seen} PARENT_SCOPE)
 endfunction()
 
-# OBJECT libraries do not pass their objects on to the targets that link
-# them through another library: an executable names every one.
-# Links Target with Libs and every OBJECT library they reach.
-function(link_with_object_closure target)
-  reached_targets(_objects OBJECT_ONLY ${ARGN})
-  target_link_libraries(${target} PRIVATE ${ARGN} ${_objects})
-endfunction()
-
 # A GoogleTest executable from the .cpp files of the current test folder,
-# linking LIBS and the OBJECT libraries they reach.
+# linking LIBS (and through them what they link).
 function(add_subsystem_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -81,10 +107,14 @@ function(add_subsystem_tests name)
     return()
   endif()
   add_executable(${name} ${_sources} ${PROJECT_SOURCE_DIR}/tests/common/test_main.cpp)
+  # Only the shared main carries the build folder, so the other sources stay
+  # free of absolute paths for the compiler cache.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/common/test_main.cpp DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                              PROPERTIES COMPILE_DEFINITIONS "AXTOOLS_BINARY_DIR=\"${CMAKE_BINARY_DIR}\"")
   _rerun_autogen_on_new_sources(${name} "${_sources}")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  link_with_object_closure(${name} ${ARG_LIBS})
-  target_link_libraries(${name} PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Widgets GTest::gtest GTest::gmock)
+  set_property(GLOBAL APPEND PROPERTY AXTOOLS_TEST_EXECUTABLES ${name})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
@@ -99,4 +129,21 @@ function(add_unprivileged_test name target filter)
                    --gtest_filter=${filter})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                                           FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+endfunction()
+
+# tests.shuffled: every test executable once more, all its tests in one
+# process in the order of one shuffle seed (AXTOOLS_SHUFFLE_SEED), so that
+# no test leans on another having run before it. Called once, after every
+# test folder.
+function(add_shuffled_tests_run)
+  get_property(_executables GLOBAL PROPERTY AXTOOLS_TEST_EXECUTABLES)
+  set(_files "")
+  foreach(_executable IN LISTS _executables)
+    list(APPEND _files $<TARGET_FILE:${_executable}>)
+  endforeach()
+  set(AXTOOLS_SHUFFLE_SEED 7303 CACHE STRING "Seed of the tests.shuffled run")
+  add_test(NAME tests.shuffled
+           COMMAND ${PROJECT_SOURCE_DIR}/scripts/run-shuffled.sh ${AXTOOLS_SHUFFLE_SEED} ${_files})
+  set_tests_properties(tests.shuffled PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 3600
+                                                 LABELS shuffled)
 endfunction()

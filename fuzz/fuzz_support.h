@@ -9,7 +9,11 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -78,6 +82,60 @@ void EnsureApp()
     static char* Argv[] = {Name, nullptr};
     static TApp* App = new TApp(Argc, Argv);
     (void)App;
+}
+
+// A private folder below the system's temporary one for the whole run,
+// named after Tag; harnesses that read files write their inputs there.
+inline QString ScratchFolder(const char* Tag)
+{
+    static QTemporaryDir* Dir = [Tag] {
+        auto* Made = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/axfuzz-") + QLatin1String(Tag)
+                                       + QStringLiteral("-XXXXXX"));
+        Check(Made->isValid(), "cannot create a temporary folder");
+        return Made;
+    }();
+    return Dir->path();
+}
+
+// Writes Bytes to FileName (its folder created), stopping the run when that fails.
+inline void WriteFile(const QString& FileName, const QByteArray& Bytes)
+{
+    QDir().mkpath(QFileInfo(FileName).path());
+    QFile File(FileName);
+    Check(File.open(QIODevice::WriteOnly | QIODevice::Truncate) && File.write(Bytes) == Bytes.size(),
+          "cannot write an input file");
+}
+
+// Removes everything inside Folder (symlinks are removed, never followed),
+// so the next input starts from an empty folder.
+inline void EmptyFolder(const QString& Folder)
+{
+    for (const QFileInfo& Item :
+         QDir(Folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (Item.isDir() && !Item.isSymLink())
+            QDir(Item.filePath()).removeRecursively();
+        else
+            QFile::remove(Item.filePath());
+    }
+}
+
+// Whether every file and folder below Folder is a plain entry inside it:
+// no symlink, nothing that resolves elsewhere.
+inline bool StaysInside(const QString& Folder)
+{
+    const QString Root = QFileInfo(Folder).canonicalFilePath() + u'/';
+    QList<QString> Pending{Folder};
+    while (!Pending.isEmpty()) {
+        const QString Next = Pending.takeLast();
+        for (const QFileInfo& Item :
+             QDir(Next).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            if (Item.isSymLink() || !Item.canonicalFilePath().startsWith(Root))
+                return false;
+            if (Item.isDir())
+                Pending.append(Item.filePath());
+        }
+    }
+    return true;
 }
 
 }  // namespace fuzz

@@ -2,12 +2,14 @@
 // the bytes are written to a file and converted after the full start-up,
 // with a time budget of its own for every input, so layout, paging and
 // export stop in bounded time. A conversion that answers True has written a
-// PDF; one that answers False leaves no file behind.
+// PDF; one that answers False leaves no file behind and a reason naming the
+// source.
 
 #include "fuzz_support.h"
 
 #include "pressbench/app/startup.h"
 #include "pressbench/pdfexport/html_pdf_driver.h"
+#include "pressbench/support/html_to_pdf_hook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,8 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     QFile Output(Dest);
     if (Delivered) {
         fuzz::Check(Output.open(QIODevice::ReadOnly) && Output.read(5) == "%PDF-", "a delivered file is no PDF");
+        fuzz::Check(HtmlToPdfFailure().isEmpty(), "a delivered conversion kept a failure text");
     } else {
         fuzz::Check(!Output.exists(), "a failed conversion left a file");
+        fuzz::Check(HtmlToPdfFailure().contains(Source), "a failed conversion does not say why, naming its source");
     }
     fuzz::Check(QDir(Dir.path()).entryList(QDir::Files).size() <= 2, "a temporary file was left behind");
     return 0;

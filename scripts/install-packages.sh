@@ -20,7 +20,7 @@ PACKAGES=(
   libicu-dev libgmime-3.0-dev openssl librsvg2-bin
   libfontconfig-dev python3-fonttools fonttools opentype-sanitizer freetype2-demos woff-tools
   fonts-noto-core fonts-noto-cjk fonts-liberation
-  libtiff-dev qt6-image-formats-plugins libffi-dev
+  libtiff-dev qt6-image-formats-plugins libffi-dev jbig2dec
   libuemf-dev libgsf-1-dev libuchardet-dev libharfbuzz-bin libharfbuzz-dev libfribidi-dev
   t1utils fonts-urw-base35 poppler-data libfreexl-dev unicode-data
   libemail-outlook-message-perl libemail-address-perl tnef unrtf libfreetype-dev fonts-noto-color-emoji
@@ -34,7 +34,10 @@ PACKAGES=(
   nodejs
 )
 if [ "${1:-}" = "--bench" ]; then
-  PACKAGES+=(chromium wkhtmltopdf xvfb xauth)
+  PACKAGES+=(chromium wkhtmltopdf weasyprint xvfb xauth
+            pandoc docx2txt libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui time
+            fp-utils libchm-bin netpbm antiword catdoc libwmf-bin libreoffice-draw-nogui inkscape mupdf-tools
+            libtiff-tools)
 fi
 
 missing=()

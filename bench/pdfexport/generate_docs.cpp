@@ -1,10 +1,18 @@
-// generate_docs DIR: writes the documents of the HTML-to-PDF benchmark with
-// a fixed seed, so every run converts the same bytes:
-//   doc_page.html   a documentation page of about 250 KB
-//   long_page.html  a long page of the same mix, about 2.8 MB
-//   picture.png     the picture both pages show
-// Headings, paragraphs, code blocks, lists, two tables per section, links
-// to the sections, one picture and one style sheet; no @page size (A4).
+// generate_docs [--fixtures] DIR: writes the documents of the HTML-to-PDF
+// benchmark with a fixed seed, so every run converts the same bytes:
+//   doc_page.html      a documentation page of about 250 KB
+//   long_page.html     a long page of the same mix, about 2.8 MB
+//   huge_page.html     the same mix, about 10 MB
+//   picture.png        the picture the documentation pages show
+//   soup_page.html     tag soup with unclosed inline and block tags, 600 KB
+//   big_soup.html      the same soup, about 5 MB
+//   one_paragraph.html one paragraph of about 5 MB
+//   small_tables.html  10,000 small tables
+//   rows_5000.html, rows_20000.html, rows_80000.html  one 4-column table
+// Documentation pages: headings, paragraphs, code blocks, lists, two tables
+// per section, links to the sections, one picture and one style sheet; no
+// @page size (A4). With --fixtures it writes the small pages the tests
+// compare instead: rows_2000.html and deep_soup.html.
 
 #include <QByteArray>
 #include <QDir>
@@ -14,6 +22,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -101,6 +110,11 @@ QByteArray Table(TSeeded& R, int Index)
     return T + "</table>\n";
 }
 
+QByteArray Word(TSeeded& R)
+{
+    return Words[R.Next(WordCount)];
+}
+
 const char* const StyleSheet = R"(<style>
 body { font-family: "DejaVu Sans", sans-serif; font-size: 11pt; line-height: 1.4; margin: 0 24px; }
 h1 { font-size: 22pt; border-bottom: 2px solid #336; }
@@ -139,6 +153,78 @@ QByteArray Document(quint64 Seed, int Sections, const char* Title)
     return Html + "</body></html>\n";
 }
 
+QByteArray Head(const char* Title)
+{
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + QByteArray(Title) + "</title>\n"
+           + StyleSheet + "</head>\n<body>\n";
+}
+
+// Tag soup of about Bytes bytes: inline tags left open or closed out of
+// order, blocks left open, stray end tags, paragraphs and items without
+// their lists; open blocks outnumber stray ends, so the tree grows deep.
+QByteArray Soup(quint64 Seed, qsizetype Bytes, const char* Title)
+{
+    static const char* const Inline[] = {"b", "i", "em", "span", "font", "u", "small", "strong"};
+    static const char* const Blocks[] = {"div", "blockquote", "center"};
+    TSeeded R(Seed);
+    QByteArray Html = Head(Title);
+    while (Html.size() < Bytes) {
+        const quint32 Pick = R.Next(100);
+        if (Pick < 55)
+            Html += Sentence(R, 3, 12) + ' ';
+        else if (Pick < 70)
+            Html += QByteArray("<") + Inline[R.Next(8)] + ">";
+        else if (Pick < 78)
+            Html += QByteArray("</") + Inline[R.Next(8)] + ">";
+        else if (Pick < 84)
+            Html += QByteArray("<") + Blocks[R.Next(3)] + ">\n";
+        else if (Pick < 88)
+            Html += QByteArray("</") + Blocks[R.Next(3)] + ">\n";
+        else if (Pick < 94)
+            Html += "<p>";
+        else if (Pick < 97)
+            Html += "<br>";
+        else
+            Html += "<li>";
+    }
+    return Html + "\n";
+}
+
+QByteArray OneParagraph(quint64 Seed, qsizetype Bytes)
+{
+    TSeeded R(Seed);
+    QByteArray Html = Head("One paragraph") + "<p>";
+    while (Html.size() < Bytes)
+        Html += Sentence(R, 6, 16) + ' ';
+    return Html + "</p>\n</body></html>\n";
+}
+
+QByteArray SmallTables(quint64 Seed, int Count)
+{
+    TSeeded R(Seed);
+    QByteArray Html = Head("Small tables");
+    for (int t = 0; t < Count; ++t) {
+        Html += "<table><tr><th>" + Word(R) + "</th><th>" + Word(R) + "</th></tr>";
+        for (int r = 0; r < 2; ++r)
+            Html += "<tr><td>" + Word(R) + "</td><td>" + QByteArray::number(R.Next(10000)) + "</td></tr>";
+        Html += "</table>\n";
+    }
+    return Html + "</body></html>\n";
+}
+
+// One table of four columns and Rows rows under a header row.
+QByteArray Rows(quint64 Seed, int Rows, const char* Title)
+{
+    TSeeded R(Seed);
+    QByteArray Html =
+        Head(Title)
+        + "<table>\n<thead><tr><th>Row</th><th>Name</th><th>Count</th><th>Note</th></tr></thead>\n<tbody>\n";
+    for (int r = 1; r <= Rows; ++r)
+        Html += "<tr><td>" + QByteArray::number(r) + "</td><td>" + Word(R) + "</td><td>"
+                + QByteArray::number(R.Next(100000)) + "</td><td>" + Sentence(R, 2, 4) + "</td></tr>\n";
+    return Html + "</tbody></table>\n</body></html>\n";
+}
+
 bool WriteFile(const QString& Path, const QByteArray& Bytes)
 {
     QFile F(Path);
@@ -158,25 +244,44 @@ bool WritePicture(const QString& Path)
     return Image.save(Path, "PNG");
 }
 
+bool WritePages(const QDir& Out)
+{
+    return WritePicture(Out.filePath("picture.png"))
+           && WriteFile(Out.filePath("doc_page.html"), Document(20261218, 88, "Documentation page"))
+           && WriteFile(Out.filePath("long_page.html"), Document(20261219, 995, "Long page"))
+           && WriteFile(Out.filePath("huge_page.html"), Document(20261220, 3550, "Huge page"))
+           && WriteFile(Out.filePath("soup_page.html"), Soup(20261221, 600 * 1024, "Tag soup"))
+           && WriteFile(Out.filePath("big_soup.html"), Soup(20261222, 5 * 1024 * 1024, "Big tag soup"))
+           && WriteFile(Out.filePath("one_paragraph.html"), OneParagraph(20261223, 5 * 1024 * 1024))
+           && WriteFile(Out.filePath("small_tables.html"), SmallTables(20261224, 10000))
+           && WriteFile(Out.filePath("rows_5000.html"), Rows(20261225, 5000, "Rows"))
+           && WriteFile(Out.filePath("rows_20000.html"), Rows(20261226, 20000, "Rows"))
+           && WriteFile(Out.filePath("rows_80000.html"), Rows(20261227, 80000, "Rows"));
+}
+
+bool WriteFixtures(const QDir& Out)
+{
+    return WriteFile(Out.filePath("rows_2000.html"), Rows(20261228, 2000, "Rows"))
+           && WriteFile(Out.filePath("deep_soup.html"), Soup(20261229, 48 * 1024, "Deep soup"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: generate_docs DIR\n");
+    const bool Fixtures = argc == 3 && std::strcmp(argv[1], "--fixtures") == 0;
+    if (argc != 2 && !Fixtures) {
+        std::fprintf(stderr, "usage: generate_docs [--fixtures] DIR\n");
         return 2;
     }
-    const QString Dir = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(Dir)) {
-        std::fprintf(stderr, "generate_docs: cannot create %s\n", argv[1]);
+    const char* Dir = argv[argc - 1];
+    if (!QDir().mkpath(QString::fromLocal8Bit(Dir))) {
+        std::fprintf(stderr, "generate_docs: cannot create %s\n", Dir);
         return 1;
     }
-    const QDir Out(Dir);
-    const bool Ok = WritePicture(Out.filePath("picture.png"))
-                    && WriteFile(Out.filePath("doc_page.html"), Document(20261218, 88, "Documentation page"))
-                    && WriteFile(Out.filePath("long_page.html"), Document(20261219, 995, "Long page"));
-    if (!Ok) {
-        std::fprintf(stderr, "generate_docs: cannot write into %s\n", argv[1]);
+    const QDir Out(QString::fromLocal8Bit(Dir));
+    if (!(Fixtures ? WriteFixtures(Out) : WritePages(Out))) {
+        std::fprintf(stderr, "generate_docs: cannot write into %s\n", Dir);
         return 1;
     }
     return 0;

@@ -257,3 +257,19 @@ private:
     std::vector<qint32> FMiniFatSectors;
     std::vector<qint32> FFatSectors;
 };
+
+// An OLE object whose presentation stream ("\x02OlePres000") holds Data in
+// clipboard format Format (no target device, 100 x 50).
+inline QByteArray OlePresentationObject(quint32 Format, const QByteArray& Data)
+{
+    auto U32 = [](quint32 Value) {
+        QByteArray Bytes(4, '\0');
+        qToLittleEndian(Value, Bytes.data());
+        return Bytes;
+    };
+    const QByteArray Pres =
+        U32(Format) + U32(0) + QByteArray(16, '\0') + U32(100) + U32(50) + U32(quint32(Data.size())) + Data;
+    TCfbBuilder B;
+    B.Stream(QStringLiteral("\x01Ole"), QByteArray(20, '\0')).Stream(QStringLiteral("\x02OlePres000"), Pres);
+    return B.Build();
+}

@@ -3,6 +3,13 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "common/source_folder.h"
+
+const char* TestBuildFolder()
+{
+    return AXTOOLS_BINARY_DIR;
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -2,10 +2,11 @@
 
 #include "platform/archives/archive_walk.h"
 
+#include "platform/core/safe_save.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -194,7 +195,7 @@ namespace {
 
 la_ssize_t WriteToDevice(archive*, void* Device, const void* Data, size_t Size)
 {
-    return static_cast<QSaveFile*>(Device)->write(static_cast<const char*>(Data), qint64(Size));
+    return static_cast<QIODevice*>(Device)->write(static_cast<const char*>(Data), qint64(Size));
 }
 
 const char* ZipOptions(TZipMethod Method)
@@ -238,20 +239,25 @@ void AddFileToZip(archive* Writer, const TPackItem& Item)
 
 void PackZip(const QString& ZipName, const QList<TPackItem>& Items, TZipMethod Method)
 {
-    QSaveFile Target(ZipName);
-    if (!Target.open(QIODevice::WriteOnly))
-        throw EArchiveError(QStringLiteral("Cannot create the archive %1: %2").arg(ZipName, Target.errorString()));
-    TWriter Writer(archive_write_new());
-    archive* W = Writer.get();
-    archive_write_set_bytes_in_last_block(W, 1);  // no padding after the end record
-    if (archive_write_set_format_zip(W) != ARCHIVE_OK || archive_write_set_options(W, ZipOptions(Method)) != ARCHIVE_OK
-        || archive_write_set_options(W, "zip:hdrcharset=UTF-8") != ARCHIVE_OK
-        || archive_write_open(W, &Target, nullptr, WriteToDevice, nullptr) != ARCHIVE_OK)
-        throw EArchiveError(QStringLiteral("Cannot create the archive %1: %2").arg(ZipName, LibraryError(W)));
-    for (const TPackItem& Item : Items)
-        AddFileToZip(W, Item);
-    if (archive_write_close(W) != ARCHIVE_OK)
-        throw EArchiveError(QStringLiteral("Cannot write the archive %1: %2").arg(ZipName, LibraryError(W)));
-    if (!Target.commit())
-        throw EArchiveError(QStringLiteral("Cannot write the archive %1: %2").arg(ZipName, Target.errorString()));
+    const auto Pack = [&](QIODevice& Target) {
+        TWriter Writer(archive_write_new());
+        archive* W = Writer.get();
+        archive_write_set_bytes_in_last_block(W, 1);  // no padding after the end record
+        if (archive_write_set_format_zip(W) != ARCHIVE_OK
+            || archive_write_set_options(W, ZipOptions(Method)) != ARCHIVE_OK
+            || archive_write_set_options(W, "zip:hdrcharset=UTF-8") != ARCHIVE_OK
+            || archive_write_open(W, &Target, nullptr, WriteToDevice, nullptr) != ARCHIVE_OK)
+            throw EArchiveError(QStringLiteral("Cannot create the archive %1: %2").arg(ZipName, LibraryError(W)));
+        for (const TPackItem& Item : Items)
+            AddFileToZip(W, Item);
+        if (archive_write_close(W) != ARCHIVE_OK)
+            throw EArchiveError(QStringLiteral("Cannot write the archive %1: %2").arg(ZipName, LibraryError(W)));
+    };
+    // The entries stream into the file; a failed write or flush is an
+    // archive error like any other.
+    try {
+        SaveFileReplacing(ZipName, Pack);
+    } catch (const EFCreateError& E) {
+        throw EArchiveError(E.Message());
+    }
 }

@@ -1,6 +1,7 @@
 #include "platform/compound_file/compound_file.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -10,6 +11,7 @@
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -17,7 +19,14 @@ namespace {
 void EnsureGsf()
 {
     static std::once_flag Once;
-    std::call_once(Once, [] { gsf_init(); });
+    std::call_once(Once, [] {
+        gsf_init();
+        // A damaged file is reported by the exception; libgsf's own warnings
+        // about it would only clutter standard error.
+        g_log_set_handler(
+            "libgsf:msole", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
+            [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+    });
 }
 
 struct TUnref
@@ -43,6 +52,32 @@ QString TakeError(GError* Error, const QString& Fallback)
 [[noreturn]] void Fail(const QString& Message)
 {
     throw ECompoundFileError(Message);
+}
+
+// libgsf reads the siblings of the root entry (a well-formed file has none)
+// and then loses them, so such a directory is refused before libgsf parses
+// it. Files libgsf refuses anyway are left to it.
+void CheckRootEntry(const QByteArray& Bytes)
+{
+    constexpr qsizetype HeaderSize = 512;
+    constexpr qsizetype EntrySize = 128;
+    constexpr quint32 NoStream = 0xFFFFFFFF;
+    if (Bytes.size() < HeaderSize)
+        return;
+    const auto* Data = reinterpret_cast<const uchar*>(Bytes.constData());
+    const quint16 Shift = qFromLittleEndian<quint16>(Data + 0x1E);
+    if (Shift < 6 || Shift > 30)
+        return;
+    const quint64 Offset = quint64(std::max<qsizetype>(HeaderSize, qsizetype(1) << Shift))
+                           + (quint64(qFromLittleEndian<quint32>(Data + 0x30)) << Shift);
+    if (Offset + EntrySize > quint64(Bytes.size()))
+        return;
+    // A sibling of 0 names the root itself, which libgsf skips.
+    for (const qsizetype Sibling : {0x44, 0x48}) {
+        const quint32 Id = qFromLittleEndian<quint32>(Data + Offset + Sibling);
+        if (Id != NoStream && Id != 0)
+            Fail(QStringLiteral("Damaged compound file: the root entry has siblings"));
+    }
 }
 
 QByteArray ReadDeviceWhole(QIODevice& Device)
@@ -129,6 +164,7 @@ TStorage::~TStorage() = default;
 std::shared_ptr<TStorage> TStorage::OpenBytes(const QByteArray& Bytes)
 {
     EnsureGsf();
+    CheckRootEntry(Bytes);
     auto Impl = std::make_unique<TImpl>();
     TGsfPtr<GsfInput> Input(
         gsf_input_memory_new_clone(reinterpret_cast<const guint8*>(Bytes.constData()), Bytes.size()));

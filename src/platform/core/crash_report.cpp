@@ -1,13 +1,13 @@
 #include "platform/core/crash_report.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/safe_save.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <map>
 #include <mutex>
@@ -112,8 +112,6 @@ QString WriteCrashReport(const QString& Folder, const QString& Error, const TCra
     if (!Left.isEmpty())
         Text << QString() << QStringLiteral("Not attached:") << Left;
 
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly) || File.write((Text.join(u'\n') + u'\n').toUtf8()) < 0 || !File.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File.errorString()));
+    SaveBytesReplacing(FileName, (Text.join(u'\n') + u'\n').toUtf8());
     return FileName;
 }

@@ -86,7 +86,11 @@ bool TRegistry::ValueExists(const QString& Name) const
 QStringList TRegistry::GetValueNames() const
 {
     const TGroupScope Group(*FSettings, FCurrent);
-    return FSettings->childKeys();
+    QStringList Names = FSettings->childKeys();
+    // A hand-edited file may hold names no value answers to: an empty one,
+    // or one with a separator, which reads as a path of keys.
+    Names.removeIf([](const QString& Name) { return Name.isEmpty() || Name.contains(u'/') || Name.contains(u'\\'); });
+    return Names;
 }
 
 QStringList TRegistry::GetKeyNames() const

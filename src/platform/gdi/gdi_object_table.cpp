@@ -25,10 +25,12 @@ struct TTable
     quint32 Next = 1;
 };
 
+// Never destroyed, like the stock objects: objects freed during static
+// destruction still find their table.
 TTable& Table()
 {
-    static TTable T;
-    return T;
+    static TTable* T = new TTable;
+    return *T;
 }
 
 std::unique_ptr<TGdiObject> MakeStock(int Index)
@@ -68,13 +70,15 @@ std::unique_ptr<TGdiObject> MakeStock(int Index)
 
 const std::array<std::unique_ptr<TGdiObject>, StockCount>& StockObjects()
 {
-    static const auto Objects = [] {
-        std::array<std::unique_ptr<TGdiObject>, StockCount> A;
+    // Never destroyed: font collections that outlive it in static
+    // destruction still free their objects through the device contexts.
+    static const auto* Objects = [] {
+        auto* A = new std::array<std::unique_ptr<TGdiObject>, StockCount>;
         for (int I = 0; I < StockCount; ++I)
-            A[size_t(I)] = MakeStock(I);
+            (*A)[size_t(I)] = MakeStock(I);
         return A;
     }();
-    return Objects;
+    return *Objects;
 }
 
 // Painter dash patterns want positive entries: a zero gap joins the dashes

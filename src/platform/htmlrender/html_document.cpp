@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -49,6 +50,41 @@ QByteArray DataURLBytes(const QString& URL)
     return Head.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive) ? QByteArray::fromBase64(Body)
                                                                         : QByteArray::fromPercentEncoding(Body);
 }
+
+// litehtml lays a table out several times for each table around it, so the
+// time grows by a factor of about three per nesting level. Tables nested
+// deeper than this many levels become blocks (their text stays, their cells
+// run on) before litehtml sees them. Depth is counted from the tags as
+// written, which never undercounts.
+constexpr int MaxTableNesting = 8;
+
+}  // namespace
+
+QString FlattenDeeplyNestedTables(const QString& HTML)
+{
+    static const QRegularExpression TableTag(QStringLiteral("<(/?)table(?=[\\s/>]|$)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString Result;
+    qsizetype Done = 0;
+    int Depth = 0;
+    for (QRegularExpressionMatchIterator It = TableTag.globalMatch(HTML); It.hasNext();) {
+        const QRegularExpressionMatch Match = It.next();
+        const bool Closing = !Match.capturedView(1).isEmpty();
+        const bool Deep = Closing ? Depth > MaxTableNesting : Depth >= MaxTableNesting;
+        Depth = Closing ? std::max(0, Depth - 1) : Depth + 1;
+        if (!Deep)
+            continue;
+        Result += QStringView(HTML).mid(Done, Match.capturedStart() - Done);
+        Result += Closing ? QStringLiteral("</div") : QStringLiteral("<div");
+        Done = Match.capturedEnd();
+    }
+    if (Done == 0)
+        return HTML;
+    Result += QStringView(HTML).mid(Done);
+    return Result;
+}
+
+namespace {
 
 // Every visible "a" element with an href that is not an in-page anchor.
 void CollectLinks(const litehtml::element::ptr& Element, std::vector<litehtml::element::ptr>& Links, int Depth)
@@ -326,7 +362,7 @@ void THtmlDocument::Build()
     const QString Source =
         FStyles.isEmpty() ? FHTML : FHTML + QStringLiteral("<style>") + FStyles + QStringLiteral("</style>");
     const QSizeF Page = PageSize();
-    FContainer->Create(Source, int(Page.width()), int(Page.height()));
+    FContainer->Create(FlattenDeeplyNestedTables(Source), int(Page.width()), int(Page.height()));
 }
 
 void THtmlDocument::LayoutAtWidth(int Width)

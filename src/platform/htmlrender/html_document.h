@@ -76,3 +76,7 @@ private:
     double FScale = 1;
     int FPageCount = 0;
 };
+
+// HTML with every table nested deeper than eight levels turned into a
+// block, so that layout time stays bounded; other text is unchanged.
+QString FlattenDeeplyNestedTables(const QString& HTML);

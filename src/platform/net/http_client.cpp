@@ -2,8 +2,9 @@
 
 #include "platform/net/http_curl.h"
 
+#include "platform/core/safe_save.h"
+
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -142,11 +143,7 @@ THttpResponse THttpClient::Get(const QString& Url, QIODevice& Body) const
 
 THttpResponse THttpClient::Download(const QString& Url, const QString& FileName) const
 {
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File.errorString()));
-    THttpResponse Response = Get(Url, File);
-    if (!File.commit())
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, File.errorString()));
+    THttpResponse Response;
+    SaveFileReplacing(FileName, [&](QIODevice& File) { Response = Get(Url, File); });
     return Response;
 }

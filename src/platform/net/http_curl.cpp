@@ -28,11 +28,7 @@ int http_curl::InternetErrorOf(CURLcode Code)
     }
 }
 
-namespace {
-
-using http_curl::TTransfer;
-
-size_t OnBody(char* Data, size_t, size_t Size, void* User)
+size_t http_curl::OnBody(char* Data, size_t, size_t Size, void* User)
 {
     auto* Transfer = static_cast<TTransfer*>(User);
     Transfer->Received += qint64(Size);
@@ -47,9 +43,7 @@ size_t OnBody(char* Data, size_t, size_t Size, void* User)
     return Size;
 }
 
-// Keeps the header lines of the last response only: every status line
-// (one per redirect or interim response) starts the list afresh.
-size_t OnHeader(char* Data, size_t, size_t Size, void* User)
+size_t http_curl::OnHeader(char* Data, size_t, size_t Size, void* User)
 {
     auto* Transfer = static_cast<TTransfer*>(User);
     const QString Line = QString::fromLatin1(Data, qsizetype(Size)).trimmed();
@@ -59,8 +53,6 @@ size_t OnHeader(char* Data, size_t, size_t Size, void* User)
         Transfer->Headers.append(Line);
     return Size;
 }
-
-}  // namespace
 
 void http_curl::SetCommonOptions(CURL* H, TTransfer& Transfer, char* ErrorText)
 {

@@ -26,6 +26,12 @@ struct TTransfer
     QStringList Headers;
 };
 
+// libcurl's callbacks: a chunk of the body, kept under MaxSize, and one
+// header line. Only the header lines of the last response are kept: every
+// status line (one per redirect or interim response) starts the list afresh.
+size_t OnBody(char* Data, size_t One, size_t Size, void* User);
+size_t OnHeader(char* Data, size_t One, size_t Size, void* User);
+
 // Sets the body and header callbacks, the protocol and redirect limits and
 // peer verification common to every request.
 void SetCommonOptions(CURL* H, TTransfer& Transfer, char* ErrorText);

@@ -2,12 +2,12 @@
 
 #include "platform/core/date_time.h"
 #include "platform/core/errors.h"
+#include "platform/core/safe_save.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -32,9 +32,7 @@ QByteArray ReadWhole(const QString& Path)
 
 void WriteWhole(const QString& Path, const QByteArray& Bytes)
 {
-    QSaveFile F(Path);
-    if (!F.open(QIODevice::WriteOnly) || F.write(Bytes) < 0 || !F.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(Path, F.errorString()));
+    SaveBytesReplacing(Path, Bytes);
 }
 
 QStringList Entries(const QString& Path, const QString& Pattern, QDir::Filters Filter)

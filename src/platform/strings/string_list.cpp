@@ -1,6 +1,7 @@
 #include "platform/strings/string_list.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/safe_save.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -67,6 +68,11 @@ void TStrings::LoadFromFile(const QString& FileName)
     QFile File(FileName);
     OpenForRead(File);
     LoadFromStream(File);
+}
+
+void TStrings::SaveToFile(const QString& FileName) const
+{
+    SaveBytesReplacing(FileName, Text().toUtf8());
 }
 
 int TStrings::Add(const QString& S)
@@ -141,6 +147,74 @@ QStringList TStrings::ToStringList() const
     return Result;
 }
 
+QString TStrings::CommaText() const
+{
+    QStringList Parts;
+    const int Count = GetCount();
+    for (int i = 0; i < Count; ++i) {
+        QString S = Get(i);
+        if (S.isEmpty() || S.contains(u',') || S.contains(u' ') || S.contains(u'"'))
+            S = u'"' + S.replace(u'"', QStringLiteral("\"\"")) + u'"';
+        Parts << S;
+    }
+    return Parts.join(u',');
+}
+
+void TStrings::SetCommaText(const QString& S)
+{
+    Clear();
+    qsizetype i = 0;
+    while (i < S.size()) {
+        QString Item;
+        if (S[i] == u'"') {
+            for (++i; i < S.size(); ++i) {
+                if (S[i] == u'"' && (i + 1 >= S.size() || S[i + 1] != u'"'))
+                    break;
+                if (S[i] == u'"')
+                    ++i;
+                Item += S[i];
+            }
+            ++i;
+        }
+        while (i < S.size() && S[i] != u',' && S[i] != u' ')
+            Item += S[i++];
+        Add(Item);
+        while (i < S.size() && (S[i] == u',' || S[i] == u' '))
+            ++i;
+    }
+}
+
+QString TStrings::Names(int Index) const
+{
+    const QString S = Get(Index);
+    const qsizetype Eq = S.indexOf(u'=');
+    return Eq < 0 ? QString() : S.left(Eq);
+}
+
+QString TStrings::Values(const QString& Name) const
+{
+    const int Count = GetCount();
+    for (int i = 0; i < Count; ++i)
+        if (Names(i).compare(Name, Qt::CaseInsensitive) == 0)
+            return Get(i).mid(Name.size() + 1);
+    return {};
+}
+
+void TStrings::SetValues(const QString& Name, const QString& Value)
+{
+    const int Count = GetCount();
+    for (int i = 0; i < Count; ++i)
+        if (Names(i).compare(Name, Qt::CaseInsensitive) == 0) {
+            if (Value.isEmpty())
+                Delete(i);
+            else
+                Put(i, Name + u'=' + Value);
+            return;
+        }
+    if (!Value.isEmpty())
+        Add(Name + u'=' + Value);
+}
+
 QString TStringList::Get(int Index) const
 {
     CheckIndex(Index, GetCount() - 1);
@@ -153,8 +227,21 @@ void TStringList::Delete(int Index)
     FLines.removeAt(Index);
 }
 
+namespace {
+
+bool LessIgnoringCase(const QString& A, const QString& B)
+{
+    return A.compare(B, Qt::CaseInsensitive) < 0;
+}
+
+}  // namespace
+
 void TStringList::Insert(int Index, const QString& S)
 {
+    if (FSorted) {
+        FLines.insert(std::lower_bound(FLines.begin(), FLines.end(), S, LessIgnoringCase), S);
+        return;
+    }
     CheckIndex(Index, GetCount());
     FLines.insert(Index, S);
 }
@@ -169,4 +256,16 @@ void TStringList::CheckIndex(int Index, int Limit)
 {
     if (Index < 0 || Index > Limit)
         throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+}
+
+void TStringList::Sort()
+{
+    std::stable_sort(FLines.begin(), FLines.end(), LessIgnoringCase);
+}
+
+void TStringList::SetSorted(bool Value)
+{
+    if (Value && !FSorted)
+        Sort();
+    FSorted = Value;
 }

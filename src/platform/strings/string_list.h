@@ -2,8 +2,10 @@
 // The platform's abstract string list: an indexed list of text lines with
 // the common operations built on a few virtual slots, and a plain list over
 // QStringList. Line lists of the readers derive from TStrings and keep their
-// lines in their own form.
+// lines in their own form; script hosts expose both classes, so they are
+// QObjects.
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -25,13 +27,12 @@ enum class TStringsEncoding
 // A single empty item gives "\"\"".
 QString DelimitedText(const QStringList& Items);
 
-class TStrings
+class TStrings : public QObject
 {
+    Q_OBJECT
+
 public:
     TStrings() = default;
-    virtual ~TStrings() = default;
-    TStrings(const TStrings&) = delete;
-    TStrings& operator=(const TStrings&) = delete;
 
     // The slots a list implements. Get answers an empty string or raises
     // EListError for an index out of range, as the list documents.
@@ -48,6 +49,9 @@ public:
     // LoadFromStream over the file; raises EFOpenError when it cannot be
     // opened.
     void LoadFromFile(const QString& FileName);
+    // Text in UTF-8, the file replaced only when complete; raises
+    // EFCreateError.
+    void SaveToFile(const QString& FileName) const;
 
     int Count() const { return GetCount(); }
     QString operator[](int Index) const { return Get(Index); }
@@ -68,6 +72,17 @@ public:
     QStringList ToStringList() const;
     // The lines joined with ","; see the free DelimitedText.
     QString DelimitedText() const { return ::DelimitedText(ToStringList()); }
+    // The lines joined with ","; an empty line or one holding a comma, a
+    // blank or a double quote is enclosed in double quotes, inner ones
+    // doubled. The setter splits at commas and blanks outside quotes.
+    QString CommaText() const;
+    void SetCommaText(const QString& S);
+    // "Name=Value" lines: the name of line Index (empty without "="), the
+    // value of the first line named Name without regard to case, and its
+    // replacement (an empty value deletes the line, a new name is added).
+    QString Names(int Index) const;
+    QString Values(const QString& Name) const;
+    void SetValues(const QString& Name, const QString& Value);
 
     TStringsEncoding Encoding() const { return FEncoding; }
 
@@ -80,9 +95,12 @@ private:
 };
 
 // The plain list: lines kept as QStrings. Out-of-range indexes raise
-// EListError.
+// EListError "List index out of bounds (%d)". A sorted list (letter case
+// ignored) inserts each line at its place, whatever the index.
 class TStringList : public TStrings
 {
+    Q_OBJECT
+
 public:
     TStringList() = default;
     explicit TStringList(const QStringList& Lines) : FLines(Lines) {}
@@ -94,8 +112,14 @@ public:
     void Insert(int Index, const QString& S) override;
     void Put(int Index, const QString& S) override;
 
+    void Sort();
+    bool Sorted() const { return FSorted; }
+    void SetSorted(bool Value);
+    const QStringList& Items() const { return FLines; }
+
 private:
     static void CheckIndex(int Index, int Limit);
 
     QStringList FLines;
+    bool FSorted = false;
 };

@@ -60,5 +60,6 @@ QByteArray ReadFontFile(const QString& FileName)
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly) || File.size() > MaxFontFileSize)
         return QByteArray();
-    return File.read(MaxFontFileSize);
+    // read(MaxFontFileSize) would reserve the whole limit for every face.
+    return File.read(File.size());
 }

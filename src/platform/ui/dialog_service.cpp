@@ -109,12 +109,6 @@ std::unique_ptr<IDialogService>& Installed()
     return Service;
 }
 
-// Colour edits pick their colours through whatever service is installed.
-[[maybe_unused]] const bool ColorEditsUseDialogService = [] {
-    SetColorPicker([](QWidget*, TColor& Color) { return DialogService().ChooseColor(Color); });
-    return true;
-}();
-
 }  // namespace
 
 IDialogService& DialogService()
@@ -125,8 +119,14 @@ IDialogService& DialogService()
     return Default;
 }
 
+void PickColorsThroughDialogService()
+{
+    SetColorPicker([](QWidget*, TColor& Color) { return DialogService().ChooseColor(Color); });
+}
+
 std::unique_ptr<IDialogService> SetDialogService(std::unique_ptr<IDialogService> Service)
 {
+    PickColorsThroughDialogService();
     std::swap(Installed(), Service);
     return Service;
 }

@@ -49,6 +49,10 @@ public:
 // The installed service, else the default one over the Qt dialogs.
 IDialogService& DialogService();
 
+// Makes colour edits pick their colours through whatever service is
+// installed; done by InstallGuiServices and by every SetDialogService.
+void PickColorsThroughDialogService();
+
 // Installs Service (null restores the default) and returns the one installed
 // before (null when it was the default).
 std::unique_ptr<IDialogService> SetDialogService(std::unique_ptr<IDialogService> Service);

@@ -1,5 +1,6 @@
 #include "platform/ui/message_box_service.h"
 
+#include "platform/ui/dialog_service.h"
 #include "platform/widgets/interactive_session.h"
 
 #include <QApplication>
@@ -82,6 +83,7 @@ TMessageButton TMessageBoxService::MessageDlg(const QString& Text, TMessageKind 
 
 void InstallGuiServices()
 {
+    PickColorsThroughDialogService();
     auto Previous = SetMessageService(std::make_unique<TMessageBoxService>());
     if (Previous)
         SetMessageService(std::move(Previous));

@@ -18,5 +18,6 @@ public:
 QString MessageBoxCaption(TMessageKind Kind);
 
 // Called at program start: installs the message-box service unless another
-// service is installed already (a test's recorder stays in place).
+// service is installed already (a test's recorder stays in place), and
+// makes colour edits pick through the dialog service.
 void InstallGuiServices();

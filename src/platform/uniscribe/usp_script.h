@@ -52,7 +52,8 @@ struct SCRIPT_PROPERTIES
 
 // One byte per glyph: justification class in the low four bits, then
 // cluster start (0x10), diacritic (0x20, a GDEF mark) and zero width (0x40,
-// advance 0).
+// advance 0 for an invisible character: a format control or a variation
+// selector).
 struct SCRIPT_VISATTR
 {
     quint8 Bits = 0;

@@ -46,6 +46,23 @@ bool FaceHasScript(const TTextFace& Face, const char16_t* Chars, int Count, quin
     return false;
 }
 
+// The invisible characters whose glyphs take no room: format controls
+// (joiners, zero-width spaces, bidi marks) and variation selectors. Other
+// zero-advance glyphs, such as the parts of a ligature, are drawn.
+bool IsZeroWidthChar(char16_t Ch)
+{
+    return QChar::category(char32_t(Ch)) == QChar::Other_Format || (Ch >= 0xFE00 && Ch <= 0xFE0F);
+}
+
+// Whether the cluster starting at First (up to the next start) holds one.
+bool ClusterHasZeroWidthChar(const std::vector<bool>& Starts, const char16_t* Chars, int Count, size_t First)
+{
+    for (size_t c = First; c < size_t(Count) && (c == First || !Starts[c]); ++c)
+        if (IsZeroWidthChar(Chars[c]))
+            return true;
+    return false;
+}
+
 bool IsMarkGlyph(const TTextFace& Face, quint32 Glyph)
 {
     hb_face_t* HbFace = hb_font_get_face(static_cast<hb_font_t*>(Face.HbFont()));
@@ -73,6 +90,9 @@ HRESULT ScriptShape(HDC DC, SCRIPT_CACHE* Cache, const char16_t* Chars, int Coun
         return E_OUTOFMEMORY;
     const int G = int(Shaped.size());
     const bool Rtl = Analysis->fRTL;
+    std::vector<bool> Starts(size_t(Count), false);
+    for (const TShapedGlyph& S : Shaped)
+        Starts[qMin(size_t(S.Cluster), size_t(Count - 1))] = true;
     // The glyph each cluster start reports: its first glyph in logical order.
     std::vector<int> ClusterGlyph(size_t(Count), -1);
     Cache->LastGlyphs.resize(size_t(G));
@@ -88,7 +108,7 @@ HRESULT ScriptShape(HDC DC, SCRIPT_CACHE* Cache, const char16_t* Chars, int Coun
         VisAttr[g].Bits = 0;
         if (IsMarkGlyph(Face, S.Glyph))
             VisAttr[g].Bits |= SCRIPT_VISATTR::Diacritic;
-        if (S.Advance == 0)
+        if (S.Advance == 0 && ClusterHasZeroWidthChar(Starts, Chars, Count, Cluster))
             VisAttr[g].Bits |= SCRIPT_VISATTR::ZeroWidth;
         Cache->LastGlyphs[size_t(g)] = S.Glyph;
         Cache->LastAdvances[size_t(g)] = qint32(std::lround(S.Advance));

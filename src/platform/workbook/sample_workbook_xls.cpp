@@ -1,8 +1,11 @@
 // The XLS sample through freexl, which holds every cell of the sheet it
 // opens: the sheet's size is checked with an information-only open first.
-// freexl itself does not survive every hostile file, so it runs in a child
-// process that hands the sample back as bytes.
+// The file must be a compound file with a workbook stream before freexl
+// sees it; freexl itself does not survive every hostile file, so it runs in
+// a child process that hands the sample back as bytes.
 
+#include "platform/workbook/sample_workbook_xls.h"
+#include "platform/compound_file/compound_file.h"
 #include "platform/pdfkit/pdf_kit_isolation.h"
 #include "platform/workbook/sample_workbook.h"
 
@@ -62,7 +65,31 @@ QString CellText(const FreeXL_CellValue& Cell)
     }
 }
 
-TSampleSheet ReadInProcess(const QByteArray& Path, const TSampleLimits& Limits)
+// What is checked in this process before freexl opens the file.
+void CheckXlsFile(const QString& FileName, const TSampleLimits& Limits)
+{
+    const QFileInfo Info(FileName);
+    if (!Info.isFile())
+        throw EWorkbookError(QStringLiteral("Cannot open file \"%1\".").arg(FileName));
+    if (Info.size() > Limits.MaxFileSize)
+        Fail(QStringLiteral("the workbook is too large"));
+    // BIFF5 and BIFF8 workbooks keep their records in a stream of this name.
+    bool HasWorkbook = false;
+    try {
+        const QList<TStorage::TEntry> Entries = TStorage::OpenFile(FileName)->Entries();
+        HasWorkbook = std::any_of(Entries.begin(), Entries.end(), [](const TStorage::TEntry& Entry) {
+            return !Entry.IsStorage
+                   && (Entry.Name.compare(QLatin1String("Workbook"), Qt::CaseInsensitive) == 0
+                       || Entry.Name.compare(QLatin1String("Book"), Qt::CaseInsensitive) == 0);
+        });
+    } catch (const Exception&) {
+        // not a compound file, or one that cannot be read
+    }
+    if (!HasWorkbook)
+        Fail(QStringLiteral("not an XLS workbook"));
+}
+
+TSampleSheet ReadWithFreexl(const QByteArray& Path, const TSampleLimits& Limits)
 {
     unsigned Rows = 0;
     unsigned short Columns = 0;
@@ -134,14 +161,16 @@ TSampleSheet Decode(const QByteArray& Bytes)
 
 TSampleSheet ReadSampleXLS(const QString& FileName, const TSampleLimits& Limits)
 {
-    const QFileInfo Info(FileName);
-    if (!Info.isFile())
-        throw EWorkbookError(QStringLiteral("Cannot open file \"%1\".").arg(FileName));
-    if (Info.size() > Limits.MaxFileSize)
-        Fail(QStringLiteral("the workbook is too large"));
+    CheckXlsFile(FileName, Limits);
     const QByteArray Path = QFile::encodeName(FileName);
     QByteArray Answer;
-    if (!RunIsolated([&] { return Encode([&] { return ReadInProcess(Path, Limits); }); }, ReaderTimeoutMs, Answer))
-        Fail(QStringLiteral("the XLS reader failed on this file"));
+    if (!RunIsolated([&] { return Encode([&] { return ReadWithFreexl(Path, Limits); }); }, ReaderTimeoutMs, Answer))
+        Fail(QStringLiteral("the XLS reader stopped on this damaged file"));
     return Decode(Answer);
+}
+
+TSampleSheet ReadSampleXLSInProcess(const QString& FileName, const TSampleLimits& Limits)
+{
+    CheckXlsFile(FileName, Limits);
+    return Decode(Encode([&] { return ReadWithFreexl(QFile::encodeName(FileName), Limits); }));
 }

@@ -3,9 +3,16 @@
 #include "pressbench/app/settings.h"
 #include "pressbench/office/base/converter_registry.h"
 #include "pressbench/office/base/format_qualifier.h"
+#include "pressbench/office/base/office_hooks.h"
 #include "pressbench/office/base/office_settings.h"
+#include "pressbench/office/docx/docx_document.h"
+#include "pressbench/office/metafile/emf_player.h"
+#include "pressbench/office/metafile/metafile_text.h"
+#include "pressbench/office/word/word_document.h"
+#include "pressbench/pdfreader/pdf_tokenizer.h"
 #include "pressbench/textformats/chm_container.h"
 #include "pressbench/textformats/csv_document.h"
+#include "pressbench/textformats/docx/docx_nodes.h"
 #include "pressbench/textformats/fb2_document.h"
 #include "pressbench/textformats/html_container.h"
 #include "pressbench/textformats/markdown_document.h"
@@ -41,7 +48,28 @@ TOfficeConverterFactories ReaderConverterFactories()
         {QStringLiteral("PCT"), MakeConverter<TPictConverterInt>},
         {QStringLiteral("TIFF"), MakeConverter<TTiffConverterInt>},
         {QStringLiteral("TIF"), MakeConverter<TTiffConverterInt>},
+        {QStringLiteral("DOCX"), MakeConverter<TDOCXConverterInt>},
+        {QStringLiteral("DOC"), MakeConverter<TDOCConverterInt>},
     };
+}
+
+// Embedded PICT pictures of the base readers; "Opcode" failures pass on to
+// the reader, which decides whether to catch them.
+QString PictBytesToHTML(const QByteArray& Bytes, const QRectF& Rect, const QString&, bool NoImages)
+{
+    const TPictRect Target{float(Rect.left()), float(Rect.top()), float(Rect.right()), float(Rect.bottom())};
+    QString Html;
+    TPictImage::PictBytesToHTML(Bytes, Target, Html, NoImages, QString());
+    return Html;
+}
+
+// Embedded EMF and WMF pictures: the reader's extra text becomes the svg
+// element's style.
+QString MetafileToHTML(const QByteArray& Bytes, const QRectF& Rect, const QString& Style, bool NoImages)
+{
+    const QRect Box = Rect.toRect();
+    return THtEMFImage::MetafileToHTML(
+        Bytes, TRect{Box.left(), Box.top(), Box.left() + Box.width(), Box.top() + Box.height()}, Style, NoImages);
 }
 
 }  // namespace
@@ -52,7 +80,11 @@ void InitDocumentReaderUnit()
         return;
     Initialized = true;
     CreateOfficeLocks();
+    RegisterDOCXElementClasses();
+    InitPDFCharClasses();
     RegisterOfficeConverters(ReaderConverterFactories());
+    OfficeHooks().PictBytesToHTML = PictBytesToHTML;
+    OfficeHooks().MetafileToHTML = MetafileToHTML;
     THtDocumentConverter::RegisterFormatQualifier(std::make_shared<THtFormatQualifier>());
     const QString Password = ReadPressbenchSetting(QStringLiteral("Office"), QStringLiteral("DefaultPassword"));
     if (!Password.isEmpty())
@@ -64,5 +96,8 @@ void DoneDocumentReaderUnit()
     if (!Initialized)
         return;
     Initialized = false;
+    OfficeHooks().PictBytesToHTML = nullptr;
+    OfficeHooks().MetafileToHTML = nullptr;
+    ClearEmfGlyphCache();
     FreeOfficeLocks();
 }

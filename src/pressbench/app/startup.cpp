@@ -1,6 +1,7 @@
 #include "pressbench/app/startup.h"
 
 #include "platform/components/platenx.h"
+#include "pressbench/app/conversion_limits.h"
 #include "pressbench/app/font_fallback_hooks.h"
 #include "pressbench/app/reader_startup.h"
 #include "pressbench/canvas/gdi/canvas_units.h"
@@ -24,6 +25,7 @@ void InitializePressbenchUnits()
     InitCanvasUnits();
     InitDocumentReaderUnit();
     InitHtmlPdfExportUnits();
+    ReadConversionLimitSettings();
     InitFontsUnit();
     InitLayoutUnit();
     InstallFontFallbackHooks();

@@ -24,7 +24,7 @@
 #include "pressbench/canvas/pen.h"
 #include "pressbench/canvas/text_runs.h"
 #include "pressbench/css/css_properties.h"
-#include "pressbench/css/styled_node.h"  // THtEnumSet
+#include "pressbench/dom/enum_set.h"
 #include "pressbench/dom/ht_dictionary.h"
 #include "pressbench/dom/ht_geometry.h"
 

@@ -30,6 +30,10 @@ using TFontSubstitutionHook = void (*)(const QString& Family, int GenericCode, i
                                        void* ExtraData);
 // Installed by the back-ends' font-fallback wiring; null otherwise.
 extern TFontSubstitutionHook FontSubstitutionHook;
+// Set in Mode by readers that ask for a substitute of a document's font:
+// the low byte is then the pitch, Script the character set, and ExtraData
+// the font's 10 PANOSE digits (or null).
+inline constexpr int FontSubstitutionPanoseMode = 0x100;
 // The font-fallback unit's name of the same variable.
 inline TFontSubstitutionHook& FamilySubstituteHook = FontSubstitutionHook;
 

@@ -68,9 +68,10 @@ QString KernGapKey(const THtFont& Font, QChar Prev, int Spaces, QChar Next)
     Key += KeySep;
     Key += Font.FontKey();
     Key += KeySep;
-    Key += QString::number(std::int64_t(std::nearbyint(double(Font.Height()) * 64)));
+    // Whole numbers as doubles: absurd sizes have no integer form.
+    Key += QString::number(std::nearbyint(double(Font.Height()) * 64), 'g', 17);
     Key += KeySep;
-    Key += QString::number(std::int64_t(std::nearbyint(double(Font.Scale()) * 1000)));
+    Key += QString::number(std::nearbyint(double(Font.Scale()) * 1000), 'g', 17);
     Key += KeySep;
     Key += QChar(u'0' + Spaces);
     Key += Prev;

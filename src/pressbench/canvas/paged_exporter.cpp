@@ -29,8 +29,6 @@ std::unique_ptr<THtExporterList> ExporterList;
 
 }  // namespace
 
-quint32 PagedExportStartTick = 0;
-quint32 PagedExportTimeLimit = 0;
 THtTickSource PagedExportTickSource = &HtSteadyTickCount;
 
 quint32 HtSteadyTickCount()
@@ -74,12 +72,19 @@ bool THtPagedExporter::RenderPage(THtMetaList& /*AMeta*/, qint32 APageWidthPixel
 {
     // Unsigned subtraction: a wrap of the tick counter gives the true
     // elapsed time.
-    if (PagedExportTimeLimit != 0 && quint32(PagedExportTickSource() - PagedExportStartTick) > PagedExportTimeLimit)
+    if (FTimeLimit != 0 && quint32(FTickSource() - FStartTick) > FTimeLimit)
         return false;
     ++fPage;
     FPageWidthPixels = float(APageWidthPixels);
     FPageHeightPixels = float(APageHeightPixels);
     return true;
+}
+
+void THtPagedExporter::SetTimeLimit(quint32 AStartTick, quint32 ALimit, THtTickSource ATickSource)
+{
+    FStartTick = AStartTick;
+    FTimeLimit = ALimit;
+    FTickSource = ATickSource;
 }
 
 void THtPagedExporter::SavetoFile(const QString& AFileName)

@@ -5,8 +5,8 @@
 // registered under a format name ("PDF"), so the canvas finds the PDF writer
 // without depending on the unit that implements it.
 //
-// The export time limit is process-wide (PagedExportStartTick,
-// PagedExportTimeLimit): only one time-limited export can run at a time.
+// The time limit belongs to the export run (SetTimeLimit), so exports on
+// several threads at once each keep their own.
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +17,9 @@
 class QIODevice;
 class THtMetaList;
 class THtPagedExporter;
+
+// A millisecond tick counter that wraps at 32 bits.
+using THtTickSource = quint32 (*)();
 
 // The class operations of an exporter class.
 struct THtPagedExporterClassInfo
@@ -67,6 +70,10 @@ public:
     // size and answers True. A descendant calls it first, then writes the
     // page, and answers its result.
     virtual bool RenderPage(THtMetaList& AMeta, qint32 APageWidthPixels, qint32 APageHeightPixels);
+    // Pages are refused once more than ALimit milliseconds (0 = no limit)
+    // have passed since AStartTick on ATickSource. Elapsed time is computed
+    // modulo 2^32, so a wrap of the tick counter is harmless.
+    void SetTimeLimit(quint32 AStartTick, quint32 ALimit, THtTickSource ATickSource);
     virtual void SavetoStream(QIODevice& AStream) = 0;
     // Creates (or truncates) the file and saves into it; raises
     // EFCreateError when it cannot be created.
@@ -81,6 +88,9 @@ private:
     qint32 fPage = -1;
     float FPageWidthPixels = 0;
     float FPageHeightPixels = 0;
+    quint32 FStartTick = 0;
+    quint32 FTimeLimit = 0;
+    THtTickSource FTickSource = nullptr;
 };
 
 // Shut-down of the registry (and a clean slate for tests); the next
@@ -89,16 +99,8 @@ void DoneExporters();
 // Whether the registry exists (it is created by the first registration).
 bool ExportersCreated();
 
-// A millisecond tick counter that wraps at 32 bits.
-using THtTickSource = quint32 (*)();
 // The steady clock's milliseconds, truncated to 32 bits.
 quint32 HtSteadyTickCount();
-// The tick source of the export time limit; tests inject their own.
+// The tick source of the export time limits the driver sets; tests inject
+// their own.
 extern THtTickSource PagedExportTickSource;
-
-// Process-wide export limit: one limited export at a time. The tick count
-// at which the current export started and the allowed duration in
-// milliseconds (0 = no limit). Elapsed time is computed modulo 2^32, so a
-// wrap of the tick counter is harmless.
-extern quint32 PagedExportStartTick;
-extern quint32 PagedExportTimeLimit;

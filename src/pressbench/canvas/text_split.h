@@ -8,8 +8,8 @@
 // have no canvas (tools, fuzzing, benchmarks) use the free function.
 
 #include "pressbench/canvas/class_ref.h"
-#include "pressbench/css/styled_node.h"   // THtEnumSet
 #include "pressbench/dom/char_classes.h"  // THtTextRunBidi
+#include "pressbench/dom/enum_set.h"
 #include "pressbench/dom/ht_lists.h"
 
 #include <QStringView>

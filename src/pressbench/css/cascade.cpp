@@ -6,6 +6,7 @@
 #include "pressbench/css/rule_maps.h"
 #include "pressbench/css/styled_node.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -213,6 +214,9 @@ void TCascade::ApplyHooks()
 
 void TCascade::Run(bool Append)
 {
+    // Climbs seen while the declarations change are not kept.
+    CSSStylesReshaped();
+    const auto Reshaped = qScopeGuard([] { CSSStylesReshaped(); });
     Style.FExRatio = 0;
     Revert();
     DropUserAgentImages();

@@ -5,6 +5,9 @@
 namespace {
 
 constexpr int StyleMapCapacity = 255;
+// One element's own sheet files a rule or two: 256 slots for each of
+// thousands of cells would be most of a table's memory.
+constexpr int ElementMapCapacity = 8;
 
 QStringView BucketKey(const TCSSSelectors& Bucket)
 {
@@ -75,8 +78,10 @@ void CollectOnce(const TCSSStyleMap& Map, QStringList& L, TVisit&& Visit)
 
 }  // namespace
 
-TCSSStyleMap::TCSSStyleMap(bool AIsPseudo)
-    : THtObjectDictionary<TCSSSelectors>(StyleMapCapacity, &HashStrRS, &BucketKey, true), IsPseudo(AIsPseudo)
+TCSSStyleMap::TCSSStyleMap(bool AIsPseudo, bool ElementSized)
+    : THtObjectDictionary<TCSSSelectors>(ElementSized ? ElementMapCapacity : StyleMapCapacity, &HashStrRS, &BucketKey,
+                                         true),
+      IsPseudo(AIsPseudo), ClearCapacity(ElementSized ? ElementMapCapacity : StyleMapCapacity)
 {}
 
 TCSSSelectors& TCSSStyleMap::BucketFor(const QString& Key, TCSSPseudoClass PseudoClass)
@@ -120,7 +125,7 @@ void TCSSStyleMap::Clear()
 {
     PseudoMap.clear();
     PseudoMask = TCSSPseudo();
-    THtObjectDictionary<TCSSSelectors>::Clear(StyleMapCapacity);
+    THtObjectDictionary<TCSSSelectors>::Clear(ClearCapacity);
 }
 
 std::vector<TCSSSelectors*> TCSSStyleMap::Buckets() const
@@ -165,7 +170,7 @@ void TCSSStyleMap::CollectIds(QStringList& L) const
     });
 }
 
-TCSSStyleMaps::TCSSStyleMaps() : TagMap(std::make_unique<TCSSStyleMap>(false))
+TCSSStyleMaps::TCSSStyleMaps(bool ElementSized) : TagMap(std::make_unique<TCSSStyleMap>(false, ElementSized))
 {}
 
 namespace {

@@ -28,7 +28,8 @@ public:
         std::unique_ptr<TCSSSelectors> List;
     };
 
-    explicit TCSSStyleMap(bool AIsPseudo);
+    // ElementSized: the map of one element's own sheet starts small.
+    explicit TCSSStyleMap(bool AIsPseudo, bool ElementSized = false);
 
     // Files S under Key (or PseudoClass); with Merge a plain universal rule
     // may fold into the preceding one instead. Answers whether S was filed.
@@ -43,6 +44,7 @@ public:
     void CollectIds(QStringList& L) const;
 
     const bool IsPseudo;
+    const int ClearCapacity;  // the capacity Clear leaves
     std::vector<TPseudoMapRec> PseudoMap;
     TCSSPseudo PseudoMask;  // union of the Pseudo sets filed in a pseudo-class map
 
@@ -54,7 +56,7 @@ private:
 class TCSSStyleMaps
 {
 public:
-    TCSSStyleMaps();
+    explicit TCSSStyleMaps(bool ElementSized = false);
 
     // Files S by its subject; answers whether it was filed (a merged or
     // unfilable selector is not). AllowMerge lets a plain universal rule

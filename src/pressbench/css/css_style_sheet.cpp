@@ -34,7 +34,7 @@ void AppendAll(std::vector<T>& To, const std::vector<T>& From)
 
 }  // namespace
 
-TCSSStyleSheet::TCSSStyleSheet() : Main(std::make_unique<TCSSStyleMaps>())
+TCSSStyleSheet::TCSSStyleSheet(bool ElementSized) : Main(std::make_unique<TCSSStyleMaps>(ElementSized))
 {}
 
 // The maps go before the rules whose selectors they list.

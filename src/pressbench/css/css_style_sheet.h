@@ -51,7 +51,9 @@ using TCSSSectionRef = std::shared_ptr<TCSSSection>;
 class TCSSStyleSheet
 {
 public:
-    TCSSStyleSheet();
+    // ElementSized: the sheet of one element's own declarations, whose maps
+    // start small.
+    explicit TCSSStyleSheet(bool ElementSized = false);
     ~TCSSStyleSheet();
     TCSSStyleSheet(const TCSSStyleSheet&) = delete;
     TCSSStyleSheet& operator=(const TCSSStyleSheet&) = delete;

@@ -2,12 +2,19 @@
 
 #include "pressbench/css/element_style_accessors.h"
 #include "pressbench/css/styled_node.h"
+#include "pressbench/dom/html_tokenizer.h"
 
 #include <algorithm>
 
-TBaseElementStyle::TBaseElementStyle() = default;
+TBaseElementStyle::TBaseElementStyle()
+{
+    CSSStylesReshaped();
+}
 
-TBaseElementStyle::~TBaseElementStyle() = default;
+TBaseElementStyle::~TBaseElementStyle()
+{
+    CSSStylesReshaped();
+}
 
 bool TBaseElementStyle::SameAs(TBaseElementStyle* Other, bool Force)
 {
@@ -75,6 +82,7 @@ void TBaseElementStyle::Reset(bool ClearLastProps)
         Animation->Active = false;
     PropertySet.reset();
     FProps.clear();
+    CSSStylesReshaped();
     if (ClearLastProps)
         FLastProps.clear();
 }
@@ -168,16 +176,73 @@ TCSSValue* TBaseElementStyle::FindProp(TCSSProperty Id, bool AInherited) const
     return PropertySet[Id] ? FindPropById(Id) : nullptr;
 }
 
+namespace {
+
+bool StopsClimb(const TBaseElementStyle& S, TCSSClimb Climb)
+{
+    if (Climb == ccLineHeightOrFont)
+        return S.PropertySet[cspLineHeight] || S.PropertySet[cspFont];
+    if (Climb == ccColorOrTransition && S.Transitions)
+        return true;
+    const TCSSProperty Id = PropertyOfClimb(Climb);
+    return S.PropertySet[Id] && S.FindPropById(Id);
+}
+
+}  // namespace
+
+TBaseElementStyle* TBaseElementStyle::ClimbTo(TCSSClimb Climb) const
+{
+    const bool Remember = CSSClimbWindowOpen();
+    const std::uint64_t Serial = Remember ? CSSClimbSerial() : 0;
+    const std::uint32_t Bit = 1u << Climb;
+    // Every style passed on the way learns the answer, so the next climb
+    // from below stops where this one began.
+    thread_local std::vector<const TBaseElementStyle*> Passed;
+    Passed.clear();
+    TBaseElementStyle* Found = nullptr;
+    // The walk starts at this style, which may be the caller's const one.
+    for (TBaseElementStyle* S = const_cast<TBaseElementStyle*>(this); S; S = S->ParentStyle()) {
+        const TCSSClimbMemo* Memo = S->FClimbMemo.get();
+        if (Remember && Memo && Memo->Serial == Serial && (Memo->Known & Bit)) {
+            Found = Memo->Found[Climb];
+            break;
+        }
+        if (Remember)
+            Passed.push_back(S);
+        if (StopsClimb(*S, Climb)) {
+            Found = S;
+            break;
+        }
+    }
+    for (const TBaseElementStyle* S : Passed) {
+        if (!S->FClimbMemo)
+            S->FClimbMemo = std::make_unique<TCSSClimbMemo>();
+        TCSSClimbMemo& Memo = *S->FClimbMemo;
+        if (Memo.Serial != Serial) {
+            Memo.Serial = Serial;
+            Memo.Known = 0;
+        }
+        Memo.Known |= Bit;
+        Memo.Found[Climb] = Found;
+    }
+    return Found;
+}
+
+TBaseElementStyle* TBaseElementStyle::DeclaringStyle(TCSSProperty Id) const
+{
+    if (const TCSSClimb Climb = ClimbOfProperty(Id); Climb != ccCount)
+        return ClimbTo(Climb);
+    for (TBaseElementStyle* S = const_cast<TBaseElementStyle*>(this); S; S = S->ParentStyle())
+        if (S->PropertySet[Id] && S->FindPropById(Id))
+            return S;
+    return nullptr;
+}
+
 TCSSValue* TBaseElementStyle::FindPropWithNode(TCSSProperty Id, TStyledHTMLNode*& Node) const
 {
-    for (const TBaseElementStyle* S = this; S; S = S->ParentStyle())
-        if (S->PropertySet[Id])
-            if (TCSSValue* V = S->FindPropById(Id)) {
-                Node = S->FElement;
-                return V;
-            }
-    Node = nullptr;
-    return nullptr;
+    const TBaseElementStyle* S = DeclaringStyle(Id);
+    Node = S ? S->FElement : nullptr;
+    return S ? S->FindPropById(Id) : nullptr;
 }
 
 int TBaseElementStyle::GetEnumProp(TCSSProperty Id, int Default) const
@@ -210,7 +275,11 @@ bool TBaseElementStyle::GetNumberProp(TCSSProperty Id, float& Value, bool ATrans
 
 bool TBaseElementStyle::GetColorProp(TCSSProperty Id, quint32& Colour, bool ATransitions, bool AInherit)
 {
-    for (TBaseElementStyle* S = this; S;) {
+    // An inherited colour is answered by the nearest style declaring it or
+    // running a transition; the climb skips the others.
+    const bool Skip = AInherit && Id == cspColor;
+    const auto Next = [Skip](TBaseElementStyle* S) { return Skip && S ? S->ClimbTo(ccColorOrTransition) : S; };
+    for (TBaseElementStyle* S = Next(this); S;) {
         if (ATransitions && S->GetTransitionColor(Id, Colour))
             return true;
         const TCSSValue* V = S->PropertySet[Id] ? S->FindPropById(Id) : nullptr;
@@ -228,7 +297,7 @@ bool TBaseElementStyle::GetColorProp(TCSSProperty Id, quint32& Colour, bool ATra
                 return true;
             }
         }
-        S = Climb ? S->ParentStyle() : nullptr;
+        S = Climb ? Next(S->ParentStyle()) : nullptr;
     }
     if (Id == cspColor && FElement) {
         Colour = FElement->DefaultTextColor();
@@ -359,6 +428,7 @@ void TBaseElementStyle::DeleteProps(const TCSSproperties& Set)
 {
     std::erase_if(FProps, [&](const TCSSValue* V) { return Set[V->Id()]; });
     PropertySet &= ~Set;
+    CSSStylesReshaped();
 }
 
 bool TBaseElementStyle::ApplyPseudoClass(TCSSPseudoClass PClass, bool Add)

@@ -7,6 +7,7 @@
 
 #include "pressbench/css/animations.h"
 #include "pressbench/css/background_transform_shadow.h"
+#include "pressbench/css/climb_memo.h"
 #include "pressbench/css/css_declaration.h"
 #include "pressbench/css/css_properties.h"
 #include "pressbench/css/css_selector.h"
@@ -132,6 +133,12 @@ public:
     TElementPosition Position() const { return FPosition; }
     // Style of the parent node; nil for the root.
     TBaseElementStyle* ParentStyle() const;
+    // The nearest style from this one up where Climb stops: one declaring
+    // its property (line-height or font for ccLineHeightOrFont, colour or
+    // any transition for ccColorOrTransition); nil when none does.
+    TBaseElementStyle* ClimbTo(TCSSClimb Climb) const;
+    // The nearest style from this one up declaring Id; nil when none does.
+    TBaseElementStyle* DeclaringStyle(TCSSProperty Id) const;
 
     // Lookup primitives.
     TCSSValue* FindPropById(TCSSProperty Id) const;
@@ -378,6 +385,7 @@ protected:
     float FRadiusBase = 0;  // percentage base of BorderRadius
 
 private:
+    mutable std::unique_ptr<TCSSClimbMemo> FClimbMemo;
     // A colour from a value starting with var(, after substitution.
     bool ReadVarColor(const TCSSValue& V, quint32& Colour);
     // The container's inner width, or the fixed base of a fixed node.

@@ -82,10 +82,13 @@ int OwnKeyword(const TBaseElementStyle& S, TCSSProperty Id, int Default)
 // The nearest declaring node's value; inherit climbs on.
 int InheritedKeyword(const TBaseElementStyle& S, TCSSProperty Id, int Default)
 {
-    for (const TBaseElementStyle* P = &S; P; P = P->ParentStyle())
-        if (const TCSSValue* V = P->FindProp(Id, false))
-            if (!V->IsInherit && !V->Tokens.isEmpty() && V->Tokens[0].Color != CSSInheritMark)
-                return KeywordOf(V, Default);
+    for (const TBaseElementStyle* P = S.DeclaringStyle(Id); P;) {
+        const TCSSValue* V = P->FindPropById(Id);
+        if (!V->IsInherit && !V->Tokens.isEmpty() && V->Tokens[0].Color != CSSInheritMark)
+            return KeywordOf(V, Default);
+        const TBaseElementStyle* Parent = P->ParentStyle();
+        P = Parent ? Parent->DeclaringStyle(Id) : nullptr;
+    }
     return Default;
 }
 

@@ -211,7 +211,12 @@ void TBaseElementStyle::LineHeightOf(TMeasure& Result, bool Lift)
             && Result.FValue < NormalLineHeight)
             Result.FValue = NormalLineHeight;
     };
-    for (const TBaseElementStyle* S = this; S; S = S->ParentStyle()) {
+    // Outside quirks mode only the declaring styles matter: the climb skips
+    // to them.
+    const auto Declaring = [Quirks](const TBaseElementStyle* S) {
+        return Quirks || !S ? S : S->ClimbTo(ccLineHeightOrFont);
+    };
+    for (const TBaseElementStyle* S = Declaring(this); S; S = Declaring(S->ParentStyle())) {
         if (S->PropertySet[cspLineHeight] || S->PropertySet[cspFont])
             for (const TCSSValue* V : S->FProps) {
                 if (V->Id() == cspLineHeight) {

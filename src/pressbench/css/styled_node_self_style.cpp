@@ -4,6 +4,7 @@
 
 #include "pressbench/css/styled_node.h"
 
+#include "pressbench/css/climb_memo.h"
 #include "pressbench/css/css_section.h"
 #include "pressbench/css/css_style_sheet.h"
 #include "pressbench/css/element_style.h"
@@ -54,7 +55,7 @@ void AppendDeclarations(QString& List, const QString& Text)
 
 std::shared_ptr<TCSSStyleSheet> TStyledHTMLNode::NewSelfStyleSheet() const
 {
-    auto Sheet = std::make_shared<TCSSStyleSheet>();
+    auto Sheet = std::make_shared<TCSSStyleSheet>(true);
     if (!FHintSelfStyle.isEmpty())
         Sheet->ParseHint(FHintSelfStyle, false);
     const QString Attr = SelfStyle();
@@ -109,6 +110,7 @@ void TStyledHTMLNode::ForgetComputedValues()
     if (FStyle) {
         FStyle->PropertySet.reset();
         FStyle->FProps.clear();
+        CSSStylesReshaped();
     }
 }
 

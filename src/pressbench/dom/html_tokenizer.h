@@ -8,31 +8,13 @@
 #include "platform/core/errors.h"
 #include "pressbench/dom/ht_dictionary.h"
 #include "pressbench/dom/ht_string_parser.h"
+#include "pressbench/dom/html_token_type.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <memory>
-
-// Token kinds of the tokenizer; the node model keeps the kind a node came from.
-enum THTMLTokenType
-{
-    htUnknown,
-    htIdent,
-    htSpace,
-    htString,
-    htTagStart,
-    htTagEnd,
-    htTagClose,
-    htEq,
-    htScript,
-    htStyle,
-    htComment,
-    htDirective,
-    htCData,
-    htCustom
-};
 
 // Malformed XML met by the tokenizer or the pull parser.
 DECLARE_EXCEPTION(EHtmlParserException, Exception)

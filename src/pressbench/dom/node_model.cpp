@@ -5,6 +5,7 @@
 #include "pressbench/dom/ht_dictionary.h"
 #include "pressbench/dom/ht_number_format.h"
 #include "pressbench/dom/ht_text.h"
+#include "pressbench/dom/html_tokenizer.h"
 
 #include <QDate>
 

@@ -21,7 +21,7 @@
 #include "pressbench/dom/colour_text.h"
 #include "pressbench/dom/ht_lists.h"
 #include "pressbench/dom/html_encodings.h"
-#include "pressbench/dom/html_tokenizer.h"
+#include "pressbench/dom/html_token_type.h"
 #include "pressbench/dom/node_attributes.h"
 
 #include <QString>

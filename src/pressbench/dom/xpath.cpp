@@ -6,6 +6,7 @@
 #include <functional>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,6 +55,92 @@ bool CompareIntegers(const QString& Left, const QString& Right, TXConditionType 
     }
 }
 
+// The steps left to the outermost evaluation running on this thread; the
+// paths of its conditions draw on the same budget. A budget spent once grows
+// by the allowance for the document's nodes, so walks that stay linear pass
+// on documents of any size.
+struct TXPathWork
+{
+    bool Active = false;
+    bool Grown = false;
+    qint64 Left = 0;
+    QString Expression;
+    THtNode* Document = nullptr;
+};
+
+thread_local TXPathWork XPathWork;
+
+class TXPathWorkScope
+{
+public:
+    TXPathWorkScope(const TXPathProcessor& P, THtNode* Start) : FOuter(!XPathWork.Active)
+    {
+        if (FOuter)
+            XPathWork = {true, false, XPathMaxWork, P.Source, Start->Root()};
+    }
+    ~TXPathWorkScope()
+    {
+        if (FOuter)
+            XPathWork = {};
+    }
+    TXPathWorkScope(const TXPathWorkScope&) = delete;
+    TXPathWorkScope& operator=(const TXPathWorkScope&) = delete;
+
+private:
+    const bool FOuter;
+};
+
+qint64 NodesBelow(THtNode* Top)
+{
+    qint64 Count = 0;
+    HtWalkSubtree<char>(
+        Top,
+        [&Count](THtNode*, char*, char&) {
+            ++Count;
+            return true;
+        },
+        [](THtNode*, char&) {});
+    return Count;
+}
+
+void ChargeXPathWork()
+{
+    if (--XPathWork.Left >= 0)
+        return;
+    if (!XPathWork.Grown) {
+        XPathWork.Grown = true;
+        XPathWork.Left += XPathWorkPerNode * NodesBelow(XPathWork.Document);
+        if (XPathWork.Left >= 0)
+            return;
+    }
+    throw EXPathTooComplex(QStringLiteral("XPath expression too complex: ") + XPathWork.Expression);
+}
+
+// Nodes in document order: those below Top's root in the order of a walk of
+// it, any others after them as they came.
+void SortInDocumentOrder(std::vector<THtNode*>& Nodes)
+{
+    if (Nodes.size() < 2)
+        return;
+    THtNode* Top = Nodes.front()->Root();
+    std::unordered_set<const THtNode*> Wanted(Nodes.begin(), Nodes.end());
+    std::vector<THtNode*> Sorted;
+    Sorted.reserve(Nodes.size());
+    HtWalkSubtree<char>(
+        Top,
+        [&](THtNode* N, char*, char&) {
+            ChargeXPathWork();
+            if (Wanted.erase(N) != 0)
+                Sorted.push_back(N);
+            return !Wanted.empty();
+        },
+        [](THtNode*, char&) {});
+    for (THtNode* N : Nodes)
+        if (Wanted.erase(N) != 0)
+            Sorted.push_back(N);
+    Nodes.swap(Sorted);
+}
+
 // One evaluation of a compiled path. The walk keeps its own stack of
 // frames, one per step being applied to a node's children, so neither long
 // paths nor deep trees use the native stack.
@@ -79,9 +166,18 @@ public:
         const TXPathNode* First = P.FirstStep();
         if (!First || !Start)
             return;
+        const TXPathWorkScope Scope(P, Start);
+        FCollect = Mode == wmSelect && Result && P.MayDisorder();
         Enter(First, Start);
         while (!FStop && !FStack.empty())
             Advance();
+        if (!FCollect)
+            return;
+        SortInDocumentOrder(FCollected);
+        if (FirstOnly && FCollected.size() > 1)
+            FCollected.resize(1);
+        for (THtNode* N : FCollected)
+            Result->Add(N);
     }
 
     // Select: the list to fill (null: only Found is wanted).
@@ -128,6 +224,7 @@ private:
     void Enter(const TXPathNode* S, THtNode* X)
     {
         for (;;) {
+            ChargeXPathWork();
             if (P.MayRevisit() && !FVisited.insert({S, X}).second)
                 return;
             const TXPathNodeKind Kind = KindOf(S);
@@ -158,6 +255,7 @@ private:
 
     void Advance()
     {
+        ChargeXPathWork();
         const std::size_t Top = FStack.size() - 1;
         TFrame& F = FStack[Top];
         const TXPathNode* S = F.Step;
@@ -173,6 +271,13 @@ private:
         THtNode* C = X->GetNode(F.Child);
         switch (F.Phase) {
         case 0:
+            // Nodes the setter made are not searched again: a path could
+            // otherwise keep finding where to make more.
+            if (Mode == wmSet && FCreated.count(C) != 0) {
+                F.Phase = 2;
+                F.ChildTagged = true;
+                return;
+            }
             F.Phase = 1;
             F.ChildTagged = !C->Tag().isEmpty();
             if (PreOrder())
@@ -292,6 +397,10 @@ private:
             return;
         }
         Found = true;
+        if (FCollect) {
+            FCollected.push_back(N);
+            return;
+        }
         if (Result)
             Result->Add(N);
         FStop = FirstOnly || !Result;
@@ -304,6 +413,7 @@ private:
         if (!XN)
             return;
         THtXMLNode* Child = XN->AddElement(S->Tag);
+        FCreated.insert(Child);
         if (S->Next)
             Enter(S->Next, Child);
         else
@@ -316,6 +426,10 @@ private:
     std::vector<TFrame> FStack;
     std::unordered_set<std::pair<const TXPathNode*, THtNode*>, TVisitHash> FVisited;
     std::unordered_set<const THtNode*> FEmitted;
+    std::unordered_set<const THtNode*> FCreated;
+    // Select out of document order: the matches, sorted at the end.
+    bool FCollect = false;
+    std::vector<THtNode*> FCollected;
 };
 
 }  // namespace
@@ -334,6 +448,7 @@ TXPathProcessor::~TXPathProcessor() = default;
 
 void TXPathProcessor::Compile(const QString& xpath)
 {
+    Source = xpath;
     const QChar* p = xpath.constData();
     const QChar* pend = p + xpath.size();
     if (p < pend && *p == u'/') {
@@ -356,11 +471,14 @@ void TXPathProcessor::Compile(const QString& xpath)
         PN.Next = i + 1 < Nodes.size() ? &Nodes[i + 1] : nullptr;
         if (PN.All)
             ++AllSteps;
+        if (PN.All && PN.Next)
+            FMayDisorder = true;
         if (PN.Kind == xkParent || PN.Kind == xkCurrent)
             FMayRevisit = true;
     }
     if (AllSteps > 1)
         FMayRevisit = true;
+    FMayDisorder = FMayDisorder || FMayRevisit;
 }
 
 void TXPathProcessor::ExtractPathPart(const QChar*& p, const QChar* pend, TXPathNode* PN)

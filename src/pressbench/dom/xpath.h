@@ -6,10 +6,14 @@
 // steps and evaluates it; the XPath operations of THtNode and
 // THtXMLNode::XPathSet are built on it.
 //
-// The language has no errors: text outside the grammar matches nothing.
-// Evaluation walks with an explicit stack (long paths and deep trees cost no
-// native stack), and paths inside conditions nest at most
-// XPathMaxConditionDepth levels; deeper ones match nothing.
+// The language has no syntax errors: text outside the grammar matches
+// nothing. Evaluation walks with an explicit stack (long paths and deep trees
+// cost no native stack), and paths inside conditions nest at most
+// XPathMaxConditionDepth levels; deeper ones match nothing. One evaluation,
+// its conditions' paths included, takes at most XPathMaxWork steps (a node
+// visited, a step applied) and XPathWorkPerNode more for each node of the
+// document; beyond them it raises EXPathTooComplex "XPath expression too
+// complex: <expression>".
 
 #include "pressbench/dom/node_model.h"
 
@@ -47,6 +51,10 @@ enum TXBoolOp
 };
 
 constexpr int XPathMaxConditionDepth = 32;
+constexpr qint64 XPathMaxWork = 1000000;
+constexpr qint64 XPathWorkPerNode = 64;
+
+DECLARE_EXCEPTION(EXPathTooComplex, Exception)
 
 struct TXCondition
 {
@@ -108,7 +116,8 @@ public:
 
     // Evaluations from Start (Root is left to the callers). Each sets Current
     // to ACurrent, or to Start when null.
-    // Every match in document order, once each, into Result.
+    // Every match in document order, once each, into Result (FirstOnly: the
+    // first in document order).
     void SelectNodes(THtNode* Start, bool FirstOnly, THtNode* ACurrent, THtNodeList& Result);
     // Sets and answers Value: the first match's value that is not empty.
     QString EvaluateValue(THtNode* Start, THtNode* ACurrent);
@@ -120,6 +129,7 @@ public:
     void SetNodeValues(THtXMLNode* Start, THtNode* ACurrent, const QString& AValue);
 
     bool Root = false;              // the expression started with "/"
+    QString Source;                 // the expression as given
     QString Value;                  // the result of EvaluateValue
     std::vector<TXPathNode> Nodes;  // the steps, linked through Next
     THtNode* Current = nullptr;     // what "current" and operand paths refer to
@@ -127,6 +137,9 @@ public:
     // Some node can be reached twice (two "//" steps, "..", "current"): the
     // walks then remember visited steps and emitted nodes.
     bool MayRevisit() const { return FMayRevisit; }
+    // The walk may meet matches out of document order: some step follows a
+    // descendant step, or a node can be reached twice.
+    bool MayDisorder() const { return FMayDisorder; }
 
 private:
     TXPathProcessor(const QString& xpath, int ADepth);
@@ -139,6 +152,7 @@ private:
     int FDepth = 0;
     bool FMatchesNothing = false;
     bool FMayRevisit = false;
+    bool FMayDisorder = false;
 };
 
 // XPath for a node that may be null (an empty list then).

@@ -371,10 +371,12 @@ int TCFFFont::GlyphIndexByName(const QString& Name) const
 
 QString TCFFFont::GetString(int SID) const
 {
-    if (SID >= 0 && SID < CFFStandardStringCount)
+    if (SID < 0)
+        return {};
+    if (SID < CFFStandardStringCount)
         return QString::fromLatin1(CFFStandardStrings[std::size_t(SID)]);
     const std::size_t Index = std::size_t(SID - CFFStandardStringCount);
-    return SID > 0 && Index < Strings.size() ? Latin1(Strings[Index]) : QString();
+    return Index < Strings.size() ? Latin1(Strings[Index]) : QString();
 }
 
 const TPSSubroutines* TCFFFont::LocalSubrsFor(int GlyphId) const

@@ -153,7 +153,14 @@ void TOTFFont::CreateFromCFF(TCFFFont& CFF)
         NameTable = CreateTable<TOTFNameTable>();
         PostTable = CreateTable<TOTFPostScriptTable>();
         PostTable->version = TOTFPostScriptTable::Version30;
+    } else {
+        // The font's own tables take the program's metrics and names.
+        RequireTables(FontName, {OTFTag("OS/2"), OTFTag("head"), OTFTag("hhea"), OTFTag("hmtx"), OTFTag("maxp"),
+                                 OTFTag("name"), OTFTag("post")});
     }
+    const float Scale = CFF.FontMatrix[0];
+    if (!std::isfinite(Scale))
+        RaiseDamagedFont(FontName, QStringLiteral("font matrix out of range"));
     SetTrueType(true);
     std::vector<TOTFGlyph>& Glyphs = GlyfTable->Glyphs;
     Glyphs.assign(CFF.CharStrings.size(), {});
@@ -184,7 +191,6 @@ void TOTFFont::CreateFromCFF(TCFFFont& CFF)
     // along stays.
     if (CFF.ToUnicode || !CMapTable)
         BuildCMapFromToUnicode(*this, CFF);
-    const float Scale = CFF.FontMatrix[0];
     const int UnitsPerEm = Scale != 0 ? RoundEven(1.0 / double(Scale)) : 1000;
     HeadTable->unitsPerEm = quint16(std::clamp(UnitsPerEm, 16, 16384));
     const int Upm = HeadTable->unitsPerEm;

@@ -56,6 +56,12 @@ void Bind(T*& Reference, TOTFTable* Table)
 
 }  // namespace
 
+void RaiseDamagedFont(const QString& Name, const QString& Problem)
+{
+    throw EHtFontException(
+        QStringLiteral("Font %1 is damaged: %2").arg(Name.isEmpty() ? QStringLiteral("file") : Name, Problem));
+}
+
 void SetSearchFields(TOTFHeader& Header, quint16 NumTables)
 {
     Header.NumTables = NumTables;
@@ -257,6 +263,47 @@ void TOTFFont::LoadTable(QIODevice& S, TOTFTable& Table)
         throw EHtFontException(QStringLiteral("Font tables overlap"));
     S.seek(Table.Offset);
     Table.LoadFromStream(S, Table.Length, Table.Tag);
+}
+
+const TOTFTable* TOTFFont::ReferencedTable(quint32 Tag) const
+{
+    switch (Tag) {
+    case OTFTag("cmap"): return CMapTable;
+    case OTFTag("head"): return HeadTable;
+    case OTFTag("hhea"): return HHeaTable;
+    case OTFTag("hmtx"): return HMtxTable;
+    case OTFTag("maxp"): return MaxPTable;
+    case OTFTag("name"): return NameTable;
+    case OTFTag("OS/2"): return OS2Table;
+    case OTFTag("post"): return PostTable;
+    case OTFTag("loca"): return LocaTable;
+    case OTFTag("glyf"): return GlyfTable;
+    case OTFTag("CFF "): return CFFTable;
+    default: return nullptr;
+    }
+}
+
+void TOTFFont::RequireTables(const QString& Name, std::initializer_list<quint32> Tags) const
+{
+    for (const quint32 Tag : Tags)
+        if (!ReferencedTable(Tag))
+            RaiseDamagedFont(Name, QStringLiteral("no %1 table").arg(OTFTagName(Tag).trimmed()));
+}
+
+void TOTFFont::CheckComplete(const QString& Name) const
+{
+    RequireTables(Name, {OTFTag("head"), OTFTag("hhea"), OTFTag("maxp"), OTFTag("hmtx"), OTFTag("cmap"), OTFTag("name"),
+                         OTFTag("post"), OTFTag("OS/2")});
+    // CFF outlines are TrueType ones once read; a font still flavoured CFF
+    // had none to convert.
+    if (IsTrueType())
+        RequireTables(Name, {OTFTag("glyf"), OTFTag("loca")});
+    else
+        RequireTables(Name, {OTFTag("CFF ")});
+    if (GlyfTable && GlyfTable->Count() == 0)
+        RaiseDamagedFont(Name, QStringLiteral("no glyphs"));
+    if (HeadTable->unitsPerEm < 16 || HeadTable->unitsPerEm > 16384)
+        RaiseDamagedFont(Name, QStringLiteral("units per em out of range"));
 }
 
 std::vector<TOTFTable*> TOTFFont::WriteOrder() const

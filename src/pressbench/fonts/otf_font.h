@@ -11,6 +11,7 @@
 #include <QIODevice>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -56,6 +57,10 @@ struct TOTFTableRec
     quint32 Offset = 0;
     quint32 Length = 0;
 };
+
+// Raises EHtFontException "Font NAME is damaged: PROBLEM" ("Font file is
+// damaged: ..." without a name).
+[[noreturn]] void RaiseDamagedFont(const QString& Name, const QString& Problem);
 
 // Sets NumTables and the binary-search fields for that many tables.
 void SetSearchFields(TOTFHeader& Header, quint16 NumTables);
@@ -127,6 +132,7 @@ public:
     void SaveToWOFF(QIODevice& S);
     QString AsFontFaceCSS(const QString& FamilyName);
     void WriteFontFaceCSS(const QString& FamilyName, TFastString& Builder);
+    // The conversions refuse a font that is not complete (CheckComplete).
     static QByteArray ConvertToWOFF(const QByteArray& FontData, const QString& FamilyName);
     static QByteArray ConvertFromWOFF(const QByteArray& FontData, const QString& FamilyName);
 
@@ -160,6 +166,15 @@ public:
     void ApplyFeatures(THtLayout& Layout);
     // Each glyph's advance from the hmtx table of its own font.
     void SetAdvances(THtLayout& Layout);
+    // Raises the damaged-font error (RaiseDamagedFont) for the first of the
+    // tags whose table the font does not reference.
+    void RequireTables(const QString& Name, std::initializer_list<quint32> Tags) const;
+    // What a renderer needs of a font handed to it as a whole: head, hhea,
+    // maxp, hmtx, cmap, name, post and OS/2, outlines with at least one
+    // glyph and units per em from 16 to 16384; raises the damaged-font error
+    // naming the first fault otherwise.
+    void CheckComplete(const QString& Name) const;
+
     // Font-wide metrics at Size units per em; Descent is positive for a
     // descender below the baseline.
     float Ascent(float Size) const;
@@ -210,6 +225,8 @@ private:
     // Step 6 of the reader: TrueType outlines from the `CFF ` table, each tag
     // kept once (cff_to_truetype.cpp).
     void ConvertCFFOutlines(QIODevice& S);
+    // The cached reference of a table tag; null for a tag without one.
+    const TOTFTable* ReferencedTable(quint32 Tag) const;
 
     std::vector<std::unique_ptr<TOTFTable>> FTables;
     // Bytes read into tables so far: overlapping directory entries cannot

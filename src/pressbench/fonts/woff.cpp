@@ -79,7 +79,9 @@ QByteArray Convert(const QByteArray& Data, const QString& FamilyName, bool FromW
         Font.LoadFromWOFF(Buffer);
     else
         Font.LoadFromStream(Buffer);
-    if (!FamilyName.isEmpty() && Font.NameTable)
+    // Documents hand the result to the platform's font loader as a whole.
+    Font.CheckComplete(FamilyName);
+    if (!FamilyName.isEmpty())
         Font.NameTable->SetFontName(FamilyName);
     return BufferBytes([&](QIODevice& S) {
         if (ToWOFF)

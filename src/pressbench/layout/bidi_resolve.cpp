@@ -389,8 +389,9 @@ TElement* OppositeDirElement(const THtLineBlock* Block, THtTextRunBidi Dir, cons
     for (THtNode* N = Mark ? Block->E->Parent() : Block->E; N && N != Owner && ++Depth < LineBlockWalkLimit;
          N = N->Parent()) {
         TElement* E = AsElement(N);
+        // Compared in place: this runs for every box of every line.
         if (E && !E->Flags.Has(efText) && E->Display() == dsInline
-            && E->GetAttribute(u"dir").trimmed().toLower() == Opposite)
+            && QStringView(E->GetAttribute(u"dir")).trimmed().compare(Opposite, Qt::CaseInsensitive) == 0)
             Found = E;
     }
     return Found;

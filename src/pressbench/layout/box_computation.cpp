@@ -95,7 +95,7 @@ void TElement::CalcBoxes(TFlow* Flow)
 void TElement::CalcChildBoxes(TFlow* Flow)
 {
     for (int i = 0; i < Count(); ++i) {
-        if (Document && Document->LayoutBudgetMS > 0 && Document->LayoutBudgetSpent())
+        if (Document && Document->LayoutBudgetArmed() && Document->LayoutBudgetSpent())
             return;
         TElement* C = ChildElement(i);
         if (!C)

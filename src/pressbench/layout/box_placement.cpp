@@ -72,15 +72,6 @@ bool ContainsAbsolutes(const TElement* A)
            || (A->Style() && A->Style()->HasTransform());
 }
 
-// The containing rectangle of a positioned box and how it is measured.
-struct TContainingBlock
-{
-    TRectF R;
-    float Width = 0;
-    float Height = 0;
-    bool ViewportRelative = false;
-};
-
 void PlaceFloat(TElement* E, TFlow* Flow)
 {
     TStyledHTMLNode* C = E->Container;
@@ -133,51 +124,6 @@ void PlaceFloat(TElement* E, TFlow* Flow)
     Map->Add(E, Doc && Doc->Paged, AtX);
     if (THtLineBlock* B = E->FirstRun())
         B->Top = T;
-}
-
-TContainingBlock ContainingBlockOf(TElement* E)
-{
-    THtDocument* Doc = E->GetDocument();
-    const THtPageMargins& PM = Doc->PageMargins;
-    TContainingBlock CB;
-    const TElementPosition Pos = E->Position();
-    if (Pos == epRunning) {
-        const float Left = -float(PM.Left);
-        const float Right = Doc->PageWidthPixels - float(PM.Left);
-        if (E->Style()->RunningBlock() == u"heading")
-            CB.R = {Left, 0, Right, float(PM.Top)};
-        else
-            CB.R = {Left, Doc->FootnoteAreaHeight, Right, float(PM.Bottom)};
-        if (THtLineBlock* B = E->FirstRun())
-            B->Top = 0;
-    } else if (Pos == epFixed) {
-        CB.R = Doc->ViewportRect;
-        if (Doc->Paged)
-            CB.R = Shifted(CB.R, float(PM.Left), float(PM.Top));
-        if (Doc->Paged && E->UsesPageArea())
-            CB.R = Doc->PageAreaRect;
-        else if (E->IsSheetEdgeFixed())
-            CB.R = {0, 0, Doc->PageWidthPixels - float(PM.Left), Doc->PageHeightPixels};
-        CB.R = Shifted(CB.R, Doc->FDocOffsetX, Doc->FDocOffsetY);
-        CB.ViewportRelative = true;
-    } else {
-        const TElement* A = AbsoluteContainingElement(E);
-        CB.R = A->PaddingRect();
-        if (IsPlainRoot(A)) {
-            CB.R = Doc->ViewportRect;
-            CB.R.Bottom -= A->MarginTop;
-            CB.R.Right -= A->MarginLeft;
-            CB.ViewportRelative = true;
-        }
-        if (A == Doc->BodyElement) {
-            CB.Width = float(Doc->ScaledClientWidth);
-            CB.Height = float(Doc->ScaledClientHeight);
-            return CB;
-        }
-    }
-    CB.Width = CB.R.Right - CB.R.Left;
-    CB.Height = CB.R.Bottom - CB.R.Top;
-    return CB;
 }
 
 void PlacePositioned(TElement* E)
@@ -246,6 +192,51 @@ void KeepOnSheet(TElement* E)
 }
 
 }  // namespace
+
+TContainingBlock ContainingBlockOf(TElement* E)
+{
+    THtDocument* Doc = E->GetDocument();
+    const THtPageMargins& PM = Doc->PageMargins;
+    TContainingBlock CB;
+    const TElementPosition Pos = E->Position();
+    if (Pos == epRunning) {
+        const float Left = -float(PM.Left);
+        const float Right = Doc->PageWidthPixels - float(PM.Left);
+        if (E->Style()->RunningBlock() == u"heading")
+            CB.R = {Left, 0, Right, float(PM.Top)};
+        else
+            CB.R = {Left, Doc->FootnoteAreaHeight, Right, float(PM.Bottom)};
+        if (THtLineBlock* B = E->FirstRun())
+            B->Top = 0;
+    } else if (Pos == epFixed) {
+        CB.R = Doc->ViewportRect;
+        if (Doc->Paged)
+            CB.R = Shifted(CB.R, float(PM.Left), float(PM.Top));
+        if (Doc->Paged && E->UsesPageArea())
+            CB.R = Doc->PageAreaRect;
+        else if (E->IsSheetEdgeFixed())
+            CB.R = {0, 0, Doc->PageWidthPixels - float(PM.Left), Doc->PageHeightPixels};
+        CB.R = Shifted(CB.R, Doc->FDocOffsetX, Doc->FDocOffsetY);
+        CB.ViewportRelative = true;
+    } else {
+        const TElement* A = AbsoluteContainingElement(E);
+        CB.R = A->PaddingRect();
+        if (IsPlainRoot(A)) {
+            CB.R = Doc->ViewportRect;
+            CB.R.Bottom -= A->MarginTop;
+            CB.R.Right -= A->MarginLeft;
+            CB.ViewportRelative = true;
+        }
+        if (A == Doc->BodyElement) {
+            CB.Width = float(Doc->ScaledClientWidth);
+            CB.Height = float(Doc->ScaledClientHeight);
+            return CB;
+        }
+    }
+    CB.Width = CB.R.Right - CB.R.Left;
+    CB.Height = CB.R.Bottom - CB.R.Top;
+    return CB;
+}
 
 TElement* AbsoluteContainingElement(const TElement* E)
 {

@@ -152,9 +152,12 @@ public:
     // the tree, root normalisation, sheets, web fonts, styles.
     virtual void Parse(const QString& HTML, THtmlEncoding AEncoding, int ACodePage);
     void Parse(const QString& HTML, bool AIgnoreMetaEncoding = false) override;
-    // Reads a local file (regular, under the size cap; else an empty text)
-    // and parses it; CurrentFile becomes FileName.
+    // Reads the main document and parses it; CurrentFile becomes FileName.
+    // A file that is missing, not a regular file, empty or larger than
+    // SourceLimitBytes raises EFOpenError naming it and the reason.
     void LoadfromFile(const QString& FileName);
+    // Bytes the main document may have (its linked files have their own cap).
+    qint64 SourceLimitBytes = qint64(1) << 30;
     // Reads the whole stream, decodes it by its byte-order mark, else by
     // AEncoding (heUTF16: UTF-16 LE, heANSI: AnsiCodePage, else UTF-8).
     void LoadfromStream(QIODevice* AStream, THtmlEncoding AEncoding, int ACodePage);
@@ -200,9 +203,10 @@ public:
     virtual void Repaint();
     bool NeedFullRepaint() const;
     // Stores the budget (0: unlimited), restarts its clock and clears
-    // LayoutTimedOut.
+    // LayoutTimedOut and LayoutOutOfMemory.
     void SetLayoutBudgetMS(quint32 Value);
-    // True once the budget ran out (sticky until the budget is set again).
+    // True once the budget ran out or the memory ceiling was passed (sticky
+    // until the budget is set again).
     bool LayoutBudgetSpent();
     // Media sizes of the media-rule tests.
     int GetMediaWidth() const;
@@ -611,6 +615,16 @@ public:
     // --- layout budget
     quint32 LayoutBudgetMS = 0;
     bool LayoutTimedOut = false;
+    // Bytes of memory the process may hold while styles and layout run (0:
+    // no ceiling); past it LayoutBudgetSpent answers True as for the time,
+    // with LayoutOutOfMemory set.
+    qint64 LayoutMemoryLimitBytes = 0;
+    bool LayoutOutOfMemory = false;
+    // The process's resident bytes for the ceiling; null: ProcessResidentBytes.
+    std::function<qint64()> LayoutMemory;
+    // A time budget or a memory ceiling is in force.
+    bool LayoutBudgetArmed() const { return LayoutBudgetMS != 0 || LayoutMemoryLimitBytes > 0; }
+    qint32 FLayoutMemoryChecks = 0;
     // --- dark mode and seen text (box_metrics.cpp)
     bool DarkMode = false;
     // Text is drawn in the default colour only.
@@ -676,6 +690,9 @@ public:
     void PagedPrepass();
     // Page state, margins and the layout of the page Page (no painting).
     void LayOutPage(qint32 TopOffset);
+    // Sets efCompletelyDrawn on the whole tree, through UndrawnLog when it
+    // is valid, and starts the log for the page.
+    void SetAllDrawn();
     void EndPaging();
     virtual void GeneratePagesForPrint(float APageWidthMM = 0, float APageHeightMM = 0, bool AFitInOnePage = false,
                                        qint32 ATopOffset = 0);
@@ -700,6 +717,12 @@ public:
     qint32 PagerWitnessPage = -1;
     quint32 PagerFrontierHash = 0;
     qint32 PagerFrontierPage = -1;
+    // The nodes whose efCompletelyDrawn was cleared since the last page
+    // began, so the next page sets only them again. Valid while it holds
+    // every cleared node: elements joining or leaving the tree drop it and
+    // the next page sets the whole tree.
+    std::vector<TStyledHTMLNode*> UndrawnLog;
+    bool UndrawnLogValid = false;
     // Stops against documents that never finish: after this many
     // consecutive pages without a pager state change, and at this many
     // pages (0: no limit). PagingStopInfo says which one ended the run.

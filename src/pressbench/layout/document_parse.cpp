@@ -293,9 +293,9 @@ QString THtDocument::HTMLtoText(const QString& AHTML)
 
 void THtDocument::LoadfromFile(const QString& FileName)
 {
+    const QString Text = ReadDocumentSource(FileName, SourceLimitBytes);
     QByteArray Head;
-    QString Text;
-    if (QFile F(FileName); ReadLocalTextFile(FileName, Text) && F.open(QIODevice::ReadOnly))
+    if (QFile F(FileName); F.open(QIODevice::ReadOnly))
         Head = F.read(3);
     const auto Byte = [&Head](int i) { return i < Head.size() ? uchar(Head[i]) : 0; };
     THtmlEncoding Detected = heDefault;

@@ -1,7 +1,8 @@
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/layout_round.h"
 
-#include "platform/core/tick_count.h"
+#include "platform/core/process_memory.h"
+#include "pressbench/css/climb_memo.h"
 #include "pressbench/css/css_style_sheet.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/element_walk.h"
@@ -171,11 +172,17 @@ void THtDocument::CalcSize(const TRect& AViewPort)
     if (!Paged)
         LastMeasureViewPort = AViewPort;
     LayoutRounds = 0;
-    if (!LayoutDriver(AViewPort) || !FContainerQueryRead)
+    // Each layout round remembers its inherited climbs; the restyles
+    // between rounds do not.
+    const auto Round = [this, &AViewPort] {
+        const TCSSClimbWindow Window;
+        return LayoutDriver(AViewPort);
+    };
+    if (!Round() || !FContainerQueryRead)
         return;
-    for (int Round = 0; Round < MaxContainerQueryRounds && ContainerSizesChanged(); ++Round) {
+    for (int i = 0; i < MaxContainerQueryRounds && ContainerSizesChanged(); ++i) {
         RecalcStyles();
-        LayoutDriver(AViewPort);
+        Round();
     }
 }
 
@@ -381,15 +388,23 @@ bool THtDocument::NeedFullRepaint() const
 void THtDocument::SetLayoutBudgetMS(quint32 Value)
 {
     LayoutBudgetMS = Value;
-    FLayoutBudgetStart = GetTickCount();
+    FLayoutBudgetStart = LayoutTick();
     LayoutTimedOut = false;
+    LayoutOutOfMemory = false;
+    FLayoutMemoryChecks = 0;
 }
 
 bool THtDocument::LayoutBudgetSpent()
 {
-    if (LayoutBudgetMS == 0)
-        return false;
-    if (!LayoutTimedOut && quint32(GetTickCount() - FLayoutBudgetStart) > LayoutBudgetMS)
+    if (LayoutTimedOut || !LayoutBudgetArmed())
+        return LayoutTimedOut;
+    if (LayoutBudgetMS != 0 && quint32(LayoutTick() - FLayoutBudgetStart) > LayoutBudgetMS)
         LayoutTimedOut = true;
+    // Reading the resident size costs a system call: every 64th check.
+    if (LayoutMemoryLimitBytes > 0 && FLayoutMemoryChecks++ % 64 == 0
+        && (LayoutMemory ? LayoutMemory() : ProcessResidentBytes()) > LayoutMemoryLimitBytes) {
+        LayoutOutOfMemory = true;
+        LayoutTimedOut = true;
+    }
     return LayoutTimedOut;
 }

@@ -1,5 +1,6 @@
 #include "pressbench/layout/element.h"
 
+#include "pressbench/css/climb_memo.h"
 #include "pressbench/css/selector_matching.h"
 #include "pressbench/css/user_agent_sheet.h"
 #include "pressbench/layout/document.h"
@@ -47,8 +48,11 @@ void TElement::SetPseudo(THtPseudoSlot Slot, std::unique_ptr<TElement> P)
     Mirror = P.get();
     std::unique_ptr<TElement> Old = std::exchange(FPseudo[Slot], std::move(P));
     if (FPseudo[Slot]) {
+        CSSStylesReshaped();
         FPseudo[Slot]->FParent = this;
         FPseudo[Slot]->Document = Document;
+        if (Document)
+            Document->UndrawnLogValid = false;
     }
     Old.reset();
 }

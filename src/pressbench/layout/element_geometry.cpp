@@ -179,7 +179,14 @@ TPointF TElement::ClienttoDocument(const TPointF& P) const
 
 TRectF TElement::GetBoundingClientRect() const
 {
-    TRectF R = BorderRect();
+    // An inline box is the union of its line fragments.
+    const bool Fragments = Display() == dsInline && !IsReplacedElement() && LineBlocks && LineBlocks->Count() >= 2;
+    TRectF R = Fragments ? Rects(0) : BorderRect();
+    for (int Line = 1; Fragments && Line <= EndLine() - StartLine(); ++Line) {
+        const TRectF Next = Rects(Line);
+        R = {std::min(R.Left, Next.Left), std::min(R.Top, Next.Top), std::max(R.Right, Next.Right),
+             std::max(R.Bottom, Next.Bottom)};
+    }
     const float X = GetSurfaceLeft();
     const float Y = GetSurfaceTop();
     R = TRectF{R.Left + X, R.Top + Y, R.Right + X, R.Bottom + Y};
@@ -324,20 +331,20 @@ TRectF TElement::Rects(int Line) const
     if (L >= F->LineCount())
         return BlockRect(First);
     TRectF R = BlockRect(First);
-    if (Line > 0) {
-        const THtLineInfo& LS = F->FLines[std::size_t(S)];
-        const THtLineInfo& LL = F->FLines[std::size_t(L)];
+    const THtLineInfo& LS = F->FLines[std::size_t(S)];
+    const THtLineInfo& LL = F->FLines[std::size_t(L)];
+    if (Line > 0)
         R.Left = float(LL.LeftOffset);
-        R.Top = LL.Y + LL.Ascent - (std::max(First->Ascent, LS.Ascent) + LS.Y - First->Top);
-        R.Bottom = R.Top + InnerHeight();
-    }
     const THtLineBlock* LastOwn = LastOwnBlock(this);
     const int LastLine = LastOwn ? LastOwn->Line : S;
     const THtLineBlock* Last = nullptr;
     const THtLineBlock* FirstInk = nullptr;
+    const THtLineBlock* OwnText = nullptr;
     bool Any = false;
     int Steps = 0;
     for (const THtLineBlock* B = First; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
+        if (B->Line == L && !OwnText && B->IsText() && B->E && B->E->Parent() == this)
+            OwnText = B;
         if (B->Line == L && !B->Flags.Has(trfBlock)) {
             R.Left = Any ? std::min(R.Left, B->X()) : B->X();
             R.Right = Any ? std::max(R.Right, B->X() + B->XSize()) : B->X() + B->XSize();
@@ -360,12 +367,23 @@ TRectF TElement::Rects(int Line) const
         && Last->E->Style() && Last->E->Style()->WhiteSpace == wsPreWrap && !Last->Flags.Has(trfRTL) && !IsRTL(Last->E)
         && FirstInk && !IsBlankSpace(FirstInk) && FirstInk->Flags.Has(trfText) && FirstInk->LogicalWidth > 0)
         HangWidth = Last->XSize();
+    // Every line fragment is the font's ascent-plus-descent box: that of the
+    // element's own text on the line, else the one about the baseline, which
+    // keeps its offset from the line's baseline.
+    if (OwnText)
+        R.Top = OwnText->Top;
+    else {
+        const THtFont* Font = Style() ? Style()->GetFont() : nullptr;
+        R.Top =
+            First->Top + First->Ascent - (LS.Y + LS.Ascent) + LL.Y + LL.Ascent - (Font ? Font->Ascent : InnerHeight());
+    }
+    R.Bottom = R.Top + InnerHeight();
     if (Line == 0)
         R.Left += MarginLeft;
     if (L == LastLine)
         R.Right -= MarginRight;
-    R.Top -= PaddingTop;
-    R.Bottom += PaddingBottom;
+    R.Top -= PaddingTop + BorderTop;
+    R.Bottom += PaddingBottom + BorderBottom;
     return R;
 }
 

@@ -26,8 +26,10 @@ void TElement::Init()
 TElement::~TElement()
 {
     Flags.Include(efDestroying);
-    if (Document && Document != this && !Document->Destroying)
+    if (Document && Document != this && !Document->Destroying) {
+        Document->UndrawnLogValid = false;
         Document->ForgetElement(this);
+    }
     LineBlocks.reset();
     SelfFlow.reset();
     SetPseudo(psBefore, nullptr);

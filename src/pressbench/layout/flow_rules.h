@@ -3,6 +3,7 @@
 // container's floats: rules the layout passes share.
 
 #include "pressbench/css/css_properties.h"
+#include "pressbench/dom/ht_geometry.h"
 
 class TElement;
 
@@ -20,6 +21,19 @@ bool AvoidsFloats(const TElement* E);
 // nearest element from E's container up that is the root, positioned,
 // floated or transformed.
 TElement* AbsoluteContainingElement(const TElement* E);
+
+// The containing rectangle of a positioned box and how it is measured.
+struct TContainingBlock
+{
+    TRectF R;
+    float Width = 0;
+    float Height = 0;
+    bool ViewportRelative = false;
+};
+
+// The containing rectangle of the absolute, fixed or running box E: the
+// padding box of its containing element, the viewport or a page band.
+TContainingBlock ContainingBlockOf(TElement* E);
 
 // A root that is neither positioned, floated nor transformed: boxes it holds
 // are placed in the viewport.

@@ -6,6 +6,7 @@
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/layout_round.h"
 #include "pressbench/layout/line_block.h"
+#include "pressbench/layout/paged_lines.h"
 #include "pressbench/layout/paint/canvas_state_guard.h"
 
 #include <algorithm>
@@ -178,7 +179,7 @@ qint32 THtDocument::FootNoteGrowth(TElement* E, bool Measure)
 
 void THtDocument::RelayoutFootNote(TElement* E)
 {
-    E->SetFlag(efCompletelyDrawn, false, false, true, nullptr);
+    ClearDrawn(*E, false, true);
     MoveOuterRect(E, 0, 0);
     // The blocks stay: a carried continuation keeps pointing into them.
     E->BeforeCalcLayout();

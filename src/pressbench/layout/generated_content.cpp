@@ -4,6 +4,7 @@
 #include "pressbench/css/css_properties.h"
 #include "pressbench/css/css_value_readers.h"
 #include "pressbench/css/rule_maps.h"
+#include "pressbench/dom/html_tokenizer.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element.h"
 #include "pressbench/layout/element_style.h"

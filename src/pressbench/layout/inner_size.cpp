@@ -28,6 +28,17 @@ float Pixels(TMeasure M)
     return M.GetValue();
 }
 
+// A percentage width or height of an absolutely positioned box is of its
+// containing block's padding box; Base holds the size M then points to.
+void BaseOnContainingBlock(TElement* E, TMeasure& M, bool Height, float& Base)
+{
+    if (E->Position() != epAbsolute || M.FMUnit != muPercent || !E->GetDocument())
+        return;
+    const TContainingBlock CB = ContainingBlockOf(E);
+    Base = Height ? CB.Height : CB.Width;
+    M.Parent = &Base;
+}
+
 bool IsShrinkToFit(const TElement* E)
 {
     const TDisplayStyle D = E->Display();
@@ -167,6 +178,8 @@ bool TElement::CalcInnerWidth(float MaxW, float MinW, float DeltaX)
         return false;
     TMeasure Width;
     St->Width(Width);
+    float PercentBase = 0;
+    BaseOnContainingBlock(this, Width, false, PercentBase);
     const bool Declared = !Width.GetAuto();
     const TBoxSizing Sizing = St->BoxSizing();
     const TElementPosition Pos = Position();
@@ -298,6 +311,8 @@ bool TElement::CalcInnerHeight()
     const bool Definite = (Container && Container->SizeFlags.Has(sfDefiniteHeight)) || Pos == epFixed;
     TMeasure Height;
     St->Height(Height);
+    float PercentBase = 0;
+    BaseOnContainingBlock(this, Height, true, PercentBase);
     TMeasure Top;
     TMeasure Bottom;
     St->Top(Top);

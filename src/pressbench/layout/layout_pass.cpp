@@ -148,11 +148,8 @@ bool TElement::CalcLayoutPass()
     const TDisplayStyle D = Display();
     if (D == dsInline || D == dsNone)
         return true;
-    if (Document && Document->LayoutBudgetMS != 0
-        && quint32(Document->LayoutTick() - Document->FLayoutBudgetStart) > Document->LayoutBudgetMS) {
-        Document->LayoutTimedOut = true;
+    if (Document && Document->LayoutBudgetArmed() && Document->LayoutBudgetSpent())
         return true;
-    }
     CalcSizeFlags(false);
     TElementStyle* S = Style();
     if (S && S->GeneralProps.Has(cgMargin) && IsPageFixed())

@@ -302,7 +302,7 @@ bool TLinePass::Run()
     }
 
     while (!PassCut) {
-        if (Owner->Document && Owner->Document->LayoutBudgetMS != 0 && Owner->Document->LayoutBudgetSpent())
+        if (Owner->Document && Owner->Document->LayoutBudgetArmed() && Owner->Document->LayoutBudgetSpent())
             break;
         const bool EndKnown = Scan();
         if (PassCut)

@@ -20,3 +20,12 @@ bool ReadLocalFile(const QString& FileName, QByteArray& Data);
 // The text of the file with its byte-order mark deciding the encoding;
 // False (Text empty) when it is not readable.
 bool ReadLocalTextFile(const QString& FileName, QString& Text);
+
+// The main document a conversion starts from has a limit of its own: a
+// file that is missing, cannot be opened, is a folder, a device, a pipe or
+// a socket, is empty or larger than ALimit bytes raises EFOpenError
+// "cannot read FILE: REASON".
+void CheckDocumentSource(const QString& FileName, qint64 ALimit);
+// CheckDocumentSource, then the text of the file as ReadLocalTextFile
+// decodes it.
+QString ReadDocumentSource(const QString& FileName, qint64 ALimit);

@@ -25,11 +25,12 @@ constexpr float MaxPageMM = 20000;
 constexpr qint32 MaxMarginPixels = 10000000;
 
 // The @page rule as the computed style of a temporary "@page" element; the
-// element leaves the document again on every exit.
+// element leaves the document again on every exit. It changes no drawn flag
+// of the tree, so the pager's UndrawnLog stays as valid as it was.
 class TPageRule
 {
 public:
-    explicit TPageRule(THtDocument& ADoc) : Doc(ADoc)
+    explicit TPageRule(THtDocument& ADoc) : Doc(ADoc), LogValid(ADoc.UndrawnLogValid)
     {
         E = AsElement(Doc.AddChild(TElement::StaticClass()));
         if (!E)
@@ -41,6 +42,7 @@ public:
     {
         if (E)
             Doc.DeleteChild(E);
+        Doc.UndrawnLogValid = LogValid;
     }
     TPageRule(const TPageRule&) = delete;
     TPageRule& operator=(const TPageRule&) = delete;
@@ -49,6 +51,7 @@ public:
 
 private:
     THtDocument& Doc;
+    const bool LogValid;
     TElement* E = nullptr;
 };
 

@@ -89,7 +89,36 @@ float MarginChain(TElement* Owner, std::vector<TElement*>& Chain)
 void Undraw(TElement* E, bool Down)
 {
     if (E)
-        E->SetFlag(efCompletelyDrawn, false, true, Down, nullptr);
+        ClearDrawn(*E, true, Down);
+}
+
+void ClearDrawn(TElement& E, bool Up, bool Down)
+{
+    // Every node is drawn when a page begins, and each one cleared since is
+    // noted when it is cleared: a node found cleared is in the log already.
+    THtDocument* Doc = E.GetDocument();
+    std::vector<TStyledHTMLNode*>* Log = Doc && Doc->UndrawnLogValid ? &Doc->UndrawnLog : nullptr;
+    const auto Clear = [Log](TStyledHTMLNode& N) {
+        if (!N.Flags.Has(efCompletelyDrawn))
+            return;
+        N.Flags.Exclude(efCompletelyDrawn);
+        if (Log)
+            Log->push_back(&N);
+    };
+    Clear(E);
+    if (Up)
+        for (TStyledHTMLNode* P = E.StyledParent(); P; P = P->StyledParent())
+            Clear(*P);
+    if (!Down)
+        return;
+    std::vector<THtNode*> Queue{&E};
+    for (std::size_t Head = 0; Head < Queue.size(); ++Head) {
+        THtNode* N = Queue[Head];
+        if (TStyledHTMLNode* S = AsStyledNode(N))
+            Clear(*S);
+        for (int i = 0, n = N->Count(); i < n; ++i)
+            Queue.push_back(N->GetNode(i));
+    }
 }
 
 void MarkDrawnDown(TElement* E)

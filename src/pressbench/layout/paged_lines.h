@@ -29,6 +29,9 @@ enum class TPageStep
 // Clears efCompletelyDrawn on E and its ancestors; Down clears it on E's
 // descendants too.
 void Undraw(TElement* E, bool Down = false);
+// Clears efCompletelyDrawn on E, on its ancestors when Up and on its
+// descendants when Down, and notes them in the document's UndrawnLog.
+void ClearDrawn(TElement& E, bool Up, bool Down);
 // Sets efCompletelyDrawn on E and its descendants (not below elements that
 // have it already).
 void MarkDrawnDown(TElement* E);

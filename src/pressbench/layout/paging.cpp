@@ -3,6 +3,7 @@
 
 #include "pressbench/layout/paging.h"
 
+#include "pressbench/css/climb_memo.h"
 #include "pressbench/css/css_style_sheet.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_walk.h"
@@ -121,6 +122,7 @@ void THtDocument::BeginPaging(float APageWidthMM, float APageHeightMM, bool AFit
     PagerWitnessHash = 0;
     PagerWitnessPage = -1;
     PagerFrontierPage = -1;
+    UndrawnLogValid = false;
     FootNoteCarry.clear();
     PagesWithoutProgress = 0;
     StalledPages = 0;
@@ -220,7 +222,10 @@ void THtDocument::PagedPrepass()
     const qint32 Width = ClientWidth;
     const qint32 Height = ClientHeight;
     Page = 0;
-    LayOutPage(0);
+    {
+        const TCSSClimbWindow Window;
+        LayOutPage(0);
+    }
     Page = -1;
     PageMargins = Margins;
     ClientWidth = Width;
@@ -230,6 +235,18 @@ void THtDocument::PagedPrepass()
     ForcedPageWork = 0;
     if (ContainerSizesChanged())
         RecalcStyles();
+}
+
+void THtDocument::SetAllDrawn()
+{
+    if (UndrawnLogValid) {
+        for (TStyledHTMLNode* N : UndrawnLog)
+            N->Flags.Include(efCompletelyDrawn);
+        Flags.Include(efCompletelyDrawn);
+    } else
+        SetFlag(efCompletelyDrawn, true, false, true, nullptr);
+    UndrawnLog.clear();
+    UndrawnLogValid = true;
 }
 
 void THtDocument::LayOutPage(qint32 TopOffset)
@@ -244,7 +261,7 @@ void THtDocument::LayOutPage(qint32 TopOffset)
     ClientHeight = LayoutRound(PageHeightPixels) - PageMargins.Top - PageMargins.Bottom;
 
     const bool CarriedWaiting = StartPageFootNotes();
-    SetFlag(efCompletelyDrawn, true, false, true, nullptr);
+    SetAllDrawn();
     PageHasContent() = false;
     PageHasCarry() = CarriedWaiting;
 
@@ -282,12 +299,14 @@ bool THtDocument::NextPage(qint32 TopOffset)
     }
     if (OnNewPage && !OnNewPage(this, Page))
         return false;
-    LayOutPage(TopOffset);
-
-    const TRect ViewPort{PageMargins.Left, PageMargins.Top, LayoutRound(PageWidthPixels) - PageMargins.Right,
-                         LayoutRound(PageHeightPixels) - PageMargins.Bottom};
-    const TRect Clip{0, 0, LayoutRound(PageWidthPixels * Scale), LayoutRound(PageHeightPixels * Scale)};
-    Draw(nullptr, ViewPort, Clip, 0, 0, 0);
+    {
+        const TCSSClimbWindow Window;
+        LayOutPage(TopOffset);
+        const TRect ViewPort{PageMargins.Left, PageMargins.Top, LayoutRound(PageWidthPixels) - PageMargins.Right,
+                             LayoutRound(PageHeightPixels) - PageMargins.Bottom};
+        const TRect Clip{0, 0, LayoutRound(PageWidthPixels * Scale), LayoutRound(PageHeightPixels * Scale)};
+        Draw(nullptr, ViewPort, Clip, 0, 0, 0);
+    }
 
     const bool Pending = !FootNoteCarry.empty();
     if (!Pending && Flags.Has(efCompletelyDrawn))
@@ -327,6 +346,8 @@ bool THtDocument::NextPage(qint32 TopOffset)
 
 void THtDocument::EndPaging()
 {
+    UndrawnLogValid = false;
+    UndrawnLog.clear();
     PageMediaActive = false;
     WrapPins.clear();
     if (Surface)

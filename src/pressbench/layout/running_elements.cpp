@@ -6,6 +6,7 @@
 #include "pressbench/layout/draw_info.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/paged_boxes.h"
+#include "pressbench/layout/paged_lines.h"
 #include "pressbench/layout/style_computation.h"
 
 #include <QScopeGuard>
@@ -34,7 +35,7 @@ void DrawRunningElement(THtDocument& Doc, TElement& E)
     TElementStyle* S = E.Style();
     if (!S)
         return;
-    E.SetFlag(efCompletelyDrawn, false, false, true, nullptr);
+    ClearDrawn(E, false, true);
     E.OuterRect = {0, 0, E.OuterRect.Right - E.OuterRect.Left, E.OuterRect.Bottom - E.OuterRect.Top};
     E.CalcRects();
     E.CalcBoxes(nullptr);

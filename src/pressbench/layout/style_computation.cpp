@@ -67,7 +67,7 @@ void BuildSharedSelfStyleSheet(TElement& E)
     E.FreeSelfStyleSheet();
     std::shared_ptr<TCSSStyleSheet> Sheet;
     if (!ElementSelfStyles().FindSS(Text, Sheet)) {
-        Sheet = std::make_shared<TCSSStyleSheet>();
+        Sheet = std::make_shared<TCSSStyleSheet>(true);
         try {
             Sheet->ParseValues(Text, CSSWeightStyleAttribute);
         } catch (const ECSSParserError&) {
@@ -394,9 +394,13 @@ bool TElement::CalcChildrenStyle(TCSSStyleSheet* Styles)
         return false;
     const TStyleLevel Level;
     bool Changed = false;
-    for (int i = 0; i < Count(); ++i)
+    for (int i = 0; i < Count(); ++i) {
+        // A conversion past its time or memory stops styling; it is not delivered.
+        if (Document && Document->LayoutBudgetArmed() && Document->LayoutBudgetSpent())
+            break;
         if (TElement* E = ChildElement(i))
             Changed = E->CalcStyle(Styles) || Changed;
+    }
     return Changed;
 }
 

@@ -1,3 +1,4 @@
+#include "pressbench/css/climb_memo.h"
 #include "pressbench/css/css_style_sheet.h"
 #include "pressbench/css/selector_matching.h"
 #include "pressbench/css/user_agent_sheet.h"
@@ -213,6 +214,7 @@ void TElement::SetOuterHTML(const QString& Value)
         S->FProps.clear();
         S->PropertySet.reset();
         S->FLastProps.clear();
+        CSSStylesReshaped();
     }
     TStyledHTMLNode::SetOuterHTML(Value);
     StyleChanged(true);
@@ -222,10 +224,13 @@ void TElement::SetOuterHTML(const QString& Value)
 void TElement::SetParent(THtNode* Value)
 {
     TStyledHTMLNode::SetParent(Value);
+    CSSStylesReshaped();
     const TElement* P = AsElement(Value);
     const THtDocument* Previous = Document;
     if (P)
         Document = P->Document;
+    if (Document)
+        Document->UndrawnLogValid = false;
     if (P && Flags.Has(efText))
         ShareStyle(P->Style());
     Flags.Exclude(efPseudoCalculated);

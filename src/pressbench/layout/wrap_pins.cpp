@@ -8,6 +8,7 @@
 #include "pressbench/layout/footnotes.h"
 #include "pressbench/layout/layout_round.h"
 #include "pressbench/layout/line_block.h"
+#include "pressbench/layout/paged_lines.h"
 
 #include <QScopeGuard>
 
@@ -153,7 +154,7 @@ void THtDocument::MeasureWrapPins()
             PageHeightPixels = KeptHeight;
             for (std::size_t i = 0; i < Tables.size(); ++i)
                 if (!HadDrawn[i])
-                    Tables[i]->Flags.Exclude(efCompletelyDrawn);
+                    ClearDrawn(*Tables[i], false, false);
         });
     OnSizeChanged = nullptr;
     MeasuringWrapPins = true;

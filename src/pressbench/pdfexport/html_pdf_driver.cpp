@@ -4,7 +4,9 @@
 
 #include "pressbench/pdfexport/html_pdf_driver.h"
 
+#include "platform/core/process_memory.h"
 #include "platform/core/registry_store.h"
+#include "platform/core/safe_save.h"
 #include "platform/gdi/gdi_objects.h"
 #include "pressbench/canvas/bitmap_data.h"
 #include "pressbench/canvas/canvas_page.h"
@@ -20,19 +22,23 @@
 #include "pressbench/canvas/meta_image_records.h"
 #include "pressbench/canvas/meta_text_records.h"
 #include "pressbench/layout/document.h"
+#include "pressbench/layout/local_files.h"
 #include "pressbench/pdfexport/pdf_document.h"
 #include "pressbench/support/empty_result_files.h"
 #include "pressbench/support/file_util.h"
 #include "pressbench/support/html_to_pdf_hook.h"
 #include "pressbench/support/info_notes.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cxxabi.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <new>
 #include <typeinfo>
 
 namespace {
@@ -48,6 +54,7 @@ THtPdfDriverSources RealSources()
     S.TimeLeft = &GetConversionTimeLeft;
     S.Tick = &GetTickCount64;
     S.GdiObjects = &LiveGdiObjects;
+    S.Memory = &ProcessResidentBytes;
     return S;
 }
 
@@ -56,29 +63,11 @@ qint64 BudgetTick()
     return qint64(HtPdfDriverSources().Tick());
 }
 
-// Ends the export time limit when the export step ends, also on failure.
-struct TExportTimeLimit
+// Writes the canvas's own PDF; a failure leaves an older ADest as it was.
+bool SaveCanvasPDF(THtCanvas& ACanvas, const QString& ADest)
 {
-    explicit TExportTimeLimit(qint64 Limit)
-    {
-        PagedExportStartTick = PagedExportTickSource();
-        PagedExportTimeLimit = quint32(Limit);
-    }
-    ~TExportTimeLimit() { PagedExportTimeLimit = 0; }
-    TExportTimeLimit(const TExportTimeLimit&) = delete;
-    TExportTimeLimit& operator=(const TExportTimeLimit&) = delete;
-};
-
-// Writes through Save into a temporary file beside ADest, renamed over it
-// only when Save completed: a failure leaves an older ADest as it was.
-template <class TSave>
-bool SaveReplacing(const QString& ADest, TSave Save)
-{
-    QSaveFile File(ADest);
-    if (!File.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(ADest, File.errorString()));
-    Save(File);  // an exception discards the temporary file
-    return File.commit();
+    SaveFileReplacing(ADest, [&ACanvas](QIODevice& File) { ACanvas.SavetoPDFStream(File); });
+    return true;
 }
 
 bool IsRightToLeft(quint32 CodePoint)
@@ -87,18 +76,20 @@ bool IsRightToLeft(quint32 CodePoint)
            || (CodePoint >= 0xFE70 && CodePoint <= 0xFEFF);
 }
 
-// Sequential bytes of a file read in blocks, with a look-ahead of a few bytes.
+// Sequential bytes of a file read in blocks, with a look-ahead of a few
+// bytes; at most ALimit bytes are read.
 class TBlockReader
 {
 public:
-    explicit TBlockReader(QFile& AFile) : FFile(AFile) {}
+    TBlockReader(QFile& AFile, qint64 ALimit) : FFile(AFile), FLeft(ALimit) {}
     // The byte Offset places ahead of the position; False past the end.
     bool Peek(int Offset, quint8& Byte)
     {
         while (FPos + Offset >= FBuffer.size()) {
-            const QByteArray Block = FFile.read(BlockSize);
+            const QByteArray Block = FLeft > 0 ? FFile.read(std::min(BlockSize, FLeft)) : QByteArray();
             if (Block.isEmpty())
                 return false;
+            FLeft -= Block.size();
             FBuffer = FBuffer.mid(FPos) + Block;
             FPos = 0;
         }
@@ -110,6 +101,7 @@ public:
 private:
     static constexpr qint64 BlockSize = 65536;
     QFile& FFile;
+    qint64 FLeft;
     QByteArray FBuffer;
     qsizetype FPos = 0;
 };
@@ -164,6 +156,19 @@ QString ExceptionClassName(const std::exception& E)
     const std::unique_ptr<char, void (*)(void*)> Name(abi::__cxa_demangle(typeid(E).name(), nullptr, nullptr, &Status),
                                                       std::free);
     return QString::fromUtf8(Status == 0 && Name ? Name.get() : typeid(E).name());
+}
+
+// One line naming the source: AReason as it is when it names the source,
+// else "conversion of SRC failed: REASON".
+QString ConversionFailureText(const QString& ASource, const QString& AReason)
+{
+    QString Reason = AReason.simplified();
+    const QString Source = QDir::toNativeSeparators(ASource);
+    if (Reason.isEmpty())
+        Reason = QStringLiteral("no PDF was made");
+    if (Reason.contains(Source))
+        return Reason;
+    return QStringLiteral("conversion of %1 failed: %2").arg(Source, Reason);
 }
 
 QString TiffNote()
@@ -256,8 +261,27 @@ TDudPdfBudget::TDudPdfBudget(qint32 ABudgetMS)
 
 void TDudPdfBudget::ArmLayout(THtDocument& ADoc)
 {
-    ADoc.SetLayoutBudgetMS(quint32(std::max<qint64>(1000, FHardDeadline - BudgetTick())));
+    ADoc.LayoutClock = [] { return quint32(BudgetTick()); };
+    ADoc.LayoutMemory = [] { return HtPdfDriverSources().Memory(); };
+    ADoc.LayoutMemoryLimitBytes = MemoryLimitBytes;
+    // A limit the document reached before stays reached.
+    const bool Spent = ADoc.LayoutTimedOut;
+    const bool OutOfMemory = ADoc.LayoutOutOfMemory;
+    ADoc.SetLayoutBudgetMS(quint32(std::clamp<qint64>(FHardDeadline - BudgetTick(), 1000, UINT32_MAX)));
+    ADoc.LayoutTimedOut = Spent;
+    ADoc.LayoutOutOfMemory = OutOfMemory;
     ADoc.OnNewPage = [this](THtDocument* Sender, qint32 APage) { return DocNewPage(Sender, APage); };
+}
+
+void TDudPdfBudget::Stop(TDudPdfStop AWhy)
+{
+    if (Stopped == TDudPdfStop::None)
+        Stopped = AWhy;
+}
+
+bool TDudPdfBudget::MemoryExceeded() const
+{
+    return MemoryLimitBytes > 0 && HtPdfDriverSources().Memory() > MemoryLimitBytes;
 }
 
 bool TDudPdfBudget::LayoutAlive(const THtDocument& ADoc)
@@ -265,15 +289,18 @@ bool TDudPdfBudget::LayoutAlive(const THtDocument& ADoc)
     if (!ADoc.LayoutTimedOut)
         return true;
     LayoutGaveUp = true;
+    Stop(ADoc.LayoutOutOfMemory ? TDudPdfStop::Memory : TDudPdfStop::Time);
     return false;
 }
 
 bool TDudPdfBudget::DocNewPage(THtDocument* Sender, qint32 APage)
 {
-    if (Sender && Sender->LayoutTimedOut) {
+    const bool OutOfMemory = (Sender && Sender->LayoutOutOfMemory) || MemoryExceeded();
+    if ((Sender && Sender->LayoutTimedOut) || OutOfMemory) {
         if (APage == 0)
             LayoutGaveUp = true;
         PagingCut = true;
+        Stop(OutOfMemory ? TDudPdfStop::Memory : TDudPdfStop::Time);
         return false;
     }
     const qint64 T = BudgetTick();
@@ -282,6 +309,7 @@ bool TDudPdfBudget::DocNewPage(THtDocument* Sender, qint32 APage)
         if (RasterMode && FHardDeadline - T < RasterMinimumMS) {
             LayoutGaveUp = true;
             PagingCut = true;
+            Stop(TDudPdfStop::Time);
             return false;
         }
         const qint64 Quarter = std::max<qint64>((FDeadline - T) / 4, 1500);
@@ -293,24 +321,45 @@ bool TDudPdfBudget::DocNewPage(THtDocument* Sender, qint32 APage)
     if (T < FPagingStop)
         return true;
     PagingCut = true;
+    Stop(TDudPdfStop::Time);
     return false;
 }
 
 bool TDudPdfBudget::Report(const QString& /*ADestFile*/, bool ADelivered) const
 {
-    return ADelivered && !LayoutGaveUp;
+    return ADelivered && !LayoutGaveUp && Stopped == TDudPdfStop::None;
+}
+
+QString TDudPdfBudget::StopText(const QString& ASource) const
+{
+    const QString Source = QDir::toNativeSeparators(ASource);
+    switch (Stopped) {
+    case TDudPdfStop::None: break;
+    case TDudPdfStop::Time:
+        return QStringLiteral("conversion of %1 stopped: time limit (%2 s) reached")
+            .arg(Source, QString::number(double(FHardDeadline - FStart) / 1000));
+    case TDudPdfStop::Memory:
+        return QStringLiteral("conversion of %1 stopped: memory limit (%2 MB) reached")
+            .arg(Source)
+            .arg(MemoryLimitBytes >> 20);
+    }
+    return {};
 }
 
 std::unique_ptr<TDudPdfBudget> CreateConversionBudget(bool ARasterMode)
 {
-    const qint64 T = HtPdfDriverSources().TimeLeft(2147483647);
-    if (T <= 0)
+    const qint64 Memory = HtmlToPdfMemoryCeiling();
+    qint64 T = HtPdfDriverSources().TimeLeft(2147483647);
+    if (T <= 0 && Memory <= 0)
         return nullptr;
+    if (T <= 0)
+        T = 2147483647;  // the ceiling alone: no deadline in reach
     qint64 Soft = ARasterMode ? T - (T * 40) / 100 : T;
     Soft = std::max<qint64>(Soft, 1);
     auto Budget = std::make_unique<TDudPdfBudget>(qint32(Soft));
     Budget->RasterMode = ARasterMode;
     Budget->FHardDeadline = Budget->FStart + T;
+    Budget->MemoryLimitBytes = std::max<qint64>(Memory, 0);
     return Budget;
 }
 
@@ -318,10 +367,15 @@ std::unique_ptr<TDudPdfBudget> CreateConversionBudget(bool ARasterMode)
 
 bool HasRightToLeftText(const QString& FileName)
 {
+    // Devices and pipes may never end: only a regular file is read.
+    struct stat St;
+    if (::stat(QFile::encodeName(FileName).constData(), &St) != 0 || !S_ISREG(St.st_mode))
+        return false;
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly))
         return false;
-    TBlockReader R(File);
+    const qint64 Limit = HtmlToPdfLimits().SourceLimitBytes;
+    TBlockReader R(File, Limit > 0 ? Limit : std::numeric_limits<qint64>::max());
     quint8 B0 = 0, B1 = 0;
     const bool Bom = R.Peek(0, B0) && R.Peek(1, B1);
     const bool Utf16 = Bom && ((B0 == 0xFF && B1 == 0xFE) || (B0 == 0xFE && B1 == 0xFF));
@@ -422,34 +476,49 @@ bool ExportDocumentToPDF(THtDocument& Doc, const QString& ADest, TDudPdfBudget* 
     if (!Canvas)
         throw Exception(QStringLiteral("The document has no canvas to export"));
     if (!Budget)
-        return SaveReplacing(ADest, [Canvas](QIODevice& File) { Canvas->SavetoPDFStream(File); });
+        return SaveCanvasPDF(*Canvas, ADest);
 
-    if (Doc.LayoutTimedOut)
+    if (Doc.LayoutTimedOut) {
         Budget->PagingCut = true;
+        Budget->Stop(Doc.LayoutOutOfMemory ? TDudPdfStop::Memory : TDudPdfStop::Time);
+    }
     qint32 Enabled = 0;
+    qint32 Exported = 0;
     for (qint32 i = 0; i < Canvas->PageCount(); ++i) {
         THtPage* Page = Canvas->Pages(i);
         if (Page->Disabled)
             continue;
         if (Budget->RasterMode && Enabled >= RasterPageCap)
             Page->Disabled = true;
+        else
+            ++Exported;
         ++Enabled;
     }
     Budget->LaidOut = Enabled;
+    // Pages cut by a limit would make a truncated document: none is written.
+    if (Budget->Stopped != TDudPdfStop::None)
+        return false;
     Budget->FTExport = BudgetTick();
     const qint64 Floor = Budget->RasterMode ? 1500 : 500;
-    const TExportTimeLimit Limit(std::max<qint64>(Floor, Budget->FDeadline - Budget->FTExport));
+    const quint32 LimitStart = PagedExportTickSource();
+    const auto Limit = quint32(std::max<qint64>(Floor, Budget->FDeadline - Budget->FTExport));
 
     const THtPagedExporterClass ExporterClass = THtPagedExporter::FindExporter(QStringLiteral("PDF"));
     auto* Meta = dynamic_cast<THtMetaCanvas*>(Canvas);
     if (!ExporterClass || !Meta)
-        return SaveReplacing(ADest, [Canvas](QIODevice& File) { Canvas->SavetoPDFStream(File); });
+        return SaveCanvasPDF(*Canvas, ADest);
     const std::unique_ptr<THtPagedExporter> Exporter = ExporterClass->Create();
+    Exporter->SetTimeLimit(LimitStart, Limit, PagedExportTickSource);
     Meta->ExportTo(*Exporter);
     Budget->Rendered = Exporter->Page() + 1;
-    const bool Saved = SaveReplacing(ADest, [&Exporter](QIODevice& File) { Exporter->SavetoStream(File); });
+    if (Budget->Rendered < Exported) {
+        Budget->PagingCut = true;
+        Budget->Stop(TDudPdfStop::Time);
+        return false;
+    }
+    SaveFileReplacing(ADest, [&Exporter](QIODevice& File) { Exporter->SavetoStream(File); });
     Budget->FTDone = BudgetTick();
-    return Saved;
+    return true;
 }
 
 // --- graphics-object quota
@@ -478,17 +547,35 @@ bool GdiQuotaReached(quint32& Count, quint32& Quota)
 
 // --- conversion
 
+void ConversionDestinationCheck(const QString& ASource, const QString& ADest)
+{
+    CheckFileReplaceable(ADest);
+    struct stat Source, Dest;
+    if (::stat(QFile::encodeName(ASource).constData(), &Source) == 0
+        && ::stat(QFile::encodeName(ADest).constData(), &Dest) == 0 && Source.st_dev == Dest.st_dev
+        && Source.st_ino == Dest.st_ino)
+        RaiseCannotWrite(ADest, QStringLiteral("it is the source document"));
+}
+
 bool ConvertHTMLToPDF(const QString& ASource, const QString& ADest, bool AFitInOnePage, bool ALandscape,
                       THtCanvasClass ACanvasClass, bool ARasterMode)
 {
+    SetHtmlToPdfFailure(QString());
+    const qint64 SourceLimit = HtmlToPdfLimits().SourceLimitBytes;
+    CheckDocumentSource(ASource, SourceLimit);
+    ConversionDestinationCheck(ASource, ADest);
     ResetTiffDecodeFailures();
     const THtCanvasClass CanvasClass = ConversionCanvasClass(ASource, ACanvasClass);
     const std::unique_ptr<TDudPdfBudget> Budget = CreateConversionBudget(ARasterMode);
     auto Doc = std::make_unique<THtDocument>(CanvasClass, false);
     Doc->SharedStyles = false;  // its sheets are parsed for it alone
+    Doc->SourceLimitBytes = SourceLimit;
     bool Delivered = false;
     bool QuotaFailure = false;
     try {
+        // The limits hold while the document is parsed and styled as well.
+        if (Budget)
+            Budget->ArmLayout(*Doc);
         Doc->LoadfromFile(ASource);
         if (Budget)
             Budget->ArmLayout(*Doc);
@@ -513,16 +600,21 @@ bool ConvertHTMLToPDF(const QString& ASource, const QString& ADest, bool AFitInO
         AppendInfoFile(Line, InfoTxtFileName);
     }
     if (QuotaFailure) {
-        WriteEmptyResultFile(ADest,
-                             QStringLiteral("Document was not converted: it needs more graphics objects at once "
-                                            "(pictures, drawing shapes, clipped frames) than Windows allows a single "
-                                            "process to hold."),
-                             false);
+        const QString Note = QStringLiteral(
+            "Document was not converted: it needs more graphics objects at once (pictures, drawing shapes, clipped "
+            "frames) than Windows allows a single process to hold.");
+        WriteEmptyResultFile(ADest, Note, false);
+        SetHtmlToPdfFailure(ConversionFailureText(ASource, Note));
         return false;
     }
     if (Delivered && TiffDecodeFailures() > 0)
         WriteInfoMessage(TiffNote(), ADest);
-    return Budget ? Budget->Report(ADest, Delivered) : Delivered;
+    const bool Result = Budget ? Budget->Report(ADest, Delivered) : Delivered;
+    if (!Result)
+        SetHtmlToPdfFailure(Budget && Budget->Stopped != TDudPdfStop::None
+                                ? Budget->StopText(ASource)
+                                : ConversionFailureText(ASource, QStringLiteral("no PDF was made")));
+    return Result;
 }
 
 THtCanvasClass ConversionCanvasClass(const QString& ASource, THtCanvasClass ACanvasClass)
@@ -534,11 +626,24 @@ THtCanvasClass ConversionCanvasClass(const QString& ASource, THtCanvasClass ACan
 
 bool SafeConvertHTMLToPDF(const QString& ASource, const QString& ADest)
 {
+    QString Failure;
     try {
-        return ConvertHTMLToPDF(ASource, ADest, false, false, nullptr, false);
+        if (ConvertHTMLToPDF(ASource, ADest, false, false, nullptr, false)) {
+            SetHtmlToPdfFailure(QString());
+            return true;
+        }
+        Failure = HtmlToPdfFailure();
+    } catch (const Exception& E) {
+        Failure = E.Message();
+    } catch (const std::bad_alloc&) {
+        Failure = QStringLiteral("out of memory");
+    } catch (const std::exception& E) {
+        Failure = QString::fromLocal8Bit(E.what());
     } catch (...) {
-        return false;
+        Failure = QStringLiteral("unknown error");
     }
+    SetHtmlToPdfFailure(ConversionFailureText(ASource, Failure));
+    return false;
 }
 
 // --- start-up

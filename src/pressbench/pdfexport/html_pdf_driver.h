@@ -7,9 +7,12 @@
 // font fallback, a time budget for layout, paging and export, recovery when
 // the process runs out of graphics objects, and the unit start-up.
 //
-// A conversion never reports success for a stale or partial file: the PDF
-// is written to a temporary file beside the target and renamed over it only
-// once complete; a failed or given-up conversion leaves an older file alone.
+// A conversion never reports success for a stale, partial or truncated
+// file: source and destination are checked before the work, the PDF is
+// written to a temporary file beside the target and renamed over it only
+// once complete, and a conversion stopped by its time or memory limit is
+// not delivered; a failed one leaves an older file alone and its reason in
+// HtmlToPdfFailure.
 
 #include "pressbench/canvas/canvas.h"
 #include "pressbench/pdfexport/html_pdf_export.h"
@@ -68,6 +71,8 @@ struct THtPdfDriverSources
     quint64 (*Tick)() = nullptr;
     // The process's live graphics objects.
     quint32 (*GdiObjects)() = nullptr;
+    // The process's resident bytes, against the memory ceiling.
+    qint64 (*Memory)() = nullptr;
     // The registry store holding "GDIProcessHandleQuota"; empty: the program's.
     QString QuotaRegistryFile;
 };
@@ -76,7 +81,16 @@ THtPdfDriverSources& HtPdfDriverSources();
 // Puts the real services back.
 void ResetHtPdfDriverSources();
 
-// The time budget of a conversion. Ticks are 64-bit milliseconds.
+// Why a conversion was stopped short.
+enum class TDudPdfStop
+{
+    None,
+    Time,
+    Memory
+};
+
+// The time budget of a conversion and its memory ceiling. Ticks are 64-bit
+// milliseconds.
 class TDudPdfBudget
 {
 public:
@@ -85,13 +99,20 @@ public:
     explicit TDudPdfBudget(qint32 ABudgetMS);
 
     // The layout may use the time up to the hard deadline (at least one
-    // second); paging asks DocNewPage before every page.
+    // second) and the memory up to the ceiling; it reads the budget's
+    // clocks. Paging asks DocNewPage before every page.
     void ArmLayout(THtDocument& ADoc);
     // False (and LayoutGaveUp) when the layout ran out of its budget.
     bool LayoutAlive(const THtDocument& ADoc);
-    // True lets paging start page APage (0 for the first).
+    // True lets paging start page APage (0 for the first); refused past the
+    // budget or the memory ceiling.
     bool DocNewPage(THtDocument* Sender, qint32 APage);
+    // True when ADelivered and the conversion was neither given up nor
+    // stopped short by a limit.
     bool Report(const QString& ADestFile, bool ADelivered) const;
+    // "conversion of ASource stopped: time limit (N s) reached", or the
+    // memory limit in MB; empty when not stopped.
+    QString StopText(const QString& ASource) const;
 
     qint64 FStart = 0;
     qint64 FDeadline = 0;
@@ -106,22 +127,37 @@ public:
     qint32 LaidOut = 0;
     qint32 Rendered = -1;
     bool RasterMode = false;
+    // Bytes the process may hold (0: no ceiling).
+    qint64 MemoryLimitBytes = 0;
+    TDudPdfStop Stopped = TDudPdfStop::None;
+    // Keeps the first reason.
+    void Stop(TDudPdfStop AWhy);
+
+private:
+    bool MemoryExceeded() const;
 };
 
 // Converts; True when the conversion delivered a complete PDF at ADest.
-// Exceptions propagate, except a failure with the process near its
-// graphics-object quota, which is noted and answers False.
+// Before any work the source (CheckDocumentSource, under the limit of
+// HtmlToPdfLimits) and the destination (ConversionDestinationCheck) are
+// checked. Exceptions propagate, except a failure with the process near its
+// graphics-object quota, which is noted and answers False; an answer False
+// leaves its reason in HtmlToPdfFailure.
 bool ConvertHTMLToPDF(const QString& ASource, const QString& ADest, bool AFitInOnePage, bool ALandscape,
                       THtCanvasClass ACanvasClass, bool ARasterMode = false);
-// ConvertHTMLToPDF with the defaults; any exception gives False.
+// ConvertHTMLToPDF with the defaults; any exception gives False, its text
+// (naming the source) in HtmlToPdfFailure, which is cleared on success.
 bool SafeConvertHTMLToPDF(const QString& ASource, const QString& ADest);
+// Raises EFCreateError "cannot write DEST: REASON" when ADest cannot be
+// replaced (CheckFileReplaceable) or is the source file itself.
+void ConversionDestinationCheck(const QString& ASource, const QString& ADest);
 
 // The recording canvas of a conversion: ACanvasClass when given, else the
 // Direct2D one for files with right-to-left text and the GDI one otherwise.
 THtCanvasClass ConversionCanvasClass(const QString& ASource, THtCanvasClass ACanvasClass);
 // Whether two right-to-left code points follow each other directly in the
-// file (UTF-16 by its byte-order mark, else UTF-8). The file is read in
-// blocks.
+// file (UTF-16 by its byte-order mark, else UTF-8). Only a regular file is
+// read, in blocks, up to the source limit of HtmlToPdfLimits.
 bool HasRightToLeftText(const QString& FileName);
 // Marks the blank pages at the end Disabled, unless every page is blank.
 void DisableTrailingBlankPages(THtDocument& Doc);
@@ -131,11 +167,13 @@ void DisableTrailingBlankPages(THtDocument& Doc);
 bool PageHasContent(THtPage& APage);
 // A PNG or GIF of 1 x 1 pixels whose only pixel is fully transparent.
 bool IsTransparentPixelImage(const THtMetaImageRec& Rec);
-// Null when the conversion has no time left to budget. In raster mode the
-// soft budget is 60 percent of the time left.
+// Null when the conversion has neither time left to budget nor a memory
+// ceiling (without a time limit the deadlines lie 2^31 ms ahead). In raster
+// mode the soft budget is 60 percent of the time left.
 std::unique_ptr<TDudPdfBudget> CreateConversionBudget(bool ARasterMode);
 // Writes the enabled pages to ADest (temporary file, then rename); True
-// once the file is complete.
+// once the file is complete. With a budget, a conversion stopped short by
+// a limit, before or during the export, writes nothing and answers False.
 bool ExportDocumentToPDF(THtDocument& Doc, const QString& ADest, TDudPdfBudget* Budget);
 // "GDIProcessHandleQuota" of the registry store when it lies in 256 ..
 // 65536, else 10000.

@@ -12,6 +12,9 @@
 #include "pressbench/canvas/meta_text_records.h"
 #include "pressbench/canvas/pen.h"
 #include "pressbench/pdfexport/pdf_document.h"
+#include "pressbench/pdfexport/pdf_emoji.h"
+#include "pressbench/pdfexport/pdf_shading.h"
+#include "pressbench/pdfexport/pdf_shadow.h"
 #include "pressbench/pdfexport/pdf_xref.h"
 
 #include <QIODevice>
@@ -56,6 +59,18 @@ TPdfFontStyles PdfFontStyle(THtFontStyles AStyle)
     if (AStyle.Contains(hfsStrikeOut))
         Result |= pfsStrikeOut;
     return Result;
+}
+
+// The text size of a font in page pixels, and the part of it a PDF text
+// state holds; the rest goes into the text's matrix.
+float FullTextSize(const THtFont& Font)
+{
+    return Font.Size() * 96 / 72;
+}
+
+float PdfTextSize(const THtFont& Font)
+{
+    return std::min(FullTextSize(Font), TPdfPage::MaxFontSize);
 }
 
 TLineJoinStyle PdfLineJoin(THtLineJoin AJoin)
@@ -159,6 +174,7 @@ TPdfCanvas& THtPdfWriterExport::Canvas() const
 void THtPdfWriterExport::BeginDocument()
 {
     FImgCounter = 0;
+    FEmojiPictures.clear();  // their pictures belong to the previous document
     FMatrixStack.clear();
     FCurrentMatrix.reset();
     FPDF = std::make_unique<TPdfDocument>(true, 0, false);
@@ -171,6 +187,7 @@ void THtPdfWriterExport::BeginDocument()
     FPDF->Root()->SetPageMode(pmUseNone);
     FPDF->SetCompressionMethod(cmFlateDecode);
     FPDF->SetUseUniscribe(true);
+    FPDF->SetGlyphLogicalToUnicode(true);
 }
 
 void THtPdfWriterExport::EndDocument()
@@ -243,6 +260,8 @@ void THtPdfWriterExport::RenderMetaList(THtMetaList& AMeta)
             RenderEllipse(static_cast<THtMetaEllipseRec&>(*Rec));
         else if (Kind == typeid(THtMetaRectRec))
             RenderRect(static_cast<THtMetaRectRec&>(*Rec));
+        else if (Kind == typeid(THtMetaShadowRec))
+            RenderShadow(static_cast<THtMetaShadowRec&>(*Rec));
         else if (Kind == typeid(THtMetaClipRec)) {
             const auto& Clip = static_cast<THtMetaClipRec&>(*Rec);
             if (!Clip.Path)
@@ -295,7 +314,7 @@ void THtPdfWriterExport::SelectLastFont()
     C.Page()->SetFontSize(1);
     const THtFont* Font = FLastTextRec->Font;
     if (Font)
-        C.SetFont(Font->Name(), Font->Size() * 96 / 72, PdfFontStyle(FLastTextRec->FontStyle));
+        C.SetFont(Font->Name(), PdfTextSize(*Font), PdfFontStyle(FLastTextRec->FontStyle));
 }
 
 // --- transparency states
@@ -314,11 +333,11 @@ TPdfDictionary* THtPdfWriterExport::GStates()
     return States;
 }
 
-QByteArray THtPdfWriterExport::AddGState(const QByteArray& AName, quint8 AFillAlpha, quint8 AStrokeAlpha)
+TPdfDictionary* THtPdfWriterExport::CreateGState(const QByteArray& AName, quint8 AFillAlpha, quint8 AStrokeAlpha)
 {
     TPdfDictionary* States = GStates();
     if (!States)
-        return {};
+        return nullptr;
     auto* State = new TPdfDictionary(FPDF->Xref());
     FPDF->Xref()->AddObject(State);  // the table owns it
     State->AddItem("Type", "ExtGState");
@@ -326,7 +345,12 @@ QByteArray THtPdfWriterExport::AddGState(const QByteArray& AName, quint8 AFillAl
     State->AddItem("CA", std::make_unique<TPdfReal>(AStrokeAlpha / 255.0));
     States->AddItem(AName, State);
     ++gindex;
-    return AName;
+    return State;
+}
+
+QByteArray THtPdfWriterExport::AddGState(const QByteArray& AName, quint8 AFillAlpha, quint8 AStrokeAlpha)
+{
+    return CreateGState(AName, AFillAlpha, AStrokeAlpha) ? AName : QByteArray();
 }
 
 QByteArray THtPdfWriterExport::NewGState(quint8 AFillAlpha, quint8 AStrokeAlpha)
@@ -490,10 +514,8 @@ void THtPdfWriterExport::RenderPath(THtMetaPathRec& Rec)
     }
     if (!Rec.Fill)
         C.Stroke();
-    else if (Rec.EvenOdd)
-        C.EoFill();
     else
-        C.Fill();
+        FillCurrentPath(Rec.Brush.get(), Rec.EvenOdd, false);
     C.GRestore();
 }
 
@@ -526,7 +548,7 @@ void THtPdfWriterExport::RenderEllipse(const THtMetaEllipseRec& Rec)
     C.Ellipse(Rec.X, Rec.Y, Rec.w, Rec.h);
     C.Closepath();
     if (Rec.Brush)
-        C.Fill();
+        FillCurrentPath(Rec.Brush.get(), false, false);
     else
         C.Stroke();
     C.GRestore();
@@ -553,7 +575,9 @@ void THtPdfWriterExport::RenderRect(const THtMetaRectRec& Rec)
             C.Rectangle(Rec.X, Rec.Y, Rec.w, Rec.h);
     }
     C.Closepath();
-    if (Rec.Fill)
+    if (Rec.Fill && !Rec.Stroke)
+        FillCurrentPath(Rec.Brush.get(), false, true);
+    else if (Rec.Fill)
         C.Fill();
     if (Rec.Stroke)
         C.Stroke();
@@ -570,6 +594,114 @@ void THtPdfWriterExport::RenderClipRect(const TRectF& R)
     C.NewPath();
 }
 
+void THtPdfWriterExport::FillCurrentPath(const THtBrush* ABrush, bool AEvenOdd, bool ARectangle)
+{
+    TPdfCanvas& C = Canvas();
+    auto* Resources = FPage ? FPage->PdfDictionaryByName("Resources") : nullptr;
+    const TPdfGradientShading G = ABrush && Resources
+                                      ? CreateGradientShading(*FPDF->Xref(), *ABrush,
+                                                              ARectangle ? TPdfRadialPlacement::RectangleOffset
+                                                                         : TPdfRadialPlacement::Transformed)
+                                      : TPdfGradientShading();
+    if (!G.Shading) {
+        if (AEvenOdd)
+            C.EoFill();
+        else
+            C.Fill();
+        return;
+    }
+    auto* Shadings = Resources->PdfDictionaryByName("Shading");
+    if (!Shadings) {
+        auto Created = std::make_unique<TPdfDictionary>(FPDF->Xref());
+        Shadings = Created.get();
+        Resources->AddItem("Shading", std::move(Created));
+    }
+    const QByteArray Name = "Sh" + QByteArray::number(G.Shading->ObjectNumber());
+    Shadings->AddItem(Name, G.Shading);
+    if (AEvenOdd)
+        C.EoClip();
+    else
+        C.Clip();
+    C.NewPath();
+    if (G.AlphaShading)
+        WriteGState(SoftMaskGState(*G.AlphaShading, G));
+    if (G.Transformed)
+        C.ConcatToCTM(G.Matrix.M11(), G.Matrix.M12(), G.Matrix.M21(), G.Matrix.M22(), G.Matrix.Dx(), G.Matrix.Dy(), 6);
+    if (TPdfStream* Contents = C.Contents())
+        Contents->Writer().Add('/').Add(Name).Add(" sh\n");
+}
+
+QByteArray THtPdfWriterExport::SoftMaskGState(TPdfDictionary& AAlphaShading, const TPdfGradientShading& AShading)
+{
+    // The mask is a transparency group that paints the alphas as grey over
+    // the whole page; the clip already limits it to the path.
+    auto* Form = new TPdfXObject(FPDF.get());  // the table owns it
+    TPdfDictionary& A = Form->Attributes();
+    A.AddItem("Type", "XObject");
+    A.AddItem("Subtype", "Form");
+    A.AddItem("BBox", TPdfArray::CreateReals(nullptr, {-MaskExtent, -MaskExtent, MaskExtent, MaskExtent}));
+    auto Group = std::make_unique<TPdfDictionary>(nullptr);
+    Group->AddItem("Type", "Group");
+    Group->AddItem("S", "Transparency");
+    Group->AddItem("CS", "DeviceGray");
+    A.AddItem("Group", std::move(Group));
+    auto Shadings = std::make_unique<TPdfDictionary>(nullptr);
+    Shadings->AddItem("Sh", &AAlphaShading);
+    auto Resources = std::make_unique<TPdfDictionary>(nullptr);
+    Resources->AddItem("Shading", std::move(Shadings));
+    A.AddItem("Resources", std::move(Resources));
+    TPdfWrite& W = Form->Writer();
+    if (AShading.Transformed) {
+        const THtMatrixData& M = AShading.Matrix;
+        for (const double V : {M.M11(), M.M12(), M.M21(), M.M22(), M.Dx(), M.Dy()})
+            W.AddWithSpace(V, 6);
+        W.Add("cm\n");
+    }
+    W.Add("/Sh sh\n");
+
+    const QByteArray Name = "GS" + QByteArray::number(gindex);
+    TPdfDictionary* State = CreateGState(Name, 255, 255);
+    if (!State)
+        return {};
+    auto Mask = std::make_unique<TPdfDictionary>(nullptr);
+    Mask->AddItem("Type", "Mask");
+    Mask->AddItem("S", "Luminosity");
+    Mask->AddItem("G", Form);
+    State->AddItem("SMask", std::move(Mask));
+    return Name;
+}
+
+void THtPdfWriterExport::RenderShadow(THtMetaShadowRec& Rec)
+{
+    const THtShadowRaster Raster = RasterizeShadow(Rec);
+    if (Raster.Image.isNull())
+        return;
+    const TRect& B = Raster.Bounds;
+    DrawPicture(RegisterPicture(Raster.Image), TRectF{float(B.Left), float(B.Top), float(B.Right), float(B.Bottom)},
+                255);
+}
+
+QByteArray THtPdfWriterExport::RegisterPicture(const QImage& AImage)
+{
+    const QByteArray Name = "HtImg" + QByteArray::number(FImgCounter);
+    FPDF->RegisterXObject(TPdfImage::CreateWithAlpha(FPDF.get(), AImage, true).release(), Name);
+    ++FImgCounter;
+    return Name;
+}
+
+void THtPdfWriterExport::DrawPicture(const QByteArray& AName, const TRectF& ADest, quint8 AAlpha)
+{
+    TPdfCanvas& C = Canvas();
+    C.GSave();
+    if (AAlpha < 255)
+        SelectAlphaGState(AAlpha, AAlpha);
+    else
+        SelectOpaqueGState();
+    C.ConcatToCTM(1, 0, 0, -1, 0, 0, 6);
+    C.DrawXObject(ADest.Left, -ADest.Bottom, ADest.Right - ADest.Left, ADest.Bottom - ADest.Top, AName);
+    C.GRestore();
+}
+
 // --- text
 
 void THtPdfWriterExport::RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quint8 AAlpha)
@@ -578,17 +710,32 @@ void THtPdfWriterExport::RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quin
     if (!Font)
         return;  // read from a stream without fonts: nothing to draw with
     TPdfCanvas& C = Canvas();
-    C.SetFont(Font->Name(), Font->Size() * 96 / 72, PdfFontStyle(Rec.FontStyle));
+    C.SetFont(Font->Name(), PdfTextSize(*Font), PdfFontStyle(Rec.FontStyle));
     FLastTextRec = &Rec;
     const bool Translucent = AAlpha < 255;
     C.GSave();
     if (Translucent)
         SelectAlphaGState(AAlpha, AAlpha);
-    C.ConcatToCTM(1, 0, 0, -1, 0, 0, 6);
     C.SetRGBFillColor(ColorRef(AColor));
     Rec.Text.replace(QChar(0x00A0), QChar(u' '));
-    C.TextOutW(Rec.R.Left, -(Rec.R.Top + Font->Ascent), reinterpret_cast<const char16_t*>(Rec.Text.utf16()));
+    const char16_t* Text = reinterpret_cast<const char16_t*>(Rec.Text.utf16());
+    // Glyphs larger than the text state holds are scaled up around their
+    // origin.
+    const double Magnify = double(FullTextSize(*Font)) / double(PdfTextSize(*Font));
+    std::vector<TPlacedPicture> Pictures;
+    if (HasEmoji(Rec.Text)) {
+        C.ConcatToCTM(Magnify, 0, 0, -Magnify, Rec.R.Left, Rec.R.Top + Font->Ascent, 6);
+        Pictures = RenderEmojiText(Rec, Magnify);
+    } else if (Magnify > 1) {
+        C.ConcatToCTM(Magnify, 0, 0, -Magnify, Rec.R.Left, Rec.R.Top + Font->Ascent, 6);
+        C.TextOutW(0, 0, Text);
+    } else {
+        C.ConcatToCTM(1, 0, 0, -1, 0, 0, 6);
+        C.TextOutW(Rec.R.Left, -(Rec.R.Top + Font->Ascent), Text);
+    }
     C.GRestore();
+    for (const TPlacedPicture& P : Pictures)
+        DrawPicture(P.Name, P.Dest, AAlpha);
 
     const auto Decoration = [&](float Y) {
         if (Translucent)
@@ -606,6 +753,86 @@ void THtPdfWriterExport::RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quin
         Decoration(Rec.R.Bottom - Font->Descent / 2);
     if (Rec.FontStyle.Contains(hfsStrikeOut))
         Decoration(Rec.R.Bottom - Font->Descent * 2);
+}
+
+std::vector<THtPdfWriterExport::TPlacedPicture> THtPdfWriterExport::RenderEmojiText(const THtMetaTextRec& Rec,
+                                                                                    double AMagnify)
+{
+    TPdfCanvas& C = Canvas();
+    const THtFont& Font = *Rec.Font;
+    const float Baseline = Rec.R.Top + Font.Ascent;
+    // The runs' widths first: a right-to-left line sets its runs from its
+    // right edge leftwards.
+    const std::vector<TPdfTextSegment> Segments = SplitEmoji(Rec.Text);
+    std::vector<double> Widths;
+    for (const TPdfTextSegment& S : Segments) {
+        double W = 0;
+        // Shaped, as the writer draws it: joined letters are narrower than
+        // the sum of their characters.
+        if (!S.Emoji)
+            W = ShapedTextWidth(S.Text, Font.Name(), Rec.FontStyle.Contains(hfsBold), Rec.FontStyle.Contains(hfsItalic),
+                                FullTextSize(Font));
+        else
+            for (const QString& Cluster : EmojiClusters(S.Text))
+                W += EmojiPicture(Cluster, Rec).Width;
+        Widths.push_back(W);
+    }
+    const bool Rtl = Rec.TextStyle.RTL;
+    std::vector<TPlacedPicture> Pictures;
+    double Before = 0;  // page pixels of the runs before this one
+    for (size_t k = 0; k < Segments.size(); ++k) {
+        const TPdfTextSegment& S = Segments[k];
+        const double Left = Rtl ? Rec.R.Right - Before - Widths[k] : Rec.R.Left + Before;
+        Before += Widths[k];
+        const auto* Text = reinterpret_cast<const char16_t*>(S.Text.utf16());
+        const float TextX = float((Left - Rec.R.Left) / AMagnify);
+        if (!S.Emoji) {
+            // Alone, a run of a right-to-left line keeps the line's direction
+            // for its neutral characters.
+            const bool WasRtl = C.RightToLeftText();
+            C.SetRightToLeftText(Rtl);
+            C.TextOutW(TextX, 0, Text);
+            C.SetRightToLeftText(WasRtl);
+            continue;
+        }
+        double X = Left;
+        for (const QString& Cluster : EmojiClusters(S.Text)) {
+            const TEmojiPicture& P = EmojiPicture(Cluster, Rec);
+            if (!P.Name.isEmpty()) {
+                const float Top = Baseline - P.Ascent;
+                Pictures.push_back({P.Name, TRectF{float(X), Top, float(X + P.Width), Top + P.Height}});
+            }
+            X += P.Width;
+        }
+        // The run's characters for text extraction: an invisible space as
+        // wide as the pictures.
+        const double Space = double(C.UnicodeTextWidth(u" ")) * AMagnify;
+        if (TPdfStream* Contents = C.Contents(); Contents && Space > 0 && Widths[k] > 0) {
+            Contents->Writer().AddActualText(Text, int(S.Text.size()), false);
+            C.SetTextRenderingMode(trInvisible);
+            C.SetHorizontalScaling(float(100 * Widths[k] / Space));
+            C.TextOutW(TextX, 0, u" ");
+            C.SetHorizontalScaling(100);
+            C.SetTextRenderingMode(trFill);
+            Contents->Writer().Add("EMC\n");
+        }
+    }
+    return Pictures;
+}
+
+const THtPdfWriterExport::TEmojiPicture& THtPdfWriterExport::EmojiPicture(const QString& ACluster,
+                                                                          const THtMetaTextRec& Rec)
+{
+    const THtFont& Font = *Rec.Font;
+    const bool Bold = Rec.FontStyle.Contains(hfsBold), Italic = Rec.FontStyle.Contains(hfsItalic);
+    const float Size = FullTextSize(Font);
+    const QString Key = QStringLiteral("%1|%2|%3|%4|%5").arg(Font.Name()).arg(Bold).arg(Italic).arg(Size).arg(ACluster);
+    if (const auto It = FEmojiPictures.constFind(Key); It != FEmojiPictures.constEnd())
+        return It.value();
+    const TPdfEmojiRaster Raster = RasterizeEmoji(ACluster, Font.Name(), Bold, Italic, Size);
+    TEmojiPicture Picture{Raster.Image.isNull() ? QByteArray() : RegisterPicture(Raster.Image), Raster.Width,
+                          Raster.Ascent, Raster.Height};
+    return FEmojiPictures.insert(Key, Picture).value();
 }
 
 void THtPdfWriterExport::RenderText(THtMetaTextRec& Rec)

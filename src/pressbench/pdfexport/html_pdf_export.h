@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <QtGlobal>
 
@@ -33,8 +34,10 @@ class THtMetaLineRec;
 class THtMetaLinkRec;
 class THtMetaPathRec;
 class THtMetaRectRec;
+class THtMetaShadowRec;
 class THtMetaTextExRec;
 class THtMetaTextRec;
+struct TPdfGradientShading;
 
 // Resolution of recorded pages: the engine lays pages out at 96 pixels per inch.
 inline constexpr qint32 HtPageDPI = 96;
@@ -61,8 +64,8 @@ public:
     // Raises Exception "PDF Document not created" before BeginDocument.
     void SavetoStream(QIODevice& AStream) override;
 
-    // Fill and stroke state for the next shape: gradients are painted flat
-    // in their first colour with their smallest alpha.
+    // Fill and stroke state for the next shape: gradients take the
+    // smallest alpha of their stops (their colours come from shadings).
     virtual void ApplyStyle(const THtBrush* ABrush, quint32 AFillColor, float APenWidth, quint32 APenColor,
                             const THtPen* APen);
     virtual void RenderPath(THtMetaPathRec& Rec);
@@ -97,18 +100,49 @@ protected:
 
 private:
     void RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quint8 AAlpha);
+    struct TPlacedPicture
+    {
+        QByteArray Name;  // XObject
+        TRectF Dest;      // page pixels
+    };
+    struct TEmojiPicture
+    {
+        QByteArray Name;  // XObject; empty when nothing is drawn
+        float Width, Ascent, Height;
+    };
+    // Text with emoji, in the flipped text space of the record's baseline
+    // (AMagnify page pixels a unit): its ordinary runs as text, its emoji
+    // runs as invisible text that gives their characters; the pictures of
+    // the emoji runs are returned for the caller to draw.
+    std::vector<TPlacedPicture> RenderEmojiText(const THtMetaTextRec& Rec, double AMagnify);
+    // The picture of an emoji cluster in the record's font, made once per
+    // document.
+    const TEmojiPicture& EmojiPicture(const QString& ACluster, const THtMetaTextRec& Rec);
+    // A transparent picture as an image XObject with a soft mask.
+    QByteArray RegisterPicture(const QImage& AImage);
+    void DrawPicture(const QByteArray& AName, const TRectF& ADest, quint8 AAlpha);
     void RenderLine(const THtMetaLineRec& Rec);
     void RenderEllipse(const THtMetaEllipseRec& Rec);
     void RenderRect(const THtMetaRectRec& Rec);
     void RenderClipRect(const TRectF& R);
+    // The shadow as a picture with a soft mask.
+    void RenderShadow(THtMetaShadowRec& Rec);
+    // Fills the current path: a gradient brush through its shading, clipped
+    // to the path, anything else with the fill colour.
+    void FillCurrentPath(const THtBrush* ABrush, bool AEvenOdd, bool ARectangle);
     void RenderState(bool ASave);
     void RenderMatrix(const THtMatrixData& M);
     void SelectLastFont();
     // The page's ExtGState dictionary, made when missing; null without resources.
     TPdfDictionary* GStates();
     // Enters a state with the two alphas under AName and counts gindex on;
-    // empty without resources.
+    // null (empty) without resources.
+    TPdfDictionary* CreateGState(const QByteArray& AName, quint8 AFillAlpha, quint8 AStrokeAlpha);
     QByteArray AddGState(const QByteArray& AName, quint8 AFillAlpha, quint8 AStrokeAlpha);
+    // A new opaque state whose soft mask paints the alpha shading of a
+    // translucent gradient, placed as its colour shading; empty without
+    // resources.
+    QByteArray SoftMaskGState(TPdfDictionary& AAlphaShading, const TPdfGradientShading& AShading);
     // A new state "GS<gindex>".
     QByteArray NewGState(quint8 AFillAlpha, quint8 AStrokeAlpha);
     void WriteGState(const QByteArray& AName);
@@ -127,6 +161,7 @@ private:
     std::vector<std::unique_ptr<THtCustomMatrix>> FMatrixStack;
     std::unique_ptr<THtCustomMatrix> FCurrentMatrix;  // null: identity
     QHash<QString, QByteArray> FImageDictionary;      // image identity -> XObject name
+    QHash<QString, TEmojiPicture> FEmojiPictures;     // font, size and cluster -> picture
     qint32 FPageIndex = 0;
     qint32 gindex = 0;
     std::vector<quint16> FAlphaKeys;
@@ -134,6 +169,8 @@ private:
     // Recorded pictures drawn inside each other; deeper ones are not drawn.
     qint32 FRecordedImageDepth = 0;
     static constexpr qint32 MaxRecordedImageDepth = 16;
+    // Half the side of a soft mask's group, in page pixels: more than any page.
+    static constexpr double MaskExtent = 100000;
 };
 
 // The dash length as the dash operator gets it: four decimals, trailing

@@ -9,11 +9,11 @@
 #include "pressbench/dom/ht_checksums.h"
 
 #include "platform/codepage/windows_code_pages.h"
+#include "platform/core/safe_save.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/text/font_match.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -691,14 +691,10 @@ void TPdfDocument::SaveToStream(QIODevice* AStream, const QDateTime& ForceModDat
 
 bool TPdfDocument::SaveToFile(const QString& aFileName)
 {
-    QSaveFile File(aFileName);
     try {
-        if (!File.open(QIODevice::WriteOnly))
-            return false;
-        SaveToStream(&File);
-        return File.commit();
+        SaveFileReplacing(aFileName, [this](QIODevice& File) { SaveToStream(&File); });
+        return true;
     } catch (const std::exception&) {
-        File.cancelWriting();
         return false;
     }
 }

@@ -277,6 +277,25 @@ void TPdfFontTrueType::FixedPitchAnsiWidths()
         fWinAnsiWidth[i] = quint16(Widths[i].abcA + qint32(Widths[i].abcB) + Widths[i].abcC);
 }
 
+bool TPdfFontTrueType::LacksWinAnsiChar(char16_t aChar)
+{
+    TPdfFontTrueType* W = fWinAnsiFont;
+    const int Code = WinAnsiCode(aChar);
+    if (Code < 32 || W->fIsSymbolFont)
+        return false;
+    if (!W->fWinAnsiMissingRead) {
+        W->fWinAnsiMissingRead = true;
+        QString Text;
+        for (int C = 32; C < 256; ++C)
+            Text += QChar(WinAnsiToUnicode(quint8(C)));
+        std::array<quint16, 224> Glyphs{};
+        if (GetGlyphIndicesW(fDoc->SelectFontIntoDC(W), Text, Glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR)
+            for (size_t i = 0; i < Glyphs.size(); ++i)
+                W->fWinAnsiMissing[i] = Glyphs[i] == MissingGlyph;
+    }
+    return W->fWinAnsiMissing[size_t(Code - 32)];
+}
+
 TPdfFontTrueType* TPdfFontTrueType::CreateUnicodeFont()
 {
     TPdfFontTrueType* W = fWinAnsiFont;

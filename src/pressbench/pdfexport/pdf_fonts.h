@@ -159,6 +159,9 @@ public:
     TPdfFontStyles Style() const { return fStyle; }
     bool FixedWidth() const { return fFixedWidth; }
     bool IsSymbolFont() const { return fWinAnsiFont->fIsSymbolFont; }
+    // Whether the font has no glyph for a character of the WinAnsi set
+    // (the set's glyphs are looked up once per font).
+    bool LacksWinAnsiChar(char16_t aChar);
     bool WideCharUsed() const { return !fWinAnsiFont->fUsedWideChar.empty(); }
     TPdfFontTrueType* UnicodeFont() const { return fUnicodeFont; }
     TPdfFontTrueType* WinAnsiFont() const { return fWinAnsiFont; }
@@ -261,6 +264,8 @@ private:
 
     quint16 fZwspGlyph = 0;
     bool fZwspChecked = false;
+    std::bitset<224> fWinAnsiMissing;  // codes 32 to 255 without a glyph
+    bool fWinAnsiMissingRead = false;
     QByteArray fCmap12;
     quint32 fCmap12Ofs = 0;
     bool fCmap12Read = false;

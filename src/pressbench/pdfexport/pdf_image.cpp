@@ -138,6 +138,29 @@ std::unique_ptr<TPdfImage> TPdfImage::CreateJpeg(TPdfDocument* aDoc, const QByte
     return Image;
 }
 
+std::unique_ptr<TPdfImage> TPdfImage::CreateWithAlpha(TPdfDocument* aDoc, const QImage& aImage, bool DontAddToFXref)
+{
+    const QImage Pixels = aImage.convertToFormat(QImage::Format_ARGB32);
+    std::unique_ptr<TPdfImage> Image(
+        new TPdfImage(aDoc, TPdfBitmap(Pixels.convertToFormat(QImage::Format_BGR888)), DontAddToFXref));
+    if (!aDoc)
+        return Image;
+    auto* Mask = new TPdfImage(aDoc, false);  // the table owns it
+    Mask->SetImageEntries("DeviceGray");
+    Mask->FAttributes->AddItem("Width", Pixels.width());
+    Mask->FAttributes->AddItem("Height", Pixels.height());
+    Mask->FAttributes->AddItem("BitsPerComponent", 8);
+    QByteArray Row(Pixels.width(), '\0');
+    for (int Y = 0; Y < Pixels.height(); ++Y) {
+        const auto* Line = reinterpret_cast<const QRgb*>(Pixels.constScanLine(Y));
+        for (int X = 0; X < Pixels.width(); ++X)
+            Row[X] = char(qAlpha(Line[X]));
+        Mask->Writer().Add(Row.constData(), int(Row.size()));
+    }
+    Image->FAttributes->AddItem("SMask", Mask);
+    return Image;
+}
+
 TPdfImage::TPdfImage(TPdfDocument* aDoc, const TPdfBitmap& aImage, bool DontAddToFXref)
     : TPdfXObject(aDoc, DontAddToFXref)
 {

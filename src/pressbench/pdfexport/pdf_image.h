@@ -52,6 +52,10 @@ public:
     static std::unique_ptr<TPdfImage> CreateJpegDirect(TPdfDocument* aDoc, const QString& aJpegFileName,
                                                        bool DontAddToFXref);
 
+    // The colours of a picture with an alpha channel as RGB pixels and its
+    // alpha as a DeviceGray soft mask, so translucent pixels blend.
+    static std::unique_ptr<TPdfImage> CreateWithAlpha(TPdfDocument* aDoc, const QImage& aImage, bool DontAddToFXref);
+
     int PixelWidth() const { return fPixelWidth; }
     int PixelHeight() const { return fPixelHeight; }
     const TPdfImageHash& Hash() const { return fHash; }

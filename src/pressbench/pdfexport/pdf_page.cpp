@@ -62,7 +62,7 @@ void TPdfPage::SetCharSpace(float Value)
 
 void TPdfPage::SetFontSize(float Value)
 {
-    if (Value < 0 || Value > 2000)
+    if (Value < 0 || Value > MaxFontSize)
         throw EPdfInvalidValue(QStringLiteral("SetFontSize"));
     FFontSize = Value;
 }

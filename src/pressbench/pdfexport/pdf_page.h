@@ -60,7 +60,9 @@ public:
     float CharSpace() const { return FCharSpace; }
     void SetCharSpace(float Value);
     float FontSize() const { return FFontSize; }
+    // From 0 to MaxFontSize, else EPdfInvalidValue.
     void SetFontSize(float Value);
+    static constexpr float MaxFontSize = 2000;
     float Leading() const { return FLeading; }
     void SetLeading(float Value);
     float HorizontalScaling() const { return FHorizontalScaling; }

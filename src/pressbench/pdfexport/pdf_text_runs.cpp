@@ -153,6 +153,11 @@ struct TPdfWrite::TShapedItem
     std::vector<GOFFSET> Offsets;
     int GlyphCount = 0;
     bool Placed = false;
+    // The item's text and font: characters without a glyph are written
+    // through the fallback fonts at their glyph's place.
+    const char16_t* Chars = nullptr;
+    int Length = 0;
+    TPdfFontTrueType* Font = nullptr;
 };
 
 void TPdfWrite::AddUnicodeHexText(const char16_t* PW, bool NextLine, TPdfCanvas* Canvas)
@@ -221,6 +226,9 @@ void TPdfWrite::ShapeItem(const char16_t* Chars, int Length, TPdfFontTrueType* F
 {
     if (Length <= 0)
         return;
+    Item.Chars = Chars;
+    Item.Length = Length;
+    Item.Font = Font;
     const int MaxGlyphs = (Length + 1) * 3 / 2 + 32;
     Item.Glyphs.resize(size_t(MaxGlyphs));
     Item.Clusters.resize(size_t(Length));
@@ -267,7 +275,9 @@ void TPdfWrite::ShapeItem(const char16_t* Chars, int Length, TPdfFontTrueType* F
             return;
         }
     }
-    if (!Rtl && std::any_of(Chars, Chars + Length, [](char16_t C) { return ScriptOfCodePoint(C) == qmScIndic; })) {
+    // Right-to-left and Indic items keep the shaped positions: their
+    // ligature parts and marks move off the font's nominal advances.
+    if (Rtl || std::any_of(Chars, Chars + Length, [](char16_t C) { return ScriptOfCodePoint(C) == qmScIndic; })) {
         Item.Advances.resize(size_t(G));
         Item.Offsets.resize(size_t(G));
         Item.Placed =
@@ -284,9 +294,30 @@ void TPdfWrite::AddGlyphRange(const TShapedItem& Item, int First, int Last, TPdf
 {
     if (First < 0 || Last < First)
         return;
-    const size_t F = size_t(First);
-    AddGlyphs(Item.Glyphs.data() + F, Last - First + 1, Canvas, Item.Attrs.data() + F,
-              Item.Placed ? Item.Advances.data() + F : nullptr, Item.Placed ? Item.Offsets.data() + F : nullptr);
+    const auto Write = [&](int From, int To) {
+        if (To < From)
+            return;
+        const size_t F = size_t(From);
+        AddGlyphs(Item.Glyphs.data() + F, To - From + 1, Canvas, Item.Attrs.data() + F,
+                  Item.Placed ? Item.Advances.data() + F : nullptr, Item.Placed ? Item.Offsets.data() + F : nullptr);
+    };
+    int Start = First;
+    for (int g = First; g <= Last; ++g) {
+        if (Item.Glyphs[size_t(g)] != 0 || !Item.Chars)
+            continue;
+        Write(Start, g - 1);
+        Start = g + 1;
+        // The characters of the missing glyph's cluster, in visual order.
+        std::u16string Missing;
+        for (int c = 0; c < Item.Length; ++c)
+            if (Item.Clusters[size_t(c)] == g)
+                Missing += Item.Chars[c];
+        if (Item.Analysis.fRTL)
+            std::reverse(Missing.begin(), Missing.end());
+        if (!Missing.empty())
+            AddTextPerChar(Missing.c_str(), Item.Font, Canvas, false);
+    }
+    Write(Start, Last);
 }
 
 void TPdfWrite::AddActualText(const char16_t* Chars, int Count, bool Reversed)
@@ -617,7 +648,10 @@ void TPdfWrite::AddTextPerChar(const char16_t* PW, TPdfFontTrueType* Font, TPdfC
     // Without a font every character is written as WinAnsi text.
     const auto CodeOf = [Font](char16_t C) {
         const int Code = WinAnsiCode(C);
-        return Font || Code >= 0 ? Code : int('?');
+        if (!Font)
+            return Code >= 0 ? Code : int('?');
+        // A character the font lacks takes the glyph route to the fallback fonts.
+        return Code > 32 && Font->LacksWinAnsiChar(C) ? -1 : Code;
     };
     const char16_t* P = PW;
     int Code = CodeOf(*P);

@@ -55,6 +55,9 @@ public:
 
     TPdfWrite& AddHex(QByteArrayView Bin);
     TPdfWrite& AddHex4(quint16 Value);
+    // Opens a span whose ActualText is Count characters (in reverse with
+    // Reversed); "EMC" closes it.
+    void AddActualText(const char16_t* Chars, int Count, bool Reversed);
     TPdfWrite& AddUnicodeHex(const char16_t* PW, qsizetype WideCharCount);
     TPdfWrite& AddUnicodeHex(QStringView Text) { return AddUnicodeHex(Text.utf16(), Text.size()); }
     TPdfWrite& AddToUnicodeHex(QByteArrayView Text);
@@ -96,7 +99,6 @@ private:
     void AddWordSpans(const char16_t* Chars, int Length, TPdfFontTrueType* Font, TPdfCanvas* Canvas,
                       const TShapedItem& Item, const TClusters& C);
     void AddGlyphRange(const TShapedItem& Item, int First, int Last, TPdfCanvas* Canvas);
-    void AddActualText(const char16_t* Chars, int Count, bool Reversed);
     void AddPositionedGlyphs(const quint16* Glyphs, int GlyphsCount, TPdfFontTrueType* Font, float FontSize,
                              const SCRIPT_VISATTR* VisAttrs, const qint32* Advances, const GOFFSET* Offsets);
 

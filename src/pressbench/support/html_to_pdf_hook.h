@@ -4,10 +4,33 @@
 // layout engine or the PDF writer.
 
 #include <QString>
+#include <QtGlobal>
 
 // Converts the HTML file ASource to the PDF file ADest; True when the PDF
-// was delivered. Never raises.
+// was delivered. Never raises; a conversion that is not delivered leaves
+// its reason in HtmlToPdfFailure.
 using THtmlToPdfProc = bool (*)(const QString& ASource, const QString& ADest);
 
 // Null until the driver unit has started.
 extern THtmlToPdfProc HtmlToPdfHook;
+
+// Why the last conversion of this thread was not delivered, in one line
+// naming the file; empty after a delivered one.
+QString HtmlToPdfFailure();
+void SetHtmlToPdfFailure(const QString& AReason);
+
+// What one conversion may use. The programs' settings give the defaults;
+// the command-line tools override them.
+struct THtmlToPdfLimits
+{
+    // Seconds per document; 0: no limit.
+    qint64 TimeLimitSeconds = 600;
+    // Bytes of memory the process may hold; -1: half the machine's memory,
+    // 0: no limit.
+    qint64 MemoryLimitBytes = -1;
+    // Bytes of the main HTML document.
+    qint64 SourceLimitBytes = qint64(1) << 30;
+};
+THtmlToPdfLimits& HtmlToPdfLimits();
+// MemoryLimitBytes resolved: bytes, 0 for no ceiling.
+qint64 HtmlToPdfMemoryCeiling();

@@ -1,10 +1,13 @@
 #include "pressbench/support/info_notes.h"
 
 #include "pressbench/support/file_util.h"
+#include "pressbench/support/html_to_pdf_hook.h"
 #include "pressbench/support/part_files.h"
 
 #include <QtGlobal>
 
+#include <algorithm>
+#include <climits>
 #include <mutex>
 #include <utility>
 
@@ -91,9 +94,12 @@ TInfoNoteSinks SetInfoNoteSinks(TInfoNoteSinks Sinks)
     return State().Exchange(std::move(Sinks));
 }
 
-int GetConversionTimeLeft(int /*Default*/)
+int GetConversionTimeLeft(int Default)
 {
-    return 0;
+    const qint64 Seconds = HtmlToPdfLimits().TimeLimitSeconds;
+    if (Seconds <= 0)
+        return 0;
+    return int(std::min<qint64>(std::min<qint64>(Seconds, INT_MAX / 1000) * 1000, Default));
 }
 
 void AppendInfoFile(const QString& Note, const QString& FileName)

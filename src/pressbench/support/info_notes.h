@@ -30,7 +30,8 @@ struct TInfoNoteSinks
 // Installs a host's sinks and returns the ones installed before.
 TInfoNoteSinks SetInfoNoteSinks(TInfoNoteSinks Sinks);
 
-// Milliseconds a conversion may still take: always 0, no budget.
+// Milliseconds a conversion may take: the time limit of HtmlToPdfLimits
+// (at most Default); 0, no budget, when the limit is 0.
 int GetConversionTimeLeft(int Default);
 // Adds Note to the note file FileName (callers pass InfoTxtFileName).
 void AppendInfoFile(const QString& Note, const QString& FileName);

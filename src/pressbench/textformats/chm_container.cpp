@@ -35,6 +35,41 @@ bool EndsWithNoCase(const QString& Text, QStringView Suffix)
     return Text.endsWith(Suffix, Qt::CaseInsensitive);
 }
 
+bool IsSeparator(QChar C)
+{
+    return C == u'/' || C == u'\\';
+}
+
+// Where a document link's part behind "<archive folder>\" starts: behind
+// the first backslash at the name's start or right after a separator; -1
+// for a name that no link made.
+qsizetype LinkPartStart(const QString& Name)
+{
+    for (qsizetype I = 0; I < Name.size(); ++I)
+        if (Name[I] == u'\\' && (I == 0 || IsSeparator(Name[I - 1])))
+            return I + 1;
+    return -1;
+}
+
+// Whether a link part could name a file outside the archive's folder: an
+// absolute path (also with a drive) or a ".." segment anywhere.
+bool LeavesFolder(QStringView Part)
+{
+    if (!Part.isEmpty() && IsSeparator(Part.front()))
+        return true;
+    if (Part.size() >= 2 && Part[1] == u':')
+        return true;
+    qsizetype Start = 0;
+    for (qsizetype I = 0; I <= Part.size(); ++I) {
+        if (I < Part.size() && !IsSeparator(Part[I]))
+            continue;
+        if (Part.mid(Start, I - Start) == u"..")
+            return true;
+        Start = I + 1;
+    }
+    return false;
+}
+
 [[noreturn]] void NoPage(const QString& Name)
 {
     throw EHtOfficeFileCorrupted(QStringLiteral("No compiled-help page \"%1\"").arg(Name));
@@ -72,6 +107,12 @@ QString TCHMContainer::RewriteLink(const QString& Href, const QString& ArchiveFi
 
 void TCHMContainer::SplitPageName(const QString& Name, QString& Archive, QString& Entry)
 {
+    // Links of a page reach archives in the folder of the page's archive
+    // and below it, never beside or above it.
+    const qsizetype Part = LinkPartStart(Name);
+    if (Part >= 0 && LeavesFolder(QStringView(Name).mid(Part)))
+        throw EHtOfficeFileCorrupted(
+            QStringLiteral("Compiled-help page \"%1\" lies outside the folder of its archive").arg(Name));
     const qsizetype Split = Name.indexOf(QStringLiteral(".chm\\"), 0, Qt::CaseInsensitive);
     Archive = Split < 0 ? Name : Name.left(Split + 4);
     Archive = QDir::cleanPath(QString(Archive).replace(u'\\', u'/'));

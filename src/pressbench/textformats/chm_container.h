@@ -49,7 +49,8 @@ public:
     // The href as the page's links are rewritten for archive ArchiveFileName.
     static QString RewriteLink(const QString& Href, const QString& ArchiveFileName);
     // Splits a loaded name into the archive path and the entry ('' for the
-    // default page).
+    // default page). EHtOfficeFileCorrupted when a link part behind the
+    // archive folder ("<folder>\part") holds ".." or an absolute path.
     static void SplitPageName(const QString& Name, QString& Archive, QString& Entry);
 
 private:

@@ -64,16 +64,32 @@ void TCSVDocument::BuildTable(int Rows)
 
 void TCSVDocument::Refill()
 {
-    if (!MoreToRead() || FEnd - FCursor >= RefillBelow)
-        return;
+    // A row longer than the margin may run past the text read so far: read
+    // on until its end is in the text, so that no field is cut in two.
+    while (MoreToRead() && (FEnd - FCursor < RefillBelow || !RowEndInText()))
+        if (!ReadBehind())
+            return;
+}
+
+bool TCSVDocument::RowEndInText() const
+{
+    for (qsizetype I = FCursor; I < FEnd; ++I)
+        if (!IsFieldChar(FText[I]))
+            return true;
+    return false;
+}
+
+bool TCSVDocument::ReadBehind()
+{
     const qsizetype Tail = FEnd - FCursor;
     FText.remove(0, FCursor);
     // The parsed characters' room is what the next read fills; a text
     // shorter than a chunk grows to one.
     FText.resize(std::max(FText.size() + FCursor, Tail + ChunkSize), QChar());
-    ReadChunk(Tail + 1);
+    const bool Read = ReadChunk(Tail + 1);
     FCursor = 0;
     FEnd = FText.size();
+    return Read;
 }
 
 bool TCSVDocument::ParseRow()

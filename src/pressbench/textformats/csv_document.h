@@ -30,9 +30,13 @@ protected:
     virtual void EndRow();
 
 private:
-    // Moves the unparsed tail to the text's start and reads behind it when
-    // little is left.
+    // Reads behind the unparsed tail when little is left or when the row at
+    // the cursor does not end in the text.
     void Refill();
+    bool RowEndInText() const;
+    // Moves the unparsed tail to the text's start and reads the next chunk
+    // behind it; False when nothing came.
+    bool ReadBehind();
 
     qsizetype FCursor = 0;  // 0-based index into the text
     qsizetype FEnd = 0;

@@ -23,8 +23,10 @@ struct TFB2Tag
     QStringView Extra;
 };
 
-// Book elements that change name or carry attributes in HTML; any other
-// element keeps its name and loses its attributes.
+// The book elements written as HTML, with their HTML name and extra
+// attributes. Element names reach the page only through this table: any
+// other element (script, style sheets of HTML, frames) is dropped as a tag
+// and its content written in its place.
 constexpr TFB2Tag TagMap[] = {
     {u"body", u"div", u"class=\"docbody part\""},
     {u"empty-line", u"br", u""},
@@ -36,6 +38,24 @@ constexpr TFB2Tag TagMap[] = {
     {u"coverpage", u"div", u"class=\"coverpage\""},
     {u"image", u"img", u""},
     {u"stanza", u"p", u""},
+    {u"style", u"span", u""},
+    {u"section", u"section", u""},
+    {u"p", u"p", u""},
+    {u"v", u"v", u""},
+    {u"poem", u"poem", u""},
+    {u"subtitle", u"subtitle", u""},
+    {u"date", u"date", u""},
+    {u"annotation", u"annotation", u""},
+    {u"table", u"table", u""},
+    {u"tr", u"tr", u""},
+    {u"td", u"td", u""},
+    {u"th", u"th", u""},
+    {u"strong", u"strong", u""},
+    {u"strikethrough", u"strikethrough", u""},
+    {u"sub", u"sub", u""},
+    {u"sup", u"sup", u""},
+    {u"code", u"code", u""},
+    {u"a", u"a", u""},
 };
 
 const TFB2Tag* FindTag(const QString& Name)
@@ -44,16 +64,6 @@ const TFB2Tag* FindTag(const QString& Name)
         if (Row.Name == Name)
             return &Row;
     return nullptr;
-}
-
-// Element names are copied into the HTML, so only plain names are; the
-// children of an element with any other name are still written.
-bool IsPlainName(const QString& Name)
-{
-    for (const QChar C : Name)
-        if (!C.isLetterOrNumber() && C != u'-' && C != u'_' && C != u':' && C != u'.')
-            return false;
-    return !Name.isEmpty();
 }
 
 using TEscaper = void (*)(const QString&, qsizetype, QString&);
@@ -242,13 +252,12 @@ void TFB2Document::ConvertNode(THtXMLNode* Node)
                 return false;
             }
             const TFB2Tag* Row = FindTag(Tag);
-            const QString Name = Row ? Row->Html.toString() : Tag;
-            if (!IsPlainName(Name)) {
+            if (!Row) {
                 HTML.Add(Escaped(EscapeHTMLEntities, X->Content()));
                 return true;
             }
-            const bool IsImage = Row && Row->Name == u"image";
-            const QString Extra = IsImage ? ImageSource(X) : Row ? Row->Extra.toString() : QString();
+            const QString Name = Row->Html.toString();
+            const QString Extra = Row->Name == u"image" ? ImageSource(X) : Row->Extra.toString();
             HTML.AddChar(u'<').Add(Name);
             if (!Extra.isEmpty())
                 HTML.AddChar(u' ').Add(Extra);

@@ -12,5 +12,8 @@ int main(int argc, char** argv)
     InstallGuiServices();
     InstallPrintDialogs();
     InstallDesktopShell();
-    return RunSnippetry(QApplication::arguments());
+    InitializeSnippetryUnits();
+    const int Result = RunSnippetry(QApplication::arguments());
+    FinalizeSnippetryUnits();
+    return Result;
 }

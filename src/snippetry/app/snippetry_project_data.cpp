@@ -5,9 +5,11 @@
 #include "snippetry/foundation/xml_tree.h"
 #include "snippetry/options/project_globals.h"
 #include "snippetry/options/scheme_xml.h"
+#include "snippetry/wizard/termination.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -53,6 +55,11 @@ const std::array<TProjectScheme, 7> ProjectSchemes = {{
     {QStringLiteral("Draftmere"), QStringLiteral("dxf"), QStringLiteral("TCADConvertProperties")},
 }};
 
+const std::array<TProjectScheme, 2> FurtherProductSchemes = {{
+    {QStringLiteral("Tabulet"), QStringLiteral("csv"), QStringLiteral("TXLSConvertProperties")},
+    {QStringLiteral("PlenarConverter"), QStringLiteral("pst"), QStringLiteral("TEMLProperties")},
+}};
+
 QString FindInstalledScheme()
 {
     const QString Folder = AppPath();
@@ -89,15 +96,20 @@ void TPlenarWizardProjectData::SetScheme(const QString& Value)
 
 void TPlenarWizardProjectData::SelectProduct()
 {
-    for (const TProjectScheme& Row : ProjectSchemes) {
-        if (Row.Name.compare(FScheme, Qt::CaseInsensitive) != 0)
-            continue;
-        // a product whose options are not part of the program counts as unknown
-        if (const TCustomPropertiesClass Class = OptionClasses().Find(Row.Props)) {
-            PropertiesClass = Class;
-            FProjectScheme = Row;
-        }
-        return;
+    const auto Matches = [this](const TProjectScheme& Row) {
+        return Row.Name.compare(FScheme, Qt::CaseInsensitive) == 0;
+    };
+    const TProjectScheme* Row = nullptr;
+    if (const auto Found = std::find_if(ProjectSchemes.begin(), ProjectSchemes.end(), Matches);
+        Found != ProjectSchemes.end())
+        Row = &*Found;
+    else if (const auto Further = std::find_if(FurtherProductSchemes.begin(), FurtherProductSchemes.end(), Matches);
+             Further != FurtherProductSchemes.end())
+        Row = &*Further;
+    // a product whose options are not part of the program counts as unknown
+    if (const TCustomPropertiesClass Class = Row ? OptionClasses().Find(Row->Props) : TCustomPropertiesClass{}) {
+        PropertiesClass = Class;
+        FProjectScheme = *Row;
     }
 }
 
@@ -111,8 +123,14 @@ void TSnippetryProjectData::DataModuleCreate()
     if (Arguments().size() >= 3)
         FPreferredLanguage = Arguments().at(2);
     TPlenarWizardProjectData::DataModuleCreate();
-    if (!Slave())
-        MergeCodeWizardPages();
+    if (Slave())
+        return;
+    if (FSchemeXML && FSchemeXML->FindNode("wizard") && !FSchemeXML->FindNode("cmd")) {
+        // its wizard would run with nothing to generate
+        RequestTermination();
+        throw ENotAProduct(SchemeName + QStringLiteral(" is not a product"));
+    }
+    MergeCodeWizardPages();
 }
 
 void TSnippetryProjectData::MergeCodeWizardPages()

@@ -17,6 +17,8 @@
 
 // No product name was given and no product program lies beside this one.
 DECLARE_EXCEPTION(EProductNotFound, Exception)
+// The scheme has a wizard but no command keys: nothing to write code for.
+DECLARE_EXCEPTION(ENotAProduct, Exception)
 
 // A row of the built-in product table: the scheme name, the product's
 // typical source extension (without dot) and the class name of its options.
@@ -29,6 +31,10 @@ struct TProjectScheme
 
 // The built-in products, searched in this order.
 extern const std::array<TProjectScheme, 7> ProjectSchemes;
+// Further converter products whose schemes ship with the program, searched
+// after the built-in ones: their pages and keys are those of the options of
+// a built-in product, whose class they take.
+extern const std::array<TProjectScheme, 2> FurtherProductSchemes;
 
 // The Name of the first product for which <Name>X.exe, else <Name>X64.exe,
 // lies in the program's folder. Raises EProductNotFound "Can not determine
@@ -44,8 +50,9 @@ public:
     explicit TPlenarWizardProjectData(QStringList Arguments = {});
 
     // Detects the product (the first argument, else FindInstalledScheme),
-    // makes it the scheme and, when a row of the product table names it and
-    // that row's option class is registered, the current PropertiesClass;
+    // makes it the scheme and, when a row of the product table (else of the
+    // further products) names it and that row's option class is registered,
+    // the current PropertiesClass;
     // then the base's creation (scheme, settings, scheme check).
     void DataModuleCreate();
 
@@ -79,7 +86,10 @@ public:
 
     // The preferred language, the product and its scheme, then the code
     // wizard's pages merged into it. A failure on the way leaves the rest
-    // undone and passes on; the module stays usable.
+    // undone and passes on; the module stays usable. A scheme with a wizard
+    // but without command keys (the code wizard's own page files, a page
+    // fragment) is no product: ENotAProduct "<scheme> is not a product",
+    // and the program is asked to end.
     void DataModuleCreate();
 
     // --- ICodeWizardProject

@@ -15,14 +15,6 @@ namespace {
 
 static_assert(alignof(TFileRec) <= alignof(std::max_align_t), "records are calloc'ed blocks");
 
-// Registered at start-up: a "win_virtual" block holds an identifier list
-// from the shell's allocator.
-const bool WinVirtualDisposerRegistered = [] {
-    RegisterCustomInfoDispose(WinVirtualInfo,
-                              [](const QString&, void* Data) { CoTaskMemFree(*static_cast<PItemIDList*>(Data)); });
-    return true;
-}();
-
 // The length of the folder text that Folder and Candidate share, cut back
 // to a delimiter where they differ. Folders that differ in case are
 // different folders here.
@@ -347,4 +339,10 @@ void TFileList::DoChange()
 {
     if (FOnChange)
         FOnChange(this);
+}
+
+void RegisterWinVirtualDisposer()
+{
+    RegisterCustomInfoDispose(WinVirtualInfo,
+                              [](const QString&, void* Data) { CoTaskMemFree(*static_cast<PItemIDList*>(Data)); });
 }

@@ -23,6 +23,9 @@
 // its data block holds one PItemIDList, owned by the block (a disposer for
 // it is registered at start-up).
 inline constexpr QLatin1String WinVirtualInfo("win_virtual");
+// Makes the chain free a "win_virtual" block, an identifier list from the
+// shell's allocator; done at start-up.
+void RegisterWinVirtualDisposer();
 
 // One entry of a file list, as a conversion opens it.
 class IFile

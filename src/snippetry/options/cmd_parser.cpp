@@ -242,12 +242,21 @@ bool TCmdParser::NextIsKey(const TToken& Token) const
 
 namespace {
 
-// The text up to the next double quote, which is consumed; without one, the rest.
+// The text up to the next double quote, which is consumed; without one, the
+// rest. Two double quotes in a row stand for one inside the text.
 QString ReadQuoted(TToken& Token)
 {
-    bool Closed = false;
-    const QString Text = Token.SkipToToken(QStringLiteral("\""), true, Closed);
-    return Closed ? Text.chopped(1) : Text;
+    QString Result;
+    for (;;) {
+        bool Closed = false;
+        const QString Text = Token.SkipToToken(QStringLiteral("\""), true, Closed);
+        if (!Closed)
+            return Result + Text;
+        Result += Text.chopped(1);
+        if (Token.CurrentChar() != u'"')
+            return Result;
+        Result += Token.SkipChar();
+    }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QMetaEnum>
 
+#include <algorithm>
+
 extern "C" int _nl_msg_cat_cntr;  // bumped to make gettext drop its cached translations
 
 namespace {
@@ -114,14 +116,20 @@ bool DefaultOrdinal(const TKeyProperty& Prop, int& Value)
     }
 }
 
+// Integer, floating-point and Boolean values are numbers to the command line.
 bool IsNumberKind(TPropertyKind Kind)
 {
-    return Kind == pkInteger || Kind == pkInt64 || Kind == pkFloat;
+    return Kind == pkInteger || Kind == pkInt64 || Kind == pkFloat || Kind == pkBoolean;
 }
 
-// A number property left at its declared default, or at 0 without one.
+// A number property left at its declared default, or at 0 (False) without one.
 bool IsDefaultNumber(const TKeyProperty& Prop)
 {
+    if (PropertyKind(Prop.Property) == pkBoolean) {
+        int Default = 0;
+        DefaultOrdinal(Prop, Default);
+        return int(Prop.Property.read(Prop.Object).toBool()) == Default;
+    }
     const double Value = Prop.Property.read(Prop.Object).toDouble();
     QString Text;
     if (!GetDeclaredDefault(Prop.Object->metaObject(), QString::fromLatin1(Prop.Property.name()), Text))
@@ -133,11 +141,20 @@ bool IsDefaultNumber(const TKeyProperty& Prop)
     return Ok && Value == Default;
 }
 
+// Text in double quotes; a double quote inside is doubled, as the
+// command-line parser reads it.
+QString Quoted(const QString& Text)
+{
+    return '"' + QString(Text).replace(u'"', QStringLiteral("\"\"")) + '"';
+}
+
+// A value that the command-line parser would cut apart goes in double quotes.
 QString QuoteIfNeeded(const QString& Text)
 {
-    if (Text.contains(' ') || Text.contains('-'))
-        return '"' + Text + '"';
-    return Text;
+    const bool bQuote = std::any_of(Text.begin(), Text.end(), [](QChar C) {
+        return C == u'-' || C == u'"' || C.isSpace() || C.category() == QChar::Other_Control;
+    });
+    return bQuote ? Quoted(Text) : Text;
 }
 
 }  // namespace
@@ -631,13 +648,13 @@ QString TConverterCommandKeys::GenerateValueText(const TCommandRecord& Record, c
     return Name;
 }
 
-QString TConverterCommandKeys::GenerateCommandLine()
+std::vector<TConverterCommandKeys::TGeneratedArgument> TConverterCommandKeys::GenerateArguments()
 {
+    std::vector<TGeneratedArgument> Result;
     if (!FProperties)
-        return {};
-    QString Result;
+        return Result;
     if (!FProperties->Destination().isEmpty())
-        Result = '"' + FProperties->Destination() + QStringLiteral("\" ");
+        Result.push_back({FProperties->Destination(), true});
     for (const auto& Record : FList) {
         const TKeyProperty Prop = ResolveKey(Record->LongName);
         if (!Prop.Exists())
@@ -651,7 +668,7 @@ QString TConverterCommandKeys::GenerateCommandLine()
             const bool HasDefault = DefaultOrdinal(Prop, Default);
             if ((HasDefault && Value == Default) || (!HasDefault && Value == 0))
                 continue;
-            Result += Record->ShortName + (Value == 0 ? QStringLiteral(":off") : QString()) + ' ';
+            Result.push_back({Record->ShortName + (Value == 0 ? QStringLiteral(":off") : QString()), false});
             continue;
         }
         if (!Prop.Property.isReadable())
@@ -659,9 +676,32 @@ QString TConverterCommandKeys::GenerateCommandLine()
         const QString ValueText = GenerateValueText(*Record, Prop);
         if (ValueText.isEmpty())
             continue;
-        Result += '-' + Record->ShortName + ' ' + QuoteIfNeeded(ValueText) + ' ';
+        Result.push_back({'-' + Record->ShortName, false});
+        Result.push_back({ValueText, true});
     }
-    return Result.trimmed();
+    return Result;
+}
+
+QString TConverterCommandKeys::GenerateCommandLine()
+{
+    const std::vector<TGeneratedArgument> Arguments = GenerateArguments();
+    QStringList Parts;
+    for (const TGeneratedArgument& Argument : Arguments) {
+        // the destination is always quoted
+        if (Parts.isEmpty() && Argument.Value)
+            Parts << Quoted(Argument.Text);
+        else
+            Parts << (Argument.Value ? QuoteIfNeeded(Argument.Text) : Argument.Text);
+    }
+    return Parts.join(u' ');
+}
+
+QStringList TConverterCommandKeys::GenerateCommandArguments()
+{
+    QStringList Result;
+    for (const TGeneratedArgument& Argument : GenerateArguments())
+        Result << Argument.Text;
+    return Result;
 }
 
 QString TConverterCommandKeys::DescribeValue(const TCommandRecord& Record, const TKeyProperty& Prop) const

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class IXMLIni;
 class TCustomProperties;
 class TFileList;
@@ -60,8 +62,14 @@ public:
     // <DATE[:format]> and <TIME[:format]> filled in, made safe as file names;
     // any other "<...>" text removed.
     static QString ProcessDestinationMacro(const QString& Cmd);
-    // The command line of every option that differs from its default.
+    // The command line of every option that differs from its default: the
+    // destination in double quotes, then the keys and their values, a value
+    // in double quotes when it holds a blank, a "-" or a double quote (which
+    // is doubled).
     QString GenerateCommandLine();
+    // The same command line as separate arguments, nothing quoted: the
+    // destination, then each key and its value.
+    QStringList GenerateCommandArguments();
     // HTML list of the chosen options of Properties.
     QString GenerateDescription(TCustomProperties* Properties);
 
@@ -104,6 +112,13 @@ protected:
     QStringList FListPath;
 
 private:
+    // One argument of a generated command line.
+    struct TGeneratedArgument
+    {
+        QString Text;
+        bool Value = false;  // a value (not a key) of the line
+    };
+    std::vector<TGeneratedArgument> GenerateArguments();
     static bool IsAboutKey(const QString& Key, const QString& Value);
     // A key that ApplyKeyValue takes: a key of the table or one it handles
     // by name.

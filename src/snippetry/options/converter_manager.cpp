@@ -10,6 +10,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -79,6 +80,13 @@ const TCombineFunction* TConverterManager::GetCombine(const QString& ConvertType
     return It == FCombine.cend() ? nullptr : &It.value();
 }
 
+QList<int> TConverterManager::TaskIndexes() const
+{
+    QList<int> Indexes = FTasks.keys();
+    std::sort(Indexes.begin(), Indexes.end());
+    return Indexes;
+}
+
 void TConverterManager::Clear()
 {
     FTasks.clear();
@@ -123,10 +131,3 @@ void RegisterCrashReportHandlers()
     }();
     Q_UNUSED(Registered);
 }
-
-namespace {
-
-// The handlers are in place as soon as the program runs.
-const bool CrashHandlersRegistered = (RegisterCrashReportHandlers(), true);
-
-}  // namespace

@@ -62,6 +62,8 @@ public:
     void RegisterCombine(const QString& ConvertType, TCombineFunction Combine);
     // Null when none is registered.
     TCustomTaskClass GetTask(int Index) const;
+    // The registered indexes, ascending.
+    QList<int> TaskIndexes() const;
     // Null when none is registered.
     const TCombineFunction* GetCombine(const QString& ConvertType) const;
     // Removes every task registration.

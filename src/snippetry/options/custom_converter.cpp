@@ -22,13 +22,6 @@ namespace {
 
 const char* const CRLF = "\r\n";
 
-// A "virtual_path" block is plain text with nothing inside to release; the
-// registration makes the entry's chain free the block itself.
-const bool VirtualPathDisposerRegistered = [] {
-    RegisterCustomInfoDispose(VirtualPathInfo, [](const QString&, void*) {});
-    return true;
-}();
-
 QString MessageOf(const std::exception& E)
 {
     if (const auto* Own = dynamic_cast<const Exception*>(&E))
@@ -143,6 +136,12 @@ bool IsCommandLineRun()
 }
 
 }  // namespace
+
+void RegisterVirtualPathDisposer()
+{
+    // plain text with nothing inside to release: the chain frees the block itself
+    RegisterCustomInfoDispose(VirtualPathInfo, [](const QString&, void*) {});
+}
 
 void SetVirtualPathInfo(TFileList& List, int Index, const QString& Folder)
 {

@@ -32,6 +32,8 @@ DECLARE_EXCEPTION(EAccessViolation, Exception)
 // structure are built from it. Its data block is a zero-terminated UTF-16
 // text.
 inline constexpr QLatin1String VirtualPathInfo("virtual_path");
+// Makes the chain free a "virtual_path" block; done at start-up.
+void RegisterVirtualPathDisposer();
 void SetVirtualPathInfo(TFileList& List, int Index, const QString& Folder);
 // Empty when the entry has none.
 QString GetVirtualPathInfo(TFileList& List, int Index);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -489,6 +490,20 @@ void WritePropsToIni(IXMLIni& Ini, const TPropertyList& List, QObject* Object)
 void ReadPropsFromIni(IXMLIni& Ini, const TPropertyList& List, QObject* Object)
 {
     const QMetaObject* const Meta = Object->metaObject();
+    // A setter may change other options too (a page count turns fitting
+    // on, an empty version becomes the default one): a stored value that
+    // the option has already is not assigned again, and a value that a
+    // later setter changed is assigned once more at the end.
+    std::vector<std::pair<QMetaProperty, QString>> Stored;
+    const auto Assign = [Object](const QMetaProperty& Prop, const QString& Text) {
+        if (GetPropertyText(Object, Prop) == Text)
+            return;
+        try {
+            SetPropertyText(Object, Prop, Text);
+        } catch (const std::exception&) {
+            // One bad stored value must not stop the others.
+        }
+    };
     ForEachStoredItem(
         List, Object,
         [&](const TPropertyList::TItem& Item, QObject* Child, TCustomProperties* Set) {
@@ -514,12 +529,11 @@ void ReadPropsFromIni(IXMLIni& Ini, const TPropertyList& List, QObject* Object)
                 if (UnprotectData(Text, Plain))  // else a plain value written before
                     Text = Plain;
             }
-            try {
-                SetPropertyText(Object, Prop, Text);
-            } catch (const std::exception&) {
-                // One bad stored value must not stop the others.
-            }
+            Assign(Prop, Text);
+            Stored.emplace_back(Prop, Text);
         });
+    for (const auto& [Prop, Text] : Stored)
+        Assign(Prop, Text);
 }
 
 void SavePropertiesXml(QObject* Properties)

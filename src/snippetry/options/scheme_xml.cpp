@@ -25,6 +25,27 @@ QStringList& LoadingDocuments()
     return Documents;
 }
 
+// What the includes of the outermost load have brought in so far: includes
+// that each name the next one twice double with every level.
+struct TExpansion
+{
+    int Includes = 0;
+    qint64 Bytes = 0;
+};
+
+TExpansion& Expansion()
+{
+    static TExpansion Current;
+    return Current;
+}
+
+// An outermost load or expansion starts counting afresh.
+void StartExpansion()
+{
+    if (LoadingDocuments().isEmpty())
+        Expansion() = TExpansion();
+}
+
 class TLoadingGuard
 {
 public:
@@ -43,6 +64,22 @@ QString DocumentKey(const QString& Path)
 bool FileExists(const QString& Path)
 {
     return QFileInfo(Path).isFile();
+}
+
+// The bytes of the file Path, else of the resource named after it.
+qint64 DocumentSize(const QString& Path)
+{
+    if (FileExists(Path))
+        return QFileInfo(Path).size();
+    return QFile(SchemeResourcePath(SchemeResourceName(Path))).size();
+}
+
+void CountInclude(const QString& FileValue, const QString& Path)
+{
+    TExpansion& Counted = Expansion();
+    Counted.Bytes += DocumentSize(Path);
+    if (++Counted.Includes > MaxSchemeIncludes || Counted.Bytes > MaxSchemeExpansionBytes)
+        throw EIncludeError(QStringLiteral("Scheme include expansion too large: ") + FileValue);
 }
 
 std::unique_ptr<TxmlNode> ReadDocument(const QString& Path)
@@ -110,6 +147,7 @@ int ExpandInclude(TxmlNode* Node, int Index, const QString& BaseFolder)
     const QString Path = IncludePath(FileValue, BaseFolder);
     if (LoadingDocuments().contains(DocumentKey(Path)))
         throw EIncludeError(QStringLiteral("Include file ") + FileValue + QStringLiteral(" includes itself"));
+    CountInclude(FileValue, Path);
     const std::unique_ptr<TxmlNode> Document = LoadSchemeXml(Path);
     int Inserted = 0;
     while (Document->Count() > 0) {
@@ -146,6 +184,7 @@ bool SchemeXmlExists(const QString& Path)
 
 std::unique_ptr<TxmlNode> LoadSchemeXml(const QString& Path)
 {
+    StartExpansion();
     const TLoadingGuard Guard(DocumentKey(Path));
     std::unique_ptr<TxmlNode> Document = ReadDocument(Path);
     ExpandIncludes(Document.get(), ExtractFolderPart(Path));
@@ -154,6 +193,7 @@ std::unique_ptr<TxmlNode> LoadSchemeXml(const QString& Path)
 
 void ExpandIncludes(TxmlNode* Node, const QString& BaseFolder)
 {
+    StartExpansion();
     // a walk with a stack of its own: scheme files may come from the user
     struct TFrame
     {

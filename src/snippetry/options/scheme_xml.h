@@ -18,6 +18,13 @@ DECLARE_EXCEPTION(EResNotFound, Exception)
 // already being loaded (a scheme including itself).
 DECLARE_EXCEPTION(EIncludeError, Exception)
 
+// One load (or one ExpandIncludes call from outside a load) brings in at
+// most this many includes and this many bytes of included documents, counted
+// each time a document is included; the include that goes beyond raises
+// EIncludeError "Scheme include expansion too large: <file>".
+inline constexpr int MaxSchemeIncludes = 256;
+inline constexpr qint64 MaxSchemeExpansionBytes = qint64(64) << 20;
+
 // ":/xml/" + Name: where the built-in documents live.
 QString SchemeResourcePath(const QString& ResourceName);
 
@@ -38,5 +45,5 @@ bool SchemeXmlExists(const QString& Path);
 // Expands every `include` below Node. An include whose `if` names no
 // non-zero published property of the project data module is dropped.
 // Raises EIncludeError "Can not find include file <file>" for a document
-// that is nowhere.
+// that is nowhere, and when the expansion grows beyond the limits above.
 void ExpandIncludes(TxmlNode* Node, const QString& BaseFolder);

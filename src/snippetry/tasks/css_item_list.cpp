@@ -1,12 +1,12 @@
 #include "snippetry/tasks/css_item_list.h"
 
 #include "platform/charset/char_decoder.h"
+#include "platform/core/safe_save.h"
 #include "snippetry/foundation/css_colors.h"
 #include "snippetry/options/color_names.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -270,9 +270,7 @@ QString TCSSList::Text() const
 
 void TCSSList::Save(const QString& FileName) const
 {
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly) || File.write(EncodeAnsi(Text())) < 0 || !File.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File.errorString()));
+    SaveBytesReplacing(FileName, EncodeAnsi(Text()));
 }
 
 void TCSSList::CopyToSimilar(const TCSSItem& Source)

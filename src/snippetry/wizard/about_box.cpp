@@ -186,3 +186,9 @@ void RegisterAboutBox()
     AboutFormClass = &TUniAboutDlg::Execute;
     ConverterKeyHooks().ShowAbout = &TDataModuleHelp::ShowAbout;
 }
+
+void UnregisterAboutBox()
+{
+    AboutFormClass = nullptr;
+    ConverterKeyHooks().ShowAbout = nullptr;
+}

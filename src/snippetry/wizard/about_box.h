@@ -79,5 +79,6 @@ private:
 };
 
 // Makes TUniAboutDlg the program's about box and lets the command key
-// "about" show it.
+// "about" show it; the unregistration leaves no about box.
 void RegisterAboutBox();
+void UnregisterAboutBox();

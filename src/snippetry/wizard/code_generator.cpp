@@ -6,6 +6,7 @@
 #include "snippetry/options/custom_properties.h"
 #include "snippetry/options/project_data.h"
 #include "snippetry/options/property_walker.h"
+#include "snippetry/wizard/code_literals.h"
 #include "snippetry/wizard/property_manager.h"
 #include "snippetry/wizard/snippetry_properties.h"
 
@@ -59,32 +60,33 @@ void TCodeGenerator::Generate()
         return;
     const QString CrLf = QStringLiteral("\r\n");
     TTemplate Template(Lines.join(CrLf) + CrLf, {}, QStringLiteral("[]:"));
-    // A value depends on the macro's name alone: each name is looked up once.
+    // A value depends on the macro's name and style alone: each is looked up once.
     QHash<QString, QString> Values;
     for (TMacro& Macro : Template) {
-        const QString Key = Macro.Name.toLower();
+        const TLiteralStyle Style = LiteralStyleOf(Macro.Format);
+        const QString Key = Macro.Name.toLower() + u':' + QString::number(int(Style));
         auto Found = Values.constFind(Key);
         if (Found == Values.constEnd())
-            Found = Values.insert(Key, MacroValue(Macro));
+            Found = Values.insert(Key, MacroValue(Macro, Style));
         Macro.Value = *Found;
     }
     FText = Template.Value();
 }
 
-QString TCodeGenerator::MacroValue(const TMacro& Macro)
+QString TCodeGenerator::MacroValue(const TMacro& Macro, TLiteralStyle Style)
 {
-    if (Macro.IsName(QStringLiteral("com")))
-        return ProductName() + QStringLiteral(".dll");
-    if (Macro.IsName(QStringLiteral("app")))
-        return ProductName() + QStringLiteral("X.exe");
     if (Macro.IsName(QStringLiteral("cmd")))
-        return CommandLine();
+        return CommandLine(Style);
+    if (Macro.IsName(QStringLiteral("com")))
+        return CodeLiteral(Style, ProductName() + QStringLiteral(".dll"));
+    if (Macro.IsName(QStringLiteral("app")))
+        return CodeLiteral(Style, ProductName() + QStringLiteral("X.exe"));
     if (Macro.IsName(QStringLiteral("srcext"))) {
         const ICodeWizardProject* Project = CodeWizardProject();
-        return Project ? Project->ProductSrcExt() : QString();
+        return CodeLiteral(Style, Project ? Project->ProductSrcExt() : QString());
     }
     if (Macro.Name.startsWith(PropPrefix, Qt::CaseInsensitive))
-        return PropertyValue(Macro.Name.mid(PropPrefix.size()));
+        return CodeLiteral(Style, PropertyValue(Macro.Name.mid(PropPrefix.size())));
     return {};
 }
 
@@ -96,16 +98,16 @@ QString TCodeGenerator::PropertyValue(const QString& Name) const
     return GetPropertyText(FProperties, Prop);
 }
 
-QString TCodeGenerator::CommandLine()
+QString TCodeGenerator::CommandLine(TLiteralStyle Style)
 {
     if (!ProjectData || !FProperties)
-        return {};
+        return CodeCommandLine(Style, {}, {});
     ProjectData->CheckCommandKeys();
     auto* Keys = dynamic_cast<TConverterCommandKeys*>(ProjectData->CommandKeys.get());
     if (!Keys)
-        return {};
+        return CodeCommandLine(Style, {}, {});
     const TLentProperties Lent(*Keys, FProperties);
-    return Keys->GenerateCommandLine();
+    return CodeCommandLine(Style, Keys->GenerateCommandArguments(), Keys->GenerateCommandLine());
 }
 
 void WriteCodeFile(const QString& FileName, const QString& Text)

@@ -6,8 +6,10 @@
 //   [srcext]       the product's typical source extension
 //   [cmd]          the converter command line of the option set
 //   [prop.<Name>]  the option set's published property <Name> as text
-// Names ignore case, a format part after ":" is ignored, and any other
-// macro is removed. The template's header line is never part of the code.
+// Names ignore case, and any other macro is removed. A format part after
+// ":" that names a language ("py", "bat", "vbs", code_literals.h)
+// writes the value as a literal of that language; any other is ignored.
+// The template's header line is never part of the code.
 
 #include <QString>
 
@@ -18,6 +20,7 @@ void WriteCodeFile(const QString& FileName, const QString& Text);
 class TCustomProperties;
 class TLanguageOptions;
 struct TMacro;
+enum class TLiteralStyle;
 
 class TCodeGenerator
 {
@@ -31,9 +34,9 @@ public:
 
 private:
     void Generate();
-    QString MacroValue(const TMacro& Macro);
+    QString MacroValue(const TMacro& Macro, TLiteralStyle Style);
     QString PropertyValue(const QString& Name) const;
-    QString CommandLine();
+    QString CommandLine(TLiteralStyle Style);
 
     TCustomProperties* FProperties;    // not owned
     const TLanguageOptions* FOptions;  // not owned

@@ -67,8 +67,9 @@ bool TCodeWizardForm::CanShowPage(const QString& ClassName)
 
 void TCodeWizardForm::bnFinishClick()
 {
-    if (TCodeWizardGenerateFrame* Page = GeneratePage())
-        Page->SaveProject();
+    // a save that failed keeps the wizard, and the code, on the page
+    if (TCodeWizardGenerateFrame* Page = GeneratePage(); Page && !Page->SaveProject())
+        return;
     accept();
 }
 

@@ -30,7 +30,8 @@ public:
     // "ConvertType" only with at least two target formats.
     bool CanShowPage(const QString& ClassName) override;
     // Saves the code on the "Generate" page; the wizard then closes, and
-    // with it the program, whether or not the save succeeded.
+    // with it the program. When the save fails the wizard stays open on
+    // the page, with the code.
     void bnFinishClick() override;
 
 private:

@@ -9,6 +9,8 @@
 #include "snippetry/wizard/property_manager.h"
 #include "snippetry/wizard/translate_widgets.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -21,6 +23,9 @@ constexpr int PictureSize = 48;
 constexpr TColor HeadingTextColor = 0x808080;
 constexpr TColor PanelBorderColor = 0xD3D3D3;
 
+constexpr int SmallestHeadingPixels = 10;
+constexpr int HeadingFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+
 void SetTextColor(QWidget* Widget, TColor Color)
 {
     QPalette Palette = Widget->palette();
@@ -28,7 +33,40 @@ void SetTextColor(QWidget* Widget, TColor Color)
     Widget->setPalette(Palette);
 }
 
+// The page heading: the whole text wrapped into the label, in a smaller
+// font when it would not fit; it never makes the page wider.
+class THeadingLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter Painter(this);
+        Painter.setFont(FitHeadingFont(font(), text(), contentsRect().size()));
+        Painter.setPen(palette().color(QPalette::WindowText));
+        Painter.drawText(contentsRect(), HeadingFlags, text());
+    }
+};
+
 }  // namespace
+
+QFont FitHeadingFont(const QFont& Font, const QString& Text, const QSize& Box)
+{
+    QFont Fitted = Font;
+    for (int Pixels = QFontInfo(Font).pixelSize(); Pixels > SmallestHeadingPixels; --Pixels) {
+        Fitted.setPixelSize(Pixels);
+        const QRect Needed = QFontMetrics(Fitted).boundingRect(QRect(QPoint(0, 0), Box), HeadingFlags, Text);
+        if (Needed.width() <= Box.width() && Needed.height() <= Box.height())
+            return Fitted;
+    }
+    Fitted.setPixelSize(SmallestHeadingPixels);
+    return Fitted;
+}
 
 TCommonWizardFrame::TCommonWizardFrame(QWidget* AOwner) : QFrame(AOwner)
 {
@@ -53,7 +91,7 @@ TCommonWizardFrame::TCommonWizardFrame(QWidget* AOwner) : QFrame(AOwner)
     Image->setObjectName(QStringLiteral("Image"));
     Image->setFixedSize(PictureSize, PictureSize);
     Heading->addWidget(Image);
-    Label1 = new QLabel(Panel1);
+    Label1 = new THeadingLabel(Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont HeadingFont(QStringLiteral("Calibri"));
     HeadingFont.setPixelSize(19);

@@ -9,6 +9,7 @@
 // wizard_manager.h), which runs AfterConstruction once the constructors are
 // done; that is where Init is called.
 
+#include <QFont>
 #include <QFrame>
 #include <QStringList>
 
@@ -17,6 +18,10 @@ class QPainter;
 class TCustomProperties;
 class TCustomWizard;
 class TxmlNode;
+
+// The largest font, from Font down to a small pixel size, in which Text
+// wrapped at word boundaries fits Box; the smallest when none does.
+QFont FitHeadingFont(const QFont& Font, const QString& Text, const QSize& Box);
 
 class TCommonWizardFrame : public QFrame
 {

@@ -32,6 +32,7 @@
 #include <QWhatsThis>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -393,8 +394,15 @@ TWizardTabItem* TCustomWizard::CreatePageFrame(TxmlNode* Node)
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->addWidget(Frame.get());
     Item->FFrame = Frame.release();
-    Item->FFrame->Prepare();
-    Item->FFrame->Translate();
+    try {
+        Item->FFrame->Prepare();
+        Item->FFrame->Translate();
+    } catch (...) {
+        // a page that could not be prepared is never shown
+        pg->removeWidget(Item);
+        const std::unique_ptr<TWizardTabItem> Failed(Item);
+        throw;
+    }
     return Item;
 }
 

@@ -16,6 +16,9 @@
 namespace {
 
 const QString PropertiesKey = QStringLiteral("Desktop\\Properties");
+// The option set does not store its target format; the form keeps it beside
+// the options, so that the next start offers the same one.
+const QString ConvertTypeValue = QStringLiteral("ConvertType");
 
 constexpr QSize DesignClientSize(569, 433);
 
@@ -43,8 +46,11 @@ void TMainWizardForm::FormCreate()
         ForceFolder(UserDataFolder);
     FRoot = ProjectData ? ProjectData->SchemeXML() : nullptr;
     FProp = PropertiesClass ? PropertiesClass.Create() : PropertiesClassOf<TCustomProperties>().Create();
-    if (IXMLIni* Settings = DesktopSettings(); Settings && Settings->OpenKey(PropertiesKey, false))
+    if (IXMLIni* Settings = DesktopSettings(); Settings && Settings->OpenKey(PropertiesKey, false)) {
+        if (const QString ConvertType = Settings->ReadString(ConvertTypeValue, QString()); !ConvertType.isEmpty())
+            RunGuarded([&] { FProp->SetConvertTypeStr(ConvertType); });
         FProp->LoadFromIni(*Settings);
+    }
     Build(FRoot, nullptr);
     Execute(FProp.get());
 }
@@ -55,6 +61,7 @@ void TMainWizardForm::SaveOptions()
     if (!FProp || !Settings)
         return;
     Settings->OpenKey(PropertiesKey, true);
+    Settings->WriteString(ConvertTypeValue, FProp->GetConvertTypeCmd());
     FProp->SaveToIni(*Settings);
     Settings->Flush();
 }

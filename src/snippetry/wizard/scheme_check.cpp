@@ -126,13 +126,12 @@ void InstallSchemeCheck()
     TerminateHook() = RequestTermination;
 }
 
+void UninstallSchemeCheck()
+{
+    SchemeCheckHook() = nullptr;
+}
+
 void SetSchemeCheckLog(TxLogFile* Log)
 {
     CheckLog = Log;
 }
-
-namespace {
-
-const bool SchemeCheckInstalled = (InstallSchemeCheck(), true);
-
-}  // namespace

@@ -40,8 +40,10 @@ void CheckPageClasses(TxmlNode* Node, const QString& FileName);
 void CheckConvertTasks(TxmlNode* Scheme);
 
 // Makes CheckScheme the project data module's scheme check and
-// RequestTermination its way to end the program; done at start-up.
+// RequestTermination its way to end the program; done at start-up. The
+// uninstall leaves the module without a check.
 void InstallSchemeCheck();
+void UninstallSchemeCheck();
 
 // Where a failed task check is logged; null for standard error. Not owned.
 void SetSchemeCheckLog(TxLogFile* Log);

@@ -53,11 +53,6 @@ TCursorTable& Cursors()
     return Table;
 }
 
-// The page list's cursor is installed when the program starts; its picture
-// is read when first asked for, once the GUI exists.
-const bool DragCopyCursorInstalled =
-    (SetApplicationCursor(crDragCopy, QString::fromLatin1(DragCopyCursorResource)), true);
-
 }  // namespace
 
 TxWizardBox::TxWizardBox(QWidget* Parent) : QWidget(Parent)

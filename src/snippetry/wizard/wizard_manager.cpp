@@ -25,6 +25,12 @@ QStringList TWizardManager::Names() const
     return FNames;
 }
 
+void TWizardManager::Clear()
+{
+    FClasses.Clear();
+    FNames.clear();
+}
+
 TWizardManager& WizardManager()
 {
     static TWizardManager Manager;

@@ -2,8 +2,8 @@
 // Registries of the wizard: page classes by the page class names that
 // schemes write (TWizardManager), and a name registry of classes
 // (TClassManager) that nothing in this program fills. Page units register
-// their classes when the program starts, e.g.
-//   const bool Registered = (RegisterWizardFrame(FrameClassOf<TWizardCmdFrame>(), "Cmd"), true);
+// their classes from the wizard library's start-up (wizard_units.h), e.g.
+//   RegisterWizardFrame(FrameClassOf<TWizardCmdFrame>(), QStringLiteral("Cmd"));
 
 #include "snippetry/foundation/generic_hash.h"
 #include "snippetry/options/converter_manager.h"  // DemangledTypeName
@@ -54,6 +54,8 @@ public:
     void UnregisterClass(const QString& Name);
     // The registered names as first registered.
     QStringList Names() const;
+    // Removes every registration.
+    void Clear();
 
 private:
     THash<QString, TWizardFrameClass> FClasses;

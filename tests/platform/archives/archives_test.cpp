@@ -1,5 +1,6 @@
 #include "platform/archives/archives.h"
 
+#include "common/full_disk.h"
 #include "common/test_files.h"
 
 #include <QDir>
@@ -263,6 +264,24 @@ TEST_F(Archives, PackZipRefusesUnsafeNamesAndMissingFiles)
         EXPECT_THROW(PackZip(Zip, {{Path("a.pdf"), QStringLiteral("ok.pdf")}, {File, Entry}}), EArchiveError);
         EXPECT_FALSE(QFile::exists(Zip)) << "no half-written archive";
     }
+}
+
+// A write that fails (here past a file-size limit, as on a full disk)
+// fails the archive with the system's reason; the older archive stays.
+TEST_F(Archives, PackZipThatCannotBeWrittenKeepsTheOlderArchive)
+{
+    WriteTestFile(Path("big.pdf"), QByteArray(50000, 'z'));
+    const QString Zip = Path("result.zip");
+    WriteTestFile(Zip, "older archive");
+    try {
+        const TFileSizeLimit Limit(20000);
+        PackZip(Zip, {{Path("big.pdf"), QStringLiteral("big.pdf")}}, TZipMethod::Store);
+        ADD_FAILURE() << "no error";
+    } catch (const EArchiveError& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("cannot write %1: File too large").arg(Zip));
+    }
+    EXPECT_EQ(ReadTestFile(Zip), "older archive");
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), (QStringList{"big.pdf", "result.zip"}));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,6 +76,19 @@ TEST(CompoundFile, CorruptInputIsRefused)
         EXPECT_THROW(TStorage::OpenBytes(Bytes), ECompoundFileError);
     }
     EXPECT_FALSE(IsStorageFile("/nonexistent/file.msg"));
+}
+
+TEST(CompoundFile, RootEntryWithSiblingsIsRefused)
+{
+    // libgsf would read an entry beside the root and lose it.
+    QByteArray Bytes = SampleFile();
+    const auto* Data = reinterpret_cast<const uchar*>(Bytes.constData());
+    const int Shift = qFromLittleEndian<quint16>(Data + 0x1E);
+    const qsizetype Root = std::max(512, 1 << Shift) + (qsizetype(qFromLittleEndian<quint32>(Data + 0x30)) << Shift);
+    ASSERT_TRUE(TStorage::OpenBytes(Bytes)->HasStream("CONTENTS"));
+    qToLittleEndian<quint32>(1, Bytes.data() + Root + 0x48);
+    EXPECT_THROW(TStorage::OpenBytes(Bytes), ECompoundFileError);
+    EXPECT_FALSE(IsStorageBytes(Bytes));
 }
 
 }  // namespace

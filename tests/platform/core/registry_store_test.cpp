@@ -1,6 +1,7 @@
 #include "platform/core/registry_store.h"
 
 #include "common/scoped_env.h"
+#include "common/test_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -80,6 +81,18 @@ TEST_F(RegistryStore, MissingAndMalformedValues)
     EXPECT_TRUE(Registry.DeleteKey(QStringLiteral("Software\\Test")));
     EXPECT_FALSE(Registry.KeyExists(QStringLiteral("Software")));
     EXPECT_FALSE(Registry.DeleteKey(QStringLiteral("Software\\Test")));
+}
+
+TEST_F(RegistryStore, EveryListedValueReads)
+{
+    // A hand-edited file: an empty name, a name that reads as a path.
+    const QString Name = Dir.filePath(QStringLiteral("edited.ini"));
+    WriteTestFile(Name, "[Software]\n=default\nx%2Fy=1\nplain=2\n");
+    TRegistry Registry(Name);
+    ASSERT_TRUE(Registry.OpenKey(QStringLiteral("Software"), false));
+    EXPECT_EQ(Registry.GetValueNames(), QStringList({"plain"}));
+    EXPECT_TRUE(Registry.ValueExists(QStringLiteral("plain")));
+    EXPECT_EQ(Registry.ReadInteger(QStringLiteral("plain")), 2);
 }
 
 TEST_F(RegistryStore, UnwritableFileRaises)

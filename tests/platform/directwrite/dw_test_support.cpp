@@ -1,4 +1,5 @@
 #include "dw_test_support.h"
+#include "common/source_folder.h"
 
 #include "platform/text/font_match.h"
 
@@ -66,7 +67,7 @@ private:
 
 QByteArray PrivateFontBytes()
 {
-    return ReadFontFile(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../text/data/axtest_private.ttf");
+    return ReadFontFile(SourceFolderOf(__FILE__) + "/../text/data/axtest_private.ttf");
 }
 
 HRESULT TTestFileLoader::CreateStreamFromKey(const void* Key, quint32 KeySize, TDWFontFileStreamRef& Stream)

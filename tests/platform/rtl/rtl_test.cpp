@@ -4,7 +4,9 @@
 #include "platform/rtl/file_helpers.h"
 #include "platform/rtl/ini_file.h"
 #include "platform/rtl/object_lists.h"
-#include "platform/rtl/string_list.h"
+#include "platform/strings/string_list.h"
+
+#include "common/full_disk.h"
 
 #include <QTemporaryDir>
 
@@ -91,6 +93,23 @@ TEST(Rtl, PathHelpers)
     EXPECT_EQ(TPath::GetFileNameWithoutExtension(QStringLiteral("/d/n.tar.gz")), u"n.tar");
     EXPECT_THROW(TFile::Encrypt(QStringLiteral("/tmp/x")), EInOutError);
     EXPECT_THROW(TDirectory::GetFiles(QStringLiteral("/nonexistent-folder"), QString()), EInOutError);
+}
+
+// A whole-file write that fails (past a file-size limit, as on a full
+// disk) names the file and the reason and keeps the older file.
+TEST(Rtl, FailedWriteKeepsTheOlderFile)
+{
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("out.txt"));
+    TFile::WriteAllText(Path, QStringLiteral("older"));
+    try {
+        const TFileSizeLimit Limit(1000);
+        TFile::WriteAllBytes(Path, QByteArray(5000, 'n'));
+        ADD_FAILURE() << "no error";
+    } catch (const EFCreateError& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("cannot write %1: File too large").arg(Path));
+    }
+    EXPECT_EQ(TFile::ReadAllText(Path), QStringLiteral("older"));
 }
 
 }  // namespace

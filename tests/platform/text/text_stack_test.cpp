@@ -1,3 +1,4 @@
+#include "common/source_folder.h"
 #include "platform/text/font_match.h"
 #include "platform/text/stack/text_bidi.h"
 #include "platform/text/stack/text_face.h"
@@ -11,7 +12,7 @@ namespace {
 
 QByteArray PrivateFontBytes()
 {
-    return ReadFontFile(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/data/axtest_private.ttf");
+    return ReadFontFile(SourceFolderOf(__FILE__) + "/data/axtest_private.ttf");
 }
 
 TTextFaceRef InstalledFace(const QString& Family)

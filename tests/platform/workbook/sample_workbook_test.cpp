@@ -1,5 +1,8 @@
 #include "platform/workbook/sample_workbook.h"
 
+#include "platform/compound_file/compound_file.h"
+#include "platform/workbook/sample_workbook_xls.h"
+
 #include "xls_fixture.h"
 #include "xlsx_fixture.h"
 
@@ -114,6 +117,14 @@ TEST(SampleWorkbook, FirstSheetFollowsTheWorkbookRelations)
 
 namespace {
 
+QByteArray MakeCompoundFile(const QString& StreamName)
+{
+    const auto Writer = TStorageWriter::CreateInMemory();
+    Writer->WriteStream(StreamName, QByteArray(600, 'x'));
+    Writer->Close();
+    return Writer->Bytes();
+}
+
 QString WriteXls(const QTemporaryDir& Dir, const QByteArray& Data)
 {
     const QString Name = Dir.filePath(QStringLiteral("book.xls"));
@@ -150,6 +161,39 @@ TEST(SampleWorkbook, XlsLimits)
     EXPECT_THROW(ReadSampleXLS(Name, Small), EWorkbookError) << "a sheet freexl would hold whole";
     EXPECT_THROW(ReadSampleXLS(WriteXls(Dir, QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(600, 'x'))),
                  EWorkbookError);
+}
+
+TEST(SampleWorkbook, XlsFilesAreCheckedBeforeFreexlSeesThem)
+{
+    // A compound file whose directory freexl reads outside its buffers.
+    QFile Damaged(QStringLiteral(SAMPLE_WORKBOOK_CORPUS "/xls_freexl_stack_underflow.bin"));
+    ASSERT_TRUE(Damaged.open(QIODevice::ReadOnly));
+    QTemporaryDir Dir;
+    const struct
+    {
+        const char* What;
+        QByteArray Data;
+    } Cases[] = {
+        {"damaged directory", Damaged.readAll().mid(1)},
+        {"no compound file", QByteArray("not a workbook")},
+        {"no workbook stream", MakeCompoundFile("Other")},
+    };
+    for (const auto& Case : Cases) {
+        const QString Name = WriteXls(Dir, Case.Data);
+        for (const auto& Read : {ReadSampleXLS, ReadSampleXLSInProcess}) {
+            try {
+                Read(Name, {});
+                ADD_FAILURE() << Case.What;
+            } catch (const EWorkbookError& E) {
+                EXPECT_EQ(E.Message(), QStringLiteral("The sample workbook cannot be read: not an XLS workbook"))
+                    << Case.What;
+            }
+        }
+    }
+    // A real workbook reads the same in this process.
+    const QString Name = WriteXls(Dir, MakeXls(2, 2, {{1, 1, QStringLiteral("x")}}));
+    EXPECT_EQ(ReadSampleXLSInProcess(Name).Cell(1, 1), QStringLiteral("x"));
+    EXPECT_EQ(ReadSampleXLS(Name).Cell(1, 1), QStringLiteral("x"));
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ TEST(PressbenchDialog, PrintsThroughCupsQueue)
     const QString Source = Folder.filePath(QStringLiteral("sample.pdf"));
     const QByteArray Pdf = WriteSamplePdf(Source, QUuid::createUuid().toString());
     ASSERT_TRUE(Pdf.startsWith("%PDF-"));
+    const TTestQueueLock QueueLock;
     QFile::remove(Output);
     const int JobBefore = LastCompletedJob();
 

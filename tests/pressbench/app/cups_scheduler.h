@@ -1,5 +1,9 @@
 #pragma once
-// Whether a CUPS scheduler answers, for tests whose expectations depend on it.
+// Whether a CUPS scheduler answers, for tests whose expectations depend on it,
+// and a lock for tests that print to the shared test queue.
+
+#include <QDir>
+#include <QLockFile>
 
 #include <cups/cups.h>
 
@@ -11,3 +15,18 @@ inline bool CupsSchedulerAnswers()
     httpClose(Connection);
     return true;
 }
+
+// The test queue writes every job to one file, so two processes printing to it
+// at once (a test's own entry and the shuffled run, say) would read each
+// other's output. Held from the print until the output has been read.
+class TTestQueueLock {
+public:
+    TTestQueueLock() : FLock(QDir::temp().filePath(QStringLiteral("pressbench-test-queue.lock")))
+    {
+        FLock.setStaleLockTime(0);
+        FLock.lock();
+    }
+
+private:
+    QLockFile FLock;
+};

@@ -4,11 +4,13 @@
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/office/base/converter_registry.h"
 #include "pressbench/office/base/office_settings.h"
+#include "pressbench/office/docx/docx_tree_hooks.h"
 #include "pressbench/svg/image_converter.h"
 
 #include "common/scoped_app_path.h"
 #include "common/test_files.h"
 #include "common/tiff_bytes.h"
+#include "common/zip_bytes.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -92,6 +94,28 @@ TEST(ConverterRegistry, StartUpRegistersTheTextFormatReaders)
     THtDocumentConverter::UnRegisterPictova();
 }
 
+// The DOCX converter answers with its reader and renders its body through
+// the element tree that start-up registers.
+TEST(ConverterRegistry, StartUpRegistersTheDocxReaderAndItsElementTree)
+{
+    RestartReaderUnit();
+    InitHtUtilities();
+    const auto Converter = THtDocumentConverter::GetConverter(QStringLiteral("DOCX"));
+    ASSERT_NE(Converter, nullptr);
+    EXPECT_STREQ(static_cast<const THtOfficeDocumentClass*>(Converter->DocumentClass())->ClassName, "TDOCXDocument");
+    EXPECT_EQ(DOCXElementClasses().Count(), 37);
+    EXPECT_NE(DOCXTreeHooks().RenderHTML, nullptr);
+    THtDocumentConverter::RegisterPictova(std::make_shared<THtImageConverter>());
+    QBuffer Input;
+    Input.setData(MakeZipBytes(
+        {{"word/document.xml", "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                               "<w:body><w:p><w:r><w:t>x&lt;y</w:t></w:r></w:p></w:body></w:document>"}}));
+    Input.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(THtDocumentConverter::StreamtoHTML(Input, QStringLiteral("DOCX"))
+                    .contains(QStringLiteral("<div class=\"docpara \">x&lt;y</div>")));
+    THtDocumentConverter::UnRegisterPictova();
+}
+
 TEST(ConverterRegistry, StartUpRunsOnce)
 {
     RestartReaderUnit();
@@ -114,4 +138,23 @@ TEST(ConverterRegistry, StartUpReadsTheDefaultPassword)
     SetOfficeDefaultPassword(PublishedDefaultPassword());
     RestartReaderUnit();  // without the setting the published password stays
     EXPECT_EQ(OfficeDefaultPassword(), PublishedDefaultPassword());
+}
+
+// After start-up the "DOC" converter is the binary Word reader, and its
+// text conversion works without an image converter.
+TEST(ConverterRegistry, StartUpRegistersTheWordReader)
+{
+    RestartReaderUnit();
+    const auto Converter = THtDocumentConverter::GetConverter(QStringLiteral("DOC"));
+    ASSERT_NE(Converter, nullptr);
+    EXPECT_STREQ(static_cast<const THtOfficeDocumentClass*>(Converter->DocumentClass())->ClassName, "TWordDocument");
+    QByteArray Word2(0x80, '\0');
+    Word2[0] = char(0xDB);
+    Word2[1] = char(0xA5);
+    Word2[24] = char(0x80);
+    Word2[28] = char(0x85);
+    QBuffer Input;
+    Input.setData(Word2 + "Hello");
+    Input.open(QIODevice::ReadOnly);
+    EXPECT_EQ(Converter->StreamtoText(Input, nullptr, nullptr), QStringLiteral("Hello "));
 }

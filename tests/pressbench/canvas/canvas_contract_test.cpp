@@ -8,10 +8,12 @@
 #include "pressbench/canvas/canvas_registry.h"
 #include "pressbench/canvas/custom_path.h"
 #include "pressbench/canvas/font_collection.h"
+#include "pressbench/canvas/gdiplus/canvas_gp.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 
 using CanvasContract = TTestCanvasTest;
 
@@ -262,7 +264,13 @@ TEST_F(CanvasContract, FontServiceRegistrationAndShutDown)
     EXPECT_EQ(THtCanvas::FontService(), nullptr);
 }
 
+// Other tests of the process may have started back-ends already; the test
+// starts from no default and puts the earlier one back.
 TEST_F(CanvasContract, DefaultCanvasClassIsUnsetUntilABackEndStarts)
 {
+    const THtCanvasClass Earlier = std::exchange(DefaultCanvasClass, nullptr);
     EXPECT_EQ(DefaultCanvasClass, nullptr);
+    InitCanvasGP();
+    EXPECT_EQ(DefaultCanvasClass, THtCanvasGP::StaticClass());
+    DefaultCanvasClass = Earlier;
 }

@@ -140,3 +140,15 @@ TEST_F(DxFont, GdiSubstituteDrivesTheFormat)
     }
     GTEST_SKIP() << "every substituted family is installed through an alias";
 }
+
+// A line is as high as the font's ascent, descent and gap, once: the line
+// spacing of the format's layout is not added to them.
+TEST_F(DxFont, LineHeightIsTheFontsLine)
+{
+    for (const char* Family : {"Liberation Sans", "Noto Naskh Arabic", "Noto Sans Hebrew"}) {
+        const THtFontDX& Font = MakeFont(QString::fromLatin1(Family), 20);
+        EXPECT_GT(Font.LineSpacing, Font.Ascent) << Family;
+        EXPECT_FLOAT_EQ(Font.LineHeight, Font.Ascent + Font.Descent + Font.LineGap) << Family;
+        EXPECT_LT(Font.LineHeight, 1.8f * 20) << Family;
+    }
+}

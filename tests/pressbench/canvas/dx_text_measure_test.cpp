@@ -81,6 +81,17 @@ TEST_F(DxTextMeasure, CachedWidthIsAnsweredWithoutALayout)
     EXPECT_NE(Measure(Word, MakeFont(QStringLiteral("DejaVu Sans"), 16)), 123.5f);
 }
 
+TEST_F(DxTextMeasure, AbsurdHeightsHaveKeysOfTheirOwn)
+{
+    const QString Family = QStringLiteral("DejaVu Sans");
+    QStringList Keys;
+    for (const float Height : {0.0f, 16.0f, 1.5e12f, 1e30f, 3e38f}) {
+        const QString Key = DXWidthCacheKey({1, Height, false, false, false, false, Family}, u"word");
+        EXPECT_FALSE(Keys.contains(Key)) << Height;
+        Keys << Key;
+    }
+}
+
 TEST_F(DxTextMeasure, CacheRestartsPastItsLimit)
 {
     TDXTextWidthCache Cache;

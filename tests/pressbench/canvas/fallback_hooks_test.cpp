@@ -1,5 +1,6 @@
 // The entry points of the font-fallback hooks: Han families by locale and
 // the adapters over the family resolution.
+#include "pressbench/canvas/canvas_registry.h"
 #include "pressbench/canvas/ladder/fallback_hooks.h"
 #include "pressbench/canvas/ladder/family_resolution.h"
 
@@ -69,4 +70,16 @@ TEST_F(FallbackHooks, AdaptersPassTheModeThrough)
     // The canvas's question for a cursive face: a substitute by generic kind.
     SubstituteHookAdapter(QString(), 1, 2, Result, -1, nullptr);
     EXPECT_EQ(Result, QStringLiteral("Times New Roman"));
+}
+
+// A reader's request for a document font's substitute carries the PANOSE
+// digits in place of layout's family list.
+TEST_F(FallbackHooks, SubstituteAdapterTakesPanoseDigits)
+{
+    quint8 SerifText[10] = {2, 2, 0, 0, 0, 0, 0, 0, 0, 0};
+    QString Result = QStringLiteral("stale");
+    SubstituteHookAdapter(QStringLiteral("Unknown Serif"), 0, FontSubstitutionPanoseMode | 2, Result, 0, SerifText);
+    EXPECT_EQ(Result, QStringLiteral("Times New Roman"));
+    SubstituteHookAdapter(QStringLiteral("Unknown"), 1, FontSubstitutionPanoseMode, Result, 0, nullptr);
+    EXPECT_EQ(Result, QStringLiteral("Times New Roman")) << "no digits: the generic kind";
 }

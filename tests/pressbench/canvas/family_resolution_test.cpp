@@ -1,5 +1,6 @@
 // Font family resolution against an injected set of installed families,
 // and once against fontconfig.
+#include "common/source_folder.h"
 #include "pressbench/canvas/ladder/family_resolution.h"
 
 #include <QFile>
@@ -265,7 +266,7 @@ TEST_F(FamilyResolution, LocalizedNameOfAFontMadeByTheTest)
         return;
     }
     QTemporaryDir Dir;
-    const QString Script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/gdi_font_fixtures.py");
+    const QString Script = SourceFolderOf(__FILE__) + QStringLiteral("/gdi_font_fixtures.py");
     QProcess Python;
     Python.start(QStringLiteral("/usr/bin/python3"),
                  {Script, Dir.filePath(QStringLiteral("localized.ttf")), QStringLiteral("Qm Localized Fixture"),

@@ -1,4 +1,5 @@
 #include "gdi_test_support.h"
+#include "common/source_folder.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -44,7 +45,7 @@ std::unique_ptr<THtFontGDI> MakeGdiFont(THtFontCollection* Owner, const QString&
 
 void MakeGdiFixtureFont(const QString& Path, const QStringList& Args)
 {
-    const QString Script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/gdi_font_fixtures.py");
+    const QString Script = SourceFolderOf(__FILE__) + QStringLiteral("/gdi_font_fixtures.py");
     QProcess Python;
     Python.start(QStringLiteral("/usr/bin/python3"), QStringList{Script, Path} + Args);
     EXPECT_TRUE(Python.waitForFinished(60000));

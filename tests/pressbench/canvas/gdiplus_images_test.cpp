@@ -45,7 +45,7 @@ public:
 
     // One strip of Rows, each of Width pixels of Samples samples.
     QByteArray Write(quint32 Width, quint32 Height, quint16 Samples, quint16 Bits, quint16 Photometric,
-                     const QByteArray& Pixels)
+                     const QByteArray& Pixels, quint16 Compression = COMPRESSION_NONE)
     {
         TIFF* Tif = TIFFOpen(FName.toLocal8Bit().constData(), "w");
         if (!Tif)
@@ -57,6 +57,7 @@ public:
         TIFFSetField(Tif, TIFFTAG_PHOTOMETRIC, Photometric);
         TIFFSetField(Tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(Tif, TIFFTAG_ROWSPERSTRIP, Height);
+        TIFFSetField(Tif, TIFFTAG_COMPRESSION, Compression);
         if (Photometric == PHOTOMETRIC_SEPARATED)
             TIFFSetField(Tif, TIFFTAG_INKSET, INKSET_CMYK);
         if (Pixels.isEmpty())
@@ -209,6 +210,50 @@ TEST(GdiPlusImages, HugeTiffIsRefusedAndCounted)
     EXPECT_FALSE(Image.Valid);
     EXPECT_EQ(ResetTiffDecodeFailures(), 2u);
     EXPECT_EQ(TiffDecodeFailures(), 0u);
+}
+
+TEST(GdiPlusImages, TiffSizesNearTheirLargestAreRefusedWithoutOverflow)
+{
+    // 4294967295 x 4294967055 pixels: the pixel count needs more than 63 bits.
+    const QByteArray Tiff = QByteArray::fromBase64(
+        "SUkqABAAAAAAAAAAAAAA/woAAAEEAAEAAAD/////AQEEAAEAAAAP/////f79AAEAAAAIAAAAAwEDAAEAAAABAAAABgEDXgEAgAAFAAAAEQEEAA"
+        "gAAAAIAAAAVQEDAAEAAAAEAAAAIAEEAAEAAAABAAAAFwEEAAEAAAAPAAAAHAEDAAEAAAABACwAAAAAAA==");
+    bool AllOpaque = true;
+    EXPECT_FALSE(DecodeTiffGP(Tiff, true, AllOpaque));
+    EXPECT_FALSE(AllOpaque);
+}
+
+TEST(GdiPlusImages, TiffWhoseDataCannotHoldItsPixelsIsRefused)
+{
+    // 141 bytes claiming 2562 x 19845 uncompressed RGB pixels in a 6-byte strip.
+    const QByteArray Claim = QByteArray::fromBase64(
+        "SUkqAA4AAAD/AAAAAP8KAAABBAABAAAAAgoAAAEBBAABAAAAhU0AAAIBAwABAAAACAAmAAMBAwABAAAAAQAAAAYBAwABAAAAAgAAABEBBAAB"
+        "AAAACAAAABUBAwABAAAAAwAAABYBBAABAAAAAQAAABcBBAABAAAABgAAABwBAwABAAAAAQAAAAAAAAA=");
+    bool AllOpaque = true;
+    EXPECT_FALSE(DecodeTiffGP(Claim, true, AllOpaque));
+
+    // Blank pages pack far better than raw strips; they still decode.
+    const struct
+    {
+        quint16 Compression;
+        quint16 Bits;
+        quint16 Photometric;
+    } Packed[] = {{COMPRESSION_ADOBE_DEFLATE, 8, PHOTOMETRIC_MINISBLACK},
+                  {COMPRESSION_LZW, 8, PHOTOMETRIC_MINISBLACK},
+                  {COMPRESSION_PACKBITS, 8, PHOTOMETRIC_MINISBLACK},
+                  {COMPRESSION_CCITTFAX4, 1, PHOTOMETRIC_MINISWHITE}};
+    for (const auto& Case : Packed) {
+        SCOPED_TRACE(Case.Compression);
+        const quint32 Width = 1728;
+        const quint32 Height = 1100;
+        const QByteArray Blank(int(Width / (8 / Case.Bits) * Height), '\0');
+        TTiffFile File;
+        const QByteArray Tiff = File.Write(Width, Height, 1, Case.Bits, Case.Photometric, Blank, Case.Compression);
+        ASSERT_LT(Tiff.size(), Blank.size() / 20);
+        const std::unique_ptr<THtBitmapData> Bitmap = DecodeTiffGP(Tiff, true, AllOpaque);
+        ASSERT_TRUE(Bitmap);
+        EXPECT_EQ(Bitmap->Height(), qint32(Height));
+    }
 }
 
 TEST(GdiPlusImages, DataThatIsNoTiffIsNotCounted)

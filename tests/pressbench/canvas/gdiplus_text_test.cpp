@@ -267,6 +267,19 @@ TEST_F(GdiPlusText, AbsurdHeightsRealise)
     }
 }
 
+// The string path measures absurd heights on the largest face Qt sizes and
+// scales its advance up.
+TEST_F(GdiPlusText, StringPathScalesAbsurdHeights)
+{
+    const QString Cjk = QStringLiteral("A\u4E2D");
+    const float Reference = Measure(Cjk, Font(QStringLiteral("DejaVu Sans"), 65535)) / 65535;
+    ASSERT_GT(Reference, 0);
+    for (const float Height : {1.5e12f, 1e30f}) {
+        const float Width = Measure(Cjk, Font(QStringLiteral("DejaVu Sans"), Height));
+        EXPECT_NEAR(Width / Height, Reference, Reference * 1e-3) << Height;
+    }
+}
+
 TEST_F(GdiPlusText, StrokeOfTheFillColourDrawsFilledGlyphs)
 {
     THtFontGP& F = Font(QStringLiteral("DejaVu Sans"), 28);

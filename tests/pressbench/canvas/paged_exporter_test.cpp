@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <latch>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -56,6 +58,38 @@ quint32 FakeTickSource()
     return FakeTicks;
 }
 
+// Counts its pages; both runs of a concurrent export are inside
+// BeginDocument before either renders a page.
+class TCountingExporter : public THtPagedExporter
+{
+public:
+    explicit TCountingExporter(std::latch& Started) : FStarted(Started) {}
+    void BeginDocument() override { FStarted.arrive_and_wait(); }
+    void EndDocument() override {}
+    bool RenderPage(THtMetaList& AMeta, qint32 APageWidthPixels, qint32 APageHeightPixels) override
+    {
+        const bool Accepted = THtPagedExporter::RenderPage(AMeta, APageWidthPixels, APageHeightPixels);
+        Rendered += Accepted ? 1 : 0;
+        return Accepted;
+    }
+    void SavetoStream(QIODevice&) override {}
+
+    int Rendered = 0;
+
+private:
+    std::latch& FStarted;
+};
+
+quint32 EarlyTicks()
+{
+    return 100;
+}
+
+quint32 LateTicks()
+{
+    return 10'000;
+}
+
 class PagedExporter : public TMetaTest
 {
 protected:
@@ -69,9 +103,6 @@ protected:
     void TearDown() override
     {
         DoneExporters();
-        PagedExportTickSource = &HtSteadyTickCount;
-        PagedExportStartTick = 0;
-        PagedExportTimeLimit = 0;
         TMetaTest::TearDown();
     }
 
@@ -116,7 +147,6 @@ TEST_F(PagedExporter, RegistryKeysAreExactAndTheLastRegistrationWins)
 
 TEST_F(PagedExporter, TimeLimitUsesWrappingTicks)
 {
-    PagedExportTickSource = &FakeTickSource;
     THtMetaList List(true);
     struct TCase
     {
@@ -130,16 +160,14 @@ TEST_F(PagedExporter, TimeLimitUsesWrappingTicks)
         {0xFFFFFF00u, 0x00000100u, 1000, true},  // across the wrap: 512 ms
     };
     for (const TCase& Case : Cases) {
-        PagedExportStartTick = Case.Start;
-        PagedExportTimeLimit = Case.Limit;
         FakeTicks = Case.Now;
         TJournalExporter Exporter;
+        Exporter.SetTimeLimit(Case.Start, Case.Limit, &FakeTickSource);
         EXPECT_EQ(Exporter.RenderPage(List, 794, 1123), Case.Accepted) << Case.Start << " " << Case.Now;
         EXPECT_EQ(Exporter.Page(), Case.Accepted ? 0 : -1);
         EXPECT_EQ(Exporter.PageWidthPixels(), Case.Accepted ? 794.0f : 0.0f);
     }
 
-    PagedExportTimeLimit = 0;
     TJournalExporter Counting;
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(Counting.RenderPage(List, 10, 20));
@@ -190,11 +218,9 @@ TEST_F(PagedExporter, ExpiredTimeLimitEndsTheExport)
 {
     THtMetaCanvas Canvas;
     Paginate(Canvas, 3);
-    PagedExportTickSource = &FakeTickSource;
-    PagedExportStartTick = 0;
-    PagedExportTimeLimit = 500;
     FakeTicks = 600;
     TJournalExporter Exporter;
+    Exporter.SetTimeLimit(0, 500, &FakeTickSource);
     Canvas.ExportTo(Exporter);
     EXPECT_EQ(Journal, QStringList({"begin", "page 0 794x1123", "end"}));
     EXPECT_EQ(Exporter.Page(), -1);
@@ -262,4 +288,28 @@ TEST_F(PagedExporter, SavetoPDFStreamNeedsARegisteredExporter)
     Canvas.SavetoPDFStream(Out);
     EXPECT_EQ(Out.data(), QByteArrayLiteral("%TEST"));
     EXPECT_EQ(Journal, QStringList({"begin", "page 0 794x1123", "page 1 794x1123", "end"}));
+}
+
+// Two documents export at once, each under its own time limit: the expired
+// one stops at once, the other writes every page.
+TEST_F(PagedExporter, ConcurrentExportsKeepTheirOwnTimeLimits)
+{
+    THtMetaCanvas Expired;
+    THtMetaCanvas InTime;
+    Paginate(Expired, 3);
+    Paginate(InTime, 3);
+    std::latch Started(2);
+    TCountingExporter Late(Started);
+    TCountingExporter Early(Started);
+    Late.SetTimeLimit(0, 500, &LateTicks);
+    Early.SetTimeLimit(0, 500, &EarlyTicks);
+
+    std::thread First([&] { Expired.ExportTo(Late); });
+    std::thread Second([&] { InTime.ExportTo(Early); });
+    First.join();
+    Second.join();
+    EXPECT_EQ(Late.Rendered, 0);
+    EXPECT_EQ(Late.Page(), -1);
+    EXPECT_EQ(Early.Rendered, 3);
+    EXPECT_EQ(Early.Page(), 2);
 }

@@ -190,6 +190,18 @@ TEST_F(TextRuns, KernGapsAreCachedIncludingZeroes)
     EXPECT_EQ(KernGapCacheCount(), 3);
 }
 
+TEST_F(TextRuns, KernGapsOfAbsurdHeightsAreCachedApart)
+{
+    // Heights beyond any integer keep keys of their own.
+    const float Heights[] = {1.5e12f, 1e30f, 2e30f, 3e38f};
+    for (const float Height : Heights) {
+        auto Huge = MakeFaceFont(QStringLiteral("arial|12|0"));
+        Huge->Create(nullptr, QStringLiteral("Arial"), Height, {});
+        KernGap(Canvas, *Huge, u'A', 0, u'V');
+    }
+    EXPECT_EQ(KernGapCacheCount(), int(std::size(Heights)));
+}
+
 TEST_F(TextRuns, KernGapCacheEmptiesAtItsLimit)
 {
     constexpr int Limit = 65536;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -346,13 +347,20 @@ TEST(HtXPath, HandBuiltHtmlTree)
 
 // --- hostile sizes: linear walks, no native recursion per level
 
-TEST(HtXPath, LongSiblingListsStayLinear)
+// "r" with Count children named Tag, numbered from 0 in "n".
+std::unique_ptr<THtXMLNode> WideTree(const QString& Tag, int Count)
 {
     InitHtUtilities();
     auto Doc = THtXMLNode::CreateFromName("r", "", nullptr);
-    constexpr int Count = 200000;
     for (int i = 0; i < Count; ++i)
-        Doc->AddElement("item")->SetAttrI("n", i);
+        Doc->AddElement(Tag)->SetAttrI("n", i);
+    return Doc;
+}
+
+TEST(HtXPath, LongSiblingListsStayLinear)
+{
+    constexpr int Count = 200000;
+    const auto Doc = WideTree("item", Count);
     EXPECT_EQ(Doc->XPathValue("item[last()]/@n"), QString::number(Count - 1));
     EXPECT_EQ(Doc->XPathValue("item[150000]/@n"), "150000");
     EXPECT_EQ(Doc->XPath("item[@n >= 199998]", false)->GetCount(), 2);
@@ -412,6 +420,78 @@ TEST(HtXPath, NestedConditionsAreBounded)
     const int Inner = XPathMaxConditionDepth - 1;
     const QString Nested = QString("a[").repeated(Inner) + "a" + QString("]").repeated(Inner);
     EXPECT_EQ(Chain->XPath(Nested, false)->GetCount(), 1);
+}
+
+TEST(HtXPath, StepsAfterDescendantStepsKeepDocumentOrder)
+{
+    InitHtUtilities();
+    const auto Doc = THtXMLNode::Create("<r id='r'><a id='a1'><a id='a2'><c id='c2'/></a><c id='c1'/></a>"
+                                        "<b id='b1'/><a id='a3'><b id='b2'/></a></r>");
+    const struct
+    {
+        const char* Path;
+        bool FirstOnly;
+        const char* Expected;
+    } Cases[] = {
+        {"//a/c", false, "c2,c1"}, {"//a/c", true, "c2"},        {"//b/..", false, "r,a3"},
+        {"//b/..", true, "r"},     {"//c/../..", false, "r,a1"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(Names(Doc->XPath(Case.Path, Case.FirstOnly)).toStdString(), Case.Expected) << Case.Path;
+}
+
+TEST(HtXPath, ParentStepsOverWideTrees)
+{
+    // Every sibling leads back to the same parent, which is searched once.
+    constexpr int Count = 20000;
+    const auto Doc = WideTree("b", Count);
+    THtXMLNode* X = Doc->AddElement("x");
+    X->AddElement("b")->SetAttr("id", "inner");
+    EXPECT_EQ(Names(Doc->XPath("//b/../x/b", false)), "inner");
+    EXPECT_EQ(Names(Doc->XPath("//b/..", false)), "r,x");
+    EXPECT_EQ(Doc->XPath("//b/../b", false)->GetCount(), Count + 1);
+    EXPECT_EQ(Doc->XPathValue("//b/../x/b/@id"), "inner");
+    int Calls = 0;
+    Doc->XPath("//b/../x/b", [&](THtNode*, bool&) { ++Calls; });
+    EXPECT_EQ(Calls, 1);
+}
+
+TEST(HtXPath, SetterDoesNotSearchWhatItMade)
+{
+    // The parent of each "b" gets an "x/b"; the new "b" has a parent too.
+    InitHtUtilities();
+    const auto Doc = THtXMLNode::Create("<r><b/><b/></r>");
+    Doc->XPathSet("//b/../x/b", "v");
+    EXPECT_EQ(Doc->Code(), "<r><b/><b/><x><b>v</b></x></r>");
+    const auto Wide = WideTree("b", 20000);
+    Wide->XPathSet("//b/../x/b", "v");
+    EXPECT_EQ(Wide->XPath("x/b", false)->GetCount(), 1);
+}
+
+TEST(HtXPath, WorkPerEvaluationIsBounded)
+{
+    // Each sibling searches all its siblings: 4e8 steps.
+    const auto Doc = WideTree("b", 20000);
+    const QString Path = QStringLiteral("//b[../x]");
+    const QString Message = QStringLiteral("XPath expression too complex: ") + Path;
+    const std::vector<std::function<void()>> Evaluations = {
+        [&] { Doc->XPath(Path, false); },
+        [&] { Doc->XPathValue(Path); },
+        [&] { Doc->XPath(Path, THtNodeProcRef([](THtNode*, bool&) {})); },
+        [&] { Doc->XPathSet(Path, "v"); },
+    };
+    for (const auto& Evaluate : Evaluations) {
+        try {
+            Evaluate();
+            ADD_FAILURE() << "no error";
+        } catch (const EXPathTooComplex& E) {
+            EXPECT_EQ(E.Message(), Message);
+        }
+    }
+    // The budget is per evaluation: the next one starts afresh.
+    EXPECT_EQ(Doc->XPath("b[last()]", false)->GetCount(), 1);
+    // Linear walks of large documents stay within it.
+    EXPECT_EQ(WideTree("b", 300000)->XPath("//b", false)->GetCount(), 300000);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace cfftest;
 
 namespace {
@@ -99,6 +101,17 @@ TEST_F(CffFont, DefaultCharsetIsIsoAdobe)
     EXPECT_EQ(Font.UnderlinePosition, -100);
     EXPECT_EQ(Font.UnderlineThickness, 50);
     EXPECT_TRUE(Font.IsCFF);
+}
+
+TEST_F(CffFont, StringIdsOutsideTheTablesAreEmpty)
+{
+    TCFFParts Parts;
+    Parts.Strings = {"Own"};
+    Parts.CharStrings = {Space};
+    const TCFFFont Font = ParseCFF(BuildCFF(Parts));
+    EXPECT_EQ(Font.GetString(391), QStringLiteral("Own"));
+    for (const int SID : {std::numeric_limits<int>::min(), -1, 392, std::numeric_limits<int>::max()})
+        EXPECT_EQ(Font.GetString(SID), QString()) << SID;
 }
 
 TEST_F(CffFont, CustomCharsetFormats)

@@ -1,4 +1,5 @@
 #include "cff_test_support.h"
+#include "common/source_folder.h"
 
 #include "font_test_support.h"
 #include "ps_test_support.h"
@@ -134,7 +135,7 @@ QByteArray Type1Program(const QByteArray& CharstringA, int LenIV)
 
 QString RunReference(const QStringList& Args)
 {
-    const QString Script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/cff_reference.py");
+    const QString Script = SourceFolderOf(__FILE__) + QStringLiteral("/cff_reference.py");
     const fonttest::TToolResult Result =
         fonttest::RunTool(QStringLiteral("/usr/bin/python3"), QStringList{Script} + Args);
     if (!Result.Started || Result.ExitCode != 0)

@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 
+#include <limits>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,29 @@ TEST_F(CffToTrueType, UnitsPerEmFromFontMatrix)
         Font.CreateFromCFF(CFF);
         EXPECT_EQ(Font.HeadTable->unitsPerEm, Upm) << Scale;
         EXPECT_TRUE(Font.IsTrueType());
+    }
+}
+
+TEST_F(CffToTrueType, FontMatrixOutOfRangeIsRefused)
+{
+    // 0E1000 reads as 0 times infinity.
+    TCFFParts Parts;
+    Parts.TopDictExtra = QByteArray("\x1e\x0b\x10\x00\xff", 5) + DictInt(0) + DictInt(0) + DictInt(0) + DictInt(0)
+                         + DictInt(0) + DictOp(1207);
+    Parts.CharStrings = {Space};
+    TCFFFont Parsed = ParseCFF(BuildCFF(Parts));
+    TCFFFont Infinite;
+    Infinite.CharStrings = {Space};
+    Infinite.FontName = QStringLiteral("Test");
+    Infinite.FontMatrix[0] = std::numeric_limits<float>::infinity();
+    for (TCFFFont* CFF : {&Parsed, &Infinite}) {
+        TOTFFont Font;
+        try {
+            Font.CreateFromCFF(*CFF);
+            ADD_FAILURE() << "a font matrix of " << CFF->FontMatrix[0] << " was taken";
+        } catch (const EHtFontException& E) {
+            EXPECT_EQ(E.Message(), QStringLiteral("Font Test is damaged: font matrix out of range"));
+        }
     }
 }
 

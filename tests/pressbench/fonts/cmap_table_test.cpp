@@ -1,3 +1,4 @@
+#include "common/source_folder.h"
 #include "font_test_support.h"
 
 #include "pressbench/fonts/cmap_table.h"
@@ -105,7 +106,7 @@ std::vector<TCMAPEncodingRec> RecordsOf(const QByteArray& Bytes)
 
 std::map<quint32, quint32> ReferenceCMap(const QString& FontPath)
 {
-    const QString Script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/cmap_reference.py");
+    const QString Script = SourceFolderOf(__FILE__) + QStringLiteral("/cmap_reference.py");
     const TToolResult Result = RunTool(QStringLiteral("/usr/bin/python3"), {Script, FontPath});
     EXPECT_TRUE(Result.Started && Result.ExitCode == 0) << Result.Output.toStdString();
     std::map<quint32, quint32> Map;

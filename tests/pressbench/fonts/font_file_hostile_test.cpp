@@ -1,5 +1,6 @@
 #include "font_test_support.h"
 
+#include "pressbench/dom/ht_base64.h"
 #include "pressbench/fonts/otf_font.h"
 
 #include <QTemporaryDir>
@@ -59,6 +60,29 @@ QByteArray Sfnt(const std::vector<TEntry>& Entries, quint16 NumTables = 0)
         Body += E.Data;
     }
     return W.Data + Body;
+}
+
+// The sfnt bytes with the directory entry of Tag renamed, so that the
+// table is read as one of no meaning.
+QByteArray WithoutTable(QByteArray Sfnt, quint32 Tag)
+{
+    const std::vector<TOTFTableRec> Directory = DirectoryOf(Sfnt);
+    for (std::size_t i = 0; i < Directory.size(); ++i)
+        if (Directory[i].Tag == Tag)
+            Sfnt.replace(qsizetype(12 + 16 * i), 4, "zzzz");
+    return Sfnt;
+}
+
+// The message of the font error the call raises; empty when it raises none.
+template <class TCall>
+QString FontError(const TCall& Call)
+{
+    try {
+        Call();
+    } catch (const EHtFontException& E) {
+        return E.Message();
+    }
+    return {};
 }
 
 QByteArray Bytes(std::initializer_list<quint32> Words16)
@@ -161,4 +185,65 @@ TEST_F(FontFileHostile, HandMadeLies)
 
     TOTFFont Overlapping;
     EXPECT_THROW(Overlapping.LoadFromBytes(Lies[5]), EHtFontException);
+}
+
+TEST(DamagedFonts, CFFFlavourWithAGlyphTableAndNothingElseIsRefused)
+{
+    // A web font of 44 bytes: `glyf`, and `CFF ` past the end.
+    const QByteArray Font =
+        Base64DecodeToBytes(QStringLiteral("T1RUTyb///8AAAA0Z2x5Ztnh9sAAIG5hbS3AAENGRiBuYW0tAAADA8AAwAA="));
+    ASSERT_EQ(Font.size(), 44);
+    EXPECT_EQ(FontError([&] {
+                  TOTFFont Read;
+                  Read.LoadFromBytes(Font);
+              }),
+              QStringLiteral("Font file is damaged: no OS/2 table"));
+    EXPECT_EQ(FontError([&] { TOTFFont::ConvertFromWOFF(Font, QStringLiteral("X")); }),
+              QStringLiteral("Font file is damaged: no OS/2 table"));
+}
+
+TEST(DamagedFonts, WebFontConversionRefusesAFontWithoutARequiredTable)
+{
+    QTemporaryDir Dir;
+    const QByteArray Whole = MakeFixture(Dir, QStringLiteral("simple"));
+    ASSERT_FALSE(Whole.isEmpty());
+    EXPECT_FALSE(TOTFFont::ConvertFromWOFF(Whole, QStringLiteral("Face")).isEmpty());
+    // head, hhea, maxp and loca are required by the reader itself.
+    struct TCase
+    {
+        const char* Tag;
+        const char* Message;
+    };
+    const TCase Cases[] = {
+        {"hmtx", "Font Face is damaged: no hmtx table"},        {"cmap", "Font Face is damaged: no cmap table"},
+        {"name", "Font Face is damaged: no name table"},        {"post", "Font Face is damaged: no post table"},
+        {"OS/2", "Font Face is damaged: no OS/2 table"},        {"glyf", "Font Face is damaged: no glyf table"},
+        {"hhea", "Required table hhea not found in font file"},
+    };
+    for (const TCase& C : Cases) {
+        const QByteArray Damaged = WithoutTable(Whole, OTFTag(reinterpret_cast<const char(&)[5]>(*C.Tag)));
+        ASSERT_NE(Damaged, Whole) << C.Tag;
+        EXPECT_EQ(FontError([&] { TOTFFont::ConvertFromWOFF(Damaged, QStringLiteral("Face")); }),
+                  QString::fromLatin1(C.Message));
+    }
+}
+
+TEST(DamagedFonts, WebFontConversionRefusesUnitsPerEmOutOfRange)
+{
+    QTemporaryDir Dir;
+    const QByteArray Whole = MakeFixture(Dir, QStringLiteral("simple"));
+    ASSERT_FALSE(Whole.isEmpty());
+    quint32 HeadOffset = 0;
+    for (const TOTFTableRec& Rec : DirectoryOf(Whole))
+        if (Rec.Tag == OTFTag("head"))
+            HeadOffset = Rec.Offset;
+    ASSERT_NE(HeadOffset, 0u);
+    for (const quint16 UnitsPerEm : {quint16(0), quint16(15), quint16(16385)}) {
+        QByteArray Damaged = Whole;
+        Damaged[HeadOffset + 18] = char(UnitsPerEm >> 8);
+        Damaged[HeadOffset + 19] = char(UnitsPerEm & 0xFF);
+        EXPECT_EQ(FontError([&] { TOTFFont::ConvertFromWOFF(Damaged, QStringLiteral("Face")); }),
+                  QStringLiteral("Font Face is damaged: units per em out of range"))
+            << UnitsPerEm;
+    }
 }

@@ -1,4 +1,5 @@
 #include "font_test_support.h"
+#include "common/source_folder.h"
 
 #include "pressbench/fonts/otf_font.h"
 
@@ -44,7 +45,7 @@ TToolResult RunTool(const QString& Program, const QStringList& Args)
 
 TToolResult RunFixtures(const QStringList& Args)
 {
-    const QString Script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/font_fixtures.py");
+    const QString Script = SourceFolderOf(__FILE__) + QStringLiteral("/font_fixtures.py");
     return RunTool(QStringLiteral("/usr/bin/python3"), QStringList{Script} + Args);
 }
 

@@ -1,3 +1,4 @@
+#include "common/source_folder.h"
 #include "pressbench/fonts/pdf_encodings.h"
 
 #include "pressbench/canvas/cmap.h"
@@ -87,8 +88,7 @@ TEST_F(PdfEncodings, SymbolDoubleRows)
 
 TEST_F(PdfEncodings, CodesAgreeWithPythonCodecsAndFontTools)
 {
-    const QString Script =
-        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/pdf_encodings_reference.py");
+    const QString Script = SourceFolderOf(__FILE__) + QStringLiteral("/pdf_encodings_reference.py");
     const fonttest::TToolResult R = fonttest::RunTool(QStringLiteral("/usr/bin/python3"), {Script});
     ASSERT_TRUE(R.Started && R.ExitCode == 0) << R.Output.toStdString();
     // Codes the PDF tables define differently from the codecs: WinAnsi's

@@ -1,3 +1,4 @@
+#include "common/source_folder.h"
 #include "pressbench/fonts/predefined_cmaps.h"
 
 #include "pressbench/canvas/cmap.h"
@@ -22,8 +23,7 @@ protected:
 // Sampled (code, value) pairs of the text CMap in poppler-data.
 std::vector<std::pair<quint32, quint32>> Reference(const QString& Name, int Count)
 {
-    const QString Script =
-        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/predefined_cmap_reference.py");
+    const QString Script = SourceFolderOf(__FILE__) + QStringLiteral("/predefined_cmap_reference.py");
     const fonttest::TToolResult R =
         fonttest::RunTool(QStringLiteral("/usr/bin/python3"), {Script, Name, QString::number(Count)});
     EXPECT_TRUE(R.Started && R.ExitCode == 0) << R.Output.toStdString();

@@ -1,4 +1,5 @@
 #include "shaping_test_support.h"
+#include "common/source_folder.h"
 
 #include "font_test_support.h"
 
@@ -44,7 +45,7 @@ std::unique_ptr<TOTFFont> BuildFont(const QString& Fea, const QStringList& Extra
     const QString FeaPath = Dir.filePath(QStringLiteral("features.fea"));
     const QString FontPath = Dir.filePath(QStringLiteral("font.ttf"));
     fonttest::WriteFile(FeaPath, Fea.toUtf8());
-    const QString Script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/shaping_fixtures.py");
+    const QString Script = SourceFolderOf(__FILE__) + QStringLiteral("/shaping_fixtures.py");
     const fonttest::TToolResult Result =
         fonttest::RunTool(QStringLiteral("/usr/bin/python3"), QStringList{Script, FontPath, FeaPath} + Extra);
     if (!Result.Started || Result.ExitCode != 0) {

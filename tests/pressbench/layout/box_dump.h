@@ -181,9 +181,11 @@ inline std::vector<TBoxDumpRow> ParseBoxDump(const QString& Dump)
 }
 
 // The units a laid-out file needs, started as the program starts them: the
+// default canvas (pictures record on a canvas that measures with it), the
 // layout, then the table classes.
 inline void StartDumpUnits()
 {
+    InitCanvasGP();
     StartStyleUnits();
     RegisterTableClasses();
 }

@@ -3,6 +3,7 @@
 #include "platform/graphics/gfx_target.h"
 #include "pressbench/canvas/canvas_image.h"
 #include "pressbench/canvas/canvas_page.h"
+#include "pressbench/canvas/canvas_registry.h"
 #include "pressbench/canvas/gdiplus/bitmap_gp.h"
 #include "pressbench/canvas/meta_canvas.h"
 #include "pressbench/canvas/meta_list.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -409,7 +411,10 @@ TEST(DocumentPaint, AScrollingSceneRepaintsFixedContent)
 
 TEST(DocumentPaint, WithoutASurfaceNothingIsPainted)
 {
+    // without a default canvas class, which an earlier test may have set
+    const THtCanvasClass Earlier = std::exchange(DefaultCanvasClass, nullptr);
     auto Doc = StyledDocument({}, BlockAndText);
+    DefaultCanvasClass = Earlier;
     ASSERT_EQ(Doc->Surface, nullptr);
     EXPECT_EQ(Doc->AsBitmap(TRect{0, 0, 10, 10}, TRect{0, 0, 10, 10}, 1), nullptr);
     QImage Image(10, 10, QImage::Format_ARGB32_Premultiplied);

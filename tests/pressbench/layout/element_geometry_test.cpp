@@ -46,6 +46,7 @@ struct TTwoLineSpan
         Word1 = NewBlock(*Text, 0, 50, 20);
         Space = NewBlock(*Text, 0, 70, 5, {trfText, trfSpace, trfBlank});
         Word2 = NewBlock(*Text, 1, 12, 20);
+        Word2->Top = F->FLines[1].Y;
         End = NewBlock(S, 1, 32, 0, {trfInlineEnd});
         Chain({Start, Word1, Space, Word2, End});
     }

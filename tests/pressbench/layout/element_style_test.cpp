@@ -1,5 +1,6 @@
 #include "pressbench/canvas/brush.h"
 #include "pressbench/canvas/canvas_font.h"
+#include "pressbench/canvas/canvas_registry.h"
 #include "pressbench/canvas/gdiplus/canvas_gp.h"
 #include "pressbench/css/animations.h"
 #include "pressbench/css/css_tokenizer.h"
@@ -7,6 +8,8 @@
 #include "style_test_document.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -103,8 +106,11 @@ TEST(ElementStyle, FontOfTheStyle)
     EXPECT_FLOAT_EQ(Font->Height(), 20.0f);
     EXPECT_EQ(StyleOf(*Doc, QStringLiteral("p")).GetFont(), Font) << "the collection keeps one font per key";
 
+    // without a default canvas class, which an earlier test may have set
+    const THtCanvasClass Earlier = std::exchange(DefaultCanvasClass, nullptr);
     const auto Plain = StyledDocument(QString(), QStringLiteral("<p id=p>a</p>"));
     EXPECT_EQ(StyleOf(*Plain, QStringLiteral("p")).GetFont(), nullptr) << "no font collection without a canvas";
+    DefaultCanvasClass = Earlier;
 }
 
 TEST(ElementStyle, ExHeightRatioIsCachedInItsRange)

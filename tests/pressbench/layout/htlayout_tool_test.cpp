@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,5 +161,28 @@ TEST(HtLayoutTool, BadCommandLines)
         int ExitCode = -1;
         EXPECT_TRUE(RunHtLayout(Case.Arguments, ExitCode).isEmpty()) << Case.Arguments.join(u' ').toStdString();
         EXPECT_EQ(ExitCode, Case.ExitCode) << Case.Arguments.join(u' ').toStdString();
+    }
+}
+
+TEST(HtLayoutTool, SvgPictureWithTextMeasuresItsText)
+{
+    QTemporaryDir Dir;
+    WriteTestFile(Dir.filePath(QStringLiteral("label.svg")),
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"40\">"
+                  "<text x=\"4\" y=\"24\" font-size=\"16\">Label</text></svg>");
+    const QString File = Dir.filePath(QStringLiteral("picture.html"));
+    WriteTestFile(File, "<!DOCTYPE html><html><body style=\"margin:0\"><img src=\"label.svg\"></body></html>");
+    for (const QStringList& Mode : {QStringList(), QStringList{QStringLiteral("--paged")}}) {
+        QProcess Process;
+        Process.start(QStringLiteral(HTLAYOUT_PATH), Mode + QStringList{File});
+        ASSERT_TRUE(Process.waitForFinished(60000));
+        const QString Errors = QString::fromUtf8(Process.readAllStandardError());
+        EXPECT_EQ(Process.exitCode(), 0) << Errors.toStdString();
+        EXPECT_FALSE(Errors.contains(QStringLiteral("abstract"))) << Errors.toStdString();
+        const std::vector<TBoxDumpRow> Rows = ParseBoxDump(QString::fromUtf8(Process.readAllStandardOutput()));
+        const auto Img = std::find_if(Rows.begin(), Rows.end(), [](const TBoxDumpRow& R) { return R.Kind == u"img"; });
+        ASSERT_NE(Img, Rows.end()) << Mode.join(u' ').toStdString();
+        EXPECT_NEAR(Img->Width, 120, 0.01);
+        EXPECT_NEAR(Img->Height, 40, 0.01);
     }
 }

@@ -17,10 +17,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <chrono>
 #include <cstdint>
 #include <limits>
-#include <thread>
 
 namespace {
 
@@ -313,10 +311,13 @@ TEST(HtDocument, SizeChangesOfOnePixelOrLessAreNotReported)
 TEST(HtDocument, LayoutBudget)
 {
     auto Doc = StyledDocument({}, QStringLiteral("<p>x</p>"));
+    quint32 Now = 1000;
+    Doc->LayoutClock = [&Now] { return Now; };
     Doc->SetLayoutBudgetMS(0);
+    Now += 100'000;
     EXPECT_FALSE(Doc->LayoutBudgetSpent());
     Doc->SetLayoutBudgetMS(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Now += 20;
     EXPECT_TRUE(Doc->LayoutBudgetSpent());
     EXPECT_TRUE(Doc->LayoutTimedOut);
     Doc->CalcSize(800, 600);

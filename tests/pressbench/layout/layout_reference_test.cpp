@@ -2,7 +2,8 @@
 // (stored as NAME.tsv beside NAME.html by box_reference/make_reference.sh).
 // LayoutReference compares the lines of line_reference/: texts exactly, x and
 // width within 0.5 px, y within 1 px. BoxGeometryReference compares the
-// element boxes of fixtures/boxes/ within 1 px. One test per fixture.
+// element boxes of fixtures/boxes/ within 1 px, LayoutBrowserGeometry both
+// the lines and the boxes of fixtures/browser/. One test per fixture.
 
 #include "box_dump.h"
 
@@ -131,6 +132,13 @@ const bool Registered = [] {
         "LayoutReference", QStringLiteral("line_reference"), [](const TBoxDumpRow& Row) { return Row.IsLine(); },
         [](const QString& Name) -> TAgree {
             return WholePixelAlignedFixtures.contains(Name) ? WholePixelLinesAgree : LinesAgree;
+        });
+    RegisterFixtures(
+        "LayoutBrowserGeometry", QStringLiteral("fixtures/browser"), [](const TBoxDumpRow&) { return true; },
+        [](const QString&) -> TAgree {
+            return [](const TBoxDumpRow& O, const TBoxDumpRow& R) {
+                return O.IsLine() ? LinesAgree(O, R) : BoxesAgree(O, R);
+            };
         });
     RegisterFixtures(
         "BoxGeometryReference", QStringLiteral("fixtures/boxes"), [](const TBoxDumpRow& Row) { return !Row.IsLine(); },

@@ -4,6 +4,11 @@
 
 #include "html_pdf_test_support.h"
 
+#include "common/full_disk.h"
+#include "common/test_files.h"
+
+#include "platform/core/errors.h"
+#include "platform/core/process_memory.h"
 #include "platform/core/registry_store.h"
 #include "pressbench/app/startup.h"
 #include "pressbench/canvas/direct2d/meta_canvas_dx.h"
@@ -14,12 +19,16 @@
 #include "pressbench/layout/document.h"
 #include "pressbench/pdfexport/html_pdf_driver.h"
 #include "pressbench/support/empty_result_files.h"
+#include "pressbench/support/html_to_pdf_hook.h"
 #include "pressbench/support/info_notes.h"
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -170,21 +179,39 @@ TEST(HtmlPdfDriver, BlankTrailingPagesAreDropped)
     }
 }
 
-// Injected clocks of the budget.
+// Injected clocks of the budget; the memory ceiling is off unless a test
+// sets one.
 qint64 FakeNow = 0;
 int FakeTimeLeft = 0;
 quint32 FakeObjects = 0;
+qint64 FakeMemory = 0;
+qint64 FakeTickStep = 0;  // milliseconds each reading of the tick adds
+int BudgetsAsked = 0;     // conversions that asked for their time
 struct TFakeSources
 {
-    TFakeSources()
+    TFakeSources() : SavedLimits(HtmlToPdfLimits())
     {
         THtPdfDriverSources& S = HtPdfDriverSources();
-        S.Tick = [] { return quint64(FakeNow); };
-        S.TimeLeft = [](int) { return FakeTimeLeft; };
+        S.Tick = [] { return quint64(FakeNow += FakeTickStep); };
+        S.TimeLeft = [](int) {
+            ++BudgetsAsked;
+            return FakeTimeLeft;
+        };
         S.GdiObjects = [] { return FakeObjects; };
+        S.Memory = [] { return FakeMemory; };
         FakeNow = 100000;
+        FakeMemory = 0;
+        FakeTickStep = 0;
+        FakeObjects = 0;
+        BudgetsAsked = 0;
+        HtmlToPdfLimits().MemoryLimitBytes = 0;
     }
-    ~TFakeSources() { ResetHtPdfDriverSources(); }
+    ~TFakeSources()
+    {
+        ResetHtPdfDriverSources();
+        HtmlToPdfLimits() = SavedLimits;
+    }
+    const THtmlToPdfLimits SavedLimits;
 };
 
 TEST(HtmlPdfDriver, BudgetFromTheTimeLeft)
@@ -205,6 +232,9 @@ TEST(HtmlPdfDriver, BudgetFromTheTimeLeft)
     for (const TCase& C : Cases) {
         FakeTimeLeft = C.TimeLeft;
         const std::unique_ptr<TDudPdfBudget> B = CreateConversionBudget(C.Raster);
+        if (B) {
+            EXPECT_EQ(B->MemoryLimitBytes, 0);
+        }
         ASSERT_EQ(B != nullptr, C.Made) << C.TimeLeft;
         if (!B)
             continue;
@@ -214,6 +244,13 @@ TEST(HtmlPdfDriver, BudgetFromTheTimeLeft)
         EXPECT_EQ(B->RasterMode, C.Raster);
         EXPECT_EQ(B->Rendered, -1);
     }
+    // A memory ceiling alone makes a budget whose deadlines are out of reach.
+    FakeTimeLeft = 0;
+    HtmlToPdfLimits().MemoryLimitBytes = qint64(3) << 30;
+    const std::unique_ptr<TDudPdfBudget> B = CreateConversionBudget(false);
+    ASSERT_TRUE(B);
+    EXPECT_EQ(B->MemoryLimitBytes, qint64(3) << 30);
+    EXPECT_EQ(B->FHardDeadline - B->FStart, 2147483647);
 }
 
 // Paging asks the budget before every page: a layout that timed out or too
@@ -281,8 +318,33 @@ TEST(HtmlPdfDriver, BudgetDecidesEachNewPage)
         if (C.PagingStop >= 0) {
             EXPECT_EQ(B->FPagingStop - B->FStart, C.PagingStop) << C.Name;
         }
-        EXPECT_EQ(B->Report(QString(), true), !C.GaveUp) << C.Name;
+        // A cut document would be truncated: it is not delivered.
+        EXPECT_FALSE(B->Report(QString(), true)) << C.Name;
+        EXPECT_EQ(B->StopText(QStringLiteral("/d/a.html")),
+                  QStringLiteral("conversion of /d/a.html stopped: time limit (10 s) reached"))
+            << C.Name;
     }
+}
+
+// Past the memory ceiling paging stops at the next page, and the reason is
+// the memory limit.
+TEST(HtmlPdfDriver, MemoryCeilingStopsPaging)
+{
+    const TFakeSources Sources;
+    FakeTimeLeft = 60000;
+    HtmlToPdfLimits().MemoryLimitBytes = qint64(512) << 20;
+    const std::unique_ptr<TDudPdfBudget> B = CreateConversionBudget(false);
+    THtDocument Doc(THtMetaCanvasGDI::StaticClass());
+    FakeMemory = qint64(100) << 20;
+    EXPECT_TRUE(B->DocNewPage(&Doc, 0));
+    EXPECT_TRUE(B->DocNewPage(&Doc, 1));
+    FakeMemory = qint64(600) << 20;
+    EXPECT_FALSE(B->DocNewPage(&Doc, 2));
+    EXPECT_TRUE(B->PagingCut);
+    EXPECT_FALSE(B->LayoutGaveUp);
+    EXPECT_FALSE(B->Report(QString(), true));
+    EXPECT_EQ(B->StopText(QStringLiteral("/d/a.html")),
+              QStringLiteral("conversion of /d/a.html stopped: memory limit (512 MB) reached"));
 }
 
 // The layout gets the time up to the hard deadline, at least one second.
@@ -296,11 +358,16 @@ TEST(HtmlPdfDriver, ArmedLayoutBudget)
         FakeNow = B->FStart + Elapsed;
         B->ArmLayout(Doc);
         EXPECT_EQ(Doc.LayoutBudgetMS, Expected) << Elapsed;
+        EXPECT_EQ(Doc.LayoutTick(), quint32(FakeNow)) << "the layout reads the budget's clock";
         ASSERT_TRUE(Doc.OnNewPage);
     }
     Doc.LayoutTimedOut = true;
+    Doc.LayoutOutOfMemory = true;
+    B->ArmLayout(Doc);
+    EXPECT_TRUE(Doc.LayoutTimedOut) << "a limit reached while loading stays reached";
     EXPECT_FALSE(B->LayoutAlive(Doc));
     EXPECT_TRUE(B->LayoutGaveUp);
+    EXPECT_EQ(B->Stopped, TDudPdfStop::Memory);
 }
 
 quint32 FrozenTick()
@@ -329,7 +396,6 @@ TEST(HtmlPdfDriver, RasterExportIsCappedAt77Pages)
     const QString Dest = Dir.filePath("capped.pdf");
     EXPECT_TRUE(ExportDocumentToPDF(Doc, Dest, B.get()));
     PagedExportTickSource = SavedTick;
-    EXPECT_EQ(PagedExportTimeLimit, 0u) << "the limit ends with the export";
     EXPECT_EQ(B->LaidOut, 80);
     EXPECT_EQ(B->Rendered, 77);
     EXPECT_TRUE(Doc.Surface->Pages(77)->Disabled);
@@ -351,6 +417,7 @@ TEST(HtmlPdfDriver, GivenUpConversionLeavesAnOlderFileAlone)
     const QByteArray Stale(4096, 'x');
     const QString Dest = WriteTemp(Dir, "stale.pdf", Stale);
     EXPECT_FALSE(ConvertHTMLToPDF(Source, Dest, false, false, nullptr, true));
+    EXPECT_EQ(HtmlToPdfFailure(), QStringLiteral("conversion of %1 stopped: time limit (4 s) reached").arg(Source));
     QFile File(Dest);
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
     EXPECT_EQ(File.readAll(), Stale);
@@ -366,11 +433,13 @@ TEST(HtmlPdfDriver, QuotaFailureIsNotedAndAnswersFalse)
     FakeTimeLeft = 0;
     QTemporaryDir Dir;
     const QString Source = WriteTemp(Dir, "doc.html", "<html><body><p>Some text.</p></body></html>");
-    const QString Dest = Dir.filePath("no folder/out.pdf");  // cannot be created
+    const QString Dest = Dir.filePath("out.pdf");
     HtPdfDriverSources().QuotaRegistryFile = Dir.filePath("registry.ini");
     QStringList Notes;
     const TInfoNoteSinks Saved =
         SetInfoNoteSinks({[&Notes](const QString& Note, const QString&) { Notes << Note; }, nullptr});
+    // The PDF cannot be written: the export fails inside the conversion.
+    const TFileSizeLimit Limit(1024);
 
     FakeObjects = 100;
     EXPECT_THROW(ConvertHTMLToPDF(Source, Dest, false, false, nullptr), EFCreateError);
@@ -385,6 +454,10 @@ TEST(HtmlPdfDriver, QuotaFailureIsNotedAndAnswersFalse)
         << Notes[0].toStdString();
     EXPECT_TRUE(Notes[0].endsWith(QStringLiteral(": out.pdf"))) << Notes[0].toStdString();
     EXPECT_EQ(LastEmptyResultRequest().FileName, Dest);
+    EXPECT_TRUE(HtmlToPdfFailure().startsWith(
+        QStringLiteral("conversion of %1 failed: Document was not converted: it needs more graphics objects")
+            .arg(Source)))
+        << HtmlToPdfFailure().toStdString();
     EXPECT_FALSE(QFile::exists(Dest));
     SetInfoNoteSinks(Saved);
 }
@@ -423,6 +496,216 @@ TEST(HtmlPdfDriver, GraphicsObjectQuota)
         FakeObjects = C.Reached;
         EXPECT_TRUE(GdiQuotaReached(Count, Quota)) << C.Value.toStdString();
     }
+}
+
+// --- failures: checked before the work, reported in one line, never
+// delivered, the older file kept
+
+const QByteArray OlderPdf = "%PDF-1.4 older document " + QByteArray(3000, 'o');
+const QByteArray SmallDocument = "<html><body><p>Some text.</p></body></html>";
+
+QStringList FilesIn(const QString& AFolder)
+{
+    return QDir(AFolder).entryList(QDir::Files | QDir::Hidden);
+}
+
+// Converts through the hook's entry, which must answer False and leave
+// ADest as it was; the failure text is answered.
+QString FailureOf(const QString& Source, const QString& Dest)
+{
+    const QByteArray Before = ReadTestFile(Dest);
+    SetHtmlToPdfFailure(QStringLiteral("from an earlier conversion"));
+    EXPECT_FALSE(SafeConvertHTMLToPDF(Source, Dest)) << Source.toStdString();
+    EXPECT_EQ(ReadTestFile(Dest), Before) << "the older file is kept";
+    return HtmlToPdfFailure();
+}
+
+TEST(HtmlPdfDriver, SourcesThatCannotBeReadAreRefused)
+{
+    InitializePressbenchUnits();
+    const TFakeSources Sources;
+    FakeTimeLeft = 60000;
+    HtmlToPdfLimits().SourceLimitBytes = 1024;
+    QTemporaryDir Dir;
+    const QString Dest = WriteTemp(Dir, "out.pdf", OlderPdf);
+    WriteTemp(Dir, "empty.html", QByteArray());
+    WriteTemp(Dir, "big.html", "<p>" + QByteArray(2000, 'x') + "</p>");
+    const QString Fifo = Dir.filePath("pipe.html");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+    QDir(Dir.path()).mkdir("folder.html");
+    struct TCase
+    {
+        QString Source;
+        QString Reason;
+    };
+    const QString Device = QStringLiteral("it is a device, a pipe or a socket, not a file");
+    const TCase Cases[] = {
+        {Dir.filePath("missing.html"), QStringLiteral("No such file or directory")},
+        {Dir.filePath("folder.html"), QStringLiteral("it is a folder")},
+        {Dir.filePath("empty.html"), QStringLiteral("the file is empty")},
+        {Dir.filePath("big.html"), QStringLiteral("the file is larger than the limit of 1024 bytes")},
+        {QStringLiteral("/dev/zero"), Device},
+        {Fifo, Device},
+    };
+    for (const TCase& C : Cases) {
+        const QString Expected = QStringLiteral("cannot read %1: %2").arg(C.Source, C.Reason);
+        EXPECT_EQ(FailureOf(C.Source, Dest), Expected);
+        try {
+            ConvertHTMLToPDF(C.Source, Dest, false, false, nullptr);
+            ADD_FAILURE() << "no exception for " << C.Source.toStdString();
+        } catch (const EFOpenError& E) {
+            EXPECT_EQ(E.Message(), Expected);
+        }
+    }
+    EXPECT_EQ(BudgetsAsked, 0) << "refused before the work";
+    EXPECT_EQ(FilesIn(Dir.path()), (QStringList{"big.html", "empty.html", "out.pdf"}));
+}
+
+// The pre-scan for right-to-left text reads regular files only, up to the
+// source limit.
+TEST(HtmlPdfDriver, RightToLeftPreScanStaysInsideTheLimit)
+{
+    const TFakeSources Sources;
+    QTemporaryDir Dir;
+    const QString Late = WriteTemp(Dir, "late.html", QByteArray(2048, 'a') + Utf8(u"\u05D0\u05D1"));
+    EXPECT_FALSE(HasRightToLeftText(QStringLiteral("/dev/zero")));
+    EXPECT_TRUE(HasRightToLeftText(Late));
+    HtmlToPdfLimits().SourceLimitBytes = 1024;
+    EXPECT_FALSE(HasRightToLeftText(Late));
+}
+
+TEST(HtmlPdfDriver, DestinationsAreCheckedBeforeTheWork)
+{
+    InitializePressbenchUnits();
+    const TFakeSources Sources;
+    FakeTimeLeft = 60000;
+    QTemporaryDir Dir;
+    const QString Source = WriteTemp(Dir, "doc.html", SmallDocument);
+    // The same file by another name is the source too.
+    const std::pair<QString, QString> Cases[] = {
+        {Dir.filePath("missing/out.pdf"), QStringLiteral("the folder %1 does not exist").arg(Dir.filePath("missing"))},
+        {Source, QStringLiteral("it is the source document")},
+        {Dir.path() + QStringLiteral("/./doc.html"), QStringLiteral("it is the source document")},
+    };
+    for (const auto& [Dest, Reason] : Cases) {
+        const QString Error = QStringLiteral("cannot write %1: %2").arg(Dest, Reason);
+        EXPECT_THROW(ConvertHTMLToPDF(Source, Dest, false, false, nullptr), EFCreateError);
+        const QString Failure = FailureOf(Source, Dest);
+        EXPECT_TRUE(Failure == Error || Failure == QStringLiteral("conversion of %1 failed: %2").arg(Source, Error))
+            << Failure.toStdString();
+        EXPECT_TRUE(Failure.contains(Source)) << Failure.toStdString();
+    }
+    EXPECT_EQ(BudgetsAsked, 0) << "refused before the work";
+    EXPECT_EQ(ReadTestFile(Source), SmallDocument) << "the source is never overwritten";
+}
+
+// A folder that cannot be written refuses a new file but lets a file the
+// user may write be replaced in place. Root writes anywhere: this runs again
+// as an unprivileged user.
+TEST(HtmlPdfDriver, UnwritableFolderRefusesOnlyNewFiles)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes anywhere";
+    QTemporaryDir Dir;
+    const QString Source = WriteTemp(Dir, "doc.html", SmallDocument);
+    const QString Older = WriteTemp(Dir, "older.pdf", OlderPdf);
+    ASSERT_EQ(::chmod(QFile::encodeName(Dir.path()).constData(), 0555), 0);
+    QString Refused;
+    try {
+        ConversionDestinationCheck(Source, Dir.filePath("new.pdf"));
+    } catch (const EFCreateError& E) {
+        Refused = E.Message();
+    }
+    EXPECT_NO_THROW(ConversionDestinationCheck(Source, Older));
+    ::chmod(QFile::encodeName(Dir.path()).constData(), 0755);
+    EXPECT_EQ(Refused, QStringLiteral("cannot write %1: Permission denied").arg(Dir.filePath("new.pdf")));
+}
+
+QByteArray Paragraphs(int ACount)
+{
+    QByteArray Html = "<html><body>";
+    for (int i = 0; i < ACount; ++i)
+        Html += "<p>Paragraph " + QByteArray::number(i) + " of a document that takes long to lay out.</p>";
+    return Html + "</body></html>";
+}
+
+// A full disk fails the conversion with the system's reason; the older PDF
+// stays whole and no temporary file is left.
+TEST(HtmlPdfDriver, FullDiskKeepsTheOlderPdf)
+{
+    InitializePressbenchUnits();
+    const TFakeSources Sources;
+    FakeTimeLeft = 600000;
+    QTemporaryDir Dir;
+    const QString Source = WriteTemp(Dir, "doc.html", Paragraphs(200));
+    const TSmallFilesystem Disk(64);
+    const QString Folder = Disk.Mounted() ? Disk.Path() : Dir.filePath("out");
+    QDir().mkpath(Folder);
+    const QString Dest = Folder + QStringLiteral("/out.pdf");
+    WriteTestFile(Dest, OlderPdf);
+    QString Failure;
+    if (Disk.Mounted()) {
+        WriteTestFile(Folder + QStringLiteral("/filler"), QByteArray(56 * 1024, 'f'));
+        Failure = FailureOf(Source, Dest);
+    } else {
+        const TFileSizeLimit Limit(4096);
+        Failure = FailureOf(Source, Dest);
+    }
+    const QString Reason =
+        Disk.Mounted() ? QStringLiteral("No space left on device") : QStringLiteral("File too large");
+    EXPECT_EQ(Failure.toStdString(),
+              QStringLiteral("conversion of %1 failed: cannot write %2: %3").arg(Source, Dest, Reason).toStdString());
+    EXPECT_EQ(ReadTestFile(Dest), OlderPdf);
+    EXPECT_EQ(FilesIn(Folder), Disk.Mounted() ? (QStringList{"filler", "out.pdf"}) : QStringList{"out.pdf"});
+}
+
+// A conversion past its time or memory limit stops, is not delivered and
+// says which limit it reached.
+TEST(HtmlPdfDriver, LimitsStopTheConversion)
+{
+    InitializePressbenchUnits();
+    QTemporaryDir Dir;
+    const QString Source = WriteTemp(Dir, "doc.html", Paragraphs(400));
+    const QString Dest = WriteTemp(Dir, "out.pdf", OlderPdf);
+    {
+        const TFakeSources Sources;
+        FakeTimeLeft = 1000;
+        FakeTickStep = 5;  // every reading of the clock takes 5 ms
+        EXPECT_EQ(FailureOf(Source, Dest),
+                  QStringLiteral("conversion of %1 stopped: time limit (1 s) reached").arg(Source));
+    }
+    {
+        const TFakeSources Sources;
+        FakeTimeLeft = 600000;
+        HtmlToPdfLimits().MemoryLimitBytes = qint64(256) << 20;
+        FakeMemory = qint64(1) << 30;
+        EXPECT_EQ(FailureOf(Source, Dest),
+                  QStringLiteral("conversion of %1 stopped: memory limit (256 MB) reached").arg(Source));
+    }
+    EXPECT_EQ(FilesIn(Dir.path()), (QStringList{"doc.html", "out.pdf"}));
+    // Within its limits the same document converts, and the failure text of
+    // the conversion before is cleared.
+    const TFakeSources Sources;
+    FakeTimeLeft = 600000;
+    HtmlToPdfLimits().MemoryLimitBytes = qint64(256) << 20;
+    FakeMemory = qint64(100) << 20;
+    EXPECT_TRUE(SafeConvertHTMLToPDF(Source, Dest));
+    EXPECT_TRUE(HtmlToPdfFailure().isEmpty());
+    EXPECT_NE(ReadTestFile(Dest), OlderPdf);
+}
+
+// Without injected sources the budget is armed from the program's limits:
+// ten minutes, half the machine's memory.
+TEST(HtmlPdfDriver, DefaultLimitsArmTheBudget)
+{
+    ResetHtPdfDriverSources();
+    const THtmlToPdfLimits Saved = HtmlToPdfLimits();
+    HtmlToPdfLimits() = THtmlToPdfLimits();
+    const std::unique_ptr<TDudPdfBudget> B = CreateConversionBudget(false);
+    HtmlToPdfLimits() = Saved;
+    ASSERT_TRUE(B);
+    EXPECT_EQ(B->FHardDeadline - B->FStart, 600000);
+    EXPECT_EQ(B->MemoryLimitBytes, PhysicalMemoryBytes() / 2);
 }
 
 // The font-cache limit of the shared collections follows the environment.

@@ -161,34 +161,85 @@ TEST(HtmlPdfEndToEnd, ConvertsAStyledDocumentThroughTheHook)
     EXPECT_EQ(Objects[0], Objects[1]) << "one image object on both pages:\n" << Images.toStdString();
 }
 
+// A page of a reference folder: the facts another program's PDF gave
+// (its .expected file, one fact a line) and our PDF of it.
+struct TReferencePage
+{
+    QString Name;
+    QStringList Facts;
+    QString Pdf;
+};
+
+// Every page of the fixture folder Folder converted through the hook into Dir.
+std::vector<TReferencePage> ConvertReferencePages(const QString& Folder, const QTemporaryDir& Dir)
+{
+    InitializePressbenchUnits();
+    const QDir Fixtures(QStringLiteral(HTML_PDF_FIXTURES_DIR "/") + Folder);
+    std::vector<TReferencePage> Pages;
+    for (const QString& Name : Fixtures.entryList({"*.html"}, QDir::Files, QDir::Name)) {
+        QFile Expected(Fixtures.filePath(QString(Name).replace(QStringLiteral(".html"), QStringLiteral(".expected"))));
+        EXPECT_TRUE(Expected.open(QIODevice::ReadOnly)) << Name.toStdString();
+        TReferencePage Page{Name, QString::fromUtf8(Expected.readAll()).split(u'\n'), Dir.filePath(Name + ".pdf")};
+        EXPECT_TRUE(HtmlToPdfHook(Fixtures.filePath(Name), Page.Pdf)) << Name.toStdString();
+        Pages.push_back(Page);
+    }
+    return Pages;
+}
+
 // Simple documents give the page count, page size and text WeasyPrint gives.
 TEST(HtmlPdfEndToEnd, SimpleDocumentsAgreeWithWeasyPrint)
 {
-    InitializePressbenchUnits();
-    const QDir Fixtures(QStringLiteral(HTML_PDF_FIXTURES_DIR "/weasyprint"));
-    const QStringList Documents = Fixtures.entryList({"*.html"}, QDir::Files, QDir::Name);
-    ASSERT_EQ(Documents.size(), 3);
     QTemporaryDir Dir;
-    for (const QString& Name : Documents) {
-        QFile Expected(Fixtures.filePath(QString(Name).replace(QStringLiteral(".html"), QStringLiteral(".expected"))));
-        ASSERT_TRUE(Expected.open(QIODevice::ReadOnly)) << Name.toStdString();
-        const QStringList Facts = QString::fromUtf8(Expected.readAll()).split(u'\n');
-        ASSERT_GE(Facts.size(), 3) << Name.toStdString();
-        const int Pages = Facts[0].section(u' ', 1).toInt();
+    const std::vector<TReferencePage> Pages = ConvertReferencePages(QStringLiteral("weasyprint"), Dir);
+    ASSERT_EQ(Pages.size(), 3u);
+    for (const TReferencePage& P : Pages) {
+        const std::string Name = P.Name.toStdString();
+        const QStringList& Facts = P.Facts;
+        ASSERT_GE(Facts.size(), 3) << Name;
+        const int PageTotal = Facts[0].section(u' ', 1).toInt();
         const double Width = Facts[1].section(u' ', 1, 1).toDouble();
         const double Height = Facts[1].section(u' ', 2, 2).toDouble();
         const QString WeasyText = Facts[2].mid(5);
 
-        const QString Dest = Dir.filePath(Name + ".pdf");
-        ASSERT_TRUE(HtmlToPdfHook(Fixtures.filePath(Name), Dest)) << Name.toStdString();
-        const QString Info = ToolText("pdfinfo", {Dest});
-        EXPECT_EQ(PageCount(Info), Pages) << Name.toStdString();
+        const QString Info = ToolText("pdfinfo", {P.Pdf});
+        EXPECT_EQ(PageCount(Info), PageTotal) << Name;
         const QRegularExpressionMatch Size =
             QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(Info);
         ASSERT_TRUE(Size.hasMatch()) << Info.toStdString();
-        EXPECT_NEAR(Size.captured(1).toDouble(), Width, 1.0) << Name.toStdString();
-        EXPECT_NEAR(Size.captured(2).toDouble(), Height, 1.0) << Name.toStdString();
-        EXPECT_EQ(Normalised(ToolText("pdftotext", {"-enc", "UTF-8", Dest, "-"})), WeasyText) << Name.toStdString();
+        EXPECT_NEAR(Size.captured(1).toDouble(), Width, 1.0) << Name;
+        EXPECT_NEAR(Size.captured(2).toDouble(), Height, 1.0) << Name;
+        EXPECT_EQ(Normalised(ToolText("pdftotext", {"-enc", "UTF-8", P.Pdf, "-"})), WeasyText) << Name;
+    }
+}
+
+// The tops of the text lines pdftotext finds in a PDF, in points.
+std::vector<double> LineTops(const QString& Pdf)
+{
+    const QString Layout = ToolText("pdftotext", {"-bbox-layout", Pdf, "-"});
+    std::vector<double> Tops;
+    const QRegularExpression Line(QStringLiteral("<line xMin=\"[^\"]*\" yMin=\"([^\"]*)\""));
+    for (auto It = Line.globalMatch(Layout); It.hasNext();)
+        Tops.push_back(It.next().captured(1).toDouble());
+    return Tops;
+}
+
+// Right-to-left paragraphs are set with the line spacing Chromium gives
+// them (make_chromium_fixtures.sh), not twice it.
+TEST(HtmlPdfEndToEnd, RightToLeftLineSpacingAgreesWithChromium)
+{
+    QTemporaryDir Dir;
+    const std::vector<TReferencePage> Pages = ConvertReferencePages(QStringLiteral("chromium"), Dir);
+    ASSERT_EQ(Pages.size(), 2u);
+    for (const TReferencePage& P : Pages) {
+        const std::string Name = P.Name.toStdString();
+        ASSERT_GE(P.Facts.size(), 2) << Name;
+        const int Lines = P.Facts[0].section(u' ', 1).toInt();
+        const double Pitch = P.Facts[1].section(u' ', 1).toDouble();
+        ASSERT_GT(Lines, 1) << Name;
+        const std::vector<double> Tops = LineTops(P.Pdf);
+        ASSERT_EQ(int(Tops.size()), Lines) << Name;
+        const double Ours = (Tops.back() - Tops.front()) / double(Tops.size() - 1);
+        EXPECT_NEAR(Ours / Pitch, 1.0, 0.05) << Name << ": " << Ours << " against " << Pitch;
     }
 }
 

@@ -71,26 +71,84 @@ TEST(HtmlPdfExporter, TextOpacitySharesOneStatePerPage)
     EXPECT_EQ(Pdf.count("/ca " + Half + "/CA " + Half), 2) << "one state per page";
 }
 
-// Gradients are painted flat: the first colour with the smallest alpha.
-TEST(HtmlPdfExporter, GradientFillIsPaintedFlat)
+// A filled triangle in Brush.
+void AddFilledTriangle(THtMetaList& List, std::unique_ptr<THtBrush> Brush)
 {
-    TExportFixture F;
-    THtMetaList List(true);
     auto Path = std::make_unique<THtCustomPath>();
     Path->MoveTo(10, 10);
     Path->LineTo(100, 10);
     Path->LineTo(100, 80);
     Path->CloseFigure();
+    List.Add(std::make_unique<THtMetaPathRec>(std::move(Path), std::move(Brush), nullptr, true));
+}
+
+// A triangle filled with a vertical gradient from red over Middle to green.
+void AddGradientTriangle(THtMetaList& List, quint32 Middle)
+{
+    auto Brush = std::make_unique<THtBrush>();
+    Brush->CreateGradient(TRectF{10, 10, 100, 80}, 0, 0, 90, TRectF{10, 10, 100, 80});
+    Brush->SetGradientColors({0, 0.5f, 1}, {0xFFFF0000u, Middle, 0xFF00FF00u});
+    AddFilledTriangle(List, std::move(Brush));
+}
+
+// A gradient fills its path through an axial shading clipped to the path;
+// its stops become a stitching function.
+TEST(HtmlPdfExporter, GradientFillIsAShading)
+{
+    TExportFixture F;
+    THtMetaList List(true);
+    AddGradientTriangle(List, 0xFF0000FFu);
+
+    const QByteArray Ops = F.Render(List);
+    EXPECT_TRUE(Ops.contains("/GS0 gs\n1 0 0 rg\n")) << Ops.constData();
+    EXPECT_TRUE(Ops.contains("W\nn\n/Sh")) << Ops.constData();
+    EXPECT_TRUE(Ops.contains(" sh\n")) << Ops.constData();
+    EXPECT_FALSE(Ops.contains("f\n")) << Ops.constData();
+    const QByteArray Pdf = F.Saved();
+    EXPECT_TRUE(Pdf.contains("/ShadingType 2")) << Pdf.constData();
+    EXPECT_TRUE(Pdf.contains("/FunctionType 3")) << Pdf.constData();
+    EXPECT_TRUE(Pdf.contains("/Bounds[0.5]")) << Pdf.constData();
+    EXPECT_FALSE(Pdf.contains("/SMask")) << Pdf.constData();
+}
+
+// A gradient with translucent stops paints its colours through a soft mask
+// made of a grey shading of its alphas; the mask's state is opaque, so the
+// alphas count once. A stop between two of other alphas is cut into
+// pieces for the premultiplied blend.
+TEST(HtmlPdfExporter, TranslucentGradientStopsBecomeASoftMask)
+{
+    TExportFixture F;
+    THtMetaList List(true);
+    AddGradientTriangle(List, 0x400000FFu);
+
+    const QByteArray Ops = F.Render(List);
+    const QRegularExpression MaskThenShading("W\nn\n/GS(\\d+) gs\n/Sh\\d+ sh\n");
+    const QRegularExpressionMatch Match = MaskThenShading.match(QString::fromLatin1(Ops));
+    ASSERT_TRUE(Match.hasMatch()) << Ops.constData();
+    const QByteArray Pdf = F.Saved();
+    EXPECT_TRUE(Pdf.contains("/ca 1/CA 1/SMask<</Type/Mask/S/Luminosity/G ")) << Pdf.constData();
+    EXPECT_TRUE(Pdf.contains("/Group<</Type/Group/S/Transparency/CS/DeviceGray>>")) << Pdf.constData();
+    EXPECT_TRUE(Pdf.contains("/ColorSpace/DeviceGray")) << Pdf.constData();
+    // The colour and the alpha shading: each 2 x 8 pieces, stitched.
+    EXPECT_EQ(Pdf.count("/FunctionType 3"), 2) << Pdf.constData();
+    EXPECT_EQ(Pdf.count("/FunctionType 2"), 32) << Pdf.constData();
+    EXPECT_TRUE(Pdf.contains("/C0[" + RealText(64 / 255.0) + "]")) << Pdf.constData();
+}
+
+// Without stops a gradient keeps the flat fill of its first colour.
+TEST(HtmlPdfExporter, GradientWithoutStopsIsPaintedFlat)
+{
+    TExportFixture F;
+    THtMetaList List(true);
     auto Brush = std::make_unique<THtBrush>();
     Brush->Kind = hbGradient;
     Brush->GradientColors = {0xFFFF0000u, 0x400000FFu};
-    List.Add(std::make_unique<THtMetaPathRec>(std::move(Path), std::move(Brush), nullptr, true));
+    AddFilledTriangle(List, std::move(Brush));
 
     const QByteArray Ops = F.Render(List);
     EXPECT_TRUE(Ops.contains("/GS1 gs\n1 0 0 rg\n")) << Ops.constData();
     EXPECT_TRUE(Ops.contains("f\n")) << Ops.constData();
-    const QByteArray Pdf = F.Saved();
-    EXPECT_TRUE(Pdf.contains("/ca " + RealText(64 / 255.0) + "/CA 1>>")) << Pdf.constData();
+    EXPECT_FALSE(Ops.contains(" sh\n")) << Ops.constData();
 }
 
 // Dash patterns: pen styles in whole pixels (not scaled by the width), SVG
@@ -259,11 +317,8 @@ quint32 TestTickSource()
 // counted, and the answer stops the export.
 TEST(HtmlPdfExporter, TimeLimitStopsAfterThePageInHand)
 {
-    const THtTickSource Saved = PagedExportTickSource;
-    PagedExportTickSource = &TestTickSource;
-    PagedExportStartTick = 1000;
-    PagedExportTimeLimit = 50;
     TExportFixture F;
+    F.Exporter.SetTimeLimit(1000, 50, &TestTickSource);
     THtMetaList List(true);
     TestTick = 1010;
     EXPECT_TRUE(F.Exporter.RenderPage(List, 794, 1123));
@@ -272,8 +327,6 @@ TEST(HtmlPdfExporter, TimeLimitStopsAfterThePageInHand)
     EXPECT_FALSE(F.Exporter.RenderPage(List, 794, 1123));
     EXPECT_EQ(F.Exporter.Page(), 0) << "the late page is not counted";
     EXPECT_EQ(F.Exporter.PdfDocument()->RawPages().size(), 2u) << "but it is drawn";
-    PagedExportTimeLimit = 0;
-    PagedExportTickSource = Saved;
 }
 
 // A restore without a saved state ends the export with a clear exception

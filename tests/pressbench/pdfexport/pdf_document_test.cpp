@@ -4,6 +4,8 @@
 
 #include "pdf_test_support.h"
 
+#include "common/full_disk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -145,6 +147,20 @@ TEST(PdfExportDocument, FailingSaveKeepsOldFile)
     EXPECT_EQ(Old.readAll(), "old content");
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left";
     EXPECT_FALSE(Doc.SaveToFile(Dir.filePath("missing/folder/x.pdf")));
+
+    // A write that fails (past a file-size limit, as on a full disk) fails
+    // the save of a complete document too.
+    TPdfDocument Full;
+    Full.AddPage();
+    bool Saved = true;
+    {
+        const TFileSizeLimit Limit(100);
+        Saved = Full.SaveToFile(Path);
+    }
+    EXPECT_FALSE(Saved);
+    ASSERT_TRUE(Old.seek(0));
+    EXPECT_EQ(Old.readAll(), "old content");
+    EXPECT_TRUE(Full.SaveToFile(Path)) << "within the limit the same document is saved";
 }
 
 TEST(PdfExportDocument, InfoFields)

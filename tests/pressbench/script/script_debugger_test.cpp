@@ -8,7 +8,7 @@
 #include "pressbench/script/binding/record_wrapper.h"
 
 #include "platform/reflection/host_adapters.h"
-#include "platform/rtl/string_list.h"
+#include "platform/strings/string_list.h"
 
 #include <gtest/gtest.h>
 

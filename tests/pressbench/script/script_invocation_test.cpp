@@ -8,7 +8,7 @@
 
 #include "platform/reflection/host_adapters.h"
 #include "platform/rtl/object_lists.h"
-#include "platform/rtl/string_list.h"
+#include "platform/strings/string_list.h"
 
 #include <gtest/gtest.h>
 

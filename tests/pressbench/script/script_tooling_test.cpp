@@ -8,7 +8,7 @@
 #include "pressbench/script/engine/statements.h"
 #include "pressbench/script/tooling/type_checks.h"
 
-#include "platform/rtl/string_list.h"
+#include "platform/strings/string_list.h"
 
 #include <QLocale>
 #include <QProcess>

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -309,16 +310,18 @@ TEST_F(EmptyResultFiles, OfficePackagesAreValid)
     const QString Office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (Office.isEmpty())
         return;
+    // A profile of its own, so that other LibreOffice runs do not take the conversion over.
+    const QString Profile = QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(Path("profile")).toString();
     for (const char* Name : {"n.docx", "n.odt"}) {
-        RunTool(Office, {"--headless", "--convert-to", "txt:Text", "--outdir", Path("txt"), Path(Name)});
+        RunTool(Office, {Profile, "--headless", "--convert-to", "txt:Text", "--outdir", Path("txt"), Path(Name)});
         const QString Text =
             QString::fromUtf8(ReadTestFile(Path("txt/") + QFileInfo(Name).completeBaseName() + ".txt"));
         EXPECT_TRUE(Text.contains(QStringLiteral("First & <line>"))) << Name << Text.toStdString();
         EXPECT_TRUE(Text.contains(QStringLiteral("Third"))) << Name;
     }
     for (const char* Name : {"n.xlsx", "n.ods"}) {
-        RunTool(Office,
-                {"--headless", "--convert-to", "csv", "--outdir", Path(QStringLiteral("csv_") + Name), Path(Name)});
+        RunTool(Office, {Profile, "--headless", "--convert-to", "csv", "--outdir", Path(QStringLiteral("csv_") + Name),
+                         Path(Name)});
         const QString Csv = QString::fromUtf8(ReadTestFile(Path(QStringLiteral("csv_") + Name + "/n.csv")));
         EXPECT_TRUE(Csv.contains(QStringLiteral("First & <line>"))) << Name << Csv.toStdString();
     }

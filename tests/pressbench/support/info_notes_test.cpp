@@ -1,5 +1,7 @@
 #include "pressbench/support/info_notes.h"
 
+#include "pressbench/support/html_to_pdf_hook.h"
+
 #include "common/scoped_env.h"
 #include "pressbench/support/zip_fixture.h"
 
@@ -134,10 +136,29 @@ TEST_F(InfoNotes, SiblingOutputs)
     EXPECT_TRUE(OutputLooksValid(Path("big.pdf")));
 }
 
-TEST_F(InfoNotes, SinksAndBudget)
+// The conversion time is the time limit of the conversions, at most the
+// default asked with; no limit, no budget.
+TEST_F(InfoNotes, ConversionTimeFollowsTheTimeLimit)
 {
-    EXPECT_EQ(GetConversionTimeLeft(5000), 0);
-    EXPECT_EQ(GetConversionTimeLeft(-1), 0);
+    const THtmlToPdfLimits Saved = HtmlToPdfLimits();
+    struct TCase
+    {
+        qint64 Seconds;
+        int Default;
+        int Left;
+    };
+    const TCase Cases[] = {{600, 2147483647, 600000}, {600, 5000, 5000}, {2, 2147483647, 2000},
+                           {0, 2147483647, 0},        {-3, 5000, 0},     {qint64(1) << 40, 2147483647, 2147483000}};
+    for (const TCase& C : Cases) {
+        HtmlToPdfLimits().TimeLimitSeconds = C.Seconds;
+        EXPECT_EQ(GetConversionTimeLeft(C.Default), C.Left) << C.Seconds << " " << C.Default;
+    }
+    HtmlToPdfLimits() = Saved;
+    EXPECT_EQ(GetConversionTimeLeft(2147483647), 600000) << "ten minutes by default";
+}
+
+TEST_F(InfoNotes, SinksTakeTheNotes)
+{
     AppendInfoFile("general", InfoTxtFileName);
     WriteInfoMessage("specific", Path("x.pdf"));
     EXPECT_EQ(Appended, (TNotes{{"general", "!Info.txt"}}));

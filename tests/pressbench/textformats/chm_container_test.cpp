@@ -8,6 +8,9 @@
 #include "chm_test_archives.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +112,91 @@ TEST_F(CHMContainer, PageNames)
         TCHMContainer::SplitPageName(QLatin1String(C.Name), Archive, Entry);
         EXPECT_EQ(Archive, QLatin1String(C.Archive)) << C.Name;
         EXPECT_EQ(Entry, QLatin1String(C.Entry)) << C.Name;
+    }
+}
+
+class ChmLinkFolder : public CHMContainer
+{};
+
+namespace {
+
+// The name a rewritten link hands to loading.
+QString LinkedName(const char* Href, const QString& Archive)
+{
+    const QString Link = TCHMContainer::RewriteLink(QLatin1String(Href), Archive);
+    EXPECT_TRUE(Link.startsWith(u"doc?name=")) << Link.toStdString();
+    return Link.mid(9);
+}
+
+}  // namespace
+
+// Links of a page reach archives in its archive's folder and below it;
+// ".." segments and absolute paths behind the folder are refused.
+TEST_F(ChmLinkFolder, LinksStayInTheArchiveFolder)
+{
+    const QString Archive = QStringLiteral("/docs/help.chm");
+    const struct
+    {
+        const char* Href;
+        const char* Archive;  // null: refused
+        const char* Entry;
+    } Cases[] = {
+        {"ms-its:other.chm::/sub/page.htm", "/docs/other.chm", "sub/page.htm"},
+        {"ms-its:sub/other.chm::/a.htm", "/docs/sub/other.chm", "a.htm"},
+        {"ms-its:./sub\\deeper/x.chm::/a.html", "/docs/sub/deeper/x.chm", "a.html"},
+        {"ms-its:..\\..\\other.chm::/a.htm", nullptr, nullptr},
+        {"ms-its:../other.chm::/a.htm", nullptr, nullptr},
+        {"ms-its:..\\/x.chm::/a.htm", nullptr, nullptr},
+        {"ms-its:sub/../../x.chm::/a.htm", nullptr, nullptr},
+        {"ms-its:sub\\..\\x.chm::/a.htm", nullptr, nullptr},
+        {"ms-its:..", nullptr, nullptr},
+        {"ms-its:\\\\server\\share\\x.chm::/a.htm", nullptr, nullptr},
+        {"ms-its:C:\\x.chm::/a.htm", nullptr, nullptr},
+        {"ms-its:x.chm::/../../a.htm", nullptr, nullptr},
+    };
+    for (const auto& C : Cases) {
+        const QString Name = LinkedName(C.Href, Archive);
+        QString Split;
+        QString Entry;
+        if (!C.Archive) {
+            EXPECT_THROW(TCHMContainer::SplitPageName(Name, Split, Entry), EHtOfficeFileCorrupted) << C.Href;
+            continue;
+        }
+        TCHMContainer::SplitPageName(Name, Split, Entry);
+        EXPECT_EQ(Split, QLatin1String(C.Archive)) << C.Href;
+        EXPECT_EQ(Entry, QLatin1String(C.Entry)) << C.Href;
+    }
+    // Names made by hand in the link form: absolute behind the folder.
+    for (const char* Name : {"/docs/\\/etc/x.chm", "/docs/\\\\srv\\x.chm", "\\..\\x.chm", "\\/x.chm"}) {
+        QString Split;
+        QString Entry;
+        EXPECT_THROW(TCHMContainer::SplitPageName(QLatin1String(Name), Split, Entry), EHtOfficeFileCorrupted) << Name;
+    }
+}
+
+// Loading a linked name: the folder's own archives convert; one beside the
+// folder is refused even though it exists, with the page in the message.
+TEST_F(ChmLinkFolder, LoadingFollowsOnlyLinksInsideTheFolder)
+{
+    QTemporaryDir Top;
+    ASSERT_TRUE(Top.isValid());
+    ASSERT_TRUE(QDir(Top.path()).mkpath(QStringLiteral("book/sub")));
+    for (const char* Copy : {"help.chm", "book/help.chm", "book/sub/help.chm"})
+        ASSERT_TRUE(QFile::copy(Fixture, Top.filePath(QLatin1String(Copy)))) << Copy;
+    const QString First = Top.filePath(QStringLiteral("book/help.chm"));
+
+    const QString Page = Converted(LinkedName("ms-its:sub/help.chm::/sub/page2.htm", First));
+    EXPECT_TRUE(Page.contains(QStringLiteral("Zweite Seite: Gr\u00fc\u00dfe"))) << Page.toStdString();
+
+    for (const char* Href : {"ms-its:..\\help.chm::/sub/page2.htm", "ms-its:../help.chm::/sub/page2.htm",
+                             "ms-its:sub/../../help.chm::/index.htm"}) {
+        const QString Name = LinkedName(Href, First);
+        try {
+            Converted(Name);
+            ADD_FAILURE() << "loaded " << Href;
+        } catch (const EHtOfficeFileCorrupted& E) {
+            EXPECT_TRUE(E.Message().contains(Name)) << E.Message().toStdString();
+        }
     }
 }
 

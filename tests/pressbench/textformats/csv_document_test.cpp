@@ -118,3 +118,22 @@ TEST(CSVDocument, LargeFilesRefillTheTextWithoutLosingRows)
         EXPECT_LT(Doc.Text().size(), TTextDocument::ChunkSize + 16000) << "the text never holds the whole file";
     }
 }
+
+TEST(CSVDocument, RowsLongerThanTheRefillMarginStayWhole)
+{
+    // Rows of 20000 and of 1.5 chunks of characters, each starting where
+    // more than the margin is left, run past the text read so far.
+    const QByteArray Short = "a," + QByteArray(20000, 's') + ",z\n";
+    const QByteArray Long = "b,\"" + QByteArray(3 * TTextDocument::ChunkSize / 2, 'l') + "\",z\n";
+    QByteArray Text;
+    while (Text.size() < 2 * TTextDocument::ChunkSize)
+        Text += Short;
+    Text += Long + Short;
+    const QString Html = CsvHtml(Text);
+    EXPECT_EQ(Html.count(QStringLiteral("<tr>")), Text.count('\n'));
+    EXPECT_EQ(Html.count(QStringLiteral("<tr><td>a</td><td>") + QString(20000, u's')
+                         + QStringLiteral("</td><td>z</td></tr>")),
+              Text.count('\n') - 1);
+    EXPECT_TRUE(Html.contains(QStringLiteral("<tr><td>b</td><td>") + QString(3 * TTextDocument::ChunkSize / 2, u'l')
+                              + QStringLiteral("</td><td>z</td></tr>")));
+}

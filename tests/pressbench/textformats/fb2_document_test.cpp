@@ -237,6 +237,43 @@ TEST_F(FB2Document, MalformedBooksKeepWhatWasRead)
     EXPECT_EQ(TextOf("<FictionBook><body><p>cut"), QStringLiteral("   cut"));
 }
 
+class Fb2ElementSafety : public FB2Document
+{};
+
+// Only book elements become tags: any other name, however it is spelled,
+// is dropped and its text written in its place; the book's inline style is
+// a span.
+TEST_F(Fb2ElementSafety, OnlyBookElementsBecomeTags)
+{
+    const char* Names[] = {"script",   "style",  "iframe", "object", "meta",       "link",
+                           "x:script", "SCRIPT", "Style",  "a.b",    "html:style", "noscript"};
+    const QByteArray Inner = "a &lt;/p&gt; &amp; <emphasis>c</emphasis>";
+    const QString Kept = QStringLiteral("a &lt;/p&gt; &amp; <em>c</em>");
+    for (const char* Name : Names) {
+        const QByteArray Element =
+            QByteArray("<") + Name + " type=\"text/javascript\" src=\"x.js\">" + Inner + "</" + Name + ">";
+        const QString Text =
+            qstrcmp(Name, "style") == 0 ? QStringLiteral("<span>") + Kept + QStringLiteral("</span>") : Kept;
+        EXPECT_EQ(HtmlOf(Book(Body(Element))), Wrapped(Text)) << Name;
+        EXPECT_EQ(HtmlOf(Book(Body("<p>x" + Element + "y</p>"))),
+                  Wrapped(QStringLiteral("<p>x") + Text + QStringLiteral("y</p>")))
+            << Name;
+        EXPECT_EQ(
+            HtmlOf(Book(Body(QByteArray("<p>x<") + Name + "/>y</p>"))),
+            Wrapped(qstrcmp(Name, "style") == 0 ? QStringLiteral("<p>x<span/>y</p>") : QStringLiteral("<p>xy</p>")))
+            << Name;
+    }
+}
+
+// Nested foreign elements inside kept ones keep the kept tags balanced.
+TEST_F(Fb2ElementSafety, DroppedElementsKeepTheTreeBalanced)
+{
+    const QByteArray Bytes = Book(
+        Body("<section><script><p>one<iframe><strong>two</strong></iframe></p></script><style>s</style></section>"));
+    EXPECT_EQ(HtmlOf(Bytes),
+              Wrapped(QStringLiteral("<section><p>one<strong>two</strong></p><span>s</span></section>")));
+}
+
 TEST_F(FB2Document, ConverterAndClassSettings)
 {
     const TFB2ConverterInt Converter;

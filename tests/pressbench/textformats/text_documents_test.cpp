@@ -1,4 +1,5 @@
 #include "pressbench/dom/ht_startup.h"
+#include "pressbench/dom/html_encodings.h"
 #include "pressbench/script/markdown/md_parser.h"
 #include "pressbench/textformats/html_container.h"
 #include "pressbench/textformats/markdown_document.h"
@@ -147,6 +148,48 @@ TEST(HTMLContainer, PassesTheHtmlThroughDecodedByItsMark)
     QString CSS;
     FromString.GetStyles(CSS);
     EXPECT_EQ(CSS, QStringLiteral("body {background: white}"));
+}
+
+// Files without a byte-order mark decode by their meta charset, else as
+// UTF-8 when they are, else in the ANSI code page; a mark wins over a meta.
+TEST(HtmlCharsetRule, MarkThenMetaThenUtf8ThenAnsi)
+{
+    const QString Word = QStringLiteral("caf\u00E9 \u20AC");
+    const QString Russian = QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442");
+    const QString Utf8Meta = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>");
+    const QString Cp1251Meta =
+        QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+                       "</head><body>");
+    const struct
+    {
+        const char* Name;
+        QByteArray Bytes;
+        QString Html;
+    } Cases[] = {
+        {"meta utf-8, UTF-8 bytes", (Utf8Meta + Word).toUtf8(), Utf8Meta + Word},
+        {"meta utf-8, ASCII only", Utf8Meta.toUtf8() + "plain", Utf8Meta + QStringLiteral("plain")},
+        {"meta windows-1251, Cyrillic bytes", Cp1251Meta.toLatin1() + THtCodePage(1251).Encode(Russian),
+         Cp1251Meta + Russian},
+        {"no meta, valid UTF-8", (QStringLiteral("<p>") + Word + Russian).toUtf8(),
+         QStringLiteral("<p>") + Word + Russian},
+        {"no meta, Windows-1252 bytes", QByteArray("<p>caf\xE9 \x80 na\xEFve</p>"),
+         QStringLiteral("<p>") + Word + QStringLiteral(" na\u00EFve</p>")},
+        {"UTF-16 mark over meta", Utf16Bytes(Cp1251Meta + Russian, false), Cp1251Meta + Russian},
+        {"UTF-8 mark over meta", QByteArray("\xEF\xBB\xBF") + (Cp1251Meta + Russian).toUtf8(), Cp1251Meta + Russian},
+    };
+    for (const auto& Case : Cases) {
+        THTMLContainer Doc;
+        Doc.LoadfromBytes(Case.Bytes);
+        EXPECT_EQ(HtmlOf(Doc), Case.Html) << Case.Name;
+    }
+    // A string's characters are its own, whatever its meta says.
+    THTMLContainer FromString;
+    FromString.LoadfromString(Utf8Meta + Word);
+    EXPECT_EQ(HtmlOf(FromString), Utf8Meta + Word);
+    // The Markdown reader keeps its own rule: no meta sniffing.
+    TMarkDownDocument Markdown;
+    Markdown.LoadfromBytes(QByteArray("<meta charset=\"windows-1251\"> caf\xC3\xA9"));
+    EXPECT_TRUE(HtmlOf(Markdown).contains(QStringLiteral("caf\u00E9"))) << HtmlOf(Markdown).toStdString();
 }
 
 TEST(MarkDownDocument, RendersThroughTheMarkdownParserWithoutTheMark)

@@ -251,11 +251,16 @@ TEST_F(Startup, LanguageTemplatesHaveHeadersAndOnlyKnownMacros)
         ASSERT_TRUE(IsTemplateHeader(Body));
         Body.removeFirst();
         const QString Text = Body.join(u'\n');
-        EXPECT_TRUE(Text.contains("[app]") && Text.contains("[cmd]"));
+        EXPECT_TRUE(Text.contains("[app") && Text.contains("[cmd"));
         // any other bracket would be taken for a macro and vanish from the code
         for (auto It = Macro.globalMatch(Text); It.hasNext();) {
-            const QString Name = It.next().captured(1);
-            EXPECT_TRUE(QStringList({"app", "cmd", "com", "srcext"}).contains(Name)) << Name.toStdString();
+            const QString Macro = It.next().captured(1);
+            EXPECT_TRUE(QStringList({"app", "cmd", "com", "srcext"}).contains(Macro.section(u':', 0, 0)))
+                << Macro.toStdString();
+            // values go into the code as literals of its language
+            if (Macro.startsWith(QLatin1String("app")) || Macro.startsWith(QLatin1String("cmd"))) {
+                EXPECT_TRUE(QStringList({"py", "bat", "vbs"}).contains(Macro.section(u':', 1))) << Macro.toStdString();
+            }
         }
         EXPECT_EQ(Text.count(u'['), Text.count(u']'));
     }

@@ -8,6 +8,7 @@
 #include "platform/printing/fake_printer_backend.h"
 #include "platform/ui/dialog_recorder.h"
 #include "platform/ui/message_recorder.h"
+#include "snippetry/app/option_classes.h"
 #include "snippetry/app/startup.h"
 #include "snippetry/foundation/xml_ini.h"
 #include "snippetry/foundation/xml_tree.h"
@@ -248,6 +249,8 @@ protected:
         });
         Driver.start(10);
         Watchdog.start(30000);
+        // each run starts with the product classes as start-up registers them
+        RegisterOptionClasses();
         const int Result = RunSnippetry(Arguments);
         EXPECT_EQ(Driven, bool(Script)) << "the wizard ran as the script expects";
         EXPECT_EQ(ProjectData, nullptr) << "the modules go with the run";
@@ -283,7 +286,7 @@ TEST_F(CodeWizardEndToEnd, StartUpFailuresAreShownAndTheProgramEnds)
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Arguments.join(u' ').toStdString());
         const int Before = int((*FMessages)->Texts().size());
-        EXPECT_EQ(RunProgram(Case.Arguments), 0);
+        EXPECT_EQ(RunProgram(Case.Arguments), StartupFailureExitCode);
         EXPECT_TRUE((*FMessages)->Texts().mid(Before).contains(Case.Message))
             << (*FMessages)->Texts().mid(Before).join(u'\n').toStdString();
         ClearTerminationRequest();

@@ -6,6 +6,7 @@
 
 #include "snippetry/foundation/xml_tree.h"
 #include "snippetry/options/project_globals.h"
+#include "snippetry/wizard/termination.h"
 
 #include <vector>
 
@@ -15,7 +16,7 @@ QByteArray SchemeWithPages(const QByteArray& Pages)
 {
     return "<converters wizard=\"Demo\">\r\n  <convert name=\"PDF\" value=\"PDF\"/>\r\n</converters>\r\n"
            "<wizard caption=\"Demo\">\r\n"
-           + Pages + "</wizard>\r\n";
+           + Pages + "</wizard>\r\n<cmd/>\r\n";
 }
 
 const QString First = QStringLiteral("ConvertType|Convert to");
@@ -107,6 +108,21 @@ TEST_F(Startup, FailedSchemeCheckLeavesTheSchemeUnmerged)
         EXPECT_EQ(E.Message(), "Can not find convert task for PDF");
     }
     EXPECT_EQ(Pages(Module->SchemeXML()), QStringList({"A|a", "F|Finish"}));
+}
+
+TEST_F(Startup, SchemeWithoutCommandKeysIsNoProduct)
+{
+    WriteFile(XmlFile("Demo.xml"), "<wizard><page class=\"A\" caption=\"a\"/></wizard>");
+    auto Module = std::make_unique<TSnippetryProjectData>(QStringList{"axSnippetry", "Demo"});
+    try {
+        Module->DataModuleCreate();
+        ADD_FAILURE() << "a scheme without command keys was taken";
+    } catch (const ENotAProduct& E) {
+        EXPECT_EQ(E.Message(), "Demo is not a product");
+    }
+    EXPECT_TRUE(TerminationRequested()) << "its wizard does not run";
+    EXPECT_EQ(Pages(Module->SchemeXML()), QStringList({"A|a"})) << "nothing is merged";
+    ClearTerminationRequest();
 }
 
 TEST_F(Startup, SchemeWithoutWizardIsLeftAlone)

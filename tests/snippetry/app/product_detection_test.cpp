@@ -10,6 +10,7 @@
 #include "snippetry/options/project_globals.h"
 #include "snippetry/options/scheme_xml.h"
 #include "snippetry/wizard/snippetry_properties.h"
+#include "snippetry/wizard/termination.h"
 
 #include <QDir>
 
@@ -18,7 +19,7 @@
 namespace {
 
 const QByteArray SmallScheme =
-    "<wizard caption=\"Small\">\r\n  <page class=\"Cmd\" caption=\"Options\"/>\r\n</wizard>\r\n";
+    "<wizard caption=\"Small\">\r\n  <page class=\"Cmd\" caption=\"Options\"/>\r\n</wizard>\r\n<cmd/>\r\n";
 
 }  // namespace
 
@@ -44,7 +45,6 @@ TEST_F(Startup, FirstArgumentChoosesTheProduct)
         {{"axSnippetry", "Foo", "MSCMD", "ignored"}, "Foo", "Foo", "", "", "TCADConvertProperties", "MSCMD"},
         {{"axSnippetry", "DraftmereX"}, "Draftmere", "Draftmere", "Draftmere", "dxf", "TCADConvertProperties", ""},
         {{"axSnippetry", "Vellum"}, "Vellum", "Vellum", "", "", "TCADConvertProperties", ""},
-        {{"axSnippetry", ""}, "", "axSnippetry", "", "", "TCADConvertProperties", ""},
     };
     WriteFile(XmlFile("Platenx.xml"), SmallScheme);
     WriteFile(XmlFile("Foo.xml"), SmallScheme);
@@ -71,6 +71,14 @@ TEST_F(Startup, FirstArgumentChoosesTheProduct)
         EXPECT_EQ(Project->PreferredLanguage(), Case.Language);
     }
     EXPECT_TRUE((*FMessages)->Texts().isEmpty()) << (*FMessages)->Texts().join(u'\n').toStdString();
+
+    // an empty first argument takes the program's own scheme, which is no product
+    SchemeName.clear();
+    auto Module = std::make_unique<TSnippetryProjectData>(QStringList{"axSnippetry", ""});
+    EXPECT_THROW(Module->DataModuleCreate(), ENotAProduct);
+    EXPECT_EQ(Module->Scheme(), "");
+    EXPECT_EQ(SchemeName, "axSnippetry");
+    ClearTerminationRequest();
 }
 
 TEST_F(Startup, SetSchemeDropsOneUpperCaseX)

@@ -6,6 +6,7 @@
 
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/spin_edit.h"
+#include "snippetry/app/startup.h"
 #include "snippetry/options/project_data.h"
 #include "snippetry/wizard/scheme_check.h"
 
@@ -252,7 +253,8 @@ TEST_F(ProductWizardsEndToEnd, LiteralTaskCheckRunsTheProductPagesToTheFinishPag
          }},
     };
     AcceptPages(Actions, DocumentPages);
-    Run(QStringLiteral("Quirewell"), Actions);
+    // the wizard still runs, but the start-up failed
+    Run(QStringLiteral("Quirewell"), Actions, StartupFailureExitCode);
     SchemeCheckHook() = Saved;
 
     EXPECT_EQ((*Messages)->Texts().value(0), QStringLiteral("Can not find convert task for PDF"));

@@ -2,6 +2,7 @@
 
 #include "common/shell_recorder.h"
 #include "platform/widgets/radio_group.h"
+#include "snippetry/app/option_classes.h"
 #include "snippetry/app/startup.h"
 #include "snippetry/foundation/xml_tree.h"
 #include "snippetry/options/project_data.h"
@@ -96,7 +97,9 @@ void TSchemeWalkTest::Walk(TCodeWizardForm& Form, const TPageActions& Actions)
     for (int Page = 0; Page < MaxPages; ++Page) {
         const QString Caption = PageCaption(Form);
         Shown << Caption;
-        const auto Action = Actions.find(Caption);
+        auto Action = Actions.find(Caption);
+        if (Action == Actions.end())
+            Action = Actions.find(QStringLiteral("*"));
         if (Action == Actions.end()) {
             ADD_FAILURE() << "unexpected page " << Caption.toStdString();
             Form.bnCancel->click();
@@ -104,12 +107,18 @@ void TSchemeWalkTest::Walk(TCodeWizardForm& Form, const TPageActions& Actions)
         }
         if (!Action->second(Form))
             return;
+        const TCommonWizardFrame* Before = Form.CurrentFrame();
         Form.bnNext->click();
         QCoreApplication::processEvents();
+        if (Form.CurrentFrame() == Before) {
+            ADD_FAILURE() << "Next did not leave the page " << Caption.toStdString();
+            Form.bnCancel->click();
+            return;
+        }
     }
 }
 
-void TSchemeWalkTest::Run(const QString& Scheme, const TPageActions& Actions)
+void TSchemeWalkTest::Run(const QString& Scheme, const TPageActions& Actions, int ExitCode)
 {
     QTimer Poll;
     QObject::connect(&Poll, &QTimer::timeout, [&] {
@@ -123,7 +132,9 @@ void TSchemeWalkTest::Run(const QString& Scheme, const TPageActions& Actions)
     QObject Guard;
     QTimer::singleShot(RunTimeoutMs, &Guard, [] { RejectOpenDialog("the program was still running"); });
     Poll.start(PollMs);
-    EXPECT_EQ(RunSnippetry({QStringLiteral("axSnippetry"), Scheme, QStringLiteral("MSCMD")}), 0);
+    // each run starts with the product classes as start-up registers them
+    RegisterOptionClasses();
+    EXPECT_EQ(RunSnippetry({QStringLiteral("axSnippetry"), Scheme, QStringLiteral("MSCMD")}), ExitCode);
     EXPECT_EQ(ProjectData, nullptr);
 }
 

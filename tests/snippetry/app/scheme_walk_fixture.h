@@ -58,11 +58,13 @@ protected:
     // Writes XML/<Name>.xml of the program folder.
     void WriteScheme(const QString& Name, const QByteArray& Text);
     // Runs "axSnippetry <Scheme> MSCMD". Once the wizard is up, the action
-    // of every page shown runs (an unknown page is a failure and cancels
-    // the wizard), then Next is pressed, until an action answers false. A
+    // of every page shown runs (the action "*" for a page without one of
+    // its own; else an unknown page is a failure and cancels the wizard),
+    // then Next is pressed, until an action answers false; a Next that does
+    // not leave the page is a failure and cancels the wizard. A
     // wizard still open afterwards or after half a minute is closed and
-    // counted as a failure.
-    void Run(const QString& Scheme, const TPageActions& Actions);
+    // counted as a failure. The program must end with ExitCode.
+    void Run(const QString& Scheme, const TPageActions& Actions, int ExitCode = 0);
     // The text of the code file written for Target; false when it is missing.
     static bool ReadCode(const QString& Target, QString& Text);
 

@@ -1,4 +1,5 @@
-// The main block: it shows what fails on the way and always returns.
+// The main block: it shows what fails on the way and always returns, with a
+// non-zero exit code when the start-up failed.
 
 #include "startup_fixture.h"
 
@@ -29,7 +30,7 @@ TEST_F(Startup, MainBlockReportsAndEnds)
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Arguments.join(u' ').toStdString());
         const int Before = int((*FMessages)->Texts().size());
-        RunSnippetry(Case.Arguments);
+        EXPECT_EQ(RunSnippetry(Case.Arguments), StartupFailureExitCode);
         const QStringList Texts = (*FMessages)->Texts().mid(Before);
         EXPECT_TRUE(Texts.contains(Case.Message)) << Texts.join(u'\n').toStdString();
         EXPECT_EQ(ProjectData, nullptr) << "the modules go with the run";

@@ -273,6 +273,37 @@ TEST_F(ProjectData, SelfIncludeRaisesInsteadOfRecursing)
     EXPECT_EQ(ChildNames(LoadSchemeXml(Xml("Twice.xml")).get()), "x x");
 }
 
+TEST_F(ProjectData, IncludeExpansionIsBounded)
+{
+    // each link includes the next one twice: 2^24 includes unbounded
+    constexpr int Links = 25;
+    for (int i = 0; i < Links; ++i) {
+        const QByteArray Next = "Chain" + QByteArray::number(i + 1);
+        WriteTestFile(Xml(QStringLiteral("Chain%1.xml").arg(i)),
+                      i + 1 < Links ? "<include file=\"" + Next + "\"/><include file=\"" + Next + "\"/>" : "<leaf/>");
+    }
+    EXPECT_EQ(MessageOf<EIncludeError>([&] { LoadSchemeXml(Xml("Chain0.xml")); }),
+              "Scheme include expansion too large: Chain21");
+
+    // the limit counts every include of one load, and each load afresh
+    WriteTestFile(Xml("Two.xml"), R"(<x/>)");
+    QByteArray Includes;
+    for (int i = 0; i < MaxSchemeIncludes; ++i)
+        Includes += R"(<include file="Two"/>)";
+    WriteTestFile(Xml("Many.xml"), Includes);
+    EXPECT_EQ(LoadSchemeXml(Xml("Many.xml"))->Count(), MaxSchemeIncludes);
+    EXPECT_EQ(LoadSchemeXml(Xml("Many.xml"))->Count(), MaxSchemeIncludes);
+    WriteTestFile(Xml("More.xml"), Includes + R"(<include file="Two"/>)");
+    EXPECT_EQ(MessageOf<EIncludeError>([&] { LoadSchemeXml(Xml("More.xml")); }),
+              "Scheme include expansion too large: Two");
+
+    // so do the bytes brought in: the second copy of a large fragment
+    WriteTestFile(Xml("Big.xml"), "<big/><!--" + QByteArray(MaxSchemeExpansionBytes / 2 + 1, 'x') + "-->");
+    WriteTestFile(Xml("Large.xml"), R"(<include file="Big"/><include file="Big"/>)");
+    EXPECT_EQ(MessageOf<EIncludeError>([&] { LoadSchemeXml(Xml("Large.xml")); }),
+              "Scheme include expansion too large: Big");
+}
+
 TEST_F(ProjectData, InactiveIncludesAreRemoved)
 {
     for (const char* Name : {"A", "B", "C", "D", "E", "F", "Lang_en"})

@@ -231,10 +231,11 @@ TEST_F(CodeGeneratorPage, UnwritableTargetIsShown)
 {
     Page->Load();
     Page->edFileName->setText(Folder.Path() + QStringLiteral("missing/folder/demo"));
-    Page->SaveProject();
+    EXPECT_FALSE(Page->SaveProject());
     ASSERT_EQ(Messages->Texts().size(), 1);
-    EXPECT_TRUE(
-        Messages->Texts().first().startsWith("Cannot create file \"" + Folder.Path() + "missing/folder/demo.bat\""));
+    EXPECT_TRUE(Messages->Texts().first().startsWith("The code was not saved.\rCannot create file \"" + Folder.Path()
+                                                     + "missing/folder/demo.bat\""))
+        << Messages->Texts().first().toStdString();
     EXPECT_TRUE(Shell->Calls.isEmpty());
 }
 

@@ -19,6 +19,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -132,7 +133,7 @@ TEST_F(CodeWizardForm, GeneratesAndSavesTheCode)
     EXPECT_TRUE(ReadTestFile(SettingsFile()).contains("<Properties"));
 }
 
-TEST_F(CodeWizardForm, UnwritableTargetStillCloses)
+TEST_F(CodeWizardForm, UnwritableTargetKeepsTheWizardOnTheCode)
 {
     const auto Project = MakeProject<TCodeTestProperties>();
     RunMainWizard<TCodeWizardForm>([&](TCodeWizardForm& Form) {
@@ -140,12 +141,23 @@ TEST_F(CodeWizardForm, UnwritableTargetStillCloses)
         Form.bnNext->click();
         auto* Generate = qobject_cast<TCodeWizardGenerateFrame*>(Form.CurrentFrame());
         ASSERT_NE(Generate, nullptr);
+        Generate->Editor()->setText(QStringLiteral("edited code"));
         Generate->edFileName->setText(Folder.Path() + QStringLiteral("no/such/folder/demo"));
         Form.bnFinish->click();
+        EXPECT_EQ(Messages->Texts().size(), 1);
+        EXPECT_TRUE(Form.isVisible()) << "a failed save keeps the wizard";
+        EXPECT_EQ(Form.CurrentFrame(), Generate);
+        EXPECT_EQ(Generate->Editor()->text(), "edited code");
+        EXPECT_FALSE(TerminationRequested());
+        // a folder that exists takes the same code
+        Generate->edFileName->setText(Folder.Path() + QStringLiteral("demo"));
+        Form.bnFinish->click();
     });
-    EXPECT_EQ(Messages->Texts().size(), 1);
     EXPECT_TRUE(TerminationRequested());
-    EXPECT_TRUE(Shell->Calls.isEmpty());
+    EXPECT_EQ(Shell->Calls, QStringList{"show " + Folder.Path() + "demo.bat"});
+    QFile Code(Folder.Path() + QStringLiteral("demo.bat"));
+    ASSERT_TRUE(Code.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Code.readAll(), "edited code\r\n");
 }
 
 TEST_F(CodeWizardForm, ConvertToOnlyWithAChoiceOfTargets)

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <vector>
 
@@ -281,6 +282,37 @@ TEST_F(WizardForm, UnregisteredPageFailsWhenShown)
     } catch (const EAssertionFailed& E) {
         EXPECT_TRUE(E.Message().startsWith(QStringLiteral("Can not find frame NoSuchPage"))) << E.what();
     }
+}
+
+// A page that cannot find the options it edits.
+class TUnpreparedPage : public TCommonWizardFrame
+{
+public:
+    using TCommonWizardFrame::TCommonWizardFrame;
+    void Prepare() override { throw EConvertError(QStringLiteral("Invalid class typecast")); }
+    void Load() override { ADD_FAILURE() << "a page that failed to prepare was loaded"; }
+};
+
+TEST_F(WizardForm, PageThatCannotBePreparedIsNeverShown)
+{
+    Pages.Register(QStringLiteral("Unprepared"), FrameClassOf<TUnpreparedPage>());
+    const auto Scheme =
+        ParseScheme(R"(<wizard><page class="FormPage" caption="A"/><page class="Unprepared" caption="B"/></wizard>)");
+    TCustomWizard Wizard;
+    Wizard.Build(Scheme.get(), nullptr);
+    QTimer::singleShot(0, [&] {
+        TCommonWizardFrame* First = Wizard.CurrentFrame();
+        // every Next fails the same way, and the first page stays
+        for (int Attempt = 0; Attempt < 3; ++Attempt) {
+            Wizard.bnNext->click();
+            EXPECT_EQ(Wizard.CurrentFrame(), First);
+            EXPECT_EQ(Wizard.pg->count(), 1) << "no half-made page is kept";
+        }
+        Wizard.bnCancel->click();
+    });
+    TScopedMessageRecorder Messages;
+    Wizard.Execute(&Props);
+    EXPECT_EQ(Messages->Texts(), QStringList(3, QStringLiteral("Invalid class typecast")));
 }
 
 TEST_F(WizardForm, ChangedOptionsShowAndHidePages)

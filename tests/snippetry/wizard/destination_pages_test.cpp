@@ -280,6 +280,40 @@ TEST_F(DestinationPages, FolderPageFallsBackToTheDefaultFolderAndSaves)
     EXPECT_EQ(DefaultFolder, Path("in") + '/');
 }
 
+TEST_F(DestinationPages, DoubtfulDestinationsAreTakenWithAWarning)
+{
+    ASSERT_TRUE(QDir().mkpath(Path("locked")));
+    ASSERT_TRUE(QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::ExeOwner));
+    const QString Relative = "Relative path: the converter takes it from the folder it runs in";
+    const QString Locked = "Nobody may write into this folder but the administrator";
+    struct TCase
+    {
+        QString Folder;
+        QString Line;
+    };
+    const std::vector<TCase> Cases = {
+        {Path("not/yet"), ""},
+        {Path("out"), ""},
+        {"out/sub", Relative},
+        {Path("locked"), Locked},
+    };
+    const auto Folders = OpenPage<TWizardFolderFrame>(Options);
+    const auto Files = OpenPage<TWizardFileFrame>(Options);
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Folder.toStdString());
+        Folders->edFolder->setText(Case.Folder);
+        // root may write anywhere, so the locked folder can pass the write probe
+        if (Case.Line == Locked && !Folders->CanNext())
+            continue;
+        EXPECT_TRUE(Folders->CanNext()) << Folders->lbError->text().toStdString();
+        EXPECT_EQ(Folders->lbError->text(), Case.Line);
+        Files->edFileName->setText(Case.Folder + "/a.pdf");
+        EXPECT_TRUE(Files->CanNext()) << Files->lbError->text().toStdString();
+        EXPECT_EQ(Files->lbError->text(), Case.Line);
+    }
+    QFile::setPermissions(Path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 TEST_F(DestinationPages, BrowseButtonsUseTheDialogService)
 {
     TScopedDialogRecorder Dialogs;

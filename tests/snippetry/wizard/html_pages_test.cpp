@@ -14,6 +14,8 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -277,6 +279,26 @@ TEST(HtmlPages, PdfQuality)
     EXPECT_EQ(Options.JPEG()->Quality(), 90);
     EXPECT_EQ(Options.Zoom(), 150);
     EXPECT_EQ(Options.PDFImageDPI(), 300);
+}
+
+TEST(HtmlPages, WatermarkPositionButtonsShowTheirPosition)
+{
+    THTM Options;
+    const auto Page = OpenPage<THTMWizardPDFWatermarkFrame>(Options);
+    const QStringList Names = {"Left top",     "Center top",  "Right top",     "Left center", "Center",
+                               "Right center", "Left bottom", "Center bottom", "Right bottom"};
+    QList<QImage> Pictures;
+    for (int Tag = 1; Tag <= 9; ++Tag) {
+        const QAbstractButton* Button = Page->Positions->button(Tag);
+        ASSERT_NE(Button, nullptr) << Tag;
+        EXPECT_EQ(Button->toolTip(), Names.at(Tag - 1));
+        EXPECT_EQ(Button->accessibleName(), Names.at(Tag - 1));
+        ASSERT_FALSE(Button->icon().isNull()) << Tag;
+        Pictures << Button->icon().pixmap(Button->iconSize()).toImage();
+    }
+    for (int I = 0; I < Pictures.size(); ++I)
+        for (int J = I + 1; J < Pictures.size(); ++J)
+            EXPECT_NE(Pictures.at(I), Pictures.at(J)) << "positions " << I + 1 << " and " << J + 1 << " look alike";
 }
 
 TEST(HtmlPages, WatermarkPositionsAndFontSize)

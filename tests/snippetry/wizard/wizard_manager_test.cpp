@@ -9,116 +9,6 @@
 
 namespace {
 
-// Every page class name that schemes may use.
-const QStringList KnownPageNames = {"Cmd",
-                                    "ConvertType",
-                                    "PDFTray",
-                                    "PDFColor",
-                                    "PDFPrintFinish",
-                                    "PDFPrintMultipage",
-                                    "PDFOrientation",
-                                    "PDFPrintQuality",
-                                    "PDFScaling",
-                                    "PDFPrinterSelect",
-                                    "PDFPrintSeparator",
-                                    "Header",
-                                    "Footer",
-                                    "FooterImage",
-                                    "HeaderImage",
-                                    "axGenerateScript",
-                                    "axSelectLanguage",
-                                    "PDFPageRange",
-                                    "SelectFile",
-                                    "MailSelectFile",
-                                    "MailSelectSingleFile",
-                                    "EMLSelectFile",
-                                    "SelectFolder",
-                                    "MailSelectFolder",
-                                    "EMLSelectFolder",
-                                    "SelectPST",
-                                    "SelectMBox",
-                                    "DocCombineOptions",
-                                    "FileNameTemplate",
-                                    "MailAttachOptions",
-                                    "MailFilter",
-                                    "MailFields",
-                                    "MailAttachSave",
-                                    "MailAttachConvert",
-                                    "MailHTMLOptions",
-                                    "MailTextOptions",
-                                    "MailCSS",
-                                    "MailHeader",
-                                    "MailFooter",
-                                    "PDFContent",
-                                    "PaperMargins",
-                                    "PaperSize",
-                                    "PDFCompression",
-                                    "PDFEncryption",
-                                    "PDFDocInfo",
-                                    "PDFSign",
-                                    "TIFFColors",
-                                    "TIFFCompression",
-                                    "TIFFJPEGColorSpace",
-                                    "TIFFJPEGQuality",
-                                    "TIFFPhotometInterpret",
-                                    "finish",
-                                    "SelectXLSCombi",
-                                    "XLSTemplate",
-                                    "SQLScriptType",
-                                    "XLSPaper",
-                                    "XLSDocPaper",
-                                    "XLSProps",
-                                    "XLSTextProps",
-                                    "XLSFixedWidth",
-                                    "XLSXMLExport",
-                                    "XLSTools",
-                                    "XLSPDFFonts",
-                                    "AccessDB",
-                                    "XLSTableOptions",
-                                    "PDFSelectCombi",
-                                    "PDFPageBreak",
-                                    "PDFCSVFormat",
-                                    "PDFPCLOptions",
-                                    "PDFRender",
-                                    "PDFOCRLanguage",
-                                    "PDFPagePart",
-                                    "PDFRotate",
-                                    "PDFExtractPages",
-                                    "PDFOptions",
-                                    "PictureSize",
-                                    "JPEGQuality",
-                                    "JPEGColorSpace",
-                                    "PDFTIFFCombine",
-                                    "PDFImageCombine",
-                                    "PDFFileTemplate",
-                                    "HTMURL",
-                                    "SelectTIFFile",
-                                    "SelectCombi",
-                                    "HTMEngine",
-                                    "HTMOptions",
-                                    "HTMTextCodePage",
-                                    "ImageFormat",
-                                    "HTMXLSConvertMethod",
-                                    "HTMTOC",
-                                    "ImagePages",
-                                    "HTMPDFQuality",
-                                    "HTMPDFWatermark",
-                                    "HTMLProperties",
-                                    "DocTIFFOptions",
-                                    "TextProperties",
-                                    "DocFont",
-                                    "SelectFolderCombine",
-                                    "TxtCodepage",
-                                    "TextFont"};
-
-// The pages built so far: all but the mail layout pages.
-const QStringList BuiltPageNames = [] {
-    QStringList Names = KnownPageNames;
-    for (const char* Name : {"MailCSS", "MailHeader", "MailFooter"})
-        Names.removeAll(QLatin1String(Name));
-    return Names;
-}();
-
 class TOtherTestPage : public TWizardTestPage
 {
 public:
@@ -145,13 +35,12 @@ TEST(PageRegistry, LaterRegistrationWinsAndNamesIgnoreCase)
     EXPECT_EQ(static_cast<TOtherTestPage*>(Page.get())->Inits, 1) << "Init runs once the page is made";
 }
 
-TEST(PageRegistry, EveryRegisteredPageIsKnownAndMakesItsPage)
+// The names themselves are checked by the program's registry test.
+TEST(PageRegistry, EveryPageOfTheWizardUnitsMakesItsPage)
 {
     const QStringList Registered = WizardManager().Names();
-    for (const QString& Name : BuiltPageNames)
-        EXPECT_TRUE(Registered.contains(Name, Qt::CaseInsensitive)) << Name.toStdString() << " is not registered";
+    EXPECT_FALSE(Registered.isEmpty());
     for (const QString& Name : Registered) {
-        EXPECT_TRUE(KnownPageNames.contains(Name, Qt::CaseInsensitive)) << Name.toStdString() << " is no page name";
         const TWizardFrameClass FrameClass = WizardManager().GetFrameClass(Name);
         ASSERT_NE(FrameClass, nullptr);
         QWidget Owner;

@@ -210,12 +210,14 @@ void THtFontDX::UpdateMetrics()
     if (HasLayout && Succeeded(Layout->GetLineMetrics(&Line, 1, Lines)) && Lines > 0) {
         LineSpacing = Line.height;
         BaseLine = Line.baseline;
-        LineHeight = Ascent + Descent + LineSpacing;
     } else {
         LineSpacing = 0;
         BaseLine = Ascent + LineGap;
-        LineHeight = Ascent + Descent + LineGap;
     }
+    // The font's own line: the layout's line spacing already holds an
+    // ascent and a descent (of whichever font draws the probe), so adding it
+    // to them would set every line about twice as far apart.
+    LineHeight = Ascent + Descent + LineGap;
     DWRITE_TEXT_METRICS Text;
     if (HasLayout && Succeeded(Layout->GetMetrics(Text)))
         MinCharWidth = Text.widthIncludingTrailingWhitespace;

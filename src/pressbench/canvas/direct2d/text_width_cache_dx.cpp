@@ -1,6 +1,7 @@
 #include "pressbench/canvas/direct2d/text_width_cache_dx.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <initializer_list>
 
@@ -56,9 +57,11 @@ QChar* PutHex(QChar* P, quint64 Value, int Digits)
 // cost little more than the lookup.
 QString DXWidthCacheKey(const TDXWidthKeyParts& Parts, QStringView Text)
 {
-    // Heights are finite and far below 2^31 / 100 for any real font; the
-    // cast keeps 8 hexadecimal digits whatever comes.
-    const auto Height = quint32(qint64(std::nearbyint(double(Parts.Height) * 100.0)));
+    // Hundredths of a pixel; heights from style sheets beyond that range
+    // (or NaN) are keyed by their bits instead.
+    const double Hundredths = std::nearbyint(double(Parts.Height) * 100.0);
+    const auto Height =
+        std::abs(Hundredths) < 0x1p31 ? quint32(qint64(Hundredths)) : std::bit_cast<quint32>(Parts.Height);
     QString Key(16 + 8 + 4 + Parts.Family.size() + 1 + Text.size(), Qt::Uninitialized);
     QChar* P = PutHex(Key.data(), Parts.FormatSerial, 16);
     P = PutHex(P, Height, 8);

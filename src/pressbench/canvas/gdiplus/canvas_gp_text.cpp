@@ -35,7 +35,7 @@ public:
     float Width(const QFont& Font, float Height, const QString& Text) const
     {
         QFont Scaled = Font;
-        const int Pixels = std::max(1, qRound(Height * fScale));
+        const int Pixels = FacePixelSize(Height * fScale);
         Scaled.setPixelSize(Pixels);
         return float(QFontMetricsF(Scaled).horizontalAdvance(Text) * Height / Pixels);
     }
@@ -159,24 +159,30 @@ void DrawStringGP(THtCanvasGP& Canvas, QStringView Text, const TRectF& R, const 
                   const THtTextStyle& TextStyle)
 {
     TGfxGraphics* G = Canvas.GPGraphics();
-    const float d = float(qRound(Font.Height() / 6));
+    const float d = std::round(Font.Height() / 6);
     const bool Ellipsis = TextStyle.Overflow == toEllipsis;
     const float Width = R.Right - R.Left + 100 + (Ellipsis ? 3 : 0);
     const float Baseline = Canvas.PixelAlign(R.Top + Font.Ascent);
     const float X = TextStyle.RTL ? Canvas.PixelAlignText(true, R.Right + d) - d - Width
                                   : Canvas.PixelAlignText(true, R.Left - d) + d;
+    // Unhinted, so that the glyphs advance by the design widths layout
+    // measured with.
+    QFont Face = *Font.Font;
+    Face.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF Metrics(Face);
     QString Line = SpacesForBreaks(Text, false);
     if (Ellipsis)
-        Line = QFontMetricsF(*Font.Font).elidedText(Line, Qt::ElideRight, Width);
+        Line = Metrics.elidedText(Line, Qt::ElideRight, Width);
     QPainter& P = G->Painter();
     P.save();
-    P.setFont(*Font.Font);
+    P.setFont(Face);
     P.setPen(QPen(Font.Brush.Brush(), 0));
     P.setLayoutDirection(TextStyle.RTL ? Qt::RightToLeft : Qt::LeftToRight);
-    const qreal Top = Baseline - QFontMetricsF(*Font.Font).ascent();
-    const int Align = (TextStyle.RTL ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
-    P.drawText(QRectF(X, Top, Width, std::max(R.Bottom - R.Top, 1.0f)),
-               Align | Qt::TextDontClip | Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces, Line);
+    // Drawn on the font's own baseline: a rectangle would move it down by
+    // the taller ascent of a fallback font. A right-to-left string ends at
+    // the rectangle's right edge.
+    const qreal Left = TextStyle.RTL ? X + Width - Metrics.horizontalAdvance(Line) : X;
+    P.drawText(QPointF(Left, Baseline), Line);
     P.restore();
 }
 

@@ -41,12 +41,11 @@ QString TrimFaceName(const QString& Name)
     return Name.mid(Begin, End - Begin);
 }
 
-// Qt sizes faces in whole pixels; the glyph runs keep the exact height.
-// Sizes from style sheets can be absurd: the face stays within 1 to 65535.
+// The glyph runs keep the exact height.
 QFont MakeFace(const QString& Family, float Pixels, bool Bold, bool Italic)
 {
     QFont Face(Family);
-    Face.setPixelSize(Pixels >= 1 ? int(std::lround(std::min(Pixels, 65535.0f))) : 1);
+    Face.setPixelSize(FacePixelSize(Pixels));
     Face.setBold(Bold);
     Face.setItalic(Italic);
     return Face;
@@ -68,6 +67,11 @@ QString PrivateFamilyIn(const THtFontCollection* Collection, const QString& Name
 }
 
 }  // namespace
+
+int FacePixelSize(float Pixels)
+{
+    return Pixels >= 1 ? int(std::lround(std::min(Pixels, 65535.0f))) : 1;
+}
 
 THtFontGP::~THtFontGP() = default;
 

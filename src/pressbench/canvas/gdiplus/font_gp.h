@@ -59,6 +59,10 @@ private:
     void SetUpPlacementFont();
 };
 
+// Qt sizes faces in whole pixels; sizes from style sheets can be absurd:
+// the face stays within 1 to 65535 (NaN gives 1).
+int FacePixelSize(float Pixels);
+
 // The measuring of THtCanvasGP for any font (body in canvas_gp_text.cpp):
 // advance width of the ALength characters of s from the 1-based AFirstChar
 // (-1: the rest); 0 for a font of another back-end.

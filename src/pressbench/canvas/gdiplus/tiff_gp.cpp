@@ -161,6 +161,44 @@ bool DecodeRGBA(TIFF* Tif, THtBitmapData& Result, bool Premultiplied)
     return true;
 }
 
+// The most raw bytes one stored byte can give under a compression: blank
+// fax rows take one bit each, and codecs without a known bound get a
+// generous one, so a few stored bytes never claim a page of pixels.
+quint64 BestPackingRatio(quint16 Compression, quint32 Width)
+{
+    switch (Compression) {
+    case COMPRESSION_NONE:
+        return 1;
+    case COMPRESSION_PACKBITS:
+        return 64;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
+        return quint64(Width) + 8;
+    case COMPRESSION_LZW:
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_ADOBE_DEFLATE:
+        return 2048;
+    default:
+        return 1 << 16;
+    }
+}
+
+// Whether the stored strips or tiles can hold the raw samples of the image.
+bool DataCanHoldPixels(TIFF* Tif, quint32 W, quint32 H, quint16 Samples, quint16 Bits)
+{
+    quint16 Compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(Tif, TIFFTAG_COMPRESSION, &Compression);
+    const quint32 Striles = TIFFIsTiled(Tif) ? TIFFNumberOfTiles(Tif) : TIFFNumberOfStrips(Tif);
+    quint64 Stored = 0;
+    for (quint32 i = 0; i < Striles; ++i)
+        Stored += quint64(TIFFGetStrileByteCount(Tif, i));
+    const quint64 RawBits = quint64(W) * H * std::max<quint16>(Samples, 1) * std::max<quint16>(Bits, 1);
+    const quint64 RawBytes = RawBits / 8;
+    return Stored >= RawBytes / BestPackingRatio(Compression, W);
+}
+
 bool AllAlphaOpaque(const THtBitmapData& Bitmap)
 {
     for (qint32 y = 0; y < Bitmap.Height(); ++y) {
@@ -182,7 +220,9 @@ std::unique_ptr<THtBitmapData> Decode(TIFF* Tif, bool Premultiplied)
     TIFFGetField(Tif, TIFFTAG_IMAGELENGTH, &H);
     TIFFGetFieldDefaulted(Tif, TIFFTAG_SAMPLESPERPIXEL, &Samples);
     TIFFGetFieldDefaulted(Tif, TIFFTAG_BITSPERSAMPLE, &Bits);
-    if (W == 0 || H == 0 || qint64(W) * H > MaxTiffPixels)
+    if (W == 0 || H == 0 || quint64(W) * H > quint64(MaxTiffPixels))
+        return nullptr;
+    if (!DataCanHoldPixels(Tif, W, H, Samples, Bits))
         return nullptr;
     const bool CMYK = IsContiguousCMYK(Tif, Samples, Bits);
     // Layouts libtiff cannot convert are refused before the pixels are allocated.

@@ -1,5 +1,7 @@
 #include "pressbench/canvas/ladder/fallback_hooks.h"
 
+#include "pressbench/canvas/canvas_registry.h"
+
 #include "pressbench/canvas/ladder/family_resolution.h"
 #include "pressbench/canvas/ladder/ladder_text.h"
 #include "pressbench/canvas/ladder/script_font_ladder.h"
@@ -32,6 +34,10 @@ QString ResolveHookAdapter(const QStringList& Families)
 void SubstituteHookAdapter(const QString& Family, int GenericKind, int Pitch, QString& Result, int Charset,
                            void* ExtraData)
 {
+    if (Pitch & FontSubstitutionPanoseMode) {
+        SubstituteFamily(Family, GenericKind, Pitch & 0xFF, Result, Charset, static_cast<const quint8*>(ExtraData));
+        return;
+    }
     if (ExtraData) {
         ResolveFontFamily(*static_cast<const QStringList*>(ExtraData), Pitch, Result);
         return;

@@ -21,6 +21,8 @@ QString ResolveHookAdapter(const QStringList& Families);
 // generic family with an empty name, the generic kind, pitch 2, charset -1
 // and no extra data: SubstituteFamily. Layout's element styles ask for a
 // family list and pass it as the extra data (a QStringList), with the mode
-// in the pitch argument: ResolveFontFamily.
+// in the pitch argument: ResolveFontFamily. Readers asking for a document
+// font's substitute set FontSubstitutionPanoseMode in the pitch argument
+// and pass the PANOSE digits: SubstituteFamily with them.
 void SubstituteHookAdapter(const QString& Family, int GenericKind, int Pitch, QString& Result, int Charset,
                            void* ExtraData);

@@ -8,6 +8,7 @@
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/layout_services.h"
 #include "pressbench/layout/line_block.h"
+#include "pressbench/layout/paged_lines.h"
 
 #include <QtGlobal>
 
@@ -414,7 +415,7 @@ bool TTableElement::TooTallForPage() const
 void TTableElement::SetIncomplete()
 {
     if (!InAbsoluteContext())
-        SetFlag(efCompletelyDrawn, false, true, false, nullptr);
+        ClearDrawn(*this, true, false);
 }
 
 void TTableElement::GrowRows(int First, int Last, float X)
@@ -532,8 +533,12 @@ void UpdateRowGroupRect(TTableElement& T, TElement* Group, int FirstShown, int L
     TTableRow* FirstPrinted = nullptr;
     TTableRow* LastPrinted = nullptr;
     for (int i = 0; i < Group->Count(); ++i) {
-        auto* R = dynamic_cast<TTableRow*>(Group->GetNode(i));
-        if (!R || R->Tag() != u"tr")
+        // The tag first: it skips the text between the rows without a cast.
+        THtNode* N = Group->GetNode(i);
+        if (N->Tag() != u"tr")
+            continue;
+        auto* R = dynamic_cast<TTableRow*>(N);
+        if (!R)
             continue;
         First = First ? First : R;
         Last = R;

@@ -5,6 +5,7 @@
 #include "pressbench/elements/tables/table_model.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/layout_services.h"
+#include "pressbench/layout/paged_lines.h"
 
 #include <algorithm>
 
@@ -268,7 +269,7 @@ bool TPagedRows::Run()
     if (TableBoxAvoidsBreak(&T) && T.FLastRow < Bodies - 1 && !C.InFixed && !InBreakableAbsoluteContext(&T)
         && C.HadContent && T.FPrevLastRow < 0 && !T.TooTallForPage()) {
         T.FLastRow = -1;
-        T.SetFlag(efCompletelyDrawn, false, true, true, nullptr);
+        ClearDrawn(T, true, true);
         T.FFirstRow = 0;
         return false;
     }

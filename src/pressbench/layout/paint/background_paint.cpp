@@ -46,12 +46,11 @@ bool DeclaredSize(const TElementBackground& B, const TMeasure& M)
 }
 
 // The box whose background is painted: the border box, or an inline
-// element's first line block.
+// element's first line fragment.
 TRectF BackgroundBox(TElement& E)
 {
-    if (E.Display() == dsInline)
-        if (const THtLineBlock* First = E.FirstRun())
-            return First->LogicalR();
+    if (E.Display() == dsInline && E.FirstRun())
+        return E.Rects(0);
     return E.BorderRect();
 }
 

@@ -20,6 +20,8 @@
 #include <QString>
 
 #include <climits>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,6 +62,10 @@ struct TOfficeImage
 };
 
 // A reader class as a value: its virtual constructor and class operations.
+// Asked when a part of the input cannot be parsed: true swallows the
+// failure and the reader goes on without that part.
+using THtOfficeErrorEvent = std::function<bool(THtOfficeDocument* Document, const std::exception& Error)>;
+
 class THtOfficeDocumentClass
 {
 public:
@@ -144,8 +150,12 @@ public:
     bool EmbedFonts = true;
     bool EmbedLinkedFonts = true;
     int MaxItems = INT_MAX;
+    // Readers that parse incrementally stop after this many elements or pages.
+    int MaxElements = INT_MAX;
+    int MaxPages = INT_MAX;
     QString Password;
     THtPasswordEvent OnPassword;
+    THtOfficeErrorEvent OnError;
     QString FileName;
     QString ShortName;
     int MaxSlides = INT_MAX;

@@ -272,6 +272,11 @@ std::unique_ptr<THtXMLNode> TOODocument::LoadXMLPart(const QString& PartName, TH
         } catch (const EHtmlParserException&) {
         }
     }
+    return DummyPart(NodeClass, TagObject);
+}
+
+std::unique_ptr<THtXMLNode> TOODocument::DummyPart(THtNodeClass NodeClass, void* TagObject)
+{
     std::unique_ptr<THtNode> Node = NodeClass ? NodeClass->Create() : std::make_unique<THtXMLNode>();
     std::unique_ptr<THtXMLNode> Dummy(static_cast<THtXMLNode*>(Node.release()));
     Dummy->TagObject = TagObject;
@@ -292,6 +297,24 @@ void TOODocument::ReadEmbeddedPart(const QString& PartName, int AWidth, int AHei
     Part.setData(Bytes);
     Part.open(QIODevice::ReadOnly);
     ReadEmbeddedOle(Part, AWidth, AHeight, Name, AHTML);
+}
+
+QString TOODocument::ThemeFontFace(const QString& Name) const
+{
+    QString Path;
+    if (Name == u"+mn-lt" || Name == u"minorHAnsi")
+        Path = QStringLiteral("a:themeElements/a:fontScheme/a:minorFont");
+    else if (Name == u"+mj-lt" || Name == u"majorHAnsi")
+        Path = QStringLiteral("a:themeElements/a:fontScheme/a:majorFont");
+    else
+        return Name;
+    const THtXMLNode* Font = ThemePart ? ThemePart->NodebyName(Path) : nullptr;
+    if (!Font || Font->Count() == 0)
+        return Name;
+    const THtXMLNode* Latin = Font->NodebyName(u"a:latin");
+    if (!Latin)
+        Latin = Font->Nodes(0);
+    return Latin->GetAttribute(u"typeface");
 }
 
 THtXMLNode* TOODocument::SchemeNode(const QString& Path) const

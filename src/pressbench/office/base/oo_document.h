@@ -60,8 +60,15 @@ public:
     // a CSS colour name.
     void ThemeColor(int Index, QString& Color);
     void MapSchemeColor(QString Name, QString& Color);
+    // "+mn-lt"/"minorHAnsi" and "+mj-lt"/"majorHAnsi" name the theme's
+    // minor or major Latin typeface; other names come back unchanged.
+    QString ThemeFontFace(const QString& Name) const;
     void ResolveDrawingMLColor(THtXMLNode* ColorNode, QString PlaceholderColor, QString& Color,
                                bool NoStyleRefs = false);
+
+protected:
+    // The tree of "<dummy/>" that stands for a missing or unparsable part.
+    static std::unique_ptr<THtXMLNode> DummyPart(THtNodeClass NodeClass, void* TagObject);
 
 private:
     void DecryptPackage();

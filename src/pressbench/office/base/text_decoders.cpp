@@ -1,5 +1,6 @@
 #include "pressbench/office/base/text_decoders.h"
 
+#include "platform/codepage/windows_code_pages.h"
 #include "pressbench/dom/html_encodings.h"
 
 #include <QChar>
@@ -34,11 +35,29 @@ const std::array<int, ArabicLast - ArabicFirst + 1>& ArabicBaseTable()
 
 QString ReadCodePageString(QIODevice& Stream, int Count, unsigned CodePage)
 {
-    const QByteArray Bytes = Stream.read(std::max(Count, 0));
+    return BytesToUnicode(Stream.read(std::max(Count, 0)), CodePage);
+}
+
+QString BytesToUnicode(const QByteArray& Bytes, unsigned CodePage, qsizetype Start, qsizetype Count)
+{
+    const qsizetype From = std::clamp<qsizetype>(Start, 0, Bytes.size());
+    const qsizetype Length = Count < 0 ? Bytes.size() - From : std::min(Count, Bytes.size() - From);
+    if (Length <= 0)
+        return {};
+    const QByteArray Slice = Bytes.mid(From, Length);
+    // The Windows pages (Mac Roman 10000 among them) have one converter for
+    // every reader; anything else goes through the HTML engine's encodings.
+    if (IsWindowsCodePage(CodePage))
+        return CodePageToUnicode(CodePage, Slice);
     THtCodePage Page(CodePage == 0 ? HtAnsiCodePage : int(CodePage));
     if (Page.Valid())
-        return Page.Decode(Bytes);
-    return THtCodePage(HtAnsiCodePage).Decode(Bytes);
+        return Page.Decode(Slice);
+    return THtCodePage(HtAnsiCodePage).Decode(Slice);
+}
+
+bool CanDecodeCodePage(unsigned CodePage)
+{
+    return CodePage != 0 && (IsWindowsCodePage(CodePage) || THtCodePage(int(CodePage)).Valid());
 }
 
 QString AsciiBytesToString(const QByteArray& Bytes, qsizetype Index, qsizetype Count)

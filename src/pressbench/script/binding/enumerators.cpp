@@ -5,7 +5,7 @@
 #include "pressbench/script/library/node_objects.h"
 
 #include "platform/rtl/object_lists.h"
-#include "platform/rtl/string_list.h"
+#include "platform/strings/string_list.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/dom/ht_geometry.h"
 
-#include "platform/rtl/string_list.h"
+#include "platform/strings/string_list.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 
 #include "platform/rtl/ini_file.h"
 #include "platform/rtl/object_lists.h"
-#include "platform/rtl/string_list.h"
 #include "platform/rtl/zip_file.h"
+#include "platform/strings/string_list.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "snippetry/tasks/mail_preview.h"
 #include "snippetry/tasks/ui/css_tune_dialog.h"
 #include "snippetry/tasks/ui/mail_style_dialog.h"
+#include "snippetry/tasks/ui/tasks_ui_units.h"
 #include "snippetry/wizard/app_exceptions.h"
 #include "snippetry/wizard/wizard_manager.h"
 
@@ -24,8 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const bool Registered = (RegisterWizardFrame(FrameClassOf<TMailWizardCSSFrame>(), QStringLiteral("MailCSS")), true);
 
 constexpr unsigned AnsiCodePage = 1252;
 const QSize PreviewSize(113, 129);
@@ -173,4 +172,9 @@ void TMailWizardCSSFrame::btnEditExternalCSSClick()
     QString FileName = edCSS->text();
     if (TCSSTuneDialog::Open(FileName, this))
         edCSS->setText(FileName);
+}
+
+void RegisterMailCssPage()
+{
+    RegisterWizardFrame(FrameClassOf<TMailWizardCSSFrame>(), QStringLiteral("MailCSS"));
 }

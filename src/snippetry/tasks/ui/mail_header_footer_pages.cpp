@@ -1,6 +1,7 @@
 #include "snippetry/tasks/ui/mail_header_footer_pages.h"
 
 #include "snippetry/options/formats/pdf/html_convert_properties.h"
+#include "snippetry/tasks/ui/tasks_ui_units.h"
 #include "snippetry/wizard/pages/mail_attach_pages_common.h"
 #include "snippetry/wizard/wizard_manager.h"
 
@@ -9,10 +10,6 @@
 #include <QLabel>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TMailWizardHeaderFrame>(), QStringLiteral("MailHeader")),
-     RegisterWizardFrame(FrameClassOf<TMailWizardFooterFrame>(), QStringLiteral("MailFooter")), true);
 
 TPageTitle* MailTitleOf(const TCommonWizardFrame& Page)
 {
@@ -45,4 +42,10 @@ void TMailWizardFooterFrame::Prepare()
 {
     FProp = MailTitleOf(*this)->Footer();
     TWizardCommonCommentFrame::Prepare();
+}
+
+void RegisterMailHeaderFooterPages()
+{
+    RegisterWizardFrame(FrameClassOf<TMailWizardHeaderFrame>(), QStringLiteral("MailHeader"));
+    RegisterWizardFrame(FrameClassOf<TMailWizardFooterFrame>(), QStringLiteral("MailFooter"));
 }

@@ -1,6 +1,7 @@
 #include "snippetry/tasks/ui/mail_style_dialog.h"
 
 #include "platform/charset/char_decoder.h"
+#include "platform/core/safe_save.h"
 #include "platform/ui/dialog_service.h"
 #include "snippetry/foundation/file_names.h"
 #include "snippetry/foundation/utility_routines.h"
@@ -18,7 +19,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -243,9 +243,7 @@ void TMailStyleDialog::btnSaveAsClick()
         ExtractFileExt(Data.FileName).isEmpty() ? Data.FileName + QStringLiteral(".css") : Data.FileName;
     QString Text = Style.CSS;
     Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Text.toLatin1()) < 0 || !File.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File.errorString()));
+    SaveBytesReplacing(FileName, Text.toLatin1());
 }
 
 void TMailStyleDialog::btnTuneClick()

@@ -7,6 +7,7 @@
 #include "snippetry/options/xml_command_keys.h"
 #include "snippetry/wizard/app_exceptions.h"
 #include "snippetry/wizard/code_generator.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QCoreApplication>
@@ -15,12 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-const bool Registered = (RegisterWizardFrame(FrameClassOf<TWizardCmdFrame>(), QStringLiteral("Cmd")), true);
-
-}  // namespace
 
 TWizardCmdFrame::TWizardCmdFrame(QWidget* AOwner) : TCommonWizardFrame(AOwner)
 {
@@ -74,4 +69,9 @@ void TWizardCmdFrame::bnSaveClick()
     if (!DialogService().SaveFile(Data))
         return;
     WriteCodeFile(ForceFileExt(Data.FileName, QStringLiteral(".bat")), mmoCmd->toPlainText());
+}
+
+void RegisterCmdPage()
+{
+    RegisterWizardFrame(FrameClassOf<TWizardCmdFrame>(), QStringLiteral("Cmd"));
 }

@@ -11,6 +11,7 @@
 #include "snippetry/options/project_data.h"
 #include "snippetry/wizard/app_exceptions.h"
 #include "snippetry/wizard/pages/option_page_support.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/pages/wizard_file_helper.h"
 #include "snippetry/wizard/wizard_manager.h"
 
@@ -21,11 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TXLSWizardCombiDestinationFrame>(), QStringLiteral("SelectXLSCombi")),
-     RegisterWizardFrame(FrameClassOf<TPDFWizardCombiFrame>(), QStringLiteral("PDFSelectCombi")),
-     RegisterWizardFrame(FrameClassOf<THTMWizardCombiDestinationFrame>(), QStringLiteral("SelectCombi")), true);
 
 // A proposal is renamed at most this often while it names a source file.
 constexpr int MaxRenames = 100;
@@ -90,7 +86,8 @@ bool CheckXLSFileName(const TCustomProperties* Options, const QLineEdit* Edit, Q
 bool CheckXLSFolder(const QLineEdit* Edit, QString& Error)
 {
     const bool Writable = !Edit->text().trimmed().isEmpty() && !IsFolderReadOnly(Edit->text());
-    Error = Writable ? QString() : TranslateText(QStringLiteral("Can not create files in this folder"));
+    Error = Writable ? TWizardPathHelper::DestinationWarning(Edit->text(), Edit->text())
+                     : TranslateText(QStringLiteral("Can not create files in this folder"));
     return Writable;
 }
 
@@ -152,7 +149,7 @@ void TCombiDestination::UseWizardChecks()
 bool TCombiDestination::Show(bool Valid, const QString& Error)
 {
     FValid = Valid;
-    lbError->setText(Valid ? QString() : Error);
+    ShowPathCheck(lbError, Valid, Error);
     FPage.EnableOK(Valid);
     return Valid;
 }
@@ -422,4 +419,11 @@ void THTMWizardCombiDestinationFrame::edFileNameButtonClick()
 void THTMWizardCombiDestinationFrame::bnSetDefaultClick()
 {
     StoreDefaultFolder(FPart.DefaultFolderChoice());
+}
+
+void RegisterCombineDestinationPages()
+{
+    RegisterWizardFrame(FrameClassOf<TXLSWizardCombiDestinationFrame>(), QStringLiteral("SelectXLSCombi"));
+    RegisterWizardFrame(FrameClassOf<TPDFWizardCombiFrame>(), QStringLiteral("PDFSelectCombi"));
+    RegisterWizardFrame(FrameClassOf<THTMWizardCombiDestinationFrame>(), QStringLiteral("SelectCombi"));
 }

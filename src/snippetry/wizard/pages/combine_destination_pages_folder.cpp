@@ -6,6 +6,7 @@
 #include "snippetry/wizard/app_exceptions.h"
 #include "snippetry/wizard/pages/combine_destination_pages.h"
 #include "snippetry/wizard/pages/option_page_support.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/pages/wizard_file_helper.h"
 #include "snippetry/wizard/wizard_manager.h"
 
@@ -15,9 +16,6 @@
 #include <QRadioButton>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TWizardFolderCombineFrame>(), QStringLiteral("SelectFolderCombine")), true);
 
 constexpr int RowStep = 26;
 constexpr int FirstRow = 12;
@@ -97,7 +95,7 @@ bool TWizardFolderCombineFrame::CheckFileName()
 {
     QString Error;
     const bool Valid = TWizardFileHelper::CheckFileName(edFileName, Properties(), Error);
-    lbError->setText(Error);
+    ShowPathCheck(lbError, Valid, Error);
     return Valid;
 }
 
@@ -136,4 +134,9 @@ void TWizardFolderCombineFrame::bnSetDefaultCombineClick()
         bnSetDefaultClick();
     else
         SetDefaultFolder(IncludeTrailingPathSeparator(ExtractFolderPart(edFileName->text())));
+}
+
+void RegisterCombineDestinationPagesFolder()
+{
+    RegisterWizardFrame(FrameClassOf<TWizardFolderCombineFrame>(), QStringLiteral("SelectFolderCombine"));
 }

@@ -6,6 +6,7 @@
 #include "snippetry/options/command_keys.h"
 #include "snippetry/options/custom_properties.h"
 #include "snippetry/wizard/app_exceptions.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/property_manager.h"
 #include "snippetry/wizard/wizard_manager.h"
 
@@ -29,12 +30,6 @@
 #include <cmath>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TWizardHeaderFrame>(), QStringLiteral("Header")),
-     RegisterWizardFrame(FrameClassOf<TWizardFooterFrame>(), QStringLiteral("Footer")),
-     RegisterWizardFrame(FrameClassOf<TWizardFooterImageFrame>(), QStringLiteral("FooterImage")),
-     RegisterWizardFrame(FrameClassOf<TWizardHeaderImageFrame>(), QStringLiteral("HeaderImage")), true);
 
 constexpr double MaxMargin = 1000;
 constexpr double MarginStep = 0.1;
@@ -638,4 +633,12 @@ void TWizardFooterImageFrame::Load()
 {
     FProps = PageTitleOf(Properties())->Footer()->Image();
     TCommonCommentImageWizardFrame::Load();
+}
+
+void RegisterCommentPages()
+{
+    RegisterWizardFrame(FrameClassOf<TWizardHeaderFrame>(), QStringLiteral("Header"));
+    RegisterWizardFrame(FrameClassOf<TWizardFooterFrame>(), QStringLiteral("Footer"));
+    RegisterWizardFrame(FrameClassOf<TWizardFooterImageFrame>(), QStringLiteral("FooterImage"));
+    RegisterWizardFrame(FrameClassOf<TWizardHeaderImageFrame>(), QStringLiteral("HeaderImage"));
 }

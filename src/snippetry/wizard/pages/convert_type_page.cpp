@@ -4,15 +4,13 @@
 #include "snippetry/foundation/xml_tree.h"
 #include "snippetry/options/custom_properties.h"
 #include "snippetry/options/project_data.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TConvertTypeWizardFrame>(), QStringLiteral("ConvertType")), true);
 
 constexpr int OneColumnItems = 10;
 
@@ -57,4 +55,9 @@ void TConvertTypeWizardFrame::Save()
     TCommonWizardFrame::Save();
     if (rgConvert->ItemIndex() >= 0)
         Properties()->SetConvertTypeStr(rgConvert->ItemData(rgConvert->ItemIndex()).toString());
+}
+
+void RegisterConvertTypePage()
+{
+    RegisterWizardFrame(FrameClassOf<TConvertTypeWizardFrame>(), QStringLiteral("ConvertType"));
 }

@@ -10,6 +10,7 @@
 #include "snippetry/options/project_data.h"
 #include "snippetry/wizard/app_exceptions.h"
 #include "snippetry/wizard/pages/format_frame_manager.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/pages/wizard_file_helper.h"
 #include "snippetry/wizard/wizard_manager.h"
 
@@ -21,9 +22,6 @@
 #include <QResizeEvent>
 
 namespace {
-
-const bool Registered = (RegisterWizardFrame(FrameClassOf<TWizardFileFrame>(), QStringLiteral("SelectFile")),
-                         RegisterWizardFrame(FrameClassOf<TWizardFolderFrame>(), QStringLiteral("SelectFolder")), true);
 
 constexpr int Left = 16;
 constexpr int RowHeight = 24;
@@ -179,7 +177,7 @@ bool TWizardFileFrame::CheckDestination()
     if (!Valid)
         DestinationRejected();
     FValid = Valid;
-    lbError->setText(Error);
+    ShowPathCheck(lbError, Valid, Error);
     EnableOK(Valid);
     return Valid;
 }
@@ -297,7 +295,7 @@ void TWizardFolderFrame::EnableNext(bool Value)
 bool TWizardFolderFrame::CheckFolder()
 {
     const bool Valid = TWizardFolderHelper::CheckFolder(edFolder, Properties(), FError);
-    lbError->setText(Valid ? QString() : FError);
+    ShowPathCheck(lbError, Valid, FError);
     EnableNext(Valid);
     return Valid;
 }
@@ -327,4 +325,10 @@ void TWizardFolderFrame::edFolderButtonClick()
     if (DialogService().SelectFolder(TranslateText(QStringLiteral("Destination folder")), Folder))
         edFolder->setText(Folder);
     CheckFolder();
+}
+
+void RegisterDestinationPages()
+{
+    RegisterWizardFrame(FrameClassOf<TWizardFileFrame>(), QStringLiteral("SelectFile"));
+    RegisterWizardFrame(FrameClassOf<TWizardFolderFrame>(), QStringLiteral("SelectFolder"));
 }

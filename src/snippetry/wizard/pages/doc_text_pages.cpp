@@ -6,6 +6,7 @@
 #include "snippetry/options/formats/pdf/pdf_info_properties.h"
 #include "snippetry/wizard/pages/file_template_controls.h"
 #include "snippetry/wizard/pages/option_page_support.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QCheckBox>
@@ -17,14 +18,6 @@
 #include <QLineEdit>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TDocHTMLPropWizardFrame>(), QStringLiteral("HTMLProperties")),
-     RegisterWizardFrame(FrameClassOf<TDocWizardTIFFOptionsFrame>(), QStringLiteral("DocTIFFOptions")),
-     RegisterWizardFrame(FrameClassOf<TDocTxtPropFrame>(), QStringLiteral("TextProperties")),
-     RegisterWizardFrame(FrameClassOf<TFontDocWizardFrame>(), QStringLiteral("DocFont")),
-     RegisterWizardFrame(FrameClassOf<TTxtCodepageWizardFrame>(), QStringLiteral("TxtCodepage")),
-     RegisterWizardFrame(FrameClassOf<TWizardTXTFontFrame>(), QStringLiteral("TextFont")), true);
 
 constexpr int DefaultFontSize = 10;
 const QString FontHeading = QStringLiteral("Setup default font for text files");
@@ -265,4 +258,14 @@ void TWizardTXTFontFrame::Save()
     Text->SetStyle(Font.cbBold->isChecked() ? TFontStyles(fsBold) : TFontStyles());
     FProps->SetWordWrap(Font.cbWordWrap->isChecked());
     Text->SetEnabled(Font.cbEnable->isChecked());
+}
+
+void RegisterDocTextPages()
+{
+    RegisterWizardFrame(FrameClassOf<TDocHTMLPropWizardFrame>(), QStringLiteral("HTMLProperties"));
+    RegisterWizardFrame(FrameClassOf<TDocWizardTIFFOptionsFrame>(), QStringLiteral("DocTIFFOptions"));
+    RegisterWizardFrame(FrameClassOf<TDocTxtPropFrame>(), QStringLiteral("TextProperties"));
+    RegisterWizardFrame(FrameClassOf<TFontDocWizardFrame>(), QStringLiteral("DocFont"));
+    RegisterWizardFrame(FrameClassOf<TTxtCodepageWizardFrame>(), QStringLiteral("TxtCodepage"));
+    RegisterWizardFrame(FrameClassOf<TWizardTXTFontFrame>(), QStringLiteral("TextFont"));
 }

@@ -4,6 +4,7 @@
 #include "snippetry/options/command_keys.h"
 #include "snippetry/options/project_data.h"
 #include "snippetry/wizard/pages/option_page_support.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QButtonGroup>
@@ -16,9 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TEMLWizardTemplateFrame>(), QStringLiteral("FileNameTemplate")), true);
 
 const QString NameMacro = QStringLiteral("[name]");
 const QString HelpSeparator = QStringLiteral(" - ");
@@ -206,4 +204,9 @@ void TEMLWizardTemplateFrame::UpdateColors()
          std::initializer_list<QWidget*>{lbInsertBefore, edInsertBefore, lbOrig, lbInsertAfter, edInsertAfter})
         SetTextColor(Control, rbAdd->isChecked());
     SetTextColor(edTemplate, rbTemplate->isChecked());
+}
+
+void RegisterEmlTemplatePage()
+{
+    RegisterWizardFrame(FrameClassOf<TEMLWizardTemplateFrame>(), QStringLiteral("FileNameTemplate"));
 }

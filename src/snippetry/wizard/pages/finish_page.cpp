@@ -12,6 +12,7 @@
 #include "snippetry/options/project_data.h"
 #include "snippetry/wizard/app_exceptions.h"
 #include "snippetry/wizard/code_generator.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/pages/pdf_print_finish_page.h"
 #include "snippetry/wizard/wizard_manager.h"
 
@@ -28,8 +29,6 @@
 #include <memory>
 
 namespace {
-
-const bool Registered = (RegisterWizardFrame(FrameClassOf<TFinishWizardFrame>(), QStringLiteral("finish")), true);
 
 // Options whose values the summary never shows.
 const QStringList PasswordOptions = {QStringLiteral("OwnerPassword"), QStringLiteral("UserPassword"),
@@ -258,4 +257,9 @@ void TFinishWizardFrame::btnSaveBatClick()
     if (!Request->Params.isEmpty())
         Line += u' ' + Request->Params;
     WriteCodeFile(FileName, QStringLiteral("chcp 65001\n") + Line);
+}
+
+void RegisterFinishPage()
+{
+    RegisterWizardFrame(FrameClassOf<TFinishWizardFrame>(), QStringLiteral("finish"));
 }

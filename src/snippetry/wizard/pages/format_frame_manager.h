@@ -1,10 +1,9 @@
 #pragma once
 // Format sub-frames: small option panels that belong to one target format
 // and that the destination pages show in their reserved panel pnSubType.
-// A format registers its frame class under its command-line name when the
-// program starts, e.g.
-//   const bool Registered =
-//       (TFileFormatFrameManager::RegisterFrame("PDF", FileFormatFrameClassOf<TPDFSubTypeFrame>()), true);
+// A format registers its frame class under its command-line name from its
+// library's start-up, e.g.
+//   TFileFormatFrameManager::RegisterFrame("PDF", FileFormatFrameClassOf<TPDFSubTypeFrame>());
 
 #include <QFrame>
 #include <QString>

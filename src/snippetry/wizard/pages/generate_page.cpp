@@ -8,6 +8,7 @@
 #include "snippetry/options/command_keys.h"
 #include "snippetry/wizard/app_exceptions.h"
 #include "snippetry/wizard/code_generator.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/snippetry_properties.h"
 #include "snippetry/wizard/wizard_manager.h"
 
@@ -16,13 +17,6 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TCodeWizardGenerateFrame>(), QStringLiteral("axGenerateScript")), true);
-
-}  // namespace
 
 TCodeWizardGenerateFrame::TCodeWizardGenerateFrame(QWidget* AOwner) : TCommonCodeWizardFrame(AOwner)
 {
@@ -107,14 +101,20 @@ void TCodeWizardGenerateFrame::edFileNameSubEditButton0Click()
     edFileName->setText(Options ? Options->ForceExt(Data.FileName) : Data.FileName);
 }
 
-void TCodeWizardGenerateFrame::SaveProject()
+bool TCodeWizardGenerateFrame::SaveProject()
 {
     const QString Name = TargetFileName();
     try {
         WriteCodeFile(Name, FEdit->text());
     } catch (const Exception& E) {
-        MessageService().ShowMessage(E.Message());
-        return;
+        MessageService().ShowMessage(TranslateText(QStringLiteral("The code was not saved.")) + u'\r' + E.Message());
+        return false;
     }
     SelectInExplorer(Name);
+    return true;
+}
+
+void RegisterGeneratePage()
+{
+    RegisterWizardFrame(FrameClassOf<TCodeWizardGenerateFrame>(), QStringLiteral("axGenerateScript"));
 }

@@ -29,9 +29,9 @@ public:
     // The "..." button: a save dialog for the code file.
     void edFileNameSubEditButton0Click();
     // Writes the editor's text to the file name with the template's
-    // extension forced and shows the file in the file manager; a failure
-    // is shown in a message box.
-    void SaveProject();
+    // extension forced and shows the file in the file manager. A failure is
+    // shown in a message box and answers false: the code stays in the editor.
+    bool SaveProject();
 
     // The highlighter class in use; null when the template's extension has
     // none.

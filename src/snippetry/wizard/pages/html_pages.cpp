@@ -10,6 +10,7 @@
 #include "snippetry/wizard/pages/file_template_controls.h"
 #include "snippetry/wizard/pages/format_frame_manager.h"
 #include "snippetry/wizard/pages/option_page_support.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QGridLayout>
@@ -23,16 +24,6 @@
 #include <iterator>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<THTMWizardURLFrame>(), QStringLiteral("HTMURL")),
-     RegisterWizardFrame(FrameClassOf<THTMWizardSelectTIFFileFrame>(), QStringLiteral("SelectTIFFile")),
-     RegisterWizardFrame(FrameClassOf<THTMWizardEngineFrame>(), QStringLiteral("HTMEngine")),
-     RegisterWizardFrame(FrameClassOf<THTMWizardOptionsFrame>(), QStringLiteral("HTMOptions")),
-     RegisterWizardFrame(FrameClassOf<THTMWizardTextCodePageFrame>(), QStringLiteral("HTMTextCodePage")),
-     RegisterWizardFrame(FrameClassOf<THTMWizardImageFormatFrame>(), QStringLiteral("ImageFormat")),
-     RegisterWizardFrame(FrameClassOf<THTMXLSConvertMethodWizardFrame>(), QStringLiteral("HTMXLSConvertMethod")),
-     RegisterWizardFrame(FrameClassOf<THTMLWizardTOCFrame>(), QStringLiteral("HTMTOC")), true);
 
 using THTM = THTMLConvertProperties;
 
@@ -365,4 +356,16 @@ THTMLWizardTOCFrame::THTMLWizardTOCFrame(QWidget* AOwner) : TCommonHTMWizardFram
 void THTMLWizardTOCFrame::Init()
 {
     SetBindings({QStringLiteral("TOC.Visible=cbTOC")});
+}
+
+void RegisterHtmlPages()
+{
+    RegisterWizardFrame(FrameClassOf<THTMWizardURLFrame>(), QStringLiteral("HTMURL"));
+    RegisterWizardFrame(FrameClassOf<THTMWizardSelectTIFFileFrame>(), QStringLiteral("SelectTIFFile"));
+    RegisterWizardFrame(FrameClassOf<THTMWizardEngineFrame>(), QStringLiteral("HTMEngine"));
+    RegisterWizardFrame(FrameClassOf<THTMWizardOptionsFrame>(), QStringLiteral("HTMOptions"));
+    RegisterWizardFrame(FrameClassOf<THTMWizardTextCodePageFrame>(), QStringLiteral("HTMTextCodePage"));
+    RegisterWizardFrame(FrameClassOf<THTMWizardImageFormatFrame>(), QStringLiteral("ImageFormat"));
+    RegisterWizardFrame(FrameClassOf<THTMXLSConvertMethodWizardFrame>(), QStringLiteral("HTMXLSConvertMethod"));
+    RegisterWizardFrame(FrameClassOf<THTMLWizardTOCFrame>(), QStringLiteral("HTMTOC"));
 }

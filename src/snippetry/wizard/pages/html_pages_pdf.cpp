@@ -1,24 +1,25 @@
 // The PDF pages of the HTML converter: output quality and a text watermark.
 
 #include "platform/widgets/spin_edit.h"
+#include "snippetry/options/command_keys.h"
 #include "snippetry/wizard/pages/file_template_controls.h"
 #include "snippetry/wizard/pages/html_pages.h"
 #include "snippetry/wizard/pages/option_page_support.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<THTMWizardPDFQualityFrame>(), QStringLiteral("HTMPDFQuality")),
-     RegisterWizardFrame(FrameClassOf<THTMWizardPDFWatermarkFrame>(), QStringLiteral("HTMPDFWatermark")), true);
 
 using THTM = THTMLConvertProperties;
 
@@ -29,6 +30,40 @@ constexpr int ZoomStep = 10;
 constexpr int DefaultFontSize = 12;
 constexpr int PositionsPerRow = 3;
 constexpr int PositionCount = 9;
+
+constexpr int PositionIconSize = 24;
+
+// The position of tag 1 to 9, row by row from the top left.
+QString PositionName(int Tag)
+{
+    static const char* const Rows[] = {"top", "center", "bottom"};
+    static const char* const Columns[] = {"Left", "Center", "Right"};
+    const int Row = (Tag - 1) / PositionsPerRow;
+    const int Column = (Tag - 1) % PositionsPerRow;
+    if (Row == 1 && Column == 1)
+        return TranslateText(QStringLiteral("Center"));
+    return TranslateText(QLatin1String(Columns[Column]) + u' ' + QLatin1String(Rows[Row]));
+}
+
+// A page with a mark where the watermark goes.
+QIcon PositionIcon(int Tag)
+{
+    QPixmap Picture(PositionIconSize, PositionIconSize);
+    Picture.fill(Qt::transparent);
+    QPainter Painter(&Picture);
+    const QRect Page(3, 1, PositionIconSize - 7, PositionIconSize - 3);
+    Painter.setPen(QColor(96, 96, 96));
+    Painter.setBrush(Qt::white);
+    Painter.drawRect(Page);
+    const int Cell = Page.width() / PositionsPerRow;
+    const int Row = (Tag - 1) / PositionsPerRow;
+    const int Column = (Tag - 1) % PositionsPerRow;
+    const int Rows = Page.height() / PositionsPerRow;
+    Painter.fillRect(
+        QRect(Page.left() + 1 + Column * Cell, Page.top() + 1 + Row * Rows, Cell, Rows).adjusted(1, 1, -1, -1),
+        QColor(0x1B, 0x61, 0x93));
+    return QIcon(Picture);
+}
 
 QLineEdit* MakeEdit(const char* Name, QWidget* Parent)
 {
@@ -121,6 +156,10 @@ THTMWizardPDFWatermarkFrame::THTMWizardPDFWatermarkFrame(QWidget* AOwner) : TCom
         Button->setObjectName(QStringLiteral("btnPos%1").arg(Tag));
         Button->setCheckable(true);
         Button->setAutoRaise(true);
+        Button->setIcon(PositionIcon(Tag));
+        Button->setIconSize(QSize(PositionIconSize, PositionIconSize));
+        Button->setToolTip(PositionName(Tag));
+        Button->setAccessibleName(PositionName(Tag));
         Positions->addButton(Button, Tag);
         PosGrid->addWidget(Button, (Tag - 1) / PositionsPerRow, (Tag - 1) % PositionsPerRow);
     }
@@ -156,4 +195,10 @@ void THTMWizardPDFWatermarkFrame::Save()
     Mark->SetVertPos(TWatermarkVerticalPosition((Tag - 1) / PositionsPerRow));
     const int Column = Tag % PositionsPerRow;
     Mark->SetHorizPos(Column == 1 ? whpLeft : Column == 2 ? whpCenter : whpRight);
+}
+
+void RegisterHtmlPagesPdf()
+{
+    RegisterWizardFrame(FrameClassOf<THTMWizardPDFQualityFrame>(), QStringLiteral("HTMPDFQuality"));
+    RegisterWizardFrame(FrameClassOf<THTMWizardPDFWatermarkFrame>(), QStringLiteral("HTMPDFWatermark"));
 }

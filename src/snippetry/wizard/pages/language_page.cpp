@@ -2,6 +2,7 @@
 
 #include "platform/widgets/radio_group.h"
 #include "snippetry/foundation/file_enum.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/snippetry_properties.h"
 #include "snippetry/wizard/wizard_manager.h"
 
@@ -10,13 +11,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TCodeWizardLanguageFrame>(), QStringLiteral("axSelectLanguage")), true);
-
-}  // namespace
 
 TCodeWizardLanguageFrame::TCodeWizardLanguageFrame(QWidget* AOwner) : TCommonCodeWizardFrame(AOwner)
 {
@@ -75,4 +69,9 @@ void TCodeWizardLanguageFrame::Save()
     const int Index = rgLang->ItemIndex();
     if (Index >= 0 && Index < int(FLangs.size()) && Properties())
         Properties()->SetLanguage(FLangs[Index].Id);
+}
+
+void RegisterLanguagePage()
+{
+    RegisterWizardFrame(FrameClassOf<TCodeWizardLanguageFrame>(), QStringLiteral("axSelectLanguage"));
 }

@@ -5,6 +5,7 @@
 #include "snippetry/wizard/pages/mail_attach_pages_dialog.h"
 #include "snippetry/wizard/pages/mail_attach_pages_help.h"
 #include "snippetry/wizard/pages/option_page_support.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QCheckBox>
@@ -15,11 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TMailWizardAttachOptionsFrame>(), QStringLiteral("MailAttachOptions")),
-     RegisterWizardFrame(FrameClassOf<TMailWizardAttachSaveFrame>(), QStringLiteral("MailAttachSave")),
-     RegisterWizardFrame(FrameClassOf<TMailWizardAttachConvertFrame>(), QStringLiteral("MailAttachConvert")), true);
 
 // A choice with its explanation in a smaller line below.
 QRadioButton* AddChoice(QVBoxLayout* Layout, const QString& Caption, const char* Name, const QString& Note)
@@ -239,4 +235,11 @@ void TMailWizardAttachConvertFrame::UpdateEnabled()
     edAttachTemplate->setEnabled(rbSeparate->isChecked());
     cbSeparateFileEachAttach->setEnabled(rbInsert->isChecked());
     cbAttachesFirst->setEnabled(rbInsert->isChecked());
+}
+
+void RegisterMailAttachPages()
+{
+    RegisterWizardFrame(FrameClassOf<TMailWizardAttachOptionsFrame>(), QStringLiteral("MailAttachOptions"));
+    RegisterWizardFrame(FrameClassOf<TMailWizardAttachSaveFrame>(), QStringLiteral("MailAttachSave"));
+    RegisterWizardFrame(FrameClassOf<TMailWizardAttachConvertFrame>(), QStringLiteral("MailAttachConvert"));
 }

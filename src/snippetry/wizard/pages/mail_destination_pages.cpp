@@ -8,6 +8,7 @@
 #include "snippetry/wizard/app_exceptions.h"
 #include "snippetry/wizard/pages/format_frame_manager.h"
 #include "snippetry/wizard/pages/mail_attach_pages_common.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/pages/wizard_file_helper.h"
 #include "snippetry/wizard/wizard_manager.h"
 
@@ -17,15 +18,6 @@
 #include <QRadioButton>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TMailWizardFileFrame>(), QStringLiteral("MailSelectFile")),
-     RegisterWizardFrame(FrameClassOf<TMailWizardSingleFileFrame>(), QStringLiteral("MailSelectSingleFile")),
-     RegisterWizardFrame(FrameClassOf<TEMLWizardFileFrame>(), QStringLiteral("EMLSelectFile")),
-     RegisterWizardFrame(FrameClassOf<TMailWizardFolderFrame>(), QStringLiteral("MailSelectFolder")),
-     RegisterWizardFrame(FrameClassOf<TEMLWizardFolderFrame>(), QStringLiteral("EMLSelectFolder")),
-     RegisterWizardFrame(FrameClassOf<TMailWizardPSTFileFrame>(), QStringLiteral("SelectPST")),
-     RegisterWizardFrame(FrameClassOf<TMailWizardMBoxFileFrame>(), QStringLiteral("SelectMBox")), true);
 
 constexpr int Left = 16;
 constexpr int RowHeight = 24;
@@ -137,7 +129,7 @@ bool TMailWizardSingleFileFrame::CheckDestination()
     FValid = TWizardFolderHelper::CheckFolder(edFolder, Properties(), Error);
     if (!FValid)
         DestinationRejected();
-    lbError->setText(FValid ? QString() : Error);
+    ShowPathCheck(lbError, FValid, Error);
     EnableOK(FValid);
     return FValid;
 }
@@ -336,4 +328,15 @@ void TMailWizardMBoxFileFrame::Save()
 {
     TMailWizardPSTFileFrame::Save();
     Properties()->SetCombineFiles(true);
+}
+
+void RegisterMailDestinationPages()
+{
+    RegisterWizardFrame(FrameClassOf<TMailWizardFileFrame>(), QStringLiteral("MailSelectFile"));
+    RegisterWizardFrame(FrameClassOf<TMailWizardSingleFileFrame>(), QStringLiteral("MailSelectSingleFile"));
+    RegisterWizardFrame(FrameClassOf<TEMLWizardFileFrame>(), QStringLiteral("EMLSelectFile"));
+    RegisterWizardFrame(FrameClassOf<TMailWizardFolderFrame>(), QStringLiteral("MailSelectFolder"));
+    RegisterWizardFrame(FrameClassOf<TEMLWizardFolderFrame>(), QStringLiteral("EMLSelectFolder"));
+    RegisterWizardFrame(FrameClassOf<TMailWizardPSTFileFrame>(), QStringLiteral("SelectPST"));
+    RegisterWizardFrame(FrameClassOf<TMailWizardMBoxFileFrame>(), QStringLiteral("SelectMBox"));
 }

@@ -3,6 +3,7 @@
 #include "platform/core/message_service.h"
 #include "snippetry/options/command_keys.h"
 #include "snippetry/wizard/pages/option_page_support.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QCheckBox>
@@ -17,12 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TMailWizardFilterFrame>(), QStringLiteral("MailFilter")),
-     RegisterWizardFrame(FrameClassOf<TMailWizardItemsFrame>(), QStringLiteral("MailFields")),
-     RegisterWizardFrame(FrameClassOf<TMailWizardHTMLOptionsFrame>(), QStringLiteral("MailHTMLOptions")),
-     RegisterWizardFrame(FrameClassOf<TMailWizardTextOptionsFrame>(), QStringLiteral("MailTextOptions")), true);
 
 QVBoxLayout* PageLayout(TCommonWizardFrame& Page, const QString& Header)
 {
@@ -333,4 +328,12 @@ void TMailWizardTextOptionsFrame::Save()
     TMailWizardCommonFrame::Save();
     Properties()->SetcmdTextUseHTMLBody(cbUseHTMLBody->isChecked());
     Properties()->Text()->SetCodePage(TTXTFileProperties::TTextCodepage(std::max(cbCodepage->currentIndex(), 0)));
+}
+
+void RegisterMailFilterPages()
+{
+    RegisterWizardFrame(FrameClassOf<TMailWizardFilterFrame>(), QStringLiteral("MailFilter"));
+    RegisterWizardFrame(FrameClassOf<TMailWizardItemsFrame>(), QStringLiteral("MailFields"));
+    RegisterWizardFrame(FrameClassOf<TMailWizardHTMLOptionsFrame>(), QStringLiteral("MailHTMLOptions"));
+    RegisterWizardFrame(FrameClassOf<TMailWizardTextOptionsFrame>(), QStringLiteral("MailTextOptions"));
 }

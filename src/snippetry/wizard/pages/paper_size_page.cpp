@@ -3,6 +3,7 @@
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/spin_edit.h"
 #include "snippetry/options/command_keys.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QCheckBox>
@@ -15,8 +16,6 @@
 #include <cmath>
 
 namespace {
-
-const bool Registered = (RegisterWizardFrame(FrameClassOf<TPaperSizeWizardFrame>(), QStringLiteral("PaperSize")), true);
 
 constexpr double PointsPerInch = 72;
 constexpr double MMPerInch = 25.4;
@@ -261,4 +260,9 @@ void TPaperSizeWizardFrame::Save()
     }
     Options.setFlag(ppoAutoRotate, cbAutoRotate->isChecked() && cbAutoRotate->isVisibleTo(this));
     FProps->SetOptions(Options);
+}
+
+void RegisterPaperSizePage()
+{
+    RegisterWizardFrame(FrameClassOf<TPaperSizeWizardFrame>(), QStringLiteral("PaperSize"));
 }

@@ -6,6 +6,7 @@
 #include "platform/widgets/spin_edit.h"
 #include "snippetry/options/formats/pdf/pdf_content_properties.h"
 #include "snippetry/wizard/app_exceptions.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QCheckBox>
@@ -18,9 +19,6 @@
 #include <utility>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TWizardPDFContentFrame>(), QStringLiteral("PDFContent")), true);
 
 constexpr int SwatchSize = 21;
 
@@ -155,4 +153,9 @@ void TWizardPDFContentFrame::ShowLineColor()
     QPalette Swatch = pnLineColor->palette();
     Swatch.setColor(QPalette::Window, ToQColor(FProps->LineColor()));
     pnLineColor->setPalette(Swatch);
+}
+
+void RegisterPdfContentPage()
+{
+    RegisterWizardFrame(FrameClassOf<TWizardPDFContentFrame>(), QStringLiteral("PDFContent"));
 }

@@ -4,6 +4,7 @@
 #include "platform/widgets/radio_group.h"
 #include "snippetry/options/command_keys.h"
 #include "snippetry/wizard/pages/option_page_support.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QCheckBox>
@@ -20,16 +21,6 @@
 #include <array>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TPDFWizardPageBreakFrame>(), QStringLiteral("PDFPageBreak")),
-     RegisterWizardFrame(FrameClassOf<TPDFWizardCSVFormatFrame>(), QStringLiteral("PDFCSVFormat")),
-     RegisterWizardFrame(FrameClassOf<TPDFWizardPCLOptionsFrame>(), QStringLiteral("PDFPCLOptions")),
-     RegisterWizardFrame(FrameClassOf<TPDFWizardRenderFrame>(), QStringLiteral("PDFRender")),
-     RegisterWizardFrame(FrameClassOf<TPDFWizardLangFrame>(), QStringLiteral("PDFOCRLanguage")),
-     RegisterWizardFrame(FrameClassOf<TPDFWizardRotateFrame>(), QStringLiteral("PDFRotate")),
-     RegisterWizardFrame(FrameClassOf<TPDFWizardPDFOptionsFrame>(), QStringLiteral("PDFOptions")),
-     RegisterWizardFrame(FrameClassOf<TPDFWizardFileTemplateFrame>(), QStringLiteral("PDFFileTemplate")), true);
 
 const QString LineBreak = QStringLiteral("$13$10");
 const QString PageBreak = QStringLiteral("$12");
@@ -394,3 +385,15 @@ TPDFTemplateDialog::TPDFTemplateDialog(QWidget* Parent)
             + MacroHelpRow(QStringLiteral("SS"), "current Second") + QStringLiteral("</ul>"),
         Parent)
 {}
+
+void RegisterPdfConvertPages()
+{
+    RegisterWizardFrame(FrameClassOf<TPDFWizardPageBreakFrame>(), QStringLiteral("PDFPageBreak"));
+    RegisterWizardFrame(FrameClassOf<TPDFWizardCSVFormatFrame>(), QStringLiteral("PDFCSVFormat"));
+    RegisterWizardFrame(FrameClassOf<TPDFWizardPCLOptionsFrame>(), QStringLiteral("PDFPCLOptions"));
+    RegisterWizardFrame(FrameClassOf<TPDFWizardRenderFrame>(), QStringLiteral("PDFRender"));
+    RegisterWizardFrame(FrameClassOf<TPDFWizardLangFrame>(), QStringLiteral("PDFOCRLanguage"));
+    RegisterWizardFrame(FrameClassOf<TPDFWizardRotateFrame>(), QStringLiteral("PDFRotate"));
+    RegisterWizardFrame(FrameClassOf<TPDFWizardPDFOptionsFrame>(), QStringLiteral("PDFOptions"));
+    RegisterWizardFrame(FrameClassOf<TPDFWizardFileTemplateFrame>(), QStringLiteral("PDFFileTemplate"));
+}

@@ -10,6 +10,7 @@
 #include "snippetry/options/formats/pdf/pdf_file_properties.h"
 #include "snippetry/options/paper_properties.h"
 #include "snippetry/wizard/app_exceptions.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QCheckBox>
@@ -22,14 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TPaperMarginWizardFrame>(), QStringLiteral("PaperMargins")),
-     RegisterWizardFrame(FrameClassOf<TWizardPDFCompressionFrame>(), QStringLiteral("PDFCompression")),
-     RegisterWizardFrame(FrameClassOf<TWizardPDFEncyptionFrame>(), QStringLiteral("PDFEncryption")),
-     RegisterWizardFrame(FrameClassOf<TWizardPdfDocInfoFrame>(), QStringLiteral("PDFDocInfo")),
-     RegisterWizardFrame(FrameClassOf<TWizardPDFSignFrame>(), QStringLiteral("PDFSign")),
-     RegisterWizardFrame(FrameClassOf<TDocFileCombineOptionsWizardFrame>(), QStringLiteral("DocCombineOptions")), true);
 
 // The PDF options' feature bit of PDF/A output.
 constexpr int PDFAFeature = 0x1;
@@ -460,4 +453,14 @@ void TDocFileCombineOptionsWizardFrame::Save()
     Options.setFlag(cdoTOC, cbTOC->isChecked());
     Options.setFlag(cdoEveryFileNewPage, cbEveryFileNewPage->isChecked());
     FProps->SetCombineOptions(Options);
+}
+
+void RegisterPdfPaperDocPages()
+{
+    RegisterWizardFrame(FrameClassOf<TPaperMarginWizardFrame>(), QStringLiteral("PaperMargins"));
+    RegisterWizardFrame(FrameClassOf<TWizardPDFCompressionFrame>(), QStringLiteral("PDFCompression"));
+    RegisterWizardFrame(FrameClassOf<TWizardPDFEncyptionFrame>(), QStringLiteral("PDFEncryption"));
+    RegisterWizardFrame(FrameClassOf<TWizardPdfDocInfoFrame>(), QStringLiteral("PDFDocInfo"));
+    RegisterWizardFrame(FrameClassOf<TWizardPDFSignFrame>(), QStringLiteral("PDFSign"));
+    RegisterWizardFrame(FrameClassOf<TDocFileCombineOptionsWizardFrame>(), QStringLiteral("DocCombineOptions"));
 }

@@ -12,6 +12,7 @@
 #include "snippetry/wizard/app_exceptions.h"
 #include "snippetry/wizard/code_generator.h"
 #include "snippetry/wizard/custom_wizard.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QCoreApplication>
@@ -22,9 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TWizardPDFPrintFinishFrame>(), QStringLiteral("PDFPrintFinish")), true);
 
 constexpr TColor ButtonColor = RGBToColor(0x87, 0xC1, 0xE9);
 const QColor FinishFontColor(255, 215, 0);
@@ -193,4 +191,9 @@ void TWizardPDFPrintFinishFrame::btnSaveBatClick()
     if (ExtractFileExt(FileName).isEmpty())
         FileName += QStringLiteral(".bat");
     WriteCodeFile(FileName, Line);
+}
+
+void RegisterPdfPrintFinishPage()
+{
+    RegisterWizardFrame(FrameClassOf<TWizardPDFPrintFinishFrame>(), QStringLiteral("PDFPrintFinish"));
 }

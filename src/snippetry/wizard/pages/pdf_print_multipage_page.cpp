@@ -2,6 +2,7 @@
 
 #include "platform/widgets/spin_edit.h"
 #include "snippetry/options/formats/pdf/pdf_print_properties.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QComboBox>
@@ -15,9 +16,6 @@
 #include <cmath>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TWizardPDFPrinterMultiPageFrame>(), QStringLiteral("PDFPrintMultipage")), true);
 
 constexpr int CellGap = 8;
 constexpr int MaxPerSheet = 10;
@@ -161,4 +159,9 @@ void TWizardPDFPrinterMultiPageFrame::DrawPreview()
 {
     imgPreview->setPixmap(
         QPixmap::fromImage(DrawMultipagePreview(imgPreview->size(), edPerWidth->Value(), edPerHeight->Value())));
+}
+
+void RegisterPdfPrintMultipagePage()
+{
+    RegisterWizardFrame(FrameClassOf<TWizardPDFPrinterMultiPageFrame>(), QStringLiteral("PDFPrintMultipage"));
 }

@@ -7,6 +7,7 @@
 #include "platform/widgets/radio_group.h"
 #include "snippetry/options/formats/pdf/pdf_print_properties.h"
 #include "snippetry/wizard/app_exceptions.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QComboBox>
@@ -20,15 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TWizardPDFPrintColorFrame>(), QStringLiteral("PDFColor")),
-     RegisterWizardFrame(FrameClassOf<TWizardPDFPrintOrinentationFrame>(), QStringLiteral("PDFOrientation")),
-     RegisterWizardFrame(FrameClassOf<TWizardPDFPrintQualityFrame>(), QStringLiteral("PDFPrintQuality")),
-     RegisterWizardFrame(FrameClassOf<TWizardPDFPrintScaleFrame>(), QStringLiteral("PDFScaling")),
-     RegisterWizardFrame(FrameClassOf<TWizardPDFPrintSelectPrinterFrame>(), QStringLiteral("PDFPrinterSelect")),
-     RegisterWizardFrame(FrameClassOf<TWizardPDFPrintSeparatorFrame>(), QStringLiteral("PDFPrintSeparator")),
-     RegisterWizardFrame(FrameClassOf<TWizardPDFPrinterRangeFrame>(), QStringLiteral("PDFPageRange")), true);
 
 constexpr int PrinterItemHeight = 40;
 constexpr int PrinterListReserve = 64;
@@ -350,4 +342,15 @@ void TWizardPDFPrintSeparatorFrame::edDocNameButtonClick()
     Data.FileName = edDocName->text();
     if (DialogService().OpenFile(Data))
         edDocName->setText(Data.FileName);
+}
+
+void RegisterPdfPrintPages()
+{
+    RegisterWizardFrame(FrameClassOf<TWizardPDFPrintColorFrame>(), QStringLiteral("PDFColor"));
+    RegisterWizardFrame(FrameClassOf<TWizardPDFPrintOrinentationFrame>(), QStringLiteral("PDFOrientation"));
+    RegisterWizardFrame(FrameClassOf<TWizardPDFPrintQualityFrame>(), QStringLiteral("PDFPrintQuality"));
+    RegisterWizardFrame(FrameClassOf<TWizardPDFPrintScaleFrame>(), QStringLiteral("PDFScaling"));
+    RegisterWizardFrame(FrameClassOf<TWizardPDFPrintSelectPrinterFrame>(), QStringLiteral("PDFPrinterSelect"));
+    RegisterWizardFrame(FrameClassOf<TWizardPDFPrintSeparatorFrame>(), QStringLiteral("PDFPrintSeparator"));
+    RegisterWizardFrame(FrameClassOf<TWizardPDFPrinterRangeFrame>(), QStringLiteral("PDFPageRange"));
 }

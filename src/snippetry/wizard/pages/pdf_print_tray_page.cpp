@@ -3,17 +3,12 @@
 #include "platform/widgets/combo_grid.h"
 #include "snippetry/options/formats/pdf/pdf_print_properties.h"
 #include "snippetry/options/formats/pdf/printers_info.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-
-const bool Registered = (RegisterWizardFrame(FrameClassOf<TWizardPDFPrintBINFrame>(), QStringLiteral("PDFTray")), true);
-
-}  // namespace
 
 TWizardPDFPrintBINFrame::TWizardPDFPrintBINFrame(QWidget* AOwner) : TCommonWizardPDFPrinterFrame(AOwner)
 {
@@ -78,4 +73,9 @@ void TWizardPDFPrintBINFrame::PaperEdited(int Row, const QString& Paper)
 {
     TPDFPrintProperties* Props = PrintProperties();
     Props->PrintersInfo().Find(FPrinterName)->Find(Grid->CellText(Row, ColName))->SetPaper(Paper);
+}
+
+void RegisterPdfPrintTrayPage()
+{
+    RegisterWizardFrame(FrameClassOf<TWizardPDFPrintBINFrame>(), QStringLiteral("PDFTray"));
 }

@@ -3,6 +3,7 @@
 #include "platform/widgets/spin_edit.h"
 #include "snippetry/options/command_keys.h"
 #include "snippetry/wizard/pages/option_page_support.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QGridLayout>
@@ -13,10 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TPDFWizardExtractPagesFrame>(), QStringLiteral("PDFExtractPages")),
-     RegisterWizardFrame(FrameClassOf<TPDFWizardPagePartFrame>(), QStringLiteral("PDFPagePart")), true);
 
 constexpr int MaxBookmarkLevel = 100;
 
@@ -181,4 +178,10 @@ void TPDFWizardPagePartFrame::Save()
     TCommonPDFWizardFrame::Save();
     GetProperties()->SplitPagePart()->SetWordMode(rbChange->isChecked() ? TSplitPagePart::pwmChange
                                                                         : TSplitPagePart::pwmAppear);
+}
+
+void RegisterPdfSplitPages()
+{
+    RegisterWizardFrame(FrameClassOf<TPDFWizardExtractPagesFrame>(), QStringLiteral("PDFExtractPages"));
+    RegisterWizardFrame(FrameClassOf<TPDFWizardPagePartFrame>(), QStringLiteral("PDFPagePart"));
 }

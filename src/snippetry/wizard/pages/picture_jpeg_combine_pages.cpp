@@ -5,6 +5,7 @@
 #include "snippetry/foundation/utility_routines.h"
 #include "snippetry/wizard/pages/file_template_controls.h"
 #include "snippetry/wizard/pages/option_page_support.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QCheckBox>
@@ -18,10 +19,6 @@
 #include <cmath>
 
 namespace {
-
-const bool Registered = (RegisterWizardFrame(FrameClassOf<TWizardPictureSizeFrame>(), QStringLiteral("PictureSize")),
-                         RegisterWizardFrame(FrameClassOf<TWizardJpegQualityFrame>(), QStringLiteral("JPEGQuality")),
-                         RegisterWizardFrame(FrameClassOf<Tti>(), QStringLiteral("JPEGColorSpace")), true);
 
 constexpr int MaxPixels = 16384;
 constexpr int MinPictureDPI = 50;
@@ -343,4 +340,11 @@ void Tti::Save()
     TCommonJPEGFileWizardFrame::Save();
     if (rgColorSpace->ItemIndex() >= 0)
         FProps->SetColorSpace(TIOJPEGColorspace(rgColorSpace->ItemIndex()));
+}
+
+void RegisterPictureJpegCombinePages()
+{
+    RegisterWizardFrame(FrameClassOf<TWizardPictureSizeFrame>(), QStringLiteral("PictureSize"));
+    RegisterWizardFrame(FrameClassOf<TWizardJpegQualityFrame>(), QStringLiteral("JPEGQuality"));
+    RegisterWizardFrame(FrameClassOf<Tti>(), QStringLiteral("JPEGColorSpace"));
 }

@@ -7,6 +7,7 @@
 #include "snippetry/foundation/utility_routines.h"
 #include "snippetry/wizard/pages/file_template_controls.h"
 #include "snippetry/wizard/pages/option_page_support.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/pages/picture_jpeg_combine_pages.h"
 #include "snippetry/wizard/wizard_manager.h"
 
@@ -17,11 +18,6 @@
 #include <QRadioButton>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TPDFWizardTiffCombineFrame>(), QStringLiteral("PDFTIFFCombine")),
-     RegisterWizardFrame(FrameClassOf<TPDFWizardImageCombineFrame>(), QStringLiteral("PDFImageCombine")),
-     RegisterWizardFrame(FrameClassOf<TImageFilePagesWizardFrame>(), QStringLiteral("ImagePages")), true);
 
 constexpr int MaxPagesByWidth = 127;
 constexpr int MaxPagesByHeight = 32767;
@@ -229,4 +225,11 @@ void TImageFilePagesWizardFrame::RadioClick()
     edJpegWidth->setEnabled(OneFile && !cbAutoCalcWidth->isChecked());
     SetControlsEnabled(MosaicFrame, rbMosaic->isChecked());
     Changed();
+}
+
+void RegisterPictureJpegCombinePagesImage()
+{
+    RegisterWizardFrame(FrameClassOf<TPDFWizardTiffCombineFrame>(), QStringLiteral("PDFTIFFCombine"));
+    RegisterWizardFrame(FrameClassOf<TPDFWizardImageCombineFrame>(), QStringLiteral("PDFImageCombine"));
+    RegisterWizardFrame(FrameClassOf<TImageFilePagesWizardFrame>(), QStringLiteral("ImagePages"));
 }

@@ -3,6 +3,7 @@
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/spin_edit.h"
 #include "snippetry/wizard/pages/option_page_support.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QGridLayout>
@@ -14,14 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TWizardTiffColorFrame>(), QStringLiteral("TIFFColors")),
-     RegisterWizardFrame(FrameClassOf<TWizardTiffCompressionFrame>(), QStringLiteral("TIFFCompression")),
-     RegisterWizardFrame(FrameClassOf<TWizardTIFFJPEGColorSpaceFrame>(), QStringLiteral("TIFFJPEGColorSpace")),
-     RegisterWizardFrame(FrameClassOf<TWizardTIFFJpegQualityFrame>(), QStringLiteral("TIFFJPEGQuality")),
-     RegisterWizardFrame(FrameClassOf<TWizardTIFFPhotometInterpretFrame>(), QStringLiteral("TIFFPhotometInterpret")),
-     true);
 
 constexpr int MinDPI = 50;
 constexpr int MaxDPI = 2400;
@@ -360,4 +353,13 @@ void TWizardTIFFPhotometInterpretFrame::Save()
     const int Index = rgColorSpace->ItemIndex();
     if (Index >= 0 && Index < FValues.size())
         FProps->SetPhotometInterpret(FValues[Index]);
+}
+
+void RegisterTiffPages()
+{
+    RegisterWizardFrame(FrameClassOf<TWizardTiffColorFrame>(), QStringLiteral("TIFFColors"));
+    RegisterWizardFrame(FrameClassOf<TWizardTiffCompressionFrame>(), QStringLiteral("TIFFCompression"));
+    RegisterWizardFrame(FrameClassOf<TWizardTIFFJPEGColorSpaceFrame>(), QStringLiteral("TIFFJPEGColorSpace"));
+    RegisterWizardFrame(FrameClassOf<TWizardTIFFJpegQualityFrame>(), QStringLiteral("TIFFJPEGQuality"));
+    RegisterWizardFrame(FrameClassOf<TWizardTIFFPhotometInterpretFrame>(), QStringLiteral("TIFFPhotometInterpret"));
 }

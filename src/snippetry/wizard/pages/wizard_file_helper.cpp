@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
@@ -29,6 +30,8 @@ constexpr int CurrentFolderButtonWidth = 19;
 constexpr int MaxProposalRenames = 100;
 const QColor PressedCaptionColor(Qt::white);
 const QColor CaptionColor(128, 128, 128);
+const QColor ErrorColor(Qt::red);
+const QColor WarningColor(0xB0, 0x5A, 0x00);
 
 enum class TFileNameProblem
 {
@@ -145,6 +148,27 @@ bool TWizardPathHelper::CheckPath(const QString& Path, QString& Error)
     return Message.isEmpty();
 }
 
+QString TWizardPathHelper::DestinationWarning(const QString& Path, const QString& Folder)
+{
+    if (!IsAbsolutePath(Path.trimmed()))
+        return TranslateText(QStringLiteral("Relative path: the converter takes it from the folder it runs in"));
+    const QFileInfo Info(Folder);
+    // the mode bits, not the current user's rights: the administrator
+    // passes the write probe of any folder
+    const QFile::Permissions Write = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (!Folder.isEmpty() && Info.isDir() && !(Info.permissions() & Write))
+        return TranslateText(QStringLiteral("Nobody may write into this folder but the administrator"));
+    return {};
+}
+
+void ShowPathCheck(QLabel* Label, bool Valid, const QString& Text)
+{
+    QPalette Colours = Label->palette();
+    Colours.setColor(QPalette::WindowText, Valid ? WarningColor : ErrorColor);
+    Label->setPalette(Colours);
+    Label->setText(Text);
+}
+
 bool TWizardPathHelper::EndsWithSeparator(const QString& Text)
 {
     return Text.endsWith(u'/') || Text.endsWith(u':') || Text.endsWith(u'\\');
@@ -175,7 +199,10 @@ void TWizardFileHelper::AddCurrentFolderButton(TButtonEdit* Edit)
 
 bool TWizardFileHelper::CheckFileName(const QLineEdit* Edit, TCustomProperties* Options, QString& Error)
 {
-    return FileNameProblem(Edit->text(), Options, Error) == TFileNameProblem::None;
+    if (FileNameProblem(Edit->text(), Options, Error) != TFileNameProblem::None)
+        return false;
+    Error = DestinationWarning(Edit->text(), ExtractFolderPart(Edit->text()));
+    return true;
 }
 
 bool TWizardFileHelper::ExecuteFileDialog(TButtonEdit* Edit, TCustomProperties* Options,
@@ -248,6 +275,7 @@ bool TWizardFolderHelper::CheckFolder(const QLineEdit* Edit, TCustomProperties*,
         Error = TranslateText(QStringLiteral("Can not create files in this folder"));
         return false;
     }
+    Error = DestinationWarning(Edit->text(), Edit->text());
     return true;
 }
 

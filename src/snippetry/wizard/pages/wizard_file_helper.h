@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QToolButton;
 class TButtonEdit;
@@ -29,7 +30,16 @@ public:
     static bool IsOnReadOnlyMount(const QString& Path);
     // Text ends with "/", ":" or "\" (names a folder, not a file).
     static bool EndsWithSeparator(const QString& Text);
+    // A warning about a destination that is taken all the same: a relative
+    // Path (the converter resolves it against the folder it runs in), or an
+    // existing Folder whose permissions let nobody write into it. Empty
+    // when there is nothing to say.
+    static QString DestinationWarning(const QString& Path, const QString& Folder);
 };
+
+// Shows the outcome of a path check in the line under its edit: the reason
+// a path is refused, or a warning about one that is taken.
+void ShowPathCheck(QLabel* Label, bool Valid, const QString& Text);
 
 class TWizardFileHelper : public TWizardPathHelper
 {
@@ -37,7 +47,8 @@ public:
     // Adds the "." button that puts the sources' folder in front of the
     // edit's file name.
     static void AddCurrentFolderButton(TButtonEdit* Edit);
-    // CheckPath, then the rules of a destination file.
+    // CheckPath, then the rules of a destination file. A valid name may
+    // come with a warning in Error (DestinationWarning).
     static bool CheckFileName(const QLineEdit* Edit, TCustomProperties* Options, QString& Error);
     // The save dialog for Edit's file; an accepted name replaces the text
     // (DefaultExt added when it has none). Prepare may change the dialog's
@@ -57,7 +68,8 @@ public:
     // Adds the "." button that puts the sources' folder into the edit.
     static void AddCurrentFolderButton(TButtonEdit* Edit);
     // CheckPath of the folder, then the write probe when it exists. A folder
-    // that does not exist yet is valid.
+    // that does not exist yet is valid. A valid folder may come with a
+    // warning in Error (DestinationWarning).
     static bool CheckFolder(const QLineEdit* Edit, TCustomProperties* Options, QString& Error);
 };
 

@@ -9,6 +9,7 @@
 #include "snippetry/options/command_keys.h"
 #include "snippetry/wizard/app_exceptions.h"
 #include "snippetry/wizard/pages/option_page_support.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QApplication>
@@ -25,12 +26,6 @@
 #include <algorithm>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TXLSWizardFixedWidthFrame>(), QStringLiteral("XLSFixedWidth")),
-     RegisterWizardFrame(FrameClassOf<TXLSWizardXMLExportFrame>(), QStringLiteral("XLSXMLExport")),
-     RegisterWizardFrame(FrameClassOf<TAccessFileDBWizardFrame>(), QStringLiteral("AccessDB")),
-     RegisterWizardFrame(FrameClassOf<TSQLScriptTypeWizardFrame>(), QStringLiteral("SQLScriptType")), true);
 
 constexpr int WidthColumn = 2;
 constexpr int WidthRole = Qt::UserRole;
@@ -363,4 +358,12 @@ void TSQLScriptTypeWizardFrame::Save()
     if (rgScriptType->ItemIndex() >= 0)
         FProps->SetScriptType(TSQLFileProperties::TSQLScriptType(rgScriptType->ItemIndex()));
     FProps->SetCreateTable(cbCreateTable->isChecked());
+}
+
+void RegisterXlsDataPages()
+{
+    RegisterWizardFrame(FrameClassOf<TXLSWizardFixedWidthFrame>(), QStringLiteral("XLSFixedWidth"));
+    RegisterWizardFrame(FrameClassOf<TXLSWizardXMLExportFrame>(), QStringLiteral("XLSXMLExport"));
+    RegisterWizardFrame(FrameClassOf<TAccessFileDBWizardFrame>(), QStringLiteral("AccessDB"));
+    RegisterWizardFrame(FrameClassOf<TSQLScriptTypeWizardFrame>(), QStringLiteral("SQLScriptType"));
 }

@@ -5,6 +5,7 @@
 #include "snippetry/foundation/file_names.h"
 #include "snippetry/options/command_keys.h"
 #include "snippetry/wizard/pages/option_page_support.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/wizard_manager.h"
 
 #include <QCheckBox>
@@ -17,14 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TXLSWizardFileTemplateFrame>(), QStringLiteral("XLSTemplate")),
-     RegisterWizardFrame(FrameClassOf<TXLSWizardPropFrame>(), QStringLiteral("XLSProps")),
-     RegisterWizardFrame(FrameClassOf<TXLSWizardTextPropFrame>(), QStringLiteral("XLSTextProps")),
-     RegisterWizardFrame(FrameClassOf<TXLSWizardToolsFrame>(), QStringLiteral("XLSTools")),
-     RegisterWizardFrame(FrameClassOf<TXLSWizardPDFFontsFrame>(), QStringLiteral("XLSPDFFonts")),
-     RegisterWizardFrame(FrameClassOf<TXLSWizardTableOptionsFrame>(), QStringLiteral("XLSTableOptions")), true);
 
 const QString WorksheetMacro = QStringLiteral("[worksheet]");
 
@@ -342,4 +335,14 @@ void TXLSWizardTableOptionsFrame::Save()
 {
     TCommonXLSWizardFrame::Save();
     GetProperties()->SetFirstRowIsHeader(cbFirstRowIsHeader->isChecked());
+}
+
+void RegisterXlsPages()
+{
+    RegisterWizardFrame(FrameClassOf<TXLSWizardFileTemplateFrame>(), QStringLiteral("XLSTemplate"));
+    RegisterWizardFrame(FrameClassOf<TXLSWizardPropFrame>(), QStringLiteral("XLSProps"));
+    RegisterWizardFrame(FrameClassOf<TXLSWizardTextPropFrame>(), QStringLiteral("XLSTextProps"));
+    RegisterWizardFrame(FrameClassOf<TXLSWizardToolsFrame>(), QStringLiteral("XLSTools"));
+    RegisterWizardFrame(FrameClassOf<TXLSWizardPDFFontsFrame>(), QStringLiteral("XLSPDFFonts"));
+    RegisterWizardFrame(FrameClassOf<TXLSWizardTableOptionsFrame>(), QStringLiteral("XLSTableOptions"));
 }

@@ -4,6 +4,7 @@
 #include "platform/widgets/radio_group.h"
 #include "platform/widgets/spin_edit.h"
 #include "snippetry/wizard/pages/option_page_support.h"
+#include "snippetry/wizard/pages/page_registrations.h"
 #include "snippetry/wizard/pages/xls_pages.h"
 #include "snippetry/wizard/wizard_manager.h"
 
@@ -18,10 +19,6 @@
 #include <cmath>
 
 namespace {
-
-const bool Registered =
-    (RegisterWizardFrame(FrameClassOf<TXLSWizardPaperProp>(), QStringLiteral("XLSPaper")),
-     RegisterWizardFrame(FrameClassOf<TXLSWizardDocPaperProp>(), QStringLiteral("XLSDocPaper")), true);
 
 constexpr double PointsPerInch = 72;
 constexpr double MaxInches = 200;
@@ -225,4 +222,10 @@ void TXLSWizardDocPaperProp::Save()
     if (cbPapers->currentIndex() >= 0)
         Props->PDF_PaperSize()->SetName(QString::fromLatin1(TXLSPaperSize::PaperRow(cbPapers->currentIndex()).Name));
     Props->SetFitToPage(cbFitPage->isChecked());
+}
+
+void RegisterXlsPaperPages()
+{
+    RegisterWizardFrame(FrameClassOf<TXLSWizardPaperProp>(), QStringLiteral("XLSPaper"));
+    RegisterWizardFrame(FrameClassOf<TXLSWizardDocPaperProp>(), QStringLiteral("XLSDocPaper"));
 }

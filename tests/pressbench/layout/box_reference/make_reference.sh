@@ -1,11 +1,12 @@
 #!/bin/bash
 # Regenerates the stored browser geometry of the layout reference fixtures:
-# for every fixtures/boxes/*.html and line_reference/*.html beside this
-# folder it writes NAME.tsv in htlayout's dump format (element boxes from
+# for every fixtures/boxes/*.html, fixtures/browser/*.html and
+# line_reference/*.html beside this folder (or the fixtures named as
+# arguments) it writes NAME.tsv in htlayout's dump format (element boxes from
 # getBoundingClientRect, lines from the client rects of the characters of
 # their text nodes). Run by hand after changing a fixture, never in CI:
 #   apt-get install -y chromium fonts-dejavu-core
-#   tests/pressbench/layout/box_reference/make_reference.sh
+#   tests/pressbench/layout/box_reference/make_reference.sh [FIXTURE.html...]
 # The fixtures are laid out in an 800 x 600 viewport, the size htlayout's
 # comparison suites use. Fixtures use DejaVu fonts only and body margin 0;
 # they avoid lines that end within 0.5 px of their box (the engine's fit
@@ -69,7 +70,10 @@ Dump()
     echo "wrote $Out"
 }
 
-for Fixture in "$Layout"/fixtures/boxes/*.html "$Layout"/line_reference/*.html; do
+# Fixtures named on the command line, or all of them.
+[ $# -gt 0 ] || set -- "$Layout"/fixtures/boxes/*.html "$Layout"/fixtures/browser/*.html "$Layout"/line_reference/*.html
+for Fixture in "$@"; do
     [ -e "$Fixture" ] || continue
+    Fixture=$(cd "$(dirname "$Fixture")" && pwd)/$(basename "$Fixture")
     Dump "$Fixture" "${Fixture%.html}.tsv"
 done

@@ -38,4 +38,25 @@ TEST(TextDecoders, CodePagesAndAscii)
     EXPECT_EQ(AsciiBytesToString("ab\xC3\xA9z", 1, 4), QStringLiteral("b??z"));
     EXPECT_EQ(AsciiBytesToString("abc", 2, 100), QStringLiteral("c"));
     EXPECT_EQ(AsciiBytesToString("abc", 5, 1), QString());
+
+    const QByteArray Cyrillic("\xCF\xF0\xE8\xE2\xE5\xF2");  // "Привет" in 1251
+    EXPECT_EQ(BytesToUnicode(Cyrillic, 1251), QString::fromUtf8("Привет"));
+    EXPECT_EQ(BytesToUnicode(Cyrillic, 1251, 2, 3), QString::fromUtf8("иве"));
+    EXPECT_EQ(BytesToUnicode(Cyrillic, 1251, 4, 100), QString::fromUtf8("ет"));
+    EXPECT_EQ(BytesToUnicode("\x80", 0), QString::fromUtf8("€"));
+    EXPECT_EQ(BytesToUnicode(QByteArray(), 1252), QString());
+    EXPECT_EQ(BytesToUnicode("abc", 1252, 7, -1), QString());
+}
+
+TEST(TextDecoders, MacRomanCodePage)
+{
+    // 10000 is Mac Roman, not Windows-1252.
+    EXPECT_EQ(BytesToUnicode("\x8A\xA5", 10000), QString::fromUtf8("ä•"));
+    QBuffer Buffer;
+    Buffer.setData("\x8E");
+    Buffer.open(QIODevice::ReadOnly);
+    EXPECT_EQ(ReadCodePageString(Buffer, 1, 10000), QString::fromUtf8("é"));
+    EXPECT_TRUE(CanDecodeCodePage(10000));
+    EXPECT_TRUE(CanDecodeCodePage(1253));
+    EXPECT_FALSE(CanDecodeCodePage(0));
 }

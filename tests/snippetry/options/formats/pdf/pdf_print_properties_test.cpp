@@ -1,3 +1,4 @@
+#include "common/source_folder.h"
 #include "snippetry/options/formats/pdf/pdf_print_properties.h"
 
 #include "common/scoped_env.h"
@@ -43,7 +44,7 @@ QString MessageOf(const std::function<void()>& Action)
 // The scheme as it ships, with its included fragments beside it.
 QString ShippedPlatenScheme()
 {
-    const QDir Here = QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir();
+    const QDir Here = QDir(SourceFolderOf(__FILE__));
     return QDir::cleanPath(Here.filePath(QStringLiteral("../../../../../resources/XML/Platen.xml")));
 }
 

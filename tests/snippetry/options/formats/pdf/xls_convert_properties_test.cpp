@@ -246,6 +246,32 @@ TEST_F(XlsConvertOptions, FixedColumnsInTheSettings)
     EXPECT_EQ(Plain.FixedColumns()->Count(), 0) << "no \"fixed\" element, no widths";
 }
 
+TEST_F(XlsConvertOptions, SettingsComeBackAsSavedWhateverTheSetters)
+{
+    // a page count turns fitting on when it is set, an empty PDF version
+    // becomes 1.4: neither may change what was saved
+    struct TCase
+    {
+        bool PrintToFit;
+        int Pages;
+    };
+    for (const TCase Case : {TCase{false, 1}, TCase{false, 3}, TCase{true, 1}}) {
+        SCOPED_TRACE(Case.Pages);
+        TxmlNode Root;
+        TXMLIni Ini(&Root);
+        Ini.OpenKey(QStringLiteral("properties"), true);
+        TXLS Props;
+        Props.SetPrintNumberOfHorizontalPages(Case.Pages);
+        Props.SetPrintToFit(Case.PrintToFit);
+        Props.SaveToIni(Ini);
+        TXLS Copy;
+        Copy.LoadFromIni(Ini);
+        EXPECT_EQ(Copy.PrintToFit(), Case.PrintToFit);
+        EXPECT_EQ(Copy.PrintNumberOfHorizontalPages(), Case.Pages);
+        EXPECT_EQ(Copy.PDF()->Version(), Props.PDF()->Version());
+    }
+}
+
 TEST_F(XlsConvertOptions, WizardAnswers)
 {
     TXLS Props;

@@ -1,0 +1,71 @@
+#pragma once
+// What the command-line conversion tools share: their command line (the
+// conversion limits and each tool's own options), the checks of the source
+// and the destination made before any work, the program's start-up around
+// the work, the HTML-to-PDF step and the one-line report of a failure.
+
+#include "platform/core/errors.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+// Exit codes of the tools.
+enum TToolExit
+{
+    teDone = 0,
+    teFailed = 1,
+    teNoConverter = 2,
+    teUsage = 2
+};
+
+// A failure of a tool: its one-line message and the code the tool ends with.
+class EToolFailure : public Exception
+{
+public:
+    explicit EToolFailure(const QString& Message, int ExitCode = teFailed) : Exception(Message), ExitCode(ExitCode) {}
+    int ExitCode;
+};
+
+// The options a tool takes besides --time-limit and --memory-limit.
+struct TToolOptions
+{
+    QString Name;          // "doc_to_html_run"
+    QStringList Switches;  // options without a value ("--text")
+    QStringList Valued;    // options with a value ("--format")
+};
+
+struct TToolArguments
+{
+    QString Source;
+    QString Dest;
+    QStringList Switches;               // the switches given
+    std::map<QString, QString> Values;  // the valued options given
+    // --time-limit in seconds, --memory-limit in bytes (given in megabytes).
+    std::optional<qint64> TimeLimitSeconds;
+    std::optional<qint64> MemoryLimitBytes;
+};
+
+using TToolWork = std::function<void(const TToolArguments& Args)>;
+
+// Parses the command line (a wrong one ends with teUsage), refuses a source
+// or destination that cannot serve, then runs Work between the program's
+// start-up and its finalization, with the conversion limits of the command
+// line in force. Every failure prints one line to stderr; the answer is the
+// exit code.
+int RunConversionTool(int argc, char** argv, const TToolOptions& Options, const TToolWork& Work);
+
+// Runs AWork; when it takes longer than the time limit of the command line
+// the tool ends at once with a one-line message naming ASource (exit code
+// 1). For work that leaves no file half-written.
+void RunWithinTimeLimit(const QString& ASource, const std::function<void()>& AWork);
+
+// Converts the HTML file AHtml into the PDF file ADest through HtmlToPdfHook;
+// a failure raises the driver's reason, with AHtml shown as AShownSource.
+void ConvertHtmlFileToPdf(const QString& AHtml, const QString& ADest, const QString& AShownSource);
+
+// The size of a file in bytes, -1 when it cannot be read.
+qint64 ToolFileSize(const QString& AFileName);

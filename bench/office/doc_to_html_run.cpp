@@ -1,0 +1,29 @@
+// doc_to_html_run [--text] [--format NAME] SRC DST: converts one document
+// of any registered format to HTML (or, with --text, to plain text) through
+// the program's converter registry after the program's full start-up, and
+// writes DST in UTF-8. Exit code 0 when done, 1 when the conversion or the
+// save failed, 2 when no converter serves the source or for a wrong
+// command line.
+
+#include "common/conversion_tool.h"
+#include "office/document_conversion.h"
+#include "platform/core/safe_save.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    const TToolOptions Options{
+        QStringLiteral("doc_to_html_run"), {QStringLiteral("--text")}, {QStringLiteral("--format")}};
+    return RunConversionTool(argc, argv, Options, [](const TToolArguments& Args) {
+        const bool AsText = Args.Switches.contains(QStringLiteral("--text"));
+        const auto Format = Args.Values.find(QStringLiteral("--format"));
+        const TDocumentConversion Conversion =
+            ConvertDocument(Args.Source, Format != Args.Values.end() ? Format->second : QString(), AsText);
+        const QByteArray Bytes = Conversion.Output.toUtf8();
+        SaveBytesReplacing(Args.Dest, Bytes);
+        std::fprintf(stderr, "%s, %lld bytes of %s in %.3f s\n",
+                     ConversionSummary(Args.Source, Conversion).toLocal8Bit().constData(),
+                     static_cast<long long>(Bytes.size()), AsText ? "text" : "HTML", Conversion.Milliseconds / 1000.0);
+    });
+}

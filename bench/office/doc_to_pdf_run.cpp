@@ -1,0 +1,63 @@
+// doc_to_pdf_run [--format NAME] SRC DST: converts one document of any
+// registered format to HTML through the program's converter registry, then
+// the HTML to a paged PDF through HtmlToPdfHook. Exit codes as
+// doc_to_html_run's.
+
+#include "common/conversion_tool.h"
+#include "office/document_conversion.h"
+#include "platform/core/safe_save.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// The engine resolves relative references (pictures, style sheets, fonts,
+// frames) against the folder of the HTML file. The HTML goes into a private
+// temporary folder holding a symbolic link to every entry of the source's
+// folder, so that they resolve as beside the source while nothing is
+// written there. The path of the HTML file.
+QString WriteLinkedHtml(const QTemporaryDir& AFolder, const QString& ASource, const QString& AHtml)
+{
+    const QFileInfo Source(ASource);
+    const QString Name = Source.fileName() + QStringLiteral(".html");
+    const QFileInfoList Entries =
+        Source.absoluteDir().entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // The private folder itself lies there when the source is in the
+    // temporary folder.
+    const QString Own = QFileInfo(AFolder.path()).absoluteFilePath();
+    for (const QFileInfo& Entry : Entries)
+        if (Entry.fileName() != Name && Entry.absoluteFilePath() != Own)
+            QFile::link(Entry.absoluteFilePath(), AFolder.filePath(Entry.fileName()));
+    const QString Html = AFolder.filePath(Name);
+    SaveBytesReplacing(Html, QByteArray("\xEF\xBB\xBF") + AHtml.toUtf8());
+    return Html;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const TToolOptions Options{QStringLiteral("doc_to_pdf_run"), {}, {QStringLiteral("--format")}};
+    return RunConversionTool(argc, argv, Options, [](const TToolArguments& Args) {
+        QElapsedTimer Timer;
+        Timer.start();
+        const auto Format = Args.Values.find(QStringLiteral("--format"));
+        const TDocumentConversion Conversion =
+            ConvertDocument(Args.Source, Format != Args.Values.end() ? Format->second : QString(), false);
+        const QTemporaryDir Folder;
+        if (!Folder.isValid())
+            throw EToolFailure(
+                QStringLiteral("%1 was not converted: no temporary folder: %2").arg(Args.Source, Folder.errorString()));
+        const QString Html = WriteLinkedHtml(Folder, Args.Source, Conversion.Output);
+        ConvertHtmlFileToPdf(Html, Args.Dest, Args.Source);
+        std::fprintf(stderr, "%s, %lld bytes of HTML, %lld bytes of PDF in %.3f s\n",
+                     ConversionSummary(Args.Source, Conversion).toLocal8Bit().constData(),
+                     static_cast<long long>(ToolFileSize(Html)), static_cast<long long>(ToolFileSize(Args.Dest)),
+                     Timer.elapsed() / 1000.0);
+    });
+}

@@ -1,0 +1,59 @@
+// "word/document.xml" bytes in a minimal DOCX package (with styles,
+// numbering, settings and a header part that the body can reference), so the
+// element tree of paragraphs, runs, lists, tables, sections, fields and math
+// renders whatever the body holds.
+
+#include "docx_fuzz_support.h"
+
+#include "platform/zip/zip_writer.h"
+
+#include <QBuffer>
+
+namespace {
+
+const char Styles[] =
+    "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/><w:basedOn w:val=\"B\"/>"
+    "<w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/></w:tabs></w:pPr>"
+    "</w:style><w:style w:type=\"paragraph\" w:styleId=\"B\"><w:basedOn w:val=\"Heading1\"/></w:style>"
+    "<w:style w:type=\"table\" w:default=\"1\" w:styleId=\"T\"><w:tblPr><w:tblCellMar><w:left w:w=\"108\" "
+    "w:type=\"dxa\"/></w:tblCellMar></w:tblPr><w:tblStylePr w:type=\"band1Horz\"><w:rPr><w:b/></w:rPr>"
+    "</w:tblStylePr></w:style></w:styles>";
+const char Numbering[] =
+    "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+    "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/>"
+    "<w:lvlText w:val=\"%1.\"/></w:lvl><w:lvl w:ilvl=\"1\"><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"o\"/>"
+    "</w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+    "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
+const char Relations[] = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                         "<Relationship Id=\"rId1\" Type=\"header\" Target=\"header1.xml\"/></Relationships>";
+const char Header[] =
+    "<w:hdr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:p><w:r><w:t>H</w:t></w:r>"
+    "</w:p></w:hdr>";
+const char Comments[] =
+    "<w:comments xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:comment w:id=\"0\">"
+    "<w:p><w:r><w:t>note</w:t></w:r></w:p></w:comment></w:comments>";
+
+QByteArray Package(const QByteArray& Body)
+{
+    QBuffer Out;
+    Out.open(QIODevice::WriteOnly);
+    TZipWriter Zip(Out);
+    Zip.Add(QStringLiteral("word/document.xml"), Body, false);
+    Zip.Add(QStringLiteral("word/styles.xml"), Styles, false);
+    Zip.Add(QStringLiteral("word/numbering.xml"), Numbering, false);
+    Zip.Add(QStringLiteral("word/_rels/document.xml.rels"), Relations, false);
+    Zip.Add(QStringLiteral("word/header1.xml"), Header, false);
+    Zip.Add(QStringLiteral("word/comments.xml"), Comments, false);
+    Zip.Finish();
+    return Out.data();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    fuzz::StartDocx();
+    fuzz::DocxToHTML(Package(fuzz::Bytes(Data, Size)));
+    return 0;
+}

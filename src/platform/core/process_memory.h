@@ -1,0 +1,10 @@
+#pragma once
+// The memory the process holds and the memory of the machine, for limits
+// that stop a runaway job before the system starts swapping.
+
+#include <QtGlobal>
+
+// Bytes of the process's resident set; 0 when the system does not tell.
+qint64 ProcessResidentBytes();
+// Bytes of physical memory; 0 when the system does not tell.
+qint64 PhysicalMemoryBytes();

@@ -1,0 +1,60 @@
+#include "pressbench/css/climb_memo.h"
+
+#include <atomic>
+#include <iterator>
+
+namespace {
+
+// Starts at 1 so that a fresh memo (serial 0) is never current.
+std::atomic<std::uint64_t> Serial{1};
+thread_local int OpenWindows = 0;
+
+// The property of each climb before ccLineHeightOrFont.
+constexpr TCSSProperty ClimbProperties[] = {cspFontFamily, cspWordSpacing,   cspLetterSpacing, cspTextIndent,
+                                            cspTextShadow, cspTextTransform, cspDirection,     cspWordBreak,
+                                            cspWordWrap,   cspHyphens,       cspWritingMode,   cspCursor};
+static_assert(std::size(ClimbProperties) == ccLineHeightOrFont);
+
+}  // namespace
+
+TCSSClimb ClimbOfProperty(TCSSProperty Id)
+{
+    for (std::size_t i = 0; i < std::size(ClimbProperties); ++i)
+        if (ClimbProperties[i] == Id)
+            return TCSSClimb(i);
+    return ccCount;
+}
+
+TCSSProperty PropertyOfClimb(TCSSClimb Climb)
+{
+    if (Climb == ccColorOrTransition)
+        return cspColor;
+    return Climb < ccLineHeightOrFont ? ClimbProperties[Climb] : cspUnknown;
+}
+
+TCSSClimbWindow::TCSSClimbWindow()
+{
+    ++OpenWindows;
+    CSSStylesReshaped();
+}
+
+TCSSClimbWindow::~TCSSClimbWindow()
+{
+    --OpenWindows;
+    CSSStylesReshaped();
+}
+
+bool CSSClimbWindowOpen()
+{
+    return OpenWindows > 0;
+}
+
+std::uint64_t CSSClimbSerial()
+{
+    return Serial.load(std::memory_order_relaxed);
+}
+
+void CSSStylesReshaped()
+{
+    Serial.fetch_add(1, std::memory_order_relaxed);
+}

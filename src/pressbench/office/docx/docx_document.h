@@ -1,0 +1,159 @@
+#pragma once
+// DOCX documents: the WordprocessingML package is loaded part by part (each
+// part cleaned of tracked deletions), its styles, numbering and page set-up
+// become one CSS text, and the body renders into HTML through the DOCX
+// element tree, whose nodes call back here for styles, numbering,
+// relationships, measures and the running state of the body writer (open
+// field, open comment, current section and relationships, list stack).
+
+#include "pressbench/css/css_style_set.h"
+#include "pressbench/css/style_indexer.h"
+#include "pressbench/office/base/converter_registry.h"
+#include "pressbench/office/base/oo_document.h"
+#include "pressbench/office/docx/docx_package_services.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class TDOCXNumbering;
+
+// A part known to the package writer: loaded (kind 0) or created (kind 1);
+// a removed part is marked and left out when the package is written.
+struct THtFileCatalogItem
+{
+    QString Name;
+    THtXMLNode* Node = nullptr;  // not owned
+    int Kind = 0;
+    bool Removed = false;
+};
+
+struct TDOCXListStackItem
+{
+    TDOCXNumbering* Numbering = nullptr;
+    int Level = 0;
+};
+
+class TDOCXDocument : public TOODocument
+{
+    HT_OFFICE_DOCUMENT_CLASS(TDOCXDocument)
+
+public:
+    static constexpr bool TextOnlySupport = true;
+
+    TDOCXDocument();
+    ~TDOCXDocument() override;
+
+    std::unique_ptr<THtXMLNode> CommentsPart;
+    std::unique_ptr<THtXMLNode> NumberingPart;
+    std::unique_ptr<THtXMLNode> CorePropertiesPart;
+    std::unique_ptr<THtXMLNode> ContentTypesPart;
+
+    int PagesHint = 0;
+    int ParagraphCounter = 0;
+    std::vector<THtXMLNode*> Sections;
+    // Numbering id (the "w:numId" text) to its numbering, in creation order.
+    std::vector<std::pair<QString, std::unique_ptr<TDOCXNumbering>>> Numberings;
+    QHash<QString, int> StyleIndex;
+    std::map<QString, std::unique_ptr<THtFileCatalogItem>> PartCatalog;
+    TStyleIndexer StyleIndexer;
+    QString CSSText;
+    std::vector<TDOCXListStackItem> ListStack;
+    int IdCounter = 0;
+    TDOCXNumberingIdIndex NumberingIds;
+
+    // Page set-up of the first section (px).
+    float PageMargins[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    float HeaderDistance = 0;
+    float FooterDistance = 0;
+    TCSSStyleSet DefaultParaStyle;
+    THtXMLNode* DefaultTableStyle = nullptr;
+
+    // State of the body writer.
+    THtXMLNode* CurrentField = nullptr;  // the "begin" field node of the open field
+    QString CommentText;
+    THtXMLNode* CurrentSection = nullptr;
+    int SectionCount = 0;
+    TOORelations* CurrentRelations = nullptr;
+    float PageWidth = 0;
+    float PageHeight = 0;
+    float MarginLeft = 0;
+    float MarginTop = 0;
+    float MarginRight = 0;
+    float MarginBottom = 0;
+    bool NegativeRightIndent = false;
+    int SectionCounter = 0;         // paragraphs with section properties rendered
+    QSet<QString> PartsInProgress;  // header and footer parts being rendered
+
+    void Parse() override;
+    int PartCount() override { return 0; }
+    TOfficeObject* GetPart(int) override { return this; }
+    bool FixedLayout() override { return false; }
+    void GetImageBytes(const QString& Name, QByteArray& Bytes) override;
+    void GetStyles(QString& CSS) override { CSS = CSSText; }
+    // In text-only mode the buffer holds the plain text itself.
+    void GetText(QString& Text, const THtTextCallback& OnText) override;
+    // Loads, cleans tracked deletions and registers the part in the catalog.
+    std::unique_ptr<THtXMLNode> LoadXMLPart(const QString& FileName, THtNodeClass NodeClass = nullptr,
+                                            void* TagObject = nullptr) override;
+    virtual void BuildDocumentCSS();
+
+    THtXMLNode* FindStyle(const QString& StyleId);
+    TDOCXNumbering* GetNumbering(const QString& NumId);
+    void PushListStack(TDOCXNumbering* Numbering, int Level);
+    // Raises EListError "Pop from empty DOCX list stack" on an empty stack.
+    TDOCXListStackItem PopListStack();
+    int NextId() { return ++IdCounter; }
+    THtFileCatalogItem* AddCatalogItem(const QString& Name, THtXMLNode* Node, int Kind);
+    // Marks a part as removed from the package; unknown names are added.
+    void FlagPartRemoved(const QString& Name);
+    void AddCSS(const QString& Rule);
+    QString ResolveRelationTarget(const QString& RelId) const;
+    // The part name; Bytes filled when images are embedded or for metafiles.
+    QString ReadRelationPart(const QString& RelId, QByteArray& Bytes);
+    int PageHeightPixels() const;
+    int PageWidthPixels() const;
+    void AddTocEntry(THtXMLNode* Paragraph);
+    void MathToMathML(const THtXMLNode* Node, QString& Html);
+    // The VML preview picture of Pict ("w:pict", "w:object"); nothing for a
+    // text-box control.
+    void WriteVmlImage(const THtXMLNode* Pict, TFastString& Out);
+    bool IsActiveXTextBox(const THtXMLNode* Pict);
+
+    // Styles and property CSS.
+    void StyleToCSS(THtXMLNode* StyleNode);
+    void DefaultParagraphCSS();
+    static QString CellMarginsToCss(const THtXMLNode* Node);
+    QString PropertiesToCSS(const THtXMLNode* PropNode) const;
+    static QString BordersToCss(const THtXMLNode* Node);
+    static QString BorderToCss(const THtXMLNode* Border);
+
+    // Package services of the writer side.
+    void AddImageContentTypes(const QString& PartName);
+
+private:
+    void ParseTextOnly();
+    void ExtractPartText(const QString& PartName);
+    void ReadCoreProperties();
+    void ReadPagesHint();
+    void AddEmbeddedFonts();
+    const THtXMLNode* SectionForPage() const;
+};
+
+// The CSS class of a style id: "s_" and the id, blanks as "_", other
+// characters outside letters, digits, "-" and "_" as "_" and their hex code.
+QString DocxStyleClassName(const QString& StyleId);
+// Undoes the obfuscation of an embedded font: the first 32 bytes (fewer in
+// a shorter font) XORed with the GUID key's bytes from the last one back;
+// false when the key is no GUID.
+bool DocxDeobfuscateFont(QByteArray& Bytes, const QString& FontKey);
+// Whether the settings ask for different odd and even page headers.
+bool DocxEvenAndOddHeaders(const TDOCXDocument* Document);
+// The run text of a "w:r": CR LF for a "w:t/w:br", else its first "w:t".
+QString DOCXRunText(const THtXMLNode* Run);
+
+using TDOCXConverterInt = TOfficeConverterInt<TDOCXDocument>;

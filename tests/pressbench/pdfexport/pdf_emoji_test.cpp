@@ -1,0 +1,53 @@
+// Emoji runs cut out of text for the PDF's pictures.
+
+#include "pressbench/pdfexport/pdf_emoji.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TSplitCase
+{
+    const char16_t* Text;
+    std::vector<std::pair<const char16_t*, bool>> Segments;
+};
+
+// Pictographs of the astral planes always, older symbols only with the
+// emoji selector; joiners, skin tones and selectors stay with their
+// cluster, and neighbouring clusters form one run. Keycaps stay text.
+TEST(PdfExportEmoji, SplitKeepsClustersTogether)
+{
+    const TSplitCase Cases[] = {
+        {u"plain text", {{u"plain text", false}}},
+        {u"a😀b", {{u"a", false}, {u"😀", true}, {u"b", false}}},
+        {u"😀🎉 x", {{u"😀🎉", true}, {u" x", false}}},
+        {u"x 👩‍👩‍👧", {{u"x ", false}, {u"👩‍👩‍👧", true}}},
+        {u"👍🏽!", {{u"👍🏽", true}, {u"!", false}}},
+        {u"♥ and ❤️", {{u"♥ and ", false}, {u"❤️", true}}},
+        {u"1⃣ #️⃣", {{u"1⃣ #️⃣", false}}},
+    };
+    for (const TSplitCase& C : Cases) {
+        const QString Text = QString::fromUtf16(C.Text);
+        const std::vector<TPdfTextSegment> Got = SplitEmoji(Text);
+        ASSERT_EQ(Got.size(), C.Segments.size()) << Text.toStdString();
+        for (size_t i = 0; i < Got.size(); ++i) {
+            EXPECT_EQ(Got[i].Text, QString::fromUtf16(C.Segments[i].first)) << Text.toStdString();
+            EXPECT_EQ(Got[i].Emoji, C.Segments[i].second) << Text.toStdString();
+        }
+        bool Any = false;
+        for (const auto& S : C.Segments)
+            Any = Any || S.second;
+        EXPECT_EQ(HasEmoji(Text), Any) << Text.toStdString();
+    }
+}
+
+// A run comes apart into its clusters, each drawn as one picture.
+TEST(PdfExportEmoji, RunsComeApartIntoClusters)
+{
+    EXPECT_EQ(EmojiClusters(QString::fromUtf16(u"😀🎉👍🏽👩‍👩‍👧❤️")),
+              (QStringList{QString::fromUtf16(u"😀"), QString::fromUtf16(u"🎉"), QString::fromUtf16(u"👍🏽"),
+                           QString::fromUtf16(u"👩‍👩‍👧"), QString::fromUtf16(u"❤️")}));
+    EXPECT_EQ(EmojiClusters(QString::fromUtf16(u"😀")), QStringList{QString::fromUtf16(u"😀")});
+}
+
+}  // namespace

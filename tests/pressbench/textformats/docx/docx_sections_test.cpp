@@ -1,0 +1,82 @@
+#include "pressbench/office/docx/docx_test_package.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray Rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                        "<Relationship Id=\"rId1\" Target=\"header1.xml\"/>"
+                        "<Relationship Id=\"rId2\" Target=\"footer1.xml\"/>"
+                        "<Relationship Id=\"rId3\" Target=\"header2.xml\"/></Relationships>";
+const QByteArray Header1 = DocxPart("w:hdr", "<w:p><w:r><w:t>Head</w:t></w:r></w:p>");
+const QByteArray Footer1 = DocxPart("w:ftr", "<w:p><w:r><w:t>Foot</w:t></w:r></w:p>");
+// A header that refers to itself.
+const QByteArray Header2 = DocxPart("w:hdr", "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" "
+                                             "r:id=\"rId1\"/></w:sectPr></w:pPr><w:r><w:t>Loop</w:t></w:r></w:p>");
+const QByteArray Header2Rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                               "<Relationship Id=\"rId1\" Target=\"header2.xml\"/></Relationships>";
+
+TDocxEntries Parts()
+{
+    return {{"word/_rels/document.xml.rels", Rels},
+            {"word/header1.xml", Header1},
+            {"word/footer1.xml", Footer1},
+            {"word/header2.xml", Header2},
+            {"word/_rels/header2.xml.rels", Header2Rels}};
+}
+
+}  // namespace
+
+TEST(DocxSections, OneSectionWritesHeadersFootersAndItsGeometry)
+{
+    const QString H =
+        DocxBodyHTML("<w:p><w:r><w:t>body</w:t></w:r></w:p><w:sectPr><w:headerReference "
+                     "w:type=\"default\" r:id=\"rId1\"/><w:footerReference w:type=\"default\" r:id=\"rId2\"/>"
+                     "<w:headerReference w:type=\"first\" r:id=\"rId1\"/><w:headerReference w:type=\"even\" "
+                     "r:id=\"rId1\"/><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1134\" "
+                     "w:right=\"1134\" w:bottom=\"1134\" w:left=\"1134\"/></w:sectPr>",
+                     Parts());
+    EXPECT_TRUE(
+        H.contains(QStringLiteral("<doc-section size=\"A4 portrait\" margins=\"76px 76px 76px 76px\">"
+                                  "<header ref=\"rId1\"></header><footer ref=\"rId2\"></footer></doc-section>")))
+        << H.toStdString();
+    EXPECT_EQ(H.count(QStringLiteral("<doc-section")), 1);
+    EXPECT_EQ(H.count(QStringLiteral(">Head</div>")), 2);  // at the start and again at the end
+    EXPECT_TRUE(H.contains(QStringLiteral("<div class=\"pagefooter\" id=\"rId2\" style=\"page:0;margin-left:76px;"
+                                          "padding-right:76px;box-sizing:border-box;width:calc(100% - 76px);")));
+    EXPECT_FALSE(H.contains(QStringLiteral("page:1;")));
+    EXPECT_FALSE(H.contains(QStringLiteral("page:even;")));
+}
+
+TEST(DocxSections, LaterSectionsAndTitlePages)
+{
+    const QString H = DocxBodyHTML("<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"first\" r:id=\"rId1\"/>"
+                                   "<w:titlePg/></w:sectPr></w:pPr></w:p><w:p/><w:sectPr><w:headerReference "
+                                   "w:type=\"default\" r:id=\"rId1\"/></w:sectPr>",
+                                   Parts());
+    EXPECT_TRUE(H.contains(QStringLiteral("style=\"page:1;")));
+    EXPECT_TRUE(H.contains(QStringLiteral("style=\"page:9922;")));
+    EXPECT_TRUE(H.contains(QStringLiteral("<header ref=\"rId1\" style=\"page:first\"></header>")));
+}
+
+TEST(DocxSections, SelfReferencingHeaderRendersOnce)
+{
+    const QString H =
+        DocxBodyHTML("<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId3\"/></w:sectPr>", Parts());
+    EXPECT_EQ(H.count(QStringLiteral("Loop")), 2);  // once at the start, once at the end
+}
+
+TEST(DocxSections, DeletingAReferenceMarksItsParts)
+{
+    const auto Doc =
+        LoadDocx(MakeDocx("<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/></w:sectPr>", Parts()));
+    auto* Ref = dynamic_cast<TDOCXHeaderFooterNode*>(Doc->MainPart->NodebyName(u"w:body/w:sectPr/w:headerReference"));
+    ASSERT_NE(Ref, nullptr);
+    EXPECT_EQ(Ref->FileName(), QStringLiteral("word/header1.xml"));
+    EXPECT_EQ(Ref->RelsFileName(), QStringLiteral("word/_rels/header1.xml.rels"));
+    Ref->Delete();
+    EXPECT_TRUE(Doc->PartCatalog.at(QStringLiteral("word/header1.xml"))->Removed);
+    EXPECT_TRUE(Doc->PartCatalog.at(QStringLiteral("word/_rels/header1.xml.rels"))->Removed);
+    EXPECT_EQ(Doc->MainRelations->NodebyAttr(u"Id", u"rId1"), nullptr);
+    EXPECT_EQ(Doc->MainPart->NodebyName(u"w:body/w:sectPr/w:headerReference"), nullptr);
+}

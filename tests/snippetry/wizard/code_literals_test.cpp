@@ -1,0 +1,250 @@
+// Values that a shell, a script language or the converter's own parser
+// would read as code: every delivered template writes them as literals of
+// its language, and the converter gets them back unchanged.
+
+#include "code_wizard_fixture.h"
+#include "snippetry/options/cmd_parser.h"
+#include "snippetry/wizard/code_generator.h"
+#include "snippetry/wizard/code_literals.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+const QByteArray Scheme = R"(<cmd>
+  <key name="title" property="Title" desc="Title"/>
+  <key name="-duplex" property="Duplex" desc="Two-sided"/>
+</cmd>)";
+
+const QString Hostile =
+    QStringLiteral("Say \"hi\" it's $(id) `id` %PATH% C:\\dir\\ -x; rm -rf /tmp/none & echo [x]\nsecond line");
+
+struct TRun
+{
+    int ExitCode = -1;
+    QByteArray Output;
+};
+
+TRun RunProgram(const QString& Program, const QStringList& Arguments, const QStringList& Path = {},
+                const QByteArray& Input = {})
+{
+    QProcess Process;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    if (!Path.isEmpty())
+        Env.insert(QStringLiteral("PATH"), Path.join(u':') + u':' + Env.value(QStringLiteral("PATH")));
+    Process.setProcessEnvironment(Env);
+    Process.setProcessChannelMode(QProcess::MergedChannels);
+    Process.start(Program, Arguments);
+    Process.write(Input);
+    Process.closeWriteChannel();
+    TRun Result;
+    if (!Process.waitForFinished(20000) || Process.exitStatus() != QProcess::NormalExit)
+        return Result;
+    Result.ExitCode = Process.exitCode();
+    Result.Output = Process.readAll();
+    return Result;
+}
+
+// The arguments after "-title" as the converter's own parser reads Line.
+QString TitleOf(const QString& Line)
+{
+    TCmdParser Parser({QStringLiteral("logmode"), QStringLiteral("title"), QStringLiteral("-duplex")}, Line);
+    Parser.Execute();
+    for (const QString& Param : Parser.Params())
+        if (Param.startsWith(QLatin1String("title=")))
+            return Param.mid(6);
+    return QStringLiteral("<no title>");
+}
+
+// The text of a VBScript string expression of "..." runs and ChrW(n) joined by "&".
+QString EvaluateVBScript(const QString& Expression)
+{
+    QString Result;
+    int I = 0;
+    const auto Blank = [&] {
+        while (I < Expression.size() && (Expression[I] == u' ' || Expression[I] == u'&'))
+            ++I;
+    };
+    for (Blank(); I < Expression.size(); Blank()) {
+        if (Expression[I] == u'"') {
+            for (++I; I < Expression.size(); ++I) {
+                if (Expression[I] == u'"' && (I + 1 >= Expression.size() || Expression[I + 1] != u'"'))
+                    break;
+                if (Expression[I] == u'"')
+                    ++I;
+                Result += Expression[I];
+            }
+            ++I;
+        } else if (Expression.mid(I, 5) == QLatin1String("ChrW(")) {
+            const int Close = int(Expression.indexOf(u')', I));
+            Result += QChar(char16_t(Expression.mid(I + 5, Close - I - 5).toUInt()));
+            I = Close + 1;
+        } else {
+            ADD_FAILURE() << "not a string expression: " << Expression.mid(I).toStdString();
+            break;
+        }
+    }
+    return Result;
+}
+
+// The argument list of a Python tuple, evaluated by Python itself.
+QStringList PythonTuple(const QString& Tuple)
+{
+    const TRun Run =
+        RunProgram(QStringLiteral("python3"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("import ast,json,sys; print(json.dumps(ast.literal_eval(sys.stdin.read())))")},
+                   {}, Tuple.toUtf8());
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Output.constData();
+    QStringList Result;
+    for (const QJsonValue& Value : QJsonDocument::fromJson(Run.Output).array())
+        Result << Value.toString();
+    return Result;
+}
+
+// The line of Code that matches Pattern; its first capture.
+QString CodeLine(const QString& Code, const QString& Pattern)
+{
+    const QRegularExpressionMatch Match = QRegularExpression(Pattern, QRegularExpression::MultilineOption).match(Code);
+    EXPECT_TRUE(Match.hasMatch()) << Pattern.toStdString() << " in\n" << Code.toStdString();
+    return Match.captured(1);
+}
+
+class CodeLiterals : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Props.Title = Hostile;
+        Props.Duplex = true;
+    }
+
+    QString Generate(const QString& TemplateFile)
+    {
+        QFile Source(TemplateFile);
+        EXPECT_TRUE(Source.open(QIODevice::ReadOnly));
+        const QString Id = QFileInfo(TemplateFile).completeBaseName();
+        Folder.WriteTemplate(Id, Source.readAll());
+        const TLanguageOptions Options(Folder.Path() + QStringLiteral("Template/") + Id + QStringLiteral(".txt"));
+        Ext = Options.Ext();
+        return TCodeGenerator(&Props, &Options).Text();
+    }
+
+    // Runs a generated Python program against a converter that records its
+    // arguments; answers them.
+    QStringList RunPython(const QString& Code)
+    {
+        const QString Bin = Folder.Path() + QStringLiteral("bin/");
+        Folder.Write(QStringLiteral("bin/PlatenX.exe"),
+                     "#!/usr/bin/env python3\nimport json, os, sys\n"
+                     "open(os.environ.get('ARGS_OUT', '/dev/null'), 'w').write(json.dumps(sys.argv[1:]))\n");
+        QFile::setPermissions(Bin + QStringLiteral("PlatenX.exe"), QFile::ReadOwner | QFile::ExeOwner);
+        const QString Program = Folder.Path() + QStringLiteral("code.py");
+        Folder.Write(QStringLiteral("code.py"), Code.toUtf8());
+        const TRun Compile =
+            RunProgram(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("py_compile"), Program});
+        EXPECT_EQ(Compile.ExitCode, 0) << Compile.Output.constData() << Code.toStdString();
+        qputenv("ARGS_OUT", QFile::encodeName(Folder.Path() + QStringLiteral("args.json")));
+        const TRun Run = RunProgram(QStringLiteral("python3"), {Program}, {Bin});
+        qunsetenv("ARGS_OUT");
+        EXPECT_EQ(Run.ExitCode, 0) << Run.Output.constData();
+        QFile Args(Folder.Path() + QStringLiteral("args.json"));
+        EXPECT_TRUE(Args.open(QIODevice::ReadOnly)) << "the converter was not started";
+        QStringList Result;
+        for (const QJsonValue& Value : QJsonDocument::fromJson(Args.readAll()).array())
+            Result << Value.toString();
+        return Result;
+    }
+
+    TProgramFolder Folder;
+    TCodeTestProject Project{Scheme, PropertiesClassOf<TCodeTestProperties>()};
+    TCodeTestProperties Props;
+    QString Ext;
+};
+
+TEST_F(CodeLiterals, EveryTemplateCarriesHostileValuesUnchanged)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty());
+    const QStringList Expected = {QStringLiteral("-logmode"), QStringLiteral("o"), QStringLiteral("-title"), Hostile,
+                                  QStringLiteral("-duplex")};
+    // How the code of each language is checked: by its own tools where
+    // they are at hand, else by reading the literal back.
+    const std::map<QString, std::function<void(const QString&)>> Checks = {
+        {"py", [&](const QString& Code) { EXPECT_EQ(RunPython(Code), Expected); }},
+        {"pyx",
+         [&](const QString& Code) {
+             const QStringList Arguments = PythonTuple(CodeLine(Code, QStringLiteral("command = (\\(.*\\))\\r?$")));
+             EXPECT_EQ(Arguments, QStringList{QStringLiteral("PlatenX.exe")} + Expected);
+         }},
+        {"bat",
+         [&](const QString& Code) {
+             QString Line = CodeLine(Code, QStringLiteral("^(\"PlatenX.exe\" .*)\\r?$"));
+             EXPECT_FALSE(QString(Line).remove(QStringLiteral("%%")).contains(u'%')) << "every % is doubled";
+             Line.replace(QStringLiteral("%%"), QStringLiteral("%"));
+             // a batch line holds no line break
+             EXPECT_EQ(TitleOf(Line), QString(Hostile).replace(u'\n', u' '));
+         }},
+        {"vbs",
+         [&](const QString& Code) {
+             const QString Line =
+                 EvaluateVBScript(CodeLine(Code, QStringLiteral("Chr\\(34\\) & \" \" & (.*), 0, True\\)\\r?$")));
+             EXPECT_EQ(TitleOf(QStringLiteral("PlatenX.exe ") + Line), Hostile);
+             EXPECT_TRUE(Line.endsWith(QLatin1String(" -duplex"))) << Line.toStdString();
+         }},
+    };
+    const QStringList Templates =
+        QDir(QStringLiteral(SNIPPETRY_TEMPLATE_FOLDER)).entryList({QStringLiteral("*.txt")}, QDir::Files);
+    ASSERT_FALSE(Templates.isEmpty());
+    for (const QString& Name : Templates) {
+        SCOPED_TRACE(Name.toStdString());
+        const QString Code = Generate(QStringLiteral(SNIPPETRY_TEMPLATE_FOLDER) + Name);
+        const auto Check = Checks.find(Ext);
+        ASSERT_NE(Check, Checks.end()) << "no check for the language of " << Name.toStdString();
+        Check->second(Code);
+    }
+}
+
+TEST_F(CodeLiterals, LiteralsOfEachLanguage)
+{
+    struct TRow
+    {
+        const char* Format;
+        QString Value;
+        QString Literal;
+    };
+    const std::vector<TRow> Rows = {
+        {"py", "it's a \\ \"b\"\n\t$(x)", "'it\\'s a \\\\ \"b\"\\n\\t$(x)'"},
+        {"py", QString(QChar(0x1B)) + QString::fromUtf8("\xC3\xA9"), "'\\u001b\xC3\xA9'"},
+        {"bat", "50% \"off\"", "\"50%% \"\"off\"\"\""},
+        {"bat", "a\r\nb", "\"a b\""},
+        {"vbs", "say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"vbs", "a\nb\xC3\xA9", QString::fromUtf8("\"a\" & ChrW(10) & \"b\" & ChrW(233)")},
+        {"vbs", "", "\"\""},
+        {"x", "as is \"'", "as is \"'"},
+    };
+    for (const TRow& Row : Rows)
+        EXPECT_EQ(CodeLiteral(LiteralStyleOf(QLatin1String(Row.Format)), Row.Value), Row.Literal)
+            << Row.Format << " " << Row.Value.toStdString();
+}
+
+TEST_F(CodeLiterals, CommandLineQuotesAreDoubledAndReadBack)
+{
+    Props.Title = QStringLiteral("Say \"hi\" there");
+    const QString Code = Generate(QStringLiteral(SNIPPETRY_TEMPLATE_FOLDER "MSCMD.txt"));
+    EXPECT_TRUE(Code.contains(QStringLiteral("-title \"Say \"\"hi\"\" there\" -duplex"))) << Code.toStdString();
+    EXPECT_EQ(TitleOf(QStringLiteral("p -title \"Say \"\"hi\"\" there\" -duplex")), Props.Title);
+    EXPECT_EQ(TitleOf(QStringLiteral("p -title \"\" -duplex")), QString()) << "an empty quoted value";
+}
+
+}  // namespace
