@@ -48,6 +48,24 @@ void THtAnimationThreadDeleter::operator()(TBaseAnimationThread* Thread) const
     delete Thread;
 }
 
+std::chrono::steady_clock::time_point TSteadyAnimationClock::Now()
+{
+    return std::chrono::steady_clock::now();
+}
+
+void TSteadyAnimationClock::Sleep(std::chrono::milliseconds Period)
+{
+    std::unique_lock Lock(FLock);
+    FWake.wait_for(Lock, Period, [this] { return FWoken; });
+}
+
+void TSteadyAnimationClock::Wake()
+{
+    std::lock_guard Lock(FLock);
+    FWoken = true;
+    FWake.notify_all();
+}
+
 void TBaseAnimationThread::TRelayDeleter::operator()(QObject* Relay) const
 {
     // Queued repaints may still be on their way to it in the main thread.
@@ -57,7 +75,9 @@ void TBaseAnimationThread::TRelayDeleter::operator()(QObject* Relay) const
         Relay->deleteLater();
 }
 
-TBaseAnimationThread::TBaseAnimationThread() : FGate(std::make_shared<TRepaintGate>()), FRelay(new QObject)
+TBaseAnimationThread::TBaseAnimationThread(std::shared_ptr<IHtAnimationClock> Clock)
+    : FClock(Clock ? std::move(Clock) : std::make_shared<TSteadyAnimationClock>()),
+      FGate(std::make_shared<TRepaintGate>()), FRelay(new QObject)
 {
     FGate->Owner = this;
     if (QCoreApplication* App = QCoreApplication::instance())
@@ -81,6 +101,7 @@ void TBaseAnimationThread::Stop()
         std::lock_guard Lock(FGate->Lock);
         FGate->Owner = nullptr;
     }
+    FClock->Wake();
     if (FThread.joinable())
         FThread.join();
 }
@@ -121,17 +142,20 @@ bool TBaseAnimationThread::PendingRemoval(void* Doc) const
 void TBaseAnimationThread::Execute()
 {
     pthread_setname_np(pthread_self(), "HTAnimation");
-    TClock::time_point Last = TClock::now();
-    while (!FTerminated) {
+    TClock::time_point Last = FClock->Now();
+    // The sleep comes first, also after a failure: a document that keeps
+    // failing must not spin the clock.
+    for (;;) {
+        FClock->Sleep(std::chrono::milliseconds(Step));
+        if (FTerminated)
+            break;
         Guarded([&] { Tick(Last); });
-        // Also after a failure: a document that keeps failing must not spin the clock.
-        std::this_thread::sleep_for(std::chrono::milliseconds(Step));
     }
 }
 
 void TBaseAnimationThread::Tick(TClock::time_point& Last)
 {
-    const TClock::time_point Now = TClock::now();
+    const TClock::time_point Now = FClock->Now();
     if (Disabled)
         return;
     const long long Ms = std::chrono::duration_cast<std::chrono::milliseconds>(Now - Last).count();

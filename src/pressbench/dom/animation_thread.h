@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -44,6 +45,32 @@ struct THtAnimationProc
 // then run on the animation thread. False in the programs.
 void SetHtInsideLibrary(bool Value);
 bool HtInsideLibrary();
+
+// Where the clock takes its time from: the steady clock and a sleep of one
+// period by default; tests hand in one they advance themselves.
+class IHtAnimationClock
+{
+public:
+    virtual ~IHtAnimationClock() = default;
+    virtual std::chrono::steady_clock::time_point Now() = 0;
+    // Waits one period between ticks; returns at once after Wake.
+    virtual void Sleep(std::chrono::milliseconds Period) = 0;
+    // Called when the thread stops.
+    virtual void Wake() = 0;
+};
+
+class TSteadyAnimationClock : public IHtAnimationClock
+{
+public:
+    std::chrono::steady_clock::time_point Now() override;
+    void Sleep(std::chrono::milliseconds Period) override;
+    void Wake() override;
+
+private:
+    std::mutex FLock;
+    std::condition_variable FWake;
+    bool FWoken = false;
+};
 
 class TBaseAnimationThread;
 
@@ -91,7 +118,8 @@ public:
     std::atomic<bool> Disabled{false};
 
 protected:
-    TBaseAnimationThread();
+    // No clock: the steady clock.
+    explicit TBaseAnimationThread(std::shared_ptr<IHtAnimationClock> Clock = nullptr);
 
     // Advances one document; sets Repaint when it must be repainted; False
     // drops it from the list.
@@ -128,6 +156,7 @@ private:
     std::recursive_mutex FProcsLock;         // Procs and Unp
     std::atomic<bool> FTerminated{false};
     std::atomic<bool> FRepaintQueued{false};  // one queued repaint at a time
+    std::shared_ptr<IHtAnimationClock> FClock;
     std::shared_ptr<TRepaintGate> FGate;
     std::unique_ptr<QObject, TRelayDeleter> FRelay;  // lives in the main thread
     std::thread FThread;

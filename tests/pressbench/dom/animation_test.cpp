@@ -13,7 +13,10 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +40,9 @@ struct TFakeDoc
 
 class TFakeAnimationThread : public TBaseAnimationThread
 {
+public:
+    explicit TFakeAnimationThread(std::shared_ptr<IHtAnimationClock> Clock) : TBaseAnimationThread(std::move(Clock)) {}
+
 protected:
     bool StepDocument(void* Doc, int ElapsedMs, bool& Repaint) override
     {
@@ -59,24 +65,60 @@ protected:
     }
 };
 
-// Polls Condition, running the main thread's queued calls, for up to 2 s.
-bool WaitFor(const std::function<bool()>& Condition)
+// A clock the test advances: the thread sleeps until Run grants it ticks,
+// and each granted tick moves the time by one period.
+class TManualClock : public IHtAnimationClock
 {
-    const auto Deadline = std::chrono::steady_clock::now() + 2s;
-    while (!Condition()) {
-        if (std::chrono::steady_clock::now() > Deadline)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(1ms);
+public:
+    std::chrono::steady_clock::time_point Now() override
+    {
+        std::lock_guard Lock(FLock);
+        return FNow;
     }
-    return true;
-}
 
-// Long enough for several ticks.
-void SeveralTicks()
-{
-    std::this_thread::sleep_for(100ms);
-}
+    void Sleep(std::chrono::milliseconds Period) override
+    {
+        std::unique_lock Lock(FLock);
+        if (FTicking) {
+            FTicking = false;
+            ++FDone;
+            FChanged.notify_all();
+        }
+        FChanged.wait(Lock, [this] { return FGranted > 0 || FWoken; });
+        if (FWoken)
+            return;
+        --FGranted;
+        FNow += Period;
+        FTicking = true;
+    }
+
+    void Wake() override
+    {
+        std::lock_guard Lock(FLock);
+        FWoken = true;
+        FChanged.notify_all();
+    }
+
+    // Lets the thread run Count ticks and returns when the last has ended.
+    void Run(int Count)
+    {
+        std::unique_lock Lock(FLock);
+        FGranted += Count;
+        const long long Target = FIssued += Count;
+        FChanged.notify_all();
+        FChanged.wait(Lock, [&] { return FDone >= Target || FWoken; });
+    }
+
+private:
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    std::chrono::steady_clock::time_point FNow{};
+    long long FGranted = 0;
+    long long FIssued = 0;
+    long long FDone = 0;
+    bool FTicking = false;
+    bool FWoken = false;
+};
 
 struct TCounter
 {
@@ -135,29 +177,47 @@ float FloatAt(TCSSTiming Timing, int Ms)
     return Value;
 }
 
+// A fake thread on a clock of its own.
+struct TClockedThread
+{
+    std::shared_ptr<TManualClock> Clock = std::make_shared<TManualClock>();
+    THtAnimationThreadPtr<TFakeAnimationThread> Thread = TBaseAnimationThread::Create<TFakeAnimationThread>(Clock);
+
+    TFakeAnimationThread* operator->() const { return Thread.get(); }
+    void Run(int Ticks) const { Clock->Run(Ticks); }
+};
+
 }  // namespace
 
 TEST(HtAnimation, StepsARegisteredDocumentOnItsClock)
 {
-    auto Thread = TBaseAnimationThread::Create<TFakeAnimationThread>();
+    TClockedThread Thread;
     TFakeDoc Doc;
     Thread->RegisterDoc(&Doc);
     Thread->RegisterDoc(&Doc);  // not added twice
-    const auto Start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WaitFor([&] { return Doc.Steps >= 3; }));
-    // Three ticks well within the deadline: the clock runs every 10 ms.
-    EXPECT_LT(std::chrono::steady_clock::now() - Start, 2s);
+    Thread.Run(3);
+    EXPECT_EQ(Doc.Steps, 3);
     EXPECT_EQ(Doc.ThreadName, "HTAnimation");
+    EXPECT_EQ(Doc.MinElapsed, Thread->Step);  // one period per tick
+    Thread.Thread.reset();
+    EXPECT_EQ(Doc.Steps, 3);  // stopped and joined
+}
+
+TEST(HtAnimation, TheSteadyClockTicksOnItsOwn)
+{
+    auto Thread = TBaseAnimationThread::Create<TFakeAnimationThread>(nullptr);
+    TFakeDoc Doc;
+    Thread->RegisterDoc(&Doc);
+    const auto Deadline = std::chrono::steady_clock::now() + 10s;
+    while (Doc.Steps < 2 && std::chrono::steady_clock::now() < Deadline)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_GE(Doc.Steps, 2);
     EXPECT_GE(Doc.MinElapsed, 1);
-    Thread.reset();
-    const int Steps = Doc.Steps;
-    SeveralTicks();
-    EXPECT_EQ(Doc.Steps, Steps);  // stopped and joined
 }
 
 TEST(HtAnimation, UnregisteringFromInsideAStep)
 {
-    auto Thread = TBaseAnimationThread::Create<TFakeAnimationThread>();
+    TClockedThread Thread;
     TFakeDoc Doc;
     TFakeDoc Other;
     Doc.Behaviour = [&](TFakeAnimationThread& T, bool&) {
@@ -166,80 +226,81 @@ TEST(HtAnimation, UnregisteringFromInsideAStep)
         return true;
     };
     Thread->RegisterDoc(&Doc);
-    ASSERT_TRUE(WaitFor([&] { return Other.Steps >= 2; }));
+    Thread.Run(3);
     EXPECT_EQ(Doc.Steps, 1);
+    EXPECT_EQ(Other.Steps, 3);  // appended during the first tick, stepped in it
 
     // Registered again, it is stepped again.
     Doc.Behaviour = nullptr;
     Thread->RegisterDoc(&Doc);
-    EXPECT_TRUE(WaitFor([&] { return Doc.Steps >= 2; }));
+    Thread.Run(1);
+    EXPECT_EQ(Doc.Steps, 2);
 }
 
 TEST(HtAnimation, AFalseStepDropsTheDocument)
 {
-    auto Thread = TBaseAnimationThread::Create<TFakeAnimationThread>();
+    TClockedThread Thread;
     TFakeDoc Doc;
     Doc.Behaviour = [](TFakeAnimationThread&, bool&) { return false; };
     Thread->RegisterDoc(&Doc);
-    ASSERT_TRUE(WaitFor([&] { return Doc.Steps >= 1; }));
-    SeveralTicks();
+    Thread.Run(5);
     EXPECT_EQ(Doc.Steps, 1);
 }
 
 TEST(HtAnimation, RegisteringAgainBeforeTheNextTickKeepsTheDocument)
 {
-    auto Thread = TBaseAnimationThread::Create<TFakeAnimationThread>();
+    TClockedThread Thread;
     TFakeDoc Doc;
     Thread->RegisterDoc(&Doc);
-    ASSERT_TRUE(WaitFor([&] { return Doc.Steps >= 1; }));
+    Thread.Run(1);
     Thread->Disabled = true;
-    SeveralTicks();
-    const int Steps = Doc.Steps;
     Thread->UnregisterDoc(&Doc);
     Thread->RegisterDoc(&Doc);
-    SeveralTicks();
-    EXPECT_EQ(Doc.Steps, Steps);  // disabled: nothing is stepped
+    Thread.Run(3);
+    EXPECT_EQ(Doc.Steps, 1);  // disabled: nothing is stepped
     Thread->Disabled = false;
-    EXPECT_TRUE(WaitFor([&] { return Doc.Steps > Steps; }));
+    Thread.Run(1);
+    EXPECT_EQ(Doc.Steps, 2);
 }
 
 TEST(HtAnimation, DisabledRunsNoStepAndNoCallback)
 {
-    auto Thread = TBaseAnimationThread::Create<TFakeAnimationThread>();
+    TClockedThread Thread;
     Thread->Disabled = true;
     TFakeDoc Doc;
     TCounter Counter;
     Thread->RegisterDoc(&Doc);
     Thread->Subscribe(THtAnimationProc::Of<&TCounter::Tick>(&Counter));
-    SeveralTicks();
+    Thread.Run(5);
     EXPECT_EQ(Doc.Steps, 0);
     EXPECT_EQ(Counter.Calls, 0);
     Thread->Disabled = false;
-    EXPECT_TRUE(WaitFor([&] { return Doc.Steps > 0 && Counter.Calls > 0; }));
+    Thread.Run(1);
+    EXPECT_EQ(Doc.Steps, 1);
+    EXPECT_EQ(Counter.Calls, 1);
 }
 
 TEST(HtAnimation, SubscriptionsRunWithAtLeastOneStep)
 {
-    auto Thread = TBaseAnimationThread::Create<TFakeAnimationThread>();
+    TClockedThread Thread;
     TCounter Counter;
     TOneShot OneShot;
-    OneShot.Thread = Thread.get();
+    OneShot.Thread = Thread.Thread.get();
     Thread->Subscribe(THtAnimationProc::Of<&TCounter::Tick>(&Counter));
     Thread->Subscribe(THtAnimationProc::Of<&TOneShot::Tick>(&OneShot));
-    ASSERT_TRUE(WaitFor([&] { return Counter.Calls >= 5; }));
+    Thread.Run(5);
+    EXPECT_EQ(Counter.Calls, 5);
     EXPECT_GE(Counter.MinStep, Thread->Step);
     EXPECT_EQ(OneShot.Calls, 1);  // unsubscribed from inside its own call
 
     Thread->Unsubscribe(THtAnimationProc::Of<&TCounter::Tick>(&Counter));
-    SeveralTicks();
-    const int Calls = Counter.Calls;
-    SeveralTicks();
-    EXPECT_EQ(Counter.Calls, Calls);
+    Thread.Run(3);
+    EXPECT_EQ(Counter.Calls, 5);
 }
 
 TEST(HtAnimation, FailuresAreLoggedAndTheClockLivesOn)
 {
-    auto Thread = TBaseAnimationThread::Create<TFakeAnimationThread>();
+    TClockedThread Thread;
     TCounter Good;
     TCounter Bad;
     TFakeDoc Doc;
@@ -252,10 +313,12 @@ TEST(HtAnimation, FailuresAreLoggedAndTheClockLivesOn)
     Thread->Subscribe(THtAnimationProc::Of<&TCounter::Fail>(&Bad));
     Thread->Subscribe(THtAnimationProc::Of<&TCounter::Tick>(&Good));
     Thread->RegisterDoc(&Doc);
-    const bool Ran = WaitFor([&] { return Doc.Steps >= 3 && Good.Calls >= 3; });
-    Thread.reset();
+    Thread.Run(3);
+    Thread.Thread.reset();
     const std::string Log = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(Ran);
+    EXPECT_EQ(Doc.Steps, 3);
+    // The failed step ended its tick before the callbacks ran.
+    EXPECT_EQ(Good.Calls, 2);
     EXPECT_NE(Log.find("HtAnimationThread: boom"), std::string::npos) << Log;
     EXPECT_NE(Log.find("HtAnimationThread: bad step"), std::string::npos) << Log;
     // The failing subscription ran once and was removed.
@@ -264,53 +327,51 @@ TEST(HtAnimation, FailuresAreLoggedAndTheClockLivesOn)
 
 TEST(HtAnimation, RepaintsAreQueuedToTheMainThread)
 {
-    auto Thread = TBaseAnimationThread::Create<TFakeAnimationThread>();
+    TClockedThread Thread;
     TFakeDoc Doc;
     Doc.Behaviour = [](TFakeAnimationThread&, bool& Repaint) {
         Repaint = true;
         return true;
     };
     Thread->RegisterDoc(&Doc);
-    ASSERT_TRUE(WaitFor([&] { return Doc.Repaints >= 2; }));
+    Thread.Run(1);
+    EXPECT_EQ(Doc.Repaints, 0);  // waits in the main thread's queue
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Doc.Repaints, 1);
     EXPECT_EQ(Doc.RepaintThread, std::this_thread::get_id());
+    Thread.Run(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Doc.Repaints, 2);
 }
 
 TEST(HtAnimation, InsideALibraryTheClockRepaints)
 {
     const TLibraryMode Library;
-    auto Thread = TBaseAnimationThread::Create<TFakeAnimationThread>();
+    TClockedThread Thread;
     TFakeDoc Doc;
     Doc.Behaviour = [](TFakeAnimationThread&, bool& Repaint) {
         Repaint = true;
         return true;
     };
     Thread->RegisterDoc(&Doc);
-    const auto Deadline = std::chrono::steady_clock::now() + 2s;
-    while (Doc.Repaints == 0 && std::chrono::steady_clock::now() < Deadline)
-        std::this_thread::sleep_for(1ms);  // no event processing
-    Thread.reset();
-    ASSERT_GT(Doc.Repaints, 0);
+    Thread.Run(2);  // no event processing
+    EXPECT_EQ(Doc.Repaints, 2);
     EXPECT_NE(Doc.RepaintThread, std::this_thread::get_id());
 }
 
 TEST(HtAnimation, ARepaintQueuedForAStoppedThreadIsDropped)
 {
-    auto Thread = TBaseAnimationThread::Create<TFakeAnimationThread>();
+    TClockedThread Thread;
     TFakeDoc Doc;
     Doc.Behaviour = [](TFakeAnimationThread&, bool& Repaint) {
         Repaint = true;
         return true;
     };
     Thread->RegisterDoc(&Doc);
-    const auto Deadline = std::chrono::steady_clock::now() + 2s;
-    while (Doc.Steps < 2 && std::chrono::steady_clock::now() < Deadline)
-        std::this_thread::sleep_for(1ms);
-    Thread.reset();  // a repaint waits in the main thread's queue
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(1ms);
-    }
-    EXPECT_GE(Doc.Steps, 2);
+    Thread.Run(2);
+    Thread.Thread.reset();  // a repaint waits in the main thread's queue
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Doc.Steps, 2);
     EXPECT_EQ(Doc.Repaints, 0);
 }
 
