@@ -223,3 +223,24 @@ TEST(TablePaging, DesignerMarksWidenThePagedTablesContentArea)
         EXPECT_FLOAT_EQ(T.SelfFlow->ContentRect.Right, T.CalcWidth() + (Marks ? 10 : 0)) << Marks;
     }
 }
+
+TEST(TablePaging, SeveralBodiesPrintTheirRowsOnTheirPagesInOrder)
+{
+    // 22 rows of 20 px fit a page; the header repeats, the bodies differ in
+    // size, text and a hidden row sit between the rows.
+    const QString Html = QStringLiteral("<table cellspacing=0><thead><tr><th>head</th></tr></thead>"
+                                        "<tbody>%1</tbody> <tbody>%2 <tr style='display:none'><td>hidden</td></tr>"
+                                        "%3</tbody><tbody>%4</tbody><tfoot><tr><td>foot</td></tr></tfoot></table>")
+                             .arg(Rows(1, 3), Rows(4, 30), Rows(31, 60), Rows(61, 100));
+    const auto T = PagedTable(Html, PageW, PageH, NoMargins);
+    int Previous = 0;
+    for (int i = 1; i <= 100; ++i) {
+        const std::set<int> On = T.PagesOf(QStringLiteral("td"), QStringLiteral("r%1").arg(i));
+        ASSERT_EQ(On.size(), 1u) << i;
+        EXPECT_GE(*On.begin(), Previous) << i;
+        Previous = *On.begin();
+    }
+    EXPECT_GE(Previous, 4);
+    EXPECT_EQ(T.PagesOf(QStringLiteral("th")).size(), size_t(Previous + 1));
+    EXPECT_TRUE(T.PagesOf(QStringLiteral("td"), QStringLiteral("hidden")).empty());
+}

@@ -521,6 +521,56 @@ void TTableElement::AdvanceBodyPageState()
 
 namespace {
 
+TTableRow* GroupRowAt(TElement* Group, int i)
+{
+    // The tag first: it skips the text between the rows without a cast.
+    THtNode* N = Group->GetNode(i);
+    return N->Tag() == u"tr" ? dynamic_cast<TTableRow*>(N) : nullptr;
+}
+
+bool InGrid(const TTableElement& T, const TTableRow* R)
+{
+    return R->Table == &T && R->Row >= 0 && R->Row < T.RowCount() && T.Row(R->Row) == R;
+}
+
+// The group's rows that print, FirstShown to LastShown, in child order.
+void FindPrintedRows(TTableElement& T, TElement* Group, int FirstShown, int LastShown, TTableRow*& FirstPrinted,
+                     TTableRow*& LastPrinted)
+{
+    // A group's grid rows have consecutive indexes in child order, so the
+    // page's rows are found from the group's first and last grid row and the
+    // page range, without walking every row on every page.
+    TTableRow* FirstInGrid = nullptr;
+    TTableRow* LastInGrid = nullptr;
+    for (int i = 0; i < Group->Count() && !FirstInGrid; ++i)
+        if (TTableRow* R = GroupRowAt(Group, i); R && InGrid(T, R))
+            FirstInGrid = R;
+    for (int i = Group->Count() - 1; i >= 0 && !LastInGrid; --i)
+        if (TTableRow* R = GroupRowAt(Group, i); R && InGrid(T, R))
+            LastInGrid = R;
+    if (!FirstInGrid)
+        return;
+    const int Low = std::max(FirstShown, FirstInGrid->Row);
+    const int High = std::min(LastShown, LastInGrid->Row);
+    if (Low > High)
+        return;
+    TTableRow* Lowest = T.Row(Low);
+    TTableRow* Highest = T.Row(High);
+    if (Lowest->Parent() == Group && Highest->Parent() == Group && Lowest->Table == &T && Highest->Table == &T) {
+        FirstPrinted = Lowest;
+        LastPrinted = Highest;
+        return;
+    }
+    // Rows edited in since the grid was built: look at every row.
+    for (int i = 0; i < Group->Count(); ++i) {
+        TTableRow* R = GroupRowAt(Group, i);
+        if (R && R->Table == &T && R->Row >= FirstShown && R->Row <= LastShown) {
+            FirstPrinted = FirstPrinted ? FirstPrinted : R;
+            LastPrinted = R;
+        }
+    }
+}
+
 // The group's box spans its first to its last row; with its own flow the
 // box becomes the flow's content rectangle and the flow prints the rows of
 // the current page.
@@ -530,23 +580,10 @@ void UpdateRowGroupRect(TTableElement& T, TElement* Group, int FirstShown, int L
         return;
     TTableRow* First = nullptr;
     TTableRow* Last = nullptr;
-    TTableRow* FirstPrinted = nullptr;
-    TTableRow* LastPrinted = nullptr;
-    for (int i = 0; i < Group->Count(); ++i) {
-        // The tag first: it skips the text between the rows without a cast.
-        THtNode* N = Group->GetNode(i);
-        if (N->Tag() != u"tr")
-            continue;
-        auto* R = dynamic_cast<TTableRow*>(N);
-        if (!R)
-            continue;
-        First = First ? First : R;
-        Last = R;
-        if (R->Table == &T && R->Row >= FirstShown && R->Row <= LastShown) {
-            FirstPrinted = FirstPrinted ? FirstPrinted : R;
-            LastPrinted = R;
-        }
-    }
+    for (int i = 0; i < Group->Count() && !First; ++i)
+        First = GroupRowAt(Group, i);
+    for (int i = Group->Count() - 1; i >= 0 && !Last; --i)
+        Last = GroupRowAt(Group, i);
     if (!First)
         return;
     TRectF R = First->OuterRect;
@@ -556,6 +593,9 @@ void UpdateRowGroupRect(TTableElement& T, TElement* Group, int FirstShown, int L
         Group->OuterRect = R;
         return;
     }
+    TTableRow* FirstPrinted = nullptr;
+    TTableRow* LastPrinted = nullptr;
+    FindPrintedRows(T, Group, FirstShown, LastShown, FirstPrinted, LastPrinted);
     F->ContentRect = R;
     Group->OuterRect = {};
     F->FirstBlocktoPrint = FirstPrinted ? FirstPrinted->FirstRun() : F->FirstBlock;
