@@ -270,7 +270,8 @@ bool WriteFixtures(const QDir& Out)
 int main(int argc, char** argv)
 {
     const bool Fixtures = argc == 3 && std::strcmp(argv[1], "--fixtures") == 0;
-    if (argc != 2 && !Fixtures) {
+    // A folder named like an option is a typo, not a place to write 33 MB.
+    if ((argc != 2 && !Fixtures) || argv[argc - 1][0] == '-') {
         std::fprintf(stderr, "usage: generate_docs [--fixtures] DIR\n");
         return 2;
     }
