@@ -1,6 +1,7 @@
 #include "pressbench/layout/bidi_resolve.h"
 
 #include "pressbench/canvas/line_break_rules.h"
+#include "pressbench/css/climb_memo.h"
 #include "pressbench/css/element_style.h"
 #include "pressbench/layout/bidi_class_tables.h"
 #include "pressbench/layout/bidi_line_scopes.h"
@@ -10,6 +11,8 @@
 #include "pressbench/layout/line_block.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <unordered_set>
 
 namespace {
@@ -378,16 +381,29 @@ void RestoreIsolateBidi(THtLineBlock* FirstBox, THtLineBlock* LastBox)
         RestoreBlockBidi(B);
 }
 
-TElement* OppositeDirElement(const THtLineBlock* Block, THtTextRunBidi Dir, const TElement* Owner)
+namespace {
+
+// Answers of the climb below, kept inside a climb window, where the tree
+// holds still: the boxes of a line share their elements, and tag soup nests
+// inline elements hundreds deep, so each box climbing again was quadratic.
+struct TOppositeDirAnswer
 {
-    if (!Block->E)
-        return nullptr;
-    const QLatin1String Opposite(Dir == bdRTL ? "ltr" : "rtl");
-    const bool Mark = Block->Flags.Has(trfInlineStart) || Block->Flags.Has(trfInlineEnd);
+    const THtNode* Start = nullptr;
+    const TElement* Owner = nullptr;
+    std::uint64_t Serial = 0;
+    bool Rtl = false;
+    TElement* Found = nullptr;
+};
+
+constexpr std::size_t OppositeDirAnswers = 1024;
+thread_local std::array<TOppositeDirAnswer, OppositeDirAnswers> OppositeDirMemo;
+
+TElement* ClimbToOppositeDir(THtNode* Start, bool Rtl, const TElement* Owner)
+{
+    const QLatin1String Opposite(Rtl ? "ltr" : "rtl");
     TElement* Found = nullptr;
     int Depth = 0;
-    for (THtNode* N = Mark ? Block->E->Parent() : Block->E; N && N != Owner && ++Depth < LineBlockWalkLimit;
-         N = N->Parent()) {
+    for (THtNode* N = Start; N && N != Owner && ++Depth < LineBlockWalkLimit; N = N->Parent()) {
         TElement* E = AsElement(N);
         // Compared in place: this runs for every box of every line.
         if (E && !E->Flags.Has(efText) && E->Display() == dsInline
@@ -395,6 +411,25 @@ TElement* OppositeDirElement(const THtLineBlock* Block, THtTextRunBidi Dir, cons
             Found = E;
     }
     return Found;
+}
+
+}  // namespace
+
+TElement* OppositeDirElement(const THtLineBlock* Block, THtTextRunBidi Dir, const TElement* Owner)
+{
+    if (!Block->E)
+        return nullptr;
+    const bool Mark = Block->Flags.Has(trfInlineStart) || Block->Flags.Has(trfInlineEnd);
+    THtNode* Start = Mark ? Block->E->Parent() : Block->E;
+    const bool Rtl = Dir == bdRTL;
+    if (!CSSClimbWindowOpen())
+        return ClimbToOppositeDir(Start, Rtl, Owner);
+    const std::uint64_t Serial = CSSClimbSerial();
+    TOppositeDirAnswer& Answer =
+        OppositeDirMemo[(reinterpret_cast<std::uintptr_t>(Start) / alignof(THtNode)) % OppositeDirAnswers];
+    if (Answer.Start != Start || Answer.Owner != Owner || Answer.Serial != Serial || Answer.Rtl != Rtl)
+        Answer = {Start, Owner, Serial, Rtl, ClimbToOppositeDir(Start, Rtl, Owner)};
+    return Answer.Found;
 }
 
 namespace {
