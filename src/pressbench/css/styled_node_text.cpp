@@ -3,6 +3,7 @@
 
 #include "pressbench/css/styled_node.h"
 
+#include "pressbench/css/counter_roman.h"
 #include "pressbench/css/element_style.h"
 
 #include "pressbench/dom/ht_entities.h"
@@ -20,32 +21,6 @@ QString CounterLetters(qint32 Value, char16_t First)
     for (qint64 V = Value; V > 0; V = (V - 1) / 26)
         Digits.prepend(QChar(char16_t(First + (V - 1) % 26)));
     return Digits;
-}
-
-// Roman numerals exist for 1 to 3999; larger values are written in
-// decimal, so that a huge counter does not become millions of letters.
-QString CounterRoman(qint32 Value)
-{
-    static const std::array<std::pair<int, const char*>, 13> Steps{{{1000, "M"},
-                                                                    {900, "CM"},
-                                                                    {500, "D"},
-                                                                    {400, "CD"},
-                                                                    {100, "C"},
-                                                                    {90, "XC"},
-                                                                    {50, "L"},
-                                                                    {40, "XL"},
-                                                                    {10, "X"},
-                                                                    {9, "IX"},
-                                                                    {5, "V"},
-                                                                    {4, "IV"},
-                                                                    {1, "I"}}};
-    if (Value > 3999)
-        return QString::number(Value);
-    QString Text;
-    for (const auto& [Amount, Letters] : Steps)
-        for (; Value >= Amount; Value -= Amount)
-            Text += QLatin1StringView(Letters);
-    return Text;
 }
 
 TCSSCounter* FindCounter(std::vector<TCSSCounter>& Counters, const QString& Name)

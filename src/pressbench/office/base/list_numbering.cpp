@@ -1,6 +1,6 @@
 #include "pressbench/office/base/list_numbering.h"
 
-#include <array>
+#include "pressbench/css/counter_roman.h"
 
 QString WordNumberFormatToCss(int Code)
 {
@@ -27,32 +27,5 @@ QString WordNumberFormatToCss(int Code)
 
 QString IntToRoman(int Value)
 {
-    if (Value < 1 || Value > 3999)
-        return QString::number(Value);
-    struct TNumeral
-    {
-        int Value;
-        const char* Text;
-    };
-    static constexpr std::array<TNumeral, 13> Numerals{{{1000, "M"},
-                                                        {900, "CM"},
-                                                        {500, "D"},
-                                                        {400, "CD"},
-                                                        {100, "C"},
-                                                        {90, "XC"},
-                                                        {50, "L"},
-                                                        {40, "XL"},
-                                                        {10, "X"},
-                                                        {9, "IX"},
-                                                        {5, "V"},
-                                                        {4, "IV"},
-                                                        {1, "I"}}};
-    QString Text;
-    for (const TNumeral& Numeral : Numerals) {
-        while (Value >= Numeral.Value) {
-            Text += QLatin1String(Numeral.Text);
-            Value -= Numeral.Value;
-        }
-    }
-    return Text;
+    return Value < 1 ? QString::number(Value) : CounterRoman(Value);
 }
