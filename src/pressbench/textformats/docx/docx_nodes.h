@@ -129,6 +129,9 @@ public:
     THtXMLNode* FrameProps();
     QString RunsText() const;
     double ParagraphFontSize();
+    TDOCXIndents ParagraphIndentsPx();
+    // The offset (px, from the start indent) of the Index-th tab.
+    int TabOffset(int Index);
     bool HasBorderStyle();
     bool SameBorders(TDOCXPNode* Other);
     bool ContextualSpacing();
@@ -316,6 +319,15 @@ public:
     void SetCellMargins(float Start, float Top, float End, float Bottom);
     void SetBorder(const QString& Side, int LineStyle, quint32 Color, float Width);
 };
+
+// A table property at Path: the table's own, else its style's, else the
+// style's base style's.
+THtXMLNode* FindTableProperty(TDOCXTableNode* Table, QStringView Path);
+// The padding declarations of the default table style's cell margins.
+QString DefaultTableCellMarginsCss(const TDOCXDocument* Doc);
+// The last declaration Name of a declaration text as px (-1 when its value
+// is no px or pt length); false when there is none.
+bool CssDeclPx(const QString& Css, const QString& Name, double& Value);
 
 void SetDOCXCellMergeRestart(TDOCXTableCellNode* Cell);
 // Writes "w:tblPr/w:tblW" from a CSS width ("50%", "auto", "12pt", px).
@@ -513,6 +525,8 @@ public:
 
 // Fills the tag table and the document's render hooks; once at start-up.
 void RegisterDOCXElementClasses();
+// Frees the list-label measuring fonts; at shut-down, before the locks go.
+void ReleaseMeasuringFonts();
 
 // The index of Node among its parent's children, -1 without a parent. The
 // children are rendered in order, so the index of the last look-up per
