@@ -24,6 +24,7 @@ class TDOCXBrNode;
 class TDOCXRNode;
 class TDOCXTableRowNode;
 class TDOCXTableCellNode;
+class TBaseElementStyle;
 
 class TDOCXNode : public THtXMLNode
 {
@@ -146,6 +147,9 @@ public:
     void SetNumId(int Value);
     void SetListLevel(int Value);
     void SetIndentSpacing(const TDOCXIndents& Indents);
+    // Indents, spacing, shading and alignment from an HTML element's style;
+    // the enclosing blocks' margins and padding add to the start indent.
+    void ApplyHTMLParaStyle(TBaseElementStyle& Style);
 
 private:
     THtXMLNode* NumPr();
@@ -185,6 +189,9 @@ public:
     void SetRunFontStyles(const TDOCXFontStyles& Wanted);
     void SetVerticalAlign(TVAlign Value);
     void AddLineBreak();
+    // Writes the properties of an HTML element's style that the run does
+    // not already have.
+    void ApplyHTMLSpanStyle(TBaseElementStyle& Style);
 
 private:
     // The first of the paths found under the own "w:rPr", then the style's.
@@ -313,6 +320,8 @@ public:
 
     // Writer side: "w:tcPr" and the properties inside it.
     THtXMLNode* Props() { return ChildOrNewFirst(QStringLiteral("w:tcPr")); }
+    // Borders, shading, vertical alignment and margins of an HTML cell.
+    void ApplyHTMLCellStyle(TBaseElementStyle& Style);
     void SetGridSpan(int N);
     void SetShading(quint32 Color);
     void SetVerticalAlign(TVAlign Value);
