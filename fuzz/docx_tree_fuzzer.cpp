@@ -23,7 +23,11 @@ const char Numbering[] =
     "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
     "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/>"
     "<w:lvlText w:val=\"%1.\"/></w:lvl><w:lvl w:ilvl=\"1\"><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"o\"/>"
-    "</w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+    "</w:lvl><w:lvl w:ilvl=\"2\"><w:numFmt w:val=\"upperRoman\"/><w:isLgl/><w:lvlText w:val=\"Part %1.%3 -\"/>"
+    "<w:pPr><w:ind w:left=\"40\" w:hanging=\"20\"/><w:tabs><w:tab w:val=\"num\" w:pos=\"30\"/></w:tabs></w:pPr>"
+    "<w:rPr><w:rFonts w:ascii=\"DejaVu Sans\"/></w:rPr></w:lvl><w:lvl w:ilvl=\"3\"><w:numFmt w:val=\"lowerLetter\"/>"
+    "<w:suff w:val=\"space\"/><w:lvlText w:val=\"Section %4)\"/><w:pPr><w:bidi/></w:pPr></w:lvl></w:abstractNum><w:num "
+    "w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
     "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
 const char Relations[] = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                          "<Relationship Id=\"rId1\" Type=\"header\" Target=\"header1.xml\"/></Relationships>";

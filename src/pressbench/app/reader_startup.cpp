@@ -99,5 +99,6 @@ void DoneDocumentReaderUnit()
     OfficeHooks().PictBytesToHTML = nullptr;
     OfficeHooks().MetafileToHTML = nullptr;
     ClearEmfGlyphCache();
+    ReleaseMeasuringFonts();
     FreeOfficeLocks();
 }

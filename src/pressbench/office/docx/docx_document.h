@@ -122,6 +122,11 @@ public:
     // The VML preview picture of Pict ("w:pict", "w:object"); nothing for a
     // text-box control.
     void WriteVmlImage(const THtXMLNode* Pict, TFastString& Out);
+    // A VML shape or group ("w:pict"): a "docxshape" div with its picture
+    // and its children's HTML.
+    void WriteVmlShape(THtXMLNode* Pict, TFastString& Out);
+    // A DrawingML picture ("w:drawing") at its extent.
+    void WriteDrawingImage(const THtXMLNode* Drawing, TFastString& Out);
     bool IsActiveXTextBox(const THtXMLNode* Pict);
 
     // Styles and property CSS.
@@ -142,6 +147,16 @@ private:
     void ReadPagesHint();
     void AddEmbeddedFonts();
     const THtXMLNode* SectionForPage() const;
+    struct TVmlPictureOptions
+    {
+        QString MetafileText;
+        bool MetafileNoImages = false;
+        QString ImgStyle;  // the img element's style attribute and its blank
+    };
+    // False when the shape has no picture.
+    bool WriteVmlPicture(const THtXMLNode* Pict, const TVmlPictureOptions& Options, TFastString& Out);
+    // The src attribute of a picture part (data URI or image path), then Close.
+    void WriteImageSource(const QString& Name, const QByteArray& Bytes, QStringView Close, TFastString& Out);
 };
 
 // The CSS class of a style id: "s_" and the id, blanks as "_", other

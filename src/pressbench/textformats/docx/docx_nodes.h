@@ -24,6 +24,7 @@ class TDOCXBrNode;
 class TDOCXRNode;
 class TDOCXTableRowNode;
 class TDOCXTableCellNode;
+class TBaseElementStyle;
 
 class TDOCXNode : public THtXMLNode
 {
@@ -129,6 +130,9 @@ public:
     THtXMLNode* FrameProps();
     QString RunsText() const;
     double ParagraphFontSize();
+    TDOCXIndents ParagraphIndentsPx();
+    // The offset (px, from the start indent) of the Index-th tab.
+    int TabOffset(int Index);
     bool HasBorderStyle();
     bool SameBorders(TDOCXPNode* Other);
     bool ContextualSpacing();
@@ -143,6 +147,9 @@ public:
     void SetNumId(int Value);
     void SetListLevel(int Value);
     void SetIndentSpacing(const TDOCXIndents& Indents);
+    // Indents, spacing, shading and alignment from an HTML element's style;
+    // the enclosing blocks' margins and padding add to the start indent.
+    void ApplyHTMLParaStyle(TBaseElementStyle& Style);
 
 private:
     THtXMLNode* NumPr();
@@ -182,6 +189,9 @@ public:
     void SetRunFontStyles(const TDOCXFontStyles& Wanted);
     void SetVerticalAlign(TVAlign Value);
     void AddLineBreak();
+    // Writes the properties of an HTML element's style that the run does
+    // not already have.
+    void ApplyHTMLSpanStyle(TBaseElementStyle& Style);
 
 private:
     // The first of the paths found under the own "w:rPr", then the style's.
@@ -310,12 +320,23 @@ public:
 
     // Writer side: "w:tcPr" and the properties inside it.
     THtXMLNode* Props() { return ChildOrNewFirst(QStringLiteral("w:tcPr")); }
+    // Borders, shading, vertical alignment and margins of an HTML cell.
+    void ApplyHTMLCellStyle(TBaseElementStyle& Style);
     void SetGridSpan(int N);
     void SetShading(quint32 Color);
     void SetVerticalAlign(TVAlign Value);
     void SetCellMargins(float Start, float Top, float End, float Bottom);
     void SetBorder(const QString& Side, int LineStyle, quint32 Color, float Width);
 };
+
+// A table property at Path: the table's own, else its style's, else the
+// style's base style's.
+THtXMLNode* FindTableProperty(TDOCXTableNode* Table, QStringView Path);
+// The padding declarations of the default table style's cell margins.
+QString DefaultTableCellMarginsCss(const TDOCXDocument* Doc);
+// The last declaration Name of a declaration text as px (-1 when its value
+// is no px or pt length); false when there is none.
+bool CssDeclPx(const QString& Css, const QString& Name, double& Value);
 
 void SetDOCXCellMergeRestart(TDOCXTableCellNode* Cell);
 // Writes "w:tblPr/w:tblW" from a CSS width ("50%", "auto", "12pt", px).
@@ -513,6 +534,8 @@ public:
 
 // Fills the tag table and the document's render hooks; once at start-up.
 void RegisterDOCXElementClasses();
+// Frees the list-label measuring fonts; at shut-down, before the locks go.
+void ReleaseMeasuringFonts();
 
 // The index of Node among its parent's children, -1 without a parent. The
 // children are rendered in order, so the index of the last look-up per

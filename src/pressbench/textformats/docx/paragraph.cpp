@@ -10,6 +10,7 @@
 #include "pressbench/office/docx/docx_numbering.h"
 #include "pressbench/office/docx/docx_parse_style.h"
 #include "pressbench/textformats/docx/docx_nodes.h"
+#include "pressbench/textformats/docx/list_labels.h"
 #include "pressbench/textformats/docx/tab_stops.h"
 
 namespace {
@@ -158,6 +159,25 @@ double TDOCXPNode::ParagraphFontSize()
     if (const THtXMLNode* Sz = Style ? Style->NodebyName(u"w:rPr/w:sz") : nullptr)
         return HtStrToIntDef(Sz->GetAttribute(u"w:val"), 0) / 2.0;
     return 10;
+}
+
+TDOCXIndents TDOCXPNode::ParagraphIndentsPx()
+{
+    TDOCXIndents R;
+    const THtXMLNode* PPr = Props();
+    auto Px = [](const THtXMLNode* E, QStringView Name, double& Out) {
+        if (E && E->HasAttribute(Name))
+            Out = ParseTwipsOrPt(E->GetAttribute(Name)) * 96.0 / 1440.0;
+    };
+    const THtXMLNode* Ind = PPr->NodebyName(u"w:ind");
+    Px(Ind, u"w:start", R.Start);
+    Px(Ind, u"w:left", R.Start);
+    Px(Ind, u"w:end", R.End);
+    Px(Ind, u"w:right", R.End);
+    const THtXMLNode* Spacing = PPr->NodebyName(u"w:spacing");
+    Px(Spacing, u"w:before", R.Before);
+    Px(Spacing, u"w:after", R.After);
+    return R;
 }
 
 THtXMLNode* TDOCXPNode::BorderGroup()
@@ -371,21 +391,34 @@ void TDOCXPNode::AsHTML(TFastString& AOut)
         if (Run->Tag() == u"w:r" && (Run->NodebyName(u"w:pict") || Run->NodebyName(u"w:drawing")))
             ParaStyle.SetValue(QStringLiteral("text-indent"), QStringLiteral("0"));
     }
+    // 12. Right-to-left label of an empty item.
+    const bool Empty = IsEmpty();
+    if (Num && Empty)
+        RtlLabelAdjust(this, Num, Level, ParaStyle);
     // 13. Tab stops.
     OwnTabStopsCss(this, ParaStyle);
+    // 14. Label spans.
+    QString WideSpan;
+    QString HeadingSpan;
+    if (Num && T == u"li")
+        WideSpan = WideLabelSpan(this, Num, Level, ParaStyle);
+    else if (Num && T.size() == 2 && T.startsWith(u'h'))
+        HeadingSpan = HeadingNumberSpan(this, Num, Level, ParaStyle);
     // 15. Style.
     const QString Css = ParaStyle.AsString();
     if (!Css.isEmpty())
         DocxAttr(AOut, u"style", Css);
     AOut.AddChar(u'>');
     // 16, 17. Label and content.
-    if (Num && (Num->Interrupted || Num->IsBulletLevel(Level)))
-        AOut.Add(Num->GetLabel(Level));
+    QString Label;
+    if (Num && HeadingSpan.isEmpty() && (Num->Interrupted || Num->IsBulletLevel(Level)))
+        Label = Num->GetLabel(Level);
+    AOut.Add(Label).Add(WideSpan).Add(HeadingSpan);
     for (int i = First, n = Count(); i < n; ++i)
         if (auto* Child = dynamic_cast<TDOCXNode*>(GetNode(i)))
             Child->AsHTML(AOut);
-    // 18. An empty paragraph keeps its height.
-    if (IsEmpty() && !NodebyName(u"w:sectPr"))
+    // 18. An empty paragraph keeps its height unless its label fills it.
+    if (Empty && !NodebyName(u"w:sectPr") && (!WideSpan.isEmpty() || !LabelFillsLine(this, Label, ParaStyle)))
         AOut.Add(QStringView(u"&nbsp;"));
     // 19. Closing tags.
     AOut.Add(QStringView(u"</")).Add(T).AddChar(u'>');

@@ -8,6 +8,7 @@
 #include "pressbench/textformats/docx/docx_nodes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -110,6 +111,27 @@ QString StyleLeftIndent(const THtXMLNode* Style, bool& Found)
 
 }  // namespace
 
+THtXMLNode* DocxDefaultParagraphStyle(TDOCXDocument* Doc)
+{
+    if (!Doc || !Doc->StylesPart)
+        return nullptr;
+    for (int i = 0, n = Doc->StylesPart->Count(); i < n; ++i)
+        if (IsDefaultParagraphStyle(Doc->StylesPart->Nodes(i)))
+            return Doc->StylesPart->Nodes(i);
+    return nullptr;
+}
+
+std::vector<THtXMLNode*> DocxStyleChain(TDOCXDocument* Doc, THtXMLNode* Style)
+{
+    std::vector<THtXMLNode*> Chain;
+    while (Style && Chain.size() < 24) {
+        Chain.push_back(Style);
+        const THtXMLNode* Based = Style->NodebyName(u"w:basedOn");
+        Style = Based && Doc ? Doc->FindStyle(Based->GetAttribute(u"w:val")) : nullptr;
+    }
+    return Chain;
+}
+
 void AddOwnTabStop(TDOCXPNode* Paragraph, const QString& Kind, int Position, bool Clear)
 {
     std::vector<TDOCXTabStop>& List = Paragraph->TabList;
@@ -149,19 +171,8 @@ bool ChainTabStopsCss(TDOCXPNode* Paragraph, TCSSStyleSet& Set)
     TTabState State;
     if (Doc && Doc->StylesPart) {
         ApplyTabState(Doc->StylesPart->NodebyName(u"w:docDefaults/w:pPrDefault/w:pPr"), State);
-        std::vector<const THtXMLNode*> Chain;
-        const THtXMLNode* Style = nullptr;
-        if (!Paragraph->StyleId().isEmpty())
-            Style = Paragraph->StyleNode();
-        else
-            for (int i = 0, n = Doc->StylesPart->Count(); i < n && !Style; ++i)
-                if (IsDefaultParagraphStyle(Doc->StylesPart->Nodes(i)))
-                    Style = Doc->StylesPart->Nodes(i);
-        while (Style && Chain.size() < 24) {
-            Chain.push_back(Style);
-            const THtXMLNode* Based = Style->NodebyName(u"w:basedOn");
-            Style = Based ? Doc->FindStyle(Based->GetAttribute(u"w:val")) : nullptr;
-        }
+        const std::vector<THtXMLNode*> Chain = DocxStyleChain(
+            Doc, Paragraph->StyleId().isEmpty() ? DocxDefaultParagraphStyle(Doc) : Paragraph->StyleNode());
         for (auto It = Chain.rbegin(); It != Chain.rend(); ++It)
             ApplyTabState((*It)->NodebyName(u"w:pPr"), State);
     }
@@ -256,4 +267,60 @@ void OwnTabStopsCss(TDOCXPNode* Paragraph, TCSSStyleSet& Set)
         if (!T.isEmpty())
             Set.SetValue(QStringLiteral("tab-stops"), T);
     }
+}
+
+void SetLabelTabStop(TDOCXLabelTabs& Tabs, const QString& Kind, int Position)
+{
+    auto It = std::lower_bound(Tabs.Positions.begin(), Tabs.Positions.end(), Position);
+    const auto Index = It - Tabs.Positions.begin();
+    if (It != Tabs.Positions.end() && *It == Position) {
+        if (Kind == u"clear") {
+            Tabs.Positions.erase(It);
+            Tabs.Kinds.erase(Tabs.Kinds.begin() + Index);
+        } else {
+            Tabs.Kinds[Index] = Kind;
+        }
+    } else if (Kind != u"clear") {
+        Tabs.Positions.insert(It, Position);
+        Tabs.Kinds.insert(Tabs.Kinds.begin() + Index, Kind);
+    }
+}
+
+void CollectLabelTabs(const THtXMLNode* TabsElement, TDOCXLabelTabs& Tabs)
+{
+    if (!TabsElement)
+        return;
+    for (int i = 0, n = TabsElement->Count(); i < n; ++i) {
+        const THtXMLNode* Tab = TabsElement->Nodes(i);
+        if (Tab->Tag() != u"w:tab")
+            continue;
+        QString Kind = Tab->GetAttribute(u"w:val");
+        if (Kind == u"bar")
+            continue;
+        if (Kind.isEmpty() || Kind == u"start" || Kind == u"num")
+            Kind = QStringLiteral("left");
+        else if (Kind == u"end")
+            Kind = QStringLiteral("right");
+        SetLabelTabStop(Tabs, Kind, ParseTwipsOrPt(Tab->GetAttribute(u"w:pos")));
+    }
+}
+
+int TDOCXPNode::TabOffset(int Index)
+{
+    int Position = 0;
+    if (const THtXMLNode* Tabs = NodebyName(u"w:pPr/w:tabs"))
+        for (int i = 0, n = Tabs->Count(); i < n && Index >= 0; ++i) {
+            const THtXMLNode* Tab = Tabs->Nodes(i);
+            if (Tab->Tag() != u"w:tab" || Tab->GetAttribute(u"w:val") == u"clear")
+                continue;
+            const int Pos = AttrInt(Tab, u"w:pos");
+            if (Pos < 0)
+                continue;
+            if (Tab->GetAttribute(u"w:val") != u"right")
+                Position = TwipsToPixels(Pos);
+            --Index;
+        }
+    if (Index >= 0)
+        Position += (Index + 1) * 48;
+    return Position - int(std::lround(ParagraphIndentsPx().Start));
 }

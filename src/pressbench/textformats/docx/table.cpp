@@ -69,28 +69,6 @@ bool TryParseCssPx(const QString& Text, double& Value)
     return false;
 }
 
-bool CssDeclPx(const QString& Css, const QString& Name, double& Value)
-{
-    bool Found = false;
-    Value = -1;
-    for (const QString& Piece : Css.split(u';')) {
-        const qsizetype Colon = Piece.indexOf(u':');
-        if (Colon < 0 || Piece.left(Colon).trimmed() != Name)
-            continue;
-        Found = true;
-        if (!TryParseCssPx(Piece.mid(Colon + 1), Value))
-            Value = -1;
-    }
-    return Found;
-}
-
-QString DefaultTableCellMarginsCss(const TDOCXDocument* Doc)
-{
-    const THtXMLNode* Mar =
-        Doc && Doc->DefaultTableStyle ? Doc->DefaultTableStyle->NodebyName(u"w:tblPr/w:tblCellMar") : nullptr;
-    return Mar ? TDOCXDocument::CellMarginsToCss(Mar) : QString();
-}
-
 void SwapLeftRightBorders(TCSSStyleSet& Set)
 {
     const QString Left = Set.GetValue(u"border-left");
@@ -163,6 +141,28 @@ bool HasFixedCell(const THtNode* Node)
 }
 
 }  // namespace
+
+bool CssDeclPx(const QString& Css, const QString& Name, double& Value)
+{
+    bool Found = false;
+    Value = -1;
+    for (const QString& Piece : Css.split(u';')) {
+        const qsizetype Colon = Piece.indexOf(u':');
+        if (Colon < 0 || Piece.left(Colon).trimmed() != Name)
+            continue;
+        Found = true;
+        if (!TryParseCssPx(Piece.mid(Colon + 1), Value))
+            Value = -1;
+    }
+    return Found;
+}
+
+QString DefaultTableCellMarginsCss(const TDOCXDocument* Doc)
+{
+    const THtXMLNode* Mar =
+        Doc && Doc->DefaultTableStyle ? Doc->DefaultTableStyle->NodebyName(u"w:tblPr/w:tblCellMar") : nullptr;
+    return Mar ? TDOCXDocument::CellMarginsToCss(Mar) : QString();
+}
 
 THtXMLNode* FindTableProperty(TDOCXTableNode* Table, QStringView Path)
 {

@@ -32,13 +32,13 @@ QStringList Words(const QString& Text)
 
 TEST(DocxDocument, FixturesTextMatchesPandoc)
 {
-    for (const char* Name : {"lo_sections", "pandoc_report"}) {
+    for (const char* Name : {"lo_sections", "pandoc_report", "lo_lists", "pandoc_lists"}) {
         const auto Doc = LoadDocx(ReadFixture(QString::fromLatin1(Name) + QStringLiteral(".docx")), true);
         QString Text;
         Doc->GetText(Text, {});
         QString Reference = QString::fromUtf8(ReadFixture(QString::fromLatin1(Name) + QStringLiteral(".txt")));
-        // Numbered-list labels and footnotes are the plain-text writer's own.
-        Reference.remove(QRegularExpression(QStringLiteral("(?m)^\\s*\\d+\\.\\s")));
+        // List labels and footnotes are the plain-text writer's own.
+        Reference.remove(QRegularExpression(QStringLiteral("(?m)^\\s*(?:\\d+|[a-z]|[ivxlc]+|[IVXLC]+)[.)]\\s")));
         const qsizetype Notes = Reference.indexOf(QRegularExpression(QStringLiteral("(?m)^\\[\\d+\\] ")));
         if (Notes >= 0)
             Reference.truncate(Notes);

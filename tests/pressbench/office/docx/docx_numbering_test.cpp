@@ -113,7 +113,9 @@ TEST(DocxNumbering, ListsInTheBody)
                                        "marker-offset:1em;list-style-type:decimal;\">");
     EXPECT_TRUE(Html.contains(Ol0 + QStringLiteral("<li class=\"\">a</li><li class=\"\">a</li><ol start=\"5\"")))
         << Html.toStdString();
-    EXPECT_TRUE(Html.contains(QStringLiteral("<li class=\"\">b</li></ol><li class=\"\">a</li></ol>")));
+    // Without a hanging indent the second level's label is written inline.
+    EXPECT_TRUE(Html.contains(QStringLiteral("<span>2.5.&#9;</span>b</li></ol><li class=\"\">a</li></ol>")))
+        << Html.toStdString();
     // After the interruption the list goes on as paragraphs with labels.
     EXPECT_TRUE(Html.contains(QStringLiteral("<div class=\"docpara \">4. a</div>")));
 }

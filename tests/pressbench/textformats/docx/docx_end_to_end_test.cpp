@@ -45,6 +45,16 @@ TEST(DocxEndToEnd, FixturesConvertThroughTheRegistry)
          {"<h1 class=\"s_Heading1\">Quarterly report</h1>", "<span style=\"font-style:italic;\">", "Nested bullet",
           "<ol start=\"1\"", "Step three", "<table", "130", "-2%", "Closing paragraph with"})
         EXPECT_TRUE(Report.contains(QString::fromUtf8(Text))) << Text;
+    const QString Lists = Convert(Fixture("lo_lists.docx"));
+    for (const char* Text :
+         {"1.&#9;</span>Overview</h1>", "1.1.&#9;</span>Bullets</h2>", "2.&#9;</span>Long labels</h1>",
+          "Chapter I:&#9;</span>The beginning</li>", "Chapter II:&#9;</span>The middle</li>",
+          "list-style-type:lower-roman;\"><li class=\"s_Normal\"", "Upper bolt", "Green pears", "Closing line."})
+        EXPECT_TRUE(Lists.contains(QString::fromUtf8(Text))) << Text;
+    const QString PandocLists = Convert(Fixture("pandoc_lists.docx"));
+    for (const char* Text : {"<ol start=\"5\"", "Starts at five</li>", "Deep two</li>", ">3. Third step</div>",
+                             "Nested bullet</li>", "list-style-type:lower-alpha"})
+        EXPECT_TRUE(PandocLists.contains(QString::fromUtf8(Text))) << Text;
     THtDocumentConverter::UnRegisterPictova();
 }
 
