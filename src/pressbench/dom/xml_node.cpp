@@ -159,14 +159,19 @@ void THtXMLNode::ParseElement(THtmlParser* P)
             Child->FContent = Text;
             continue;
         }
-        if (++P->FStackLevel > HtXMLMaxDepth)
-            throw EHtXMLTooDeep(QStringLiteral("XML elements are nested deeper than %1 levels. Line %2 position %3")
-                                    .arg(HtXMLMaxDepth)
-                                    .arg(P->Tokenizer->Line())
-                                    .arg(P->Tokenizer->Position()));
-        Child->ParseElement(P);
-        --P->FStackLevel;
+        ParseChildElement(Child, P);
     }
+}
+
+void THtXMLNode::ParseChildElement(THtXMLNode* Child, THtmlParser* P)
+{
+    if (++P->FStackLevel > HtXMLMaxDepth)
+        throw EHtXMLTooDeep(QStringLiteral("XML elements are nested deeper than %1 levels. Line %2 position %3")
+                                .arg(HtXMLMaxDepth)
+                                .arg(P->Tokenizer->Line())
+                                .arg(P->Tokenizer->Position()));
+    Child->ParseElement(P);
+    --P->FStackLevel;
 }
 
 THtXMLNode* THtXMLNode::NewChild(const QString& ATag, THTMLTokenType AKind)

@@ -109,6 +109,9 @@ public:
     // Builds the node from the parser's current start item up to its end
     // tag. Raises EHtXMLTooDeep past HtXMLMaxDepth levels.
     virtual void ParseElement(THtmlParser* P);
+    // Child->ParseElement(P) one level deeper; EHtXMLTooDeep past
+    // HtXMLMaxDepth levels.
+    static void ParseChildElement(THtXMLNode* Child, THtmlParser* P);
     // The body of Create(XML): processing instructions before the root are
     // kept, the first element is parsed into this node; an EHtXML raised
     // inside ends the parse with what was built.

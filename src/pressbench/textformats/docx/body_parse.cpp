@@ -71,13 +71,7 @@ void TDOCXRootNode::ParseBody(THtmlParser* P)
         if (Child->Tag().isEmpty()) {
             Child->SetContent(Text);
         } else {
-            if (++P->FStackLevel > HtXMLMaxDepth)
-                throw EHtXMLTooDeep(QStringLiteral("XML elements are nested deeper than %1 levels. Line %2 position %3")
-                                        .arg(HtXMLMaxDepth)
-                                        .arg(P->Tokenizer->Line())
-                                        .arg(P->Tokenizer->Position()));
-            Child->ParseElement(P);
-            --P->FStackLevel;
+            ParseChildElement(Child, P);
         }
         if (Count() >= Limit || (Tag() == u"w:document" && Child->Count() >= Limit)
             || (PageLimit < 2 && Doc && Doc->SectionCount > 0))
