@@ -206,3 +206,25 @@ TEST(DrawingMLGeometry, EveryPresetRenders)
     }
     EXPECT_GT(Count, 180);
 }
+
+TEST(DrawingMLGeometry, ShortenedEllipticalArcStaysOnItsEllipse)
+{
+    // A quarter of an ellipse 50 wide and 20 high about (50, 20), with an
+    // arrowhead: the rewritten path must follow the same ellipse.
+    TOOShape Shape(Custom(u"<a:path fill=\"none\"><a:moveTo><a:pt x=\"952500\" y=\"190500\"/></a:moveTo>"
+                          u"<a:arcTo wR=\"476250\" hR=\"190500\" stAng=\"0\" swAng=\"5400000\"/></a:path>"_s),
+                   u"a:"_s);
+    Shape.TailEnd = {1, 1, 1};
+    Shape.ArrowStrokeWidth = 1;
+    const QString Svg = Render(Shape, 100, 40, QString(), u"#000000"_s);
+    static const QRegularExpression Data(u"<path fill=\"none\"[^>]* d=\"([^\"]*)\""_s);
+    const QString Path = Data.match(Svg).captured(1);
+    static const QRegularExpression Point(u"L (-?[\\d.]+) (-?[\\d.]+)"_s);
+    int Points = 0;
+    for (auto It = Point.globalMatch(Path); It.hasNext(); ++Points) {
+        const auto M = It.next();
+        const double X = (M.captured(1).toDouble() - 50) / 50, Y = (M.captured(2).toDouble() - 20) / 20;
+        EXPECT_NEAR(X * X + Y * Y, 1, 0.03) << Path.toStdString();
+    }
+    EXPECT_GT(Points, 20);
+}

@@ -140,10 +140,11 @@ TEST(DrawingMLText, ParagraphWithBulletsAndLinks)
                        "<Relationship Id=\"rId2\" Target=\"http://x/?a=1&amp;b=&quot;2\"/></Relationships>"));
     QString Html;
     Shape.ParagraphToHTML(Shape.OwnProperty(QStringLiteral("xdr:txBody/a:p")), Rels.get(), 1, nullptr, Html);
-    EXPECT_EQ(Html.toStdString(), QStringLiteral("<div style=\"\"><span style=\"font-family:Arial;font-size:12pt;\">&lt;</span>"
-                                   "<a style=\"font-size:12pt;\">a&lt;b</a><br><a href=\"http://x/?a=1&amp;b=&quot;2\" "
-                                   "style=\"\">ok</a></div>")
-                                   .toStdString());
+    EXPECT_EQ(Html.toStdString(),
+              QStringLiteral("<div style=\"\"><span style=\"font-family:Arial;font-size:12pt;\">&lt;</span>"
+                             "<a style=\"font-size:12pt;\">a&lt;b</a><br><a href=\"http://x/?a=1&amp;b=&quot;2\" "
+                             "style=\"\">ok</a></div>")
+                  .toStdString());
     int Patterns = 0;
     const QString Whole = Shape.Render(Patterns);
     EXPECT_TRUE(
