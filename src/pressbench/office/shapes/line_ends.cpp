@@ -394,7 +394,9 @@ void TOOLEModel::ArcTo(bool Large, bool Sweep, double X, double Y, double RX, do
     const TOOPointD P0 = FCurrent;
     RX = std::fabs(RX);
     RY = std::fabs(RY);
-    if (RX < 1e-9 || RY < 1e-9 || (std::fabs(X - P0.X) < 1e-9 && std::fabs(Y - P0.Y) < 1e-9)) {
+    const bool Finite = std::isfinite(RX) && std::isfinite(RY) && std::isfinite(X) && std::isfinite(Y)
+                        && std::isfinite(P0.X) && std::isfinite(P0.Y);
+    if (!Finite || RX < 1e-9 || RY < 1e-9 || (std::fabs(X - P0.X) < 1e-9 && std::fabs(Y - P0.Y) < 1e-9)) {
         LineTo(X, Y);
         return;
     }

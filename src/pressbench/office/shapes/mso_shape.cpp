@@ -1,4 +1,5 @@
 #include "pressbench/office/shapes/mso_shape.h"
+#include "pressbench/office/shapes/shape_numbers.h"
 
 #include "pressbench/canvas/matrix.h"
 #include "pressbench/css/css_style_set.h"
@@ -24,14 +25,9 @@ namespace {
 constexpr double Emu = 9525;
 constexpr double InscribedInset = 0.1464466094067262;
 
-QString Dec2(double V)
-{
-    return FloatToStrDec(2, V);
-}
-
 int WholePixels(qint64 EmuValue)
 {
-    return int(std::nearbyint(double(EmuValue) / Emu));
+    return RoundPixels(double(EmuValue) / Emu);
 }
 
 qint64 EmuAttr(const THtXMLNode* Node, QStringView Name)
@@ -410,7 +406,7 @@ TRectF EllipseInscribedRect(const TRectF& Box)
 
 int EllipseTextInset(double Size, double InsetsSum)
 {
-    const int E = int(std::nearbyint(Size * InscribedInset));
+    const int E = RoundPixels(Size * InscribedInset);
     return Size <= 0 || Size - InsetsSum < 4.0 * E ? 0 : E;
 }
 
@@ -438,7 +434,7 @@ void TMSOShape::TextBoxHTML(const TRectF& Box, bool WithText, TOORelations* Rela
     double B = Box.Bottom;
     if (S.GetValue(u"justify-content"_s) != u"flex-start"_s)
         B -= S.GetPixels(u"padding-top"_s) + S.GetPixels(u"padding-bottom"_s);
-    auto I = [](double V) { return QString::number(std::isfinite(V) ? qint64(std::nearbyint(V)) : 0); };
+    auto I = [](double V) { return QString::number(RoundPixels(V)); };
     Html = u"<div style=\"position:absolute;display:flex;flex-direction:column;left:"_s + I(Box.Left) + u"px;top:"_s
            + I(Box.Top) + u"px;width:"_s + I(std::max(R - L, 0.0)) + u"px;height:"_s + I(std::max(B - Box.Top, 0.0))
            + u"px;"_s + S.AsString() + u"\">"_s;

@@ -7,17 +7,13 @@
 #include "pressbench/office/shapes/line_ends.h"
 #include "pressbench/office/shapes/mso_shape.h"
 #include "pressbench/office/shapes/shape_geometry.h"
+#include "pressbench/office/shapes/shape_numbers.h"
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString Dec2(double V)
-{
-    return FloatToStrDec(2, V);
-}
 
 QString Fixed3(double V)
 {
@@ -266,9 +262,9 @@ void TMSOShape::ShapeToHTML(bool WithText, TOORelations* Relations, int& Pattern
         const bool HasInset = ReadFillRect(BlipFill, Inset);
         if (HasInset || St.NeedsSvg) {
             PictureDone = true;
-            const long PW = std::lround(std::nearbyint((1 - Inset[0] - Inset[2]) * W));
-            const long PH = std::lround(std::nearbyint((1 - Inset[1] - Inset[3]) * H));
-            BlipFillToHTML(Blip, BlipRels, int(std::max(PW, 1L)), int(std::max(PH, 1L)), QString(), Picture);
+            const int PW = RoundPixels((1 - Inset[0] - Inset[2]) * W);
+            const int PH = RoundPixels((1 - Inset[1] - Inset[3]) * H);
+            BlipFillToHTML(Blip, BlipRels, std::max(PW, 1), std::max(PH, 1), QString(), Picture);
             if (!Picture.isEmpty()) {
                 if (HasInset)
                     Picture = u"<div style=\"position:absolute;left:"_s + Dec2(W * Inset[0]) + u"px;top:"_s
@@ -293,7 +289,7 @@ void TMSOShape::ShapeToHTML(bool WithText, TOORelations* Relations, int& Pattern
     Html += Picture + Text;
     if (Blip && !PictureDone) {
         QString Full;
-        BlipFillToHTML(Blip, BlipRels, int(std::nearbyint(W)), int(std::nearbyint(H)), QString(), Full);
+        BlipFillToHTML(Blip, BlipRels, RoundPixels(W), RoundPixels(H), QString(), Full);
         Html += Full;
     }
     Html += u"</div>\r\n"_s;

@@ -1,5 +1,7 @@
 #include "pressbench/office/shapes/shape_geometry.h"
 
+#include "pressbench/office/shapes/shape_numbers.h"
+
 #include "pressbench/canvas/path.h"
 #include "pressbench/canvas/svg_writer.h"
 #include "pressbench/dom/colour_text.h"
@@ -39,12 +41,6 @@ float Folded(double Degrees)
 double Degrees(float Radians)
 {
     return double(Radians) / DegToRad;
-}
-
-// Halves to even; 0 for values no integer holds.
-long RoundI(double V)
-{
-    return std::isfinite(V) && std::fabs(V) < 2e9 ? long(std::nearbyint(V)) : 0;
 }
 
 bool IsPicture(const QString& Fill)
@@ -124,11 +120,8 @@ double TOOShape::GuideValue(const QString& Name)
             Gd = AvLst->NodebyAttr(u"name"_s, Name);
     if (!Gd)
         return 0;
-    if (FEvaluating.contains(Name) || FEvaluating.size() >= MaxGuideDepth) {
-        ++FCycleHits;
+    if (FEvaluating.contains(Name) || FEvaluating.size() >= MaxGuideDepth)
         return 0;
-    }
-    const int Hits = FCycleHits;
     FEvaluating.insert(Name);
     double V = 0;
     try {
@@ -138,9 +131,9 @@ double TOOShape::GuideValue(const QString& Name)
         throw;
     }
     FEvaluating.remove(Name);
-    // A value that met no cycle is the same at every reference.
-    if (Hits == FCycleHits)
-        FEvaluated.insert(Name, V);
+    // Kept, so that every guide is evaluated once however often it is
+    // referenced; inside a cycle the first evaluation's value stays.
+    FEvaluated.insert(Name, V);
     return V;
 }
 
@@ -441,10 +434,10 @@ void TOOShape::ToSVG(const TRectF& AFrame, QString Fill, QString& Svg, int DashS
         for (int i = 0; i < List->Count(); ++i)
             PathToSVG(List->Nodes(i), Fill, DashStyle, StrokeWidth, StrokeColor, Svg);
         const QString Box = QStringLiteral("<foreignObject x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"")
-                                .arg(RoundI(FTextRect.Left))
-                                .arg(RoundI(FTextRect.Top))
-                                .arg(RoundI(FTextRect.Right - FTextRect.Left))
-                                .arg(RoundI(FTextRect.Bottom - FTextRect.Top));
+                                .arg(RoundPixels(FTextRect.Left))
+                                .arg(RoundPixels(FTextRect.Top))
+                                .arg(RoundPixels(FTextRect.Right - FTextRect.Left))
+                                .arg(RoundPixels(FTextRect.Bottom - FTextRect.Top));
         if (!TextHTML.isEmpty())
             Svg += Box + u" >"_s + TextHTML + u"</foreignObject>"_s;
         else

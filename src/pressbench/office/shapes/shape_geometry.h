@@ -86,7 +86,6 @@ private:
     // evaluated (a reference back to one of them gives 0).
     QHash<QString, double> FEvaluated;
     QSet<QString> FEvaluating;
-    int FCycleHits = 0;
     double FXScale = 1, FYScale = 1;
     float FWidth = 0, FHeight = 0;
     TRectF FFrame;

@@ -12,17 +12,13 @@
 #include "pressbench/office/base/oo_document.h"
 #include "pressbench/office/base/symbol_fonts.h"
 #include "pressbench/office/shapes/mso_shape.h"
+#include "pressbench/office/shapes/shape_numbers.h"
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString Dec2(double V)
-{
-    return FloatToStrDec(2, V);
-}
 
 QString Escaped(const QString& Text)
 {
@@ -65,7 +61,7 @@ QString TabStopsCSS(const THtXMLNode* TabLst)
             Text += u"decimal "_s;
         else if (!PrevLeft)
             Text += u"left "_s;
-        Text += QString::number(qint64(std::nearbyint(Tab->GetAttrI(u"pos"_s) / 9525.0))) + u"px "_s;
+        Text += QString::number(RoundPixels(Tab->GetAttrI(u"pos"_s) / 9525.0)) + u"px "_s;
         PrevLeft = Left;
     }
     return Text;
