@@ -228,3 +228,15 @@ TEST(DrawingMLGeometry, ShortenedEllipticalArcStaysOnItsEllipse)
     }
     EXPECT_GT(Points, 20);
 }
+
+TEST(DrawingMLGeometry, SharedGuidesEvaluatedOnce)
+{
+    // Each guide doubles the one before: 2^60 references of g0 unless every
+    // guide keeps its value once computed.
+    QString Guides = u"<a:gd name=\"g0\" fmla=\"val 1\"/>"_s;
+    for (int K = 1; K <= 60; ++K)
+        Guides += u"<a:gd name=\"g%1\" fmla=\"+- g%2 g%2 0\"/>"_s.arg(K).arg(K - 1);
+    TOOShape Shape(Custom(QString(), Guides), u"a:"_s);
+    Render(Shape, 10, 10);
+    EXPECT_EQ(Shape.GuideValue(u"g60"_s), std::ldexp(1.0, 60));
+}
