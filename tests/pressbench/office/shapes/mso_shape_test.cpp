@@ -167,7 +167,12 @@ TEST_F(DrawingMLShape, CustomGeometryPictures)
     TTestShape Arc(Shape(QStringLiteral("<a:moveTo><a:pt x=\"0\" y=\"50\"/></a:moveTo><a:arcTo wR=\"50\" hR=\"50\" "
                                         "stAng=\"10800000\" swAng=\"10800000\"/><a:close/>")),
                    &Doc);
-    const QString Pattern = Render(Arc);
+    // The document numbers the patterns of all its shapes.
+    QString Pattern;
+    Arc.ShapeToHTML(true, nullptr, Doc.PatternCounter, {}, Pattern);
+    Arc.ShapeToHTML(true, nullptr, Doc.PatternCounter, {}, Pattern);
+    EXPECT_EQ(Doc.PatternCounter, 2);
+    EXPECT_TRUE(Pattern.contains(u"<pattern id=\"img2\""_s));
     EXPECT_TRUE(Pattern.contains(QStringLiteral("<image xlink:href=\"data:image/png;base64,UE5H\"")))
         << Pattern.toStdString();
     EXPECT_FALSE(Pattern.contains(QStringLiteral("<img")));
