@@ -59,16 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     }();
     (void)Started;
     static TFuzzDocument Doc;
-    const std::unique_ptr<THtXMLNode> Root = THtXMLNode::Create(fuzz::Text(Data, Size));
-    THtXMLNode Group;
-    TFuzzShape Parent(&Group, &Doc);
-    Parent.ChildRect = {0, 0, 1000000, 1000000};
-    Parent.GroupRect = {0, 0, 2000000, 1000000};
-    Parent.AddChild(std::make_unique<TFuzzShape>(Root.get(), &Doc));
-    TFuzzShape Alone(Root.get(), &Doc);
-    int Patterns = 0;
-    QString Html;
     try {
+        const std::unique_ptr<THtXMLNode> Root = THtXMLNode::Create(fuzz::Text(Data, Size));
+        THtXMLNode Group;
+        TFuzzShape Parent(&Group, &Doc);
+        Parent.ChildRect = {0, 0, 1000000, 1000000};
+        Parent.GroupRect = {0, 0, 2000000, 1000000};
+        Parent.AddChild(std::make_unique<TFuzzShape>(Root.get(), &Doc));
+        TFuzzShape Alone(Root.get(), &Doc);
+        int Patterns = 0;
+        QString Html;
         TShapePlacement Place;
         Place.Absolute = true;
         Place.Width = 200;
@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         fuzz::Check(Html.startsWith(QStringLiteral("<div class=\"shape\"")), "a shape without its div");
         Parent.Child(0)->ShapeToHTML(true, nullptr, Patterns, {}, Html);
     } catch (const Exception&) {
-        // malformed integers and unknown guide operators end the conversion
+        // malformed XML and integers and unknown guide operators end the
+        // conversion with an exception
     }
     return 0;
 }
