@@ -1,17 +1,13 @@
 #include "pressbench/office/shapes/mso_shape.h"
-#include "pressbench/office/shapes/shape_numbers.h"
 
-#include "pressbench/canvas/matrix.h"
 #include "pressbench/css/css_style_set.h"
 #include "pressbench/dom/ht_number_format.h"
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/dom/xml_node.h"
 #include "pressbench/office/base/office_colors.h"
 #include "pressbench/office/base/oo_document.h"
-#include "pressbench/office/base/preset_shapes.h"
 #include "pressbench/office/shapes/drawingml_routines.h"
-#include "pressbench/office/shapes/line_ends.h"
-#include "pressbench/office/shapes/shape_geometry.h"
+#include "pressbench/office/shapes/shape_numbers.h"
 
 #include <QSet>
 

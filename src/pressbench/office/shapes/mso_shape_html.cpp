@@ -29,7 +29,6 @@ QString ShapeOpen(double W, double H)
 // What the rendering of one shape collects on its way.
 struct TShapeState
 {
-    TRectF Box;  // pixels, relative to the parent group
     double Left = 0, Top = 0, W = 0, H = 0;
     QString Prst;
     bool NeedsSvg = false;
