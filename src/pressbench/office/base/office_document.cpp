@@ -379,6 +379,11 @@ void THtOfficeBinaryDocument::Parse()
 
 // --- page sizes, headers and footers
 
+int EmuToPixels(qint64 Emu)
+{
+    return int(std::nearbyint(double(Emu) / 9525.0));
+}
+
 QString PageSizeCSS(float Width, float Height)
 {
     for (const TPageSize& Row : PageSizes) {

@@ -171,6 +171,8 @@ public:
     bool TextOnly = false;
     qint64 StreamSize = 0;
     std::vector<THtTOCRec> TOC;
+    // Numbers the picture patterns of the document's inline SVG shapes.
+    int PatternCounter = 0;
 
     // The class value; null for abstract classes.
     virtual const THtOfficeDocumentClass* ClassType() const { return nullptr; }
@@ -242,6 +244,9 @@ public:
 
     void Parse() override;
 };
+
+// DrawingML lengths (914400 per inch) in whole pixels, halves to even.
+int EmuToPixels(qint64 Emu);
 
 // The @page size text of a page: a named size with " portrait" or
 // " landscape" when one matches within 2 pixels, else "Wpx Hpx".

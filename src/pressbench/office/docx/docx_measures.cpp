@@ -65,11 +65,6 @@ QString TwipsToCssMeasure(const QString& Text, double Divisor, bool AllowNegativ
     return FloatToStrDec(1, V / Divisor);
 }
 
-int EmuToPixels(qint64 Emu)
-{
-    return int(std::llround(double(Emu) / 9525.0));
-}
-
 QString DocxColorValue(const THtXMLNode* Element)
 {
     const QString Val = Element->GetAttribute(u"w:val");

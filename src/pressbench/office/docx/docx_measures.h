@@ -14,7 +14,6 @@ int ParseTwipsOrPt(const QString& Text);
 // ParseTwipsOrPt(Text) / Divisor with at most one decimal; negatives become
 // 0 unless AllowNegative.
 QString TwipsToCssMeasure(const QString& Text, double Divisor, bool AllowNegative);
-int EmuToPixels(qint64 Emu);
 // "w:val" of Element as a CSS colour; "auto" is black.
 QString DocxColorValue(const THtXMLNode* Element);
 // A "w:line" value as points ("12pt"); empty when it gives nothing.
