@@ -74,7 +74,7 @@ void TPDFDocument::ReadCatalog()
         }
         if (Info) {
             try {
-                Title = DecodeTextString(Info->FindValue(QStringLiteral("Title")), Info->Number, Info->Generation);
+                Title = DecodeTextString(Info->FindValue(QStringLiteral("Title")));
             } catch (const std::exception& Error) {
                 if (IsFatalPDFException(Error))
                     throw;
@@ -141,7 +141,7 @@ int TPDFDocument::DestinationPage(TPDFObject* Dest)
     return -1;
 }
 
-TPDFObject* TPDFDocument::FindNamedDestination(TPDFObject* Name, qint32 Number, qint32 Generation)
+TPDFObject* TPDFDocument::FindNamedDestination(TPDFObject* Name)
 {
     Name = ResolvePDFObject(Name);
     if (!Name || typeid(*Name) != typeid(TPDFStringObject))
@@ -149,7 +149,7 @@ TPDFObject* TPDFDocument::FindNamedDestination(TPDFObject* Name, qint32 Number, 
     auto* Dests = dynamic_cast<TPDFDictionary*>(ResolvePDFObject(NamedDests));
     if (!Dests)
         return nullptr;
-    if (TPDFObject* Found = Dests->FindValue(DecodeTextString(Name, Number, Generation)))
+    if (TPDFObject* Found = Dests->FindValue(DecodeTextString(Name)))
         return Found;
     const QByteArray Key = Name->AsBytes();
     auto Search = [&Key](TPDFArray* Names) -> TPDFObject* {
@@ -182,18 +182,16 @@ void TPDFDocument::ReadOutline(TPDFDictionary* Outline)
         if (Depth > 0) {
             THtTOCRec Entry;
             Entry.Level = Depth;
-            EscapeHTMLEntities(
-                DecodeTextString(Item->FindValue(QStringLiteral("Title")), Item->Number, Item->Generation), -1,
-                Entry.Text);
+            EscapeHTMLEntities(DecodeTextString(Item->FindValue(QStringLiteral("Title"))), -1, Entry.Text);
             TPDFObject* Dest = Item->FindValue(QStringLiteral("Dest"));
             TPDFObject* Target = nullptr;
             if (dynamic_cast<TPDFArray*>(Dest))
                 Target = Dest;
             else if (Dest)
-                Target = FindNamedDestination(Dest, Item->Number, Item->Generation);
+                Target = FindNamedDestination(Dest);
             else if (auto* A = dynamic_cast<TPDFDictionary*>(Item->FindValue(QStringLiteral("A"))))
                 if (TPDFObject* D = A->FindValue(QStringLiteral("D")))
-                    Target = FindNamedDestination(D, Item->Number, Item->Generation);
+                    Target = FindNamedDestination(D);
             if (Target)
                 Entry.Anchor = QStringLiteral("pdfpage") + QString::number(DestinationPage(Target));
             TOC.push_back(Entry);
@@ -206,7 +204,7 @@ void TPDFDocument::ReadOutline(TPDFDictionary* Outline)
     }
 }
 
-QString TPDFDocument::DecodeTextString(TPDFObject* Object, qint32 Number, qint32 Generation)
+QString TPDFDocument::DecodeTextString(TPDFObject* Object)
 {
     Object = ResolvePDFObject(Object);
     if (!Object)
@@ -217,14 +215,14 @@ QString TPDFDocument::DecodeTextString(TPDFObject* Object, qint32 Number, qint32
         if (Bytes.startsWith("\xFE\xFF"))
             Text = DecodeUTF16BE(QByteArrayView(Bytes).sliced(2));
         else {
-            if (IsEncrypted())
-                DecryptString(Bytes, Number, Generation);
+            // Strings inside object streams (number 0) are not encrypted of their own.
+            if (IsEncrypted() && Hex->Number != 0)
+                DecryptString(Bytes, Hex->Number, Hex->Generation);
             Text = Bytes.startsWith("\xFE\xFF") ? DecodeUTF16BE(QByteArrayView(Bytes).sliced(2)) : DecodePDFDoc(Bytes);
         }
         return Text.replace(QChar(0), u' ');
     }
     if (auto* Literal = dynamic_cast<TPDFStringObject*>(Object)) {
-        Literal->Number = Number;
         const QByteArray Bytes = Literal->AsBytes();
         return Bytes.startsWith("\xFE\xFF") ? DecodeUTF16BE(QByteArrayView(Bytes).sliced(2)) : DecodePDFDoc(Bytes);
     }

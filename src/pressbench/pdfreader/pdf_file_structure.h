@@ -54,7 +54,8 @@ public:
     void CheckHTMLSize(qint64 Length);
     // Never null: unknown spaces become DeviceRGB (pdf_color_spaces.cpp).
     std::unique_ptr<TPDFColorSpace> CreateColorSpace(TPDFObject* Object, int DefaultKind);
-    QString DecodeTextString(TPDFObject* Object, qint32 Number, qint32 Generation);
+    // Text strings: UTF-16 after a byte-order mark, else PDFDocEncoding.
+    QString DecodeTextString(TPDFObject* Object);
 
     std::vector<std::unique_ptr<TPDFPage>> Pages;
     std::unique_ptr<TStyleIndexer> StyleIndexer;
@@ -110,7 +111,7 @@ private:
     void ReadCatalog();
     void ReadOutline(TPDFDictionary* Outline);
     int DestinationPage(TPDFObject* Dest);
-    TPDFObject* FindNamedDestination(TPDFObject* Name, qint32 Number, qint32 Generation);
+    TPDFObject* FindNamedDestination(TPDFObject* Name);
     void RenderPages(bool Full);
 
     int FIndexedDepth = 0;
