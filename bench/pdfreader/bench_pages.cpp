@@ -103,7 +103,7 @@ void BM_PagesVsPdftohtml(benchmark::State& State)
     }
     PagesFile();
     ReportRatioOfSeconds(State, ConvertPages, PdftohtmlSeconds, "pdftohtml");
-    State.counters["pages_per_s"] = benchmark::Counter(PageCount, benchmark::Counter::kIsIterationInvariantRate);
+    State.counters["pages_per_s"] = PageCount * 1000 / double(State.counters["ours_ms"]);
 }
 
 void BM_PagesVsMutool(benchmark::State& State)

@@ -140,8 +140,10 @@ void BuildOperatorTable()
         THtMatrixData M;
         M.Init(float(p.Number(-6)), float(p.Number(-5)), float(p.Number(-4)), float(p.Number(-3)), float(p.Number(-2)),
                float(p.Number(-1)));
-        if (M.Flags != mfIdentity)
+        if (M.Flags != mfIdentity) {
             p.State->CTM.Multiply(M);
+            ClampPDFMatrix(p.State->CTM);
+        }
     });
     auto Text = [](P& p) { p.TextOperator(p.Tokenizer.TokenAt(0).Code); };
     for (const char* Name : {"Tm", "Tc", "TL", "Tz", "Tw", "T*"})
@@ -240,6 +242,13 @@ void BuildOperatorTable()
 
 }  // namespace
 
+void ClampPDFMatrix(THtMatrixData& M)
+{
+    for (float& Term : M.Data)
+        Term = std::isfinite(Term) ? std::clamp(Term, -float(MaxPDFCoordinate), float(MaxPDFCoordinate)) : 0;
+    M.UpdateFlags();
+}
+
 void RegisterPDFOperator(const char* Name, TPDFOperatorHandler Handler)
 {
     OperatorTable()[PDFKeywordCode(Name)] = TCommandRec{QString::fromLatin1(Name), Handler};
@@ -284,7 +293,7 @@ double TPDFProcessor::Number(int Offset)
     TPDFToken* Token = Operand(Offset);
     if (!Token || Token->Kind != pdfNumber || !std::isfinite(Token->RealValue))
         return 0;
-    return Token->RealValue;
+    return std::clamp(Token->RealValue, -MaxPDFCoordinate, MaxPDFCoordinate);
 }
 
 QString TPDFProcessor::Name(int Offset)

@@ -25,6 +25,11 @@ class TPDFProcessor;
 
 using TPDFOperatorHandler = void (*)(TPDFProcessor&);
 
+// Operands and transform terms beyond this are damage; they are clamped so
+// that the page's coordinates stay finite.
+inline constexpr double MaxPDFCoordinate = 1e7;
+void ClampPDFMatrix(THtMatrixData& M);
+
 // Adds one operator to the process-wide table (keyed by PDFKeywordCode).
 void RegisterPDFOperator(const char* Name, TPDFOperatorHandler Handler);
 // Fills the table once; every processor calls it.

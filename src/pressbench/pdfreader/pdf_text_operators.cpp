@@ -17,7 +17,7 @@ void MoveTextLine(TPDFState& S, double tx, double ty)
     THtMatrixData Move;
     Move.Init(1, 0, 0, 1, float(tx), float(ty));
     S.TextLineMatrix.Multiply(Move);
-    S.TextLineMatrix.UpdateFlags();
+    ClampPDFMatrix(S.TextLineMatrix);
     S.TextMatrix.Matrix = S.TextLineMatrix;
 }
 

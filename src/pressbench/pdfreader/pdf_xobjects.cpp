@@ -205,6 +205,7 @@ void TPDFProcessor::DrawForm(TPDFStreamObject& Form)
         THtMatrixData FormMatrix = M->AsMatrix();
         FormMatrix.UpdateFlags();
         Matrix.Multiply(FormMatrix);
+        ClampPDFMatrix(Matrix);
     }
     auto* FormResources = dynamic_cast<TPDFDictionary*>(Form.Dictionary->FindValue(QStringLiteral("Resources")));
     TPDFProcessor Nested(Form.GetData(), Output, FormResources ? FormResources : Resources, Page, Document);
