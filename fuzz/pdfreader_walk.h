@@ -22,6 +22,7 @@ inline TPDFReaderLimits SmallPDFReaderLimits()
     Limits.MaxGraphicsStateDepth = 64;
     Limits.MaxClipDepth = 64;
     Limits.MaxFormDepth = 8;
+    Limits.MaxTreeNodes = 1 << 14;
     return Limits;
 }
 

@@ -89,6 +89,10 @@ void TPDFDocument::ReadCatalog()
     if (!Catalog)
         return;
     if (auto* Root = dynamic_cast<TPDFDictionary*>(Catalog->FindValue(QStringLiteral("Pages")))) {
+        // An unreadable node comes back as a new object on every reference,
+        // so the walk also counts what it visits.
+        const TPDFReaderLimits& Limits = PDFReaderLimits();
+        qint64 Visits = 0;
         int NextIndex = 0;
         std::set<TPDFDictionary*> Walked{Root};
         std::vector<std::pair<TPDFArray*, int>> Stack;
@@ -100,6 +104,8 @@ void TPDFDocument::ReadCatalog()
                 Stack.pop_back();
                 continue;
             }
+            if (++Visits > Limits.MaxTreeNodes)
+                break;
             auto* Kid = dynamic_cast<TPDFDictionary*>(Kids->GetItem(At++));
             if (!Kid || typeid(*Kid) != typeid(TPDFDictionary))
                 continue;
@@ -107,7 +113,7 @@ void TPDFDocument::ReadCatalog()
                 if (Kid->Generation >= 0)
                     Pages.push_back(std::make_unique<TPDFPage>(this, Kid));
                 Kid->Generation = NextIndex++;
-            } else if (Walked.insert(Kid).second) {
+            } else if (int(Stack.size()) < Limits.MaxTreeDepth && Walked.insert(Kid).second) {
                 if (auto* Inner = dynamic_cast<TPDFArray*>(Kid->FindValue(QStringLiteral("Kids"))))
                     Stack.emplace_back(Inner, 0);
             }
@@ -174,7 +180,9 @@ void TPDFDocument::ReadOutline(TPDFDictionary* Outline)
 {
     std::set<TPDFDictionary*> Visited;
     std::vector<std::pair<TPDFDictionary*, int>> Work{{Outline, 0}};
-    while (!Work.empty()) {
+    const TPDFReaderLimits& Limits = PDFReaderLimits();
+    qint64 Visits = 0;
+    while (!Work.empty() && ++Visits <= Limits.MaxTreeNodes) {
         auto [Item, Depth] = Work.back();
         Work.pop_back();
         if (!Visited.insert(Item).second)
@@ -199,7 +207,8 @@ void TPDFDocument::ReadOutline(TPDFDictionary* Outline)
         // Children first, then the next sibling, in document order.
         if (auto* Next = dynamic_cast<TPDFDictionary*>(Item->FindValue(QStringLiteral("Next"))); Next && Depth > 0)
             Work.emplace_back(Next, Depth);
-        if (auto* First = dynamic_cast<TPDFDictionary*>(Item->FindValue(QStringLiteral("First"))))
+        if (auto* First = dynamic_cast<TPDFDictionary*>(Item->FindValue(QStringLiteral("First")));
+            First && Depth < Limits.MaxTreeDepth)
             Work.emplace_back(First, Depth + 1);
     }
 }

@@ -19,7 +19,7 @@ QString PaintedImage(const QByteArray& ImageDict, const QByteArray& Data, const 
 {
     RegisterTestImageConverter();
     TOnePage Page;
-    Page.Resources = "<< /XObject << /Im 5 0 R >> >>";
+    Page.Resources = "<< /XObject << /Im 5 0 R >> /ExtGState << /Half << /ca 0.5 >> >> >>";
     Page.Content = Before + " q 20 0 0 10 5 5 cm /Im Do Q";
     Page.Builder.SetStream(5, "/Type /XObject /Subtype /Image " + ImageDict, Data);
     if (!MaskDict.isEmpty())
@@ -97,6 +97,9 @@ TEST(PdfImageDecoding, RotatedImageGetsATransformAndAlphaAnOpacity)
                                      QByteArray("\x80", 1), {}, {}, "0 1 -1 0 50 50 cm");
     EXPECT_TRUE(Svg.contains(u"<image preserveAspectRatio=\"none\""_s)) << Svg.toStdString();
     EXPECT_TRUE(Svg.contains(u"transform=\"matrix("_s));
+    const QString Half = PaintedImage("/Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                                      QByteArray("\x80", 1), {}, {}, "/Half gs");
+    EXPECT_TRUE(Half.contains(u";opacity:.5\""_s)) << Half.toStdString();
 }
 
 TEST(PdfImageDecoding, PixelLimitRefusesBeforeAllocating)
