@@ -177,3 +177,23 @@ TEST(PdfDocumentHtml, DeviceNameInArrayIsRGBAndFormHelpers)
     EXPECT_EQ(SafeCSSName(u"a;b"_s), QString());
     EXPECT_EQ(EscapeFormValue(u"a\"b"_s), u"a&quot;b"_s);
 }
+
+TEST(PdfDocumentHtml, TextModeRunsThePagesAndSkipsOtherOperators)
+{
+    auto TextOf = [](const QByteArray& Content) {
+        TOnePage Page;
+        Page.Content = Content;
+        TPDFDocument Doc;
+        Doc.SetTextOnly(true);
+        Doc.SetImagesEnabled(false);
+        Doc.LoadfromBytes(Page.Build());
+        QString Text;
+        Doc.GetText(Text, nullptr);
+        return Text;
+    };
+    // The glyphs of the text operators come with the fonts; the operators
+    // themselves run.
+    EXPECT_EQ(TextOf("BT /F1 12 Tf 10 10 Td (a) Tj 0 -14 Td [(b)] TJ T* ET q 0 0 1 1 re f Q BI /W 1 /H 1 ID x\nEI"),
+              QString());
+    EXPECT_EQ(TextOf("Foo 1 2 Bar"), QString());
+}
