@@ -16,6 +16,13 @@ inline TPDFReaderLimits SmallPDFReaderLimits()
     Limits.MaxJBIG2PagePixels = 1 << 22;
     Limits.MaxJBIG2RegionPixels = 1 << 22;
     Limits.MaxJBIG2Steps = 1 << 19;
+    Limits.MaxImagePixels = 1 << 20;
+    Limits.MaxPageOperators = 200000;
+    Limits.MaxHtmlLength = 4 << 20;
+    Limits.MaxGraphicsStateDepth = 64;
+    Limits.MaxClipDepth = 64;
+    Limits.MaxFormDepth = 8;
+    Limits.MaxTreeNodes = 1 << 14;
     return Limits;
 }
 

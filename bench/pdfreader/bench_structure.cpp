@@ -2,7 +2,7 @@
 // qpdf and mutool rewriting it uncompressed; a 600-dpi A4 page in G4 against
 // tiffcp and in JBIG2 against jbig2dec.
 
-#include "bench_support.h"
+#include "pdf_bench_tools.h"
 
 #include "pdfreader_walk.h"
 #include "pressbench/pdfreader/ccitt_decoder.h"
@@ -27,18 +27,6 @@ bool Drawn(int X, int Y)
         return false;
     const int Line = (Y - 300) % 90;
     return Line < 40 && ((X * 13 + (Y / 90) * 7) % 97) < 60 && (X / 31 + Y / 90) % 5 != 0;
-}
-
-QString Shell(const QString& Path)
-{
-    return QLatin1Char('\'') + Path + QLatin1Char('\'');
-}
-
-double Pipeline(const QString& Command)
-{
-    double Seconds = 0;
-    RunPipeline((Command + QStringLiteral(" >/dev/null 2>&1")).toLocal8Bit(), Seconds);
-    return Seconds;
 }
 
 // ---- file structure ----

@@ -9,6 +9,7 @@
 #include "pressbench/office/metafile/emf_player.h"
 #include "pressbench/office/metafile/metafile_text.h"
 #include "pressbench/office/word/word_document.h"
+#include "pressbench/pdfreader/pdf_document_html.h"
 #include "pressbench/pdfreader/pdf_tokenizer.h"
 #include "pressbench/textformats/chm_container.h"
 #include "pressbench/textformats/csv_document.h"
@@ -50,6 +51,7 @@ TOfficeConverterFactories ReaderConverterFactories()
         {QStringLiteral("TIF"), MakeConverter<TTiffConverterInt>},
         {QStringLiteral("DOCX"), MakeConverter<TDOCXConverterInt>},
         {QStringLiteral("DOC"), MakeConverter<TDOCConverterInt>},
+        {QStringLiteral("PDF"), MakeConverter<TPDFConverterInt>},
     };
 }
 

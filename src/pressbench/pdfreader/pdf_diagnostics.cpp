@@ -1,6 +1,8 @@
 #include "pressbench/pdfreader/pdf_diagnostics.h"
 
 #include "pressbench/office/base/office_exceptions.h"
+#include "pressbench/pdfreader/pdf_file_structure.h"
+#include "pressbench/pdfreader/pdf_page.h"
 
 #include <atomic>
 #include <new>
@@ -9,6 +11,19 @@
 namespace {
 
 std::atomic<TPDFDiagnosticHook> DocumentHook{nullptr};
+std::atomic<TPDFDiagnosticHook> PageHook{nullptr};
+
+void Report(TPDFDiagnosticHook Hook, const std::function<QString()>& Format)
+{
+    if (!Hook)
+        return;
+    try {
+        Hook(Format());
+    } catch (const std::exception& Error) {
+        if (IsFatalPDFException(Error))
+            throw;
+    }
+}
 
 }  // namespace
 
@@ -31,15 +46,32 @@ TPDFDiagnosticHook PDFDocumentDiagnosticHook()
 
 void ReportPDFDocumentDiagnostic(const std::function<QString()>& Format)
 {
-    const TPDFDiagnosticHook Hook = DocumentHook;
-    if (!Hook)
-        return;
-    try {
-        Hook(Format());
-    } catch (const std::exception& Error) {
-        if (IsFatalPDFException(Error))
-            throw;
-    }
+    Report(DocumentHook, Format);
+}
+
+void SetPDFPageDiagnosticHook(TPDFDiagnosticHook Hook)
+{
+    PageHook = Hook;
+}
+
+TPDFDiagnosticHook PDFPageDiagnosticHook()
+{
+    return PageHook;
+}
+
+void ReportPDFPageDiagnostic(TPDFDocument* Document, TPDFPage* Page, const std::function<QString()>& Format)
+{
+    Report(PageHook, [&] { return QStringLiteral("page %1: %2").arg(PDFPageNumber(Document, Page)).arg(Format()); });
+}
+
+int PDFPageNumber(TPDFDocument* Document, TPDFPage* Page)
+{
+    if (!Document || !Page)
+        return 0;
+    for (std::size_t i = 0; i < Document->Pages.size(); ++i)
+        if (Document->Pages[i].get() == Page)
+            return int(i) + 1;
+    return 0;
 }
 
 QString PDFExceptionText(const std::exception& Error)

@@ -20,5 +20,15 @@ TPDFDiagnosticHook PDFDocumentDiagnosticHook();
 // formatter is swallowed unless its failure is fatal.
 void ReportPDFDocumentDiagnostic(const std::function<QString()>& Format);
 
+class TPDFDocument;
+class TPDFPage;
+
+void SetPDFPageDiagnosticHook(TPDFDiagnosticHook Hook);
+TPDFDiagnosticHook PDFPageDiagnosticHook();
+// "page %d: %s" with the page's number (PDFPageNumber) to the page hook.
+void ReportPDFPageDiagnostic(TPDFDocument* Document, TPDFPage* Page, const std::function<QString()>& Format);
+// The page's place in the document's page list from 1; 0 when not listed.
+int PDFPageNumber(TPDFDocument* Document, TPDFPage* Page);
+
 // "ClassName: message" of a non-fatal failure.
 QString PDFExceptionText(const std::exception& Error);

@@ -2,9 +2,12 @@
 
 #include "pressbench/pdfreader/pdf_diagnostics.h"
 #include "pressbench/pdfreader/pdf_encryption.h"
+#include "pressbench/pdfreader/pdf_images.h"
 #include "pressbench/pdfreader/pdf_limits.h"
+#include "pressbench/pdfreader/pdf_page.h"
 #include "pressbench/pdfreader/pdf_tokenizer.h"
 
+#include "pressbench/css/style_indexer.h"
 #include "pressbench/fonts/glyph_names.h"
 #include "pressbench/office/base/office_settings.h"
 
@@ -126,8 +129,10 @@ void TPDFDocument::Parse()
         Bytes = InputStream->read(StreamSize);
     Tokenizer = std::make_unique<TPDFTokenizer>(Bytes);
     FreeObjects.Init(16, false);
-    if (Bytes.isEmpty())
+    if (Bytes.isEmpty()) {
+        ReadCatalog();
         return;
+    }
     TPDFTokenizer& T = *Tokenizer;
     T.FindHeader();
     const qsizetype AfterHeader = T.Cur;
@@ -156,6 +161,7 @@ void TPDFDocument::Parse()
             SetUpEncryption(*Dict);
     if (RootTrailer)
         Catalog = dynamic_cast<TPDFDictionary*>(RootTrailer->FindValue(QStringLiteral("Root")));
+    ReadCatalog();
 }
 
 void TPDFDocument::SetUpEncryption(TPDFDictionary& EncryptDict)

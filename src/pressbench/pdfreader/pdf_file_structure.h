@@ -11,22 +11,65 @@
 
 #include <QByteArray>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
 
+class TPDFColorSpace;
 class TPDFEncryption;
+class TPDFImage;
+class TPDFPage;
 class TPDFTokenizer;
+class TStyleIndexer;
+struct TRectF;
+
+// Renders a widget annotation itself: true when Html is the field's output.
+using TPDFFormFieldHook = bool (*)(TPDFDocument* Document, TPDFDictionary* Widget, const TRectF& Rect, QString& Html,
+                                   const THtMatrixData& PageMatrix);
 
 class TPDFDocument : public THtOfficeDocument
 {
     HT_OFFICE_DOCUMENT_CLASS(TPDFDocument)
 
 public:
+    static constexpr bool TextOnlySupport = true;
+
     TPDFDocument();
     ~TPDFDocument() override;
 
     void Parse() override;
+
+    // Pages, outline and HTML (pdf_document_html.cpp).
+    void GetHTML(QString& Html) override;
+    void GetFullHTML(QString& Html) override;
+    void GetStyles(QString& CSS) override { CSS = StylesText; }
+    void GetText(QString& Text, const THtTextCallback& OnText) override;
+    int PartCount() override { return int(Pages.size()); }
+    TOfficeObject* GetPart(int Index) override;
+    void GetImageBytes(const QString& Name, QByteArray& Bytes) override;
+    TPDFPage* GetPage(int Index);
+    void BuildStyles();
+    // EHtOfficeTooLarge past the size limit of the running batch.
+    void CheckHTMLSize(qint64 Length);
+    // Never null: unknown spaces become DeviceRGB (pdf_color_spaces.cpp).
+    std::unique_ptr<TPDFColorSpace> CreateColorSpace(TPDFObject* Object, int DefaultKind);
+    // Text strings: UTF-16 after a byte-order mark, else PDFDocEncoding.
+    QString DecodeTextString(TPDFObject* Object);
+
+    std::vector<std::unique_ptr<TPDFPage>> Pages;
+    std::unique_ptr<TStyleIndexer> StyleIndexer;
+    QString StylesText;
+    int LastBatchPage = -1;
+    qint64 SizeLimit = 0;
+    TPDFObject* NamedDests = nullptr;
+    TPDFFormFieldHook FormFieldHook = nullptr;
+    bool FormInputs = false;
+    THtMatrixData CurrentPageMatrix;
+    // Clip and gradient numbers, unique across the pages.
+    int RunningNumber = 0;
+    // Image XObjects, decoded once for all their uses.
+    std::map<TPDFStreamObject*, std::unique_ptr<TPDFImage>> Images;
 
     // The object of that number, loaded on first use; null when unknown,
     // unreadable or already being loaded.
@@ -65,6 +108,14 @@ public:
     TPDFDictionary* Catalog = nullptr;
 
 private:
+    void ReadCatalog();
+    void ReadOutline(TPDFDictionary* Outline);
+    int DestinationPage(TPDFObject* Dest);
+    TPDFObject* FindNamedDestination(TPDFObject* Name);
+    void RenderPages(bool Full);
+
+    int FIndexedDepth = 0;
+
     bool ReadXRefChain();
     // False when the table runs past the data.
     bool ReadClassicTable();

@@ -28,7 +28,10 @@ struct TPDFReaderLimits
     int MaxJBIG2SymbolCodeLength = 16;
     qint64 MaxJBIG2Steps = qint64(1) << 26;  // decisions and drawn symbol bytes of one image
     // Pages, applied by the content processor.
-    int MaxGraphicsStateDepth = 256;  // q nesting
+    qint64 MaxImagePixels = qint64(1) << 28;  // width x height of one image or mask
+    int MaxTreeDepth = 256;                   // page tree and outline levels
+    qint64 MaxTreeNodes = qint64(1) << 20;    // nodes one walk of them visits
+    int MaxGraphicsStateDepth = 256;          // q nesting
     int MaxClipDepth = 256;
     int MaxFormDepth = 32;
     int MaxPatternDepth = 32;

@@ -4,6 +4,7 @@
 // emf2svg-conv makes of the same drawings.
 
 #include "common/cfb_builder.h"
+#include "common/coarse_difference.h"
 #include "common/tool_run.h"
 #include "platform/metafile/mf_writer.h"
 #include "pressbench/app/reader_startup.h"
@@ -57,25 +58,6 @@ QImage Render(const QString& SvgFile, int Width, int Height)
               0)
         << Out.toStdString();
     return QImage(Png).convertToFormat(QImage::Format_RGB32);
-}
-
-// Share of pixels whose colours differ by more than a quarter in some
-// channel, on images cut to 8 x 8 pixel cells (averaged), so that
-// anti-aliasing and font differences do not count.
-double CoarseDifference(const QImage& A, const QImage& B)
-{
-    const QSize Cells(A.width() / 8, A.height() / 8);
-    const QImage a = A.scaled(Cells, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QImage b = B.scaled(Cells, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    int Differ = 0;
-    for (int y = 0; y < Cells.height(); ++y)
-        for (int x = 0; x < Cells.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 64 || std::abs(qGreen(p) - qGreen(q)) > 64
-                || std::abs(qBlue(p) - qBlue(q)) > 64)
-                ++Differ;
-        }
-    return double(Differ) / (Cells.width() * Cells.height());
 }
 
 class MetafileEndToEnd : public ::testing::Test

@@ -1,15 +1,20 @@
 #include "pressbench/office/base/link_safety.h"
 
-#include <QString>
+#include "pressbench/dom/ht_entities.h"
 
-bool IsScriptURLScheme(QStringView URL)
+namespace {
+
+// The scheme of a URL read the way browsers do (tabs, CR and LF ignored
+// everywhere, blanks before it skipped, letters lowercased); empty when no
+// ":" ends it.
+QString ReadScheme(QStringView URL)
 {
     QString Scheme;
     for (const QChar C : URL) {
         const char16_t U = C.unicode();
         if (U == u'\t' || U == u'\r' || U == u'\n')
             continue;
-        if (U == u' ' && Scheme.isEmpty())
+        if (U <= u' ' && Scheme.isEmpty())
             continue;
         if ((U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z')) {
             Scheme += QChar(U | 0x20);
@@ -20,8 +25,31 @@ bool IsScriptURLScheme(QStringView URL)
             continue;
         }
         if (U == u':')
-            return Scheme == u"javascript" || Scheme == u"vbscript" || Scheme == u"data";
-        return false;
+            return Scheme;
+        return QString();
     }
-    return false;
+    return QString();
+}
+
+}  // namespace
+
+bool IsScriptURLScheme(QStringView URL)
+{
+    const QString Scheme = ReadScheme(URL);
+    return Scheme == u"javascript" || Scheme == u"vbscript" || Scheme == u"data";
+}
+
+QString SafeLinkTarget(QStringView Target)
+{
+    const QString Scheme = ReadScheme(Target);
+    if (!Scheme.isEmpty() && Scheme != u"http" && Scheme != u"https" && Scheme != u"mailto" && Scheme != u"tel"
+        && Scheme != u"ftp")
+        return QString();
+    QString Clean;
+    for (const QChar C : Target)
+        if (C != u'\t' && C != u'\n' && C != u'\r')
+            Clean += C;
+    QString Result;
+    EscapeHTMLText(Clean, -1, Result);
+    return Result;
 }

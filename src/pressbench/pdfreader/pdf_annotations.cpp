@@ -1,0 +1,217 @@
+// The annotations of a page: link targets for the text under Link
+// annotations, the rich text of FreeText annotations and the form fields of
+// Widget annotations.
+
+#include "platform/codepage/windows_code_pages.h"
+#include "pressbench/dom/colour_text.h"
+#include "pressbench/dom/ht_entities.h"
+#include "pressbench/dom/ht_text.h"
+#include "pressbench/pdfreader/pdf_diagnostics.h"
+#include "pressbench/pdfreader/pdf_document_html.h"
+#include "pressbench/pdfreader/pdf_file_structure.h"
+#include "pressbench/pdfreader/pdf_output.h"
+#include "pressbench/pdfreader/pdf_page.h"
+#include "pressbench/pdfreader/pdf_processor.h"
+
+#include <QStringDecoder>
+
+#include <cmath>
+
+namespace {
+
+TPDFDictionary* FirstPage(TPDFObject* Dest)
+{
+    auto* Array = dynamic_cast<TPDFArray*>(Dest);
+    if (!Array || Array->Count() < 1)
+        return nullptr;
+    return dynamic_cast<TPDFDictionary*>(Array->GetItem(0));
+}
+
+QString Escaped(const QString& Text)
+{
+    QString Result;
+    EscapeHTMLEntities(Text, -1, Result);
+    return Result;
+}
+
+QString AttributeEscaped(const QString& Text)
+{
+    QString Result;
+    EscapeHTMLText(Text, -1, Result);
+    return Result;
+}
+
+// The bytes of a string entry, decrypted when the reader left them
+// encrypted.
+QByteArray AnnotStringBytes(TPDFDictionary& Dict, const QString& Key)
+{
+    TPDFObject* Value = Dict.FindValue(Key);
+    if (!Value)
+        return QByteArray();
+    QByteArray Bytes = Value->AsBytes();
+    if (auto* Hex = dynamic_cast<TPDFHexString*>(Value);
+        Hex && Hex->Number != 0 && Hex->Document && Hex->Document->IsEncrypted())
+        Hex->Document->DecryptString(Bytes, Hex->Number, Hex->Generation);
+    return Bytes;
+}
+
+bool IsHiddenAnnot(TPDFDictionary& Dict)
+{
+    auto* F = dynamic_cast<TPDFNumberObject*>(Dict.FindValue(QStringLiteral("F")));
+    if (!F || F->Value != std::trunc(F->Value) || F->Value < 0 || F->Value > 2147483647)
+        return false;
+    const qint64 Flags = qint64(F->Value);
+    return (Flags & 2) || (Flags & 32);
+}
+
+}  // namespace
+
+QString TPDFOutput::TextFromBytes(const QByteArray& Bytes)
+{
+    if (Bytes.isEmpty())
+        return QString();
+    QString Text;
+    auto Decode = [&Text](QStringConverter::Encoding Encoding, QByteArrayView Data) {
+        QStringDecoder Decoder(Encoding, QStringConverter::Flag::Stateless);
+        Text = Decoder.decode(Data);
+        if (Decoder.hasError())
+            Text.clear();
+    };
+    if (Bytes.startsWith("\xEF\xBB\xBF"))
+        Decode(QStringConverter::Utf8, QByteArrayView(Bytes).sliced(3));
+    else if (Bytes.startsWith("\xFF\xFE"))
+        Decode(QStringConverter::Utf16LE, QByteArrayView(Bytes).sliced(2));
+    else if (Bytes.startsWith("\xFE\xFF"))
+        Decode(QStringConverter::Utf16BE, QByteArrayView(Bytes).sliced(2));
+    else
+        Text = CodePageToUnicode(1252, Bytes);
+    Text.replace(QChar(0), u' ');
+    return Text;
+}
+
+void TPDFOutput::WriteAnnotations(TPDFArray& Annots, const THtMatrixData& PageMatrix)
+{
+    for (int i = 0; i < Annots.Count(); ++i) {
+        try {
+            WriteAnnotation(Annots.GetItem(i), i, PageMatrix);
+        } catch (const std::exception& Error) {
+            if (IsFatalPDFException(Error))
+                throw;
+            ReportPDFPageDiagnostic(Document, Page, [i, &Error] {
+                return QStringLiteral("annotation %1 is skipped: %2").arg(i).arg(PDFExceptionText(Error));
+            });
+        }
+    }
+}
+
+void TPDFOutput::WriteAnnotation(TPDFObject* Item, int Index, const THtMatrixData& PageMatrix)
+{
+    auto* Dict = dynamic_cast<TPDFDictionary*>(Item);
+    if (!Dict)
+        return;
+    const QString Subtype = Dict->GetString(QStringLiteral("Subtype"));
+    auto* Rect = dynamic_cast<TPDFArray*>(Dict->FindValue(QStringLiteral("Rect")));
+    bool HasRect = Rect && Rect->Count() > 3;
+    double R[4] = {0, 0, 0, 0};
+    for (int i = 0; HasRect && i < 4; ++i) {
+        TPDFObject* V = Rect->GetItem(i);
+        HasRect = V != nullptr;
+        R[i] = V && std::isfinite(V->AsNumber()) ? V->AsNumber() : 0;
+    }
+    if (!HasRect) {
+        if (Subtype == u"Link" || Subtype == u"FreeText" || Subtype == u"Widget")
+            ReportPDFPageDiagnostic(Document, Page, [Index] {
+                return QStringLiteral("annotation %1 has no /Rect of four elements: skipped").arg(Index);
+            });
+        return;
+    }
+    const TRectF Box = PageMatrix.TransformRect(TRectF{float(std::min(R[0], R[2])), float(std::min(R[1], R[3])),
+                                                       float(std::max(R[0], R[2])), float(std::max(R[1], R[3]))});
+    if (Subtype == u"Link") {
+        QString Target;
+        if (TPDFDictionary* Dest = FirstPage(Dict->FindValue(QStringLiteral("Dest")))) {
+            Target = QStringLiteral("#pdfpage") + QString::number(Dest->Generation);
+        } else if (auto* A = dynamic_cast<TPDFDictionary*>(Dict->FindValue(QStringLiteral("A")))) {
+            if (A->HasKey(QStringLiteral("URI")))
+                Target = TextFromBytes(AnnotStringBytes(*A, QStringLiteral("URI")));
+            else if (TPDFDictionary* D = FirstPage(A->FindValue(QStringLiteral("D"))))
+                Target = QStringLiteral("#pdfpage") + QString::number(D->Generation);
+        }
+        if (!Target.isEmpty())
+            SetLink(Box, Target);
+        return;
+    }
+    if (Subtype == u"FreeText") {
+        const QString RC = Dict->GetString(QStringLiteral("RC"));
+        if (RC.isEmpty())
+            return;
+        const QString Html = RichTextToHTML(RC, Box.Left, Box.Top - 0.3 * (Box.Bottom - Box.Top));
+        if (!Html.isEmpty())
+            AddRecord(prkText).Content = Html;
+        return;
+    }
+    if (Subtype != u"Widget")
+        return;
+    if (Document->FormFieldHook) {
+        QString Html;
+        if (Document->FormFieldHook(Document, Dict, Box, Html, PageMatrix)) {
+            AddRecord(prkText).Content = Html;
+            return;
+        }
+    }
+    if (IsHiddenAnnot(*Dict))
+        return;
+    const QString FT = Dict->GetString(QStringLiteral("FT"));
+    const bool Button = FT == u"Btn";
+    if (!Button && !FT.isEmpty() && FT != u"Tx")
+        return;
+    const QString Name =
+        Dict->FindValue(QStringLiteral("T")) ? TextFromBytes(AnnotStringBytes(*Dict, QStringLiteral("T"))) : QString();
+    const QString Style = Dict->FindValue(QStringLiteral("DA"))
+                              ? FormFieldStyle(AnnotStringBytes(*Dict, QStringLiteral("DA")))
+                              : QString();
+    const QString Left = FloatToStrDec(2, Box.Left), Top = FloatToStrDec(2, Box.Top);
+    const QString Width = QString::number(std::lround(Box.Right - Box.Left));
+    const QString Position =
+        QStringLiteral(" name=\"%1\" style=\"margin:0;position:absolute;left:%2px;top:%3px;width:%4px;%5\"")
+            .arg(AttributeEscaped(Name), Left, Top, Width, Style);
+    if (Button) {
+        QString Caption;
+        if (auto* MK = dynamic_cast<TPDFDictionary*>(Dict->FindValue(QStringLiteral("MK"))))
+            if (MK->FindValue(QStringLiteral("CA")))
+                Caption = TextFromBytes(AnnotStringBytes(*MK, QStringLiteral("CA")));
+        AddRecord(prkText).Content = QStringLiteral("<button class=\"pdfformfield\"") + Position + u'>'
+                                     + Escaped(Caption) + QStringLiteral("</button>");
+        return;
+    }
+    const QString Value =
+        Dict->FindValue(QStringLiteral("V")) ? TextFromBytes(AnnotStringBytes(*Dict, QStringLiteral("V"))) : QString();
+    if (Document->FormInputs) {
+        AddRecord(prkText).Content = QStringLiteral("<input type=\"text\" class=\"pdfformfield\"") + Position
+                                     + QStringLiteral(" value=\"") + EscapeFormValue(Value) + QStringLiteral("\"/>");
+    } else if (!Value.isEmpty()) {
+        AddRecord(prkText).Content =
+            QStringLiteral("<p class=\"pdfformfield\"") + Position + u'>' + Escaped(Value) + QStringLiteral("</p>");
+    }
+}
+
+QString TPDFOutput::FormFieldStyle(const QByteArray& DA)
+{
+    TPDFOutput Nested(Document, Page);
+    TPDFProcessor Processor(DA, &Nested, Page ? Page->GetResources() : nullptr, Page, Document);
+    try {
+        Processor.Run(THtMatrixData());
+    } catch (const std::exception& Error) {
+        if (IsFatalPDFException(Error))
+            throw;
+        ReportPDFPageDiagnostic(Document, Page, [&Error] {
+            return QStringLiteral("the /DA of a form field is no content stream (%1): its style is what was read "
+                                  "before the failure")
+                .arg(PDFExceptionText(Error));
+        });
+    }
+    const QString Color = ARGBToHexColor(Processor.State->FillColorInSpace());
+    if (Processor.State->FontSize == 0)
+        return QStringLiteral("color:%1;").arg(Color);
+    return QStringLiteral("font-size:%1px;color:%2;").arg(FloatToStrDec(2, Processor.State->FontSize * 1.3333), Color);
+}
