@@ -199,7 +199,7 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
         } else {
             CurrentSection = -1;
         }
-        if (InMainStory && Call.MarkerSection + 1 < int(Sections.size())
+        if (InMainStory && EndCp < MainLength && Call.MarkerSection + 1 < int(Sections.size())
             && EndCp >= Sections[std::size_t(Call.MarkerSection)].CpEnd) {
             ++Call.MarkerSection;
             const int K = Call.MarkerSection;
