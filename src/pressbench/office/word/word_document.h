@@ -146,6 +146,8 @@ public:
     QString CpText(qint64 StartCp, qint64 EndCp) const;
     bool HasComplexScript();
     int MainStoryLength() const;
+    // The first character run that ends after Cp (runs are in CP order).
+    std::vector<TCpSpan>::const_iterator FirstRunOver(qint64 Cp) const;
 
     // --- runs (word_runs.cpp)
     void WriteRunText(const QString& AText, qint64 StartCp, TCSSStyleSet& Set, int RunIndex);

@@ -101,8 +101,17 @@ void TWordDocument::IndexStoryPositions()
     RunCps.clear();
     for (const TWordPara& R : ParaRuns)
         ParaCps.push_back(Span(R));
+    // Runs in text order, which differs from file order when the pieces do.
+    std::vector<std::pair<TCpSpan, TWordPara>> Runs;
     for (const TWordPara& R : CharRuns)
-        RunCps.push_back(Span(R));
+        Runs.push_back({Span(R), R});
+    std::stable_sort(Runs.begin(), Runs.end(),
+                     [](const auto& A, const auto& B) { return A.first.Start < B.first.Start; });
+    CharRuns.clear();
+    for (const auto& [Cps, Run] : Runs) {
+        RunCps.push_back(Cps);
+        CharRuns.push_back(Run);
+    }
 }
 
 int TWordDocument::MainStoryLength() const
@@ -158,6 +167,11 @@ void TWordDocument::CPRangeToHTML(qint64 StartCp, qint64 EndCp)
     StoryEndMode = true;
     ParagraphsToHTML(First, Last);
     StoryEndMode = SavedEnd;
+}
+
+std::vector<TWordDocument::TCpSpan>::const_iterator TWordDocument::FirstRunOver(qint64 Cp) const
+{
+    return std::lower_bound(RunCps.begin(), RunCps.end(), Cp, [](const TCpSpan& R, qint64 V) { return R.End <= V; });
 }
 
 void TWordDocument::ParagraphsToHTML(int First, int Last)
@@ -279,12 +293,12 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
         bool MergeIntoNext = false;
         if (Call.DeletedMode) {
             bool AllDeleted = true, LastDeleted = false, AnyRun = false;
-            for (int r = 0; r < int(RunCps.size()); ++r) {
-                const TCpSpan& R = RunCps[std::size_t(r)];
-                if (R.End <= Cps.Start || R.Start >= Cps.End || !CharRuns[std::size_t(r)].Style)
+            for (auto R = FirstRunOver(Cps.Start); R != RunCps.end() && R->Start < Cps.End; ++R) {
+                const std::size_t r = std::size_t(R - RunCps.begin());
+                if (R->End <= Cps.Start || !CharRuns[r].Style)
                     continue;
                 AnyRun = true;
-                const bool Deleted = IsDeletedRun(CharRuns[std::size_t(r)].Style->Props);
+                const bool Deleted = IsDeletedRun(CharRuns[r].Style->Props);
                 AllDeleted = AllDeleted && Deleted;
                 LastDeleted = Deleted;
             }
@@ -523,8 +537,7 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
                 }
             }
         };
-        auto It = std::lower_bound(RunCps.begin(), RunCps.end(), Cps.Start,
-                                   [](const TCpSpan& R, qint64 V) { return R.End <= V; });
+        auto It = FirstRunOver(Cps.Start);
         for (; It != RunCps.end() && It->Start < Cps.End; ++It) {
             const int RunIndex = int(It - RunCps.begin());
             if (It->End <= It->Start || !CharRuns[std::size_t(RunIndex)].Style)
