@@ -142,6 +142,9 @@ public:
     QString LastRunClass;
     void ParagraphsToHTML(int First, int Last);
     void CPRangeToHTML(qint64 StartCp, qint64 EndCp);
+    // Leaves the open frame; a frame of nothing but blanks and pictures that
+    // would keep its height in the flow is collapsed.
+    void CloseFrame(const TWordStoryCall& Call);
     QString ParagraphText(int Index) const;
     QString CpText(qint64 StartCp, qint64 EndCp) const;
     bool HasComplexScript();

@@ -2,6 +2,7 @@
 
 #include "pressbench/css/css_style_set.h"
 #include "pressbench/css/style_indexer.h"
+#include "pressbench/dom/node_attributes.h"
 #include "pressbench/dom/node_model.h"
 #include "pressbench/office/word/word_bytes.h"
 #include "pressbench/office/word/word_document.h"
@@ -10,6 +11,8 @@
 #include "pressbench/office/word/word_runs.h"
 
 #include <QBuffer>
+
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -167,6 +170,61 @@ void TWordDocument::CPRangeToHTML(qint64 StartCp, qint64 EndCp)
     StoryEndMode = true;
     ParagraphsToHTML(First, Last);
     StoryEndMode = SavedEnd;
+}
+
+void TWordDocument::CloseFrame(const TWordStoryCall& Call)
+{
+    THtmlNode* Frame = Current;
+    SetCurrent(Frame->Parent()->AsHtmlNode());
+    if (HeaderFooterMode)
+        return;
+    const QString Style = Frame->GetAttribute(u"style");
+    const QString Relative = QStringLiteral("position:relative;top:0px;");
+    if (!Style.contains(Relative) || Style.contains(u"max-width") || Style.contains(u"float:"))
+        return;
+    // Only blank text and plain boxes, breaks and pictures: nothing that
+    // needs the frame's height.
+    bool Text = false, Complex = false;
+    int Images = 0;
+    double ImageWidth = 0;
+    for (THtNode* N = Frame->NextNode(); N && N->HasAsParent(Frame); N = N->NextNode()) {
+        if (N->IsText()) {
+            Text = Text || !IsBlankParagraphText(N->Content());
+            continue;
+        }
+        const QString& Tag = N->Tag();
+        if (Tag != u"div" && Tag != u"span" && Tag != u"br" && Tag != u"img") {
+            Complex = true;
+            continue;
+        }
+        const QString Own = N->GetAttribute(u"style");
+        for (const char16_t* Word : {u"border", u"background", u"position", u"float"})
+            Complex = Complex || Own.contains(QStringView(Word));
+        const QString Class = N->GetAttribute(u"class");
+        if (!Class.isEmpty() && !QRegularExpression(QStringLiteral("^f\\d+$")).match(Class).hasMatch())
+            Complex = true;
+        if (const THtAttributes* A = N->Attributes())
+            for (const THtAttribute& At : A->List()) {
+                const bool Allowed = At.Name == u"style" || At.Name == u"class"
+                                     || (Tag == u"img"
+                                         && (At.Name == u"width" || At.Name == u"height" || At.Name == u"src"
+                                             || At.Name == u"alt" || At.Name == u"loading"));
+                Complex = Complex || !Allowed;
+            }
+        if (Tag == u"img") {
+            ++Images;
+            ImageWidth += N->GetAttrF(u"width");
+        }
+    }
+    if (Text || Complex)
+        return;
+    const double Width = CssDeclValue(Style, QStringLiteral("width")).remove(QStringLiteral("px")).toDouble();
+    const double Left = CssDeclValue(Style, QStringLiteral("left")).remove(QStringLiteral("px")).toDouble();
+    const bool Collapse =
+        Images > 0 ? ImageWidth > 0 && std::max(Width, ImageWidth) + Left + 8 <= 0 : Call.FrameWrap != 1;
+    if (Collapse)
+        Frame->SetAttr(QStringLiteral("style"),
+                       QString(Style).replace(Relative, Relative + QStringLiteral("height:0px;")));
 }
 
 std::vector<TWordDocument::TCpSpan>::const_iterator TWordDocument::FirstRunOver(qint64 Cp) const
@@ -329,8 +387,10 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
             if ((Width >= 0 && Width != Call.FrameWidth) || (Position >= 0 && Position != Call.FramePosition)) {
                 if (Call.FrameWidth >= 0 || Call.FramePosition >= 0)
                     if (IsWordTag(Current, u"div") && Current->Parent())
-                        SetCurrent(Current->Parent()->AsHtmlNode());
+                        CloseFrame(Call);
                 Call.FrameWidth = Width;
+                const TWordProperty* Wrap = FindSprm(Props, 0x2423);
+                Call.FrameWrap = Wrap ? wordbytes::Byte(Wrap->Operand, 0) : -1;
                 Call.FramePosition = Position;
                 FrameRunLength = 1;
                 for (int k = j + 1; k <= Last; ++k) {
@@ -358,7 +418,7 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
                 Call.FrameWidth = Call.FramePosition = -1;
                 if (IsWordTag(Current, u"div") && Current->Parent() && Current != BodyRoot
                     && !IsWordTag(Current->Parent()->AsHtmlNode(), u"body"))
-                    SetCurrent(Current->Parent()->AsHtmlNode());
+                    CloseFrame(Call);
             }
         }
 

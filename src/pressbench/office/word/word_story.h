@@ -16,6 +16,7 @@ struct TWordStoryCall
     int Cells = 0;
     int FrameWidth = -1;
     int FramePosition = -1;
+    int FrameWrap = -1;            // the open frame's wrap code, -1 when not given
     THtmlNode* Merging = nullptr;  // the element of a paragraph merged into the next
     bool DeletedMode = false;
     int MarkerSection = 0;

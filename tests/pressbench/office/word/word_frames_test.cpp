@@ -1,5 +1,7 @@
+#include "pressbench/dom/node_model.h"
 #include "pressbench/office/base/office_art_shapes.h"
 #include "pressbench/office/base/office_exceptions.h"
+#include "pressbench/office/word/word_story.h"
 #include "word_story_support.h"
 
 #include <gtest/gtest.h>
@@ -182,4 +184,34 @@ TEST(WordFrames, TextBoxStory)
     TOfficeText Block;
     Doc->GetTextBlock(1 << 16, Block);
     EXPECT_EQ(Block.Text, QStringLiteral("In box\r"));
+}
+
+// Closing a frame at the top of its paragraph that holds nothing but blank
+// paragraphs collapses it to height 0; text or a bordered box keeps it.
+TEST(WordFrames, EmptyFrameCollapses)
+{
+    struct
+    {
+        const char* Inner;
+        bool Collapsed;
+    } Cases[] = {{"<div class=\"f0\">&nbsp;</div>", true},
+                 {"<div>words</div>", false},
+                 {"<div style=\"border:1px solid\"></div>", false},
+                 {"<table><tr><td></td></tr></table>", false}};
+    TStoryDoc D;
+    D.Paras = {{QStringLiteral("x\r")}};
+    auto Doc = LoadWord(D.Build(), false);
+    for (const auto& C : Cases) {
+        THtmlNode Holder(QStringLiteral("div"));
+        THtmlNode* Frame = Holder.AddHTML(QStringLiteral("<div style=\"position:relative;top:0px;\">")
+                                          + QLatin1String(C.Inner) + QStringLiteral("</div>"));
+        ASSERT_NE(Frame, nullptr);
+        Frame = Holder.FindNode(u"div")->AsHtmlNode();
+        Doc->SetCurrent(Frame);
+        TWordStoryCall Call;
+        Doc->CloseFrame(Call);
+        EXPECT_EQ(Doc->Current, &Holder);
+        EXPECT_EQ(Frame->GetAttribute(u"style").contains(QStringLiteral("height:0px;")), C.Collapsed) << C.Inner;
+        Doc->SetCurrent(nullptr);
+    }
 }
