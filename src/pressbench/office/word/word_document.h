@@ -196,6 +196,9 @@ public:
     int HeaderRightEdge = 0;
     int HeaderReach = 0;
     void ReadHeadersFooters();
+    // A framed paragraph of the header story in that range reaches below
+    // the section's top margin into the body.
+    bool HeaderFrameReachesBody(qint64 StartCp, qint64 EndCp, const TWordSection& S) const;
     void AddSectionSlots(THtmlNode* Node, int Section);
     void AddSectionPlaceholders(THtmlNode* Node, int Section);
     void SectionPageNumberAttrs(THtmlNode* Node, int Section);

@@ -5,6 +5,7 @@
 #include "pressbench/dom/node_model.h"
 #include "pressbench/office/word/word_bytes.h"
 #include "pressbench/office/word/word_document.h"
+#include "pressbench/office/word/word_sections.h"
 
 #include <QBuffer>
 
@@ -32,7 +33,49 @@ QString KindSelector(int Kind)
     }
 }
 
+bool IsSpecialFramePosition(int V, bool Vertical)
+{
+    return (Vertical && V == 0) || V == -4 || V == -8 || V == -12 || V == -16 || V == -20;
+}
+
 }  // namespace
+
+bool TWordDocument::HeaderFrameReachesBody(qint64 StartCp, qint64 EndCp, const TWordSection& S) const
+{
+    const int RightEdge = S.PageWidthPx - S.RightPx;
+    const int Reach = std::min(S.PageHeightPx - S.BottomPx, S.PageWidthPx - S.RightPx - S.LeftPx);
+    for (std::size_t i = 0; i < ParaCps.size(); ++i) {
+        if (ParaCps[i].Start < StartCp || ParaCps[i].Start >= EndCp || !ParaRuns[i].Style)
+            continue;
+        const TWordPropertyList& P = ParaRuns[i].Style->Effective;
+        const TWordProperty* Pc = FindSprm(P, 0x261B);
+        const TWordProperty* Wrap = FindSprm(P, 0x2423);
+        const TWordProperty* Height = FindSprm(P, 0x442B);
+        const TWordProperty* Y = FindSprm(P, 0x8419);
+        const TWordProperty* X = FindSprm(P, 0x8418);
+        const TWordProperty* W = FindSprm(P, 0x841A);
+        if (!Pc || !Wrap || !Height || !Y || !X || !W)
+            continue;
+        const int PcByte = wordbytes::Byte(Pc->Operand, 0);
+        if (((PcByte >> 4) & 3) != 1 || PcByte >= 192 || wordbytes::Byte(Wrap->Operand, 0) != 1)
+            continue;
+        const int H = TwipsToPixels(SprmOperandU16(*Height) & 0x7FFF);
+        const int Yv = qint16(SprmOperandU16(*Y));
+        const int Xv = qint16(SprmOperandU16(*X));
+        const int Wv = qint16(SprmOperandU16(*W));
+        if (H == 0 || IsSpecialFramePosition(Yv, true) || IsSpecialFramePosition(Xv, false) || Wv <= 0)
+            continue;
+        const int Top = TwipsToPixels(Yv);
+        const int Left = TwipsToPixels(Xv) + (((PcByte >> 6) & 3) < 2 ? S.LeftPx : 0);
+        const int Width = TwipsToPixels(Wv);
+        if (Top <= 0 || Top > S.TopPx || Left >= RightEdge || Left + Width <= S.LeftPx)
+            continue;
+        const int Bottom = Top + H;
+        if (Bottom > S.TopPx && Bottom < Reach)
+            return true;
+    }
+    return false;
+}
 
 void TWordDocument::ReadHeadersFooters()
 {
@@ -86,6 +129,9 @@ void TWordDocument::ReadHeadersFooters()
                 --b;
             Slot.EmptyText = a == b;
             Slot.Content = !Slot.EmptyText || Story.contains(QChar(0x01)) || Story.contains(QChar(0x08));
+            if (IsHeaderSlot(k) && !Slot.Content && Slot.Length > 0
+                && HeaderFrameReachesBody(Slot.StartCp, Slot.EndCp, S))
+                Slot.Content = true;
             if ((k == 0 || k == 1) && !Slot.Content && ExtraBlank > 0 && S.TopPx < S.HeaderPx + 11 * ExtraBlank)
                 Slot.Content = true;
             if (!Slot.Content)

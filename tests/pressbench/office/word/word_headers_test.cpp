@@ -127,6 +127,24 @@ TEST(WordHeaders, PictureOnlyAndBlankHeaders)
     }
 }
 
+// A header of one empty framed paragraph counts when the frame reaches
+// below the top margin into the body.
+TEST(WordHeaders, FrameReachingIntoTheBody)
+{
+    for (const auto& [Height, Expected] : {std::pair{1500, 1}, std::pair{300, 0}}) {
+        TStoryDoc D;
+        D.Paras = {{QStringLiteral("Body\r")}};
+        AddHeaderStories(D, {{QString(), QStringLiteral("\r"), QString(), QString(), QString(), QString()}});
+        // The header's paragraph is the first of the header story.
+        D.ExtraParas.front().Props = Sprm(0x261B, Byte(0x10)) + Sprm(0x2423, Byte(1))
+                                     + Sprm(0x442B, U16(quint16(Height))) + Sprm(0x8419, U16(900))
+                                     + Sprm(0x8418, U16(15)) + Sprm(0x841A, U16(3000));
+        D.SectionEnds = {{5, Sprm(0x9023, U16(1440))}};
+        auto Doc = LoadWord(D.Build(), false);
+        EXPECT_EQ(Doc->Headers->Count(), Expected) << Height;
+    }
+}
+
 // The page style sheet: page size and margins, running headers, and the
 // tab rules only when some paragraph has a tab.
 TEST(WordHeaders, PageStyleSheet)
