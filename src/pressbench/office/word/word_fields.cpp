@@ -103,6 +103,45 @@ QString PictureToFormat(const QString& Picture, int Hour)
     return Out.Result();
 }
 
+// The address of a HYPERLINK instruction: its quoted (or bare) target,
+// with a "\\l" bookmark as the fragment.
+QString HyperlinkTarget(const QString& Instruction)
+{
+    QString Target, Bookmark;
+    bool NextIsBookmark = false;
+    qsizetype i = 10;
+    while (i < Instruction.size()) {
+        while (i < Instruction.size() && Instruction[i] == u' ')
+            ++i;
+        if (i >= Instruction.size())
+            break;
+        QString Token;
+        bool Switch = false;
+        if (Instruction[i] == u'"') {
+            const qsizetype Close = Instruction.indexOf(u'"', i + 1);
+            const qsizetype End = Close < 0 ? Instruction.size() : Close;
+            Token = Instruction.mid(i + 1, End - i - 1);
+            i = End + 1;
+        } else {
+            const qsizetype Start = i;
+            while (i < Instruction.size() && Instruction[i] != u' ')
+                ++i;
+            Token = Instruction.mid(Start, i - Start);
+            Switch = Token.startsWith(u'\\');
+        }
+        if (Switch) {
+            NextIsBookmark = Token == u"\\l";
+            continue;
+        }
+        if (NextIsBookmark)
+            Bookmark = Token;
+        else if (Target.isEmpty())
+            Target = Token;
+        NextIsBookmark = false;
+    }
+    return Bookmark.isEmpty() ? Target : Target + u'#' + Bookmark;
+}
+
 }  // namespace
 
 QString FormatDatePicture(const QString& Instruction, const QDateTime& Now, const QLocale& Locale)
@@ -233,7 +272,7 @@ void TWordDocument::FieldSeparator()
     const QString S = Top.Instruction.trimmed();
     if (S.startsWith(QStringLiteral("HYPERLINK "))) {
         Top.Node->SetTag(QStringLiteral("a"));
-        const QString Target = S.mid(11, S.size() - 12);
+        const QString Target = HyperlinkTarget(S);
         if (!IsScriptURLScheme(Target))
             Top.Node->SetAttr(QStringLiteral("href"), Target);
     }

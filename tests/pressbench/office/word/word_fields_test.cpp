@@ -29,6 +29,23 @@ TEST(WordFields, Hyperlink)
     EXPECT_TRUE(Script.contains(QStringLiteral("<a>go</a>"))) << qPrintable(Script);
 }
 
+// Bookmark links point at their fragment.
+TEST(WordFields, HyperlinkBookmark)
+{
+    struct
+    {
+        const char* Instruction;
+        const char* Href;
+    } Cases[] = {{"HYPERLINK \\l \"_Toc1\"", "#_Toc1"},
+                 {"HYPERLINK \"doc.html\" \\l \"part\"", "doc.html#part"},
+                 {"HYPERLINK http://x.org/a", "http://x.org/a"}};
+    for (const auto& C : Cases) {
+        const QString Html =
+            FieldHtml(QStringLiteral("\x13") + QLatin1String(C.Instruction) + QStringLiteral("\x14go\x15\r"));
+        EXPECT_TRUE(Html.contains(QStringLiteral("href=\"") + QLatin1String(C.Href) + u'"')) << qPrintable(Html);
+    }
+}
+
 // A TOC entry: the PAGEREF inside the hyperlink gives the hyperlink a
 // dotted bottom border; the page number is written.
 TEST(WordFields, TocWithPageRef)
