@@ -170,6 +170,8 @@ public:
     void SyncTableDepth(TWordStoryCall& Call, int Depth, bool CellEnd, bool RowEnd);
     void EndTableRow(TWordStoryCall& Call, int Depth, const TWordPropertyList& Row);
     void FinishTable(THtmlNode* Table);
+    // A positioned table that can stay in the flow, and its new style.
+    bool FloatingTableInFlow(THtmlNode* Table, double GridWidth, QString& Style) const;
 
     // --- lists (word_lists.cpp)
     std::vector<TWordListFormat> ListFormats;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -173,7 +174,84 @@ THtmlNode* CellAtColumn(THtmlNode* Row, int Column)
     return nullptr;
 }
 
+// An integer px length; a fraction is cut and a lone "-" is 0.
+bool PxInteger(const QString& Value, int& Result)
+{
+    if (!Value.endsWith(QStringLiteral("px")))
+        return false;
+    QString Number = Value.chopped(2).trimmed();
+    if (Number == u"-") {
+        Result = 0;
+        return true;
+    }
+    if (const qsizetype Dot = Number.indexOf(u'.'); Dot >= 0)
+        Number.truncate(Dot);
+    bool Ok = false;
+    Result = Number.toInt(&Ok);
+    return Ok;
+}
+
 }  // namespace
+
+bool TWordDocument::FloatingTableInFlow(THtmlNode* Table, double GridWidth, QString& Style) const
+{
+    const QString Own = Table->GetAttribute(u"style");
+    if (Table->Parent() != BodyRoot || !Own.contains(u"position:absolute") || !InMainStory || HeaderFooterMode
+        || FooterMode || Sections.empty())
+        return false;
+    Style.clear();
+    bool HasTop = false, FloatRight = false, MarginWritten = false;
+    int Top = 0, Left = 0, MaxWidth = 0;
+    for (const QString& Part : Own.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype Colon = Part.indexOf(u':');
+        if (Colon < 0)
+            return false;
+        const QString Name = Part.left(Colon).trimmed().toLower();
+        const QString Value = Part.mid(Colon + 1).trimmed().toLower();
+        if (Name.isEmpty() && Value.isEmpty())
+            continue;
+        int V = 0;
+        if (Name == u"position" && Value == u"absolute")
+            continue;
+        if (Name == u"top" && PxInteger(Value, V)) {
+            HasTop = true;
+            Top = V;
+        } else if (Name == u"left" && PxInteger(Value, V)) {
+            Left = V;
+        } else if (Name == u"max-width" && PxInteger(Value, V)) {
+            MaxWidth = V;
+            Style += QStringLiteral("max-width:%1;").arg(Value);
+        } else if (Name == u"margin-left" && PxInteger(Value, V) && V >= -20 && V <= 0) {
+            Style += QStringLiteral("margin-left:%1;").arg(Value);
+            MarginWritten = true;
+        } else if (Name == u"direction" && Value == u"rtl") {
+            Style += QStringLiteral("direction:rtl;");
+        } else if (Name == u"float" && Value == u"right") {
+            FloatRight = true;
+        } else {
+            return false;
+        }
+    }
+    if (!HasTop || std::abs(Left) > 2 || MaxWidth <= 0 || GridWidth < MaxWidth - 1)
+        return false;
+    if (FloatRight) {
+        if (MarginWritten)
+            return false;
+        if (GridWidth > MaxWidth)
+            Style += QStringLiteral("margin-left:") + Px2(MaxWidth - GridWidth) + QStringLiteral("px;");
+    }
+    const TWordSection& S = Sections.front();
+    const int TextHeight = S.PageHeightPx - S.TopPx - S.BottomPx;
+    const bool Fits = Top < 0 ? S.TopPx >= -Top : TextHeight >= 3 * Top && TextHeight - Top >= 60;
+    if (!Fits)
+        return false;
+    for (THtNode* Before = Table->PreviousSibling(); Before; Before = Before->PreviousSibling())
+        if (!(Before->Tag() == u"doc-section" || (Before->IsText() && Before->Content().trimmed().isEmpty())))
+            return false;
+    if (Top != 0)
+        Style += QStringLiteral("margin-top:%1px;").arg(Top);
+    return true;
+}
 
 void TWordDocument::SyncTableDepth(TWordStoryCall& Call, int Depth, bool CellEnd, bool RowEnd)
 {
@@ -418,6 +496,14 @@ void TWordDocument::FinishTable(THtmlNode* Table)
     }
     if (Edges.size() >= 2) {
         const double W = Edges.back() - Edges.front();
+        QString Flowing;
+        if (FloatingTableInFlow(Table, W, Flowing)) {
+            Table->SetAttr(QStringLiteral("style"), Flowing);
+            for (THtmlNode* Row : ChildrenTagged(Table, u"tr"))
+                for (THtmlNode* Cell : ChildrenTagged(Row, u"td"))
+                    Cell->SetAttr(QStringLiteral("style"),
+                                  Cell->GetAttribute(u"style").remove(QStringLiteral("page-break-inside:avoid;")));
+        }
         if (W >= 1 && !Table->UpTo(u"td"))
             PrependStyle(Table, QStringLiteral("min-width:") + Px2(W) + QStringLiteral("px;"));
     }

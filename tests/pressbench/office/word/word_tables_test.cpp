@@ -1,3 +1,4 @@
+#include "pressbench/dom/node_model.h"
 #include "word_story_support.h"
 
 #include <gtest/gtest.h>
@@ -103,4 +104,34 @@ TEST(WordTables, NestedTable)
     const QString Body = BodyOf(StoryHtml(D));
     EXPECT_EQ(Body.count(QStringLiteral("<table")), 2) << qPrintable(Body);
     EXPECT_TRUE(Body.indexOf(QStringLiteral("<table")) < Body.lastIndexOf(QStringLiteral("<table")));
+}
+
+// A table positioned 40 px below the top margin as the first object of the
+// body flows with a top margin; the same table after a paragraph stays
+// positioned.
+TEST(WordTables, PositionedTableBackIntoTheFlow)
+{
+    TStoryDoc D;
+    D.Paras = {{QStringLiteral("x\r")}};
+    D.SectionEnds = {{2, {}}};
+    auto Doc = LoadWord(D.Build(), false);
+    for (const bool AfterParagraph : {false, true}) {
+        THtmlNode Body(QStringLiteral("div"));
+        Body.AddHTML(QStringLiteral("<doc-section></doc-section>"));
+        if (AfterParagraph)
+            Body.AddHTML(QStringLiteral("<div>text</div>"));
+        Body.AddHTML(QStringLiteral("<table style=\"position:absolute;top:40px;left:0px;max-width:600px;\"></table>"));
+        THtmlNode* Table = Body.FindNode(u"table")->AsHtmlNode();
+        Doc->BodyRoot = &Body;
+        Doc->InMainStory = true;
+        QString Style;
+        const bool Flows = Doc->FloatingTableInFlow(Table, 600, Style);
+        EXPECT_EQ(Flows, !AfterParagraph);
+        if (Flows)
+            EXPECT_EQ(Style, QStringLiteral("max-width:600px;margin-top:40px;"));
+        QString Unused;
+        EXPECT_FALSE(Doc->FloatingTableInFlow(Table, 500, Unused));
+        Doc->BodyRoot = nullptr;
+        Doc->InMainStory = false;
+    }
 }
