@@ -1,6 +1,7 @@
 #include "pressbench/dom/node_model.h"
 #include "pressbench/office/base/office_art_shapes.h"
 #include "pressbench/office/base/office_exceptions.h"
+#include "pressbench/office/base/office_hooks.h"
 #include "pressbench/office/word/word_story.h"
 #include "word_story_support.h"
 
@@ -214,4 +215,44 @@ TEST(WordFrames, EmptyFrameCollapses)
         EXPECT_EQ(Frame->GetAttribute(u"style").contains(QStringLiteral("height:0px;")), C.Collapsed) << C.Inner;
         Doc->SetCurrent(nullptr);
     }
+}
+
+// A metafile picture goes through the installed metafile hook with its
+// display size; without a hook it is skipped.
+TEST(WordFrames, MetafilePictureThroughTheHook)
+{
+    const QByteArray Emf = QByteArray("EMF-bytes-of-a-drawing");
+    const QByteArray Packed = qCompress(Emf).mid(4);
+    QByteArray Header(34, '\0');
+    PutU32(Header, 0, quint32(Emf.size()));
+    const QByteArray Blip = Record(0x3D40, 0xF01A, QByteArray(16, '\x22') + Header + Packed);
+    QByteArray Bse(36, '\0');
+    PutU32(Bse, 28, 0xFFFFFFFF);
+    QByteArray Picf(68, '\0');
+    PutU16(Picf, 4, 68);
+    PutU16(Picf, 6, 100);
+    PutU16(Picf, 28, 3000);
+    PutU16(Picf, 30, 1500);
+    PutU16(Picf, 32, 500);
+    PutU16(Picf, 34, 1000);
+    QByteArray Data = Picf + Record(0x0002, 0xF007, Bse + Blip);
+    PutU32(Data, 0, quint32(Data.size()));
+    TStoryDoc D;
+    D.Paras = {{QStringLiteral("\x01\r")}};
+    D.Runs = {{0, 1, Sprm(0x6A03, U32(0))}};
+    D.Streams = {{QStringLiteral("Data"), Data}};
+    const QByteArray File = D.Build();
+    EXPECT_FALSE(WordHtml(File).contains(QStringLiteral("<svg")));
+    QByteArray Seen;
+    QRectF Bounds;
+    OfficeHooks().MetafileToHTML = [&](const QByteArray& Bytes, const QRectF& Rect, const QString&, bool) {
+        Seen = Bytes;
+        Bounds = Rect;
+        return QStringLiteral("<svg data-test=\"1\"></svg>");
+    };
+    const QString Html = WordHtml(File);
+    OfficeHooks().MetafileToHTML = nullptr;
+    EXPECT_TRUE(Html.contains(QStringLiteral("<svg data-test=\"1\"></svg>"))) << qPrintable(Html);
+    EXPECT_EQ(Seen, Emf);
+    EXPECT_EQ(Bounds, QRectF(0, 0, 100, 100));
 }
