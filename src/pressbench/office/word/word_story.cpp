@@ -31,19 +31,6 @@ bool HasFieldChars(const QString& Text)
     return Text.contains(QChar(0x13)) || Text.contains(QChar(0x14)) || Text.contains(QChar(0x15));
 }
 
-// Only drawn-object anchors among cell marks and CRs.
-bool OnlyAnchors(const QString& Text)
-{
-    bool Any = false;
-    for (const QChar C : Text) {
-        if (C == QChar(0x08))
-            Any = true;
-        else if (C != QChar(0x07) && C != u'\r')
-            return false;
-    }
-    return Any;
-}
-
 int ColumnBreakKind(const QString& Text)
 {
     if (!Text.contains(QChar(0x0E)))
@@ -297,8 +284,6 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
         if (PText.contains(u'\t'))
             UsesTabs = true;
         ParagraphCharDefaults = &Props;
-        const bool AnchorsOnly = OnlyAnchors(PText);
-        (void)AnchorsOnly;
         ScriptClass = HasComplexScript() ? TextScriptClass(PText) : 0;
 
         // 5: cell ends.
