@@ -1,6 +1,7 @@
 // A binary Word file (Word 97 and later, Word 6/95, Word 2): the text-only
-// conversion through the reader class, then a full load that reads the
-// font table, style sheet, runs and sections. Failures must be the reader's
+// conversion through the reader class, then the full conversion to HTML
+// (story, tables, lists, fields, headers and footers, notes, pictures and
+// text boxes) with its page style sheet. Failures must be the reader's
 // exceptions; the text never holds more characters than the file has bytes.
 
 #include "fuzz_support.h"
@@ -29,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         Doc.LoadfromBytes(Bytes);
         QString Html;
         Doc.GetHTML(Html);
+        QString Css;
+        Doc.GetStyles(Css);
     } catch (const Exception&) {
     }
     return 0;

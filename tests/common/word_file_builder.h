@@ -276,6 +276,8 @@ public:
         return Cfb.Build();
     }
 
+    // The table stream laid out by the last MainStream call.
+    const QByteArray& TableBytes() const { return FTableBytes; }
     static constexpr int FibSize = 32 + 2 + 2 * 14 + 2 + 4 * 22 + 2 + 8 * 93;
 
 private:

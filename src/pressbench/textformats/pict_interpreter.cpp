@@ -5,6 +5,7 @@
 #include "pressbench/dom/colour_text.h"
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/dom/ht_text.h"
+#include "pressbench/office/base/symbol_fonts.h"
 #include "pressbench/textformats/pict_image.h"
 
 #include <algorithm>
@@ -42,17 +43,6 @@ bool IsFontNameChar(uchar C)
 {
     return C == ' ' || C == '-' || C == '.' || C == '_' || (C >= '0' && C <= '9') || (C >= 'A' && C <= 'Z')
            || (C >= 'a' && C <= 'z');
-}
-
-// Symbol and dingbat families, whose characters are not text.
-bool IsSymbolFontName(const QString& Family)
-{
-    static const char* const Names[] = {"symbol",       "symbolmt",      "wingdings", "wingdings 2",
-                                        "wingdings 3",  "webdings",      "marlett",   "monotype sorts",
-                                        "zapfdingbats", "zapf dingbats", "ms outlook"};
-    const QString Lower = Family.trimmed().toLower();
-    return std::any_of(std::begin(Names), std::end(Names),
-                       [&](const char* Name) { return Lower == QLatin1String(Name); });
 }
 
 QString DecodeText(const QByteArray& Raw, bool Symbol, bool Wingdings)
@@ -408,7 +398,7 @@ void TPictInterpreter::ReadFontName()
     Family = Raw;
     const bool Plain = std::all_of(Raw.begin(), Raw.end(), [](char C) { return IsFontNameChar(uchar(C)); });
     const QString Name = QString::fromLatin1(Raw).trimmed();
-    FontNames[Number] = Name.isEmpty() || IsSymbolFontName(Name) || !Plain ? QString() : Name;
+    FontNames[Number] = Name.isEmpty() || IsSymbolFontName(Name.trimmed()) || !Plain ? QString() : Name;
     FontFlags[Number] = {Name.compare(u"Symbol", Qt::CaseInsensitive) == 0,
                          Name.compare(u"Wingdings", Qt::CaseInsensitive) == 0};
     if (!Plain)

@@ -74,3 +74,62 @@ double UnitToPixels(const TMetafileColorState& State, double Value)
     default: return Value;
     }
 }
+
+int FSPAWrapType(quint16 Flags)
+{
+    const int Wr = (Flags >> 5) & 0xF;
+    return Wr >= 1 && Wr <= 3 ? Wr : 0;
+}
+
+int FSPAWrapSide(quint16 Flags)
+{
+    switch ((Flags >> 9) & 0xF) {
+    case 0: return 0;
+    case 1: return 2;
+    case 2: return 1;
+    default: return 3;
+    }
+}
+
+int FSPABelowText(quint16 Flags)
+{
+    return (Flags >> 14) & 1;
+}
+
+int FSPAHorzRelation(quint16 Flags)
+{
+    return ((Flags >> 1) & 3) | (((Flags >> 9) & 0x7F) << 8);
+}
+
+int FSPAVertRelation(quint16 Flags)
+{
+    return ((Flags >> 3) & 3) | (((Flags >> 11) & 0x1F) << 8);
+}
+
+TOfficeArtShapeBase* OfficeArtShapeAt(const TOfficeArtShapes& List, int Index)
+{
+    return List.at(std::size_t(Index)).get();
+}
+
+TOfficeArtShapeBase* FindOfficeArtShape(const TOfficeArtShapes& List, qint32 ShapeId)
+{
+    for (const auto& Shape : List)
+        if (Shape->ShapeId() == ShapeId)
+            return Shape.get();
+    for (const auto& Shape : List)
+        for (const auto& Child : Shape->Children)
+            if (Child->ShapeId() == ShapeId)
+                return Child.get();
+    return nullptr;
+}
+
+TOfficeArtShapeBase* FindOfficeArtShapeDeep(const TOfficeArtShapes& List, qint32 ShapeId)
+{
+    for (const auto& Shape : List) {
+        if (Shape->ShapeId() == ShapeId)
+            return Shape.get();
+        if (TOfficeArtShapeBase* Found = FindOfficeArtShapeDeep(Shape->Children, ShapeId))
+            return Found;
+    }
+    return nullptr;
+}

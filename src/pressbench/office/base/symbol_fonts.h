@@ -32,3 +32,9 @@ QString SymbolCharSpanHtml(const QString& Family, int Character);
 int SymbolCharToUnicode(int Character);
 // Private-use codes that Symbol shows as empty slots.
 bool IsSymbolSlotBoxChar(int Character);
+
+// Text of a dingbat family (Wingdings 2, Wingdings 3, Monotype Sorts,
+// ZapfDingbats; the first family of a CSS font-family value) as the Unicode
+// characters its codes stand for, when the installed-font hook says the
+// family is missing; otherwise the text unchanged.
+QString MapMissingDingbats(const QString& FontFamily, const QString& Text);

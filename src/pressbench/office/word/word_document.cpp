@@ -102,6 +102,12 @@ void TWordDocument::ParseCompound()
     Footers = std::make_unique<THtHeaderFooterList>();
     ReadFontTable();
     ReadDop();
+    if (!Word6) {
+        ReadFootnotes();
+        ReadLists();
+        ReadTextBoxes();
+        ReadDrawingGroup();
+    }
     if (Word6) {
         ReadStyleSheet(Fib.Word6U32(0x60), Fib.Word6U32(0x64));
         ReadSections(Fib.Word6U32(0x88), Fib.Word6U32(0x8C));
@@ -111,14 +117,25 @@ void TWordDocument::ParseCompound()
         ReadSections(Fib.Pair(fclPlcfSed).fc, Fib.Pair(fclPlcfSed).lcb);
     }
     ReadCharRuns();
+    IndexStoryPositions();
+    if (!Word6)
+        ReadHeadersFooters();
     BuildDocumentCss();
     StartBody();
     if (Word6) {
         WriteWord6Body();
         return;
     }
-    // The paragraphs of the main story go in here, between the columns the
-    // first section opened and FinishColumns.
+    int Last = -1;
+    for (int i = int(ParaCps.size()) - 1; i >= 1 && Last < 0; --i)
+        if (ParaCps[std::size_t(i)].End <= MainStoryLength())
+            Last = i;
+    if (Last < 0 && !ParaCps.empty())
+        Last = 0;
+    InMainStory = true;
+    Fields.clear();
+    ParagraphsToHTML(0, std::min(Last, MaxItems));
+    InMainStory = false;
     FinishColumns();
     ApplyExtraLeading(Root.get());
     QString Part;
@@ -145,6 +162,10 @@ void TWordDocument::StartBody()
     THtmlNode* Section = AddElement(QStringLiteral("doc-section"));
     Section->SetAttr(QStringLiteral("size"),
                      QStringLiteral("%1px %2px").arg(Sections[0].PageWidthPx).arg(Sections[0].PageHeightPx));
+    SectionPageNumberAttrs(Section, 0);
+    SectionEvenMarginsAttr(Section, 0);
+    AddSectionPlaceholders(Section, 0);
+    CurrentSection = 0;
     WriteColumnBounds(-1, 0);
 }
 

@@ -5,22 +5,34 @@
 // tree.
 
 #include "pressbench/office/base/converter_registry.h"
+#include "pressbench/office/base/office_art_shapes.h"
 #include "pressbench/office/base/office_document.h"
 #include "pressbench/office/word/word_fib.h"
+#include "pressbench/office/word/word_fields.h"
+#include "pressbench/office/word/word_footnotes.h"
+#include "pressbench/office/word/word_frames.h"
+#include "pressbench/office/word/word_headers_footers.h"
 #include "pressbench/office/word/word_line_height.h"
+#include "pressbench/office/word/word_lists.h"
 #include "pressbench/office/word/word_sections.h"
 #include "pressbench/office/word/word_styles_runs.h"
 #include "pressbench/office/word/word_text.h"
 
+#include <QDateTime>
+#include <QLocale>
+#include <QRect>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 class QBuffer;
+class TCSSStyleSet;
 class THtmlNode;
 class TStyleIndexer;
+struct TWordStoryCall;
 
 class TWordDocument : public THtOfficeBinaryDocument
 {
@@ -37,6 +49,10 @@ public:
     void GetFontName(int Index, QString& Name) override;
     int PartCount() override { return 0; }
     bool FixedLayout() override { return false; }
+    void GetStyles(QString& CSS) override;
+    const TOfficeImage* ImageData(int Index) override;
+    void GetTextBlock(int Id, TOfficeText& AText) override;
+    void GetImageBytes(const QString& Name, QByteArray& Bytes) override;
 
     // --- the file
     TWordFib Fib;
@@ -103,6 +119,110 @@ public:
     // Lead-font metrics by lower-cased family, invalid results included.
     TWordLeadFontCache LeadFonts;
 
+    // --- story conversion (word_story.cpp)
+    // Start and end CPs of a paragraph run or character run.
+    struct TCpSpan
+    {
+        qint64 Start = 0;
+        qint64 End = 0;  // exclusive
+    };
+    std::vector<TCpSpan> ParaCps;
+    std::vector<TCpSpan> RunCps;
+    const TWordPropertyList* ParagraphCharDefaults = nullptr;
+    const TWordPropertyList* RunProps = nullptr;  // of the run being written
+    bool HiddenRun = false;
+    bool LastRunOfParagraph = false;
+    int ScriptClass = 0;
+    int CurrentSection = -1;
+    bool StoryEndMode = false;
+    bool UsesTabs = false;
+    bool BehindText = false;
+    qint64 RunId = 0;
+    qint64 LastRunId = -1;
+    QString LastRunClass;
+    void ParagraphsToHTML(int First, int Last);
+    void CPRangeToHTML(qint64 StartCp, qint64 EndCp);
+    // Leaves the open frame; a frame of nothing but blanks and pictures that
+    // would keep its height in the flow is collapsed.
+    void CloseFrame(const TWordStoryCall& Call);
+    QString ParagraphText(int Index) const;
+    QString CpText(qint64 StartCp, qint64 EndCp) const;
+    bool HasComplexScript();
+    int MainStoryLength() const;
+    // The first character run that ends after Cp (runs are in CP order).
+    std::vector<TCpSpan>::const_iterator FirstRunOver(qint64 Cp) const;
+
+    // --- runs (word_runs.cpp)
+    void WriteRunText(const QString& AText, qint64 StartCp, TCSSStyleSet& Set, int RunIndex);
+    bool ParagraphOrRunWord(quint16 Sprm, quint16& Value) const;
+    bool ParagraphOrRunToggle(quint16 Sprm) const;
+
+    // --- fields and special characters (word_fields.cpp)
+    std::vector<TWordField> Fields;
+    int NumPagesField = 0;
+    QString NumPagesText;
+    std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+    QLocale DateLocale = QLocale::system();
+    void HandleSpecialChar(QChar Character, qint64 Cp, int RunIndex);
+    void ApplyNumPages(THtmlNode* Element);
+
+    // --- tables (word_tables.cpp)
+    void SyncTableDepth(TWordStoryCall& Call, int Depth, bool CellEnd, bool RowEnd);
+    void EndTableRow(TWordStoryCall& Call, int Depth, const TWordPropertyList& Row);
+    void FinishTable(THtmlNode* Table);
+    // A positioned table that can stay in the flow, and its new style.
+    bool FloatingTableInFlow(THtmlNode* Table, double GridWidth, QString& Style) const;
+
+    // --- lists (word_lists.cpp)
+    std::vector<TWordListFormat> ListFormats;
+    std::vector<TWordListLevel> ListLevels;
+    std::vector<TWordListOverrideData> ListOverrides;
+    std::vector<TWordListStackItem> ListStack;
+    void ReadLists();
+    void OpenListItem(const TWordPropertyList& Para, bool& Numbered);
+    void MoveOutOfList();
+    const TWordListLevel* ListLevel(int Override, int Level) const;
+    QString ListLabelText(int Override, int Level) const;
+    QString ListMarkerCss() const;
+
+    // --- footnotes (word_footnotes.cpp)
+    std::vector<TWordFootnote> Footnotes;
+    void ReadFootnotes();
+    int FootnoteAt(qint64 StartCp, qint64 EndCp) const;
+    bool FootnoteToHTML(THtmlNode* Span, int Index);
+
+    // --- headers, footers and section markers (word_headers_footers.cpp)
+    std::vector<TWordSectionStories> StorySlots;
+    std::vector<TWordSectionSlots> SectionSlots;
+    bool ObjectOnlyStory = false;
+    int HeaderRightEdge = 0;
+    int HeaderReach = 0;
+    void ReadHeadersFooters();
+    // A framed paragraph of the header story in that range reaches below
+    // the section's top margin into the body.
+    bool HeaderFrameReachesBody(qint64 StartCp, qint64 EndCp, const TWordSection& S) const;
+    void AddSectionSlots(THtmlNode* Node, int Section);
+    void AddSectionPlaceholders(THtmlNode* Node, int Section);
+    void SectionPageNumberAttrs(THtmlNode* Node, int Section);
+    void SectionEvenMarginsAttr(THtmlNode* Node, int Section);
+
+    // --- frames, pictures and text boxes (word_frames.cpp)
+    std::vector<TWordFloatPic> FloatPics;
+    std::vector<TWordTextBox> TextBoxes;
+    int MainTextBoxCount = 0;
+    std::vector<TWordPicture> Pictures;
+    std::vector<TOfficeImage> PictureStore;
+    TOfficeArtShapes Shapes;
+    int TextBoxDepth = 0;
+    int LastTextBlock = -1;
+    void ReadTextBoxes();
+    void ReadDrawingGroup();
+    bool TextBoxToHTML(qint64 AnchorCp);
+    bool DrawnObjectToHTML(qint64 Cp);
+    void InlinePictureToHTML(quint32 Offset);
+    void PictureToHTML(const QByteArray& Bytes, const QString& Type, const QRect& Crop, const QString& Name, int Height,
+                       int Width);
+
     THtmlNode* AddElement(const QString& Tag);
     void SetCurrent(THtmlNode* Element) { Current = Element; }
     void AddPlainText(const QString& AText);
@@ -140,6 +260,17 @@ private:
     void StartBody();
     void WriteWord6Body();
     void AssembleEffective(TWordParaStyle& Object) const;
+    void IndexStoryPositions();
+    void WriteTextChunk(const QString& Chunk, TCSSStyleSet& Set);
+    void WriteScriptChunk(const QString& Chunk, TCSSStyleSet& Set);
+    void WriteSmallCaps(const QString& Chunk, TCSSStyleSet& Set, bool LastOfParagraph);
+    void FieldBegin();
+    void FieldSeparator();
+    void FieldEnd();
+    TWordPageHeaderFooter* NewHeaderFooter(int StorySection, int Slot, int Kind, const QString& Selector,
+                                           qint64 StartCp, qint64 EndCp, int GeometrySection, bool EmptyText);
+    void BuildSectionSlotLists();
+    int HasComplexScriptCache = -1;
 
     std::unique_ptr<QBuffer> FDataStream;
 };

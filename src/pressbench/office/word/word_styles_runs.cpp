@@ -36,7 +36,6 @@ QString Utf16z(const QByteArray& B, qint64 At, qint64& End)
     return S;
 }
 
-
 // The FKP page numbers of a bin table of n + 1 positions and n page numbers.
 std::vector<quint32> BinTablePages(QIODevice& Table, quint32 Position, quint32 Size)
 {

@@ -47,3 +47,60 @@ TEST(ShapeRoutines, HatchedBrushAndPenColours)
     NoPen.PenHatch = 8;
     EXPECT_EQ(ResolvePenColor(NoPen), 0u);
 }
+
+TEST(ShapeRoutines, AnchorFlagDecoders)
+{
+    struct
+    {
+        quint16 Flags;
+        int Type, Side, Below;
+    } Cases[] = {{2 << 5, 2, 0, 0}, {4 << 5, 0, 0, 0}, {(1 << 9) | (3 << 5), 3, 2, 0},
+                 {2 << 9, 0, 1, 0}, {3 << 9, 0, 3, 0}, {1 << 14, 0, 0, 1}};
+    for (const auto& C : Cases) {
+        EXPECT_EQ(FSPAWrapType(C.Flags), C.Type) << C.Flags;
+        EXPECT_EQ(FSPAWrapSide(C.Flags), C.Side) << C.Flags;
+        EXPECT_EQ(FSPABelowText(C.Flags), C.Below) << C.Flags;
+    }
+    EXPECT_EQ(FSPAHorzRelation(0x0004) & 0xFF, 2);
+    EXPECT_EQ(FSPAVertRelation(0x0010) & 0xFF, 2);
+    EXPECT_EQ(FSPAHorzRelation(0x8000) >> 8, 0x40);
+    EXPECT_EQ(FSPAVertRelation(0x8000) >> 8, 0x10);
+}
+
+namespace {
+
+class TIdShape : public TOfficeArtShapeBase
+{
+public:
+    explicit TIdShape(qint32 Id) : FId(Id) {}
+    void Load(QIODevice&, qint64) override {}
+    qint32 ShapeId() const override { return FId; }
+    bool FindProperty(int, quint32&) const override { return false; }
+    QString DrawHtml(const QString&, double, double, double, double) override { return {}; }
+
+private:
+    qint32 FId;
+};
+
+}  // namespace
+
+// Lookup in the list, then one level into groups; the deep search goes
+// through every level.
+TEST(ShapeRoutines, LookupThroughGroups)
+{
+    TOfficeArtShapes List;
+    List.push_back(std::make_unique<TIdShape>(1));
+    auto Group = std::make_unique<TIdShape>(2);
+    Group->Children.push_back(std::make_unique<TIdShape>(3));
+    auto Inner = std::make_unique<TIdShape>(4);
+    Inner->Children.push_back(std::make_unique<TIdShape>(5));
+    Group->Children.push_back(std::move(Inner));
+    List.push_back(std::move(Group));
+    EXPECT_EQ(FindOfficeArtShape(List, 1)->ShapeId(), 1);
+    EXPECT_EQ(FindOfficeArtShape(List, 3)->ShapeId(), 3);
+    EXPECT_EQ(FindOfficeArtShape(List, 5), nullptr);
+    EXPECT_EQ(FindOfficeArtShapeDeep(List, 5)->ShapeId(), 5);
+    EXPECT_EQ(FindOfficeArtShapeDeep(List, 9), nullptr);
+    EXPECT_EQ(OfficeArtShapeAt(List, 1)->ShapeId(), 2);
+    EXPECT_THROW(OfficeArtShapeAt(List, 2), std::out_of_range);
+}

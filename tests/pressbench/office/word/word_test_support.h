@@ -11,6 +11,7 @@
 
 inline std::unique_ptr<TWordDocument> LoadWord(const QByteArray& Bytes, bool TextOnly)
 {
+    InitHtUtilities();  // the entity tables the story's HTML is written with
     auto Doc = std::make_unique<TWordDocument>();
     Doc->SetTextOnly(TextOnly);
     Doc->LoadfromBytes(Bytes);
@@ -26,7 +27,6 @@ inline QString WordText(const QByteArray& Bytes)
 
 inline QString WordHtml(const QByteArray& Bytes)
 {
-    InitHtUtilities();  // the entity tables of the HTML writer
     QString Html;
     LoadWord(Bytes, false)->GetHTML(Html);
     return Html;

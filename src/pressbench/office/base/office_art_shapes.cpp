@@ -1,0 +1,13 @@
+#include "pressbench/office/base/office_art_shapes.h"
+
+TOfficeArtHooks& OfficeArtHooks()
+{
+    static TOfficeArtHooks Hooks;
+    return Hooks;
+}
+
+std::unique_ptr<TOfficeArtShapeBase> NewOfficeArtShape(THtOfficeDocument& Owner)
+{
+    const TOfficeArtShapeFactory& Factory = OfficeArtHooks().NewShape;
+    return Factory ? Factory(Owner) : nullptr;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Fields of a Word story: the stack of open fields (begin, separator, end)
+// that decides whether text is an instruction, a result, or a result this
+// reader writes itself (page numbers, page counts, dates).
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+class THtmlNode;
+
+struct TWordField
+{
+    THtmlNode* Node = nullptr;  // holds the result
+    QString Instruction;
+    bool InInstruction = false;
+    bool ResultSuppressed = false;
+    bool HiddenControl = false;
+    bool Hidden = false;
+    bool Overflow = false;  // nested too deep for an element of its own
+    QString Visibility;
+};
+
+constexpr int MaxFieldDepth = 64;
+
+// The text of a DATE or TIME field: its \@ picture, or the locale's short
+// date (or, for TIME, short time) format.
+QString FormatDatePicture(const QString& Instruction, const QDateTime& Now, const QLocale& Locale);
+bool IsHiddenHtmlControl(const QString& Instruction);

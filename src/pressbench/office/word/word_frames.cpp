@@ -1,0 +1,600 @@
+#include "pressbench/office/word/word_frames.h"
+
+#include "pressbench/dom/ht_base64.h"
+#include "pressbench/dom/ht_text.h"
+#include "pressbench/dom/node_model.h"
+#include "pressbench/office/base/office_exceptions.h"
+#include "pressbench/office/base/office_hooks.h"
+#include "pressbench/office/base/shape_routines.h"
+#include "pressbench/office/word/word_bytes.h"
+#include "pressbench/office/word/word_document.h"
+#include "pressbench/office/word/word_line_height.h"
+#include "pressbench/office/word/word_props_css.h"
+#include "pressbench/office/word/word_story.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using wordbytes::Byte;
+using wordbytes::I16;
+using wordbytes::U16;
+using wordbytes::U32;
+
+constexpr quint16 ShapeContainer = 0xF004;
+constexpr quint16 GroupContainer = 0xF003;
+constexpr quint16 BlipEntry = 0xF007;
+constexpr quint16 PictureStoreContainer = 0xF001;
+constexpr quint16 PropertyTable = 0xF00B;
+constexpr int BlipEntrySize = 36;
+
+struct TRecordHeader
+{
+    quint16 Instance = 0;
+    quint16 Type = 0;
+    quint32 Length = 0;
+};
+
+bool ReadHeader(QIODevice& S, qint64 Pos, TRecordHeader& H)
+{
+    const QByteArray B = wordbytes::ReadAt(S, Pos, 8);
+    if (B.size() < 8)
+        return false;
+    H.Instance = U16(B, 0) >> 4;
+    H.Type = U16(B, 2);
+    H.Length = U32(B, 4);
+    return true;
+}
+
+int Px(double Twips)
+{
+    return int(std::lround(Twips / 15.0));
+}
+
+// A simple property of an OfficeArt property table: the last entry with
+// the id.
+bool FindProperty(const QByteArray& Table, int Count, int Id, quint32& Value)
+{
+    bool Found = false;
+    for (int i = 0; i < Count && 6 * i + 6 <= Table.size(); ++i)
+        if ((U16(Table, 6 * i) & 0x3FFF) == Id) {
+            Value = U32(Table, 6 * i + 2);
+            Found = true;
+        }
+    return Found;
+}
+
+double FixedToFloat(quint32 Value)
+{
+    return qint16(quint16(Value >> 16)) + (Value & 0xFFFF) / 65536.0;
+}
+
+}  // namespace
+
+TWordBlip ReadWordBlip(QIODevice& Stream, qint64 Position, qint64 End)
+{
+    TWordBlip Blip;
+    TRecordHeader H;
+    if (!ReadHeader(Stream, Position, H) || Position + 8 + qint64(H.Length) > End)
+        return Blip;
+    const QByteArray Data = wordbytes::ReadAt(Stream, Position + 8, H.Length);
+    const bool Secondary = H.Instance & 1;
+    const int Uid = Secondary ? 32 : 16;
+    switch (H.Type) {
+    case 0xF01A:
+    case 0xF01B:
+    case 0xF01C: {
+        Blip.Type = H.Type == 0xF01A   ? QStringLiteral("EMF")
+                    : H.Type == 0xF01B ? QStringLiteral("WMF")
+                                       : QStringLiteral("PICT");
+        const int Header = Uid + 34;
+        if (Data.size() < Header)
+            return {};
+        const quint32 Size = U32(Data, Uid);
+        const bool Compressed = Byte(Data, Uid + 32) == 0;
+        QByteArray Body = Data.mid(Header);
+        if (Compressed) {
+            QByteArray Sized(4, '\0');
+            Sized[0] = char(Size >> 24);
+            Sized[1] = char(Size >> 16);
+            Sized[2] = char(Size >> 8);
+            Sized[3] = char(Size);
+            Body = Size > 0 && Size < (256u << 20) ? qUncompress(Sized + Body) : QByteArray();
+        }
+        Blip.Bytes = Body;
+        return Blip;
+    }
+    case 0xF01D:
+    case 0xF02A: Blip.Type = QStringLiteral("JPEG"); break;
+    case 0xF01E: Blip.Type = QStringLiteral("PNG"); break;
+    case 0xF01F: Blip.Type = QStringLiteral("DIB"); break;
+    case 0xF029: Blip.Type = QStringLiteral("TIFF"); break;
+    default: return {};
+    }
+    Blip.Bytes = Data.mid(Uid + 1);
+    return Blip;
+}
+
+void TWordDocument::ReadTextBoxes()
+{
+    TextBoxes.clear();
+    FloatPics.clear();
+    const auto Rgl = [this](int i) -> qint64 {
+        return Fib.FibRgLw.size() > std::size_t(i) ? Fib.FibRgLw[std::size_t(i)] : 0;
+    };
+    const qint64 StoryBase = Rgl(3) + Rgl(4) + Rgl(5) + Rgl(7) + Rgl(8);
+    const auto ReadBoxes = [&](TWordFcLcb Pair, qint64 Base) {
+        const TWordFcLcbPair P = Fib.Pair(Pair);
+        if (P.fc == 0 || P.lcb <= 4)
+            return qint64(0);
+        const QByteArray B = wordbytes::ReadAt(*TableStream, P.fc, P.lcb);
+        const int N = int((B.size() - 4) / 26);
+        const int Descriptors = 4 * (N + 1);
+        qint64 Length = 0;
+        for (int i = 0; i < N; ++i) {
+            TWordTextBox Box;
+            Box.StartCp = Base + U32(B, 4 * i);
+            Box.EndCp = Base + U32(B, 4 * (i + 1));
+            Box.ShapeId = qint32(U32(B, Descriptors + 22 * i + 14));
+            if (Box.EndCp < Box.StartCp)
+                Box.EndCp = Box.StartCp;
+            Box.Text = CpText(Box.StartCp, Box.EndCp);
+            Length = std::max<qint64>(Length, U32(B, 4 * N));
+            TextBoxes.push_back(std::move(Box));
+        }
+        return Length;
+    };
+    const qint64 MainLength = ReadBoxes(fclPlcftxbxTxt, StoryBase);
+    MainTextBoxCount = int(TextBoxes.size());
+    ReadBoxes(fclPlcfHdrtxbxTxt, StoryBase + MainLength);
+
+    const auto ReadAnchors = [&](TWordFcLcb Pair, qint64 Offset) {
+        const TWordFcLcbPair P = Fib.Pair(Pair);
+        if (P.fc == 0 || P.lcb <= 4)
+            return;
+        const QByteArray B = wordbytes::ReadAt(*TableStream, P.fc, P.lcb);
+        const int N = int((B.size() - 4) / 30);
+        const int Records = 4 * (N + 1);
+        for (int i = 0; i < N; ++i) {
+            const int At = Records + 26 * i;
+            TWordFloatPic Pic;
+            Pic.Cp = Offset + U32(B, 4 * i);
+            Pic.ShapeId = qint32(U32(B, At));
+            Pic.Left = qint32(U32(B, At + 4));
+            Pic.Top = qint32(U32(B, At + 8));
+            Pic.Right = qint32(U32(B, At + 12));
+            Pic.Bottom = qint32(U32(B, At + 16));
+            const quint16 Flags = U16(B, At + 20);
+            Pic.HorzRelation = FSPAHorzRelation(Flags) & 0xFF;
+            Pic.VertRelation = FSPAVertRelation(Flags) & 0xFF;
+            Pic.WrapType = FSPAWrapType(Flags);
+            Pic.WrapSide = FSPAWrapSide(Flags);
+            Pic.BelowText = FSPABelowText(Flags);
+            for (TWordTextBox& Box : TextBoxes)
+                if (Box.ShapeId == Pic.ShapeId) {
+                    Box.AnchorCp = Pic.Cp;
+                    Box.Left = Pic.Left;
+                    Box.Top = Pic.Top;
+                    Box.Right = Pic.Right;
+                    Box.Bottom = Pic.Bottom;
+                    Box.WrapType = Pic.WrapType;
+                    Box.WrapSide = Pic.WrapSide;
+                    Box.BelowText = Pic.BelowText;
+                    Box.HorzRelation = Pic.HorzRelation;
+                    Box.VertRelation = Pic.VertRelation;
+                }
+            FloatPics.push_back(Pic);
+        }
+    };
+    ReadAnchors(fclPlcSpaMom, 0);
+    ReadAnchors(fclPlcSpaHdr, Rgl(3) + Rgl(4));
+}
+
+void TWordDocument::ReadDrawingGroup()
+{
+    PictureStore.clear();
+    const TWordFcLcbPair P = Fib.Pair(fclDggInfo);
+    if (P.fc == 0 || P.lcb == 0)
+        return;
+    QIODevice& S = *TableStream;
+    const qint64 End = std::min<qint64>(qint64(P.fc) + P.lcb, S.size());
+    TRecordHeader H;
+    if (!ReadHeader(S, P.fc, H))
+        return;
+    const qint64 GroupEnd = qint64(P.fc) + 8 + H.Length;
+    if (GroupEnd > S.size())
+        throw EHtOfficeFileCorrupted(QStringLiteral("Drawing group is longer than its stream"));
+    for (qint64 Pos = P.fc + 8; Pos + 8 <= GroupEnd;) {
+        TRecordHeader R;
+        if (!ReadHeader(S, Pos, R))
+            break;
+        if (R.Type == PictureStoreContainer) {
+            const qint64 StoreEnd = std::min<qint64>(Pos + 8 + R.Length, GroupEnd);
+            for (qint64 E = Pos + 8; E + 8 <= StoreEnd;) {
+                TRecordHeader B;
+                if (!ReadHeader(S, E, B))
+                    break;
+                if (B.Type == BlipEntry) {
+                    const QByteArray Entry = wordbytes::ReadAt(S, E + 8, BlipEntrySize);
+                    const qint32 Delay = qint32(U32(Entry, 28));
+                    const int NameLength = Byte(Entry, 33);
+                    TWordBlip Blip = Delay == -1 ? ReadWordBlip(S, E + 8 + BlipEntrySize + NameLength, E + 8 + B.Length)
+                                                 : ReadWordBlip(*Stream, Delay, Stream->size());
+                    PictureStore.push_back(TOfficeImage{Blip.Bytes});
+                }
+                E += 8 + qint64(B.Length);
+            }
+        }
+        Pos += 8 + qint64(R.Length);
+    }
+    // The drawings: one byte (1 header drawing), a drawing container.
+    struct TGroup
+    {
+        TOfficeArtShapeBase* Shape = nullptr;
+        qint64 End = 0;
+    };
+    for (qint64 Pos = GroupEnd; Pos + 1 + 8 <= End;) {
+        TRecordHeader D;
+        if (!ReadHeader(S, Pos + 1, D))
+            break;
+        const qint64 DrawingEnd = std::min<qint64>(Pos + 1 + 8 + D.Length, End);
+        std::vector<TGroup> Groups;
+        for (qint64 R = Pos + 1 + 8 + 16; R + 8 <= DrawingEnd;) {
+            while (!Groups.empty() && R >= Groups.back().End)
+                Groups.pop_back();
+            TRecordHeader Rec;
+            if (!ReadHeader(S, R, Rec))
+                break;
+            const qint64 RecEnd = std::min<qint64>(R + 8 + Rec.Length, DrawingEnd);
+            if (Rec.Type == GroupContainer) {
+                Groups.push_back({nullptr, RecEnd});
+                R += 8;
+                continue;
+            }
+            if (Rec.Type == ShapeContainer) {
+                std::unique_ptr<TOfficeArtShapeBase> Shape = NewOfficeArtShape(*this);
+                if (Shape) {
+                    S.seek(R);
+                    Shape->Load(S, RecEnd);
+                    TOfficeArtShapeBase* Raw = Shape.get();
+                    TGroup* Open = nullptr;
+                    for (auto It = Groups.rbegin(); It != Groups.rend(); ++It)
+                        if (It->Shape) {
+                            Open = &*It;
+                            break;
+                        }
+                    TOfficeArtShapes& Into = Open ? Open->Shape->Children : Shapes;
+                    Into.push_back(std::move(Shape));
+                    if (!Groups.empty() && !Groups.back().Shape)
+                        Groups.back().Shape = Raw;
+                }
+                R = RecEnd;
+                continue;
+            }
+            R = RecEnd;
+        }
+        Pos = DrawingEnd;
+    }
+}
+
+bool TWordDocument::TextBoxToHTML(qint64 AnchorCp)
+{
+    if (AnchorCp == 0)
+        return false;
+    const auto It = std::find_if(TextBoxes.begin(), TextBoxes.end(),
+                                 [AnchorCp](const TWordTextBox& B) { return B.AnchorCp == AnchorCp; });
+    if (It == TextBoxes.end() || TextBoxDepth > 4)
+        return false;
+    const TWordTextBox Box = *It;
+    TOfficeArtShapeBase* Shape = FindOfficeArtShapeDeep(Shapes, Box.ShapeId);
+    const bool WordArt = Shape && Shape->IsWordArt();
+    const bool Behind = WordArt || (Box.BelowText && Box.WrapType == 3);
+    int Kind = 0;
+    if (!HeaderFooterMode && !(Shape && (Shape->VertPositionKind() == 5 || Shape->VertPositionKind() == 7))) {
+        if (Behind || Box.WrapType == 3)
+            Kind = Box.VertRelation == 0 ? 2 : Box.VertRelation == 2 ? 1 : 0;
+        else
+            Kind = Box.VertRelation == 2 && (Box.WrapType == 0 || Box.WrapType == 2) ? 3 : 0;
+    }
+    THtmlNode* Paragraph = Current;
+    const int Width = std::max(0, Px(Box.Right - Box.Left));
+    const int Height = std::max(0, Px(Box.Bottom - Box.Top));
+    const int Left = Px(Box.Left);
+    const int Top = Px(Box.Top);
+    const int FirstLeft = Sections.empty() ? 0 : Sections.front().LeftPx;
+    if (Kind == 1) {
+        THtmlNode* Span = AddElement(QStringLiteral("span"));
+        Span->SetAttr(QStringLiteral("style"), QStringLiteral("position:relative"));
+        SetCurrent(Span);
+    } else if (Kind == 3) {
+        THtmlNode* Float = AddElement(QStringLiteral("div"));
+        Float->SetAttr(QStringLiteral("style"),
+                       Left > 200 ? QStringLiteral("float: right;") : QStringLiteral("float: left;"));
+        SetCurrent(Float);
+    }
+    THtmlNode* Div = AddElement(QStringLiteral("div"));
+    TCssPairs Css{{QStringLiteral("display"), QStringLiteral("inline-block")},
+                  {QStringLiteral("resize"), QStringLiteral("both")},
+                  {QStringLiteral("draggable"), QStringLiteral("true")},
+                  {QStringLiteral("width"), QString::number(Width) + QStringLiteral("px")},
+                  {QStringLiteral("height"), QString::number(Height) + QStringLiteral("px")}};
+    const auto Set = [&Css](const QString& Name, const QString& Value) {
+        for (auto& [N, V] : Css)
+            if (N == Name) {
+                V = Value;
+                return;
+            }
+        Css.push_back({Name, Value});
+    };
+    const auto PxText = [](int V) { return QString::number(V) + QStringLiteral("px"); };
+    if (ObjectOnlyStory) {
+        Set(QStringLiteral("display"), {});
+        Set(QStringLiteral("position"), QStringLiteral("absolute"));
+        Set(QStringLiteral("top"), PxText(Top));
+        Set(QStringLiteral("left"), PxText(Left + FirstLeft));
+    } else if (FooterMode && !Sections.empty()) {
+        const TWordSection& F = Sections.front();
+        Set(QStringLiteral("position"), QStringLiteral("absolute"));
+        Set(QStringLiteral("top"), PxText(Top + F.FooterPx + F.BottomPx - F.PageHeightPx));
+        Set(QStringLiteral("left"), PxText(Left + F.LeftPx));
+    }
+    quint32 Line = 0;
+    bool Border = false;
+    if (Shape && (Shape->FindProperty(448, Line) || Shape->FindProperty(461, Line))) {
+        quint32 Color = 0;
+        Set(QStringLiteral("border"),
+            QStringLiteral("solid ")
+                + (Shape->FindProperty(448, Color) ? QStringLiteral("#%1%2%3")
+                                                         .arg(Color & 0xFF, 2, 16, QChar(u'0'))
+                                                         .arg((Color >> 8) & 0xFF, 2, 16, QChar(u'0'))
+                                                         .arg((Color >> 16) & 0xFF, 2, 16, QChar(u'0'))
+                                                   : QStringLiteral("#00000000"))
+                + QStringLiteral(" 1px"));
+        Border = true;
+    }
+    if (Kind == 3) {
+        Set(QStringLiteral("display"), {});
+        Set(QStringLiteral("position"), QStringLiteral("relative"));
+        Set(QStringLiteral("left"), QStringLiteral("0px"));
+        Set(QStringLiteral("top"), PxText(Top));
+    } else if (Kind == 1 || Kind == 2) {
+        int X = Left - (Box.HorzRelation == 1 ? FirstLeft : 0);
+        if (Kind == 2 && Box.HorzRelation != 1)
+            X += ColumnShift;
+        Set(QStringLiteral("display"), {});
+        Set(QStringLiteral("position"), QStringLiteral("absolute"));
+        Set(QStringLiteral("left"), PxText(X));
+        Set(QStringLiteral("top"), PxText(Top));
+        if (Behind) {
+            Set(QStringLiteral("z-index"), QStringLiteral("-100"));
+            BehindText = true;
+        }
+    }
+    QString Style;
+    for (const auto& [N, V] : Css)
+        if (!V.isEmpty())
+            Style += N + u':' + V + u';';
+    if ((Kind != 0 || ObjectOnlyStory) && !HeaderFooterMode && Shape)
+        Style += Shape->TextBoxFrameStyle(Border, Width, Height);
+    Div->SetAttr(QStringLiteral("style"), Style);
+    if ((Kind == 2 || ObjectOnlyStory) && !HeaderFooterMode)
+        Div->SetAttr(QStringLiteral("txbx-onsheet"), QStringLiteral("1"));
+
+    SetCurrent(Div);
+    std::vector<TWordListStackItem> SavedStack;
+    const bool SavedMain = InMainStory;
+    if (Kind != 0) {
+        SavedStack.swap(ListStack);
+        InMainStory = false;
+    }
+    std::vector<TWordField> SavedFields;
+    SavedFields.swap(Fields);
+    const int SavedNumPages = NumPagesField;
+    const TWordPropertyList* SavedRun = RunProps;
+    ++TextBoxDepth;
+    CPRangeToHTML(Box.StartCp, Box.EndCp);
+    --TextBoxDepth;
+    RunProps = SavedRun;
+    NumPagesField = SavedNumPages;
+    Fields.swap(SavedFields);
+    if (Kind != 0) {
+        ListStack.swap(SavedStack);
+        InMainStory = SavedMain;
+    }
+    SetCurrent(Kind == 0 ? Div->Parent()->AsHtmlNode() : Paragraph);
+    return true;
+}
+
+bool TWordDocument::DrawnObjectToHTML(qint64 Cp)
+{
+    const auto It =
+        std::find_if(FloatPics.begin(), FloatPics.end(), [Cp](const TWordFloatPic& P) { return P.Cp == Cp; });
+    if (It == FloatPics.end())
+        return false;
+    TOfficeArtShapeBase* Shape = FindOfficeArtShapeDeep(Shapes, It->ShapeId);
+    if (!Shape)
+        return false;
+    const TWordFloatPic& Pic = *It;
+    const bool Behind = Shape->IsWordArt() || (Pic.BelowText && Pic.WrapType == 3);
+    QString Extra;
+    if (Behind) {
+        Extra = QStringLiteral("z-index:-100;");
+        if (!HeaderFooterMode)
+            BehindText = true;
+    }
+    const double Left = Pic.Left / 15.0;
+    const double Top = Pic.Top / 15.0;
+    const double W = std::max(0.0, (Pic.Right - Pic.Left) / 15.0);
+    const double H = std::max(0.0, (Pic.Bottom - Pic.Top) / 15.0);
+    const int FirstLeft = Sections.empty() ? 0 : Sections.front().LeftPx;
+    QString Html;
+    if (ObjectOnlyStory) {
+        Html = Shape->DrawHtml(QStringLiteral("position: absolute;") + Extra, Left + FirstLeft, Top, W, H);
+    } else if (Pic.WrapType == 3 || Behind) {
+        const QString Drawn = Shape->DrawHtml(QStringLiteral("position: absolute;") + Extra, Left, Top, W, H);
+        Html = Shape->VertPositionKind() == 5 || Shape->VertPositionKind() == 7
+                   ? Drawn
+                   : QStringLiteral("<span style=\"position:relative\">") + Drawn + QStringLiteral("</span>");
+    } else if (Pic.WrapType == 1) {
+        Html = QStringLiteral("<div style=\"position:relative; display: inline-block;\">")
+               + Shape->DrawHtml(QStringLiteral("position: relative;") + Extra, 0, std::max(0.0, Top), W, H)
+               + QStringLiteral("</div>");
+    } else {
+        const bool Right = Left > 200;
+        const QString Float = Right ? QStringLiteral("float: right;margin: 0px 10px 0px 10px;")
+                                    : QStringLiteral("float: left;margin: 0px 10px 0px 10px;");
+        Html = QStringLiteral("<div float-atx=\"1\" style=\"") + Float + QStringLiteral("\">")
+               + Shape->DrawHtml(QStringLiteral("position: relative;") + Extra, 0, std::max(0.0, Top), W, H)
+               + QStringLiteral("</div>");
+    }
+    if (!Html.isEmpty())
+        Current->AddHTML(Html);
+    return true;
+}
+
+void TWordDocument::InlinePictureToHTML(quint32 Offset)
+{
+    QIODevice* Data = nullptr;
+    try {
+        Data = &GetDataStream();
+    } catch (const std::exception&) {
+        return;
+    }
+    const QByteArray Header = wordbytes::ReadAt(*Data, Offset, 68);
+    if (Header.size() < 68)
+        return;
+    const qint64 RecordEnd = std::min<qint64>(qint64(Offset) + U32(Header, 0), Data->size());
+    qint64 Pos = qint64(Offset) + U16(Header, 4);
+    if (U16(Header, 6) == 102)
+        Pos += 1 + Byte(wordbytes::ReadAt(*Data, Pos, 1), 0);
+    const int GoalW = I16(Header, 28), GoalH = I16(Header, 30);
+    const int ScaleX = U16(Header, 32), ScaleY = U16(Header, 34);
+    double CropTop = 0, CropBottom = 0, CropLeft = 0, CropRight = 0;
+    for (qint64 R = Pos; R + 8 <= RecordEnd;) {
+        TRecordHeader H;
+        if (!ReadHeader(*Data, R, H))
+            break;
+        const qint64 End = std::min<qint64>(R + 8 + H.Length, RecordEnd);
+        if (H.Type == ShapeContainer) {
+            for (qint64 In = R + 8; In + 8 <= End;) {
+                TRecordHeader P;
+                if (!ReadHeader(*Data, In, P))
+                    break;
+                if (P.Type == PropertyTable) {
+                    const QByteArray Table = wordbytes::ReadAt(*Data, In + 8, P.Length);
+                    quint32 V = 0;
+                    if (FindProperty(Table, P.Instance, 256, V))
+                        CropTop = FixedToFloat(V);
+                    if (FindProperty(Table, P.Instance, 257, V))
+                        CropBottom = FixedToFloat(V);
+                    if (FindProperty(Table, P.Instance, 258, V))
+                        CropLeft = FixedToFloat(V);
+                    if (FindProperty(Table, P.Instance, 259, V))
+                        CropRight = FixedToFloat(V);
+                }
+                In += 8 + qint64(P.Length);
+            }
+            R = End;
+            continue;
+        }
+        if (H.Type == BlipEntry) {
+            const QByteArray Entry = wordbytes::ReadAt(*Data, R + 8, BlipEntrySize);
+            const qint64 BlipAt = R + 8 + BlipEntrySize + Byte(Entry, 33);
+            const TWordBlip Blip = ReadWordBlip(*Data, BlipAt, End);
+            if (Blip.Bytes.isEmpty())
+                return;
+            const int Index = int(Pictures.size());
+            Pictures.push_back({Data, BlipAt});
+            const double Sx = ScaleX / 1000.0, Sy = ScaleY / 1000.0;
+            const int Width = Px(GoalW * Sx * (1 - CropLeft - CropRight));
+            const int Height = Px(GoalH * Sy * (1 - CropTop - CropBottom));
+            const QRect Crop(Px(GoalW * CropLeft * Sx), Px(GoalH * CropTop * Sy), Px(GoalW * CropRight * Sx),
+                             Px(GoalH * CropBottom * Sy));
+            PictureToHTML(Blip.Bytes, Blip.Type, Crop, QStringLiteral("P") + QString::number(Index), Height, Width);
+            return;
+        }
+        R = End;
+    }
+}
+
+void TWordDocument::PictureToHTML(const QByteArray& Bytes, const QString& Type, const QRect& Crop, const QString& Name,
+                                  int Height, int Width)
+{
+    const QRectF Bounds(0, 0, Width, Height);
+    if (Type == u"EMF" || Type == u"WMF" || Type == u"PICT") {
+        const TMetafileToHTMLHook& Hook =
+            Type == u"PICT" ? OfficeHooks().PictBytesToHTML : OfficeHooks().MetafileToHTML;
+        if (!Hook)
+            return;
+        QString Markup;
+        try {
+            Markup = Hook(Bytes, Bounds, Name, !ImagesEnabled);
+        } catch (const std::exception&) {
+            return;
+        }
+        if (!Markup.isEmpty())
+            Current->AddHTML(Markup);
+        return;
+    }
+    if (!ImagesEnabled)
+        return;
+    const int W = std::max(0, Width), H = std::max(0, Height);
+    // Crop: left, top, right, bottom in px.
+    const int L = Crop.x(), T = Crop.y(), R = Crop.width(), B = Crop.height();
+    const bool Cropped = L || T || R || B;
+    THtmlNode* Parent = Current;
+    if (Cropped) {
+        Parent = AddElement(QStringLiteral("div"));
+        Parent->SetAttr(QStringLiteral("style"),
+                        QStringLiteral("position:relative;display:inline-block;overflow:hidden;width:%1px;height:%2px;")
+                            .arg(W)
+                            .arg(H));
+    }
+    THtmlNode* Img = new THtmlNode(QStringLiteral("img"));
+    Parent->AddNode(Img);
+    if (Cropped)
+        Img->SetAttr(QStringLiteral("style"), QStringLiteral("position:absolute;left:%1px;top:%2px").arg(-L).arg(-T));
+    Img->SetAttr(QStringLiteral("width"), QString::number(W + L + R));
+    Img->SetAttr(QStringLiteral("height"), QString::number(H + T + B));
+    const QString Kind = Type.toLower() == u"dib" ? QStringLiteral("bmp") : Type.toLower();
+    if (EmbedImages || Name.isEmpty()) {
+        Img->SetAttr(QStringLiteral("src"),
+                     QStringLiteral("data:image/") + Kind + QStringLiteral(";base64,") + Base64EncodeRaw(Bytes));
+    } else {
+        Img->SetAttr(QStringLiteral("loading"), QStringLiteral("lazy"));
+        Img->SetAttr(QStringLiteral("src"), ImagePath + Name);
+    }
+}
+
+const TOfficeImage* TWordDocument::ImageData(int Index)
+{
+    return Index >= 0 && Index < int(PictureStore.size()) ? &PictureStore[std::size_t(Index)] : nullptr;
+}
+
+void TWordDocument::GetTextBlock(int Id, TOfficeText& AText)
+{
+    const int Index = int(quint32(Id) >> 16) - 1;
+    AText = TOfficeText{};
+    if (Index < 0 || Index >= int(TextBoxes.size()))
+        return;
+    LastTextBlock = Index;
+    AText.Text = TextBoxPlainText(TextBoxes[std::size_t(Index)].Text);
+}
+
+void TWordDocument::GetImageBytes(const QString& Name, QByteArray& Bytes)
+{
+    if (Name.startsWith(u'P')) {
+        bool Ok = false;
+        const int Index = Name.mid(1).toInt(&Ok);
+        Bytes.clear();
+        if (Ok && Index >= 0 && Index < int(Pictures.size())) {
+            const TWordPicture& P = Pictures[std::size_t(Index)];
+            Bytes = ReadWordBlip(*P.Stream, P.Position, P.Stream->size()).Bytes;
+        }
+        return;
+    }
+    THtOfficeBinaryDocument::GetImageBytes(Name, Bytes);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The state of one story conversion: the table, row and cell elements it
+// opened, the frame being grouped, and the paragraph being merged into the
+// next one.
+
+#include <QString>
+
+#include <array>
+
+class THtmlNode;
+
+struct TWordStoryCall
+{
+    int Tables = 0;
+    int Rows = 0;
+    int Cells = 0;
+    int FrameWidth = -1;
+    int FramePosition = -1;
+    int FrameWrap = -1;            // the open frame's wrap code, -1 when not given
+    THtmlNode* Merging = nullptr;  // the element of a paragraph merged into the next
+    bool DeletedMode = false;
+    int MarkerSection = 0;
+    // Per table depth: some paragraph of the row was deleted in full / some
+    // run of the row survived.
+    std::array<bool, 66> RowDeleted{};
+    std::array<bool, 66> RowSurvived{};
+};
+
+// Moves Node, with its subtree, to the end of NewParent's children.
+void MoveWordNode(THtmlNode* Node, THtmlNode* NewParent);
+// Deletes Node from its parent's children.
+void DeleteWordNode(THtmlNode* Node);
+bool IsWordTag(const THtmlNode* Node, const char16_t* Tag);

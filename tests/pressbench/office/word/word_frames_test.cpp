@@ -1,0 +1,258 @@
+#include "pressbench/dom/node_model.h"
+#include "pressbench/office/base/office_art_shapes.h"
+#include "pressbench/office/base/office_exceptions.h"
+#include "pressbench/office/base/office_hooks.h"
+#include "pressbench/office/word/word_story.h"
+#include "word_story_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace wordfile;
+
+namespace {
+
+QByteArray Record(quint16 VerInstance, quint16 Type, const QByteArray& Data)
+{
+    return U16(VerInstance) + U16(Type) + U32(quint32(Data.size())) + Data;
+}
+
+// A shape that knows its id from its FSP record and draws a marker.
+class TTestShape : public TOfficeArtShapeBase
+{
+public:
+    void Load(QIODevice& Stream, qint64 End) override
+    {
+        const QByteArray B = Stream.read(End - Stream.pos());
+        const qsizetype At = B.indexOf(QByteArray::fromHex("0a f0"));
+        if (At >= 2 && At + 10 <= B.size())
+            FId = qint32(qFromLittleEndian<quint32>(B.constData() + At + 6));
+    }
+    qint32 ShapeId() const override { return FId; }
+    bool FindProperty(int, quint32&) const override { return false; }
+    QString DrawHtml(const QString& ExtraCss, double, double, double Width, double Height) override
+    {
+        return QStringLiteral("<i data-shape=\"%1\" style=\"%2\" w=\"%3\" h=\"%4\"></i>")
+            .arg(FId)
+            .arg(ExtraCss)
+            .arg(Width)
+            .arg(Height);
+    }
+
+private:
+    qint32 FId = 0;
+};
+
+class TTestShapes
+{
+public:
+    TTestShapes()
+    {
+        OfficeArtHooks().NewShape = [](THtOfficeDocument&) { return std::make_unique<TTestShape>(); };
+    }
+    ~TTestShapes() { OfficeArtHooks().NewShape = nullptr; }
+};
+
+QByteArray DrawingGroup(qint32 ShapeId)
+{
+    const QByteArray Fsp = Record(0x0002, 0xF00A, U32(quint32(ShapeId)) + U32(0));
+    const QByteArray Sp = Record(0x000F, 0xF004, Fsp);
+    const QByteArray Dg = Record(0x000F, 0xF002, Record(0x0010, 0xF008, U32(1) + U32(0)) + Sp);
+    return Record(0x000F, 0xF000, {}) + QByteArray(1, '\0') + Dg;
+}
+
+QByteArray Anchor(qint32 ShapeId, int Cp, int LeftTwips, quint16 Flags, int MainLength)
+{
+    QByteArray A = U32(quint32(Cp)) + U32(quint32(MainLength));
+    A += U32(quint32(ShapeId)) + U32(quint32(LeftTwips)) + U32(0) + U32(quint32(LeftTwips + 1500)) + U32(1500)
+         + U16(Flags) + U32(0);
+    return A;
+}
+
+}  // namespace
+
+// A square-wrapped object floats left near the left edge and right past
+// 200 px.
+TEST(WordFrames, SquareWrapFloats)
+{
+    TTestShapes Shapes;
+    for (const auto& [Left, Side] : {std::pair{2250, "float: left;"}, std::pair{4500, "float: right;"}}) {
+        TStoryDoc D;
+        D.Paras = {{QStringLiteral("x\x08y\r")}};
+        D.Tables[50] = DrawingGroup(1025);
+        D.Tables[40] = Anchor(1025, 1, Left, 2 << 5, 4);
+        const QString Body = BodyOf(StoryHtml(D));
+        EXPECT_TRUE(Body.contains(QStringLiteral("data-shape=\"1025\""))) << qPrintable(Body);
+        EXPECT_TRUE(Body.contains(QLatin1String(Side))) << qPrintable(Body);
+        EXPECT_TRUE(Body.contains(QStringLiteral("float-atx=\"1\""))) << qPrintable(Body);
+    }
+}
+
+// A behind-text object gets a negative z-index and the page sheet isolates
+// the part.
+TEST(WordFrames, BehindText)
+{
+    TTestShapes Shapes;
+    TStoryDoc D;
+    D.Paras = {{QStringLiteral("x\x08y\r")}};
+    D.Tables[50] = DrawingGroup(7);
+    D.Tables[40] = Anchor(7, 1, 0, quint16((3 << 5) | (1 << 14)), 4);
+    auto Doc = LoadWord(D.Build(), false);
+    QString Html, Css;
+    Doc->GetHTML(Html);
+    Doc->GetStyles(Css);
+    EXPECT_TRUE(Html.contains(QStringLiteral("z-index:-100;"))) << qPrintable(Html);
+    EXPECT_TRUE(Css.contains(QStringLiteral("z-index: 0; isolation: isolate")));
+}
+
+// Without a shape factory drawn objects are skipped.
+TEST(WordFrames, NoShapeReader)
+{
+    TStoryDoc D;
+    D.Paras = {{QStringLiteral("x\x08y\r")}};
+    D.Tables[50] = DrawingGroup(7);
+    D.Tables[40] = Anchor(7, 1, 0, 2 << 5, 4);
+    const QString Body = BodyOf(StoryHtml(D));
+    EXPECT_TRUE(Body.contains(QStringLiteral("xy"))) << qPrintable(Body);
+}
+
+// A drawing group whose container is longer than its stream is a damaged
+// file.
+TEST(WordFrames, DrawingGroupLongerThanStream)
+{
+    TStoryDoc D;
+    D.Paras = {{QStringLiteral("x\r")}};
+    D.Tables[50] = U16(0x000F) + U16(0xF000) + U32(100000) + QByteArray(16, '\0');
+    EXPECT_THROW(LoadWord(D.Build(), false), EHtOfficeFileCorrupted);
+}
+
+// A cropped JPEG is clipped by a div and shifted by the crop offsets.
+TEST(WordFrames, CroppedInlineJpeg)
+{
+    const QByteArray Jpeg = QByteArray::fromHex("ffd8ffe000104a464946") + QByteArray("pixels");
+    const QByteArray Blip = Record(0x46A0, 0xF01D, QByteArray(16, '\x11') + QByteArray(1, '\xFF') + Jpeg);
+    QByteArray Bse(36, '\0');
+    PutU32(Bse, 28, 0xFFFFFFFF);
+    const QByteArray Opt = Record(0x0023, 0xF00B, U16(256) + U32(0x4000) + U16(258) + U32(0x4000));
+    const QByteArray Sp = Record(0x000F, 0xF004, Opt);
+    const QByteArray BseRec = Record(0x0002, 0xF007, Bse + Blip);
+    QByteArray Picf(68, '\0');
+    PutU16(Picf, 4, 68);
+    PutU16(Picf, 6, 100);
+    PutU16(Picf, 28, 1500);
+    PutU16(Picf, 30, 1500);
+    PutU16(Picf, 32, 1000);
+    PutU16(Picf, 34, 1000);
+    QByteArray Data = Picf + Sp + BseRec;
+    PutU32(Data, 0, quint32(Data.size()));
+
+    TStoryDoc D;
+    D.Paras = {{QStringLiteral("\x01\r")}};
+    D.Runs = {{0, 1, Sprm(0x6A03, U32(0))}};
+    D.Streams = {{QStringLiteral("Data"), Data}};
+    auto Doc = LoadWord(D.Build(), false);
+    QString Html;
+    Doc->GetHTML(Html);
+    EXPECT_TRUE(Html.contains(QStringLiteral(
+        "<div style=\"position:relative;display:inline-block;overflow:hidden;width:75px;height:75px;\">")))
+        << qPrintable(Html.left(600));
+    EXPECT_TRUE(Html.contains(QStringLiteral("style=\"position:absolute;left:-25px;top:-25px\"")))
+        << qPrintable(Html.left(600));
+    EXPECT_TRUE(Html.contains(QStringLiteral("src=\"data:image/jpeg;base64,"))) << qPrintable(Html.left(600));
+    QByteArray Bytes;
+    Doc->GetImageBytes(QStringLiteral("P0"), Bytes);
+    EXPECT_EQ(Bytes, Jpeg);
+}
+
+// A text box story is converted inside its box; a table inside it leaves
+// the main story's list alone.
+TEST(WordFrames, TextBoxStory)
+{
+    TStoryDoc D;
+    D.Paras = {{QStringLiteral("a\x08"
+                               "b\r")}};
+    const QString Main = D.MainText();
+    D.ExtraParas = {{QStringLiteral("In box\r")}, {QStringLiteral("\r")}};
+    D.CcpTxbx = 8;
+    QByteArray Boxes = U32(0) + U32(7) + U32(8);
+    QByteArray Desc(22, '\0');
+    PutU32(Desc, 14, 99);
+    D.Tables[56] = Boxes + Desc + QByteArray(22, '\0');
+    D.Tables[40] = Anchor(99, 1, 0, 2 << 5, int(Main.size()));
+    auto Doc = LoadWord(D.Build(), false);
+    QString Html;
+    Doc->GetHTML(Html);
+    EXPECT_TRUE(Html.contains(QStringLiteral("In box"))) << qPrintable(Html);
+    TOfficeText Block;
+    Doc->GetTextBlock(1 << 16, Block);
+    EXPECT_EQ(Block.Text, QStringLiteral("In box\r"));
+}
+
+// Closing a frame at the top of its paragraph that holds nothing but blank
+// paragraphs collapses it to height 0; text or a bordered box keeps it.
+TEST(WordFrames, EmptyFrameCollapses)
+{
+    struct
+    {
+        const char* Inner;
+        bool Collapsed;
+    } Cases[] = {{"<div class=\"f0\">&nbsp;</div>", true},
+                 {"<div>words</div>", false},
+                 {"<div style=\"border:1px solid\"></div>", false},
+                 {"<table><tr><td></td></tr></table>", false}};
+    TStoryDoc D;
+    D.Paras = {{QStringLiteral("x\r")}};
+    auto Doc = LoadWord(D.Build(), false);
+    for (const auto& C : Cases) {
+        THtmlNode Holder(QStringLiteral("div"));
+        THtmlNode* Frame = Holder.AddHTML(QStringLiteral("<div style=\"position:relative;top:0px;\">")
+                                          + QLatin1String(C.Inner) + QStringLiteral("</div>"));
+        ASSERT_NE(Frame, nullptr);
+        Frame = Holder.FindNode(u"div")->AsHtmlNode();
+        Doc->SetCurrent(Frame);
+        TWordStoryCall Call;
+        Doc->CloseFrame(Call);
+        EXPECT_EQ(Doc->Current, &Holder);
+        EXPECT_EQ(Frame->GetAttribute(u"style").contains(QStringLiteral("height:0px;")), C.Collapsed) << C.Inner;
+        Doc->SetCurrent(nullptr);
+    }
+}
+
+// A metafile picture goes through the installed metafile hook with its
+// display size; without a hook it is skipped.
+TEST(WordFrames, MetafilePictureThroughTheHook)
+{
+    const QByteArray Emf = QByteArray("EMF-bytes-of-a-drawing");
+    const QByteArray Packed = qCompress(Emf).mid(4);
+    QByteArray Header(34, '\0');
+    PutU32(Header, 0, quint32(Emf.size()));
+    const QByteArray Blip = Record(0x3D40, 0xF01A, QByteArray(16, '\x22') + Header + Packed);
+    QByteArray Bse(36, '\0');
+    PutU32(Bse, 28, 0xFFFFFFFF);
+    QByteArray Picf(68, '\0');
+    PutU16(Picf, 4, 68);
+    PutU16(Picf, 6, 100);
+    PutU16(Picf, 28, 3000);
+    PutU16(Picf, 30, 1500);
+    PutU16(Picf, 32, 500);
+    PutU16(Picf, 34, 1000);
+    QByteArray Data = Picf + Record(0x0002, 0xF007, Bse + Blip);
+    PutU32(Data, 0, quint32(Data.size()));
+    TStoryDoc D;
+    D.Paras = {{QStringLiteral("\x01\r")}};
+    D.Runs = {{0, 1, Sprm(0x6A03, U32(0))}};
+    D.Streams = {{QStringLiteral("Data"), Data}};
+    const QByteArray File = D.Build();
+    EXPECT_FALSE(WordHtml(File).contains(QStringLiteral("<svg")));
+    QByteArray Seen;
+    QRectF Bounds;
+    OfficeHooks().MetafileToHTML = [&](const QByteArray& Bytes, const QRectF& Rect, const QString&, bool) {
+        Seen = Bytes;
+        Bounds = Rect;
+        return QStringLiteral("<svg data-test=\"1\"></svg>");
+    };
+    const QString Html = WordHtml(File);
+    OfficeHooks().MetafileToHTML = nullptr;
+    EXPECT_TRUE(Html.contains(QStringLiteral("<svg data-test=\"1\"></svg>"))) << qPrintable(Html);
+    EXPECT_EQ(Seen, Emf);
+    EXPECT_EQ(Bounds, QRectF(0, 0, 100, 100));
+}

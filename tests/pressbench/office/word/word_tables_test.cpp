@@ -1,0 +1,137 @@
+#include "pressbench/dom/node_model.h"
+#include "word_story_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace wordfile;
+
+namespace {
+
+struct TCellDef
+{
+    int Width;  // twips
+    quint16 Flags = 0;
+};
+
+// A row-end paragraph's modifiers: in table, row end, and the cell
+// definition of the cells.
+QByteArray RowEnd(const std::vector<TCellDef>& Cells)
+{
+    QByteArray Def(1, char(Cells.size()));
+    int Edge = 0;
+    Def += U16(0);
+    for (const TCellDef& C : Cells) {
+        Edge += C.Width;
+        Def += U16(quint16(Edge));
+    }
+    for (const TCellDef& C : Cells) {
+        QByteArray Tc(20, '\0');
+        PutU16(Tc, 0, C.Flags);
+        Def += Tc;
+    }
+    return Sprm(0x2416, Byte(1)) + Sprm(0x2417, Byte(1)) + Sprm(0xD608, U16(quint16(Def.size() + 1)) + Def);
+}
+
+QByteArray Cell()
+{
+    return Sprm(0x2416, Byte(1));
+}
+
+void AddRow(TStoryDoc& D, const QStringList& Texts, const std::vector<TCellDef>& Cells)
+{
+    for (const QString& T : Texts)
+        D.Paras.push_back({T + QChar(0x07), Cell()});
+    D.Paras.push_back({QString(QChar(0x07)), RowEnd(Cells)});
+}
+
+}  // namespace
+
+// A horizontal merge gives one cell spanning two columns; a vertical merge
+// of three cells one cell spanning three rows.
+TEST(WordTables, Merges)
+{
+    TStoryDoc D;
+    AddRow(D, {"wide", "", "tall"}, {{1500, 0x01}, {1500, 0x02}, {1500, 0x60}});
+    AddRow(D, {"a", "b", ""}, {{1500}, {1500}, {1500, 0x20}});
+    AddRow(D, {"c", "d", ""}, {{1500}, {1500}, {1500, 0x20}});
+    D.Paras.push_back({QStringLiteral("end\r")});
+    const QString Body = BodyOf(StoryHtml(D));
+    EXPECT_EQ(Body.count(QStringLiteral("<td")), 2 + 2 + 2) << qPrintable(Body);
+    EXPECT_TRUE(Body.contains(QStringLiteral("colspan=\"2\""))) << qPrintable(Body);
+    EXPECT_TRUE(Body.contains(QStringLiteral("rowspan=\"3\""))) << qPrintable(Body);
+    EXPECT_TRUE(Body.contains(QStringLiteral("data-dud-rowspan=\"last\""))) << qPrintable(Body);
+    EXPECT_EQ(Body.count(QStringLiteral("<col ")), 3) << qPrintable(Body);
+    EXPECT_TRUE(Body.contains(QStringLiteral("min-width:300px;"))) << qPrintable(Body);
+}
+
+// Edges 1 px apart share a grid column; 3 px apart make another column and
+// a colspan.
+TEST(WordTables, SharedGrid)
+{
+    for (const auto& [Shift, Columns] : {std::pair{15, 2}, std::pair{45, 3}}) {
+        TStoryDoc D;
+        AddRow(D, {"a", "b"}, {{1500}, {1500}});
+        AddRow(D, {"c", "d"}, {{1500 + Shift}, {1500 - Shift}});
+        D.Paras.push_back({QStringLiteral("end\r")});
+        const QString Body = BodyOf(StoryHtml(D));
+        EXPECT_EQ(Body.count(QStringLiteral("<col ")), Columns) << qPrintable(Body);
+        EXPECT_EQ(Body.contains(QStringLiteral("colspan=")), Columns == 3) << qPrintable(Body);
+    }
+}
+
+// An empty cell whose mark carries the vertical-merge modifier stays empty
+// and is marked.
+TEST(WordTables, VmergeCell)
+{
+    TStoryDoc D;
+    D.Paras = {{QString(QChar(0x07)), Cell() + Sprm(0xD62B, Byte(1))},
+               {QString(QChar(0x07)), RowEnd({{1500}})},
+               {QStringLiteral("end\r")}};
+    const QString Body = BodyOf(StoryHtml(D));
+    EXPECT_TRUE(Body.contains(QStringLiteral("vmerge=\"1\""))) << qPrintable(Body);
+}
+
+// Nested tables open inside a cell.
+TEST(WordTables, NestedTable)
+{
+    TStoryDoc D;
+    const QByteArray Inner = Cell() + Sprm(0x6649, U32(2));
+    D.Paras = {{QStringLiteral("in\x07"), Inner + Sprm(0x244B, Byte(1))},
+               {QString(QChar(0x07)), Inner + Sprm(0x244B, Byte(1)) + Sprm(0x244C, Byte(1))},
+               {QString(QChar(0x07)), Cell()},
+               {QString(QChar(0x07)), RowEnd({{3000}})},
+               {QStringLiteral("end\r")}};
+    const QString Body = BodyOf(StoryHtml(D));
+    EXPECT_EQ(Body.count(QStringLiteral("<table")), 2) << qPrintable(Body);
+    EXPECT_TRUE(Body.indexOf(QStringLiteral("<table")) < Body.lastIndexOf(QStringLiteral("<table")));
+}
+
+// A table positioned 40 px below the top margin as the first object of the
+// body flows with a top margin; the same table after a paragraph stays
+// positioned.
+TEST(WordTables, PositionedTableBackIntoTheFlow)
+{
+    TStoryDoc D;
+    D.Paras = {{QStringLiteral("x\r")}};
+    D.SectionEnds = {{2, {}}};
+    auto Doc = LoadWord(D.Build(), false);
+    for (const bool AfterParagraph : {false, true}) {
+        THtmlNode Body(QStringLiteral("div"));
+        Body.AddHTML(QStringLiteral("<doc-section></doc-section>"));
+        if (AfterParagraph)
+            Body.AddHTML(QStringLiteral("<div>text</div>"));
+        Body.AddHTML(QStringLiteral("<table style=\"position:absolute;top:40px;left:0px;max-width:600px;\"></table>"));
+        THtmlNode* Table = Body.FindNode(u"table")->AsHtmlNode();
+        Doc->BodyRoot = &Body;
+        Doc->InMainStory = true;
+        QString Style;
+        const bool Flows = Doc->FloatingTableInFlow(Table, 600, Style);
+        EXPECT_EQ(Flows, !AfterParagraph);
+        if (Flows)
+            EXPECT_EQ(Style, QStringLiteral("max-width:600px;margin-top:40px;"));
+        QString Unused;
+        EXPECT_FALSE(Doc->FloatingTableInFlow(Table, 500, Unused));
+        Doc->BodyRoot = nullptr;
+        Doc->InMainStory = false;
+    }
+}
