@@ -2,7 +2,11 @@
 
 #include "pressbench/office/base/office_settings.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace biff;
 
@@ -189,6 +193,11 @@ TEST(ExcelWorkbook, Rc4UnderTheDefaultPassword)
     EXPECT_TRUE(Doc->Encrypted);
     for (int r : {0, 33, 34, 35, 77, 119})
         EXPECT_EQ(CellText(*Doc, 0, r, 0), QStringLiteral("row number %1 with some text").arg(r));
+    const bool Spans = std::any_of(Doc->Records.begin(), Doc->Records.end(), [](const auto& R) {
+        const qint64 Start = R->Offset + 4;
+        return R->Length > 0 && Start / 1024 != (Start + R->Length - 1) / 1024;
+    });
+    EXPECT_TRUE(Spans);
     // The BOF records stay in clear.
     EXPECT_EQ(Doc->Records[0]->RecordType, 0x0809);
     EXPECT_EQ(Doc->Records[0]->U16(0), 0x0600);
@@ -224,4 +233,40 @@ TEST(ExcelWorkbook, XorAndCryptoApiAreRefused)
             EXPECT_EQ(E.Message(), C.Message);
         }
     }
+}
+
+TEST(ExcelWorkbook, FormattingIgnoresTheLocale)
+{
+    const QLocale Saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QByteArray SavedLang = qgetenv("LANG");
+    qputenv("LANG", "de_DE.UTF-8");
+    TBuilder B = WithFormat(22);
+    B.Rk(0, 0, 21, 0x40E5F4E0).Rk(1, 0, 15, (12345u << 2) | 3).Eof();  // 44967.0 (2023-02-10), 123.45
+    auto Doc = LoadWorkbook(B.Workbook());
+    EXPECT_EQ(CellText(*Doc, 0, 0, 0), QStringLiteral("2/10/2023 0:00"));
+    EXPECT_EQ(CellText(*Doc, 0, 1, 0), QStringLiteral("123.45"));
+    QLocale::setDefault(Saved);
+    qputenv("LANG", SavedLang);
+}
+
+TEST(ExcelWorkbook, RichSharedStringsBecomeSpans)
+{
+    TBuilder B = SheetBook();
+    B.Font(240, 700, 0, QStringLiteral("Bold"));  // font index 5
+    // "plain bold": a run from character 6 in font 5.
+    B.Add(0x00FC, U32(1) + U32(1) + U16(10) + QByteArray(1, char(0x08)) + U16(1) + "plain bold" + U16(6) + U16(5));
+    B.Eof().Bof(0x10).LabelSst(0, 0, 0).Label(0, 1, QStringLiteral("x")).Eof();
+    auto Doc = LoadWorkbook(B.Workbook());
+    ASSERT_EQ(Doc->SharedStrings.size(), std::size_t(1));
+    EXPECT_TRUE(Doc->SharedStrings[0].Rich);
+    const QString Html = CellText(*Doc, 0, 0, 0);
+    EXPECT_TRUE(Html.startsWith(QStringLiteral("plain <span style=\""))) << Html.toStdString();
+    EXPECT_TRUE(Html.contains(QStringLiteral("font-weight:bold;")));
+    EXPECT_TRUE(Html.contains(QStringLiteral("font-style:normal;")));
+    EXPECT_TRUE(Html.endsWith(QStringLiteral("\">bold</span>")));
+    // Rich texts stay out of the plain text.
+    QString Text;
+    Doc->GetText(Text, nullptr);
+    EXPECT_EQ(Text, QStringLiteral("x \r\n"));
 }
