@@ -9,6 +9,7 @@
 #include "pressbench/office/base/text_decoders.h"
 #include "pressbench/office/excel/excel_formats_css.h"
 #include "pressbench/office/excel/excel_numbers.h"
+#include "pressbench/office/word/word_w95_codepages.h"
 
 #include <QBuffer>
 
@@ -37,26 +38,11 @@ const char* const PaperSizes[] = {
     "110mm 230mm",
 };
 
+// The code page a font's character set names; the Western and OEM sets
+// name none, so that they do not outvote the others.
 int CharsetCodePage(int Charset)
 {
-    switch (Charset) {
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 130: return 1361;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    default: return 0;
-    }
+    return Charset == 0 || Charset == 255 ? 0 : std::max(CodePageOfCharset(Charset), 0);
 }
 
 QString ErrorText(int Code)

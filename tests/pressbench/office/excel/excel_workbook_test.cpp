@@ -1,6 +1,11 @@
 #include "excel_test_support.h"
 
+#include "common/tool_run.h"
 #include "pressbench/office/base/office_settings.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <QLocale>
 
@@ -269,4 +274,40 @@ TEST(ExcelWorkbook, RichSharedStringsBecomeSpans)
     QString Text;
     Doc->GetText(Text, nullptr);
     EXPECT_EQ(Text, QStringLiteral("x \r\n"));
+}
+
+// The RC4 workbooks the tests write open with msoffcrypto-tool too, and its
+// plain copy reads as the same cells as the reader's own decryption.
+TEST(ExcelWorkbook, Rc4MatchesMsoffcryptoTool)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("msoffcrypto-tool")).isEmpty())
+        GTEST_SKIP() << "msoffcrypto-tool is not installed";
+    TBuilder B = SheetBook();
+    B.Add(0x0085, U32(0) + U16(0) + QByteArray(1, char(5)) + Chars(QStringLiteral("Sheet"), false));
+    B.Eof().Bof(0x10);
+    for (int r = 0; r < 60; ++r)
+        B.Label(r, 0, QStringLiteral("line %1 of the protected sheet").arg(r)).Number(r, 1, 15, r * 1.5);
+    B.Eof();
+    QTemporaryDir Dir;
+    const QString In = Dir.filePath(QStringLiteral("in.xls")), Out = Dir.filePath(QStringLiteral("out.xls"));
+    const QByteArray Bytes =
+        TCfbBuilder().Stream(QStringLiteral("Workbook"), B.EncryptedStream(PublishedDefaultPassword())).Build();
+    QFile F(In);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Bytes);
+    F.close();
+    QByteArray Log;
+    ASSERT_EQ(
+        RunTool(QStringLiteral("msoffcrypto-tool"), {QStringLiteral("-p"), PublishedDefaultPassword(), In, Out}, Log),
+        0)
+        << Log.toStdString();
+    QFile Plain(Out);
+    ASSERT_TRUE(Plain.open(QIODevice::ReadOnly));
+    auto Theirs = LoadWorkbook(Plain.readAll());
+    auto Ours = LoadWorkbook(Bytes);
+    for (int r = 0; r < 60; ++r) {
+        EXPECT_EQ(CellText(*Ours, 0, r, 0), QStringLiteral("line %1 of the protected sheet").arg(r));
+        EXPECT_EQ(CellText(*Theirs, 0, r, 0), CellText(*Ours, 0, r, 0));
+        EXPECT_EQ(CellText(*Theirs, 0, r, 1), CellText(*Ours, 0, r, 1));
+    }
 }
