@@ -25,7 +25,10 @@ constexpr TBuiltin Builtins[] = {
     {10, u"0.00%", 1},
     {11, u"0.00E+00", 1},
     {12, u"# ?/?", 1},
-    {13, u"# ?" u"?/??", 1},
+    {13,
+     u"# ?"
+     u"?/??",
+     1},
     // The short date of the fixed locale.
     {14, u"m/d/yyyy", 4},
     {15, u"d-mmm-yy", 4},
@@ -58,7 +61,10 @@ constexpr TBuiltin Builtins[] = {
     {67, u"t0%", 1},
     {68, u"t0.00%", 1},
     {69, u"t# ?/?", 1},
-    {70, u"t# ?" u"?/??", 1},
+    {70,
+     u"t# ?"
+     u"?/??",
+     1},
 };
 
 const char* const MonthNames[] = {"January", "February", "March",     "April",   "May",      "June",

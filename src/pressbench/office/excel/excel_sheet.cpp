@@ -16,6 +16,7 @@
 namespace {
 
 constexpr quint16 NoXf = 0xFFFF;
+constexpr qint64 MaxMergedCells = 1 << 21;
 
 bool IsBlank(const QString& Text)
 {
@@ -138,6 +139,13 @@ void TExcelSheet::ApplyMerges(const QByteArray& Data, int Threshold)
         LastCol = std::min(LastCol, std::max(FirstCol, MaxColumnUsed));
         if (LastRow < FirstRow || LastCol < FirstCol)
             continue;
+        // Merges may not cover more cells than a sheet can reasonably show.
+        const qint64 Area = qint64(LastRow - FirstRow + 1) * (LastCol - FirstCol + 1);
+        if (FMergedCells + Area > MaxMergedCells) {
+            FDocument->Truncated = true;
+            continue;
+        }
+        FMergedCells += Area;
         TExcelCell& Anchor = GetCell(FirstRow, FirstCol);
         Anchor.ColSpan = qint16(LastCol - FirstCol + 1);
         Anchor.RowSpan = LastRow - FirstRow + 1;

@@ -106,7 +106,9 @@ public:
     double ColumnsWidth(int First, int Last) const;
     void ApplyColumnInfo();
     void LiftAnchorsFromHiddenRows();
-    // A MERGEDCELLS record's data; ranges from row Threshold on are left out.
+    // A MERGEDCELLS record's data; ranges from row Threshold on are left out,
+    // ranges reach no further than the rows and columns that hold cells, and
+    // past two million merged cells in all the rest are left out (Truncated).
     void ApplyMerges(const QByteArray& Data, int Threshold);
 
     int CellXf(int Row, int Column, bool Resolve) const;
@@ -130,4 +132,5 @@ private:
 
     THtOfficeDocument* FDocument;
     ISheetCellFormats* FFormats;
+    qint64 FMergedCells = 0;
 };

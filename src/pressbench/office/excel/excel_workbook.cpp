@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int MaxBiffColumn = 255;
+constexpr qint64 MaxExtendedCells = 1 << 21;
 
 QString Escaped(const QString& Text)
 {
@@ -148,6 +149,7 @@ private:
     int Threshold = INT_MAX;
     int HiddenSeen = 0;
     int VisibleSeen = 0;
+    qint64 ExtendedCells = 0;
     bool FirstSheetChange = true;
     bool FirstNamedByBof = false;
 };
@@ -206,8 +208,12 @@ void TExcelReplay::Row(const TExcelRecord& R)
     Row.HasFormat = R.U8(12) & 0x80;
     Row.Xf = Row.RawXf & 0x0FFF;
     const std::size_t Through = std::min<std::size_t>(R.U16(4), MaxBiffColumn + 1);
-    if (Row.Cells.size() < Through)
+    // Blank cells that row records announce stay within a budget, so that a
+    // small file cannot make a huge grid.
+    if (Row.Cells.size() < Through && ExtendedCells + qint64(Through) <= MaxExtendedCells) {
+        ExtendedCells += qint64(Through - Row.Cells.size());
         Row.Cells.resize(Through);
+    }
     if (R.Size() > 13)
         Row.Flags = R.U16(12);
     Row.Present = true;

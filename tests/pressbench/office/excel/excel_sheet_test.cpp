@@ -145,3 +145,18 @@ TEST(ExcelSheet, TwoSheetsOverTheHtmlCap)
     EXPECT_TRUE(Html.contains(QStringLiteral("sheet 0 row 19")));
     EXPECT_FALSE(Html.contains(QStringLiteral("sheet 1")));
 }
+
+// A merge of the whole grid would create sixteen million covered cells; the
+// sheet covers no more than two million merged cells and says it cut.
+TEST(ExcelSheet, MergesStayWithinTheirBudget)
+{
+    TExcelDocument Doc;
+    TExcelSheet S(&Doc);
+    S.GetCell(65535, 255);
+    S.SetRowCount(65536);
+    S.ApplyMerges(U16(2) + U16(0) + U16(65535) + U16(0) + U16(255) + U16(1) + U16(2) + U16(1) + U16(3), INT_MAX);
+    EXPECT_TRUE(Doc.Truncated);
+    EXPECT_EQ(S.Rows[0].Cells.size(), std::size_t(0));
+    EXPECT_EQ(S.Rows[1].Cells[1].ColSpan, 3);
+    EXPECT_TRUE(S.Rows[2].Cells[3].Covered);
+}
