@@ -697,17 +697,22 @@ void TExcelDocument::CollectSheetNames()
             Bofs.push_back(R->Index);
     }
     FNamesKnown = !Bounds.empty();
+    // The unused sheet records by stream offset, first ones first.
+    std::multimap<quint32, std::size_t> ByOffset;
+    for (std::size_t i = 0; i < Bounds.size(); ++i)
+        ByOffset.emplace(Bounds[i].Offset, i);
     std::vector<int> Left;
     for (int Bof : Bofs) {
-        auto It = std::find_if(Bounds.begin(), Bounds.end(), [&](const TBound& B) {
-            return !B.Used && B.Offset == quint32(Records[std::size_t(Bof)]->Offset);
-        });
-        if (It == Bounds.end()) {
+        const quint32 Offset = quint32(Records[std::size_t(Bof)]->Offset);
+        auto It = ByOffset.lower_bound(Offset);
+        if (It == ByOffset.end() || It->first != Offset) {
             Left.push_back(Bof);
             continue;
         }
-        It->Used = true;
-        FBofNames[Bof] = It->Name;
+        TBound& Bound = Bounds[It->second];
+        ByOffset.erase(It);
+        Bound.Used = true;
+        FBofNames[Bof] = Bound.Name;
     }
     auto Next = Bounds.begin();
     for (int Bof : Left) {
