@@ -16,7 +16,7 @@
 namespace {
 
 constexpr quint16 NoXf = 0xFFFF;
-constexpr qint64 MaxMergedCells = 1 << 21;
+constexpr int MaxBinaryColumn = 255;
 
 bool IsBlank(const QString& Text)
 {
@@ -120,7 +120,7 @@ const TExcelCell* TExcelSheet::CellAt(int Row, int Column) const
     return std::size_t(Column) < Cells.size() ? &Cells[std::size_t(Column)] : nullptr;
 }
 
-void TExcelSheet::ApplyMerges(const QByteArray& Data, int Threshold)
+void TExcelSheet::ApplyMerges(const QByteArray& Data, int Threshold, qint64& CellBudget)
 {
     auto U16 = [&](int At) { return int(qFromLittleEndian<quint16>(Data.constData() + At)); };
     if (Data.size() < 2)
@@ -130,8 +130,9 @@ void TExcelSheet::ApplyMerges(const QByteArray& Data, int Threshold)
         const int At = 2 + 8 * i;
         const int FirstRow = U16(At), FirstCol = U16(At + 4);
         int LastRow = U16(At + 2), LastCol = U16(At + 6);
-        if (FirstRow >= Threshold)
+        if (FirstRow >= Threshold || FirstCol > MaxBinaryColumn)
             continue;
+        LastCol = std::min(LastCol, MaxBinaryColumn);
         LastRow = std::min(LastRow, Threshold - 1);
         // A merge of whole columns or rows reaches no further than the cells
         // the sheet holds, so that the grid stays the size of its content.
@@ -139,13 +140,13 @@ void TExcelSheet::ApplyMerges(const QByteArray& Data, int Threshold)
         LastCol = std::min(LastCol, std::max(FirstCol, MaxColumnUsed));
         if (LastRow < FirstRow || LastCol < FirstCol)
             continue;
-        // Merges may not cover more cells than a sheet can reasonably show.
+        // Merges may not cover more cells than a workbook can reasonably show.
         const qint64 Area = qint64(LastRow - FirstRow + 1) * (LastCol - FirstCol + 1);
-        if (FMergedCells + Area > MaxMergedCells) {
+        if (Area > CellBudget) {
             FDocument->Truncated = true;
             continue;
         }
-        FMergedCells += Area;
+        CellBudget -= Area;
         TExcelCell& Anchor = GetCell(FirstRow, FirstCol);
         Anchor.ColSpan = qint16(LastCol - FirstCol + 1);
         Anchor.RowSpan = LastRow - FirstRow + 1;

@@ -106,10 +106,11 @@ public:
     double ColumnsWidth(int First, int Last) const;
     void ApplyColumnInfo();
     void LiftAnchorsFromHiddenRows();
-    // A MERGEDCELLS record's data; ranges from row Threshold on are left out,
-    // ranges reach no further than the rows and columns that hold cells, and
-    // past two million merged cells in all the rest are left out (Truncated).
-    void ApplyMerges(const QByteArray& Data, int Threshold);
+    // A MERGEDCELLS record's data (binary workbooks: columns 0 to 255);
+    // ranges from row Threshold on are left out, ranges reach no further
+    // than the rows and columns that hold cells, and a range larger than
+    // what is left of CellBudget is left out and sets Truncated.
+    void ApplyMerges(const QByteArray& Data, int Threshold, qint64& CellBudget);
 
     int CellXf(int Row, int Column, bool Resolve) const;
     int DefaultXf(int Row, int Column) const;
@@ -132,5 +133,4 @@ private:
 
     THtOfficeDocument* FDocument;
     ISheetCellFormats* FFormats;
-    qint64 FMergedCells = 0;
 };

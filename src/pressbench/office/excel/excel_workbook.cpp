@@ -21,7 +21,9 @@
 namespace {
 
 constexpr int MaxBiffColumn = 255;
-constexpr qint64 MaxExtendedCells = 1 << 21;
+// Blank cells that row records and merges may create in a whole workbook.
+constexpr qint64 MaxExtendedCells = 1 << 20;
+constexpr qint64 MaxMergedCells = 1 << 20;
 
 QString Escaped(const QString& Text)
 {
@@ -150,6 +152,7 @@ private:
     int HiddenSeen = 0;
     int VisibleSeen = 0;
     qint64 ExtendedCells = 0;
+    qint64 MergeBudget = MaxMergedCells;
     bool FirstSheetChange = true;
     bool FirstNamedByBof = false;
 };
@@ -387,7 +390,7 @@ void TExcelReplay::Record(int Index)
             if (TExcelCell* C = Cell(R))
                 C->Text = BytesToUnicode(R.Data.mid(8, R.U16(6)), unsigned(Doc.LabelCodePage));
         break;
-    case 0x00E5: S.ApplyMerges(R.Data, Threshold); break;
+    case 0x00E5: S.ApplyMerges(R.Data, Threshold, MergeBudget); break;
     case 0x00FD:
         if (TExcelCell* C = Cell(R)) {
             const quint32 StringIndex = R.U32(6);

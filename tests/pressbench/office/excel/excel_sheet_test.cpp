@@ -146,17 +146,23 @@ TEST(ExcelSheet, TwoSheetsOverTheHtmlCap)
     EXPECT_FALSE(Html.contains(QStringLiteral("sheet 1")));
 }
 
-// A merge of the whole grid would create sixteen million covered cells; the
-// sheet covers no more than two million merged cells and says it cut.
+// A merge of the whole grid would create sixteen million covered cells: it
+// is left out when the budget is smaller, and the sheet says it cut; columns
+// past the binary limit are not merged.
 TEST(ExcelSheet, MergesStayWithinTheirBudget)
 {
     TExcelDocument Doc;
     TExcelSheet S(&Doc);
     S.GetCell(65535, 255);
     S.SetRowCount(65536);
-    S.ApplyMerges(U16(2) + U16(0) + U16(65535) + U16(0) + U16(255) + U16(1) + U16(2) + U16(1) + U16(3), INT_MAX);
+    qint64 Budget = 1 << 20;
+    S.ApplyMerges(U16(3) + U16(0) + U16(65535) + U16(0) + U16(255) + U16(1) + U16(2) + U16(1) + U16(3) + U16(4) + U16(4)
+                      + U16(300) + U16(400),
+                  INT_MAX, Budget);
     EXPECT_TRUE(Doc.Truncated);
+    EXPECT_EQ(Budget, (1 << 20) - 6);
     EXPECT_EQ(S.Rows[0].Cells.size(), std::size_t(0));
     EXPECT_EQ(S.Rows[1].Cells[1].ColSpan, 3);
     EXPECT_TRUE(S.Rows[2].Cells[3].Covered);
+    EXPECT_LE(S.Rows[4].Cells.size(), std::size_t(256));
 }
