@@ -141,7 +141,8 @@ void TExcelSheet::ApplyMerges(const QByteArray& Data, int Threshold, qint64& Cel
         if (LastRow < FirstRow || LastCol < FirstCol)
             continue;
         // Merges may not cover more cells than a workbook can reasonably show.
-        const qint64 Area = qint64(LastRow - FirstRow + 1) * (LastCol - FirstCol + 1);
+        // Covering a cell creates its row's cells from column 0 on.
+        const qint64 Area = qint64(LastRow - FirstRow + 1) * (LastCol + 1);
         if (Area > CellBudget) {
             FDocument->Truncated = true;
             continue;

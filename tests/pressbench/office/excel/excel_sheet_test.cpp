@@ -160,7 +160,7 @@ TEST(ExcelSheet, MergesStayWithinTheirBudget)
                       + U16(300) + U16(400),
                   INT_MAX, Budget);
     EXPECT_TRUE(Doc.Truncated);
-    EXPECT_EQ(Budget, (1 << 20) - 6);
+    EXPECT_EQ(Budget, (1 << 20) - 2 * 4);
     EXPECT_EQ(S.Rows[0].Cells.size(), std::size_t(0));
     EXPECT_EQ(S.Rows[1].Cells[1].ColSpan, 3);
     EXPECT_TRUE(S.Rows[2].Cells[3].Covered);
