@@ -22,8 +22,8 @@ namespace {
 
 constexpr int MaxBiffColumn = 255;
 // Blank cells that row records and merges may create in a whole workbook.
-constexpr qint64 MaxExtendedCells = 1 << 20;
-constexpr qint64 MaxMergedCells = 1 << 20;
+constexpr qint64 MaxExtendedCells = 1 << 19;
+constexpr qint64 MaxMergedCells = 1 << 19;
 
 QString Escaped(const QString& Text)
 {
