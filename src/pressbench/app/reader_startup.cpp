@@ -6,6 +6,7 @@
 #include "pressbench/office/base/office_hooks.h"
 #include "pressbench/office/base/office_settings.h"
 #include "pressbench/office/docx/docx_document.h"
+#include "pressbench/office/excel/excel_workbook.h"
 #include "pressbench/office/metafile/emf_player.h"
 #include "pressbench/office/metafile/metafile_text.h"
 #include "pressbench/office/word/word_document.h"
@@ -52,6 +53,7 @@ TOfficeConverterFactories ReaderConverterFactories()
         {QStringLiteral("DOCX"), MakeConverter<TDOCXConverterInt>},
         {QStringLiteral("DOC"), MakeConverter<TDOCConverterInt>},
         {QStringLiteral("PDF"), MakeConverter<TPDFConverterInt>},
+        {QStringLiteral("XLS"), MakeConverter<TXLSConverterInt>},
     };
 }
 

@@ -1,0 +1,136 @@
+#pragma once
+// The in-memory worksheet that the binary workbook reader fills (and the
+// package spreadsheet reader shares): rows of cells with their texts and
+// formats, column widths, merges, hidden rows and columns and page size;
+// written out as an HTML table or as plain text.
+
+#include "pressbench/office/base/office_document.h"
+
+#include <QString>
+
+#include <map>
+#include <vector>
+
+class ISheetCellFormats;
+
+struct TExcelCell
+{
+    QString Text;  // HTML when Rich
+    QString Format;
+    QString AnchorHtml;
+    QString Style;
+    quint8 Kind = 0;  // 0 none, 1 number, 4 date, 5 time, 6 date and time
+    bool Rich = false;
+    qint16 AnchorColumns = 0;
+    qint16 AnchorRows = 0;
+    double Value = 0;
+    bool Covered = false;
+    quint16 Xf = 0xFFFF;
+    qint16 ColSpan = 0;
+    qint32 RowSpan = 0;
+};
+
+struct TExcelRow
+{
+    quint16 Height = 0;  // twips
+    quint16 Flags = 0;   // bit 5 hidden
+    quint16 RawXf = 0;
+    std::vector<TExcelCell> Cells;
+    bool HasFormat = false;
+    qint32 Xf = 0;
+    bool Present = false;  // a row record was read for it
+};
+
+struct TExcelCol
+{
+    float Width = 0;  // pixels
+    bool Hidden = false;
+    qint32 Xf = 0;
+};
+
+struct TExcelColumnRange
+{
+    int First = 0;
+    int Last = 0;
+    int Xf = 0;
+    float Width = 0;
+    bool Hidden = false;
+};
+
+struct TExcelLiftedAnchor
+{
+    int Row = 0;
+    int Column = 0;
+    int SourceRow = 0;
+    int Xf = 0;
+};
+
+using TExcelRows = std::vector<TExcelRow>;
+using TExcelCols = std::vector<TExcelCol>;
+
+class TExcelSheet : public TOfficeObject
+{
+public:
+    // Document answers the CSS of cell formats when it implements
+    // ISheetCellFormats.
+    explicit TExcelSheet(THtOfficeDocument* ADocument);
+
+    THtOfficeDocument* Document() override { return FDocument; }
+
+    int RowCount = 0;
+    std::vector<TExcelColumnRange> ColumnRanges;
+    int MaxColumnUsed = 0;
+    bool RowsHiddenByDefault = false;
+    std::vector<TExcelLiftedAnchor> LiftedAnchors;
+    int Number = 0;
+    int DefaultColumnWidth = 0;
+    int DefaultRowHeight = 0;
+    TExcelCols Columns;
+    TExcelRows Rows;
+    bool ShowHeadings = false;
+    bool Gridlines = false;
+    QString Name;
+    QString OverlayHtml;
+    QString PageSize;
+    int DrawingRows = 0;
+
+    // EHtOfficeFileCorrupted for a negative reference.
+    TExcelCell& GetCell(int Row, int Column);
+    void SetRowCount(int N);
+    int RowHeightPixels(int Row) const;
+    void SetRowHeightPixels(int Row, int Pixels);
+    bool IsRowFlagHidden(int Row) const;
+    int RowXf(int Row) const;
+    bool IsRowHidden(int Index) const;
+    bool IsColumnHidden(int Column) const;
+    double ColumnsWidth(int First, int Last) const;
+    void ApplyColumnInfo();
+    void LiftAnchorsFromHiddenRows();
+    // A MERGEDCELLS record's data (binary workbooks: columns 0 to 255);
+    // ranges from row Threshold on are left out, ranges reach no further
+    // than the rows and columns that hold cells, and a range larger than
+    // what is left of CellBudget is left out and sets Truncated.
+    void ApplyMerges(const QByteArray& Data, int Threshold, qint64& CellBudget);
+
+    int CellXf(int Row, int Column, bool Resolve) const;
+    int DefaultXf(int Row, int Column) const;
+
+    void GetHTML(QString& HTML) override;
+    void GetText(QString& Text, const THtTextCallback& OnText) override;
+
+private:
+    using TSideCache = std::map<int, QString>;
+    std::vector<int> HiddenRowMap() const;
+    int VisibleRowSpan(const std::vector<int>& Map, int Row, int Span) const;
+    int LastColumn(const std::vector<int>& Map) const;
+    bool RowEmpty(int Row) const;
+    const TExcelCell* CellAt(int Row, int Column) const;
+    const TExcelLiftedAnchor* FindLifted(int Row, int Column) const;
+    QString BorderSideCss(int Xf, const QString& Side, TSideCache& Cache);
+    QString MergedBorderCss(int Row, int Column, TSideCache& Bottom, TSideCache& Right, bool Resolve);
+    void AnchoredObjectsHtml(int Row, int Column, int NextVisible, TFastString& Out) const;
+    bool CellVisible(int Row, int Column, int LastCol) const;
+
+    THtOfficeDocument* FDocument;
+    ISheetCellFormats* FFormats;
+};
