@@ -6,7 +6,7 @@
 // by wall time and peak resident memory. A missing tool skips its
 // comparison. Recorded, not a gate.
 
-#include "bench_support.h"
+#include "reader_comparison.h"
 
 #include "platform/zip/zip_writer.h"
 
@@ -82,70 +82,28 @@ const TBenchFile& Document()
     return File;
 }
 
-void Report(benchmark::State& State, const TToolRun& Ours, const TToolRun& Reference, const std::string& Name)
-{
-    State.counters[Name + "_s"] = Reference.Seconds;
-    State.counters[Name + "_MB"] = Reference.PeakMB;
-    State.counters["time_vs_" + Name] = Ours.Seconds / Reference.Seconds;
-    State.counters["rss_vs_" + Name] = Ours.PeakMB / Reference.PeakMB;
-}
-
-// Ours against each reference that is installed; Tools holds the name, the
-// program and its arguments.
-void Compare(benchmark::State& State, bool Text, const std::vector<std::pair<std::string, QStringList>>& Tools)
-{
-    if (!QFile::exists(QStringLiteral("/usr/bin/time"))) {
-        State.SkipWithError("/usr/bin/time is not installed");
-        return;
-    }
-    const TBenchFolder Out;
-    const QString Stat = Out.Root() + QStringLiteral("stat");
-    QStringList Arguments;
-    if (Text)
-        Arguments << QStringLiteral("--text");
-    Arguments << Document().Name() << Out.Root() + QStringLiteral("ours.out");
-    TToolRun Ours;
-    std::vector<TToolRun> References(Tools.size());
-    for (auto _ : State) {
-        Ours = RunMeasured(QStringLiteral(DOC_TO_HTML_RUN), Arguments, Stat);
-        if (!Ours.Ok) {
-            State.SkipWithError("doc_to_html_run failed");
-            return;
-        }
-        for (std::size_t i = 0; i < Tools.size(); ++i)
-            if (HasTool(Tools[i].second.front()))
-                References[i] = RunMeasured(Tools[i].second.front(), Tools[i].second.mid(1), Stat);
-    }
-    State.counters["docx_MB"] = double(Document().Size()) / (1024 * 1024);
-    State.counters["ours_s"] = Ours.Seconds;
-    State.counters["ours_MB"] = Ours.PeakMB;
-    for (std::size_t i = 0; i < Tools.size(); ++i)
-        if (References[i].Ok)
-            Report(State, Ours, References[i], Tools[i].first);
-}
-
 void BM_DocxToText(benchmark::State& State)
 {
     const QString Name = Document().Name();
-    Compare(State, true,
-            {{"pandoc",
-              {QStringLiteral("pandoc"), QStringLiteral("-f"), QStringLiteral("docx"), QStringLiteral("-t"),
-               QStringLiteral("plain"), QStringLiteral("-o"), Name + QStringLiteral(".txt"), Name}},
-             {"docx2txt", {QStringLiteral("docx2txt"), Name, Name + QStringLiteral(".2.txt")}}});
+    CompareReaders(State, QStringLiteral(DOC_TO_HTML_RUN), Document(), true,
+                   {{"pandoc",
+                     {QStringLiteral("pandoc"), QStringLiteral("-f"), QStringLiteral("docx"), QStringLiteral("-t"),
+                      QStringLiteral("plain"), QStringLiteral("-o"), Name + QStringLiteral(".txt"), Name}},
+                    {"docx2txt", {QStringLiteral("docx2txt"), Name, Name + QStringLiteral(".2.txt")}}});
 }
 
 void BM_DocxToHtml(benchmark::State& State)
 {
     const QString Name = Document().Name();
     const TBenchFolder Profile;
-    Compare(State, false,
-            {{"pandoc",
-              {QStringLiteral("pandoc"), QStringLiteral("-f"), QStringLiteral("docx"), QStringLiteral("-t"),
-               QStringLiteral("html"), QStringLiteral("-o"), Name + QStringLiteral(".html"), Name}},
-             {"libreoffice",
-              {QStringLiteral("soffice"), QStringLiteral("-env:UserInstallation=file://") + Profile.Root(),
-               QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("html"),
-               QStringLiteral("--outdir"), Profile.Root(), Name}}});
+    CompareReaders(State, QStringLiteral(DOC_TO_HTML_RUN), Document(), false,
+                   {{"pandoc",
+                     {QStringLiteral("pandoc"), QStringLiteral("-f"), QStringLiteral("docx"), QStringLiteral("-t"),
+                      QStringLiteral("html"), QStringLiteral("-o"), Name + QStringLiteral(".html"), Name}},
+                    {"libreoffice",
+                     {QStringLiteral("soffice"), QStringLiteral("-env:UserInstallation=file://") + Profile.Root(),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("html"),
+                      QStringLiteral("--outdir"), Profile.Root(), Name}}});
 }
 
 }  // namespace

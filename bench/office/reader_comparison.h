@@ -1,0 +1,64 @@
+#pragma once
+// doc_to_html_run (a child process, as the program converts files) against
+// reference readers on the same file in the same run, by wall time and peak
+// resident memory. A missing tool skips its comparison. Recorded, not a gate.
+
+#include "bench_support.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// A reference reader: its counter name, the program and its arguments, and
+// the seconds to take off its time (a start-up measured apart).
+struct TReferenceReader
+{
+    std::string Name;
+    QStringList Command;
+    double StartUpSeconds = 0;
+};
+
+inline void ReportReference(benchmark::State& State, const TToolRun& Ours, const TToolRun& Reference,
+                            const TReferenceReader& Reader)
+{
+    const double Seconds = std::max(Reference.Seconds - Reader.StartUpSeconds, 1e-3);
+    State.counters[Reader.Name + "_s"] = Seconds;
+    State.counters[Reader.Name + "_MB"] = Reference.PeakMB;
+    State.counters["time_vs_" + Reader.Name] = Ours.Seconds / Seconds;
+    State.counters["rss_vs_" + Reader.Name] = Ours.PeakMB / Reference.PeakMB;
+}
+
+// Converts File with doc_to_html_run (to text when Text) and runs every
+// installed reference on it.
+inline void CompareReaders(benchmark::State& State, const QString& OurTool, const TBenchFile& File, bool Text,
+                           const std::vector<TReferenceReader>& References)
+{
+    if (!QFile::exists(QStringLiteral("/usr/bin/time"))) {
+        State.SkipWithError("/usr/bin/time is not installed");
+        return;
+    }
+    const TBenchFolder Out;
+    const QString Stat = Out.Root() + QStringLiteral("stat");
+    QStringList Arguments;
+    if (Text)
+        Arguments << QStringLiteral("--text");
+    Arguments << File.Name() << Out.Root() + QStringLiteral("ours.out");
+    TToolRun Ours;
+    std::vector<TToolRun> Runs(References.size());
+    for (auto _ : State) {
+        Ours = RunMeasured(OurTool, Arguments, Stat);
+        if (!Ours.Ok) {
+            State.SkipWithError("doc_to_html_run failed");
+            return;
+        }
+        for (std::size_t i = 0; i < References.size(); ++i)
+            if (HasTool(References[i].Command.front()))
+                Runs[i] = RunMeasured(References[i].Command.front(), References[i].Command.mid(1), Stat);
+    }
+    State.counters["file_MB"] = double(File.Size()) / (1024 * 1024);
+    State.counters["ours_s"] = Ours.Seconds;
+    State.counters["ours_MB"] = Ours.PeakMB;
+    for (std::size_t i = 0; i < References.size(); ++i)
+        if (Runs[i].Ok)
+            ReportReference(State, Ours, Runs[i], References[i]);
+}
