@@ -17,6 +17,7 @@
 #include "pressbench/textformats/html_container.h"
 #include "pressbench/textformats/markdown_document.h"
 #include "pressbench/textformats/pict_image.h"
+#include "pressbench/textformats/rtf/rtf_document.h"
 #include "pressbench/textformats/text_document.h"
 #include "pressbench/textformats/tiff_document.h"
 
@@ -50,6 +51,7 @@ TOfficeConverterFactories ReaderConverterFactories()
         {QStringLiteral("TIF"), MakeConverter<TTiffConverterInt>},
         {QStringLiteral("DOCX"), MakeConverter<TDOCXConverterInt>},
         {QStringLiteral("DOC"), MakeConverter<TDOCConverterInt>},
+        {QStringLiteral("RTF"), MakeConverter<TRTFConverterInt>},
     };
 }
 
