@@ -28,6 +28,12 @@ QByteArray IconvName(int CodePage)
     case 950: return "BIG5";
     case 932: return "SHIFT_JIS";
     case 949: return "EUC-KR";
+    // Macintosh pages go by name; glibc knows only a few of them.
+    case 10000: return "MACINTOSH";
+    case 10007: return "MAC-CYRILLIC";
+    case 10017: return "MACUKRAINIAN";
+    case 10029: return "MAC-CENTRALEUROPE";
+    case 10079: return "MAC-IS";
     default: return "CP" + QByteArray::number(CodePage);
     }
 }
