@@ -16,6 +16,7 @@
 #include "pressbench/textformats/fb2_document.h"
 #include "pressbench/textformats/html_container.h"
 #include "pressbench/textformats/markdown_document.h"
+#include "pressbench/textformats/msg/outlook_message.h"
 #include "pressbench/textformats/pict_image.h"
 #include "pressbench/textformats/rtf/rtf_document.h"
 #include "pressbench/textformats/text_document.h"
@@ -52,6 +53,7 @@ TOfficeConverterFactories ReaderConverterFactories()
         {QStringLiteral("DOCX"), MakeConverter<TDOCXConverterInt>},
         {QStringLiteral("DOC"), MakeConverter<TDOCConverterInt>},
         {QStringLiteral("RTF"), MakeConverter<TRTFConverterInt>},
+        {QStringLiteral("MSG"), MakeConverter<TOutlookOfficeMessageConverterInt>},
     };
 }
 
