@@ -1,7 +1,9 @@
 // Pictures: bitmaps as img elements (data URIs or numbered images) and
 // metafiles as inline SVG through the metafile hook.
 
+#include "pressbench/dom/colour_text.h"
 #include "pressbench/dom/ht_base64.h"
+#include "pressbench/dom/ht_geometry.h"
 #include "pressbench/office/base/office_hooks.h"
 #include "pressbench/textformats/rtf/rtf_document.h"
 #include "pressbench/textformats/rtf/rtf_processor.h"
@@ -122,9 +124,11 @@ static void ReadPictureGroup(TRTFProcessor& P, TPicture& Pic)
     }
 }
 
-// A shape instance around a picture: its edges and whether it lies behind
-// the text. Starts at the \shpinst word, ends past the group.
-static void ReadPictureShape(TRTFProcessor& P, TPicture& Pic)
+// Walks a shape group from its opening word to past its closing brace:
+// words of the group itself, each shape property (\sn name, \sv value) and,
+// when Pic is given, nested pictures.
+template <class TOnWord, class TOnProperty>
+static void ScanShapeGroup(TRTFProcessor& P, TPicture* Pic, TOnWord OnWord, TOnProperty OnProperty)
 {
     TRTFTokenizer& T = P.Tokenizer;
     TRTFToken& Token = T.Token;
@@ -141,9 +145,9 @@ static void ReadPictureShape(TRTFProcessor& P, TPicture& Pic)
             if (Token.Kind == rtkControlWord && (Token.Text == u"sn" || Token.Text == u"sv")) {
                 Group = Token.Text;
                 T.Next();
-            } else if (Token.Kind == rtkControlWord && Token.Text == u"pict") {
+            } else if (Pic && Token.Kind == rtkControlWord && Token.Text == u"pict") {
                 T.Next();
-                ReadPictureGroup(P, Pic);
+                ReadPictureGroup(P, *Pic);
             }
             continue;
         }
@@ -155,13 +159,25 @@ static void ReadPictureShape(TRTFProcessor& P, TPicture& Pic)
             continue;
         }
         if (Token.Kind == rtkControlWord && Depth == 1)
-            SetPictureWord(Pic, Token);
+            OnWord(Token);
         else if (Token.Kind == rtkText && Group == u"sn")
             Name = Token.Text.trimmed();
-        else if (Token.Kind == rtkText && Group == u"sv" && Name == u"fBehindDocument" && Token.Text.trimmed() == u"1")
-            Pic.Behind = true;
+        else if (Token.Kind == rtkText && Group == u"sv")
+            OnProperty(Name, Token.Text.trimmed());
         T.Next();
     }
+}
+
+// A shape instance around a picture: its edges and whether it lies behind
+// the text.
+static void ReadPictureShape(TRTFProcessor& P, TPicture& Pic)
+{
+    ScanShapeGroup(
+        P, &Pic, [&](const TRTFToken& Token) { SetPictureWord(Pic, Token); },
+        [&](const QString& Name, const QString& Value) {
+            if (Name == u"fBehindDocument" && Value == u"1")
+                Pic.Behind = true;
+        });
 }
 
 static QString PictureHtml(TRTFProcessor& P, TPicture& Pic)
@@ -260,4 +276,26 @@ void TRTFProcessor::ShapePictureWord()
     }
     WritePicture(*this, Pic);
     EndConsumedGroup();
+}
+
+void TRTFProcessor::EmbeddedObjectPlaceholder()
+{
+    FlushText();
+    CurrentPara()->Text += QStringLiteral("<img alt=\"\" src=\"_embedded\"/>");
+}
+
+void TRTFProcessor::BackgroundWord()
+{
+    // The page fill is a shape property (a BGR colour); the shape itself
+    // writes nothing.
+    ScanShapeGroup(
+        *this, nullptr, [](const TRTFToken&) {},
+        [&](const QString& Name, const QString& Value) {
+            bool Ok = false;
+            const quint32 Bgr = Value.toUInt(&Ok);
+            if (Name == u"fillColor" && Ok)
+                BackgroundColor = ARGBToHexColor(ColorToARGB(TColor(Bgr)));
+        });
+    EndGroupState();
+    PopGroupName();
 }

@@ -117,6 +117,7 @@ const TCommandRec CommandRecs[] = {
     {u"pict", &TP::PictureWord},
     {u"shppict", &TP::ShapePictureWord},
     {u"nonshppict", &TP::SkipWholeGroup},
+    {u"objattph", &TP::EmbeddedObjectPlaceholder},
     {u"pard", &TP::ResetParagraph},
     {u"par", &TP::EndParagraphWord},
     {u"ql", &TP::SetAlignment},

@@ -226,7 +226,6 @@ public:
     void HtmlTagWord();
     void FieldInstruction();
     void FieldResult();
-    void BackgroundWord();
     void SetPaperSize();
     void ResetSectionOnSectd();
     void SetSectionProp();
@@ -238,6 +237,8 @@ public:
     void SetRowAlignment();
     void PictureWord();
     void ShapePictureWord();
+    void BackgroundWord();
+    void EmbeddedObjectPlaceholder();
     void SkipWholeGroup();
     void ResetParagraph();
     void EndParagraphWord();

@@ -77,6 +77,8 @@ TEST(RtfProcessorGroups, DocumentStyleSheet)
     EXPECT_TRUE(rtftest::Styles("{\\rtf1\\deff0{\\fonttbl{\\f0 Arial;}} x}")
                     .contains(QStringLiteral(".docbody {font-family: 'Arial'}")));
     EXPECT_TRUE(rtftest::Styles("{\\rtf1 x}").startsWith(QStringLiteral("@page {size: ")));
+    EXPECT_TRUE(rtftest::Styles("{\\rtf1{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 255}}}}}x}")
+                    .contains(QStringLiteral(".docbody {;background: #ff0000}")));
 }
 
 TEST(RtfProcessorGroups, LineSpacingOperations)
