@@ -7,6 +7,8 @@
 #include "pressbench/textformats/rtf/rtf_document.h"
 #include "pressbench/textformats/rtf/rtf_processor.h"
 
+#include <utility>
+
 namespace {
 
 bool IsDecimal(QStringView S)
@@ -188,10 +190,17 @@ void TRTFProcessor::FieldInstruction()
     TRTFPara* SavedPara = OpenPara;
     const int SavedStack = Stack.Count();
     const std::size_t SavedNames = GroupNames.size();
+    // Row definitions begun inside the instruction die with it.
+    TRTFPara* const SavedRow = std::exchange(RowDefinition, nullptr);
+    const bool SavedRowInProgress = RowDefinitionInProgress;
+    const int SavedCellIndex = CellIndex;
     auto Plain = std::make_unique<TRTFPlainDestination>(this);
     Destination = Plain.get();
     OpenPara = nullptr;
     RunGroupLoop();
+    RowDefinition = SavedRow;
+    RowDefinitionInProgress = SavedRowInProgress;
+    CellIndex = SavedCellIndex;
     while (Stack.Count() > SavedStack)
         Stack.Pop(State);
     while (GroupNames.size() > SavedNames)

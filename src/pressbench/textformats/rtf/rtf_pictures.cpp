@@ -177,6 +177,8 @@ static void ReadPictureShape(TRTFProcessor& P, TPicture& Pic)
         [&](const QString& Name, const QString& Value) {
             if (Name == u"fBehindDocument" && Value == u"1")
                 Pic.Behind = true;
+            else if (!Name.isEmpty())
+                P.ShapeSet.SetValue(Name, Value);
         });
 }
 
@@ -250,6 +252,11 @@ void TRTFProcessor::ShapePictureWord()
     }
     TPicture Pic;
     TRTFToken& Token = Tokenizer.Token;
+    // A picture inside a shape keeps the shape's declarations.
+    const bool InShape = dynamic_cast<TRTFShapeDestination*>(Destination) != nullptr;
+    const TCSSStyleSet Saved = ShapeSet;
+    if (!InShape)
+        ShapeSet.Clear();
     Tokenizer.Next();
     bool Done = false;
     while (!Tokenizer.Eof && Token.Kind != rtkGroupEnd) {
@@ -275,6 +282,8 @@ void TRTFProcessor::ShapePictureWord()
             SkipGroup();
     }
     WritePicture(*this, Pic);
+    if (InShape)
+        ShapeSet = Saved;
     EndConsumedGroup();
 }
 
@@ -298,4 +307,63 @@ void TRTFProcessor::BackgroundWord()
         });
     EndGroupState();
     PopGroupName();
+}
+
+void TRTFProcessor::ReadShapeProperty()
+{
+    TRTFToken& Token = Tokenizer.Token;
+    Tokenizer.Next();
+    QString Name, Value;
+    while (!Tokenizer.Eof && Token.Kind != rtkGroupEnd) {
+        if (Token.Kind != rtkGroupStart) {
+            Tokenizer.Next();
+            continue;
+        }
+        Tokenizer.Next();
+        if (Token.Kind == rtkControlSymbol && Token.Text == u"*")
+            Tokenizer.Next();
+        const QString Word = Token.Kind == rtkControlWord ? Token.Text : QString();
+        if (Word == u"sn") {
+            Tokenizer.Next();
+            QString Text;
+            while (!Tokenizer.Eof && Token.Kind != rtkGroupEnd) {
+                if (Token.Kind == rtkText || Token.Kind == rtkEscapedText)
+                    Text += Token.Text;
+                Tokenizer.Next();
+            }
+            Name = Text.trimmed();
+            Tokenizer.Next();
+        } else if (Word == u"sv") {
+            Tokenizer.Next();
+            if (Name == u"pib" && Token.Kind == rtkGroupStart) {
+                Tokenizer.Next();
+                if (Token.Kind == rtkControlSymbol && Token.Text == u"*")
+                    Tokenizer.Next();
+                if (Token.Kind == rtkControlWord && Token.Text == u"pict" && Document->ImagesEnabled && !TextOnly()) {
+                    TPicture Pic;
+                    Tokenizer.Next();
+                    ReadPictureGroup(*this, Pic);
+                    Tokenizer.Next();
+                    WritePicture(*this, Pic);
+                } else
+                    SkipGroup();
+            } else if (Token.Kind == rtkText)
+                Value = Token.Text.trimmed();
+            else if (Token.Kind == rtkControlWord)
+                Value = Token.Text;
+            if (Token.Kind != rtkGroupEnd)
+                SkipToGroupEnd();
+            Tokenizer.Next();
+        } else
+            SkipGroup();
+    }
+    if (Name == u"posrelh" || Name == u"posrelv")
+        ShapeSet.SetValue(QStringLiteral("x-") + Name, Value);
+    else if (Name != u"pib") {
+        if (auto* D = dynamic_cast<TRTFShapeDestination*>(Destination))
+            D->SetGeometryProp(Name, Value);
+        if (Name == u"fLine" && Value == u"1")
+            ShapeSet.SetValue(QStringLiteral("border"), QStringLiteral("solid black 1px"));
+    }
+    EndConsumedGroup();
 }

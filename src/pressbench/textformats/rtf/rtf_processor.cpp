@@ -118,6 +118,21 @@ const TCommandRec CommandRecs[] = {
     {u"shppict", &TP::ShapePictureWord},
     {u"nonshppict", &TP::SkipWholeGroup},
     {u"objattph", &TP::EmbeddedObjectPlaceholder},
+    {u"shpinst", &TP::BeginShapeInstance},
+    {u"shpleft", &TP::SetShapeEdge},
+    {u"shptop", &TP::SetShapeEdge},
+    {u"shpright", &TP::SetShapeEdge},
+    {u"shpbottom", &TP::SetShapeEdge},
+    {u"shpwr", &TP::SetShapeWrap},
+    {u"shpbxpage", &TP::SetShapeAnchor},
+    {u"shpbxmargin", &TP::SetShapeAnchor},
+    {u"shpbxcolumn", &TP::SetShapeAnchor},
+    {u"shpbxignore", &TP::SetShapeAnchor},
+    {u"shpbypage", &TP::SetShapeAnchor},
+    {u"shpbymargin", &TP::SetShapeAnchor},
+    {u"shpbypara", &TP::SetShapeAnchor},
+    {u"shpbyignore", &TP::SetShapeAnchor},
+    {u"sp", &TP::ReadShapeProperty},
     {u"pard", &TP::ResetParagraph},
     {u"par", &TP::EndParagraphWord},
     {u"ql", &TP::SetAlignment},
@@ -226,7 +241,7 @@ TRTFProcessor::TRTFProcessor(const QByteArray& Bytes, TRTFDocument* ADocument)
     : Document(ADocument), Tokenizer(Bytes), State(std::make_unique<TRTFState>()),
       Main(std::make_unique<TRTFMainDestination>(this)), Info(std::make_unique<TRTFInfoDestination>(this)),
       ListLabels(std::make_unique<TRTFListDestination>(this)), RawHTML(std::make_unique<TRTFHTMLDestination>(this)),
-      None(std::make_unique<TRTFNoneDestination>(this))
+      None(std::make_unique<TRTFNoneDestination>(this)), Shape(std::make_unique<TRTFShapeDestination>(this))
 {
     RTFControlWords();
     GroupNames.reserve(64);

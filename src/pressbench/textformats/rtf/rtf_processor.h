@@ -7,6 +7,7 @@
 
 #include "pressbench/dom/ht_fast_string.h"
 #include "pressbench/office/word/word_line_height.h"
+#include "pressbench/textformats/rtf/rtf_shapes.h"
 #include "pressbench/textformats/rtf/rtf_state.h"
 #include "pressbench/textformats/rtf/rtf_tokenizer.h"
 
@@ -130,6 +131,9 @@ public:
     std::unique_ptr<TRTFHTMLDestination> RawHTML;
     std::unique_ptr<TRTFNoneDestination> None;
     std::vector<std::unique_ptr<TRTFDestination>> HeaderFooters;
+    std::unique_ptr<TRTFShapeDestination> Shape;
+    std::vector<std::unique_ptr<TRTFShapeDestination>> ShapePool;
+    TCSSStyleSet ShapeSet;
 
     QString Pending;
     TRTFPara* OpenPara = nullptr;
@@ -239,6 +243,18 @@ public:
     void ShapePictureWord();
     void BackgroundWord();
     void EmbeddedObjectPlaceholder();
+    void BeginShapeInstance();
+    void SetShapeEdge();
+    void SetShapeWrap();
+    void SetShapeAnchor();
+    void ReadShapeProperty();
+
+    TRTFShapeDestination* AcquireShapeDestination();
+    void SaveParagraphContext(TRTFShapeDestination& D);
+    void RestoreParagraphContext(TRTFShapeDestination& D);
+    // The style of a shape's text box; Reserved is the height it keeps in
+    // the text flow, -1 for none.
+    QString ShapeStyle(TRTFShapeDestination& D, int& Reserved);
     void SkipWholeGroup();
     void ResetParagraph();
     void EndParagraphWord();

@@ -209,6 +209,10 @@ void TRTFProcessor::EndGroupState()
     Stack.Pop(State);
     if (Destination != State->Destination)
         EndParagraph();
+    TRTFDestination* Left = Destination;
     Destination = State->Destination;
     Tokenizer.UnicodeSkip = State->UnicodeSkip;
+    auto* ShapeLeft = dynamic_cast<TRTFShapeDestination*>(Left);
+    if (ShapeLeft && ShapeLeft->RestorePending && Left != Destination)
+        RestoreParagraphContext(*ShapeLeft);
 }
