@@ -19,8 +19,10 @@ bool HasRTFHeader(const QByteArray& Bytes)
 
 void BuildText(TRTFProcessor& P, TFastString& Out)
 {
+    // Section and header/footer markers are layout, not text.
     for (const auto& Para : P.Main->Paras)
-        Out.Add(Para->Text).Add(u"\r\n");
+        if (Para->State)
+            Out.Add(Para->Text).Add(u"\r\n");
 }
 
 void BuildDocumentHTML(TRTFProcessor& P, TFastString& Out)

@@ -322,7 +322,10 @@ void TRTFProcessor::ReadFontEntry()
     QString Name;
     while (!Tokenizer.Eof && Token.Kind != rtkGroupEnd) {
         switch (Token.Kind) {
-        case rtkGroupStart: SkipGroup(); continue;
+        case rtkGroupStart:
+            Tokenizer.Next();
+            SkipGroup();
+            continue;
         case rtkText: Name = QString(Token.Text).remove(u';').trimmed(); break;
         case rtkControlWord:
             if (Token.Text == u"f")
@@ -418,6 +421,7 @@ void TRTFProcessor::ReadListLevel(TRTFListLevel& Level)
     Tokenizer.Next();
     while (!Tokenizer.Eof && Token.Kind != rtkGroupEnd) {
         if (Token.Kind == rtkGroupStart) {
+            Tokenizer.Next();
             SkipGroup();
             continue;
         }

@@ -148,9 +148,10 @@ TRTFPara* TRTFProcessor::CurrentPara()
 
 TRTFPara* TRTFProcessor::NewParagraph()
 {
+    // The \pard mark stays for the paragraph opened after it; ending that
+    // paragraph consumes it.
     if (OpenPara)
         EndParagraph();
-    ParagraphResetMark = false;
     auto Para = std::make_unique<TRTFPara>();
     OpenPara = Para.get();
     Destination->AddPara(std::move(Para));
@@ -205,6 +206,10 @@ void TRTFProcessor::EndGroupState()
         return;
     if (!Pending.isEmpty() && State->CharStyle.AsString() != Stack.Top()->CharStyle.AsString())
         FlushText();
+    // The document group's end closes a last paragraph without \par with
+    // its own formatting, not with the state from outside the document.
+    if (Stack.Count() == 1 && (OpenPara || !Pending.isEmpty()))
+        EndParagraph();
     Destination->EndGroup();
     Stack.Pop(State);
     if (Destination != State->Destination)

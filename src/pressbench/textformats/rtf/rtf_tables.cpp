@@ -165,7 +165,8 @@ void TRTFProcessor::EndRow()
 {
     RowDefinition = nullptr;
     State->RowEnd = true;
-    if (OpenPara)
+    // Text still pending belongs to the row's last cell.
+    if (OpenPara || !Pending.isEmpty())
         EndParagraph();
     else {
         for (auto It = Destination->Paras.rbegin(); It != Destination->Paras.rend(); ++It)

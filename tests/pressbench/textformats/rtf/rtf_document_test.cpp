@@ -91,13 +91,14 @@ TEST_P(RtfDocumentFixtures, TextMatchesReferenceTools)
     P.start(Unrtf,
             {QStringLiteral("--text"), QStringLiteral(RTF_FIXTURES_DIR "/") + QString::fromUtf8(GetParam().Rtf)});
     ASSERT_TRUE(P.waitForFinished(60000));
-    // Its header block and the list labels it prints are not document text.
+    // Its header block is not document text; every word it finds is ours.
     QString Live = QString::fromLatin1(P.readAllStandardOutput());
     Live = Live.mid(Live.indexOf(QStringLiteral("-----------------")) + 17);
-    QStringList Expected = Words(Live);
+    // It also prints link targets, which are not text.
+    Live.remove(QRegularExpression(QStringLiteral("HYPERLINK|\\S+://\\S+")));
     const QStringList Mine = Words(Ours);
-    for (const QString& W : Mine)
-        EXPECT_TRUE(Expected.contains(W) || W.contains(QRegularExpression(QStringLiteral("[^\\x00-\\x7f]"))))
+    for (const QString& W : Words(Live))
+        EXPECT_TRUE(Mine.contains(W) || W.contains(QRegularExpression(QStringLiteral("[^\\x00-\\x7f]"))))
             << W.toStdString();
 }
 

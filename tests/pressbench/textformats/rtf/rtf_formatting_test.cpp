@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "<p class=\"MsoNormal\" style=\"text-align:center;\"><span >x</span>"},
         TContainsCase{"{\\rtf1 \\qc\\sa120\\sb240\\li720 x}",
                       "style=\"margin-bottom:8px;margin-left:48px;margin-top:16px;text-align:center;\""},
-        TContainsCase{"{\\rtf1 \\brdrt\\brdrs\\brdrw30 x\\par}", "<div style=\"border-top:solid #000000 2px;\">"},
+        TContainsCase{"{\\rtf1 \\pard\\brdrt\\brdrs\\brdrw30 x\\par}", "<div style=\"border-top:solid #000000 2px;\">"},
         TContainsCase{"{\\rtf1 a\\tab b\\line c}", "<span style=\"font-family: Arial\">\t</span><span >b</span><br>"}));
 
 TEST(RtfFormattingTables, ColourTableCarriesComponents)

@@ -59,4 +59,46 @@ TEST(RtfPictures, MetafileThroughTheHook)
     EXPECT_EQ(Seen, QRectF(0, 0, 300, 150));
 }
 
+TEST(RtfPictures, PageAnchoredShapeIsAbsolute)
+{
+    const QString Out = Html("{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shptop1440\\shpright1500\\shpbottom2880\\shpwr3"
+                             "\\shpbxmargin\\shpbypage{\\shptxt box text}}}b\\par}");
+    EXPECT_TRUE(Out.contains(QStringLiteral("<div class=\"textbox\" style=\";position:absolute;")))
+        << Out.toStdString();
+    EXPECT_TRUE(Out.contains(QStringLiteral("top:48px;")));
+    EXPECT_TRUE(Out.contains(QStringLiteral("box text")));
+    // The text around the shape stays in its own paragraph.
+    EXPECT_TRUE(Out.contains(QStringLiteral("<span >a</span><span >b</span>")));
+}
+
+TEST(RtfPictures, ShapeOverflowingThePageMovesLeft)
+{
+    const QString Out = Html("{\\rtf1{\\shp{\\*\\shpinst\\shpleft11000\\shptop0\\shpright14000\\shpbottom1000"
+                             "\\shpbxpage\\shpbypara{\\shptxt x}}}}");
+    // 816 px page, a 200 px box: its left edge is 616 px, 568 px from the margin.
+    EXPECT_TRUE(Out.contains(QStringLiteral("left:568px;"))) << Out.toStdString();
+}
+
+TEST(RtfPictures, FooterShapeIsMeasuredFromTheBottomMargin)
+{
+    const QString Out = Html("{\\rtf1{\\footer{\\shp{\\*\\shpinst\\shpleft0\\shptop14400\\shpright1000"
+                             "\\shpbottom15000\\shpbypage\\shpwr3{\\shptxt f}}}}body}");
+    EXPECT_TRUE(Out.contains(QStringLiteral("top:-48px;"))) << Out.toStdString();
+}
+
+TEST(RtfPictures, GroupChildrenAreFramedInTheGroupBox)
+{
+    const QByteArray Child1 = "{\\shp{\\*\\shpinst{\\sp{\\sn relLeft}{\\sv 0}}{\\sp{\\sn relTop}{\\sv 0}}"
+                              "{\\sp{\\sn relRight}{\\sv 500}}{\\sp{\\sn relBottom}{\\sv 500}}{\\shptxt one}}}";
+    const QByteArray Child2 = "{\\shp{\\*\\shpinst{\\sp{\\sn relLeft}{\\sv 500}}{\\sp{\\sn relTop}{\\sv 500}}"
+                              "{\\sp{\\sn relRight}{\\sv 1000}}{\\sp{\\sn relBottom}{\\sv 1000}}{\\shptxt two}}}";
+    const QString Out = Html("{\\rtf1{\\shpgrp{\\*\\shpinst\\shpleft0\\shptop1440\\shpright1500\\shpbottom2940"
+                             "\\shpwr3\\shpbypage{\\sp{\\sn groupLeft}{\\sv 0}}{\\sp{\\sn groupTop}{\\sv 0}}"
+                             "{\\sp{\\sn groupRight}{\\sv 1000}}{\\sp{\\sn groupBottom}{\\sv 1000}}"
+                             + Child1 + Child2 + "}}x}");
+    EXPECT_EQ(Out.count(QStringLiteral(";position:absolute;left:")), 2) << Out.toStdString();
+    EXPECT_TRUE(Out.contains(QStringLiteral("left:50px;top:50px;width:50px;height:50px;")));
+    EXPECT_TRUE(Out.contains(QStringLiteral("padding:0px;\">")));
+}
+
 }  // namespace

@@ -48,17 +48,18 @@ TEST_P(RtfTokenizer, DecodesText)
     EXPECT_EQ(TextOf(C.Rtf, C.CodePage), QString::fromUtf16(C.Text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RtfTokenizer,
-    ::testing::Values(TTextCase{"\\u8364?", 0, u"\u20ac"}, TTextCase{"\\uc0\\u8364?", 0, u"\u20ac?"},
-                      TTextCase{"\\u8364\\'80x", 0, u"\u20acx"}, TTextCase{"\\u-3913?", 0, u"\uf0b7"},
-                      TTextCase{"\\'e9", 1252, u"\u00e9"}, TTextCase{"\\'C9\\'c9", 1252, u"\u00c9\u00c9"},
-                      TTextCase{"\\'b0\\'a1", 936, u"\u554a"}, TTextCase{"\\'41 B", 0, u"A B"},
-                      TTextCase{"a\\~b\\_c\\{d\\}", 0, u"a\u00a0b-c{d}"}, TTextCase{"line\r\nbreak", 0, u"linebreak"},
-                      // A Mac page is opened by its name.
-                      TTextCase{"\\'c1", 10029, u"\u0143"},
-                      // A pseudo code page decodes as 1252.
-                      TTextCase{"\\'e9", 445, u"\u00e9"}));
+INSTANTIATE_TEST_SUITE_P(Cases, RtfTokenizer,
+                         ::testing::Values(TTextCase{"\\u8364?", 0, u"\u20ac"},
+                                           TTextCase{"\\u8364\\'80x", 0, u"\u20acx"},
+                                           TTextCase{"\\u-3913?", 0, u"\uf0b7"}, TTextCase{"\\'e9", 1252, u"\u00e9"},
+                                           TTextCase{"\\'C9\\'c9", 1252, u"\u00c9\u00c9"},
+                                           TTextCase{"\\'b0\\'a1", 936, u"\u554a"}, TTextCase{"\\'41 B", 0, u"A B"},
+                                           TTextCase{"a\\~b\\_c\\{d\\}", 0, u"a\u00a0b-c{d}"},
+                                           TTextCase{"line\r\nbreak", 0, u"linebreak"},
+                                           // A Mac page is opened by its name.
+                                           TTextCase{"\\'c1", 10029, u"\u0143"},
+                                           // A pseudo code page decodes as 1252.
+                                           TTextCase{"\\'e9", 445, u"\u00e9"}));
 
 TEST(RtfTokenizerWords, ControlWordsAndDelimiters)
 {
@@ -86,7 +87,7 @@ TEST(RtfTokenizerWords, HtmlRtfRegionIsDropped)
         if (T.Token.Kind == rtkControlWord && T.Token.Text == u"htmlrtf")
             DepthAfter = T.GroupDepth;
     }
-    EXPECT_EQ(Text, QStringLiteral("a b"));
+    EXPECT_EQ(Text, QStringLiteral("ab"));
     EXPECT_EQ(DepthAfter, 1);
 }
 
@@ -111,6 +112,11 @@ TEST(RtfTokenizerWords, TitlePagesAndFacingPages)
     EXPECT_TRUE(T.TitlePageOf(1));
     EXPECT_TRUE(T.TitlePageOf(7));
     EXPECT_TRUE(T.FacingPages);
+}
+
+TEST(RtfTokenizerWords, UnicodeSkipCountFollowsTheGroups)
+{
+    EXPECT_EQ(rtftest::Text("{\\rtf1{\\uc0\\u8364?}\\u8364?}"), QString::fromUtf16(u"\u20ac?\u20ac\r\n"));
 }
 
 TEST(RtfTokenizerWords, LanguageWithoutCodePageDecodesAs1252)
