@@ -132,8 +132,13 @@ TEST(MsgDocument, AgreesWithMsgconvert)
     const QString Tool = QStandardPaths::findExecutable(QStringLiteral("msgconvert"));
     if (Tool.isEmpty())
         GTEST_SKIP() << "msgconvert is not installed";
-    TMsgFile M = Basic();
-    M.String(0x1000001F, QStringLiteral("Body line"));
+    // The tool reads the sender from the sender properties, the fallback here.
+    TMsgFile M;
+    M.String(0x0037001F, QStringLiteral("Quarterly numbers"))
+        .String(0x0C1A001F, QStringLiteral("Ann Sender"))
+        .String(0x0C1F001F, QStringLiteral("ann@example.com"))
+        .String(0x0065001F, QStringLiteral("ann@example.com"))
+        .String(0x1000001F, QStringLiteral("Body line"));
     QTemporaryDir Dir;
     const QString Msg = Dir.filePath(QStringLiteral("m.msg"));
     QFile F(Msg);
@@ -149,7 +154,8 @@ TEST(MsgDocument, AgreesWithMsgconvert)
     const QString Mail = QString::fromUtf8(Eml.readAll());
     auto Doc = Load(M.Bytes());
     EXPECT_TRUE(Mail.contains(QStringLiteral("Subject: ") + Doc->Subject)) << Mail.toStdString();
-    EXPECT_TRUE(Mail.contains(Doc->SenderName));
+    EXPECT_TRUE(Mail.contains(QStringLiteral("From: ") + Doc->SenderName + QStringLiteral(" <") + Doc->SenderAddress))
+        << Mail.toStdString();
     EXPECT_TRUE(Mail.contains(QStringLiteral("Body line")));
 }
 
