@@ -71,7 +71,8 @@ TEST_F(RtfMsgRegistry, MsgConverterConvertsAttachmentsThreeDeep)
     EXPECT_TRUE(Html.contains(QStringLiteral("body of level4")));
     EXPECT_FALSE(Html.contains(QStringLiteral("body of level5")));
     QBuffer Single;
-    Single.setData(Message(QStringLiteral("one"), "{\\rtf1 attached rtf}"));
+    // The format probe needs a few hundred bytes.
+    Single.setData(Message(QStringLiteral("one"), "{\\rtf1 attached rtf\\par " + QByteArray(600, 'x') + "}"));
     Single.open(QIODevice::ReadOnly);
     const QString WithRtf = Converter->StreamtoHTML(Single, {});
     EXPECT_TRUE(WithRtf.contains(QStringLiteral("<div class=\"msg_attachment_head\">inner.dat</div>")));
