@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <unicode/ucnv.h>
 #include <vector>
 
 namespace {
@@ -210,6 +211,8 @@ struct THtCodePage::TConverters
 {
     iconv_t ToBytes = reinterpret_cast<iconv_t>(-1);
     iconv_t ToText = reinterpret_cast<iconv_t>(-1);
+    // Macintosh pages glibc lacks (Greek, Turkish) come from ICU.
+    UConverter* Icu = nullptr;
 
     ~TConverters()
     {
@@ -217,6 +220,12 @@ struct THtCodePage::TConverters
             iconv_close(ToBytes);
         if (ToText != reinterpret_cast<iconv_t>(-1))
             iconv_close(ToText);
+        if (Icu)
+            ucnv_close(Icu);
+    }
+    bool IconvValid() const
+    {
+        return ToBytes != reinterpret_cast<iconv_t>(-1) && ToText != reinterpret_cast<iconv_t>(-1);
     }
 };
 
@@ -225,20 +234,39 @@ THtCodePage::THtCodePage(int CodePage) : FCodePage(CodePage), FConverters(std::m
     const QByteArray Name = IconvName(CodePage);
     FConverters->ToBytes = iconv_open(Name.constData(), "UTF-16LE");
     FConverters->ToText = iconv_open("UTF-16LE", Name.constData());
+    if (!FConverters->IconvValid() && CodePage >= 10000 && CodePage < 11000) {
+        UErrorCode Status = U_ZERO_ERROR;
+        FConverters->Icu = ucnv_open(("windows-" + QByteArray::number(CodePage)).constData(), &Status);
+        if (U_FAILURE(Status) && FConverters->Icu) {
+            ucnv_close(FConverters->Icu);
+            FConverters->Icu = nullptr;
+        }
+        if (FConverters->Icu) {
+            Status = U_ZERO_ERROR;
+            ucnv_setSubstChars(FConverters->Icu, "?", 1, &Status);
+        }
+    }
 }
 
 THtCodePage::~THtCodePage() = default;
 
 bool THtCodePage::Valid() const
 {
-    return FConverters->ToBytes != reinterpret_cast<iconv_t>(-1)
-           && FConverters->ToText != reinterpret_cast<iconv_t>(-1);
+    return FConverters->IconvValid() || FConverters->Icu;
 }
 
 QByteArray THtCodePage::Encode(QStringView S) const
 {
     if (!Valid() || IsAscii(S))
         return S.toLatin1();
+    if (UConverter* Icu = FConverters->Icu) {
+        UErrorCode Status = U_ZERO_ERROR;
+        ucnv_reset(Icu);
+        QByteArray Out(S.size() * 4 + 16, Qt::Uninitialized);
+        const int32_t N = ucnv_fromUChars(Icu, Out.data(), int32_t(Out.size()), S.utf16(), int32_t(S.size()), &Status);
+        Out.truncate(U_SUCCESS(Status) ? N : 0);
+        return Out;
+    }
     iconv(FConverters->ToBytes, nullptr, nullptr, nullptr, nullptr);
     QByteArray Result(S.size() * 4 + 16, Qt::Uninitialized);
     auto* In = const_cast<char*>(reinterpret_cast<const char*>(S.data()));
@@ -280,6 +308,15 @@ QString THtCodePage::Decode(QByteArrayView Bytes) const
         return QString::fromLatin1(Bytes);
     if (FCodePage == 65001)
         return QString::fromUtf8(Bytes);
+    if (UConverter* Icu = FConverters->Icu) {
+        UErrorCode Status = U_ZERO_ERROR;
+        ucnv_reset(Icu);
+        QString Out(Bytes.size() * 2 + 16, Qt::Uninitialized);
+        const int32_t N = ucnv_toUChars(Icu, reinterpret_cast<char16_t*>(Out.data()), int32_t(Out.size()), Bytes.data(),
+                                        int32_t(Bytes.size()), &Status);
+        Out.truncate(U_SUCCESS(Status) ? N : 0);
+        return Out;
+    }
     iconv(FConverters->ToText, nullptr, nullptr, nullptr, nullptr);
     QString Result(Bytes.size() + 16, Qt::Uninitialized);
     auto* In = const_cast<char*>(Bytes.data());

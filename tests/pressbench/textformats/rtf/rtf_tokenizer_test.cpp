@@ -48,18 +48,18 @@ TEST_P(RtfTokenizer, DecodesText)
     EXPECT_EQ(TextOf(C.Rtf, C.CodePage), QString::fromUtf16(C.Text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RtfTokenizer,
-                         ::testing::Values(TTextCase{"\\u8364?", 0, u"\u20ac"},
-                                           TTextCase{"\\u8364\\'80x", 0, u"\u20acx"},
-                                           TTextCase{"\\u-3913?", 0, u"\uf0b7"}, TTextCase{"\\'e9", 1252, u"\u00e9"},
-                                           TTextCase{"\\'C9\\'c9", 1252, u"\u00c9\u00c9"},
-                                           TTextCase{"\\'b0\\'a1", 936, u"\u554a"}, TTextCase{"\\'41 B", 0, u"A B"},
-                                           TTextCase{"a\\~b\\_c\\{d\\}", 0, u"a\u00a0b-c{d}"},
-                                           TTextCase{"line\r\nbreak", 0, u"linebreak"},
-                                           // A Mac page is opened by its name.
-                                           TTextCase{"\\'c1", 10029, u"\u0143"},
-                                           // A pseudo code page decodes as 1252.
-                                           TTextCase{"\\'e9", 445, u"\u00e9"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RtfTokenizer,
+    ::testing::Values(TTextCase{"\\u8364?", 0, u"\u20ac"}, TTextCase{"\\u8364\\'80x", 0, u"\u20acx"},
+                      TTextCase{"\\u-3913?", 0, u"\uf0b7"}, TTextCase{"\\'e9", 1252, u"\u00e9"},
+                      TTextCase{"\\'C9\\'c9", 1252, u"\u00c9\u00c9"}, TTextCase{"\\'b0\\'a1", 936, u"\u554a"},
+                      TTextCase{"\\'41 B", 0, u"A B"}, TTextCase{"a\\~b\\_c\\{d\\}", 0, u"a\u00a0b-c{d}"},
+                      TTextCase{"line\r\nbreak", 0, u"linebreak"},
+                      // Mac pages are opened by their names, Greek and Turkish through ICU.
+                      TTextCase{"\\'c1", 10029, u"\u0143"}, TTextCase{"\\'c1\\'e1", 10006, u"\u039d\u03b1"},
+                      TTextCase{"\\'da", 10081, u"\u011e"},
+                      // A pseudo code page decodes as 1252.
+                      TTextCase{"\\'e9", 445, u"\u00e9"}));
 
 TEST(RtfTokenizerWords, ControlWordsAndDelimiters)
 {
