@@ -207,12 +207,38 @@ THtmlEncoding HtFileEncoding(const QString& FileName, int& CodePage)
     return heDefault;
 }
 
+namespace {
+
+// Upper halves of the single-byte Macintosh pages no converter library
+// has.
+struct TMacCodePage
+{
+    int CodePage;
+    char16_t Upper[128];
+};
+
+const TMacCodePage MacCodePages[] = {
+#include "pressbench/dom/mac_code_pages.inc"
+};
+
+const char16_t* MacCodePageTable(int CodePage)
+{
+    for (const TMacCodePage& Page : MacCodePages)
+        if (Page.CodePage == CodePage)
+            return Page.Upper;
+    return nullptr;
+}
+
+}  // namespace
+
 struct THtCodePage::TConverters
 {
     iconv_t ToBytes = reinterpret_cast<iconv_t>(-1);
     iconv_t ToText = reinterpret_cast<iconv_t>(-1);
-    // Macintosh pages glibc lacks (Greek, Turkish) come from ICU.
+    // Macintosh pages glibc lacks come from ICU (Greek, Turkish) or from
+    // a table of their upper halves (Arabic, Hebrew, Thai).
     UConverter* Icu = nullptr;
+    const char16_t* Table = nullptr;
 
     ~TConverters()
     {
@@ -244,7 +270,8 @@ THtCodePage::THtCodePage(int CodePage) : FCodePage(CodePage), FConverters(std::m
         if (FConverters->Icu) {
             Status = U_ZERO_ERROR;
             ucnv_setSubstChars(FConverters->Icu, "?", 1, &Status);
-        }
+        } else
+            FConverters->Table = MacCodePageTable(CodePage);
     }
 }
 
@@ -252,13 +279,22 @@ THtCodePage::~THtCodePage() = default;
 
 bool THtCodePage::Valid() const
 {
-    return FConverters->IconvValid() || FConverters->Icu;
+    return FConverters->IconvValid() || FConverters->Icu || FConverters->Table;
 }
 
 QByteArray THtCodePage::Encode(QStringView S) const
 {
     if (!Valid() || IsAscii(S))
         return S.toLatin1();
+    if (const char16_t* Table = FConverters->Table) {
+        QByteArray Out;
+        Out.reserve(S.size());
+        for (const QChar c : S) {
+            const char16_t* Hit = c.unicode() < 0x80 ? nullptr : std::find(Table, Table + 128, c.unicode());
+            Out += c.unicode() < 0x80 ? char(c.unicode()) : Hit != Table + 128 ? char(0x80 + (Hit - Table)) : '?';
+        }
+        return Out;
+    }
     if (UConverter* Icu = FConverters->Icu) {
         UErrorCode Status = U_ZERO_ERROR;
         ucnv_reset(Icu);
@@ -308,6 +344,14 @@ QString THtCodePage::Decode(QByteArrayView Bytes) const
         return QString::fromLatin1(Bytes);
     if (FCodePage == 65001)
         return QString::fromUtf8(Bytes);
+    if (const char16_t* Table = FConverters->Table) {
+        QString Out(Bytes.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < Bytes.size(); ++i) {
+            const quint8 b = quint8(Bytes[i]);
+            Out[i] = QChar(b < 0x80 ? char16_t(b) : Table[b - 0x80]);
+        }
+        return Out;
+    }
     if (UConverter* Icu = FConverters->Icu) {
         UErrorCode Status = U_ZERO_ERROR;
         ucnv_reset(Icu);

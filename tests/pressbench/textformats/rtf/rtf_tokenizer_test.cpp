@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Mac pages are opened by their names, Greek and Turkish through ICU.
                       TTextCase{"\\'c1", 10029, u"\u0143"}, TTextCase{"\\'c1\\'e1", 10006, u"\u039d\u03b1"},
                       TTextCase{"\\'da", 10081, u"\u011e"},
+                      // Arabic, Hebrew and Thai through tables of their own.
+                      TTextCase{"\\'e0", 10005, u"\u05d0"}, TTextCase{"\\'a1", 10021, u"\u0e01"},
                       // A pseudo code page decodes as 1252.
                       TTextCase{"\\'e9", 445, u"\u00e9"}));
 
