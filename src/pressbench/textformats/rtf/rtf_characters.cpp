@@ -141,18 +141,7 @@ void TRTFProcessor::SkipLabelGroup()
 
 void TRTFProcessor::ReadListOverrideTable()
 {
-    TRTFToken& Token = Tokenizer.Token;
-    Tokenizer.Next();
-    while (!Tokenizer.Eof && Token.Kind != rtkGroupStart && Token.Kind != rtkGroupEnd && Token.Kind != rtkControlWord)
-        Tokenizer.Next();
-    while (!Tokenizer.Eof && Token.Kind != rtkGroupEnd) {
-        if (Token.Kind == rtkGroupStart)
-            ReadListOverride();
-        else
-            Tokenizer.Next();
-    }
-    EndConsumedGroup();
-    Pending.clear();
+    ReadEntryTable(&TRTFProcessor::ReadListOverride);
 }
 
 void TRTFProcessor::ReadListOverride()
@@ -182,16 +171,7 @@ void TRTFProcessor::ReadListOverride()
 
 void TRTFProcessor::ReadStyleSheet()
 {
-    TRTFToken& Token = Tokenizer.Token;
-    Tokenizer.Next();
-    while (!Tokenizer.Eof && Token.Kind != rtkGroupEnd) {
-        if (Token.Kind == rtkGroupStart)
-            ReadStyleEntry();
-        else
-            Tokenizer.Next();
-    }
-    EndConsumedGroup();
-    Pending.clear();
+    ReadEntryTable(&TRTFProcessor::ReadStyleEntry);
 }
 
 void TRTFProcessor::ReadStyleEntry()

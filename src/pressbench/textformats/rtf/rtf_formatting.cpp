@@ -241,14 +241,7 @@ void TRTFProcessor::CellWidthWord()
 void TRTFProcessor::InTableWord()
 {
     State->InTable = true;
-    if (RowDefinition)
-        return;
-    auto Para = std::make_unique<TRTFPara>();
-    Para->State = std::make_unique<TRTFState>();
-    Para->State->InTable = true;
-    Para->TableParagraph = true;
-    RowDefinition = Para.get();
-    Destination->Paras.push_back(std::move(Para));
+    NewRowDefinition();
 }
 
 void TRTFProcessor::TableNestingWord()
@@ -369,13 +362,18 @@ void TRTFProcessor::ReadColorTable()
 
 void TRTFProcessor::ReadListTable()
 {
+    ReadEntryTable(&TRTFProcessor::ReadListEntry);
+}
+
+void TRTFProcessor::ReadEntryTable(void (TRTFProcessor::*ReadEntry)())
+{
     TRTFToken& Token = Tokenizer.Token;
     Tokenizer.Next();
     while (!Tokenizer.Eof && Token.Kind != rtkGroupStart && Token.Kind != rtkGroupEnd && Token.Kind != rtkControlWord)
         Tokenizer.Next();
     while (!Tokenizer.Eof && Token.Kind != rtkGroupEnd) {
         if (Token.Kind == rtkGroupStart)
-            ReadListEntry();
+            (this->*ReadEntry)();
         else
             Tokenizer.Next();
     }

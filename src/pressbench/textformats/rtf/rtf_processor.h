@@ -294,6 +294,10 @@ private:
     void ReadListEntry();
     void ReadListLevel(TRTFListLevel& Level);
     void ReadListOverride();
+    // A table group of braced entries, each read by ReadEntry.
+    void ReadEntryTable(void (TRTFProcessor::*ReadEntry)());
+    // The current row-definition paragraph, made when there is none.
+    void NewRowDefinition();
     void ReadStyleEntry();
     void EndConsumedGroup();
     void ReadPicture();

@@ -151,6 +151,11 @@ void TRTFProcessor::BeginRowDefinition()
 {
     RowDefinitionInProgress = true;
     CellIndex = 0;
+    NewRowDefinition();
+}
+
+void TRTFProcessor::NewRowDefinition()
+{
     if (RowDefinition)
         return;
     auto Para = std::make_unique<TRTFPara>();
