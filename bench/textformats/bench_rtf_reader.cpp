@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr int Sections = 1200;
+// About 2.6 KB of RTF per section.
+constexpr int Sections = 3200;
 
 QByteArray GeneratedFodt()
 {
