@@ -129,7 +129,8 @@ void TOutlookMessage::ReadHeaderProps()
     QHash<quint32, quint32> Values;
     FRootSizes =
         ReadPropertyArray(ChildrenOf(-1).value(QStringLiteral("__properties_version1.0"), -1), RootHeaderSize, &Values);
-    UnicodeStore = (Values.value(0x340D0003) & 0x40000) != 0;
+    // Strings are decoded by their own type (001F UTF-16, 001E the message
+    // code page), which holds also where the store mask says otherwise.
     FCodePage = int(Values.value(0x3FFD0003));
     FInternetCodePage = int(Values.value(0x3FDE0003));
     Subject = ReadTopLevelString(0x0037);

@@ -35,7 +35,6 @@ public:
     static constexpr int MaxConvertedAttachments = 64;
 
     std::vector<int> RenderedAttachments;  // indexes into Attachments
-    bool UnicodeStore = false;
     std::vector<std::pair<QString, QString>> Recipients;
     QString BodyHTML;
     QString Subject;

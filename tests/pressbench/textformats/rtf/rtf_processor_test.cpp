@@ -92,4 +92,12 @@ TEST(RtfProcessorGroups, LineSpacingOperations)
     EXPECT_EQ(FormatPt(12), QStringLiteral("12pt"));
 }
 
+TEST(RtfProcessorGroups, RowDefinitionsInsideFieldInstructionsEndWithThem)
+{
+    const QString Out = Html("{\\rtf1{\\field{\\*\\fldinst \\trowd\\cellx100}{\\fldrslt r}}\\cellx200 x\\par"
+                             "{\\field{\\*\\fldinst {\\shp{\\*\\shpinst{\\shptxt s}}}}{\\fldrslt t}}}");
+    EXPECT_TRUE(Out.contains(QStringLiteral("<span >rx</span>"))) << Out.toStdString();
+    EXPECT_TRUE(Out.contains(QStringLiteral("<span >t</span>")));
+}
+
 }  // namespace
