@@ -77,8 +77,9 @@ struct TDictionary
     }
 };
 
-// The data after the header of a "LZFu" body; false on a broken run.
-bool Inflate(const uchar* In, qsizetype Size, quint32 RawSize, QByteArray& Out)
+// The data after the header of a "LZFu" body; false on a broken run. With
+// Truncate, output beyond RawSize ends the run instead of failing it.
+bool Inflate(const uchar* In, qsizetype Size, quint32 RawSize, QByteArray& Out, bool Truncate = false)
 {
     TDictionary Dict;
     Out.reserve(RawSize);
@@ -90,13 +91,13 @@ bool Inflate(const uchar* In, qsizetype Size, quint32 RawSize, QByteArray& Out)
                 return true;  // the last run may stop before its control bits do
             if (!(Control & (1 << Bit))) {
                 if (quint32(Out.size()) >= RawSize)
-                    return false;
+                    return Truncate;
                 Out.append(char(In[Pos]));
                 Dict.Put(char(In[Pos++]));
                 continue;
             }
             if (Pos + 2 > Size)
-                return false;
+                return Truncate;
             const int Ref = (In[Pos] << 8) | In[Pos + 1];
             Pos += 2;
             const int Offset = Ref >> 4;
@@ -105,7 +106,7 @@ bool Inflate(const uchar* In, qsizetype Size, quint32 RawSize, QByteArray& Out)
                 return true;  // end marker
             for (int i = 0; i < Length; ++i) {
                 if (quint32(Out.size()) >= RawSize)
-                    return false;
+                    return Truncate;
                 const char C = Dict.Bytes[size_t((Offset + i) % DictSize)];
                 Out.append(C);
                 Dict.Put(C);
@@ -165,6 +166,24 @@ bool LzfuDecompress(const QByteArray& Compressed, QByteArray& Rtf, quint32 MaxSi
         Rtf.clear();
         return false;
     }
+    return true;
+}
+
+bool LzfuDecompressLenient(const QByteArray& Compressed, QByteArray& Rtf, quint32 MaxSize)
+{
+    Rtf.clear();
+    THeader Header;
+    if (!ReadHeader(Compressed, Header))
+        return false;
+    const qsizetype DataSize = Compressed.size() - HeaderSize;
+    const uchar* Data = reinterpret_cast<const uchar*>(Compressed.constData()) + HeaderSize;
+    if (Header.Magic == UncompressedMagic) {
+        Rtf = Compressed.mid(HeaderSize, qMin<qsizetype>(DataSize, MaxSize));
+        return true;
+    }
+    // A reference writes at most 17 bytes for its 2 and an eighth.
+    const quint32 Limit = quint32(qMin<qint64>(MaxSize, qint64(DataSize) * 9));
+    Inflate(Data, DataSize, Limit, Rtf, true);
     return true;
 }
 

@@ -14,5 +14,9 @@ bool LzfuGetUncompressedSize(const QByteArray& Compressed, quint32& Size, quint3
 // Decompresses the whole body; false (Rtf empty) on a bad header, a CRC
 // mismatch, truncated data or output beyond the declared size.
 bool LzfuDecompress(const QByteArray& Compressed, QByteArray& Rtf, quint32 MaxSize = DefaultMaxLzfuSize);
+// The message-reader form: no size or CRC checks, a "MELA" body is the rest
+// of the data unchanged, and output stops at MaxSize and at nine times the
+// input; false only for a header of an unknown kind.
+bool LzfuDecompressLenient(const QByteArray& Compressed, QByteArray& Rtf, quint32 MaxSize = DefaultMaxLzfuSize);
 // Compresses Rtf ("LZFu" with CRC) with greedy dictionary matches.
 QByteArray LzfuCompress(const QByteArray& Rtf);

@@ -18,7 +18,9 @@
 #include "pressbench/textformats/fb2_document.h"
 #include "pressbench/textformats/html_container.h"
 #include "pressbench/textformats/markdown_document.h"
+#include "pressbench/textformats/msg/outlook_message.h"
 #include "pressbench/textformats/pict_image.h"
+#include "pressbench/textformats/rtf/rtf_document.h"
 #include "pressbench/textformats/text_document.h"
 #include "pressbench/textformats/tiff_document.h"
 
@@ -54,6 +56,8 @@ TOfficeConverterFactories ReaderConverterFactories()
         {QStringLiteral("DOC"), MakeConverter<TDOCConverterInt>},
         {QStringLiteral("PDF"), MakeConverter<TPDFConverterInt>},
         {QStringLiteral("XLS"), MakeConverter<TXLSConverterInt>},
+        {QStringLiteral("RTF"), MakeConverter<TRTFConverterInt>},
+        {QStringLiteral("MSG"), MakeConverter<TOutlookOfficeMessageConverterInt>},
     };
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <unicode/ucnv.h>
 #include <vector>
 
 namespace {
@@ -28,6 +29,12 @@ QByteArray IconvName(int CodePage)
     case 950: return "BIG5";
     case 932: return "SHIFT_JIS";
     case 949: return "EUC-KR";
+    // Macintosh pages go by name; glibc knows only a few of them.
+    case 10000: return "MACINTOSH";
+    case 10007: return "MAC-CYRILLIC";
+    case 10017: return "MACUKRAINIAN";
+    case 10029: return "MAC-CENTRALEUROPE";
+    case 10079: return "MAC-IS";
     default: return "CP" + QByteArray::number(CodePage);
     }
 }
@@ -200,10 +207,38 @@ THtmlEncoding HtFileEncoding(const QString& FileName, int& CodePage)
     return heDefault;
 }
 
+namespace {
+
+// Upper halves of the single-byte Macintosh pages no converter library
+// has.
+struct TMacCodePage
+{
+    int CodePage;
+    char16_t Upper[128];
+};
+
+const TMacCodePage MacCodePages[] = {
+#include "pressbench/dom/mac_code_pages.inc"
+};
+
+const char16_t* MacCodePageTable(int CodePage)
+{
+    for (const TMacCodePage& Page : MacCodePages)
+        if (Page.CodePage == CodePage)
+            return Page.Upper;
+    return nullptr;
+}
+
+}  // namespace
+
 struct THtCodePage::TConverters
 {
     iconv_t ToBytes = reinterpret_cast<iconv_t>(-1);
     iconv_t ToText = reinterpret_cast<iconv_t>(-1);
+    // Macintosh pages glibc lacks come from ICU (Greek, Turkish) or from
+    // a table of their upper halves (Arabic, Hebrew, Thai).
+    UConverter* Icu = nullptr;
+    const char16_t* Table = nullptr;
 
     ~TConverters()
     {
@@ -211,6 +246,12 @@ struct THtCodePage::TConverters
             iconv_close(ToBytes);
         if (ToText != reinterpret_cast<iconv_t>(-1))
             iconv_close(ToText);
+        if (Icu)
+            ucnv_close(Icu);
+    }
+    bool IconvValid() const
+    {
+        return ToBytes != reinterpret_cast<iconv_t>(-1) && ToText != reinterpret_cast<iconv_t>(-1);
     }
 };
 
@@ -219,20 +260,49 @@ THtCodePage::THtCodePage(int CodePage) : FCodePage(CodePage), FConverters(std::m
     const QByteArray Name = IconvName(CodePage);
     FConverters->ToBytes = iconv_open(Name.constData(), "UTF-16LE");
     FConverters->ToText = iconv_open("UTF-16LE", Name.constData());
+    if (!FConverters->IconvValid() && CodePage >= 10000 && CodePage < 11000) {
+        UErrorCode Status = U_ZERO_ERROR;
+        FConverters->Icu = ucnv_open(("windows-" + QByteArray::number(CodePage)).constData(), &Status);
+        if (U_FAILURE(Status) && FConverters->Icu) {
+            ucnv_close(FConverters->Icu);
+            FConverters->Icu = nullptr;
+        }
+        if (FConverters->Icu) {
+            Status = U_ZERO_ERROR;
+            ucnv_setSubstChars(FConverters->Icu, "?", 1, &Status);
+        } else
+            FConverters->Table = MacCodePageTable(CodePage);
+    }
 }
 
 THtCodePage::~THtCodePage() = default;
 
 bool THtCodePage::Valid() const
 {
-    return FConverters->ToBytes != reinterpret_cast<iconv_t>(-1)
-           && FConverters->ToText != reinterpret_cast<iconv_t>(-1);
+    return FConverters->IconvValid() || FConverters->Icu || FConverters->Table;
 }
 
 QByteArray THtCodePage::Encode(QStringView S) const
 {
     if (!Valid() || IsAscii(S))
         return S.toLatin1();
+    if (const char16_t* Table = FConverters->Table) {
+        QByteArray Out;
+        Out.reserve(S.size());
+        for (const QChar c : S) {
+            const char16_t* Hit = c.unicode() < 0x80 ? nullptr : std::find(Table, Table + 128, c.unicode());
+            Out += c.unicode() < 0x80 ? char(c.unicode()) : Hit != Table + 128 ? char(0x80 + (Hit - Table)) : '?';
+        }
+        return Out;
+    }
+    if (UConverter* Icu = FConverters->Icu) {
+        UErrorCode Status = U_ZERO_ERROR;
+        ucnv_reset(Icu);
+        QByteArray Out(S.size() * 4 + 16, Qt::Uninitialized);
+        const int32_t N = ucnv_fromUChars(Icu, Out.data(), int32_t(Out.size()), S.utf16(), int32_t(S.size()), &Status);
+        Out.truncate(U_SUCCESS(Status) ? N : 0);
+        return Out;
+    }
     iconv(FConverters->ToBytes, nullptr, nullptr, nullptr, nullptr);
     QByteArray Result(S.size() * 4 + 16, Qt::Uninitialized);
     auto* In = const_cast<char*>(reinterpret_cast<const char*>(S.data()));
@@ -274,6 +344,23 @@ QString THtCodePage::Decode(QByteArrayView Bytes) const
         return QString::fromLatin1(Bytes);
     if (FCodePage == 65001)
         return QString::fromUtf8(Bytes);
+    if (const char16_t* Table = FConverters->Table) {
+        QString Out(Bytes.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < Bytes.size(); ++i) {
+            const quint8 b = quint8(Bytes[i]);
+            Out[i] = QChar(b < 0x80 ? char16_t(b) : Table[b - 0x80]);
+        }
+        return Out;
+    }
+    if (UConverter* Icu = FConverters->Icu) {
+        UErrorCode Status = U_ZERO_ERROR;
+        ucnv_reset(Icu);
+        QString Out(Bytes.size() * 2 + 16, Qt::Uninitialized);
+        const int32_t N = ucnv_toUChars(Icu, reinterpret_cast<char16_t*>(Out.data()), int32_t(Out.size()), Bytes.data(),
+                                        int32_t(Bytes.size()), &Status);
+        Out.truncate(U_SUCCESS(Status) ? N : 0);
+        return Out;
+    }
     iconv(FConverters->ToText, nullptr, nullptr, nullptr, nullptr);
     QString Result(Bytes.size() + 16, Qt::Uninitialized);
     auto* In = const_cast<char*>(Bytes.data());

@@ -70,4 +70,46 @@ TEST(Lzfu, UncompressedFormIsCopied)
     EXPECT_EQ(Rtf, "{\\rt}");
 }
 
+// The message reader's form: no size or CRC checks.
+TEST(MsgLzfu, PublishedExampleAndDamagedHeaders)
+{
+    QByteArray Rtf;
+    ASSERT_TRUE(LzfuDecompressLenient(PublishedExample, Rtf));
+    EXPECT_EQ(Rtf, PublishedText);
+    QByteArray BadCrcAndSizes = PublishedExample;
+    BadCrcAndSizes[0] = char(0x7F);
+    BadCrcAndSizes[4] = char(0x01);
+    BadCrcAndSizes[12] = char(BadCrcAndSizes[12] ^ 0x55);
+    ASSERT_TRUE(LzfuDecompressLenient(BadCrcAndSizes, Rtf));
+    EXPECT_EQ(Rtf, PublishedText);
+    EXPECT_FALSE(LzfuDecompressLenient(QByteArray("short"), Rtf));
+}
+
+TEST(MsgLzfu, MelaIsTheRestOfTheData)
+{
+    QByteArray Mela(16, '\0');
+    qToLittleEndian<quint32>(0x414C454D, Mela.data() + 8);
+    Mela += "{\\rtf1 x}";
+    QByteArray Rtf;
+    ASSERT_TRUE(LzfuDecompressLenient(Mela, Rtf));
+    EXPECT_EQ(Rtf, "{\\rtf1 x}");
+}
+
+TEST(MsgLzfu, StopsAtTheEndReference)
+{
+    QByteArray Packed = LzfuCompress("{\\rtf1 literal only}");
+    QByteArray Rtf;
+    ASSERT_TRUE(LzfuDecompressLenient(Packed + "trailing bytes", Rtf));
+    EXPECT_EQ(Rtf, "{\\rtf1 literal only}");
+}
+
+TEST(MsgLzfu, TruncatedInputKeepsWhatWasRead)
+{
+    QByteArray Rtf;
+    ASSERT_TRUE(LzfuDecompressLenient(PublishedExample.left(24), Rtf));
+    EXPECT_TRUE(PublishedText.startsWith(Rtf));
+    EXPECT_FALSE(Rtf.isEmpty());
+    EXPECT_LE(Rtf.size(), 8 * 9);
+}
+
 }  // namespace

@@ -1,0 +1,121 @@
+// Paragraph lists to HTML: tables, nested lists, bordered groups and
+// MsoNormal paragraphs; and the list structure of the body.
+
+#include "pressbench/dom/ht_text.h"
+#include "pressbench/textformats/rtf/rtf_processor.h"
+
+namespace {
+
+int ListFormatAt(const TRTFListOverride& Override, int Level)
+{
+    const TRTFListLevel* L = Override.List ? RTFListLevelAt(*Override.List, Level) : nullptr;
+    return L ? L->NumberFormat : 0;
+}
+
+// Merges text-indent into margin-left, as list items hang their labels.
+void MergeIndent(TCSSStyleSet& Style)
+{
+    const double Left = Style.GetPixels(u"margin-left") + Style.GetPixels(u"text-indent");
+    Style.SetValue(QStringLiteral("margin-left"), FloatToStrDec(2, Left) + QStringLiteral("px"));
+    int Index = 0;
+    if (Style.Find(u"text-indent", Index))
+        Style.Delete(Index);
+}
+
+}  // namespace
+
+void TRTFProcessor::ResolveLists()
+{
+    TRTFParaList& Paras = Main->Paras;
+    const std::size_t Count = Paras.size();
+    for (std::size_t i = 0; i < Count; ++i) {
+        TRTFPara* P = Paras[i].get();
+        if (!P->State || P->State->ListOverride == 0 || P->ListOverride)
+            continue;
+        const int Id = P->State->ListOverride;
+        const auto Found = ListOverrides.find(Id);
+        if (Found == ListOverrides.end())
+            continue;
+        TRTFListOverride* Override = Found->second.get();
+        P->ListOverride = Override;
+        P->ListNumberFormat = ListFormatAt(*Override, 0);
+        int A = P->State->ListLevel;
+        for (std::size_t j = i + 1; j < Count; ++j) {
+            TRTFPara* R = Paras[j].get();
+            if (!R->State || R->State->ListOverride == 0)
+                continue;
+            if (R->State->ListOverride != Id)
+                break;
+            R->ListOverride = Override;
+            const int C = R->State->ListLevel;
+            if (C > A) {
+                P->ListContinues = true;
+                R->ListNumberFormat = ListFormatAt(*Override, C);
+            } else if (C < A)
+                P->ListsToClose = A - C;
+            A = C;
+            P = R;
+        }
+        P->ListsToClose = qMax(0, A) + 1;
+    }
+}
+
+void TRTFProcessor::RenderParagraphs(TRTFDestination& Dest, TFastString& Out)
+{
+    TRTFParaList& Paras = Dest.Paras;
+    int i = 0;
+    while (i < int(Paras.size())) {
+        TRTFPara& P = *Paras[std::size_t(i)];
+        if (!P.State) {
+            if (P.Raw)
+                Out.Add(P.Text);
+            ++i;
+            continue;
+        }
+        if (BorderedDivOpen && (P.State->ParagraphReset || P.TableParagraph)) {
+            Out.Add(u"</div>");
+            BorderedDivOpen = false;
+        }
+        if (P.TableParagraph && P.State->InTable) {
+            TableToHTML(Dest, i, Out);
+            continue;
+        }
+        TCSSStyleSet& Style = P.State->ParaStyle;
+        if (P.ListNumberFormat >= 0) {
+            MergeIndent(Style);
+            Out.Add(u"<ul class=\"MsoNormal\" style=\"list-style-type:").Add(P.ListStyleType()).Add(u";");
+            if (Style.GetValue(u"margin-left") == u"0px")
+                Out.Add(u"padding-left:14px;");
+            Out.Add(u"\">");
+        }
+        if (P.State->ParagraphReset) {
+            TCSSStyleSet Borders;
+            RTFBordersToCSS(P.State->Border, Borders);
+            if (Borders.Count() > 0) {
+                Out.Add(u"<div").Add(Borders.AsStyleAttribute()).Add(u">");
+                BorderedDivOpen = true;
+            }
+        }
+        if (P.ListOverride || P.OldStyleListKind != -1) {
+            MergeIndent(Style);
+            if (!P.ListOverride)
+                Style.SetValue(QStringLiteral("list-style-type"), P.ListStyleType());
+            Out.Add(u"<li class=\"MsoNormal\"").Add(Style.AsStyleAttribute()).Add(u">").Add(P.Text);
+            if (!P.ListContinues)
+                Out.Add(u"</li>");
+        } else if (P.Raw)
+            Out.Add(P.Text);
+        else
+            Out.Add(u"<p class=\"MsoNormal\"").Add(Style.AsStyleAttribute()).Add(u">").Add(P.Text).Add(u"</p>");
+        for (int k = 0; k < P.ListsToClose; ++k) {
+            Out.Add(u"</ul>");
+            if (k + 1 < P.ListsToClose)
+                Out.Add(u"</li>");
+        }
+        ++i;
+    }
+    if (BorderedDivOpen) {
+        Out.Add(u"</div>");
+        BorderedDivOpen = false;
+    }
+}

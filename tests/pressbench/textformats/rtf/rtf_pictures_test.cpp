@@ -1,0 +1,104 @@
+#include "pressbench/office/base/office_hooks.h"
+
+#include "rtf_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rtftest::Html;
+
+const QByteArray Png = "{\\rtf1{\\pict\\pngblip\\picwgoal1500\\pichgoal750 89504e470d0a1a0a}}";
+
+TEST(RtfPictures, EmbeddedBitmapWithGoalSize)
+{
+    EXPECT_EQ(Html(Png), QStringLiteral("<img alt=\"\" src=\"data:image/bitmap;base64,iVBORw0KGgo=\"  width=\"100\" "
+                                        "height=\"50\"/>"));
+}
+
+TEST(RtfPictures, NumberedImagesWhenNotEmbedded)
+{
+    auto Doc = rtftest::Load(Png, {false, false});
+    QString Out;
+    Doc->GetHTML(Out);
+    EXPECT_TRUE(Out.contains(QStringLiteral("src=\"pic:0\"")));
+    QByteArray Bytes;
+    Doc->GetImageBytes(QStringLiteral("0"), Bytes);
+    EXPECT_EQ(Bytes, QByteArray::fromHex("89504e470d0a1a0a"));
+    Doc->GetImageBytes(QStringLiteral("1"), Bytes);
+    EXPECT_TRUE(Bytes.isEmpty());
+    Doc->GetImageBytes(QStringLiteral("x"), Bytes);
+    EXPECT_TRUE(Bytes.isEmpty());
+}
+
+TEST(RtfPictures, ScaleHalvesGoalWidth)
+{
+    EXPECT_TRUE(Html("{\\rtf1{\\pict\\pngblip\\picscalex50\\picwgoal1500\\pichgoal750 89}}")
+                    .contains(QStringLiteral("width=\"50\" height=\"50\"")));
+}
+
+TEST(RtfPictures, BehindDocumentIsDropped)
+{
+    EXPECT_TRUE(
+        Html("{\\rtf1{\\*\\shppict{\\*\\shpinst{\\sp{\\sn fBehindDocument}{\\sv 1}}}{\\pict\\pngblip 89}}}").isEmpty());
+    EXPECT_TRUE(Html("{\\rtf1{\\*\\shppict{\\pict\\pngblip 89}}{\\nonshppict{\\pict\\wmetafile8 89}}}")
+                    .contains(QStringLiteral("<img")));
+}
+
+TEST(RtfPictures, MetafileThroughTheHook)
+{
+    auto Saved = OfficeHooks().MetafileToHTML;
+    QRectF Seen;
+    OfficeHooks().MetafileToHTML = [&](const QByteArray&, const QRectF& Rect, const QString&, bool) {
+        Seen = Rect;
+        return QStringLiteral("<svg/>");
+    };
+    const QString Out = Html("{\\rtf1{\\pict\\wmetafile8\\picw300\\pich150 0100}}");
+    OfficeHooks().MetafileToHTML = Saved;
+    EXPECT_EQ(Out, QStringLiteral("<svg/>"));
+    EXPECT_EQ(Seen, QRectF(0, 0, 300, 150));
+}
+
+TEST(RtfPictures, PageAnchoredShapeIsAbsolute)
+{
+    const QString Out = Html("{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shptop1440\\shpright1500\\shpbottom2880\\shpwr3"
+                             "\\shpbxmargin\\shpbypage{\\shptxt box text}}}b\\par}");
+    EXPECT_TRUE(Out.contains(QStringLiteral("<div class=\"textbox\" style=\";position:absolute;")))
+        << Out.toStdString();
+    EXPECT_TRUE(Out.contains(QStringLiteral("top:48px;")));
+    EXPECT_TRUE(Out.contains(QStringLiteral("box text")));
+    // The text around the shape stays in its own paragraph.
+    EXPECT_TRUE(Out.contains(QStringLiteral("<span >a</span><span >b</span>")));
+}
+
+TEST(RtfPictures, ShapeOverflowingThePageMovesLeft)
+{
+    const QString Out = Html("{\\rtf1{\\shp{\\*\\shpinst\\shpleft11000\\shptop0\\shpright14000\\shpbottom1000"
+                             "\\shpbxpage\\shpbypara{\\shptxt x}}}}");
+    // 816 px page, a 200 px box: its left edge is 616 px, 568 px from the margin.
+    EXPECT_TRUE(Out.contains(QStringLiteral("left:568px;"))) << Out.toStdString();
+}
+
+TEST(RtfPictures, FooterShapeIsMeasuredFromTheBottomMargin)
+{
+    const QString Out = Html("{\\rtf1{\\footer{\\shp{\\*\\shpinst\\shpleft0\\shptop14400\\shpright1000"
+                             "\\shpbottom15000\\shpbypage\\shpwr3{\\shptxt f}}}}body}");
+    EXPECT_TRUE(Out.contains(QStringLiteral("top:-48px;"))) << Out.toStdString();
+}
+
+TEST(RtfPictures, GroupChildrenAreFramedInTheGroupBox)
+{
+    const QByteArray Child1 = "{\\shp{\\*\\shpinst{\\sp{\\sn relLeft}{\\sv 0}}{\\sp{\\sn relTop}{\\sv 0}}"
+                              "{\\sp{\\sn relRight}{\\sv 500}}{\\sp{\\sn relBottom}{\\sv 500}}{\\shptxt one}}}";
+    const QByteArray Child2 = "{\\shp{\\*\\shpinst{\\sp{\\sn relLeft}{\\sv 500}}{\\sp{\\sn relTop}{\\sv 500}}"
+                              "{\\sp{\\sn relRight}{\\sv 1000}}{\\sp{\\sn relBottom}{\\sv 1000}}{\\shptxt two}}}";
+    const QString Out = Html("{\\rtf1{\\shpgrp{\\*\\shpinst\\shpleft0\\shptop1440\\shpright1500\\shpbottom2940"
+                             "\\shpwr3\\shpbypage{\\sp{\\sn groupLeft}{\\sv 0}}{\\sp{\\sn groupTop}{\\sv 0}}"
+                             "{\\sp{\\sn groupRight}{\\sv 1000}}{\\sp{\\sn groupBottom}{\\sv 1000}}"
+                             + Child1 + Child2 + "}}x}");
+    EXPECT_EQ(Out.count(QStringLiteral(";position:absolute;left:")), 2) << Out.toStdString();
+    EXPECT_TRUE(Out.contains(QStringLiteral("left:50px;top:50px;width:50px;height:50px;")));
+    EXPECT_TRUE(Out.contains(QStringLiteral("padding:0px;\">")));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "rtf_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rtftest::Html;
+
+TEST(RtfSections, OneSectionHasNoMarker)
+{
+    const QByteArray Rtf = "{\\rtf1 a\\par}";
+    EXPECT_FALSE(Html(Rtf).contains(QStringLiteral("doc-section")));
+    EXPECT_TRUE(rtftest::Styles(Rtf).contains(QStringLiteral("margin: 48px 48px 48px 48px;}")));
+}
+
+TEST(RtfSections, SameGeometryGivesPageBreakOnly)
+{
+    const QString Out = Html("{\\rtf1 a\\sect b\\par}");
+    EXPECT_TRUE(Out.contains(QStringLiteral("<div style=\"page-break-after:always\"></div>")));
+    EXPECT_FALSE(Out.contains(QStringLiteral("doc-section")));
+    EXPECT_FALSE(Html("{\\rtf1 a\\sect\\sbknone b\\par}").contains(QStringLiteral("page-break")));
+}
+
+TEST(RtfSections, LandscapeSecondSection)
+{
+    const QString Out = Html("{\\rtf1 a\\sect\\sectd\\pgwsxn15840\\pghsxn12240 b\\par}");
+    EXPECT_TRUE(Out.startsWith(QStringLiteral("<doc-section size=\"")));
+    EXPECT_TRUE(Out.contains(QStringLiteral("landscape\" margins=\"48px 48px 48px 48px\"></doc-section>"
+                                            "<div style=\"page-break-after:always\"></div>")));
+}
+
+TEST(RtfSections, HeaderAndFooterMarkers)
+{
+    const QString Out = Html("{\\rtf1{\\header h}{\\footer f}a\\par}");
+    EXPECT_TRUE(
+        Out.contains(QStringLiteral("<doc-section><header ref=\"header0\"/><footer ref=\"footer1\"/></doc-section>")));
+    EXPECT_TRUE(Out.startsWith(QStringLiteral("<div id=\"header0\" class=\"pageheader\" "
+                                              "style=\"position:running(heading);left: 0%; width: 100%;\">")));
+    EXPECT_TRUE(Out.contains(QStringLiteral("<div id=\"footer1\" class=\"pagefooter\"")));
+    const QString First = Html("{\\rtf1\\titlepg{\\header h}{\\headerf f}a\\par}");
+    EXPECT_TRUE(First.contains(QStringLiteral("<header ref=\"header1\" style=\"page:1;\"/><header ref=\"header0\"/>")));
+}
+
+TEST(RtfSections, FacingPages)
+{
+    const QString Out = Html("{\\rtf1\\facingp{\\headerr r}a\\par}");
+    EXPECT_TRUE(Out.contains(QStringLiteral("<doc-section page-number=\"continue\"><header ref=\"header0\" "
+                                            "style=\"page:odd;\"/><header ref=\"-\" style=\"page:even;\"/>")));
+}
+
+TEST(RtfSections, HeaderTextStaysOutOfTheBody)
+{
+    auto Doc = rtftest::Load("{\\rtf1{\\header hidden}body\\par}", {true, true});
+    QString Text;
+    Doc->GetText(Text, {});
+    EXPECT_EQ(Text, QStringLiteral("body\r\n"));
+}
+
+}  // namespace

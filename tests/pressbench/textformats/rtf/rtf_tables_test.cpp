@@ -1,0 +1,62 @@
+#include "rtf_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rtftest::Html;
+
+TEST(RtfTables, ColumnGridAndSpans)
+{
+    const QString Out = Html("{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row"
+                             "\\trowd\\cellx2000\\intbl c\\cell\\row}");
+    EXPECT_TRUE(Out.contains(QStringLiteral("<td colspan=\"2\" width=\"133\">"))) << Out.toStdString();
+    EXPECT_TRUE(Out.contains(QStringLiteral("<td width=\"67\"><p class=\"MsoNormal\"><span >a</span></p></td>")));
+}
+
+TEST(RtfTables, VerticalMerge)
+{
+    const QString Out = Html("{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row"
+                             "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl gone\\cell d\\cell\\row}");
+    EXPECT_TRUE(Out.contains(QStringLiteral("<td rowspan=\"2\"")));
+    EXPECT_FALSE(Out.contains(QStringLiteral("gone")));
+}
+
+TEST(RtfTables, WidthsAndAlignment)
+{
+    const QString Out = Html("{\\rtf1\\trowd\\trqr\\clftsWidth2\\clwWidth5000\\cellx1000\\clftsWidth3\\clwWidth1500"
+                             "\\cellx2000\\intbl a\\cell b\\cell\\row}");
+    EXPECT_TRUE(Out.startsWith(QStringLiteral("<div align=\"right\"><table")));
+    EXPECT_TRUE(Out.contains(QStringLiteral("width=\"100%\"")));
+    EXPECT_TRUE(Out.contains(QStringLiteral("width=\"100\"")));
+    EXPECT_TRUE(
+        Html("{\\rtf1\\trowd\\trqc\\cellx1000\\intbl a\\cell\\row}").contains(QStringLiteral(" align=\"center\">")));
+}
+
+TEST(RtfTables, TextBeforeRowJoinsLastCellAndMissingRowCloses)
+{
+    const QString Out = Html("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell tail\\row}");
+    EXPECT_TRUE(
+        Out.contains(QStringLiteral("<span >a</span></p><p class=\"MsoNormal\"><span >tail</span></p></td></tr>")));
+    const QString Open = Html("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell");
+    EXPECT_TRUE(Open.endsWith(QStringLiteral("</td></tr></table>")));
+}
+
+TEST(RtfTables, LongMergedColumnAndWideRow)
+{
+    QByteArray Rows = "{\\rtf1\\trowd\\cellx1000\\intbl top\\cell\\row";
+    for (int i = 0; i < 100000; ++i)
+        Rows += "\\trowd\\clvmrg\\cellx1000\\intbl\\cell\\row";
+    Rows += "}";
+    EXPECT_TRUE(Html(Rows).contains(QStringLiteral("rowspan=\"100001\"")));
+    QByteArray Wide = "{\\rtf1\\trowd";
+    for (int i = 1; i <= 20000; ++i)
+        Wide += "\\cellx" + QByteArray::number(i * 10);
+    Wide += "\\intbl";
+    for (int i = 0; i < 20000; ++i)
+        Wide += " c\\cell";
+    Wide += "\\row}";
+    EXPECT_EQ(Html(Wide).count(QStringLiteral("<td")), 1024);
+}
+
+}  // namespace
