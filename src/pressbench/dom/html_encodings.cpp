@@ -35,6 +35,11 @@ QByteArray IconvName(int CodePage)
     case 10017: return "MACUKRAINIAN";
     case 10029: return "MAC-CENTRALEUROPE";
     case 10079: return "MAC-IS";
+    // The Macintosh CJK pages are these standards plus a few Apple symbols.
+    case 10001: return "SHIFT_JIS";
+    case 10002: return "BIG5";
+    case 10003: return "EUC-KR";
+    case 10008: return "GB2312";
     default: return "CP" + QByteArray::number(CodePage);
     }
 }

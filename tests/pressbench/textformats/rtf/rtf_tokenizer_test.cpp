@@ -60,6 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TTextCase{"\\'da", 10081, u"\u011e"},
                       // Arabic, Hebrew and Thai through tables of their own.
                       TTextCase{"\\'e0", 10005, u"\u05d0"}, TTextCase{"\\'a1", 10021, u"\u0e01"},
+                      // The CJK pages through the standards they extend.
+                      TTextCase{"\\'93\\'fa\\'96\\'7b", 10001, u"\u65e5\u672c"},
+                      TTextCase{"\\'a4\\'a4", 10002, u"\u4e2d"}, TTextCase{"\\'c7\\'d1", 10003, u"\ud55c"},
+                      TTextCase{"\\'b0\\'a1", 10008, u"\u554a"},
                       // A pseudo code page decodes as 1252.
                       TTextCase{"\\'e9", 445, u"\u00e9"}));
 
