@@ -53,8 +53,10 @@ bool IsPageDictionary(TPDFDictionary* Dict)
 void TPDFDocument::ReadCatalog()
 {
     StyleIndexer = std::make_unique<TStyleIndexer>();
-    for (const TPDFObjectPtr& Object : Objects)
-        if (auto* Indirect = dynamic_cast<TPDFIndirectObject*>(Object.get())) {
+    // By index: reading a page loads the objects it refers to, which appends
+    // to Objects.
+    for (std::size_t i = 0; i < Objects.size(); ++i)
+        if (auto* Indirect = dynamic_cast<TPDFIndirectObject*>(Objects[i].get())) {
             auto* Dict = dynamic_cast<TPDFDictionary*>(Indirect->Value.get());
             if (Dict && typeid(*Dict) == typeid(TPDFDictionary) && IsPageDictionary(Dict))
                 Pages.push_back(std::make_unique<TPDFPage>(this, Dict));
