@@ -5,15 +5,18 @@
 // the owning document's GetObject.
 
 #include "pressbench/canvas/matrix.h"
+#include "pressbench/dom/ht_geometry.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
+#include <variant>
 #include <vector>
 
 class TPDFDocument;
 class TPDFTokenizer;
+class THtPDFWriter;
 
 class TPDFObject
 {
@@ -29,6 +32,8 @@ public:
     virtual void SetString(const QString&) {}
     virtual QByteArray AsBytes() { return QByteArray(); }
     virtual void ReadFrom(TPDFTokenizer&) {}
+    // The object in PDF syntax (pdf_objects_writer.cpp).
+    virtual void WriteTo(THtPDFWriter&) {}
     // The class name diagnostics print.
     virtual const char* ClassName() const = 0;
 
@@ -70,6 +75,22 @@ public:
     bool GetBoolean(const QString& Key, bool Default);
     QByteArray GetBytes(const QString& Key);
     void SetValue(const QString& Key, TPDFObjectPtr Value);
+    void WriteTo(THtPDFWriter& Writer) override;
+
+    // The writer side: the value found for the key is changed in place (an
+    // object of another class ignores the call), else a new one appended.
+    void SetInteger(const QString& Key, qint64 Value);
+    void SetNumber(const QString& Key, double Value);
+    void SetName(const QString& Key, const QString& Value);
+    void SetString(const QString& Key, const QString& Value);
+    // A reference entry takes the target's number and generation; else a
+    // new reference is appended.
+    void SetRef(const QString& Key, const TPDFObject& Target);
+    // Elements 0 to 3 of the array under the key (grown as needed).
+    void SetRect(const QString& Key, const TRectF& Rect);
+    // Integers and reals become numbers, Booleans Boolean objects, texts names.
+    using TArrayValue = std::variant<qint64, double, bool, QString>;
+    void AddArray(const QString& Key, const std::vector<TArrayValue>& Values);
 
 private:
     std::vector<TPDFDictionaryRec> FItems;
@@ -89,6 +110,14 @@ public:
     TPDFObject* GetItem(int Index);
     TPDFObject* RawItem(int Index) const;
     void Add(TPDFObjectPtr Value) { FItems.push_back(std::move(Value)); }
+    void AddNumber(double Value);
+    void AddName(const QString& Value);
+    void AddRef(const TPDFObject& Target);
+    // Grow the array to Index + 1 with a new number (name) when needed, then
+    // set the value of the object at Index.
+    void SetNumberAt(int Index, double Value);
+    void SetNameAt(int Index, const QString& Value);
+    void WriteTo(THtPDFWriter& Writer) override;
     // Elements 0 to 5 as a, b, c, d, e, f; the identity for fewer than six.
     THtMatrixData AsMatrix();
 
@@ -103,6 +132,7 @@ public:
 
     QString AsString() override { return Text; }
     void SetString(const QString& Value) override { Text = Value; }
+    void WriteTo(THtPDFWriter& Writer) override;
     const char* ClassName() const override { return "TPDFNameObject"; }
 
     QString Text;
@@ -114,6 +144,7 @@ public:
     TPDFBooleanObject(TPDFDocument* ADocument, bool Value)
         : TPDFNameObject(ADocument, Value ? QStringLiteral("true") : QStringLiteral("false"))
     {}
+    void WriteTo(THtPDFWriter& Writer) override;
     const char* ClassName() const override { return "TPDFBooleanObject"; }
 };
 
@@ -125,6 +156,7 @@ public:
     double AsNumber() override { return Value; }
     void SetNumber(double AValue) override { Value = AValue; }
     QString AsString() override;
+    void WriteTo(THtPDFWriter& Writer) override;
     const char* ClassName() const override { return "TPDFNumberObject"; }
 
     double Value;
@@ -139,6 +171,7 @@ public:
     void SetString(const QString& Value) override;
     // Decrypted on first use in an encrypted document.
     QByteArray AsBytes() override;
+    void WriteTo(THtPDFWriter& Writer) override;
     const char* ClassName() const override { return "TPDFStringObject"; }
 
     QByteArray Bytes;
@@ -151,6 +184,7 @@ public:
     TPDFHexString(TPDFDocument* ADocument, const QByteArray& ABytes) : TPDFObject(ADocument), Bytes(ABytes) {}
 
     QByteArray AsBytes() override { return Bytes; }
+    void WriteTo(THtPDFWriter& Writer) override;
     const char* ClassName() const override { return "TPDFHexString"; }
 
     QByteArray Bytes;
@@ -167,6 +201,8 @@ public:
     QByteArray AsBytes() override { return GetData(); }
     // The data after the stream keyword, up to Length or endstream.
     void ReadFrom(TPDFTokenizer& Tokenizer) override;
+    // Data over 128 bytes without a filter is deflated first.
+    void WriteTo(THtPDFWriter& Writer) override;
     const char* ClassName() const override { return "TPDFStreamObject"; }
 
     // Decryption, filters and predictor, once; object streams unpack their
@@ -184,6 +220,8 @@ class TPDFIndirectObject : public TPDFObject
 {
 public:
     using TPDFObject::TPDFObject;
+    // Only the value: the object header and trailer are the writer's.
+    void WriteTo(THtPDFWriter& Writer) override;
     const char* ClassName() const override { return "TPDFIndirectObject"; }
 
     TPDFObjectPtr Value;
@@ -193,6 +231,7 @@ class TPDFObjectRef : public TPDFObject
 {
 public:
     using TPDFObject::TPDFObject;
+    void WriteTo(THtPDFWriter& Writer) override;
     const char* ClassName() const override { return "TPDFObjectRef"; }
 };
 
