@@ -5,7 +5,7 @@
 // by wall time and peak resident memory. A missing tool skips the
 // benchmark. Recorded, not a gate.
 
-#include "bench_support.h"
+#include "office_made_file.h"
 
 #include <random>
 
@@ -32,34 +32,15 @@ QByteArray GeneratedFodt()
             Body += "</text:p>\n";
         }
     }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-           "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.3\" "
-           "office:mimetype=\"application/vnd.oasis.opendocument.text\"><office:body><office:text>\n"
-           + Body + "</office:text></office:body></office:document>\n";
+    return FlatOdfText(Body);
 }
 
 // The document, converted once per process; empty when LibreOffice failed.
 const QString& GeneratedDoc()
 {
     static const TBenchFolder Folder;
-    static const QString Doc = [] {
-        QFile Fodt(Folder.Root() + QStringLiteral("pages.fodt"));
-        if (!Fodt.open(QIODevice::WriteOnly))
-            return QString();
-        Fodt.write(GeneratedFodt());
-        Fodt.close();
-        QProcess Office;
-        Office.setStandardOutputFile(QProcess::nullDevice());
-        Office.setStandardErrorFile(QProcess::nullDevice());
-        Office.start(QStringLiteral("soffice"),
-                     {QStringLiteral("-env:UserInstallation=file://") + Folder.Root() + QStringLiteral("profile"),
-                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("doc"),
-                      QStringLiteral("--outdir"), Folder.Root(), Fodt.fileName()});
-        Office.waitForFinished(-1);
-        const QString Out = Folder.Root() + QStringLiteral("pages.doc");
-        return QFile::exists(Out) ? Out : QString();
-    }();
+    static const QString Doc =
+        OfficeMadeFile(Folder, QStringLiteral("pages"), GeneratedFodt(), QStringLiteral("fodt"), QStringLiteral("doc"));
     return Doc;
 }
 

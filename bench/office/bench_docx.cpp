@@ -85,7 +85,7 @@ const TBenchFile& Document()
 void BM_DocxToText(benchmark::State& State)
 {
     const QString Name = Document().Name();
-    CompareReaders(State, QStringLiteral(DOC_TO_HTML_RUN), Document(), true,
+    CompareReaders(State, QStringLiteral(DOC_TO_HTML_RUN), Document().Name(), true,
                    {{"pandoc",
                      {QStringLiteral("pandoc"), QStringLiteral("-f"), QStringLiteral("docx"), QStringLiteral("-t"),
                       QStringLiteral("plain"), QStringLiteral("-o"), Name + QStringLiteral(".txt"), Name}},
@@ -96,7 +96,7 @@ void BM_DocxToHtml(benchmark::State& State)
 {
     const QString Name = Document().Name();
     const TBenchFolder Profile;
-    CompareReaders(State, QStringLiteral(DOC_TO_HTML_RUN), Document(), false,
+    CompareReaders(State, QStringLiteral(DOC_TO_HTML_RUN), Document().Name(), false,
                    {{"pandoc",
                      {QStringLiteral("pandoc"), QStringLiteral("-f"), QStringLiteral("docx"), QStringLiteral("-t"),
                       QStringLiteral("html"), QStringLiteral("-o"), Name + QStringLiteral(".html"), Name}},

@@ -72,7 +72,7 @@ void BM_XlsToHtml(benchmark::State& State)
         StartUp = RunMeasured(Command.front(), Command.mid(1), Stat).Seconds;
     }
     State.counters["libreoffice_startup_s"] = StartUp;
-    CompareReaders(State, QStringLiteral(DOC_TO_HTML_RUN), Full, false,
+    CompareReaders(State, QStringLiteral(DOC_TO_HTML_RUN), Full.Name(), false,
                    {{"libreoffice", LibreOfficeToHtml(Profile, Full.Name()), StartUp},
                     {"xls2csv", {QStringLiteral("xls2csv"), Full.Name()}}});
 }

@@ -5,6 +5,8 @@
 
 #include "bench_support.h"
 
+#include <QFileInfo>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,9 +30,9 @@ inline void ReportReference(benchmark::State& State, const TToolRun& Ours, const
     State.counters["rss_vs_" + Reader.Name] = Ours.PeakMB / Reference.PeakMB;
 }
 
-// Converts File with doc_to_html_run (to text when Text) and runs every
+// Converts the file with doc_to_html_run (to text when Text) and runs every
 // installed reference on it.
-inline void CompareReaders(benchmark::State& State, const QString& OurTool, const TBenchFile& File, bool Text,
+inline void CompareReaders(benchmark::State& State, const QString& OurTool, const QString& FileName, bool Text,
                            const std::vector<TReferenceReader>& References)
 {
     if (!QFile::exists(QStringLiteral("/usr/bin/time"))) {
@@ -42,7 +44,7 @@ inline void CompareReaders(benchmark::State& State, const QString& OurTool, cons
     QStringList Arguments;
     if (Text)
         Arguments << QStringLiteral("--text");
-    Arguments << File.Name() << Out.Root() + QStringLiteral("ours.out");
+    Arguments << FileName << Out.Root() + QStringLiteral("ours.out");
     TToolRun Ours;
     std::vector<TToolRun> Runs(References.size());
     for (auto _ : State) {
@@ -55,7 +57,7 @@ inline void CompareReaders(benchmark::State& State, const QString& OurTool, cons
             if (HasTool(References[i].Command.front()))
                 Runs[i] = RunMeasured(References[i].Command.front(), References[i].Command.mid(1), Stat);
     }
-    State.counters["file_MB"] = double(File.Size()) / (1024 * 1024);
+    State.counters["file_MB"] = double(QFileInfo(FileName).size()) / (1024 * 1024);
     State.counters["ours_s"] = Ours.Seconds;
     State.counters["ours_MB"] = Ours.PeakMB;
     for (std::size_t i = 0; i < References.size(); ++i)
