@@ -55,18 +55,6 @@ QByteArray GeneratedFodt()
     return FlatOdfText(Body);
 }
 
-QStringList LibreOfficeToHtml(const TBenchFolder& Profile, const QString& Name)
-{
-    return {QStringLiteral("soffice"),
-            QStringLiteral("-env:UserInstallation=file://") + Profile.Root(),
-            QStringLiteral("--headless"),
-            QStringLiteral("--convert-to"),
-            QStringLiteral("html"),
-            QStringLiteral("--outdir"),
-            Profile.Root(),
-            Name};
-}
-
 void BM_DocToHtml(benchmark::State& State)
 {
     static const TBenchFolder Folder;
@@ -79,11 +67,7 @@ void BM_DocToHtml(benchmark::State& State)
         return;
     }
     const TBenchFolder Profile;
-    const QStringList StartUpCommand = LibreOfficeToHtml(Profile, Empty);
-    const QString Stat = Profile.Root() + QStringLiteral("stat");
-    // A first run sets the profile up, so the measured one is a start-up only.
-    RunMeasured(StartUpCommand.front(), StartUpCommand.mid(1), Stat);
-    const double StartUp = RunMeasured(StartUpCommand.front(), StartUpCommand.mid(1), Stat).Seconds;
+    const double StartUp = LibreOfficeStartUpSeconds(Profile, Empty);
     State.counters["libreoffice_startup_s"] = StartUp;
     CompareReaders(
         State, QStringLiteral(DOC_TO_HTML_RUN), Doc, false,

@@ -46,31 +46,12 @@ QByteArray Workbook(const char* Kind)
     return File.readAll();
 }
 
-QStringList LibreOfficeToHtml(const TBenchFolder& Profile, const QString& Name)
-{
-    return {QStringLiteral("soffice"),
-            QStringLiteral("-env:UserInstallation=file://") + Profile.Root(),
-            QStringLiteral("--headless"),
-            QStringLiteral("--convert-to"),
-            QStringLiteral("html"),
-            QStringLiteral("--outdir"),
-            Profile.Root(),
-            Name};
-}
-
 void BM_XlsToHtml(benchmark::State& State)
 {
     static const TBenchFile Full(QStringLiteral("cells.xls"), Workbook("full"));
     static const TBenchFile Empty(QStringLiteral("empty.xls"), Workbook("empty"));
     const TBenchFolder Profile;
-    double StartUp = 0;
-    if (HasTool(QStringLiteral("soffice"))) {
-        // A first run sets the profile up, so the measured one is a start-up only.
-        const QStringList Command = LibreOfficeToHtml(Profile, Empty.Name());
-        const QString Stat = Profile.Root() + QStringLiteral("stat");
-        RunMeasured(Command.front(), Command.mid(1), Stat);
-        StartUp = RunMeasured(Command.front(), Command.mid(1), Stat).Seconds;
-    }
+    const double StartUp = LibreOfficeStartUpSeconds(Profile, Empty.Name());
     State.counters["libreoffice_startup_s"] = StartUp;
     CompareReaders(State, QStringLiteral(DOC_TO_HTML_RUN), Full.Name(), false,
                    {{"libreoffice", LibreOfficeToHtml(Profile, Full.Name()), StartUp},

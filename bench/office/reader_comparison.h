@@ -30,6 +30,32 @@ inline void ReportReference(benchmark::State& State, const TToolRun& Ours, const
     State.counters["rss_vs_" + Reader.Name] = Ours.PeakMB / Reference.PeakMB;
 }
 
+// LibreOffice's HTML export of Name with the profile in Profile.
+inline QStringList LibreOfficeToHtml(const TBenchFolder& Profile, const QString& Name)
+{
+    return {QStringLiteral("soffice"),
+            QStringLiteral("-env:UserInstallation=file://") + Profile.Root(),
+            QStringLiteral("--headless"),
+            QStringLiteral("--convert-to"),
+            QStringLiteral("html"),
+            QStringLiteral("--outdir"),
+            Profile.Root(),
+            Name};
+}
+
+// LibreOffice's start-up: the seconds of converting an empty file, measured
+// on the second run so that setting the profile up is not counted; 0 when
+// it is not installed.
+inline double LibreOfficeStartUpSeconds(const TBenchFolder& Profile, const QString& EmptyFile)
+{
+    if (!HasTool(QStringLiteral("soffice")))
+        return 0;
+    const QStringList Command = LibreOfficeToHtml(Profile, EmptyFile);
+    const QString Stat = Profile.Root() + QStringLiteral("stat");
+    RunMeasured(Command.front(), Command.mid(1), Stat);
+    return RunMeasured(Command.front(), Command.mid(1), Stat).Seconds;
+}
+
 // Converts the file with doc_to_html_run (to text when Text) and runs every
 // installed reference on it.
 inline void CompareReaders(benchmark::State& State, const QString& OurTool, const QString& FileName, bool Text,

@@ -6,10 +6,9 @@
 // peak resident memory. A missing tool skips its benchmark. Recorded, not a
 // gate.
 
-#include "bench_support.h"
+#include "office_made_file.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 
 #include <random>
@@ -45,33 +44,15 @@ QByteArray GeneratedFodt()
         }
         Body += "</table:table>\n";
     }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-           "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-           "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" office:version=\"1.3\" "
-           "office:mimetype=\"application/vnd.oasis.opendocument.text\"><office:body><office:text>\n"
-           + Body + "</office:text></office:body></office:document>\n";
+    return FlatOdfText(Body);
 }
 
 // The RTF, made once per process; empty when LibreOffice failed.
 const QString& GeneratedRtf()
 {
     static const TBenchFolder Folder;
-    static const QString Rtf = [] {
-        QFile Fodt(Folder.Root() + QStringLiteral("bench.fodt"));
-        if (!Fodt.open(QIODevice::WriteOnly) || Fodt.write(GeneratedFodt()) < 0)
-            return QString();
-        Fodt.close();
-        QProcess Office;
-        Office.start(QStringLiteral("soffice"),
-                     {QStringLiteral("-env:UserInstallation=file://") + Folder.Root() + QStringLiteral("profile"),
-                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
-                      QStringLiteral("--outdir"), Folder.Root(), Fodt.fileName()});
-        if (!Office.waitForFinished(1800000))
-            return QString();
-        const QString Name = Folder.Root() + QStringLiteral("bench.rtf");
-        return QFile::exists(Name) ? Name : QString();
-    }();
+    static const QString Rtf =
+        OfficeMadeFile(Folder, QStringLiteral("bench"), GeneratedFodt(), QStringLiteral("fodt"), QStringLiteral("rtf"));
     return Rtf;
 }
 
