@@ -19,7 +19,8 @@ inline bool CupsSchedulerAnswers()
 // The test queue writes every job to one file, so two processes printing to it
 // at once (a test's own entry and the shuffled run, say) would read each
 // other's output. Held from the print until the output has been read.
-class TTestQueueLock {
+class TTestQueueLock
+{
 public:
     TTestQueueLock() : FLock(QDir::temp().filePath(QStringLiteral("pressbench-test-queue.lock")))
     {

@@ -167,21 +167,16 @@ bool DecodeRGBA(TIFF* Tif, THtBitmapData& Result, bool Premultiplied)
 quint64 BestPackingRatio(quint16 Compression, quint32 Width)
 {
     switch (Compression) {
-    case COMPRESSION_NONE:
-        return 1;
-    case COMPRESSION_PACKBITS:
-        return 64;
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return 64;
     case COMPRESSION_CCITTRLE:
     case COMPRESSION_CCITTRLEW:
     case COMPRESSION_CCITTFAX3:
-    case COMPRESSION_CCITTFAX4:
-        return quint64(Width) + 8;
+    case COMPRESSION_CCITTFAX4: return quint64(Width) + 8;
     case COMPRESSION_LZW:
     case COMPRESSION_DEFLATE:
-    case COMPRESSION_ADOBE_DEFLATE:
-        return 2048;
-    default:
-        return 1 << 16;
+    case COMPRESSION_ADOBE_DEFLATE: return 2048;
+    default: return 1 << 16;
     }
 }
 

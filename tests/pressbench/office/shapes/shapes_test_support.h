@@ -11,7 +11,6 @@
 
 #include <memory>
 
-
 // A theme with two line styles (the second with a triangle tail), a minor
 // font "Calibri" and a major font "Cambria".
 inline QString TestTheme()
