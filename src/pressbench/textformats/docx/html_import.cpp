@@ -148,12 +148,9 @@ void TNodeImport::NewParagraph()
     if (Cur->Tag() != u"w:p") {
         Cur = Cur->AddElement(QStringLiteral("w:p"));
     } else if (auto* P = dynamic_cast<TDOCXPNode*>(Cur); P && !P->IsEmpty()) {
-        THtXMLNode* Owner = Cur->Parent();
-        const int After = Cur->NodeIndex() + 1;
-        THtXMLNode* Next = Owner->AddElement(QStringLiteral("w:p"));
-        if (After < Owner->Count() - 1)
-            Next = Owner->InsertNode(After, Owner->Extract(Next).release());
-        Cur = Next;
+        // Appended to the parent: siblings written from the same Cur keep
+        // their document order.
+        Cur = Cur->Parent()->AddElement(QStringLiteral("w:p"));
     }
     auto* P = dynamic_cast<TDOCXPNode*>(Cur);
     if (!P)
@@ -340,7 +337,8 @@ bool TNodeImport::WriteInlineGroup(int& Index)
         if (!InlineChild(C, true))
             break;
         TDOCXTableCellNode* Cell = Row->AddCell();
-        Table->AddColumn(0);
+        // A grid without widths makes some readers drop the whole table.
+        Table->AddColumn(std::max(1.0f, C->CalcWidth()));
         Doc->AddHTMLNode(Cell, C, *Data, NumId);
         EndCellWithParagraph(Cell);
     }
@@ -366,8 +364,12 @@ void TNodeImport::Finish()
     const TDisplayStyle D = Node->Display();
     if (D == dsTable) {
         if (auto* Table = dynamic_cast<TDOCXTableNode*>(Cur)) {
-            for (int c = Table->GridColumnCount(); c <= Data->MaxCol && c < DocxImportGridColumns; ++c)
-                Table->AddColumn(Data->ColWidths[std::size_t(c)]);
+            // Columns without a one-column cell share the table's width.
+            const float Share = std::max(1.0f, Node->CalcWidth() / float(Data->MaxCol + 1));
+            for (int c = Table->GridColumnCount(); c <= Data->MaxCol && c < DocxImportGridColumns; ++c) {
+                const float Width = Data->ColWidths[std::size_t(c)];
+                Table->AddColumn(Width > 0 ? Width : Share);
+            }
             if (!HasChildTagged(Table, u"w:tr"))
                 Table->Delete();
         }

@@ -142,11 +142,17 @@ TEST(HtmlToDocx, LinksAroundBlocksWrapEveryRun)
 
 TEST(HtmlToDocx, ListsGetANumberingEach)
 {
-    const TImportedHtml R = ImportHtml(Page(QStringLiteral("<ul><li>a</li><li>b</li></ul><ol><li>c</li></ol>")));
+    const TImportedHtml R =
+        ImportHtml(Page(QStringLiteral("<ul><li>a</li><li>b</li><li>c</li></ul><ol><li>d</li></ol>")));
     const std::vector<THtXMLNode*> Numbered = Tagged(R.Body(), u"w:numPr");
-    ASSERT_EQ(Numbered.size(), 3u);
-    EXPECT_EQ(Attr(Numbered[0], u"w:numId", u"w:val"), Attr(Numbered[1], u"w:numId", u"w:val"));
-    EXPECT_NE(Attr(Numbered[0], u"w:numId", u"w:val"), Attr(Numbered[2], u"w:numId", u"w:val"));
+    ASSERT_EQ(Numbered.size(), 4u);
+    EXPECT_EQ(Attr(Numbered[0], u"w:numId", u"w:val"), Attr(Numbered[2], u"w:numId", u"w:val"));
+    EXPECT_NE(Attr(Numbered[0], u"w:numId", u"w:val"), Attr(Numbered[3], u"w:numId", u"w:val"));
+    // Items stay in their order.
+    QStringList Texts;
+    for (THtXMLNode* T : Tagged(R.Body(), u"w:t"))
+        Texts << T->Value();
+    EXPECT_EQ(Texts, (QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs}));
     EXPECT_EQ(Tagged(R.Docx->NumberingPart.get(), u"w:num").size(), 2u);
 }
 
