@@ -30,9 +30,9 @@ struct THtFileCatalogItem
 {
     QString Name;
     THtXMLNode* Node = nullptr;  // not owned
+    QByteArray Bytes;            // a created binary part (a picture)
     int Kind = 0;
     bool Removed = false;
-    QByteArray Data;  // the bytes of a created part without a tree
 };
 
 struct TDOCXListStackItem

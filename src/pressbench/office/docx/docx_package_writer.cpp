@@ -101,7 +101,7 @@ private:
             return;
         if (Skip(Name))
             return;
-        Zip.Add(Name, Node ? Node->UTF8Code(true) : Item->Data);
+        Zip.Add(Name, Node ? Node->UTF8Code(true) : Item->Bytes);
     }
 
     void Copy(const QString& Name, int Index)
@@ -109,7 +109,7 @@ private:
         if (Skip(Name))
             return;
         const THtFileCatalogItem* Item = CatalogItem(D, Name);
-        Zip.Add(Name, Item && Item->Kind == 1 ? Item->Data : D.Package->Read(Index));
+        Zip.Add(Name, Item && Item->Kind == 1 ? Item->Bytes : D.Package->Read(Index));
     }
 
     TDOCXDocument& D;

@@ -99,7 +99,7 @@ TEST(DocxPackageWriter, RemovedPartsAreLeftOut)
 TEST(DocxPackageWriter, CreatedPartsAreWrittenAndNamesStayInside)
 {
     TImportedHtml R = ImportFixture(QStringLiteral("lists"));
-    R.Docx->AddCatalogItem(QStringLiteral("word/media/image1.png"), nullptr, 1)->Data = QByteArray("picture");
+    R.Docx->AddCatalogItem(QStringLiteral("word/media/image1.png"), nullptr, 1)->Bytes = QByteArray("picture");
     const QMap<QString, QByteArray> Parts = Entries(DOCXPackageBytes(*R.Docx));
     EXPECT_EQ(Parts.value(u"word/media/image1.png"_qs), QByteArray("picture"));
 
