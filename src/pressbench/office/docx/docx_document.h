@@ -28,6 +28,7 @@ struct THtFileCatalogItem
 {
     QString Name;
     THtXMLNode* Node = nullptr;  // not owned
+    QByteArray Bytes;            // a created binary part (a picture)
     int Kind = 0;
     bool Removed = false;
 };
