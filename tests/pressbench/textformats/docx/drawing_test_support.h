@@ -4,6 +4,7 @@
 // px, margins 96 px), relationships to the pictures given, and helpers that
 // find the drawing nodes of the converted tree.
 
+#include "pressbench/office/base/converter_registry.h"
 #include "pressbench/office/docx/docx_test_package.h"
 #include "pressbench/textformats/docx/drawing/drawing_nodes.h"
 
@@ -64,8 +65,20 @@ inline QByteArray MakeDrawingDocx(const TDrawingPackage& P)
     return MakeZipBytes(Entries);
 }
 
+// The element tree and the locks of the shape library, once.
+inline void StartDrawingTests()
+{
+    StartDocxTree();
+    static const bool Locks = [] {
+        CreateOfficeLocks();
+        return true;
+    }();
+    (void)Locks;
+}
+
 inline std::unique_ptr<TDOCXDocument> LoadDrawingDocx(const TDrawingPackage& P)
 {
+    StartDrawingTests();
     return LoadDocx(MakeDrawingDocx(P));
 }
 
