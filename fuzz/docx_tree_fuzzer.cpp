@@ -63,7 +63,8 @@ QByteArray Package(const QByteArray& Body)
     Zip.Add(QStringLiteral("word/theme/theme1.xml"), Theme, false);
     Zip.Add(QStringLiteral("word/settings.xml"), Settings, false);
     Zip.Add(QStringLiteral("word/media/image1.png"),
-            QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC"),
+            QByteArray::fromBase64(
+                "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC"),
             false);
     Zip.Add(QStringLiteral("word/media/image2.emf"), QByteArray(64, '\0'), false);
     Zip.Finish();

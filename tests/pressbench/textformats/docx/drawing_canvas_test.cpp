@@ -115,13 +115,11 @@ TEST(DocxCanvas, FrameAxisTolerance)
         double Max, Min, ChildExtent, ChildOffset;
         double Origin, Extent;
     } Cases[] = {
-        {true, 105, 0, 100, 0, 0, 100},   // within a twentieth plus one EMU
-        {true, 106, 0, 100, 0, 0, 106},   // outside: the content box
-        {true, 150, 60, 100, 50, 50, 100},
-        {true, 90, 10, 100, 50, 0, 100},  // fits the frame at the origin
-        {true, 30, 30, 0, 0, 30, 300},    // a flat content box takes the drawing size
-        {false, 0, 0, 100, 20, 20, 100},
-        {false, 0, 0, 0, 20, 0, 300},
+        {true, 105, 0, 100, 0, 0, 100},                                      // within a twentieth plus one EMU
+        {true, 106, 0, 100, 0, 0, 106},                                      // outside: the content box
+        {true, 150, 60, 100, 50, 50, 100}, {true, 90, 10, 100, 50, 0, 100},  // fits the frame at the origin
+        {true, 30, 30, 0, 0, 30, 300},  // a flat content box takes the drawing size
+        {false, 0, 0, 100, 20, 20, 100},   {false, 0, 0, 0, 20, 0, 300},
     };
     for (const auto& C : Cases) {
         double Origin = -1, Extent = -1;
@@ -146,7 +144,8 @@ TEST(DocxCanvas, CanvasMapsMembersToTheDrawingBox)
          "<a:grpSpPr>" + GroupXfrm(0, 0, 200, 100, 0, 0, 400, 200) + "</a:grpSpPr><a:grpSp><a:grpSpPr>"
              + GroupXfrm(0, 0, 200, 100, 0, 0, 100, 100) + "</a:grpSpPr>" + Member(10, 10, 10, 10) + "</a:grpSp>",
          {10, 5, 20, 10}},
-        {"no declared frame: the content box", Member(50, 50, 100, 50) + Member(150, 50, 50, 50),
+        {"no declared frame: the content box",
+         Member(50, 50, 100, 50) + Member(150, 50, 50, 50),
          {0, 0, 200 * 100 / 150.0f, 100}},
     };
     for (const auto& Case : Cases) {
@@ -174,8 +173,8 @@ TEST(DocxCanvas, PictureMembersAreRectanglesWithAPictureFill)
     TDrawingPackage P;
     P.Relations = {{"rIdPic", "media/image1.png"}};
     P.Parts = {{"word/media/image1.png", TinyPng()}};
-    P.Body = Canvas("<a:pic><a:blipFill><a:blip r:embed=\"rIdPic\"/></a:blipFill><a:spPr>"
-                    + Xfrm(0, 0, Px(100), Px(50)) + "</a:spPr></a:pic>");
+    P.Body = Canvas("<a:pic><a:blipFill><a:blip r:embed=\"rIdPic\"/></a:blipFill><a:spPr>" + Xfrm(0, 0, Px(100), Px(50))
+                    + "</a:spPr></a:pic>");
     const auto Doc = LoadDrawingDocx(P);
     auto* Pic = NthNode<TDOCXCanvasShapeNode>(Doc->MainPart.get(), u"a:pic");
     ASSERT_NE(Pic, nullptr);
@@ -202,17 +201,21 @@ TEST(DocxCanvas, AlternateContentChoice)
         const char* Shown;
         const char* Hidden;
     } Cases[] = {
-        {"wps choice", "<mc:Choice Requires=\"wps\"><w:t>modern</w:t></mc:Choice><mc:Fallback><w:t>legacy</w:t>"
-                       "</mc:Fallback>",
+        {"wps choice",
+         "<mc:Choice Requires=\"wps\"><w:t>modern</w:t></mc:Choice><mc:Fallback><w:t>legacy</w:t>"
+         "</mc:Fallback>",
          "modern", "legacy"},
-        {"wpg choice", "<mc:Choice Requires=\"wpg\"><w:t>modern</w:t></mc:Choice><mc:Fallback><w:t>legacy</w:t>"
-                       "</mc:Fallback>",
+        {"wpg choice",
+         "<mc:Choice Requires=\"wpg\"><w:t>modern</w:t></mc:Choice><mc:Fallback><w:t>legacy</w:t>"
+         "</mc:Fallback>",
          "modern", "legacy"},
-        {"wp14 choice", "<mc:Choice Requires=\"wp14\"><w:t>modern</w:t></mc:Choice><mc:Fallback><w:t>legacy</w:t>"
-                        "</mc:Fallback>",
+        {"wp14 choice",
+         "<mc:Choice Requires=\"wp14\"><w:t>modern</w:t></mc:Choice><mc:Fallback><w:t>legacy</w:t>"
+         "</mc:Fallback>",
          "legacy", "modern"},
-        {"two namespaces", "<mc:Choice Requires=\"wps wp14\"><w:t>modern</w:t></mc:Choice><mc:Fallback>"
-                           "<w:t>legacy</w:t></mc:Fallback>",
+        {"two namespaces",
+         "<mc:Choice Requires=\"wps wp14\"><w:t>modern</w:t></mc:Choice><mc:Fallback>"
+         "<w:t>legacy</w:t></mc:Fallback>",
          "legacy", "modern"},
         {"choice without fallback", "<mc:Choice Requires=\"wp14\"><w:t>modern</w:t></mc:Choice>", "modern", nullptr},
         {"neither branch", "<w:t>loose</w:t>", "loose", nullptr},

@@ -17,8 +17,7 @@ namespace {
 
 QByteArray Pos(const char* Axis, const char* Rel, const QByteArray& Inner)
 {
-    return QByteArray("<wp:position") + Axis + " relativeFrom=\"" + Rel + "\">" + Inner + "</wp:position" + Axis
-           + ">";
+    return QByteArray("<wp:position") + Axis + " relativeFrom=\"" + Rel + "\">" + Inner + "</wp:position" + Axis + ">";
 }
 
 QByteArray Off(int Px)
@@ -61,8 +60,8 @@ TEST(DocxDrawingOutput, InlineWrapperAndDistances)
     EXPECT_TRUE(Html.contains(
         QStringLiteral("<div style=\"position:relative;display:inline-block;width:100px;height:50px;\">IN</div>")))
         << Html.toStdString();
-    const QString Spaced = DrawingHTML({InParagraph(
-        "<w:drawing><wp:inline distT=\"19050\" distL=\"9525\">" + Ext(100, 50) + "</wp:inline></w:drawing>")});
+    const QString Spaced = DrawingHTML({InParagraph("<w:drawing><wp:inline distT=\"19050\" distL=\"9525\">"
+                                                    + Ext(100, 50) + "</wp:inline></w:drawing>")});
     EXPECT_TRUE(Spaced.contains(QStringLiteral("width:100px;height:50px;margin:2px 0px 0px 1px;\">")));
 }
 
@@ -83,8 +82,8 @@ TEST(DocxDrawingOutput, FloatsAndPageFixedDrawings)
                           + "<wp:wrapSquare wrapText=\"right\"/>"),
          "<div style=\"float:left;position:relative;left:0px;top:0px;width:100px;height:50px;\">"},
         {"both sides at the right margin",
-         Floating("", Pos("H", "rightMargin", "<wp:align>left</wp:align>") + Pos("V", "paragraph", Off(5))
-                          + Ext(10, 10) + "<wp:wrapSquare wrapText=\"bothSides\"/>"),
+         Floating("", Pos("H", "rightMargin", "<wp:align>left</wp:align>") + Pos("V", "paragraph", Off(5)) + Ext(10, 10)
+                          + "<wp:wrapSquare wrapText=\"bothSides\"/>"),
          "<div style=\"float:right;position:relative;right:-96px;top:5px;"},
         {"both sides, page bottom: sheet edge",
          Floating("", Pos("H", "page", Off(200)) + Pos("V", "page", "<wp:align>bottom</wp:align>") + Ext(10, 10)
@@ -99,8 +98,8 @@ TEST(DocxDrawingOutput, FloatsAndPageFixedDrawings)
          Floating("", Pos("H", "page", Off(100)) + Pos("V", "page", Off(200)) + Ext(10, 10) + "<wp:wrapTopAndBottom/>"),
          "<div style=\"position:absolute;left:4px;top:104px;width:10px;height:10px;\">"},
         {"top and bottom in the flow",
-         Floating("", Pos("H", "column", Off(0)) + Pos("V", "paragraph", Off(3)) + Ext(10, 10)
-                          + "<wp:wrapTopAndBottom/>"),
+         Floating("",
+                  Pos("H", "column", Off(0)) + Pos("V", "paragraph", Off(3)) + Ext(10, 10) + "<wp:wrapTopAndBottom/>"),
          "<div style=\"position:relative;left:0px;top:3px;width:10px;height:10px;\">"},
     };
     for (const auto& Case : Cases) {
@@ -114,41 +113,41 @@ TEST(DocxDrawingOutput, WrapNoneDrawingsAreHoistedOnce)
 {
     const QByteArray Drawing = Floating("behindDoc=\"1\"", Pos("H", "column", Off(10)) + Pos("V", "paragraph", Off(20))
                                                                + Ext(100, 50) + "<wp:wrapNone/>");
-    const QString Html = DrawingHTML({"<w:p><w:r><w:t>before</w:t></w:r><w:r>" + Drawing
-                                      + "</w:r><w:r><w:t>after</w:t></w:r></w:p>"});
+    const QString Html =
+        DrawingHTML({"<w:p><w:r><w:t>before</w:t></w:r><w:r>" + Drawing + "</w:r><w:r><w:t>after</w:t></w:r></w:p>"});
     EXPECT_EQ(Html.count(QStringLiteral("MARK")), 1);
     EXPECT_TRUE(Html.contains(QStringLiteral("<div class=\"docpara \"><div style=\"position:absolute;width:100%;"
                                              "z-index:-10;;left:0px;\"><div style=\"position:absolute;left:10px;")))
         << Html.toStdString();
     EXPECT_LT(Html.indexOf(QStringLiteral("MARK")), Html.indexOf(QStringLiteral("before")));
     // Behind a page break, and in a hidden run, the drawing stays where it is.
-    const QString Broken = DrawingHTML({"<w:p><w:r><w:t>before</w:t><w:br w:type=\"page\"/></w:r><w:r>" + Drawing
-                                        + "</w:r></w:p>"});
+    const QString Broken =
+        DrawingHTML({"<w:p><w:r><w:t>before</w:t><w:br w:type=\"page\"/></w:r><w:r>" + Drawing + "</w:r></w:p>"});
     EXPECT_EQ(Broken.count(QStringLiteral("MARK")), 1);
     EXPECT_GT(Broken.indexOf(QStringLiteral("MARK")), Broken.indexOf(QStringLiteral("before")));
-    const QString Hidden = DrawingHTML({"<w:p><w:r><w:t>before</w:t></w:r><w:r><w:rPr><w:vanish/></w:rPr>" + Drawing
-                                        + "</w:r></w:p>"});
+    const QString Hidden =
+        DrawingHTML({"<w:p><w:r><w:t>before</w:t></w:r><w:r><w:rPr><w:vanish/></w:rPr>" + Drawing + "</w:r></w:p>"});
     EXPECT_GT(Hidden.indexOf(QStringLiteral("MARK")), Hidden.indexOf(QStringLiteral("before")));
     // The hoisting walk makes the alternate content's choice.
-    const QString Alternate = DrawingHTML(
-        {"<w:p><w:r><w:t>before</w:t></w:r><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\">" + Drawing
-         + "</mc:Choice><mc:Fallback><w:t>LEGACY</w:t></mc:Fallback></mc:AlternateContent></w:r></w:p>"});
+    const QString Alternate =
+        DrawingHTML({"<w:p><w:r><w:t>before</w:t></w:r><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\">" + Drawing
+                     + "</mc:Choice><mc:Fallback><w:t>LEGACY</w:t></mc:Fallback></mc:AlternateContent></w:r></w:p>"});
     EXPECT_EQ(Alternate.count(QStringLiteral("MARK")), 1);
     EXPECT_FALSE(Alternate.contains(QStringLiteral("LEGACY")));
     EXPECT_LT(Alternate.indexOf(QStringLiteral("MARK")), Alternate.indexOf(QStringLiteral("before")));
     // A square-wrapped body drawing has no wrapper and no stacking.
-    const QString Square = DrawingHTML({InParagraph(Floating(
-        "behindDoc=\"1\"", Pos("H", "column", Off(0)) + Pos("V", "paragraph", Off(0)) + Ext(10, 10)
-                               + "<wp:wrapSquare wrapText=\"bothSides\"/>"))});
+    const QString Square = DrawingHTML(
+        {InParagraph(Floating("behindDoc=\"1\"", Pos("H", "column", Off(0)) + Pos("V", "paragraph", Off(0))
+                                                     + Ext(10, 10) + "<wp:wrapSquare wrapText=\"bothSides\"/>"))});
     EXPECT_FALSE(Square.contains(QStringLiteral("z-index")));
     EXPECT_FALSE(Square.contains(QStringLiteral("width:100%")));
 }
 
 TEST(DocxDrawingOutput, QuarterTurnedPictureSwapsTheDrawingBox)
 {
-    const QString Html = DrawingHTML({InParagraph(InlineDrawing(
-        QByteArray::number(Px(200)), QByteArray::number(Px(100)),
-        PictureGraphic("rIdX", Xfrm(0, 0, Px(200), Px(100), "rot=\"5400000\""))))});
+    const QString Html = DrawingHTML(
+        {InParagraph(InlineDrawing(QByteArray::number(Px(200)), QByteArray::number(Px(100)),
+                                   PictureGraphic("rIdX", Xfrm(0, 0, Px(200), Px(100), "rot=\"5400000\""))))});
     EXPECT_TRUE(Html.contains(QStringLiteral("display:inline-block;height:200px;width:100px;"))) << Html.toStdString();
 }
 
@@ -171,12 +170,13 @@ TEST(DocxDrawingOutput, StoryPlacementInHeadersAndFooters)
     // behindDoc stacking, and one height holder per side.
     const QByteArray Beside = Pos("H", "margin", Off(0)) + Pos("V", "paragraph", Off(0)) + Ext(50, 20)
                               + "<wp:wrapSquare wrapText=\"bothSides\"/>";
-    const QString Floats = RenderStory(
-        Doc.get(), "<w:p><w:pPr/><w:r><w:t>text</w:t></w:r><w:r>" + Floating("behindDoc=\"1\"", Beside, "ONE")
-                       + "</w:r><w:r>" + Floating("behindDoc=\"1\"", Beside, "TWO") + "</w:r></w:p>");
+    const QString Floats = RenderStory(Doc.get(), "<w:p><w:pPr/><w:r><w:t>text</w:t></w:r><w:r>"
+                                                      + Floating("behindDoc=\"1\"", Beside, "ONE") + "</w:r><w:r>"
+                                                      + Floating("behindDoc=\"1\"", Beside, "TWO") + "</w:r></w:p>");
     EXPECT_EQ(Floats.count(QStringLiteral("z-index:-100;")), 2) << Floats.toStdString();
     EXPECT_EQ(Floats.count(QStringLiteral("width:0px;height:20px;")), 1);
-    EXPECT_TRUE(Floats.contains(QStringLiteral("<div style=\"position:absolute;width:816px;z-index:-100;;left:-96px\">")));
+    EXPECT_TRUE(
+        Floats.contains(QStringLiteral("<div style=\"position:absolute;width:816px;z-index:-100;;left:-96px\">")));
     EXPECT_EQ(Floats.count(QStringLiteral("ONE")), 1);
     EXPECT_LT(Floats.indexOf(QStringLiteral("TWO")), Floats.indexOf(QStringLiteral("text")));
 }
@@ -201,8 +201,9 @@ TEST(DocxDrawingOutput, FramedParagraphsInHeaders)
                     Align, "w:ftr"),
               QStringLiteral("position:absolute;left:4px;top:36pt;width:200px;height:30pt;"));
     EXPECT_TRUE(Align.isEmpty());
-    EXPECT_EQ(Frame("w:y=\"100\" w:xAlign=\"center\"", "<w:p><w:pPr><w:framePr w:y=\"100\" w:xAlign=\"center\"/>"
-                                                       "</w:pPr></w:p>",
+    EXPECT_EQ(Frame("w:y=\"100\" w:xAlign=\"center\"",
+                    "<w:p><w:pPr><w:framePr w:y=\"100\" w:xAlign=\"center\"/>"
+                    "</w:pPr></w:p>",
                     Align, "w:hdr"),
               QStringLiteral("position:absolute;left:0px;width:624px;"));
     EXPECT_TRUE(Align.isEmpty()) << "a frame shared with the next paragraph keeps its alignment";
@@ -226,7 +227,8 @@ TEST(DocxDrawingOutput, LibreOfficeDrawingsLandAtTheirPagePositions)
     TDOCXDocument Doc;
     Doc.LoadfromBytes(Fixture("lo_drawings.docx"));
     const QString Html = Doc.HTML.AsString();
-    const QRegularExpression Placed(QStringLiteral("<div style=\"position:absolute;left:([-0-9.]+)px;top:([-0-9.]+)px;"));
+    const QRegularExpression Placed(
+        QStringLiteral("<div style=\"position:absolute;left:([-0-9.]+)px;top:([-0-9.]+)px;"));
     auto It = Placed.globalMatch(Html);
     const double Cm = 96 / 2.54;
     const struct

@@ -11,8 +11,7 @@ namespace {
 
 QByteArray CompatSettings(const char* Mode)
 {
-    return QByteArray("<w:compat><w:compatSetting w:name=\"compatibilityMode\" w:val=\"") + Mode
-           + "\"/></w:compat>";
+    return QByteArray("<w:compat><w:compatSetting w:name=\"compatibilityMode\" w:val=\"") + Mode + "\"/></w:compat>";
 }
 
 TDrawingPackage PicturePackage(const QByteArray& Graphic, const char* Mode = "15",
@@ -54,7 +53,8 @@ TEST(DocxPictures, TransformsByRotationModeAndFlips)
         {"flipped vertically", "flipV=\"on\"", "15", "transform: scale(1, -1);"},
         {"rotated and flipped", "rot=\"5400000\" flipH=\"1\"", "15", "transform: rotate(90deg) scale(-1, 1);"},
         {"270 and flipped", "rot=\"16200000\" flipV=\"1\"", "15",
-         "transform-origin: 0 0; transform: translate(25px, 50px) rotate(270deg) scale(1, -1) translate(-50px, -25px);"},
+         "transform-origin: 0 0; transform: translate(25px, 50px) rotate(270deg) scale(1, -1) translate(-50px, "
+         "-25px);"},
     };
     for (const auto& Case : Cases) {
         const QString Html = DrawingHTML(PicturePackage(Picture(Case.Attrs), Case.Mode));
@@ -114,8 +114,8 @@ TEST(DocxPictures, MissingRelationshipGivesAnEmptySource)
 {
     const QString Html = DrawingHTML(PicturePackage(Picture("", QByteArray(), "rIdMissing")));
     EXPECT_TRUE(Html.contains(QStringLiteral("src=\"data:image/bitmap;base64,\"/>"))) << Html.toStdString();
-    const QString NoEmbed =
-        DrawingHTML(PicturePackage("<a:graphic><a:graphicData><pic:pic><pic:spPr/></pic:pic></a:graphicData></a:graphic>"));
+    const QString NoEmbed = DrawingHTML(
+        PicturePackage("<a:graphic><a:graphicData><pic:pic><pic:spPr/></pic:pic></a:graphicData></a:graphic>"));
     EXPECT_TRUE(NoEmbed.contains(QStringLiteral("width: 0px; height:0px;"))) << NoEmbed.toStdString();
 }
 
@@ -143,8 +143,9 @@ TEST(DocxPictures, GroupMembersInStoriesAreAbsolute)
     const QByteArray Pic = "<pic:pic><pic:blipFill><a:blip r:embed=\"rId5\"/></pic:blipFill><pic:spPr>"
                            + Xfrm(0, 0, 952500, 476250) + "</pic:spPr></pic:pic>";
     auto Tree = [&Doc, &Pic](const char* Root) {
-        const QByteArray Xml = QByteArray("<") + Root + " " DRAWING_NS "><w:p><w:r><w:drawing><wp:inline>"
-                               "<wp:extent cx=\"952500\" cy=\"476250\"/><a:graphic><a:graphicData><wpg:wgp>"
+        const QByteArray Xml = QByteArray("<") + Root
+                               + " " DRAWING_NS "><w:p><w:r><w:drawing><wp:inline>"
+                                 "<wp:extent cx=\"952500\" cy=\"476250\"/><a:graphic><a:graphicData><wpg:wgp>"
                                + Pic + "</wpg:wgp></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p></"
                                + Root + ">";
         return THtXMLNode::CreateWithTag<TDOCXNode>(QString::fromUtf8(Xml), Doc.get());

@@ -9,8 +9,8 @@ namespace {
 
 QByteArray Position(const char* Axis, const char* Rel, const QByteArray& Inner)
 {
-    return QByteArray("<wp:position") + Axis + (Rel ? QByteArray(" relativeFrom=\"") + Rel + "\"" : QByteArray())
-           + ">" + Inner + "</wp:position" + Axis + ">";
+    return QByteArray("<wp:position") + Axis + (Rel ? QByteArray(" relativeFrom=\"") + Rel + "\"" : QByteArray()) + ">"
+           + Inner + "</wp:position" + Axis + ">";
 }
 
 QByteArray Offset(int Px)
@@ -90,14 +90,14 @@ TEST(DocxDrawingPlacement, AnchorQueries)
          haPage, vaPage, paLeft, twNone, false, true, true},
         {"relation spelled in capitals", Position("H", "PAGE", Offset(10)) + Extent(10, 10), haPage, vaParagraph,
          paLeft, twNone, false, false, false},
-        {"square left", Extent(10, 10) + "<wp:wrapSquare wrapText=\"left\"/>", haCharacter, vaParagraph, paLeft,
-         twLeft, false, false, false},
+        {"square left", Extent(10, 10) + "<wp:wrapSquare wrapText=\"left\"/>", haCharacter, vaParagraph, paLeft, twLeft,
+         false, false, false},
         {"tight right", Extent(10, 10) + "<wp:wrapTight wrapText=\"right\"/>", haCharacter, vaParagraph, paLeft,
          twRight, false, false, false},
         {"through both sides", Extent(10, 10) + "<wp:wrapThrough wrapText=\"bothSides\"/>", haCharacter, vaParagraph,
          paLeft, twAround, false, false, false},
-        {"square largest", Extent(10, 10) + "<wp:wrapSquare wrapText=\"largest\"/>", haCharacter, vaParagraph,
-         paLeft, twNone, false, false, false},
+        {"square largest", Extent(10, 10) + "<wp:wrapSquare wrapText=\"largest\"/>", haCharacter, vaParagraph, paLeft,
+         twNone, false, false, false},
         {"top and bottom", Extent(10, 10) + "<wp:wrapTopAndBottom/>", haCharacter, vaParagraph, paLeft, twTopBottom,
          false, false, false},
         {"fallback positions",
@@ -123,13 +123,11 @@ TEST(DocxDrawingPlacement, GeometricFloatRightNearTheRightMargin)
 {
     // 816 px page, 96 px margins: a 50 px drawing ending at 700 px leaves a
     // 20 px gap to the margin.
-    const TLoaded L =
-        LoadBody(AnchorDrawing("", Position("H", "column", Offset(650)) + Position("V", "paragraph", Offset(0))
-                                       + Extent(50, 10)));
+    const TLoaded L = LoadBody(AnchorDrawing("", Position("H", "column", Offset(650))
+                                                     + Position("V", "paragraph", Offset(0)) + Extent(50, 10)));
     EXPECT_TRUE(L.Drawing->FloatRight());
-    const TLoaded Wide =
-        LoadBody(AnchorDrawing("", Position("H", "column", Offset(50)) + Position("V", "paragraph", Offset(0))
-                                       + Extent(650, 10)));
+    const TLoaded Wide = LoadBody(AnchorDrawing("", Position("H", "column", Offset(50))
+                                                        + Position("V", "paragraph", Offset(0)) + Extent(650, 10)));
     EXPECT_FALSE(Wide.Drawing->FloatRight());
 }
 
@@ -156,19 +154,23 @@ TEST(DocxDrawingPlacement, ShapeRectInBodyAndHeader)
         QByteArray Children;
         TRectF Expected;
     } Cases[] = {
-        {"page both ways: margins off", Position("H", "page", Offset(200)) + Position("V", "page", Offset(300))
-                                            + Extent(100, 50),
+        {"page both ways: margins off",
+         Position("H", "page", Offset(200)) + Position("V", "page", Offset(300)) + Extent(100, 50),
          {104, 204, 204, 254}},
-        {"centred on the page", Position("H", "page", "<wp:align>center</wp:align>") + Extent(100, 50),
+        {"centred on the page",
+         Position("H", "page", "<wp:align>center</wp:align>") + Extent(100, 50),
          {262, 0, 362, 50}},
-        {"centred in the margin", Position("H", "margin", "<wp:align>center</wp:align>") + Extent(100, 50),
+        {"centred in the margin",
+         Position("H", "margin", "<wp:align>center</wp:align>") + Extent(100, 50),
          {262, 0, 362, 50}},
-        {"left margin aligned right", Position("H", "leftMargin", "<wp:align>right</wp:align>") + Extent(40, 10),
+        {"left margin aligned right",
+         Position("H", "leftMargin", "<wp:align>right</wp:align>") + Extent(40, 10),
          {56, 0, 96, 10}},
-        {"column offset kept", Position("H", "column", Offset(30)) + Position("V", "paragraph", Offset(40))
-                                   + Extent(10, 10),
+        {"column offset kept",
+         Position("H", "column", Offset(30)) + Position("V", "paragraph", Offset(40)) + Extent(10, 10),
          {30, 40, 40, 50}},
-        {"malformed offset counts 0", Position("H", "column", "<wp:posOffset>12x</wp:posOffset>") + Extent(10, 10),
+        {"malformed offset counts 0",
+         Position("H", "column", "<wp:posOffset>12x</wp:posOffset>") + Extent(10, 10),
          {0, 0, 10, 10}},
     };
     for (const auto& Case : Cases) {
@@ -182,9 +184,9 @@ TEST(DocxDrawingPlacement, ShapeRectInBodyAndHeader)
     EXPECT_TRUE(Inline.Drawing->IsInline());
     EXPECT_EQ(Inline.Drawing->ShapeRect(), (TRectF{0, 0, 100, 50}));
     const auto Doc = LoadDrawingDocx({"<w:p/>"});
-    const auto Header = StoryTree(
-        Doc.get(), AnchorDrawing("", Position("H", "page", Offset(200)) + Position("V", "page", Offset(300))
-                                         + Extent(100, 50) + "<wp:wrapNone/>"));
+    const auto Header =
+        StoryTree(Doc.get(), AnchorDrawing("", Position("H", "page", Offset(200)) + Position("V", "page", Offset(300))
+                                                   + Extent(100, 50) + "<wp:wrapNone/>"));
     const TRectF H = NthNode(Header.get(), u"w:drawing")->ShapeRect();
     EXPECT_NEAR(H.Left, 200, 0.01);  // a non-wrapped header drawing keeps its left
     EXPECT_NEAR(H.Top, 300 - Doc->HeaderDistance, 0.01);
@@ -226,9 +228,8 @@ TEST(DocxDrawingPlacement, StoryGeometry)
     EXPECT_FLOAT_EQ(NthNode(Centre.get(), u"w:drawing")->StoryLeft(100, RightEdge), 96 + (624 - 100) / 2.0f);
     EXPECT_FALSE(RightEdge);
     // Text column edges follow the paragraph's indents.
-    const QByteArray Wrapped =
-        Position("H", "margin", Offset(0)) + Position("V", "paragraph", Offset(0)) + Extent(50, 20)
-        + "<wp:wrapSquare wrapText=\"bothSides\"/>";
+    const QByteArray Wrapped = Position("H", "margin", Offset(0)) + Position("V", "paragraph", Offset(0))
+                               + Extent(50, 20) + "<wp:wrapSquare wrapText=\"bothSides\"/>";
     const auto Narrow = Story(Wrapped, "w:hdr", "<w:pPr><w:ind w:left=\"4500\" w:right=\"4000\"/></w:pPr>");
     float CL, CR;
     NthNode(Narrow.get(), u"w:drawing")->StoryEdges(CL, CR);
@@ -238,9 +239,8 @@ TEST(DocxDrawingPlacement, StoryGeometry)
     const auto Wide = Story(Wrapped);
     EXPECT_EQ(NthNode(Wide.get(), u"w:drawing")->StoryFloatSide(), 1);
     // Not anchored in a cell, with an inside alignment or in the body.
-    const auto InCell = StoryTree(Doc.get(),
-                                  "<w:tbl><w:tr><w:tc><w:p><w:r>" + AnchorDrawing("", Wrapped)
-                                      + "</w:r></w:p></w:tc></w:tr></w:tbl>");
+    const auto InCell = StoryTree(Doc.get(), "<w:tbl><w:tr><w:tc><w:p><w:r>" + AnchorDrawing("", Wrapped)
+                                                 + "</w:r></w:p></w:tc></w:tr></w:tbl>");
     EXPECT_FALSE(NthNode(InCell.get(), u"w:drawing")->StoryAnchored());
     const auto Inside = Story(Position("H", "page", Offset(0)) + Position("V", "page", "<wp:align>inside</wp:align>"));
     EXPECT_FALSE(NthNode(Inside.get(), u"w:drawing")->StoryAnchored());
@@ -267,12 +267,15 @@ TEST(DocxDrawingPlacement, StorySizeSwapsQuarterTurnedPictures)
     // A directly contained picture turned by -90 degrees swaps only from
     // compatibility mode 14 on.
     for (const auto& [Mode, Swapped] : {std::pair{"14", true}, std::pair{"12", false}}) {
-        const auto Modern = LoadDrawingDocx(
-            {"<w:p/>", {}, {}, QByteArray("<w:compat><w:compatSetting w:name=\"compatibilityMode\" w:val=\"") + Mode
-                                   + "\"/></w:compat>"});
+        const auto Modern =
+            LoadDrawingDocx({"<w:p/>",
+                             {},
+                             {},
+                             QByteArray("<w:compat><w:compatSetting w:name=\"compatibilityMode\" w:val=\"") + Mode
+                                 + "\"/></w:compat>"});
         const auto Tree = StoryTree(
-            Modern.get(),
-            AnchorDrawing("", Extent(200, 100), PictureGraphic("rId9", Xfrm(0, 0, Px(200), Px(100), "rot=\"-5400000\""))));
+            Modern.get(), AnchorDrawing("", Extent(200, 100),
+                                        PictureGraphic("rId9", Xfrm(0, 0, Px(200), Px(100), "rot=\"-5400000\""))));
         float W, H;
         TDOCXDrawingNode* D = NthNode(Tree.get(), u"w:drawing");
         D->StorySize(D->ShapeRect(), W, H);

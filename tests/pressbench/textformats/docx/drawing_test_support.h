@@ -9,7 +9,7 @@
 #include "pressbench/textformats/docx/drawing/drawing_nodes.h"
 
 #define DRAWING_NS                                                                                                     \
-    DOCX_NS " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "                   \
+    DOCX_NS " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "                    \
             "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "                                       \
             "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\" "                                  \
             "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "                         \
@@ -33,17 +33,16 @@ struct TDrawingPackage
     QByteArray Body;
     TDocxEntries Parts;
     QList<QPair<QByteArray, QByteArray>> Relations;  // id, target below word/
-    QByteArray Settings;                            // the settings part's inner XML
-    QByteArray Theme;                               // the theme part's whole XML
+    QByteArray Settings;                             // the settings part's inner XML
+    QByteArray Theme;                                // the theme part's whole XML
 };
 
 inline QByteArray MakeDrawingDocx(const TDrawingPackage& P)
 {
-    QByteArray Rels =
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rIdSettings\" "
-        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
-        "Target=\"settings.xml\"/>";
+    QByteArray Rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                      "<Relationship Id=\"rIdSettings\" "
+                      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
+                      "Target=\"settings.xml\"/>";
     if (!P.Theme.isEmpty())
         Rels += "<Relationship Id=\"rIdTheme\" "
                 "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme\" "
@@ -106,10 +105,12 @@ inline QByteArray InParagraph(const QByteArray& Drawing, const QByteArray& Text 
 }
 
 // A picture graphic of that relationship id and transform.
-inline QByteArray PictureGraphic(const QByteArray& RelId, const QByteArray& Xfrm, const QByteArray& Extra = QByteArray())
+inline QByteArray PictureGraphic(const QByteArray& RelId, const QByteArray& Xfrm,
+                                 const QByteArray& Extra = QByteArray())
 {
     return "<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"" + RelId + "\"/>" + Extra
-           + "</pic:blipFill><pic:spPr>" + Xfrm + "<a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData>"
+           + "</pic:blipFill><pic:spPr>" + Xfrm
+           + "<a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData>"
              "</a:graphic>";
 }
 
@@ -138,5 +139,6 @@ T* NthNode(THtXMLNode* Root, QStringView Tag, int N = 0)
 // A tiny PNG (1 x 1, red).
 inline QByteArray TinyPng()
 {
-    return QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC");
+    return QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC");
 }

@@ -59,8 +59,9 @@ TEST(DocxWordShapes, CssRectanglesEllipsesAndOutlines)
                "</a:ln>"),
          {"border:solid #000000 1px;"},
          {}},
-        {"dashed outline", Shape("<a:prstGeom prst=\"rect\"/><a:ln><a:solidFill><a:srgbClr val=\"00FF00\"/>"
-                                 "</a:solidFill><a:prstDash val=\"dash\"/></a:ln>"),
+        {"dashed outline",
+         Shape("<a:prstGeom prst=\"rect\"/><a:ln><a:solidFill><a:srgbClr val=\"00FF00\"/>"
+               "</a:solidFill><a:prstDash val=\"dash\"/></a:ln>"),
          {"border:dashed #00FF00 1px;"},
          {}},
         {"ellipse", Shape("<a:prstGeom prst=\"ellipse\"/>" + RedFill), {"border-radius:50%;overflow:hidden;"}, {}},
@@ -68,7 +69,8 @@ TEST(DocxWordShapes, CssRectanglesEllipsesAndOutlines)
          Shape("<a:prstGeom prst=\"rect\"/><a:solidFill><a:srgbClr val=\"F00;background:url(x)\"/></a:solidFill>"),
          {},
          {"url(x)", "background:"}},
-        {"vertical text", Shape("<a:prstGeom prst=\"rect\"/>", "<wps:bodyPr vert=\"vert270\"/>"),
+        {"vertical text",
+         Shape("<a:prstGeom prst=\"rect\"/>", "<wps:bodyPr vert=\"vert270\"/>"),
          {"writing-mode:vertical-lr;"},
          {}},
         {"no geometry", Shape(""), {"padding:5px 5px 5px 5px;", "\">\r\n</div>"}, {}},
@@ -106,7 +108,8 @@ TEST(DocxWordShapes, TextBoxPadding)
         {"<wps:bodyPr/>", "padding:5px 5px 5px 5px;"},
     };
     for (const auto& Case : Cases)
-        EXPECT_TRUE(ShapeHTML(Shape("<a:prstGeom prst=\"rect\"/>", Case.Rest)).contains(QString::fromUtf8(Case.Padding)))
+        EXPECT_TRUE(
+            ShapeHTML(Shape("<a:prstGeom prst=\"rect\"/>", Case.Rest)).contains(QString::fromUtf8(Case.Padding)))
             << Case.Padding;
 }
 
@@ -114,15 +117,15 @@ TEST(DocxWordShapes, LinesAndArrowheads)
 {
     const QByteArray Blue = "<a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill>";
     const QString Plain = ShapeHTML(Shape("<a:prstGeom prst=\"line\"/><a:ln w=\"19050\">" + Blue + "</a:ln>"));
-    EXPECT_TRUE(Plain.contains(QStringLiteral(
-        "<svg style=\"position:absolute\"><path fill=\"none\" stroke-width=\"2\" stroke=\"#0000FF\" d=\"M0 0 l 100 50\"/>"
-        "</svg>")))
+    EXPECT_TRUE(Plain.contains(QStringLiteral("<svg style=\"position:absolute\"><path fill=\"none\" stroke-width=\"2\" "
+                                              "stroke=\"#0000FF\" d=\"M0 0 l 100 50\"/>"
+                                              "</svg>")))
         << Plain.toStdString();
     const QString Arrow = ShapeHTML(
         Shape("<a:prstGeom prst=\"line\"/><a:ln w=\"19050\">" + Blue + "<a:tailEnd type=\"triangle\"/></a:ln>"));
     EXPECT_GE(Arrow.count(QStringLiteral("<path")), 2) << Arrow.toStdString();
-    const QString Hidden =
-        ShapeHTML(Shape("<a:prstGeom prst=\"line\"/><a:ln w=\"19050\"><a:noFill/><a:tailEnd type=\"triangle\"/></a:ln>"));
+    const QString Hidden = ShapeHTML(
+        Shape("<a:prstGeom prst=\"line\"/><a:ln w=\"19050\"><a:noFill/><a:tailEnd type=\"triangle\"/></a:ln>"));
     EXPECT_EQ(Hidden.count(QStringLiteral("<path")), 1) << Hidden.toStdString();
     // A zero-height line rotated by 45 degrees turns about its centre.
     const QString Turned =
@@ -231,8 +234,9 @@ TEST(DocxWordShapes, PictureFills)
         << Plain.toStdString();
     EXPECT_TRUE(ShapeHTML(Fill("<a:alphaModFix amt=\"50000\"/>"), P).contains(QStringLiteral("opacity:.5;")));
     const QString Cropped = ShapeHTML(Fill("", "<a:srcRect l=\"10000\" r=\"10000\"/>"), P);
-    EXPECT_TRUE(Cropped.contains(QStringLiteral("overflow:hidden;width:100px;height:50px;\"><img alt=\"\" "
-                                                "style=\"position:relative;left:-12.5px;top:0px;width:125px;height:50px;")))
+    EXPECT_TRUE(
+        Cropped.contains(QStringLiteral("overflow:hidden;width:100px;height:50px;\"><img alt=\"\" "
+                                        "style=\"position:relative;left:-12.5px;top:0px;width:125px;height:50px;")))
         << Cropped.toStdString();
     const QString Changed = ShapeHTML(Fill("<a:clrChange><a:clrFrom><a:srgbClr val=\"FF0000\"/></a:clrFrom><a:clrTo>"
                                            "<a:srgbClr val=\"FF0000\"><a:alpha val=\"0\"/></a:srgbClr></a:clrTo>"
@@ -242,8 +246,9 @@ TEST(DocxWordShapes, PictureFills)
     EXPECT_FALSE(Changed.contains(Base64)) << "the red pixel was made transparent";
     THtDocumentConverter::UnRegisterPictova();
     // A missing relationship writes no picture.
-    EXPECT_FALSE(ShapeHTML(Shape("<a:prstGeom prst=\"rect\"/><a:blipFill><a:blip r:embed=\"rIdNone\"/></a:blipFill>"), P)
-                     .contains(QStringLiteral("<img")));
+    EXPECT_FALSE(
+        ShapeHTML(Shape("<a:prstGeom prst=\"rect\"/><a:blipFill><a:blip r:embed=\"rIdNone\"/></a:blipFill>"), P)
+            .contains(QStringLiteral("<img")));
     // An extension that would leave the attribute is escaped.
     TDrawingPackage Odd;
     Odd.Relations = {{"rIdPic", "media/x.pn&quot;g"}};

@@ -164,8 +164,9 @@ TEST(DocxDrawingWriter, RoundTripThroughTheConverter)
         const QString Html = THtDocumentConverter::StreamtoHTML(Input, QStringLiteral("DOCX"));
         THtDocumentConverter::UnRegisterPictova();
         EXPECT_TRUE(Html.contains(QStringLiteral("width:120px;height:80px;"))) << Html.toStdString();
-        EXPECT_TRUE(Html.contains(QStringLiteral("width: 120px; height:80px;\" loading=\"lazy\" src=\"data:image/bitmap;base64,")
-                                  + QString::fromLatin1(TinyPng().toBase64())))
+        EXPECT_TRUE(Html.contains(
+            QStringLiteral("width: 120px; height:80px;\" loading=\"lazy\" src=\"data:image/bitmap;base64,")
+            + QString::fromLatin1(TinyPng().toBase64())))
             << Html.toStdString();
         if (!Inline)
             EXPECT_TRUE(Html.contains(QStringLiteral("float:left;position:relative;"))) << Html.toStdString();

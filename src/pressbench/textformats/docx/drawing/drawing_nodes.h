@@ -167,8 +167,7 @@ public:
     QString StoryWrapLeft() const;
 
     // Output (drawing_output.cpp).
-    void StoryOpen(TFastString& AOut, TOOTextWrap tw, const TRectF& R, bool AWrapped, bool& IsAbcolute,
-                   QString& ATail);
+    void StoryOpen(TFastString& AOut, TOOTextWrap tw, const TRectF& R, bool AWrapped, bool& IsAbcolute, QString& ATail);
     void StoryHold(TFastString& AOut, const TRectF& R);
     static bool StoryNoFlow() { return true; }
     QString SheetBottomAttr() const;

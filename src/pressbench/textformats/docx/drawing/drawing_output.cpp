@@ -47,8 +47,8 @@ void TDOCXDrawingNode::StoryHold(TFastString& AOut, const TRectF& R)
     AOut.Add(Rounded(M.Top)).Add(QStringView(u"px 0px ")).Add(Rounded(M.Bottom)).Add(QStringView(u"px 0px;\"></div>"));
 }
 
-void TDOCXDrawingNode::StoryOpen(TFastString& AOut, TOOTextWrap tw, const TRectF& R, bool AWrapped,
-                                 bool& IsAbcolute, QString& ATail)
+void TDOCXDrawingNode::StoryOpen(TFastString& AOut, TOOTextWrap tw, const TRectF& R, bool AWrapped, bool& IsAbcolute,
+                                 QString& ATail)
 {
     const float W = float(StorySheet(true)), H = float(StorySheet(false));
     const TDrawingPage Page = DrawingPage(Document());
@@ -78,9 +78,7 @@ void TDOCXDrawingNode::StoryOpen(TFastString& AOut, TOOTextWrap tw, const TRectF
         else if (Centred && AWrapped)
             AOut.Add(QStringView(u"left:calc(50% + ")).Add(F(2, X - W / 2)).Add(QStringView(u"px);"));
         else if (Centred)
-            AOut.Add(QStringView(u"left:calc(50% + "))
-                .Add(F(2, X - Lm - (W - Lm - Rm) / 2))
-                .Add(QStringView(u"px);"));
+            AOut.Add(QStringView(u"left:calc(50% + ")).Add(F(2, X - Lm - (W - Lm - Rm) / 2)).Add(QStringView(u"px);"));
         else
             AOut.Add(QStringView(u"left:")).Add(F(2, X - (AWrapped ? 0 : Page.Left))).Add(QStringView(u"px;"));
         if (!PageFixed)
@@ -122,8 +120,7 @@ void TDOCXDrawingNode::AsHTML(TFastString& AOut)
     const TShapeVPositionAnchor VA = VPositionAnchor();
     const TDOCXPositionAlign Align = HPositionAlign();
     const bool IsFloating = Floating();
-    const bool RightInStory =
-        IsFloating && (HA == haPage || HA == haRightMargin) && Align == paRight && InStory();
+    const bool RightInStory = IsFloating && (HA == haPage || HA == haRightMargin) && Align == paRight && InStory();
     const bool SA = StoryAnchored();
     bool IsAbcolute = false, RelativeFloat = false, Absolute = false, EdgeAnchored = false, PullRight = false;
     QString ATail;

@@ -62,8 +62,9 @@ void SetDOCXDrawingWrap(THtXMLNode* ADrawing, quint8 AKind)
 {
     if (AKind < 1 || AKind > 3)
         return;
-    const QString Word = AKind == 1 ? QStringLiteral("left") : AKind == 2 ? QStringLiteral("right")
-                                                                          : QStringLiteral("bothSides");
+    const QString Word = AKind == 1   ? QStringLiteral("left")
+                         : AKind == 2 ? QStringLiteral("right")
+                                      : QStringLiteral("bothSides");
     ADrawing->GetCreateNode(QStringLiteral("wp:anchor/wp:wrapSquare"))->SetAttr(QStringLiteral("wrapText"), Word);
 }
 

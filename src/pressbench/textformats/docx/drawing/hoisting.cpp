@@ -56,8 +56,8 @@ bool RunHidden(TDOCXRNode* Run)
 
 bool WalkedContainer(const QString& Tag)
 {
-    for (QStringView T : {u"w:hyperlink", u"w:ins", u"w:smartTag", u"w:fldSimple", u"w:customXml", u"w:sdt",
-                          u"w:sdtContent"})
+    for (QStringView T :
+         {u"w:hyperlink", u"w:ins", u"w:smartTag", u"w:fldSimple", u"w:customXml", u"w:sdt", u"w:sdtContent"})
         if (Tag == T)
             return true;
     return false;

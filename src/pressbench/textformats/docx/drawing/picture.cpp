@@ -51,7 +51,8 @@ QString PictureRotateCSS(int A, int W, int H, int Mode)
             .arg(HalfPx(-W), HalfPx(-H));
     if (Mode != 0 || !NearCornerTurn(A))
         return QStringLiteral("transform: rotate(%1deg);transform-origin: 50% 50%;").arg(A);
-    return QStringLiteral("transform-origin: 0 0; transform: translate(%1px, %2px) rotate(%3deg) translate(%4px, %5px);")
+    return QStringLiteral(
+               "transform-origin: 0 0; transform: translate(%1px, %2px) rotate(%3deg) translate(%4px, %5px);")
         .arg(Rounded(H / 2.0))
         .arg(Rounded(W / 2.0))
         .arg(A)
@@ -138,8 +139,9 @@ void TDOCXPicNode::AsHTML(TFastString& AOut)
     const bool Cropped = C.Left != 0 || C.Top != 0 || C.Right != 0 || C.Bottom != 0;
     if (Cropped) {
         const int W0 = W, H0 = H;
-        AOut.Add(Framed ? QStringView(u"<div style=\"position:absolute;overflow:hidden;")
-                        : QStringView(u"<div style=\"position:absolute;max-width:100%;max-height:100%;overflow:hidden;"));
+        AOut.Add(Framed
+                     ? QStringView(u"<div style=\"position:absolute;overflow:hidden;")
+                     : QStringView(u"<div style=\"position:absolute;max-width:100%;max-height:100%;overflow:hidden;"));
         if (W != 0) {
             AOut.Add(QStringView(u"width:")).Add(W).Add(QStringView(u"px;"));
             const double Rest = 100 - C.Left - C.Right;

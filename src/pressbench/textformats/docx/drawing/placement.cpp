@@ -16,8 +16,8 @@ namespace {
 constexpr float EmuPerPixel = 9525;
 
 // Member names after their prefix, in declaration order.
-const char16_t* const HNames[] = {u"character",  u"column",        u"insidemargin", u"leftmargin",
-                                  u"margin",     u"outsizemargin", u"page",         u"rightmargin"};
+const char16_t* const HNames[] = {u"character", u"column",        u"insidemargin", u"leftmargin",
+                                  u"margin",    u"outsizemargin", u"page",         u"rightmargin"};
 const char16_t* const VNames[] = {u"bottommargin",  u"insidemargin", u"line",      u"margin",
                                   u"outsizemargin", u"page",         u"paragraph", u"topmargin"};
 const char16_t* const ANames[] = {u"center", u"inside", u"left", u"outside", u"right", u"bottom", u"top"};
@@ -382,20 +382,14 @@ float TDOCXDrawingNode::StoryTop(float AHeight) const
     const TDrawingPage Page = DrawingPage(Document());
     float B = 0, C = H;
     switch (VPositionAnchor()) {
-    case vaBottomMargin:
-        B = H - Page.Bottom;
-        break;
+    case vaBottomMargin: B = H - Page.Bottom; break;
     case vaMargin:
         B = Page.Top;
         C = H - Page.Bottom;
         break;
-    case vaPage:
-        break;
-    case vaTopMargin:
-        C = Page.Top;
-        break;
-    default:
-        return 0;
+    case vaPage: break;
+    case vaTopMargin: C = Page.Top; break;
+    default: return 0;
     }
     const QString A = AnchorText(u"wp:anchor/wp:positionV/wp:align");
     if (A == u"center")

@@ -75,20 +75,11 @@ QString StrokeSVGAttrs(const THtStroke& S)
         return QString();
     QString A = QStringLiteral(" stroke-width=\"") + Dec(1, S.Width) + QStringLiteral("\" stroke=\"") + S.Color + u'"';
     switch (S.Dash) {
-    case 1:
-        A += QStringLiteral(" stroke-dasharray=\"8\" ");
-        break;
-    case 2:
-        A += QStringLiteral(" stroke-dasharray=\"1\" ");
-        break;
-    case 3:
-        A += QStringLiteral(" stroke-dasharray=\"8,1,1,1\" ");
-        break;
-    case 4:
-        A += QStringLiteral(" stroke-dasharray=\"8,1,1,1,1,1\" ");
-        break;
-    default:
-        break;
+    case 1: A += QStringLiteral(" stroke-dasharray=\"8\" "); break;
+    case 2: A += QStringLiteral(" stroke-dasharray=\"1\" "); break;
+    case 3: A += QStringLiteral(" stroke-dasharray=\"8,1,1,1\" "); break;
+    case 4: A += QStringLiteral(" stroke-dasharray=\"8,1,1,1,1,1\" "); break;
+    default: break;
     }
     return A;
 }
@@ -293,7 +284,8 @@ QString TDOCXWordShapeNode::GradientCSS(THtXMLNode* G, const QString& Placeholde
             THtXMLNode* Stop = List->Nodes(i);
             if (Stop->Tag().isEmpty())
                 continue;
-            Css += ColorOf(Stop, Placeholder) + u' ' + QString::number(Stop->GetAttrI(u"pos") / 1000) + QStringLiteral("%,");
+            Css += ColorOf(Stop, Placeholder) + u' ' + QString::number(Stop->GetAttrI(u"pos") / 1000)
+                   + QStringLiteral("%,");
         }
     Css.chop(1);
     return Css + u')';
@@ -409,8 +401,8 @@ QString TDOCXWordShapeNode::ImageFillHTML(THtXMLNode* B, int W, int H) const
             Html += QStringLiteral("\"><img alt=\"\" style=\"position:relative;left:") + Dec(2, -L)
                     + QStringLiteral("px;top:") + Dec(2, -T) + QStringLiteral("px;");
             if (W != 0 && H != 0)
-                Html += QStringLiteral("width:") + Dec(2, W + L + R) + QStringLiteral("px;height:")
-                        + Dec(2, H + T + Bm) + QStringLiteral("px;");
+                Html += QStringLiteral("width:") + Dec(2, W + L + R) + QStringLiteral("px;height:") + Dec(2, H + T + Bm)
+                        + QStringLiteral("px;");
             else
                 Html += QStringLiteral("width:100%;height:100%;");
         }
