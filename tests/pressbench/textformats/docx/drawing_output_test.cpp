@@ -229,7 +229,7 @@ TEST(DocxDrawingOutput, LibreOfficeDrawingsLandAtTheirPagePositions)
     const QString Html = Doc.HTML.AsString();
     const QRegularExpression Placed(
         QStringLiteral("<div style=\"position:absolute;left:([-0-9.]+)px;top:([-0-9.]+)px;"));
-    auto It = Placed.globalMatch(Html);
+    auto It = Placed.globalMatch(Html, Html.indexOf(QStringLiteral("<doc-section")));
     const double Cm = 96 / 2.54;
     const struct
     {
@@ -246,6 +246,16 @@ TEST(DocxDrawingOutput, LibreOfficeDrawingsLandAtTheirPagePositions)
                              "<svg style=\"position:absolute\"><path fill=\"none\"", "Drawings of the first page."})
         EXPECT_TRUE(Html.contains(QString::fromUtf8(Text))) << Text;
     EXPECT_FALSE(Html.contains(QStringLiteral("v:shape"))) << "the legacy fallbacks are not written";
+    // The header's shape, 12 cm right of the column, is written ahead of the
+    // header text in a frame over the whole page width.
+    const QRegularExpression Story(
+        QStringLiteral("<div style=\"position:absolute;width:793px;z-index:-10;;left:([-0-9.]+)"
+                       "px\"><div style=\"position:absolute;left:([0-9.]+)px;"));
+    const auto M = Story.match(Html);
+    ASSERT_TRUE(M.hasMatch()) << Html.toStdString();
+    EXPECT_NEAR(M.captured(1).toDouble() + Doc.PageMargins[0] + M.captured(2).toDouble(), 14 * Cm, 1);
+    EXPECT_LT(M.capturedStart(), Html.indexOf(QStringLiteral("Header shape")));
+    EXPECT_LT(Html.indexOf(QStringLiteral("Header shape")), Html.indexOf(QStringLiteral("Running header")));
 }
 
 TEST(DocxDrawingOutput, RealFilesThroughTheRegistry)
@@ -266,7 +276,11 @@ TEST(DocxDrawingOutput, RealFilesThroughTheRegistry)
     EXPECT_TRUE(Pandoc.contains(QStringLiteral("src=\"data:image/bitmap;base64,iVBOR")));
     EXPECT_TRUE(Pandoc.contains(QStringLiteral("Closing paragraph after the picture.")));
     const QString Office = Convert(Fixture("lo_drawings.docx"));
-    EXPECT_EQ(Office.count(QStringLiteral("class=\"shape\"")), 5);
+    // The body: from its section to the next running header.
+    const qsizetype Start = Office.indexOf(QStringLiteral("<doc-section"));
+    const QString Body = Office.mid(Start, Office.indexOf(QStringLiteral("pageheader"), Start) - Start);
+    EXPECT_EQ(Body.count(QStringLiteral("class=\"shape\"")), 5);
+    EXPECT_TRUE(Office.contains(QStringLiteral("Header shape")));
     EXPECT_TRUE(Office.contains(QStringLiteral("Boxed words")));
     THtDocumentConverter::UnRegisterPictova();
 }
