@@ -1,6 +1,8 @@
 #include "pressbench/textformats/docx/docx_nodes.h"
 #include "pressbench/textformats/docx/drawing/drawing_nodes.h"
 
+#include "pressbench/textformats/docx/html_import.h"
+
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/office/docx/docx_document.h"
 #include "pressbench/office/docx/docx_parse_style.h"
@@ -204,4 +206,5 @@ void RegisterDOCXElementClasses()
     RegisterDOCXDrawingClasses(Table);
     DOCXTreeHooks().RenderHTML = RenderNode;
     DOCXTreeHooks().SetFirstSection = SetFirstSection;
+    RegisterDOCXHtmlImport();
 }
