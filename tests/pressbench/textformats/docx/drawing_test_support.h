@@ -53,6 +53,10 @@ inline QByteArray MakeDrawingDocx(const TDrawingPackage& P)
                 + Target + "\"/>";
     Rels += "</Relationships>";
     TDocxEntries Entries{
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"xml\" "
+         "ContentType=\"application/xml\"/><Override PartName=\"/word/document.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"},
         {"word/document.xml",
          QByteArray("<w:document " DRAWING_NS "><w:body>") + P.Body + DrawingSection() + "</w:body></w:document>"},
         {"word/_rels/document.xml.rels", Rels},

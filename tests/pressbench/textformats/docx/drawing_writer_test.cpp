@@ -4,6 +4,7 @@
 #include "drawing_test_support.h"
 
 #include "pressbench/canvas/document_converters.h"
+#include "pressbench/office/docx/docx_package_writer.h"
 #include "pressbench/svg/image_converter.h"
 
 #include <gtest/gtest.h>
@@ -18,30 +19,12 @@ std::unique_ptr<TDOCXDocument> WriterDocument()
     P.Body = "<w:p><w:r><w:drawing/></w:r></w:p>";
     for (int i = 1; i <= 5; ++i)
         P.Relations += {"rId" + QByteArray::number(i), "media/other" + QByteArray::number(i) + ".png"};
-    auto Doc = LoadDrawingDocx(P);
-    Doc->ContentTypesPart = THtXMLNode::Create(QStringLiteral(
-        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Override "
-        "PartName=\"/word/document.xml\" "
-        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"));
-    return Doc;
+    return LoadDrawingDocx(P);
 }
 
 TDOCXDrawingNode* DrawingOf(TDOCXDocument& Doc)
 {
     return NthNode(Doc.MainPart.get(), u"w:drawing");
-}
-
-// The package of the edited document: main part, relationships, content
-// types and the created binary parts.
-QByteArray SavePackage(TDOCXDocument& Doc)
-{
-    TDocxEntries Entries{{"[Content_Types].xml", Doc.ContentTypesPart->UTF8Code(true)},
-                         {"word/document.xml", Doc.MainPart->UTF8Code(true)},
-                         {"word/_rels/document.xml.rels", Doc.MainRelations->UTF8Code(true)}};
-    for (const auto& [Name, Item] : Doc.PartCatalog)
-        if (Item->Kind == 1 && !Item->Removed && !Item->Node)
-            Entries += {Name.toUtf8(), Item->Bytes};
-    return MakeZipBytes(Entries);
 }
 
 }  // namespace
@@ -149,7 +132,7 @@ TEST(DocxDrawingWriter, RoundTripThroughTheConverter)
         SetDOCXDrawingWrap(D, 2);
         const TRectF Written = D->ShapeRect();
         const quint8 Placement = D->FloatPlacement();
-        const auto Back = LoadDocx(SavePackage(*Doc));
+        const auto Back = LoadDocx(DOCXPackageBytes(*Doc));
         TDOCXDrawingNode* Read = DrawingOf(*Back);
         ASSERT_NE(Read, nullptr);
         EXPECT_EQ(Read->IsInline(), Inline);
@@ -159,7 +142,7 @@ TEST(DocxDrawingWriter, RoundTripThroughTheConverter)
         THtDocumentConverter::RegisterPictova(std::make_shared<THtImageConverter>());
         RegisterOfficeConverters({{QStringLiteral("DOCX"), [] { return std::make_shared<TDOCXConverterInt>(); }}});
         QBuffer Input;
-        Input.setData(SavePackage(*Doc));
+        Input.setData(DOCXPackageBytes(*Doc));
         Input.open(QIODevice::ReadOnly);
         const QString Html = THtDocumentConverter::StreamtoHTML(Input, QStringLiteral("DOCX"));
         THtDocumentConverter::UnRegisterPictova();
