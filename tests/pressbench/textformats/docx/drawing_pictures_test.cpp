@@ -164,3 +164,28 @@ TEST(DocxPictures, GroupMembersInStoriesAreAbsolute)
             << Root;
     }
 }
+
+TEST(DocxPictures, HeaderPicturesUseTheHeaderRelationships)
+{
+    // The main part's rId5 is another picture: the header's own rId5 wins.
+    TDrawingPackage P;
+    P.Relations = {{"rId5", "media/main.png"}, {"rIdHeader", "header1.xml"}};
+    const QByteArray HeaderPng = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGNgYPgPAAEDAQAIicLsAAAAAElFTkSuQmCC");
+    P.Parts = {
+        {"word/media/main.png", TinyPng()},
+        {"word/media/header.png", HeaderPng},
+        {"word/header1.xml",
+         "<w:hdr " DRAWING_NS "><w:p><w:r>" + InlineDrawing("952500", "476250", Picture("")) + "</w:r></w:p></w:hdr>"},
+        {"word/_rels/header1.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+         "Id=\"rId5\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+         "Target=\"media/header.png\"/></Relationships>"},
+    };
+    P.Body = "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdHeader\"/></w:sectPr></w:pPr>"
+             "</w:p>";
+    const QString Html = DrawingHTML(P);
+    EXPECT_TRUE(Html.contains(QStringLiteral("base64,") + QString::fromLatin1(HeaderPng.toBase64())))
+        << Html.toStdString();
+    EXPECT_FALSE(Html.contains(QString::fromLatin1(TinyPng().toBase64())));
+}
