@@ -306,8 +306,9 @@ std::vector<std::pair<int, int>> PictureExtents(THtXMLNode* Body)
 
 TEST(HtmlToDocx, PicturesBecomeDrawingsWithTheirParts)
 {
-    TImportedHtml R = ImportHtml(Page(QStringLiteral("<p><img src='%1'> and <img src='%1' style='float:right;width:40px'></p>")
-                                          .arg(PngDataUri(60, 30))));
+    TImportedHtml R =
+        ImportHtml(Page(QStringLiteral("<p><img src='%1'> and <img src='%1' style='float:right;width:40px'></p>")
+                            .arg(PngDataUri(60, 30))));
     EXPECT_EQ(PictureExtents(R.Body()), (std::vector<std::pair<int, int>>{{60, 30}, {40, 20}}));
     const std::vector<THtXMLNode*> Drawings = Tagged(R.Body(), u"w:drawing");
     ASSERT_EQ(Drawings.size(), 2u);
@@ -325,6 +326,8 @@ TEST(HtmlToDocx, PicturesBecomeDrawingsWithTheirParts)
     for (const QByteArray& Bytes : Parts)
         EXPECT_TRUE(THtImage::IsPNG(Bytes));
     EXPECT_TRUE(Parts.firstKey().endsWith(u".png"));
+    // Our own reader shows both pictures of the saved package.
+    EXPECT_EQ(LoadDocx(DOCXPackageBytes(*R.Docx))->HTML.AsString().count(u"<img"), 2);
 }
 
 TEST(HtmlToDocx, PictureSizesFromCssAndSvg)
@@ -343,10 +346,10 @@ TEST(HtmlToDocx, PictureSizesFromCssAndSvg)
 
 TEST(HtmlToDocx, PicturesInCellsFitTheCell)
 {
-    TImportedHtml R = ImportHtml(Page(QStringLiteral(
-        "<table style='width:600px;border-collapse:collapse'><tr><td style='padding:0'>%2</td>"
-        "<td style='padding:0'><img src='%1' style='width:100%'></td></tr></table>")
-                                          .arg(PngDataUri(800, 400), QStringLiteral("x"))));
+    TImportedHtml R = ImportHtml(
+        Page(QStringLiteral("<table style='width:600px;border-collapse:collapse'><tr><td style='padding:0'>%2</td>"
+                            "<td style='padding:0'><img src='%1' style='width:100%'></td></tr></table>")
+                 .arg(PngDataUri(800, 400), QStringLiteral("x"))));
     const auto Sizes = PictureExtents(R.Body());
     ASSERT_EQ(Sizes.size(), 1u);
     EXPECT_LE(Sizes[0].first, 600);
