@@ -3,15 +3,19 @@
 // the DOCX element tree; inline runs holding blocks become one-row tables.
 
 #include "pressbench/textformats/docx/html_import.h"
+#include "pressbench/canvas/canvas_image.h"
+#include "pressbench/canvas/document_converters.h"
 #include "pressbench/css/element_style.h"
 #include "pressbench/css/styled_node.h"
 #include "pressbench/dom/ht_number_format.h"
 #include "pressbench/dom/ht_text.h"
+#include "pressbench/office/base/office_exceptions.h"
 #include "pressbench/office/docx/docx_document.h"
 #include "pressbench/office/docx/docx_html_import.h"
 #include "pressbench/office/docx/docx_package_services.h"
 #include "pressbench/office/docx/docx_tree_hooks.h"
 #include "pressbench/textformats/docx/docx_nodes.h"
+#include "pressbench/textformats/docx/drawing/drawing_nodes.h"
 
 #include <cmath>
 #include <memory>
@@ -66,6 +70,53 @@ void EndCellWithParagraph(THtXMLNode* Cell)
         Cell->AddElement(QStringLiteral("w:p"))->AddElement(QStringLiteral("w:pPr"));
 }
 
+// 0 none, 1 left, 2 right: the float kinds of the drawing writer.
+quint8 FloatKind(TStyledHTMLNode* Node)
+{
+    const TBaseElementStyle* S = Node->BaseStyle();
+    if (!S)
+        return 0;
+    return S->Float() == fLeft ? 1 : S->Float() == fRight ? 2 : 0;
+}
+
+bool IsAbsolute(TStyledHTMLNode* Node)
+{
+    return Node && !IsTextNode(Node) && Node->BaseStyle() && Node->BaseStyle()->Position() == epAbsolute;
+}
+
+// HTML or SVG markup drawn into an EMF at W x H; empty without the
+// image converter.
+QByteArray MarkupToEmf(const QString& Markup, int& W, int& H)
+{
+    const std::shared_ptr<IHtImageConverter> Converter = THtDocumentConverter::Pictova();
+    if (!Converter)
+        return {};
+    qint32 Width = W;
+    qint32 Height = H;
+    QByteArray Emf = Converter->SVGtoEMF(nullptr, Markup, Width, Height);
+    W = Width;
+    H = Height;
+    return Emf;
+}
+
+// A picture name of the document: "image", a fresh relationship id and the
+// extension.
+QString PictureName(TDOCXDocument* Doc, const QString& Extension)
+{
+    return QStringLiteral("image") + Doc->MainRelations->GenRelID() + u'.' + Extension;
+}
+
+// An anchored picture laid over the page's origin, as absolute groups are.
+void PlaceAtPageOrigin(TDOCXDrawingNode* Drawing, const QString& Name, const QByteArray& Bytes, int W, int H)
+{
+    SetDOCXDrawingAnchor(Drawing, false);
+    SetDOCXDrawingAlign(Drawing, 0);
+    Drawing->AddPicture(Name, Bytes, TRectF{0, 0, float(W), float(H)});
+    THtXMLNode* Anchor = Drawing->NodebyName(u"wp:anchor");
+    Anchor->SetAttr(QStringLiteral("relativeHeight"), QStringLiteral("2"));
+    Anchor->SetAttr(QStringLiteral("allowOverlap"), QStringLiteral("1"));
+}
+
 // The writing of one HTML node: Cur is where the output goes.
 class TNodeImport
 {
@@ -96,6 +147,16 @@ private:
     void AddContinuationCell(THtXMLNode* Row);
     void StartLink();
     void AddColumnWidth();
+    // False when the picture ends the node (no children written).
+    bool WriteImage();
+    void WriteSvg();
+    TDOCXDrawingNode* NewDrawing();
+    int LayoutWidth() const { return int(std::lround(IntRange(Node->CalcWidth()))); }
+    int LayoutHeight() const { return int(std::lround(IntRange(Node->CalcHeight()))); }
+    // A run of absolutely positioned children as one picture at the page's
+    // origin; Index moves past it.
+    void AddAbsoluteGroup(int& Index);
+    THtXMLNode* AbsoluteGroupParagraph();
     void WriteChildren();
     // A run of at least three inline children one of which holds a block
     // or a table; Index moves past it.
@@ -308,6 +369,117 @@ void TNodeImport::AddColumnWidth()
     ++Data->ColCount;
 }
 
+TDOCXDrawingNode* TNodeImport::NewDrawing()
+{
+    auto* Drawing = dynamic_cast<TDOCXDrawingNode*>(Cur->AddElement(QStringLiteral("w:drawing")));
+    if (!Drawing)
+        throw EHtOfficeException(QStringLiteral("The DOCX drawing classes are not registered"));
+    return Drawing;
+}
+
+bool TNodeImport::WriteImage()
+{
+    EnsureRun();
+    auto* Image = static_cast<THtImage*>(Node->InternalObject());
+    if (!Image)
+        return true;
+    QByteArray Bytes = Image->AsBytes();
+    if (Bytes.isEmpty() || !ImageUsable(Image))
+        return false;
+    // A picture that cannot be written leaves its run empty.
+    try {
+        TDOCXDrawingNode* Drawing = NewDrawing();
+        const quint8 Float = FloatKind(Node);
+        SetDOCXDrawingAnchor(Drawing, Float == 0);
+        SetDOCXDrawingAlign(Drawing, Float);
+        const QString Extension = PictureExtension(*Image, Bytes);
+        int W = LayoutWidth();
+        int H = LayoutHeight();
+        Doc->PictureSize(Node, Image->Width, H, W, Image->Height);
+        if (Image->ImageType == hitSVG)
+            Bytes = MarkupToEmf(QString::fromLatin1(Bytes), W, H);
+        Drawing->AddPicture(PictureName(Doc, Extension), Bytes, TRectF{0, 0, float(W), float(H)});
+        SetDOCXDrawingWrap(Drawing, Float);
+    } catch (const std::exception&) {
+    }
+    return true;
+}
+
+void TNodeImport::WriteSvg()
+{
+    EnsureRun();
+    int W = LayoutWidth();
+    int H = LayoutHeight();
+    Doc->SvgPictureSize(Node, W, H);
+    try {
+        const QByteArray Emf = MarkupToEmf(Node->GetOuterHTML(), W, H);
+        TDOCXDrawingNode* Drawing = NewDrawing();
+        const quint8 Float = FloatKind(Node);
+        SetDOCXDrawingAnchor(Drawing, Float == 0);
+        SetDOCXDrawingAlign(Drawing, Float);
+        Drawing->AddPicture(PictureName(Doc, QStringLiteral("emf")), Emf, TRectF{0, 0, float(W), float(H)});
+        SetDOCXDrawingWrap(Drawing, Float);
+    } catch (const std::exception&) {
+    }
+}
+
+THtXMLNode* TNodeImport::AbsoluteGroupParagraph()
+{
+    if (auto* P = dynamic_cast<TDOCXPNode*>(Cur); P && P->IsEmpty())
+        return P;
+    THtXMLNode* P = Doc->BodyNode()->AddElement(QStringLiteral("w:p"));
+    P->AddElement(QStringLiteral("w:pPr"));
+    return P;
+}
+
+void TNodeImport::AddAbsoluteGroup(int& Index)
+{
+    TStyledHTMLNode* First = StyledChild(Node, Index);
+    if (First->Tag() == u"img") {
+        ++Index;
+        auto* Image = static_cast<THtImage*>(First->InternalObject());
+        if (!Image || !ImageUsable(Image))
+            return;
+        QByteArray Bytes = Image->AsBytes();
+        int W = int(std::lround(IntRange(First->CalcWidth())));
+        int H = int(std::lround(IntRange(First->CalcHeight())));
+        Doc->PictureSize(First, Image->Width, H, W, Image->Height);
+        const QString Extension = PictureExtension(*Image, Bytes);
+        if (Image->ImageType == hitSVG)
+            Bytes = MarkupToEmf(QString::fromLatin1(Bytes), W, H);
+        auto* Drawing = dynamic_cast<TDOCXDrawingNode*>(
+            AbsoluteGroupParagraph()->AddElement(QStringLiteral("w:r"))->AddElement(QStringLiteral("w:drawing")));
+        if (!Drawing)
+            throw EHtOfficeException(QStringLiteral("The DOCX drawing classes are not registered"));
+        PlaceAtPageOrigin(Drawing, PictureName(Doc, Extension), Bytes, W, H);
+        return;
+    }
+    TRectF Box{0, 0, 0, 0};
+    QString Markup;
+    for (; Index < Node->Count(); ++Index) {
+        TStyledHTMLNode* C = StyledChild(Node, Index);
+        if (IsAbsolute(C)) {
+            Box.Left = std::min(Box.Left, C->OuterRect.Left);
+            Box.Top = std::min(Box.Top, C->OuterRect.Top);
+            Box.Right = std::max(Box.Right, C->OuterRect.Right);
+            Box.Bottom = std::max(Box.Bottom, C->OuterRect.Bottom);
+            Markup += C->GetOuterHTML();
+        } else if (!(C && IsTextNode(C) && !C->IsLineBreak() && IsBlank(C->Content()))) {
+            break;
+        }
+    }
+    int W = int(std::lround(IntRange(Box.Right - Box.Left)));
+    int H = int(std::lround(IntRange(Box.Bottom - Box.Top)));
+    if (W <= 0 || H <= 0)
+        return;
+    const QByteArray Emf = MarkupToEmf(Markup, W, H);
+    auto* Drawing = dynamic_cast<TDOCXDrawingNode*>(
+        AbsoluteGroupParagraph()->AddElement(QStringLiteral("w:r"))->AddElement(QStringLiteral("w:drawing")));
+    if (!Drawing)
+        throw EHtOfficeException(QStringLiteral("The DOCX drawing classes are not registered"));
+    PlaceAtPageOrigin(Drawing, PictureName(Doc, QStringLiteral("emf")), Emf, W, H);
+}
+
 bool TNodeImport::WriteInlineGroup(int& Index)
 {
     const auto InlineChild = [](TStyledHTMLNode* C, bool AllowAbsolute) {
@@ -351,6 +523,10 @@ void TNodeImport::WriteChildren()
         if (WriteInlineGroup(Index))
             continue;
         TStyledHTMLNode* Child = StyledChild(Node, Index);
+        if (IsAbsolute(Child)) {
+            AddAbsoluteGroup(Index);
+            continue;
+        }
         ++Index;
         if (Child)
             Doc->AddHTMLNode(Cur, Child, *Data, NumId);
@@ -406,7 +582,13 @@ void TNodeImport::Run()
         StartCell();
     }
 
-    if (Tag == u"ol" || Tag == u"ul") {
+    if (Tag == u"img") {
+        if (!WriteImage())
+            return;
+    } else if (Tag == u"svg") {
+        WriteSvg();
+        return;
+    } else if (Tag == u"ol" || Tag == u"ul") {
         const TListStyleType Type = Style() ? Style()->ListStyleType() : lstDisc;
         NumId = HtStrToIntDef(AddListNumbering(Doc, Type)->GetAttribute(u"w:numId"), 0);
     } else if (Tag == u"col") {

@@ -4,6 +4,9 @@
 
 #include "pressbench/canvas/canvas_image.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -276,4 +279,92 @@ TEST(HtmlToDocx, SvgIntrinsicSizes)
         EXPECT_EQ(W, C.W) << C.Attrs;
         EXPECT_EQ(H, C.H) << C.Attrs;
     }
+}
+
+namespace {
+
+QString PngDataUri(int W, int H)
+{
+    QImage Image(W, H, QImage::Format_RGB32);
+    Image.fill(Qt::darkCyan);
+    QBuffer Png;
+    Png.open(QIODevice::WriteOnly);
+    Image.save(&Png, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(Png.data().toBase64());
+}
+
+// The cx and cy of each picture's extent, in pixels.
+std::vector<std::pair<int, int>> PictureExtents(THtXMLNode* Body)
+{
+    std::vector<std::pair<int, int>> Sizes;
+    for (THtXMLNode* E : Tagged(Body, u"wp:extent"))
+        Sizes.emplace_back(E->GetAttribute(u"cx").toInt() / 9525, E->GetAttribute(u"cy").toInt() / 9525);
+    return Sizes;
+}
+
+}  // namespace
+
+TEST(HtmlToDocx, PicturesBecomeDrawingsWithTheirParts)
+{
+    TImportedHtml R =
+        ImportHtml(Page(QStringLiteral("<p><img src='%1'> and <img src='%1' style='float:right;width:40px'></p>")
+                            .arg(PngDataUri(60, 30))));
+    EXPECT_EQ(PictureExtents(R.Body()), (std::vector<std::pair<int, int>>{{60, 30}, {40, 20}}));
+    const std::vector<THtXMLNode*> Drawings = Tagged(R.Body(), u"w:drawing");
+    ASSERT_EQ(Drawings.size(), 2u);
+    EXPECT_NE(Drawings[0]->NodebyName(u"wp:inline"), nullptr);
+    EXPECT_EQ(Attr(Drawings[1], u"wp:anchor/wp:positionH/wp:align", u""), u"");
+    EXPECT_EQ(Attr(Drawings[1], u"wp:anchor/wp:wrapSquare", u"wrapText"), u"right");
+    const QMap<QString, QByteArray> Parts = [&] {
+        QMap<QString, QByteArray> Result;
+        for (const auto& [Name, Item] : R.Docx->PartCatalog)
+            if (Name.startsWith(u"word/media/"))
+                Result.insert(Name, Item->Bytes);
+        return Result;
+    }();
+    ASSERT_EQ(Parts.size(), 2);
+    for (const QByteArray& Bytes : Parts)
+        EXPECT_TRUE(THtImage::IsPNG(Bytes));
+    EXPECT_TRUE(Parts.firstKey().endsWith(u".png"));
+    // Our own reader shows both pictures of the saved package.
+    EXPECT_EQ(LoadDocx(DOCXPackageBytes(*R.Docx))->HTML.AsString().count(u"<img"), 2);
+}
+
+TEST(HtmlToDocx, PictureSizesFromCssAndSvg)
+{
+    TImportedHtml Zero =
+        ImportHtml(Page(QStringLiteral("<p><img src='%1' style='width:0;height:0'></p>").arg(PngDataUri(20, 20))));
+    EXPECT_EQ(PictureExtents(Zero.Body()), (std::vector<std::pair<int, int>>{{1, 1}}));
+
+    TImportedHtml Svg = ImportHtml(Page(QStringLiteral("<p><svg><rect width='10' height='10'/></svg></p>")));
+    EXPECT_EQ(PictureExtents(Svg.Body()), (std::vector<std::pair<int, int>>{{300, 150}}));
+    bool Emf = false;
+    for (const auto& [Name, Item] : Svg.Docx->PartCatalog)
+        Emf = Emf || (Name.endsWith(u".emf") && Item->Bytes.size() > 0);
+    EXPECT_TRUE(Emf);
+}
+
+TEST(HtmlToDocx, PicturesInCellsFitTheCell)
+{
+    TImportedHtml R = ImportHtml(
+        Page(QStringLiteral("<table style='width:600px;border-collapse:collapse'><tr><td style='padding:0'>%2</td>"
+                            "<td style='padding:0'><img src='%1' style='width:100%'></td></tr></table>")
+                 .arg(PngDataUri(800, 400), QStringLiteral("x"))));
+    const auto Sizes = PictureExtents(R.Body());
+    ASSERT_EQ(Sizes.size(), 1u);
+    EXPECT_LE(Sizes[0].first, 600);
+    EXPECT_EQ(Sizes[0].first, Sizes[0].second * 2);
+}
+
+TEST(HtmlToDocx, AbsoluteChildrenBecomeOnePictureAtThePageOrigin)
+{
+    TImportedHtml R = ImportHtml(Page(QStringLiteral(
+        "<div><div style='position:absolute;left:10px;top:20px;width:100px;height:50px;background:red'></div> "
+        "<div style='position:absolute;left:200px;top:10px;width:40px;height:40px;background:blue'></div></div>"
+        "<p>after</p>")));
+    const std::vector<THtXMLNode*> Anchors = Tagged(R.Body(), u"wp:anchor");
+    ASSERT_EQ(Anchors.size(), 1u);
+    EXPECT_EQ(Anchors[0]->GetAttribute(u"relativeHeight"), u"2");
+    EXPECT_EQ(Anchors[0]->GetAttribute(u"allowOverlap"), u"1");
+    EXPECT_EQ(PictureExtents(R.Body()), (std::vector<std::pair<int, int>>{{240, 70}}));
 }

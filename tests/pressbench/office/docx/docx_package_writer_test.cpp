@@ -34,13 +34,13 @@ QByteArray ReadFixture(const QString& Path)
     return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
 }
 
-// The letters of a text: white space, table rules, bullets and list
-// numbers of the plain-text writers aside (line breaks are white space to
+// The letters of a text: white space, table rules, bullets, list numbers
+// and picture marks of the plain-text writers aside (line breaks are white space to
 // some readers and nothing to others).
 QString Letters(const QString& Text)
 {
     static const QRegularExpression Space(QStringLiteral("\\s+"));
-    static const QRegularExpression Marks(QStringLiteral("^([-=+|•*\\x{FEFF}]+|\\d+\\.)$"));
+    static const QRegularExpression Marks(QStringLiteral("^([-=+|•*\\x{FEFF}]+|\\d+\\.|\\[\\])$"));
     QString Result;
     for (const QString& W : Text.split(Space, Qt::SkipEmptyParts))
         if (!Marks.match(W).hasMatch())
@@ -81,7 +81,8 @@ TEST(DocxPackageWriter, EveryPartHasAContentTypeAndEveryRelationshipATarget)
         EXPECT_TRUE(Parts.contains(QStringLiteral("word/") + Target)) << Target.toStdString();
         ++Internal;
     }
-    EXPECT_EQ(Internal, 2);
+    // Styles, numbering and the picture in the table.
+    EXPECT_EQ(Internal, 3);
 }
 
 TEST(DocxPackageWriter, RemovedPartsAreLeftOut)

@@ -8,6 +8,7 @@
 #include "pressbench/layout/box_dump.h"
 #include "pressbench/office/docx/docx_html_import.h"
 #include "pressbench/office/docx/docx_package_writer.h"
+#include "pressbench/svg/image_converter.h"
 
 #include <QString>
 
@@ -26,6 +27,12 @@ struct TImportedHtml
 inline std::unique_ptr<THtDocument> LaidOutHtml(const QString& Html, int Width = 800)
 {
     StartDumpUnits();
+    // SVG pictures and absolute groups are drawn by the image converter.
+    static const bool Converter = [] {
+        RegisterImageConverter();
+        return true;
+    }();
+    (void)Converter;
     auto Doc = std::make_unique<THtDocument>(THtCanvasGP::StaticClass(), false);
     Doc->SharedStyles = false;
     Doc->Parse(Html);
