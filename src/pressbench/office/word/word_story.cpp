@@ -50,13 +50,49 @@ void CleanRunText(QString& Text)
     Text.replace(QChar(0), u' ');
 }
 
+}  // namespace
+
 bool HasNonZeroSpacing(const TCSSStyleSet& Set)
 {
     const QString V = Set.GetValue(u"letter-spacing");
     return std::any_of(V.begin(), V.end(), [](QChar C) { return C >= u'1' && C <= u'9'; });
 }
 
-}  // namespace
+void TakeParagraphCharState(TCSSStyleSet& ParaSet, TWordParaCharState& State)
+{
+    State = {};
+    if (int i = 0; ParaSet.Find(u"letter-spacing", i)) {
+        if (HasNonZeroSpacing(ParaSet))
+            State.Spacing = ParaSet.GetValue(u"letter-spacing");
+        ParaSet.Delete(i);
+    }
+    if (int i = 0; ParaSet.Find(u"font-variant", i) && ParaSet.HasValue(u"font-variant", u"small-caps")) {
+        State.SmallCaps = true;
+        ParaSet.Delete(i);
+    } else if (ParaSet.HasValue(u"text-transform", u"uppercase")) {
+        State.Upper = true;
+    }
+}
+
+void ApplyParagraphCharState(const TWordParaCharState& State, const TWordPropertyList* Run, TCSSStyleSet& Set)
+{
+    if (State.Upper) {
+        if (int i = 0; Set.Find(u"font-variant", i))
+            Set.Delete(i);
+    } else if (State.SmallCaps && Set.GetValue(u"font-variant").isEmpty()
+               && !Set.HasValue(u"text-transform", u"uppercase")) {
+        const TWordProperty* Caps = Run ? FindSprm(*Run, 0x083A) : nullptr;
+        if (Caps && wordbytes::Byte(Caps->Operand, 0) == 0)
+            Set.SetValue(QStringLiteral("text-transform"), QStringLiteral("none"));
+        else
+            Set.SetValue(QStringLiteral("font-variant"), QStringLiteral("small-caps"));
+    }
+    if (!State.Spacing.isEmpty() && Set.GetValue(u"letter-spacing").isEmpty()) {
+        const TWordProperty* Sp = Run ? FindSprm(*Run, 0x8840) : nullptr;
+        if (!Sp || SprmOperandU16(*Sp) != 0)
+            Set.SetValue(QStringLiteral("letter-spacing"), State.Spacing);
+    }
+}
 
 void MoveWordNode(THtmlNode* Node, THtmlNode* NewParent)
 {
@@ -413,19 +449,8 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
         CharSprmsToCss(Props, *this, ParaSet);
         SmallCapsAsVariant = false;
         ToggleStateFromCss(ParaSet, BaseBold, BaseItalic, BaseShadow, BaseCaps, BaseHidden);
-        QString ParaSpacing;
-        if (int i = 0; ParaSet.Find(u"letter-spacing", i)) {
-            if (HasNonZeroSpacing(ParaSet))
-                ParaSpacing = ParaSet.GetValue(u"letter-spacing");
-            ParaSet.Delete(i);
-        }
-        bool ParaSmallCaps = false, ParaUpper = false;
-        if (int i = 0; ParaSet.Find(u"font-variant", i) && ParaSet.HasValue(u"font-variant", u"small-caps")) {
-            ParaSmallCaps = true;
-            ParaSet.Delete(i);
-        } else if (ParaSet.HasValue(u"text-transform", u"uppercase")) {
-            ParaUpper = true;
-        }
+        TWordParaCharState ParaState;
+        TakeParagraphCharState(ParaSet, ParaState);
 
         // 12: contextual spacing.
         TWordPropertyList Spaced;
@@ -526,22 +551,7 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
                 if (const TWordProperty* Sym = FindSprm(*RunProps, 0x6A09))
                     Piece = QString(QChar(char16_t(SprmOperandDword(*Sym) >> 16)));
             }
-            if (ParaUpper) {
-                if (int i = 0; Set.Find(u"font-variant", i))
-                    Set.Delete(i);
-            } else if (ParaSmallCaps && Set.GetValue(u"font-variant").isEmpty()
-                       && !Set.HasValue(u"text-transform", u"uppercase")) {
-                const TWordProperty* Caps = RunProps ? FindSprm(*RunProps, 0x083A) : nullptr;
-                if (Caps && wordbytes::Byte(Caps->Operand, 0) == 0)
-                    Set.SetValue(QStringLiteral("text-transform"), QStringLiteral("none"));
-                else
-                    Set.SetValue(QStringLiteral("font-variant"), QStringLiteral("small-caps"));
-            }
-            if (!ParaSpacing.isEmpty() && Set.GetValue(u"letter-spacing").isEmpty()) {
-                const TWordProperty* Sp = RunProps ? FindSprm(*RunProps, 0x8840) : nullptr;
-                if (!Sp || SprmOperandU16(*Sp) != 0)
-                    Set.SetValue(QStringLiteral("letter-spacing"), ParaSpacing);
-            }
+            ApplyParagraphCharState(ParaState, RunProps, Set);
             const bool Mark = To == Cps.End && Piece.endsWith(u'\r');
             bool SplitMark = false;
             if (Mark) {

@@ -7,7 +7,26 @@
 
 #include <array>
 
+class TCSSStyleSet;
 class THtmlNode;
+struct TWordPropertyList;
+
+// What a paragraph's own character properties say to all of its runs: a
+// letter spacing, small capitals or upper case.
+struct TWordParaCharState
+{
+    QString Spacing;  // only a non-zero spacing
+    bool SmallCaps = false;
+    bool Upper = false;
+};
+// Takes letter-spacing and small capitals out of the paragraph's set into
+// State.
+void TakeParagraphCharState(TCSSStyleSet& ParaSet, TWordParaCharState& State);
+// Gives a run's set the paragraph's spacing and capitals where the run says
+// nothing of its own.
+void ApplyParagraphCharState(const TWordParaCharState& State, const TWordPropertyList* Run, TCSSStyleSet& Set);
+// A letter-spacing with a non-zero digit.
+bool HasNonZeroSpacing(const TCSSStyleSet& Set);
 
 struct TWordStoryCall
 {

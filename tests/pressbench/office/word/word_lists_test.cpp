@@ -1,6 +1,10 @@
 #include "pressbench/office/word/word_lists.h"
 #include "word_story_support.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 using namespace wordfile;
@@ -119,4 +123,63 @@ TEST(WordLists, BulletList)
     const QString Body = BodyOf(StoryHtml(D));
     EXPECT_EQ(Body.count(QStringLiteral("<ul")), 1) << qPrintable(Body);
     EXPECT_FALSE(Body.contains(QStringLiteral("num=")));
+}
+
+namespace {
+
+QByteArray ListFixture(const QString& Name)
+{
+    QFile F(QStringLiteral(WORD_FIXTURES_DIR "/") + Name);
+    EXPECT_TRUE(F.open(QIODevice::ReadOnly)) << Name.toStdString();
+    return F.readAll();
+}
+
+// The item labels in document order: "num" of each li.
+QStringList ItemLabels(const QString& Html)
+{
+    QStringList Out;
+    static const QRegularExpression Li(QStringLiteral("<li[^>]* num=\"([^\"]*)\""));
+    for (auto It = Li.globalMatch(Html); It.hasNext();)
+        Out << It.next().captured(1);
+    return Out;
+}
+
+// The labels LibreOffice's own text export puts before list paragraphs.
+QStringList OfficeLabels(const QString& Text)
+{
+    QStringList Out;
+    static const QRegularExpression Line(QStringLiteral("^\\s+(\\S+[.)])\\s"));
+    for (const QString& L : Text.split(u'\n'))
+        if (const auto M = Line.match(L); M.hasMatch())
+            Out << M.captured(1);
+    return Out;
+}
+
+}  // namespace
+
+// LibreOffice-made files: nested lists three deep, a list continued after
+// an interruption, a restart with an item set to seven, a roman list from
+// four, and pandoc's Markdown lists, which LibreOffice writes with each
+// list's first item in a list of its own. Every label equals the one
+// LibreOffice shows for the same file.
+TEST(WordLists, LabelsOfOfficeMadeFiles)
+{
+    struct
+    {
+        const char* Name;
+        int Items;
+    } Cases[] = {{"lists", 15}, {"pandoc_list", 7}};
+    for (const auto& C : Cases) {
+        const QString Name = QLatin1String(C.Name);
+        const QStringList Ours = ItemLabels(WordHtml(ListFixture(Name + QStringLiteral(".doc"))));
+        const QStringList Office = OfficeLabels(QString::fromUtf8(ListFixture(Name + QStringLiteral(".lotext.txt"))));
+        EXPECT_EQ(Ours.size(), C.Items) << C.Name;
+        EXPECT_EQ(Ours, Office) << C.Name << ": " << qPrintable(Ours.join(u' '));
+    }
+    const QString Html = WordHtml(ListFixture(QStringLiteral("lists.doc")));
+    // Three levels nest inside one another; the continued list starts at 4.
+    EXPECT_TRUE(Html.contains(QStringLiteral("num=\"ii.\""))) << qPrintable(Html);
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("<ol[^>]*start=\"4\"[^>]*><li[^>]*num=\"4.\"")).match(Html).hasMatch())
+        << qPrintable(Html);
 }
