@@ -103,6 +103,9 @@ public:
     int HeaderTopMarginPx = 0;
     int HeaderLeftMarginPx = 0;
     int HeaderBottom = 0;
+    int HeaderPageWidthPx = 0;
+    int HeaderPageHeightPx = 0;
+    int HeaderBottomMarginPx = 0;
     int ColumnShift = 0;
     QString WrapPin;
     QString WrapDrop;
@@ -218,10 +221,35 @@ public:
     void ReadTextBoxes();
     void ReadDrawingGroup();
     bool TextBoxToHTML(qint64 AnchorCp);
-    bool DrawnObjectToHTML(qint64 Cp);
+    bool DrawnObjectToHTML(qint64 Cp, bool InFlow);
     void InlinePictureToHTML(quint32 Offset);
     void PictureToHTML(const QByteArray& Bytes, const QString& Type, const QRect& Crop, const QString& Name, int Height,
                        int Width);
+    // The paragraph being written holds nothing but drawn-object anchors.
+    bool OnlyDrawnObjects = false;
+
+    // --- float placement (word_floats.cpp)
+    struct TFloatWalk
+    {
+        enum { Flow, Cell, Header, Positioned } Result = Flow;
+        bool Rtl = false;
+        int LeftSum = 0;  // margins and paddings of the ancestors, px
+        int RightSum = 0;
+        int PaddingLeft = 0;  // of the page header or footer
+        int PaddingRight = 0;
+    };
+    TFloatWalk WalkFloatAncestors() const;
+    // The side (1 left, 2 right) and margin of an object at X px of Width
+    // px floating from Current; false when it cannot float.
+    bool FloatPosition(double X, double Width, int HorzRelation, const TOfficeArtShapeBase* Shape, double& Margin,
+                       int& Side) const;
+    QString FloatCss(double X, int WrapSide, const TOfficeArtShapeBase* Shape, double Margin, int Side, double Height,
+                     double Top) const;
+    QString FloatBottomMargin(double Top, double Height, const TOfficeArtShapeBase* Shape) const;
+    // Current is the first block of a table cell.
+    bool CurrentOpensCell() const;
+    double ClampTopInCell(double Top) const;
+    double EstimatedLineHeight() const;
 
     THtmlNode* AddElement(const QString& Tag);
     void SetCurrent(THtmlNode* Element) { Current = Element; }

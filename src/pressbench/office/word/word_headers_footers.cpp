@@ -196,6 +196,9 @@ TWordPageHeaderFooter* TWordDocument::NewHeaderFooter(int StorySection, int Slot
     HeaderLeftMarginPx = G.LeftPx;
     HeaderRightEdge = G.PageWidthPx - G.RightPx;
     HeaderReach = std::min(G.PageHeightPx - G.BottomPx, G.PageWidthPx - G.RightPx - G.LeftPx);
+    HeaderPageWidthPx = G.PageWidthPx;
+    HeaderPageHeightPx = G.PageHeightPx;
+    HeaderBottomMarginPx = G.BottomPx;
 
     THtmlNode* SavedCurrent = Current;
     THtmlNode* SavedBody = BodyRoot;

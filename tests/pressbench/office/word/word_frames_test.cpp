@@ -70,21 +70,44 @@ QByteArray Anchor(qint32 ShapeId, int Cp, int LeftTwips, quint16 Flags, int Main
 
 }  // namespace
 
-// A square-wrapped object floats left near the left edge and right past
-// 200 px.
+// A square-wrapped object floats left up to 200 px and right beyond, its
+// margin on the floating side measured from the text area less the
+// ancestors' offsets, 12 px (the default wrap distance) on the other.
 TEST(WordFrames, SquareWrapFloats)
 {
     TTestShapes Shapes;
-    for (const auto& [Left, Side] : {std::pair{2250, "float: left;"}, std::pair{4500, "float: right;"}}) {
+    const QByteArray Page = Sprm(0xB021, U16(1440)) + Sprm(0xB022, U16(1440)) + Sprm(0xB01F, U16(11906));
+    struct
+    {
+        int LeftTwips;
+        quint16 Relation;  // horizontal: 0 margin, 1 page
+        QByteArray Para;
+        const char* Css;
+    } Cases[] = {
+        {2250, 0, {}, "float: left;margin: 0px 12px 0px 150px;"},
+        {4500, 0, {}, "float: right;margin: 0px 202px 0px 12px;"},
+        {3750, 1, {}, "float: right;margin: 0px 348px 0px 12px;"},
+        {2250, 0, Sprm(0x840F, U16(600)), "float: left;margin: 0px 12px 0px 110px;"},
+    };
+    for (const auto& C : Cases) {
         TStoryDoc D;
-        D.Paras = {{QStringLiteral("x\x08y\r")}};
+        D.Paras = {{QStringLiteral("x\x08y\r"), C.Para}};
+        D.SectionEnds = {{4, Page}};
         D.Tables[50] = DrawingGroup(1025);
-        D.Tables[40] = Anchor(1025, 1, Left, 2 << 5, 4);
+        D.Tables[40] = Anchor(1025, 1, C.LeftTwips, quint16((2 << 5) | (C.Relation << 1)), 4);
         const QString Body = BodyOf(StoryHtml(D));
         EXPECT_TRUE(Body.contains(QStringLiteral("data-shape=\"1025\""))) << qPrintable(Body);
-        EXPECT_TRUE(Body.contains(QLatin1String(Side))) << qPrintable(Body);
-        EXPECT_TRUE(Body.contains(QStringLiteral("float-atx=\"1\""))) << qPrintable(Body);
+        EXPECT_TRUE(Body.contains(QStringLiteral("<div float-atx=\"1\" style=\"") + QLatin1String(C.Css) + u'"'))
+            << qPrintable(Body);
     }
+    // Without a section there is no text area to float in.
+    TStoryDoc D;
+    D.Paras = {{QStringLiteral("x\x08y\r")}};
+    D.Tables[50] = DrawingGroup(1025);
+    D.Tables[40] = Anchor(1025, 1, 2250, 2 << 5, 4);
+    const QString Body = BodyOf(StoryHtml(D));
+    EXPECT_TRUE(Body.contains(QStringLiteral("<div style=\"float: left;margin: 0px 12px 0px 10px;\">")))
+        << qPrintable(Body);
 }
 
 // A behind-text object gets a negative z-index and the page sheet isolates
