@@ -231,7 +231,13 @@ public:
     // --- float placement (word_floats.cpp)
     struct TFloatWalk
     {
-        enum { Flow, Cell, Header, Positioned } Result = Flow;
+        enum
+        {
+            Flow,
+            Cell,
+            Header,
+            Positioned
+        } Result = Flow;
         bool Rtl = false;
         int LeftSum = 0;  // margins and paddings of the ancestors, px
         int RightSum = 0;

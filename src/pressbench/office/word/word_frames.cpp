@@ -475,15 +475,16 @@ bool TWordDocument::DrawnObjectToHTML(qint64 Cp, bool InFlow)
             if (Line > Top)
                 Below = QStringLiteral(" margin-bottom: ") + FloatToStrDec(2, Line + Top) + QStringLiteral("px;");
         }
-        Html = QStringLiteral("<div style=\"position:relative; display: inline-block;") + Below
-               + QStringLiteral("\">") + Shape->DrawHtml(QStringLiteral("position: relative;") + Extra, 0, Top, W, H)
+        Html = QStringLiteral("<div style=\"position:relative; display: inline-block;") + Below + QStringLiteral("\">")
+               + Shape->DrawHtml(QStringLiteral("position: relative;") + Extra, 0, Top, W, H)
                + QStringLiteral("</div>");
     } else {
         double Margin = 10;
         int Side = 0;
         FloatSide = FloatPosition(Left, W, Pic.HorzRelation, Shape, Margin, Side);
         Top = ClampTopInCell(Top);
-        const QString Css = FloatCss(Left, Pic.WrapSide, Shape, Margin, Side, H, Top) + FloatBottomMargin(Top, H, Shape);
+        const QString Css =
+            FloatCss(Left, Pic.WrapSide, Shape, Margin, Side, H, Top) + FloatBottomMargin(Top, H, Shape);
         Html = QStringLiteral("<div ") + (FloatSide ? QStringLiteral("float-atx=\"1\" ") : QString())
                + QStringLiteral("style=\"") + Css + QStringLiteral("\">")
                + Shape->DrawHtml(QStringLiteral("position: relative;") + Extra, 0, Top, W, H)

@@ -321,8 +321,8 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
             UsesTabs = true;
         ParagraphCharDefaults = &Props;
         OnlyDrawnObjects = PText.contains(QChar(0x08)) && std::all_of(PText.begin(), PText.end(), [](QChar C) {
-            return C == QChar(0x08) || C == QChar(0x07) || C == u'\r';
-        });
+                               return C == QChar(0x08) || C == QChar(0x07) || C == u'\r';
+                           });
         ScriptClass = HasComplexScript() ? TextScriptClass(PText) : 0;
 
         // 5: cell ends.

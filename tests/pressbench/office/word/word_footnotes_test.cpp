@@ -44,7 +44,8 @@ TEST(WordFootnotes, ParagraphSpacingAndSmallCaps)
     } Cases[] = {
         {Sprm(0x8840, U16(40)), "<span style=\"letter-spacing:2pt;\">The note.</span>"},
         {Sprm(0x8840, U16(0)), "<span>The note.</span>"},
-        {Sprm(0x083A, Byte(1)), "<span style=\"text-transform:uppercase;\">T</span><span style=\"text-transform:uppercase;\">he note</span>"},
+        {Sprm(0x083A, Byte(1)),
+         "<span style=\"text-transform:uppercase;\">T</span><span style=\"text-transform:uppercase;\">he note</span>"},
     };
     for (const auto& C : Cases) {
         const QString Html = NoteHtml(QStringLiteral("\x02 The note.\r"), C.Props);

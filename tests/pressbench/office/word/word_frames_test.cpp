@@ -28,18 +28,24 @@ public:
             FId = qint32(qFromLittleEndian<quint32>(B.constData() + At + 6));
     }
     qint32 ShapeId() const override { return FId; }
+    void ReadPositioning(int PageWidth, int PageHeight, int BottomMargin, int LeftMargin) override
+    {
+        Positioning = QStringLiteral("%1,%2,%3,%4").arg(PageWidth).arg(PageHeight).arg(BottomMargin).arg(LeftMargin);
+    }
     bool FindProperty(int, quint32&) const override { return false; }
     QString DrawHtml(const QString& ExtraCss, double, double, double Width, double Height) override
     {
-        return QStringLiteral("<i data-shape=\"%1\" style=\"%2\" w=\"%3\" h=\"%4\"></i>")
+        return QStringLiteral("<i data-shape=\"%1\" style=\"%2\" w=\"%3\" h=\"%4\"%5></i>")
             .arg(FId)
             .arg(ExtraCss)
             .arg(Width)
-            .arg(Height);
+            .arg(Height)
+            .arg(Positioning.isEmpty() ? QString() : QStringLiteral(" pos=\"") + Positioning + u'"');
     }
 
 private:
     qint32 FId = 0;
+    QString Positioning;
 };
 
 class TTestShapes
@@ -52,12 +58,12 @@ public:
     ~TTestShapes() { OfficeArtHooks().NewShape = nullptr; }
 };
 
-QByteArray DrawingGroup(qint32 ShapeId)
+QByteArray DrawingGroup(qint32 ShapeId, bool Header = false)
 {
     const QByteArray Fsp = Record(0x0002, 0xF00A, U32(quint32(ShapeId)) + U32(0));
     const QByteArray Sp = Record(0x000F, 0xF004, Fsp);
     const QByteArray Dg = Record(0x000F, 0xF002, Record(0x0010, 0xF008, U32(1) + U32(0)) + Sp);
-    return Record(0x000F, 0xF000, {}) + QByteArray(1, '\0') + Dg;
+    return Record(0x000F, 0xF000, {}) + QByteArray(1, Header ? '\1' : '\0') + Dg;
 }
 
 QByteArray Anchor(qint32 ShapeId, int Cp, int LeftTwips, quint16 Flags, int MainLength)
@@ -108,6 +114,46 @@ TEST(WordFrames, SquareWrapFloats)
     const QString Body = BodyOf(StoryHtml(D));
     EXPECT_TRUE(Body.contains(QStringLiteral("<div style=\"float: left;margin: 0px 12px 0px 10px;\">")))
         << qPrintable(Body);
+}
+
+// A picture alone in a header, reaching below the top margin, raises the
+// header's bottom: the header div gets a min-height. The shape reads its
+// position against the header's page.
+TEST(WordFrames, HeaderPictureRaisesHeaderBottom)
+{
+    TTestShapes Shapes;
+    struct
+    {
+        int TopMarginTwips;
+        const char* MinHeight;
+    } Cases[] = {{1440, "min-height:100px;"}, {2400, nullptr}};
+    for (const auto& C : Cases) {
+        TStoryDoc D;
+        D.Paras = {{QStringLiteral("Body\r")}};
+        // Header story: the odd header of section 1 is one picture anchor.
+        QByteArray Plc;
+        for (int i = 0; i < 6; ++i)
+            Plc += U32(0);
+        for (int Cp : {0, 2, 2, 2, 2, 2, 3})
+            Plc += U32(quint32(Cp));
+        D.Tables[11] = Plc;
+        D.ExtraParas = {{QStringLiteral("\x08\r")}, {QStringLiteral("\r")}};
+        D.CcpHdd = 3;
+        D.Runs = {{5, 6, Sprm(0x0855, Byte(1))}};
+        D.SectionEnds = {{5, Sprm(0x9023, U16(quint16(C.TopMarginTwips))) + Sprm(0xB017, U16(720))}};
+        D.Tables[50] = DrawingGroup(2049, true);
+        D.Tables[41] = Anchor(2049, 0, 2250, 1 << 5, 3);
+        auto Doc = LoadWord(D.Build(), false);
+        ASSERT_EQ(Doc->Headers->Count(), 1);
+        QString Header;
+        Doc->Headers->GetItem(0)->GetHTML(Header);
+        EXPECT_TRUE(Header.contains(QStringLiteral("data-shape=\"2049\""))) << qPrintable(Header);
+        EXPECT_TRUE(Header.contains(QStringLiteral("pos=\"794,1123,"))) << qPrintable(Header);
+        if (C.MinHeight)
+            EXPECT_TRUE(Header.contains(QLatin1String(C.MinHeight))) << qPrintable(Header);
+        else
+            EXPECT_FALSE(Header.contains(QStringLiteral("min-height"))) << qPrintable(Header);
+    }
 }
 
 // A behind-text object gets a negative z-index and the page sheet isolates
