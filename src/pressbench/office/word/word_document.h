@@ -187,6 +187,19 @@ public:
     const TWordListLevel* ListLevel(int Override, int Level) const;
     QString ListLabelText(int Override, int Level) const;
     QString ListMarkerCss() const;
+    // The level record of the numbered item being written, its label span
+    // when the label was written inline, and the item whose class took its
+    // first run's class, with the class it had before.
+    const TWordListLevel* ItemLevel = nullptr;
+    THtmlNode* ListLabelSpan = nullptr;
+    THtmlNode* MergedListItem = nullptr;
+    QString MergedListItemClass;
+    // (word_list_labels.cpp)
+    void WideListLabel(const TWordStoryCall& Call, const TWordPropertyList& Used, const TWordPropertyList& Stored,
+                       bool CellEnd, int Depth);
+    void MergeListItemClass(THtmlNode* Item, const QString& RunClass);
+    // An item that starts with its label span and a run span with a class.
+    void MergeLabelledItemClass(THtmlNode* Item);
 
     // --- footnotes (word_footnotes.cpp)
     std::vector<TWordFootnote> Footnotes;

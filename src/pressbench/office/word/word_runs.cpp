@@ -213,8 +213,26 @@ void TWordDocument::WriteTextChunk(const QString& Chunk, TCSSStyleSet& Set)
     }
     QString Class;
     StyleIndexer->IndexTextStyle(Set, Class);
+    if (MergedListItem && Parent == MergedListItem) {
+        // The item's class now holds its first run's look: later runs
+        // restore what the item had before.
+        if (Class.isEmpty() && RunId == LastRunId) {
+            Class = LastRunClass;
+        } else {
+            QString Reduced;
+            StyleIndexer->GetDeltaOrSelf(MergedListItemClass, Class, Reduced);
+            if (!Reduced.isEmpty())
+                Class = Reduced;
+            LastRunClass = Class;
+            LastRunId = RunId;
+        }
+    }
     if (!Class.isEmpty())
         Span->SetAttr(QStringLiteral("class"), Class);
+    if (!Class.isEmpty() && IsWordTag(Parent, u"li")
+        && (Parent->Count() == 1
+            || (Parent->Count() == 2 && ListLabelSpan && Parent->GetNodes()->GetNode(0) == ListLabelSpan)))
+        MergeListItemClass(Parent, Class);
     const QString Rest = Set.AsString();
     if (!Rest.isEmpty())
         Span->SetAttr(QStringLiteral("style"), Rest);

@@ -483,6 +483,11 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
         if (!CellEnd)
             SetCurrent(AddElement(QStringLiteral("div")));
         THtmlNode* Element = Current;
+        ItemLevel = nullptr;
+        ListLabelSpan = nullptr;
+        MergedListItem = nullptr;
+        MergedListItemClass.clear();
+        LastRunId = -1;
 
         // 16: list items.
         bool Numbered = false;
@@ -521,6 +526,10 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
             if (!Rest.isEmpty())
                 AppendStyleDecl(Element, Rest);
         }
+
+        // 19: a label too wide for its indent.
+        if (Numbered && IsWordTag(Element, u"li") && Current == Element)
+            WideListLabel(Call, *CssProps, Para.Style->Props, CellEnd, Depth);
 
         // 20: a merged paragraph before this one.
         if (Call.Merging && !CellEnd && Call.Tables == 0 && Depth == 0) {
@@ -612,7 +621,8 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
         if (Cp < Cps.End)
             WritePiece(Cp, Cps.End, -1);
 
-        // 22: an empty list item.
+        // 22: the item's class and an empty list item.
+        MergeLabelledItemClass(Element);
         if (IsWordTag(Element, u"li") && IsBlankParagraphText(Element->GetInnerText()))
             if (Element->GetInnerText().isEmpty()) {
                 THtmlNode* Saved = Current;

@@ -16,6 +16,8 @@ struct TLevel
     int Format = 0;
     QString Text;
     qint32 Start = 1;
+    QByteArray ParaProps{};
+    int Follow = 0;
 };
 
 QByteArray Level(const TLevel& L)
@@ -23,7 +25,9 @@ QByteArray Level(const TLevel& L)
     QByteArray H(28, '\0');
     PutU32(H, 0, quint32(L.Start));
     H[4] = char(L.Format);
-    return H + U16(quint16(L.Text.size())) + Utf16(L.Text);
+    H[15] = char(L.Follow);
+    H[25] = char(L.ParaProps.size());
+    return H + L.ParaProps + U16(quint16(L.Text.size())) + Utf16(L.Text);
 }
 
 // One list definition of nine levels (the first ones given) and one
@@ -112,6 +116,66 @@ TEST(WordLists, LevelTextEscapedInCss)
     EXPECT_TRUE(Css.contains(QStringLiteral(".lfm1_0 li::marker {content:counter(list-item, lower-alpha) \"\\22 \\3c "
                                             "/style\\3e \"}")))
         << qPrintable(Css);
+}
+
+// A label wider than its hanging indent is written as a span before the
+// text, the marker hidden; a label that fits keeps the marker.
+TEST(WordLists, WideLabelSpan)
+{
+    const QByteArray Hanging = Sprm(0x840F, U16(360)) + Sprm(0x8411, U16(quint16(-360)));
+    const QByteArray Indented = Sprm(0x840F, U16(360));
+    struct
+    {
+        TLevel Level;
+        const char* Span;  // null: no label span
+        const char* ItemCss;
+    } Cases[] = {
+        // A hanging indent narrower than the label: the span, the indent
+        // written out, and a tab to it.
+        {{0, QStringLiteral("Chapter \x00."), 1, Hanging, 0},
+         "<span>Chapter 1.\t</span>",
+         "list-style-type:none;text-indent:-24px;tab-stops:"},
+        // A hanging indent the label fits in.
+        {{0, QStringLiteral("\x00."), 1, Hanging, 0}, nullptr, nullptr},
+        // No hanging indent, a label much wider than the 24 px indent.
+        {{0, QStringLiteral("Chapter \x00:"), 1, Indented, 1}, "<span>Chapter 1: </span>", "list-style-type:none;"},
+        // No hanging indent, a narrow label.
+        {{0, QStringLiteral("\x00."), 1, Indented, 2}, nullptr, nullptr},
+    };
+    for (const auto& C : Cases) {
+        TStoryDoc D;
+        D.Fonts = {{QStringLiteral("DejaVu Sans"), {}, 2, 2, 0}};
+        AddList(D, {C.Level});
+        D.Paras = {{QStringLiteral("Item text\r"), Item(0)}};
+        const QString Body = NoClass(BodyOf(StoryHtml(D)));
+        if (C.Span) {
+            EXPECT_TRUE(Body.contains(QStringLiteral("\">") + QLatin1String(C.Span) + QStringLiteral("Item text")))
+                << qPrintable(Body);
+            EXPECT_TRUE(Body.contains(QLatin1String(C.ItemCss))) << qPrintable(Body);
+        } else {
+            EXPECT_FALSE(Body.contains(QStringLiteral("list-style-type:none"))) << qPrintable(Body);
+            EXPECT_TRUE(Body.contains(QStringLiteral("\">Item text"))) << qPrintable(Body);
+        }
+    }
+}
+
+// The item takes the class of its first run, after its label span or
+// without one.
+TEST(WordLists, ItemTakesFirstRunClass)
+{
+    for (const QString& Text : {QStringLiteral("Chapter \x00."), QStringLiteral("\x00.")}) {
+        TStoryDoc D;
+        D.Fonts = {{QStringLiteral("DejaVu Sans"), {}, 2, 2, 0}};
+        AddList(D, {{0, Text, 1, Sprm(0x840F, U16(360)) + Sprm(0x8411, U16(quint16(-360))), 0}});
+        D.Paras = {{QStringLiteral("Big small\r"), Item(0)}};
+        D.Runs = {{0, 3, Sprm(0x4A43, U16(40))}, {3, 10, Sprm(0x4A43, U16(16))}};
+        const QString Body = BodyOf(StoryHtml(D));
+        const auto M =
+            QRegularExpression(QStringLiteral("<li class=\"(f\\d+)\"[^>]*>.*?<span class=\"(f\\d+)\"[^>]*>Big"))
+                .match(Body);
+        ASSERT_TRUE(M.hasMatch()) << qPrintable(Body);
+        EXPECT_EQ(M.captured(1), M.captured(2)) << qPrintable(Body);
+    }
 }
 
 // Bullets make unordered lists.
