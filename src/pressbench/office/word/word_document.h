@@ -173,6 +173,12 @@ public:
     void SyncTableDepth(TWordStoryCall& Call, int Depth, bool CellEnd, bool RowEnd);
     void EndTableRow(TWordStoryCall& Call, int Depth, const TWordPropertyList& Row);
     void FinishTable(THtmlNode* Table);
+    // A positioned table of a page header that spans the text width is
+    // given its grid width and the header's reach.
+    void FitHeaderTable(THtmlNode* Table, double GridWidth);
+    // A framed paragraph Para of a table row at Depth: its frame style goes
+    // to the table unless the table already flows.
+    void FrameTableRow(TWordStoryCall& Call, int Para, int Depth, const TWordPropertyList& Props);
     // A positioned table that can stay in the flow, and its new style.
     bool FloatingTableInFlow(THtmlNode* Table, double GridWidth, QString& Style) const;
 

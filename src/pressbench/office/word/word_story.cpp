@@ -268,7 +268,7 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
     Call.DeletedMode = HasDeletedText;
     First = std::max(First, 0);
     Last = std::min(Last, int(ParaRuns.size()) - 1);
-    bool FrameOnly = First == 0 && InMainStory && !FooterMode;
+    Call.FrameOnly = First == 0 && InMainStory && !FooterMode;
     const qint64 MainLength = MainStoryLength();
 
     for (int j = First; j <= Last; ++j) {
@@ -338,8 +338,8 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
         const bool RowEnd = IsTableRowEnd(Props);
         const bool InnerRowEnd = IsInnerTableRowEnd(Props);
         const bool Framed = FindSprm(Props, 0x8419) || FindSprm(Props, 0x841A);
-        if (FrameOnly && !Framed && !IsBlankParagraphText(PText))
-            FrameOnly = false;
+        if (Call.FrameOnly && !Framed && !IsBlankParagraphText(PText))
+            Call.FrameOnly = false;
 
         // 6: a header frame ends at a table.
         if (HeaderFooterMode && Call.Tables == 0 && Depth > 0 && !Framed && Call.FrameWidth >= 0
@@ -412,6 +412,7 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
                 if (Call.FrameWidth >= 0 || Call.FramePosition >= 0)
                     if (IsWordTag(Current, u"div") && Current->Parent())
                         CloseFrame(Call);
+                Call.FramePositionChanged = Position >= 0 && Call.FramePosition >= 0 && Position != Call.FramePosition;
                 Call.FrameWidth = Width;
                 const TWordProperty* Wrap = FindSprm(Props, 0x2423);
                 Call.FrameWrap = Wrap ? wordbytes::Byte(Wrap->Operand, 0) : -1;
@@ -421,6 +422,8 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
                     const TWordPara& Next = ParaRuns[std::size_t(k)];
                     if (!Next.Style)
                         break;
+                    if (ParagraphText(k) == u"\r")
+                        continue;
                     const TWordProperty* NW = FindSprm(Next.Style->Effective, 0x841A);
                     const TWordProperty* NV = FindSprm(Next.Style->Effective, 0x8419);
                     if ((NW ? SprmOperandU16(*NW) : -1) != Width
@@ -428,12 +431,11 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
                         break;
                     ++FrameRunLength;
                 }
-                QString FrameCss;
-                FrameSprmsToCss(Props, *this, FrameOnly, FrameCss, nullptr);
                 if (IsWordTag(Current, u"td") || Call.Cells > 0) {
-                    if (THtNode* Table = Current->UpTo(u"table"))
-                        AppendStyleDecl(Table->AsHtmlNode(), FrameCss);
+                    FrameTableRow(Call, j, Depth, Props);
                 } else {
+                    QString FrameCss;
+                    FrameSprmsToCss(Props, *this, Call.FrameOnly, FrameCss, nullptr);
                     THtmlNode* Frame = AddElement(QStringLiteral("div"));
                     AppendStyleDecl(Frame, FrameCss);
                     SetCurrent(Frame);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <map>
 
 class TCSSStyleSet;
 class THtmlNode;
@@ -39,6 +40,10 @@ struct TWordStoryCall
     THtmlNode* Merging = nullptr;  // the element of a paragraph merged into the next
     bool DeletedMode = false;
     int MarkerSection = 0;
+    bool FrameOnly = false;  // no unframed text yet
+    bool FramePositionChanged = false;
+    // The frame style each framed table took.
+    std::map<THtmlNode*, QString> TableFrames;
     // Per table depth: some paragraph of the row was deleted in full / some
     // run of the row survived.
     std::array<bool, 66> RowDeleted{};
