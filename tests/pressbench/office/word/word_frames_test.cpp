@@ -325,3 +325,26 @@ TEST(WordFrames, MetafilePictureThroughTheHook)
     EXPECT_EQ(Seen, Emf);
     EXPECT_EQ(Bounds, QRectF(0, 0, 100, 100));
 }
+
+// The paragraphs sharing a frame are counted; empty ones do not count.
+TEST(WordFrames, FrameRunSkipsEmptyParagraphs)
+{
+    const QByteArray Frame = Sprm(0x841A, U16(3000)) + Sprm(0x8419, U16(300));
+    struct
+    {
+        QString Middle;
+        int Run;
+    } Cases[] = {{QStringLiteral("\r"), 3}, {QStringLiteral("text\r"), 4}};
+    for (const auto& C : Cases) {
+        TStoryDoc D;
+        D.Paras = {{QStringLiteral("a\r"), Frame},
+                   {C.Middle, Frame},
+                   {QStringLiteral("b\r"), Frame},
+                   {QStringLiteral("c\r"), Frame},
+                   {QStringLiteral("after\r")}};
+        auto Doc = LoadWord(D.Build(), false);
+        QString Html;
+        Doc->GetHTML(Html);
+        EXPECT_EQ(Doc->FrameRunLength, C.Run) << qPrintable(Html);
+    }
+}
