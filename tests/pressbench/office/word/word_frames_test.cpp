@@ -33,14 +33,16 @@ public:
         Positioning = QStringLiteral("%1,%2,%3,%4").arg(PageWidth).arg(PageHeight).arg(BottomMargin).arg(LeftMargin);
     }
     bool FindProperty(int, quint32&) const override { return false; }
-    QString DrawHtml(const QString& ExtraCss, double, double, double Width, double Height) override
+    QString DrawHtml(const QString& ExtraCss, double, double Top, double Width, double Height) override
     {
-        return QStringLiteral("<i data-shape=\"%1\" style=\"%2\" w=\"%3\" h=\"%4\"%5></i>")
-            .arg(FId)
-            .arg(ExtraCss)
-            .arg(Width)
-            .arg(Height)
-            .arg(Positioning.isEmpty() ? QString() : QStringLiteral(" pos=\"") + Positioning + u'"');
+        return QStringLiteral("<i data-shape=\"%1\" style=\"%2\" w=\"%3\" h=\"%4\"%5")
+                   .arg(FId)
+                   .arg(ExtraCss)
+                   .arg(Width)
+                   .arg(Height)
+                   .arg(Top < 0 ? QStringLiteral(" t=\"%1\"").arg(Top) : QString())
+               + (Positioning.isEmpty() ? QString() : QStringLiteral(" pos=\"") + Positioning + u'"')
+               + QStringLiteral("></i>");
     }
 
 private:
@@ -66,11 +68,11 @@ QByteArray DrawingGroup(qint32 ShapeId, bool Header = false)
     return Record(0x000F, 0xF000, {}) + QByteArray(1, Header ? '\1' : '\0') + Dg;
 }
 
-QByteArray Anchor(qint32 ShapeId, int Cp, int LeftTwips, quint16 Flags, int MainLength)
+QByteArray Anchor(qint32 ShapeId, int Cp, int LeftTwips, quint16 Flags, int MainLength, int TopTwips = 0)
 {
     QByteArray A = U32(quint32(Cp)) + U32(quint32(MainLength));
-    A += U32(quint32(ShapeId)) + U32(quint32(LeftTwips)) + U32(0) + U32(quint32(LeftTwips + 1500)) + U32(1500)
-         + U16(Flags) + U32(0);
+    A += U32(quint32(ShapeId)) + U32(quint32(LeftTwips)) + U32(quint32(TopTwips)) + U32(quint32(LeftTwips + 1500))
+         + U32(quint32(TopTwips + 1500)) + U16(Flags) + U32(0);
     return A;
 }
 
@@ -346,5 +348,41 @@ TEST(WordFrames, FrameRunSkipsEmptyParagraphs)
         QString Html;
         Doc->GetHTML(Html);
         EXPECT_EQ(Doc->FrameRunLength, C.Run) << qPrintable(Html);
+    }
+}
+
+// An inline-wrapped object above the first line of a table cell moves down
+// into the cell, and a cell holding only the object keeps a line's height
+// below it (the 10 pt default size, 1.15 lines); outside a cell it keeps
+// its place.
+TEST(WordFrames, InlineWrapClampedInCell)
+{
+    TTestShapes Shapes;
+    struct
+    {
+        bool InCell;
+        const char* Wrapper;
+        bool Raised;
+    } Cases[] = {{true, "<div style=\"position:relative; display: inline-block; margin-bottom: 15.33px;\">", false},
+                 {false, "<div style=\"position:relative; display: inline-block;\">", true}};
+    for (const auto& C : Cases) {
+        TStoryDoc D;
+        const QByteArray InTable = Sprm(0x2416, Byte(1));
+        if (C.InCell) {
+            QByteArray Def(1, char(1));
+            Def += U16(0) + U16(3000) + QByteArray(20, '\0');
+            D.Paras = {{QStringLiteral("\x08\x07"), InTable},
+                       {QString(QChar(0x07)),
+                        InTable + Sprm(0x2417, Byte(1)) + Sprm(0xD608, U16(quint16(Def.size() + 1)) + Def)},
+                       {QStringLiteral("after\r")}};
+        } else {
+            D.Paras = {{QStringLiteral("\x08\r")}, {QStringLiteral("after\r")}};
+        }
+        D.SectionEnds = {{int(D.MainText().size()), {}}};
+        D.Tables[50] = DrawingGroup(1025);
+        D.Tables[40] = Anchor(1025, 0, 0, 1 << 5, int(D.MainText().size()), -300);
+        const QString Body = BodyOf(StoryHtml(D));
+        EXPECT_TRUE(Body.contains(QLatin1String(C.Wrapper))) << qPrintable(Body);
+        EXPECT_EQ(Body.contains(QStringLiteral("t=\"-20\"")), C.Raised) << qPrintable(Body);
     }
 }
