@@ -2,12 +2,10 @@
 // inline span before the item's text, and the item takes the class of its
 // first run.
 
-#include "platform/gdi/gdi_dc.h"
-#include "platform/gdi/gdi_fonts.h"
-#include "platform/gdi/gdi_objects.h"
 #include "pressbench/css/css_style_set.h"
 #include "pressbench/css/style_indexer.h"
 #include "pressbench/dom/node_model.h"
+#include "pressbench/office/base/label_measure.h"
 #include "pressbench/office/base/symbol_fonts.h"
 #include "pressbench/office/word/word_bytes.h"
 #include "pressbench/office/word/word_document.h"
@@ -58,36 +56,6 @@ int TwipsPx(int Twips)
     return int(std::lround(Twips / 15.0));
 }
 
-// Text width in px at Size pt in one installed family; 0 when the family
-// is not installed.
-double FamilyTextWidth(const QString& Family, bool Bold, bool Italic, const QString& Text, double Size)
-{
-    HDC DC = CreateCompatibleDC(HDC());
-    LOGFONTW LF;
-    LF.lfHeight = -1000;
-    LF.lfWeight = Bold ? FW_BOLD : FW_NORMAL;
-    LF.lfItalic = Italic ? 1 : 0;
-    LF.lfCharSet = DEFAULT_CHARSET;
-    LF.lfOutPrecision = OUT_TT_PRECIS;
-    LF.lfFaceName = Family;
-    HFONT Font = CreateFontIndirectW(LF);
-    double Width = 0;
-    if (DC && Font) {
-        const HGDIOBJ Previous = SelectObject(DC, Font);
-        QString Face;
-        SIZE Extent;
-        if (GetTextFaceW(DC, LF_FACESIZE, Face) > 0 && Face.compare(Family, Qt::CaseInsensitive) == 0
-            && GetTextExtentPoint32W(DC, Text, Extent))
-            Width = Size * (Extent.cx / 1000.0) * 96 / 72;
-        SelectObject(DC, Previous);
-    }
-    if (DC)
-        DeleteDC(DC);
-    if (Font)
-        DeleteObject(Font);
-    return Width;
-}
-
 // The width in the first family of a CSS font-family list that measures.
 double FamilyListTextWidth(const QString& Families, bool Bold, bool Italic, const QString& Text, double Size)
 {
@@ -95,7 +63,7 @@ double FamilyListTextWidth(const QString& Families, bool Bold, bool Italic, cons
         Family = Family.trimmed();
         if (Family.size() >= 2 && (Family.front() == u'\'' || Family.front() == u'"'))
             Family = Family.mid(1, Family.size() - 2);
-        if (const double W = Family.isEmpty() ? 0 : FamilyTextWidth(Family, Bold, Italic, Text, Size); W > 0)
+        if (const double W = Family.isEmpty() ? 0 : InstalledFamilyTextWidth(Family, Bold, Italic, Text, Size); W > 0)
             return W;
     }
     return 0;
