@@ -223,6 +223,10 @@ public:
     // A framed paragraph of the header story in that range reaches below
     // the section's top margin into the body.
     bool HeaderFrameReachesBody(qint64 StartCp, qint64 EndCp, const TWordSection& S) const;
+    // The bottom (px) of a header paragraph's frame that reaches below the
+    // section's top margin into the body; -1 when it does not.
+    int HeaderFrameBottom(const TWordPropertyList& Para, const TWordSection& S) const;
+    int HeaderSection = -1;  // whose geometry the header being made uses
     void AddSectionSlots(THtmlNode* Node, int Section);
     void AddSectionPlaceholders(THtmlNode* Node, int Section);
     void SectionPageNumberAttrs(THtmlNode* Node, int Section);
