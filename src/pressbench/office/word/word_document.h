@@ -4,6 +4,7 @@
 // the units beside this one; they share this document's tables and output
 // tree.
 
+#include "pressbench/css/css_style_set.h"
 #include "pressbench/office/base/converter_registry.h"
 #include "pressbench/office/base/office_art_shapes.h"
 #include "pressbench/office/base/office_document.h"
@@ -29,7 +30,6 @@
 #include <vector>
 
 class QBuffer;
-class TCSSStyleSet;
 class THtmlNode;
 class TStyleIndexer;
 struct TWordStoryCall;
@@ -206,6 +206,17 @@ public:
     void MergeListItemClass(THtmlNode* Item, const QString& RunClass);
     // An item that starts with its label span and a run span with a class.
     void MergeLabelledItemClass(THtmlNode* Item);
+    // A list item that takes no class from the stretches of a run split by
+    // script or small capitals, then the run's class as a whole.
+    struct TListItemHold
+    {
+        THtmlNode* Item = nullptr;
+        QString Class;
+        TCSSStyleSet Set;
+    };
+    THtmlNode* ClassHoldItem = nullptr;
+    TListItemHold HoldListItemClass(bool Applies, const TCSSStyleSet& Set);
+    void ReleaseListItemClass(TListItemHold& Hold);
 
     // --- footnotes (word_footnotes.cpp)
     std::vector<TWordFootnote> Footnotes;

@@ -178,6 +178,26 @@ TEST(WordLists, ItemTakesFirstRunClass)
     }
 }
 
+// An item whose first run is written in small-capital stretches takes the
+// run's class as a whole, not the first stretch's.
+TEST(WordLists, ItemTakesSmallCapsRunClass)
+{
+    TStoryDoc D;
+    AddList(D, {{0, QStringLiteral("\x00.")}});
+    D.Paras = {{QStringLiteral("big Small\r"), Item(0)}};
+    D.Runs = {{0, 10, Sprm(0x083A, Byte(1)) + Sprm(0x4A43, U16(40))}};
+    auto Doc = LoadWord(D.Build(), false);
+    QString Html, Css;
+    Doc->GetHTML(Html);
+    Doc->GetStyles(Css);
+    const auto M = QRegularExpression(QStringLiteral("<li class=\"(f\\d+)\"[^>]*><span class=\"(f\\d+)\"")).match(Html);
+    ASSERT_TRUE(M.hasMatch()) << qPrintable(Html);
+    EXPECT_NE(M.captured(1), M.captured(2)) << qPrintable(Html);
+    // The item's class holds the run's full size; the first stretch is small.
+    EXPECT_TRUE(Css.contains(QStringLiteral(".") + M.captured(1) + QStringLiteral("{font-size:20pt")))
+        << qPrintable(Css);
+}
+
 // Bullets make unordered lists.
 TEST(WordLists, BulletList)
 {
