@@ -66,12 +66,14 @@ bool FirstUrl(const TCSSTokens& Tokens, QString& Address)
     return false;
 }
 
-TCSSTokens Tokenize(const QString& Text)
+// A declaration value as the parser keeps it: no blanks or comments.
+TCSSTokens ValueTokens(const QString& Text)
 {
     TCSSTokens Result;
     TCSSTokenizer Tokenizer(Text, true);
     while (Tokenizer.NextToken())
-        Result.push_back(Tokenizer.Token);
+        if (Tokenizer.Token.CType != ctSpace && Tokenizer.Token.CType != ctComment)
+            Result.push_back(Tokenizer.Token);
     return Result;
 }
 
@@ -424,7 +426,7 @@ QString TEPUBDocument::EmbedFontsInto(const QString& CSS)
             if (Font.isEmpty())
                 continue;
         }
-        Source->Tokens = Tokenize(QStringLiteral("url(\"data:font/woff;base64,") + Base64EncodeRaw(Font)
+        Source->Tokens = ValueTokens(QStringLiteral("url(\"data:font/woff;base64,") + Base64EncodeRaw(Font)
                                   + QStringLiteral("\") format('woff')"));
         Changed = true;
     }
