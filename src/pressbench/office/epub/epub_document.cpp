@@ -66,17 +66,6 @@ bool FirstUrl(const TCSSTokens& Tokens, QString& Address)
     return false;
 }
 
-// A declaration value as the parser keeps it: no blanks or comments.
-TCSSTokens ValueTokens(const QString& Text)
-{
-    TCSSTokens Result;
-    TCSSTokenizer Tokenizer(Text, true);
-    while (Tokenizer.NextToken())
-        if (Tokenizer.Token.CType != ctSpace && Tokenizer.Token.CType != ctComment)
-            Result.push_back(Tokenizer.Token);
-    return Result;
-}
-
 }  // namespace
 
 TEPUBDocument::TEPUBDocument() = default;
@@ -402,7 +391,15 @@ QString TEPUBDocument::EmbedFontsInto(const QString& CSS)
     } catch (const Exception&) {
         return CSS;
     }
-    bool Changed = false;
+    // Each source is replaced where it stands in the text, so that the rest
+    // of the style sheet stays as the book wrote it.
+    struct TSourceEdit
+    {
+        qsizetype Start = 0;
+        qsizetype End = 0;
+        QString Text;
+    };
+    std::vector<TSourceEdit> Edits;
     for (const TCSSSectionRef& Rule : Sheet.fSections) {
         if (!Rule->FontFace)
             continue;
@@ -410,6 +407,9 @@ QString TEPUBDocument::EmbedFontsInto(const QString& CSS)
                                          [](const TCSSValue& V) { return V.Name == u"src"; });
         QString Address;
         if (Source == Rule->Values.end() || !FirstUrl(Source->Tokens, Address))
+            continue;
+        const qsizetype Start = Source->Tokens.first().StartPos - 1, End = Source->Tokens.last().EndPos;
+        if (Start < 0 || End > CSS.size() || End <= Start || (!Edits.empty() && Start < Edits.back().End))
             continue;
         while (Address.startsWith(u"../"))
             Address.remove(0, 3);
@@ -423,12 +423,14 @@ QString TEPUBDocument::EmbedFontsInto(const QString& CSS)
             } catch (const Exception&) {
                 continue;
             }
-            if (Font.isEmpty())
-                continue;
         }
-        Source->Tokens = ValueTokens(QStringLiteral("url(\"data:font/woff;base64,") + Base64EncodeRaw(Font)
-                                  + QStringLiteral("\") format('woff')"));
-        Changed = true;
+        if (!Font.isEmpty())
+            Edits.push_back({Start, End,
+                             QStringLiteral("url('data:font/woff;base64,") + Base64EncodeRaw(Font)
+                                 + QStringLiteral("') format('woff')")});
     }
-    return Changed ? Sheet.AsString() : CSS;
+    QString Result = CSS;
+    for (auto Edit = Edits.rbegin(); Edit != Edits.rend(); ++Edit)
+        Result.replace(Edit->Start, Edit->End - Edit->Start, Edit->Text);
+    return Result;
 }

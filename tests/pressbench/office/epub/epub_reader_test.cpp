@@ -12,7 +12,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -278,7 +277,7 @@ TEST(EpubReader, FontsBecomeWoff)
     ASSERT_FALSE(Font.isEmpty()) << "fonts-dejavu-core is not installed";
     const QByteArray Css = "@font-face { font-family: 'Book Sans'; src: url(../Fonts/DejaVuSans.ttf); }\n"
                            "@font-face { font-family: Gone; src: url(\"missing.ttf\") format('truetype'); }\n"
-                           "p { color: red }";
+                           "p { font-family: 'Book Sans', serif; color: red }";
     const QString Result = Html(Book({{QStringLiteral("OEBPS/content.opf"),
                                        Opf(Item("c1", "Text/ch1.xhtml") + Item("s", "Styles/book.css", "text/css"),
                                            {"c1"})},
@@ -288,13 +287,14 @@ TEST(EpubReader, FontsBecomeWoff)
     const qsizetype At = Result.indexOf(QStringLiteral("data:font/woff;base64,"));
     ASSERT_GT(At, 0) << Result.left(400).toStdString();
     const qsizetype Start = At + 22;
-    const QString Data = Result.mid(Start, Result.indexOf(u'"', Start) - Start);
+    const QString Data = Result.mid(Start, Result.indexOf(u'\'', Start) - Start);
     EXPECT_TRUE(Base64DecodeToBytes(Data).startsWith("wOFF"));
-    // The style sheet is written back in the CSS engine's own form.
-    EXPECT_TRUE(Result.contains(QRegularExpression(QStringLiteral("format\\(\\s*'?woff'?\\)"))));
-    EXPECT_TRUE(Result.contains(QStringLiteral("missing.ttf")));
-    EXPECT_TRUE(Result.contains(QStringLiteral("Book Sans")));
-    EXPECT_TRUE(Result.contains(QStringLiteral("color")));
+    EXPECT_TRUE(Result.contains(QStringLiteral("') format('woff'); }\n@font-face")));
+    // The rest of the style sheet stays as written.
+    EXPECT_TRUE(Result.contains(QStringLiteral(
+        "@font-face { font-family: Gone; src: url(\"missing.ttf\") format('truetype'); }\n"
+        "p { font-family: 'Book Sans', serif; color: red }")));
+    EXPECT_TRUE(Result.contains(QStringLiteral("{ font-family: 'Book Sans'; src: url('data:font/woff;base64,")));
 }
 
 // Encrypted spine documents stop the conversion, with the scheme named
