@@ -95,8 +95,14 @@ const TBenchFile& Book()
 
 QStringList Pandoc(const QString& To, const QString& Output)
 {
-    return {QStringLiteral("pandoc"), QStringLiteral("-f"), QStringLiteral("epub"), QStringLiteral("-t"), To,
-            QStringLiteral("-o"),     Output,              Book().Name()};
+    return {QStringLiteral("pandoc"),
+            QStringLiteral("-f"),
+            QStringLiteral("epub"),
+            QStringLiteral("-t"),
+            To,
+            QStringLiteral("-o"),
+            Output,
+            Book().Name()};
 }
 
 void BM_EpubToHtml(benchmark::State& State)

@@ -233,7 +233,8 @@ TEST(SheetReadersEndToEnd, PandocBookAsHtml)
     EXPECT_EQ(Html.count(QStringLiteral("<div class=\"part docbody\">")), 1);
     EXPECT_TRUE(Html.contains(QStringLiteral("data:font/woff;base64,d09GR")));
     EXPECT_TRUE(Html.contains(QStringLiteral("src=\"data:image/bitmap;base64,iVBORw0KGgo")));
-    const qsizetype One = Html.indexOf(QStringLiteral("First Chapter")), Two = Html.indexOf(QStringLiteral("Second Chapter")),
+    const qsizetype One = Html.indexOf(QStringLiteral("First Chapter")),
+                    Two = Html.indexOf(QStringLiteral("Second Chapter")),
                     Three = Html.indexOf(QStringLiteral("Third Chapter"));
     EXPECT_TRUE(One > 0 && One < Two && Two < Three);
     THtmlNode Root;

@@ -97,7 +97,8 @@ void TEPUBDocument::Parse()
     Spine = ChildByLocalName(MainPart.get(), u"spine");
     Manifest = ChildByLocalName(MainPart.get(), u"manifest");
     if (!Spine || !Manifest)
-        throw EHtOfficeFileNoContent(QStringLiteral("The book is damaged: its package file has no spine or no manifest."));
+        throw EHtOfficeFileNoContent(
+            QStringLiteral("The book is damaged: its package file has no spine or no manifest."));
     FManifest.clear();
     for (int i = 0; i < Manifest->Count(); ++i)
         if (const THtXMLNode* Item = ElementChild(Manifest, i))
@@ -131,8 +132,8 @@ void TEPUBDocument::CheckDRM()
     const std::unique_ptr<THtXMLNode> Root = LoadXMLPart(Name);
     QStringList Encrypted;
     for (THtNode* N = Root.get(); N; N = N->NextNode()) {
-        if (N->Tag().isEmpty() || N->Tag().mid(N->Tag().indexOf(u':') + 1).compare(u"CipherReference",
-                                                                                    Qt::CaseInsensitive) != 0)
+        if (N->Tag().isEmpty()
+            || N->Tag().mid(N->Tag().indexOf(u':') + 1).compare(u"CipherReference", Qt::CaseInsensitive) != 0)
             continue;
         const QString Uri = N->HasAttribute(u"URI") ? N->GetAttribute(u"URI") : N->GetAttribute(u"uri");
         Encrypted << EPUBNormalizePath(EPUBPercentDecode(Uri)).toLower();
@@ -154,8 +155,8 @@ void TEPUBDocument::CheckDRM()
         ZipReadEntry(*Package, Index, Text);
     } catch (const EZipError&) {
     }
-    const QString Details = Text.toLower().contains("http://ns.adobe.com/adept") ? QStringLiteral(" (Adobe ADEPT)")
-                                                                                  : QString();
+    const QString Details =
+        Text.toLower().contains("http://ns.adobe.com/adept") ? QStringLiteral(" (Adobe ADEPT)") : QString();
     throw EHtOfficeFileProtected(QStringLiteral("The book is protected by DRM") + Details
                                  + QStringLiteral(" and cannot be converted."));
 }
@@ -176,7 +177,8 @@ void TEPUBDocument::WriteBook()
 {
     HTML.Add(u"<style> .docbody {margin: 10px 20px}").Add(u" img, svg {max-width: 100%}");
     for (int i = 0; i < Manifest->Count(); ++i)
-        if (const THtXMLNode* Item = ElementChild(Manifest, i); Item && Item->GetAttribute(u"media-type") == u"text/css") {
+        if (const THtXMLNode* Item = ElementChild(Manifest, i);
+            Item && Item->GetAttribute(u"media-type") == u"text/css") {
             const QString CSS = ReadTextEntry(PackageFolder + Item->GetAttribute(u"href"));
             HTML.Add(EmbedFonts ? EmbedFontsInto(CSS) : CSS);
         }
@@ -403,8 +405,8 @@ QString TEPUBDocument::EmbedFontsInto(const QString& CSS)
     for (const TCSSSectionRef& Rule : Sheet.fSections) {
         if (!Rule->FontFace)
             continue;
-        const auto Source = std::find_if(Rule->Values.begin(), Rule->Values.end(),
-                                         [](const TCSSValue& V) { return V.Name == u"src"; });
+        const auto Source =
+            std::find_if(Rule->Values.begin(), Rule->Values.end(), [](const TCSSValue& V) { return V.Name == u"src"; });
         QString Address;
         if (Source == Rule->Values.end() || !FirstUrl(Source->Tokens, Address))
             continue;

@@ -91,8 +91,8 @@ QString EPUBRelativeFolder(const QString& PackageFolder, const QString& FoundNam
     QString Found = EPUBFolderOf(EPUBNormalizePath(FoundName));
     for (;;) {
         const qsizetype A = Package.indexOf(u'/'), B = Found.indexOf(u'/');
-        if (A < 0 || B < 0 || QStringView(Package).left(A + 1).compare(QStringView(Found).left(B + 1),
-                                                                       Qt::CaseInsensitive) != 0)
+        if (A < 0 || B < 0
+            || QStringView(Package).left(A + 1).compare(QStringView(Found).left(B + 1), Qt::CaseInsensitive) != 0)
             break;
         Package.remove(0, A + 1);
         Found.remove(0, B + 1);

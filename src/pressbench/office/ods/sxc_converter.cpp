@@ -1,8 +1,8 @@
 #include "pressbench/office/ods/sxc_converter.h"
 
+#include "platform/zip/zip_reader.h"
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/office/base/sheet_guards.h"
-#include "platform/zip/zip_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,8 +176,7 @@ void TSXCConverter::ReadColumn(THtXMLNode* Element, int& Column)
     float Width = DefaultColumnWidth;
     if (const THtXMLNode* Style = AutomaticStyle(Element->GetAttribute(u"table:style-name")))
         for (int i = 0; i < Style->Count(); ++i)
-            if (const THtXMLNode* Child = ElementChild(Style, i);
-                Child && Child->HasAttribute(u"style:column-width")) {
+            if (const THtXMLNode* Child = ElementChild(Style, i); Child && Child->HasAttribute(u"style:column-width")) {
                 if (const int Pixels = OdfInchToPixels(Child->GetAttribute(u"style:column-width")); Pixels >= 0)
                     Width = float(Pixels);
                 break;
@@ -190,8 +189,8 @@ void TSXCConverter::ReadColumn(THtXMLNode* Element, int& Column)
 
 int TSXCConverter::ReadRow(THtXMLNode* Element, int Row)
 {
-    const int Repeat = std::min(CountAttribute(*Element, u"table:number-rows-repeated", Limits.MaxRows),
-                                Limits.MaxRows - Row);
+    const int Repeat =
+        std::min(CountAttribute(*Element, u"table:number-rows-repeated", Limits.MaxRows), Limits.MaxRows - Row);
     bool Empty = true;
     for (int i = 0; i < Element->Count() && Empty; ++i)
         if (const THtXMLNode* Cell = ElementChild(Element, i))
@@ -340,7 +339,8 @@ void TSXCConverter::GetHTML(QString& HTML)
 
     TFastString Out;
     Out.Add(u"<style> body {font-size: 11px;} td {white-space: pre-wrap} </style> ");
-    Out.Add(u"<table style=\"border-collapse: collapse; table-layout: fixed;width:0px;\"><colgroup><col width=\"50\"/>");
+    Out.Add(
+        u"<table style=\"border-collapse: collapse; table-layout: fixed;width:0px;\"><colgroup><col width=\"50\"/>");
     for (int c = 0; c <= LastColumn; ++c) {
         const float Width = std::size_t(c) < Columns.size() ? Columns[std::size_t(c)].Width : DefaultColumnWidth;
         Out.Add(u"<col width=\"").Add(int(std::nearbyint(Width))).Add(u"\"/>");

@@ -111,9 +111,15 @@ TEST(EpubReader, NormalizedPathsStayInsideThePackage)
         const char* In;
         const char* Out;
     } Cases[] = {
-        {"a/./b//c", "a/b/c"},          {"/OEBPS/x.xhtml", "OEBPS/x.xhtml"}, {"a/b/../c", "a/c"},
-        {"../../../etc/passwd", "etc/passwd"}, {"..\\..\\x\\y.png", "x/y.png"},   {"a/b/", "a/b/"},
-        {"name.png", "name.png"},       {"../", ""},                         {"a/../../", ""},
+        {"a/./b//c", "a/b/c"},
+        {"/OEBPS/x.xhtml", "OEBPS/x.xhtml"},
+        {"a/b/../c", "a/c"},
+        {"../../../etc/passwd", "etc/passwd"},
+        {"..\\..\\x\\y.png", "x/y.png"},
+        {"a/b/", "a/b/"},
+        {"name.png", "name.png"},
+        {"../", ""},
+        {"a/../../", ""},
     };
     for (const auto& Case : Cases)
         EXPECT_EQ(EPUBNormalizePath(QString::fromUtf8(Case.In)), QString::fromUtf8(Case.Out)) << Case.In;
@@ -134,7 +140,8 @@ TEST(EpubReader, PercentDecodingAndExternalReferences)
     };
     for (const auto& Case : Cases)
         EXPECT_EQ(EPUBPercentDecode(QString::fromUtf8(Case.In)), Case.Out) << Case.In;
-    for (const char* External : {"", "data:image/png;base64,AA", "HTTP://x", "https://x", "cid:a", "File:///x", "//h/x"})
+    for (const char* External :
+         {"", "data:image/png;base64,AA", "HTTP://x", "https://x", "cid:a", "File:///x", "//h/x"})
         EXPECT_TRUE(IsExternalReference(QString::fromUtf8(External))) << External;
     for (const char* Local : {"a.png", "../Images/a.png", "/abs.png", "datafile.png"})
         EXPECT_FALSE(IsExternalReference(QString::fromUtf8(Local))) << Local;
@@ -155,8 +162,8 @@ TEST(EpubReader, ChaptersJoinInSpineOrder)
     Doc.LoadfromBytes(Book(TwoChapters()));
     QString Result;
     Doc.GetFullHTML(Result);
-    EXPECT_TRUE(Result.startsWith(
-        QStringLiteral("<style> .docbody {margin: 10px 20px} img, svg {max-width: 100%}</style><div class=\"part docbody\">")));
+    EXPECT_TRUE(Result.startsWith(QStringLiteral(
+        "<style> .docbody {margin: 10px 20px} img, svg {max-width: 100%}</style><div class=\"part docbody\">")));
     EXPECT_TRUE(Result.endsWith(QStringLiteral("</div>")));
     const qsizetype One = Result.indexOf(QStringLiteral("first")), Two = Result.indexOf(QStringLiteral("second"));
     ASSERT_GT(One, 0);
@@ -192,8 +199,8 @@ TEST(EpubReader, PackageFolder)
         Doc.LoadfromBytes(MakeZipArchive({{QStringLiteral("META-INF/container.xml"), Deep},
                                           {QStringLiteral("epub/pkg/content.opf"), Opf(Item("c", "c.xhtml"), {"c"})},
                                           {QStringLiteral("epub/pkg/c.xhtml"), Chapter("<p>deep</p>")}}));
-        EXPECT_EQ(Doc.PackageFolder, qgetenv("QM_NO_EPUBOPFDEPTH") == "1" ? QStringLiteral("epub/")
-                                                                          : QStringLiteral("epub/pkg/"));
+        EXPECT_EQ(Doc.PackageFolder,
+                  qgetenv("QM_NO_EPUBOPFDEPTH") == "1" ? QStringLiteral("epub/") : QStringLiteral("epub/pkg/"));
     }
 }
 
@@ -205,15 +212,15 @@ TEST(EpubReader, TolerantLookup)
     InitHtUtilities();
     TEPUBDocument Doc;
     Doc.SetTextOnly(true);
-    Doc.LoadfromBytes(Book(
-        {{QStringLiteral("OEBPS/content.opf"),
-          Opf(Item("a", "Text/Chapter%201.xhtml") + Item("b", "Wrong/ch2.xhtml") + Item("c", "C/ch3.xhtml"), {})},
-         {QStringLiteral("OEBPS/Text/Chapter 1.xhtml"), Chapter("one")},
-         {QStringLiteral("OEBPS/Text/ch2.xhtml"), Chapter("two")},
-         {QStringLiteral("OEBPS/A/ch3.xhtml"), Chapter("three")},
-         {QStringLiteral("OEBPS/B/ch3.xhtml"), Chapter("three")},
-         {QStringLiteral("Other/Text/ch4.xhtml"), Chapter("four")},
-         {QStringLiteral("Else/ch4.xhtml"), Chapter("four")}}));
+    Doc.LoadfromBytes(
+        Book({{QStringLiteral("OEBPS/content.opf"),
+               Opf(Item("a", "Text/Chapter%201.xhtml") + Item("b", "Wrong/ch2.xhtml") + Item("c", "C/ch3.xhtml"), {})},
+              {QStringLiteral("OEBPS/Text/Chapter 1.xhtml"), Chapter("one")},
+              {QStringLiteral("OEBPS/Text/ch2.xhtml"), Chapter("two")},
+              {QStringLiteral("OEBPS/A/ch3.xhtml"), Chapter("three")},
+              {QStringLiteral("OEBPS/B/ch3.xhtml"), Chapter("three")},
+              {QStringLiteral("Other/Text/ch4.xhtml"), Chapter("four")},
+              {QStringLiteral("Else/ch4.xhtml"), Chapter("four")}}));
     EXPECT_EQ(Doc.Package->FileInfo(Doc.FindEntryTolerant(QStringLiteral("OEBPS/Text/Chapter%201.xhtml"))).FileName,
               QStringLiteral("OEBPS/Text/Chapter 1.xhtml"));
     EXPECT_EQ(Doc.Package->FileInfo(Doc.FindEntryTolerant(QStringLiteral("OEBPS/Wrong/ch2.xhtml"))).FileName,
@@ -234,8 +241,8 @@ TEST(EpubReader, Pictures)
     const QByteArray Png("\x89PNG\r\n\x1a\npicture", 15);
     const QByteArray Root("root picture");
     const TEntries Entries{
-        {QStringLiteral("OEBPS/content.opf"), Opf(Item("c1", "Text/ch1.xhtml") + Item("c2", "Misplaced/ch2.xhtml"),
-                                                   {"c1", "c2"})},
+        {QStringLiteral("OEBPS/content.opf"),
+         Opf(Item("c1", "Text/ch1.xhtml") + Item("c2", "Misplaced/ch2.xhtml"), {"c1", "c2"})},
         {QStringLiteral("OEBPS/Text/ch1.xhtml"),
          Chapter("<img src=\"../Images/a.png\"/><img src=\"../../../../../b.png\"/><img src=\"http://x/y.png\"/>"
                  "<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\"><image xlink:href=\"../Images/a.png\"/></svg>")},
@@ -278,12 +285,12 @@ TEST(EpubReader, FontsBecomeWoff)
     const QByteArray Css = "@font-face { font-family: 'Book Sans'; src: url(../Fonts/DejaVuSans.ttf); }\n"
                            "@font-face { font-family: Gone; src: url(\"missing.ttf\") format('truetype'); }\n"
                            "p { font-family: 'Book Sans', serif; color: red }";
-    const QString Result = Html(Book({{QStringLiteral("OEBPS/content.opf"),
-                                       Opf(Item("c1", "Text/ch1.xhtml") + Item("s", "Styles/book.css", "text/css"),
-                                           {"c1"})},
-                                      {QStringLiteral("OEBPS/Text/ch1.xhtml"), Chapter("<p>text</p>")},
-                                      {QStringLiteral("OEBPS/Styles/book.css"), Css},
-                                      {QStringLiteral("OEBPS/Fonts/DejaVuSans.ttf"), Font}}));
+    const QString Result =
+        Html(Book({{QStringLiteral("OEBPS/content.opf"),
+                    Opf(Item("c1", "Text/ch1.xhtml") + Item("s", "Styles/book.css", "text/css"), {"c1"})},
+                   {QStringLiteral("OEBPS/Text/ch1.xhtml"), Chapter("<p>text</p>")},
+                   {QStringLiteral("OEBPS/Styles/book.css"), Css},
+                   {QStringLiteral("OEBPS/Fonts/DejaVuSans.ttf"), Font}}));
     const qsizetype At = Result.indexOf(QStringLiteral("data:font/woff;base64,"));
     ASSERT_GT(At, 0) << Result.left(400).toStdString();
     const qsizetype Start = At + 22;
@@ -291,9 +298,9 @@ TEST(EpubReader, FontsBecomeWoff)
     EXPECT_TRUE(Base64DecodeToBytes(Data).startsWith("wOFF"));
     EXPECT_TRUE(Result.contains(QStringLiteral("') format('woff'); }\n@font-face")));
     // The rest of the style sheet stays as written.
-    EXPECT_TRUE(Result.contains(QStringLiteral(
-        "@font-face { font-family: Gone; src: url(\"missing.ttf\") format('truetype'); }\n"
-        "p { font-family: 'Book Sans', serif; color: red }")));
+    EXPECT_TRUE(Result.contains(
+        QStringLiteral("@font-face { font-family: Gone; src: url(\"missing.ttf\") format('truetype'); }\n"
+                       "p { font-family: 'Book Sans', serif; color: red }")));
     EXPECT_TRUE(Result.contains(QStringLiteral("{ font-family: 'Book Sans'; src: url('data:font/woff;base64,")));
 }
 

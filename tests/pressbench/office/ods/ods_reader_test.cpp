@@ -15,11 +15,10 @@
 
 namespace {
 
-const QString Namespaces = QStringLiteral(
-    "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-    "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-    "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\"");
+const QString Namespaces = QStringLiteral("xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                                          "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                                          "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+                                          "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\"");
 
 QByteArray Package(const QString& Styles, const QString& Body, const QByteArray& Manifest = {})
 {
@@ -100,8 +99,8 @@ TEST(OdsReader, OdsAndSxcBodiesConvertAlike)
         const char* Kind;
         QString Body;
     } Cases[] = {
-        {"ODS", Ods(Table, QStringLiteral("<table:table table:name=\"Two\">") + Column + Row(Cell(QStringLiteral("other sheet")))
-                               + QStringLiteral("</table:table>"))},
+        {"ODS", Ods(Table, QStringLiteral("<table:table table:name=\"Two\">") + Column
+                               + Row(Cell(QStringLiteral("other sheet"))) + QStringLiteral("</table:table>"))},
         {"SXC", QStringLiteral("<table:table table:name=\"One\">") + Table
                     + QStringLiteral("</table:table><table:table>") + Column + Row(Cell(QStringLiteral("other sheet")))
                     + QStringLiteral("</table:table>")},
@@ -114,7 +113,8 @@ TEST(OdsReader, OdsAndSxcBodiesConvertAlike)
                            "<col width=\"120\"/><col width=\"120\"/></colgroup>")))
             << Case.Kind;
         EXPECT_EQ(RowTexts(S.Html), QStringList{QStringLiteral("a|b &amp; c")}) << Case.Kind;
-        EXPECT_TRUE(S.Html.contains(QStringLiteral("<tr ><td style=\"font-size: 10px; color: gray\">1</td><td >a</td>")))
+        EXPECT_TRUE(
+            S.Html.contains(QStringLiteral("<tr ><td style=\"font-size: 10px; color: gray\">1</td><td >a</td>")))
             << Case.Kind;
         EXPECT_FALSE(S.Html.contains(QStringLiteral("other sheet"))) << Case.Kind;
         EXPECT_EQ(S.Doc->PartCount(), 1);
@@ -141,8 +141,8 @@ TEST(OdsReader, CellTexts)
                         "<text:tab/>d</text:p></table:table-cell>"),
          QStringLiteral("a  bc\td")},
         {"escaped", Cell(QStringLiteral("&lt;b&gt;")), QStringLiteral("&lt;b&gt;")},
-        {"empty between", Cell("a") + QStringLiteral("<table:table-cell table:number-columns-repeated=\"2\"/>")
-                              + Cell("b"),
+        {"empty between",
+         Cell("a") + QStringLiteral("<table:table-cell table:number-columns-repeated=\"2\"/>") + Cell("b"),
          QStringLiteral("a|||b")},
     };
     for (const auto& Case : Cases) {
@@ -156,8 +156,9 @@ TEST(OdsReader, CellTexts)
 TEST(OdsReader, SpansCoverTheirCells)
 {
     const QString Table =
-        Column + Row(Cell("s", QStringLiteral("table:number-columns-spanned=\"2\" table:number-rows-spanned=\"2\""))
-                     + QStringLiteral("<table:covered-table-cell/>") + Cell("c"))
+        Column
+        + Row(Cell("s", QStringLiteral("table:number-columns-spanned=\"2\" table:number-rows-spanned=\"2\""))
+              + QStringLiteral("<table:covered-table-cell/>") + Cell("c"))
         + Row(QStringLiteral("<table:covered-table-cell table:number-columns-repeated=\"2\"/>") + Cell("d"))
         + Row(Cell("e") + Cell("f") + Cell("g"));
     const TSheet S = Convert(Package({}, Ods(Table)));
@@ -183,11 +184,13 @@ TEST(OdsReader, ColumnWidthsAndRowHeights)
         QStringLiteral("<table:table-column table:style-name=\"co1\"/><table:table-column table:style-name=\"co2\"/>"
                        "<table:table-column table:style-name=\"co3\" table:number-columns-repeated=\"2\"/>")
         + Row(Cell("a") + Cell("b") + Cell("c") + Cell("d"), QStringLiteral("table:style-name=\"ro1\""))
-        + Row(Cell("e"), QStringLiteral("table:style-name=\"ro2\"")) + Row(Cell("f"), QStringLiteral("table:style-name=\"ro3\""));
+        + Row(Cell("e"), QStringLiteral("table:style-name=\"ro2\""))
+        + Row(Cell("f"), QStringLiteral("table:style-name=\"ro3\""));
     const TSheet S = Convert(Package(Styles, Ods(Table)));
-    EXPECT_TRUE(S.Html.contains(QStringLiteral(
-        "<col width=\"50\"/><col width=\"120\"/><col width=\"120\"/><col width=\"48\"/><col width=\"48\"/></colgroup>")));
-    EXPECT_TRUE(S.Html.contains(QStringLiteral("<tr style=\"height: 24px\"><td style=\"font-size: 10px; color: gray\">1")));
+    EXPECT_TRUE(S.Html.contains(QStringLiteral("<col width=\"50\"/><col width=\"120\"/><col width=\"120\"/><col "
+                                               "width=\"48\"/><col width=\"48\"/></colgroup>")));
+    EXPECT_TRUE(
+        S.Html.contains(QStringLiteral("<tr style=\"height: 24px\"><td style=\"font-size: 10px; color: gray\">1")));
     EXPECT_TRUE(S.Html.contains(QStringLiteral("<tr ><td style=\"font-size: 10px; color: gray\">2")));
     EXPECT_TRUE(S.Html.contains(QStringLiteral("<tr ><td style=\"font-size: 10px; color: gray\">3")));
     EXPECT_EQ(OdfInchToPixels(QStringLiteral("1.25inch")), 120);
@@ -198,11 +201,12 @@ TEST(OdsReader, ColumnWidthsAndRowHeights)
 // repeated to the sheet's end create nothing and do not widen the table.
 TEST(OdsReader, TrailingEmptyRowsAndCells)
 {
-    const QString Table = QStringLiteral("<table:table-column table:number-columns-repeated=\"1024\"/>")
-                          + Row(Cell("a") + QStringLiteral("<table:table-cell table:number-columns-repeated=\"1000000\"/>"))
-                          + Row(QStringLiteral("<table:table-cell/>")) + Row(QStringLiteral("<table:table-cell/>"))
-                          + Row(QStringLiteral("<table:table-cell table:number-columns-repeated=\"1024\"/>"),
-                                QStringLiteral("table:number-rows-repeated=\"1048570\""));
+    const QString Table =
+        QStringLiteral("<table:table-column table:number-columns-repeated=\"1024\"/>")
+        + Row(Cell("a") + QStringLiteral("<table:table-cell table:number-columns-repeated=\"1000000\"/>"))
+        + Row(QStringLiteral("<table:table-cell/>")) + Row(QStringLiteral("<table:table-cell/>"))
+        + Row(QStringLiteral("<table:table-cell table:number-columns-repeated=\"1024\"/>"),
+              QStringLiteral("table:number-rows-repeated=\"1048570\""));
     const TSheet S = Convert(Package({}, Ods(Table)));
     EXPECT_EQ(RowTexts(S.Html), (QStringList{QStringLiteral("a"), QString()}));
     EXPECT_EQ(S.Html.count(QStringLiteral("<col ")), 2);
@@ -215,8 +219,10 @@ TEST(OdsReader, TrailingEmptyRowsAndCells)
 // count; a repeated row with content repeats it.
 TEST(OdsReader, RepeatedRows)
 {
-    const QString Table = Column + Row(Cell("a")) + Row(QStringLiteral("<table:table-cell/>"), QStringLiteral("table:number-rows-repeated=\"3\""))
-                          + Row(Cell("b"), QStringLiteral("table:number-rows-repeated=\"2\""));
+    const QString Table =
+        Column + Row(Cell("a"))
+        + Row(QStringLiteral("<table:table-cell/>"), QStringLiteral("table:number-rows-repeated=\"3\""))
+        + Row(Cell("b"), QStringLiteral("table:number-rows-repeated=\"2\""));
     const TSheet S = Convert(Package({}, Ods(Table)));
     EXPECT_EQ(RowTexts(S.Html), (QStringList{"a", "", "", "", "b", "b"}));
 }
@@ -273,8 +279,8 @@ TEST(OdsReader, PackagesWithoutReadableContent)
         "<manifest:encryption-data manifest:checksum=\"x\"/></manifest:file-entry></manifest:manifest>";
     const QByteArray Encrypted = MakeZipArchive({{QStringLiteral("content.xml"), QByteArray("\x8f\x12\xfe\x00zz", 6)},
                                                  {QStringLiteral("META-INF/manifest.xml"), Manifest}});
-    const QByteArray Plain = MakeZipArchive({{QStringLiteral("styles.xml"), "<x/>"},
-                                             {QStringLiteral("META-INF/manifest.xml"), "<manifest:manifest/>"}});
+    const QByteArray Plain = MakeZipArchive(
+        {{QStringLiteral("styles.xml"), "<x/>"}, {QStringLiteral("META-INF/manifest.xml"), "<manifest:manifest/>"}});
     InitHtUtilities();
     try {
         TSXCConverter Doc;
