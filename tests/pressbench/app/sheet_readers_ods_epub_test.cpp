@@ -3,7 +3,9 @@
 // the program's start-up registers: the spreadsheet's cell texts against
 // LibreOffice's csv, the book's text against pandoc's plain text.
 
+#include "common/csv_sheets.h"
 #include "common/source_folder.h"
+#include "common/test_files.h"
 #include "platform/zip/zip_reader.h"
 #include "platform/zip/zip_writer.h"
 #include "pressbench/app/startup.h"
@@ -23,52 +25,12 @@ QString Fixture(const QString& Folder, const QString& Name)
     return SourceFolderOf(__FILE__) + QStringLiteral("/../office/") + Folder + QStringLiteral("/fixtures/") + Name;
 }
 
-QByteArray ReadAll(const QString& Path)
-{
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
-}
-
 QString Normalized(const QString& Text)
 {
     return Text.simplified();
 }
 
 using TGrid = std::vector<QStringList>;
-
-// Quoted csv lines.
-TGrid ParseCsv(const QString& Text)
-{
-    TGrid Grid;
-    QStringList Cells;
-    QString Cell;
-    bool Quoted = false;
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const QChar C = Text[i];
-        if (Quoted) {
-            if (C == u'"' && i + 1 < Text.size() && Text[i + 1] == u'"')
-                Cell += C, ++i;
-            else if (C == u'"')
-                Quoted = false;
-            else
-                Cell += C;
-        } else if (C == u'"') {
-            Quoted = true;
-        } else if (C == u',') {
-            Cells << Cell;
-            Cell.clear();
-        } else if (C == u'\n') {
-            Grid.push_back(Cells << Cell);
-            Cells.clear();
-            Cell.clear();
-        } else if (C != u'\r') {
-            Cell += C;
-        }
-    }
-    if (!Cells.isEmpty() || !Cell.isEmpty())
-        Grid.push_back(Cells << Cell);
-    return Grid;
-}
 
 // The table of the HTML as a grid: the row-number column left out, spans
 // laid out over the cells they cover.
@@ -146,7 +108,10 @@ QByteArray AsSxc(const QByteArray& Ods)
 // Every cell of LibreOffice's csv has our text, whitespace normalised.
 void ExpectCsvCells(const QString& Html, const char* Kind)
 {
-    const TGrid Csv = ParseCsv(QString::fromUtf8(ReadAll(Fixture(QStringLiteral("ods"), QStringLiteral("calc.csv")))));
+    const TCsvSheets Sheets =
+        ParseCsvSheets(QString::fromUtf8(ReadTestFile(Fixture(QStringLiteral("ods"), QStringLiteral("calc.csv")))));
+    ASSERT_EQ(Sheets.size(), 1u);
+    const TGrid& Csv = Sheets[0];
     const TGrid Ours = HtmlGrid(Html);
     ASSERT_GE(Csv.size(), 8u);
     ASSERT_GE(Ours.size(), Csv.size()) << Kind;
@@ -177,7 +142,7 @@ QStringList Words(const QString& Text)
 TEST(SheetReadersEndToEnd, LibreOfficeSpreadsheetMatchesItsCsv)
 {
     InitializePressbenchUnits();
-    const QByteArray Ods = ReadAll(Fixture(QStringLiteral("ods"), QStringLiteral("calc.ods")));
+    const QByteArray Ods = ReadTestFile(Fixture(QStringLiteral("ods"), QStringLiteral("calc.ods")));
     ASSERT_FALSE(Ods.isEmpty());
     const QString Html = ConvertByType(Ods, QStringLiteral("SXC"));
     ExpectCsvCells(Html, "ODS");
@@ -194,7 +159,7 @@ TEST(SheetReadersEndToEnd, LibreOfficeSpreadsheetMatchesItsCsv)
 TEST(SheetReadersEndToEnd, OpenOfficePackageOfTheSpreadsheetMatchesTheSameCsv)
 {
     InitializePressbenchUnits();
-    ExpectCsvCells(ConvertByType(AsSxc(ReadAll(Fixture(QStringLiteral("ods"), QStringLiteral("calc.ods")))),
+    ExpectCsvCells(ConvertByType(AsSxc(ReadTestFile(Fixture(QStringLiteral("ods"), QStringLiteral("calc.ods")))),
                                  QStringLiteral("SXC")),
                    "SXC");
 }
@@ -204,7 +169,7 @@ TEST(SheetReadersEndToEnd, OpenOfficePackageOfTheSpreadsheetMatchesTheSameCsv)
 TEST(SheetReadersEndToEnd, PandocBookTextMatchesPandocsPlainText)
 {
     InitializePressbenchUnits();
-    const QByteArray Epub = ReadAll(Fixture(QStringLiteral("epub"), QStringLiteral("book.epub")));
+    const QByteArray Epub = ReadTestFile(Fixture(QStringLiteral("epub"), QStringLiteral("book.epub")));
     ASSERT_FALSE(Epub.isEmpty());
     const auto Converter = THtDocumentConverter::GetConverter(QStringLiteral("EPUB"));
     ASSERT_NE(Converter, nullptr);
@@ -214,7 +179,7 @@ TEST(SheetReadersEndToEnd, PandocBookTextMatchesPandocsPlainText)
     const QString Text = Converter->StreamtoText(Input, {}, {});
     const QString Ours = Words(Text).join(u' ');
     const QString Pandoc =
-        Words(QString::fromUtf8(ReadAll(Fixture(QStringLiteral("epub"), QStringLiteral("book.txt"))))).join(u' ');
+        Words(QString::fromUtf8(ReadTestFile(Fixture(QStringLiteral("epub"), QStringLiteral("book.txt"))))).join(u' ');
     ASSERT_GT(Pandoc.size(), 200);
     // pandoc writes a picture's alternative text in brackets where the
     // book has its caption; the caption is the same text.
@@ -227,8 +192,8 @@ TEST(SheetReadersEndToEnd, PandocBookTextMatchesPandocsPlainText)
 TEST(SheetReadersEndToEnd, PandocBookAsHtml)
 {
     InitializePressbenchUnits();
-    const QString Html =
-        ConvertByType(ReadAll(Fixture(QStringLiteral("epub"), QStringLiteral("book.epub"))), QStringLiteral("EPUB"));
+    const QString Html = ConvertByType(ReadTestFile(Fixture(QStringLiteral("epub"), QStringLiteral("book.epub"))),
+                                       QStringLiteral("EPUB"));
     EXPECT_EQ(Html.count(QStringLiteral("<style>")), 1);
     EXPECT_EQ(Html.count(QStringLiteral("<div class=\"part docbody\">")), 1);
     EXPECT_TRUE(Html.contains(QStringLiteral("data:font/woff;base64,d09GR")));
