@@ -4,6 +4,7 @@
 #include "pressbench/dom/ht_base64.h"
 #include "pressbench/dom/sax_xml_parser.h"
 #include "pressbench/fonts/otf_font.h"
+#include "pressbench/office/base/sheet_guards.h"
 #include "pressbench/office/base/text_decoders.h"
 #include "pressbench/office/base/zip_entries.h"
 #include "pressbench/office/epub/epub_paths.h"
@@ -180,7 +181,9 @@ void TEPUBDocument::WriteBook()
         if (const THtXMLNode* Item = ElementChild(Manifest, i);
             Item && Item->GetAttribute(u"media-type") == u"text/css") {
             const QString CSS = ReadTextEntry(PackageFolder + Item->GetAttribute(u"href"));
-            HTML.Add(EmbedFonts ? EmbedFontsInto(CSS) : CSS);
+            const QString Sheet = EmbedFonts ? EmbedFontsInto(CSS) : CSS;
+            CheckHtmlSizeLimit(HTML.TotalLength(), Sheet.size());
+            HTML.Add(Sheet);
         }
     HTML.Add(u"</style><div class=\"part docbody\">");
     for (int i = 0; i < Spine->Count(); ++i)
@@ -198,6 +201,7 @@ void TEPUBDocument::AddSpineDocument(const QString& Href)
     const QString Text = ReadTextEntry(PackageFolder + Href);
     if (Text.isEmpty())
         return;
+    CheckHtmlSizeLimit(HTML.TotalLength(), Text.size());
     if (!ImagesEnabled) {
         HTML.Add(Text);
         ++DocumentsRead;
@@ -217,7 +221,9 @@ void TEPUBDocument::AddSpineDocument(const QString& Href)
         else if (N->Tag().compare(u"image", Qt::CaseInsensitive) == 0)
             RewriteImage(*N, QStringLiteral("xlink:href"), DocumentFolder);
     }
-    HTML.Add(static_cast<THtmlNode*>(Body)->GetInnerHTML()).Add(u"<p>&nbsp;</p>");
+    const QString Inner = static_cast<THtmlNode*>(Body)->GetInnerHTML();
+    CheckHtmlSizeLimit(HTML.TotalLength(), Inner.size() + 13);
+    HTML.Add(Inner).Add(u"<p>&nbsp;</p>");
     ++DocumentsRead;
 }
 
@@ -277,6 +283,7 @@ bool TEPUBDocument::ExtractBookText(const THtTextCallback& OnText)
                 ++SpineDocuments;
                 if (ExtractEntryText(PackageFolder + Item->GetAttribute(u"href")))
                     ++DocumentsRead;
+                CheckHtmlLength(HTML.TotalLength());
                 if (OnText && !OnText(this, HTML))
                     return false;
             }

@@ -208,9 +208,15 @@ int TSXCConverter::ReadRow(THtXMLNode* Element, int Row)
             if (Optimal != u"true")
                 Height = std::max(0, OdfInchToPixels(Properties->GetAttribute(u"style:row-height")));
         }
+    const qint64 Children = Element->Count();
     for (int r = Row; r < Row + Repeat && !FStopped; ++r) {
         if (!CanMake(r, 0))
             break;
+        // Each repeat reads the row's cells again: the budget pays for it.
+        if (r > Row && (FBudget -= Children) < 0) {
+            Truncated = FStopped = true;
+            break;
+        }
         if (std::size_t(r) >= Rows.size()) {
             FBudget -= qint64(r + 1) - qint64(Rows.size());
             Rows.resize(std::size_t(r) + 1);
@@ -255,15 +261,19 @@ void TSXCConverter::ReadCell(THtXMLNode* Element, int Row, int Column, int Repea
 
 void TSXCConverter::ApplySpans()
 {
+    qint64 SpanBudget = Limits.CellBudget;
     for (const TSpan& Span : FSpans) {
         const int LastRow = std::min(Span.Row + Span.Rows, std::max(FUsedRows, Span.Row + 1)) - 1;
         const int LastColumn = std::min(Span.Column + Span.Columns, std::max(FUsedColumns, Span.Column + 1)) - 1;
         // Covering creates every cell of the rows up to the span's last column.
         const qint64 Area = qint64(LastRow - Span.Row + 1) * (LastColumn + 1);
-        if (Area > FBudget) {
+        // Spans over cells that exist cost nothing to create but still
+        // take their time: they pay from a budget of their own.
+        if (Area > FBudget || Area > SpanBudget) {
             Truncated = true;
             continue;
         }
+        SpanBudget -= Area;
         TExcelCell& Anchor = GetCell(Span.Row, Span.Column);
         Anchor.Covered = false;
         Anchor.ColSpan = qint16(std::min(LastColumn - Span.Column + 1, 0x7FFF));

@@ -268,6 +268,31 @@ TEST(OdsReader, RepeatsAndSpansStayWithinTheLimits)
     }
 }
 
+// Repeats of rows and spans over cells that exist pay for the time they
+// take: a long row repeated a million times and spans laid over each other
+// stop at the budget.
+TEST(OdsReader, RepeatedWorkStaysWithinTheBudget)
+{
+    TSheetReadLimits Small;
+    Small.CellBudget = 1000;
+    const QString Covered = QStringLiteral("<table:covered-table-cell/>").repeated(50);
+    const TSheet Rows =
+        Convert(Package({}, Ods(Column + Row(Cell("a"))
+                                + Row(Covered, QStringLiteral("table:number-rows-repeated=\"1000000\"")))),
+                Small);
+    EXPECT_TRUE(Rows.Doc->Truncated);
+    EXPECT_LT(Rows.Doc->Rows.size(), 1000u);
+    Small.CellBudget = 300;
+    QString Spans;
+    for (int r = 0; r < 10; ++r)
+        Spans += Row(Cell("s", QStringLiteral("table:number-columns-spanned=\"10\" table:number-rows-spanned=\"10\""))
+                     + Cell("t", QStringLiteral("table:number-columns-repeated=\"9\"")));
+    const TSheet Overlaid = Convert(Package({}, Ods(Column + Spans)), Small);
+    EXPECT_TRUE(Overlaid.Doc->Truncated);
+    EXPECT_EQ(Overlaid.Doc->Rows[0].Cells[0].RowSpan, 10);
+    EXPECT_EQ(Overlaid.Doc->Rows[9].Cells[0].RowSpan, 0);
+}
+
 // Packages without readable content: the encrypted content of a manifest
 // that says so, a missing content part, a body without a table, no ZIP at
 // all, and an entry that inflates past the package limits.
