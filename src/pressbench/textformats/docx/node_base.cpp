@@ -1,5 +1,7 @@
 #include "pressbench/textformats/docx/docx_nodes.h"
 
+#include "pressbench/textformats/docx/html_import.h"
+
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/office/docx/docx_document.h"
 #include "pressbench/office/docx/docx_parse_style.h"
@@ -202,4 +204,5 @@ void RegisterDOCXElementClasses()
             Table.RegisterClass(QString::fromUtf16(Row.Tag), Row.Class);
     DOCXTreeHooks().RenderHTML = RenderNode;
     DOCXTreeHooks().SetFirstSection = SetFirstSection;
+    RegisterDOCXHtmlImport();
 }

@@ -1,0 +1,279 @@
+#include "html_import_support.h"
+
+#include "common/scoped_env.h"
+
+#include "pressbench/canvas/canvas_image.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The elements tagged Tag in the subtree, in document order.
+std::vector<THtXMLNode*> Tagged(THtXMLNode* Node, QStringView Tag)
+{
+    std::vector<THtXMLNode*> Found;
+    for (int i = 0; i < Node->Count(); ++i) {
+        THtXMLNode* Child = Node->Nodes(i);
+        if (Child->Tag() == Tag)
+            Found.push_back(Child);
+        const std::vector<THtXMLNode*> Below = Tagged(Child, Tag);
+        Found.insert(Found.end(), Below.begin(), Below.end());
+    }
+    return Found;
+}
+
+QString Attr(const THtXMLNode* Node, QStringView Path, QStringView Name)
+{
+    const THtXMLNode* E = Path.isEmpty() ? Node : static_cast<const THtXMLNode*>(Node->NodebyName(Path));
+    return E ? E->GetAttribute(Name) : QStringLiteral("<none>");
+}
+
+QString Page(const QString& Body)
+{
+    return QStringLiteral("<html><head><style>body{margin:0}</style></head><body>") + Body
+           + QStringLiteral("</body></html>");
+}
+
+}  // namespace
+
+TEST(HtmlToDocx, PageTurnsLandscapeForWideContent)
+{
+    const struct
+    {
+        const char* Body;
+        const char* Width;
+        const char* Height;
+    } Cases[] = {
+        {"<p>narrow</p>", "11895", "16845"},
+        {"<div style='width:1000px'>wide</div>", "16845", "11895"},
+        {"<div style='width:1500px'>wider</div>", "22500", "11895"},
+    };
+    for (const auto& C : Cases) {
+        const TImportedHtml R = ImportHtml(Page(QString::fromUtf8(C.Body)));
+        EXPECT_EQ(Attr(R.Body(), u"w:sectPr/w:pgSz", u"w:w"), QLatin1String(C.Width)) << C.Body;
+        EXPECT_EQ(Attr(R.Body(), u"w:sectPr/w:pgSz", u"w:h"), QLatin1String(C.Height)) << C.Body;
+        // The section stays the body's last child.
+        EXPECT_EQ(R.Body()->Nodes(R.Body()->Count() - 1)->Tag(), u"w:sectPr") << C.Body;
+    }
+}
+
+TEST(HtmlToDocx, RowSpansWriteContinuationCells)
+{
+    const TImportedHtml R = ImportHtml(
+        Page(QStringLiteral("<table><tr><td rowspan=3>a</td><td>b</td><td>c</td></tr><tr><td>d</td></tr><tr></tr>"
+                            "<tr><td colspan=2 rowspan=2>e</td><td>f</td></tr><tr><td>g</td></tr></table>")));
+    const std::vector<THtXMLNode*> Rows = Tagged(R.Body(), u"w:tr");
+    ASSERT_EQ(Rows.size(), 5u);
+    const auto MergeOf = [](THtXMLNode* Row, int Cell) {
+        const std::vector<THtXMLNode*> Cells = Tagged(Row, u"w:tc");
+        if (std::size_t(Cell) >= Cells.size())
+            return QStringLiteral("<no cell>");
+        const THtXMLNode* Merge = Cells[std::size_t(Cell)]->NodebyName(u"w:tcPr/w:vMerge");
+        return Merge ? Merge->GetAttribute(u"w:val") : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(MergeOf(Rows[0], 0), u"restart");
+    EXPECT_EQ(MergeOf(Rows[1], 0), u"");
+    // The third row has no HTML cell at all and still continues the span.
+    EXPECT_EQ(MergeOf(Rows[2], 0), u"");
+    EXPECT_EQ(Tagged(Rows[2], u"w:p").size(), 1u);
+    EXPECT_EQ(MergeOf(Rows[3], 0), u"restart");
+    EXPECT_EQ(Attr(Tagged(Rows[4], u"w:tc")[0], u"w:tcPr/w:gridSpan", u"w:val"), u"2");
+    EXPECT_EQ(MergeOf(Rows[4], 0), u"");
+    // Every cell ends with a paragraph.
+    for (THtXMLNode* Cell : Tagged(R.Body(), u"w:tc"))
+        EXPECT_EQ(Cell->Nodes(Cell->Count() - 1)->Tag(), u"w:p");
+}
+
+TEST(HtmlToDocx, TableWidths)
+{
+    const struct
+    {
+        const char* Style;
+        const char* W;
+        const char* Type;
+    } Cases[] = {{"width:50%", "2500", "pct"}, {"width:600px", "9000", "dxa"}, {"", "0", "auto"}};
+    for (const auto& C : Cases) {
+        const TImportedHtml R = ImportHtml(
+            Page(QStringLiteral("<table style='%1'><tr><td>x</td></tr></table>").arg(QLatin1String(C.Style))));
+        const std::vector<THtXMLNode*> Tables = Tagged(R.Body(), u"w:tbl");
+        ASSERT_EQ(Tables.size(), 1u) << C.Style;
+        EXPECT_EQ(Attr(Tables[0], u"w:tblPr/w:tblW", u"w:w"), QLatin1String(C.W)) << C.Style;
+        EXPECT_EQ(Attr(Tables[0], u"w:tblPr/w:tblW", u"w:type"), QLatin1String(C.Type)) << C.Style;
+    }
+}
+
+TEST(HtmlToDocx, InlineBlocksHoldingBlocksBecomeOneRow)
+{
+    const QString Box = QStringLiteral("<span style='display:inline-block'><div>%1</div></span>");
+    const TImportedHtml Four =
+        ImportHtml(Page(QStringLiteral("<div>") + Box.arg(1) + Box.arg(2) + Box.arg(3) + Box.arg(4) + "</div>"));
+    const std::vector<THtXMLNode*> Rows = Tagged(Four.Body(), u"w:tr");
+    ASSERT_EQ(Rows.size(), 1u);
+    EXPECT_EQ(Tagged(Rows[0], u"w:tc").size(), 4u);
+    EXPECT_EQ(Attr(Tagged(Four.Body(), u"w:tbl")[0], u"w:tblPr/w:tblW", u"w:type"), u"auto");
+
+    const TImportedHtml Two = ImportHtml(Page(QStringLiteral("<div>") + Box.arg(1) + Box.arg(2) + "</div>"));
+    EXPECT_TRUE(Tagged(Two.Body(), u"w:tbl").empty());
+}
+
+TEST(HtmlToDocx, LinksAroundBlocksWrapEveryRun)
+{
+    const TImportedHtml Block =
+        ImportHtml(Page(QStringLiteral("<a href='http://example.com/a'><p>one <b>two</b></p><p>three</p></a>")));
+    const std::vector<THtXMLNode*> Links = Tagged(Block.Body(), u"w:hyperlink");
+    ASSERT_EQ(Links.size(), 3u);
+    const QString Id = Links[0]->GetAttribute(u"r:id");
+    for (THtXMLNode* Link : Links)
+        EXPECT_EQ(Link->GetAttribute(u"r:id"), Id);
+    const THtXMLNode* Rel =
+        Block.Docx->MainRelations->FindNodebyAttr(u"Relationship", u"Id", Id)
+            ? static_cast<const THtXMLNode*>(Block.Docx->MainRelations->FindNodebyAttr(u"Relationship", u"Id", Id))
+            : nullptr;
+    ASSERT_NE(Rel, nullptr);
+    EXPECT_EQ(Rel->GetAttribute(u"Target"), u"http://example.com/a");
+    EXPECT_EQ(Rel->GetAttribute(u"TargetMode"), u"External");
+
+    const TImportedHtml Inline =
+        ImportHtml(Page(QStringLiteral("<p>see <a href='http://example.com/b'>this <i>page</i></a></p>")));
+    const std::vector<THtXMLNode*> One = Tagged(Inline.Body(), u"w:hyperlink");
+    ASSERT_EQ(One.size(), 1u);
+    EXPECT_EQ(Tagged(One[0], u"w:r").size(), 2u);
+}
+
+TEST(HtmlToDocx, ListsGetANumberingEach)
+{
+    const TImportedHtml R =
+        ImportHtml(Page(QStringLiteral("<ul><li>a</li><li>b</li><li>c</li></ul><ol><li>d</li></ol>")));
+    const std::vector<THtXMLNode*> Numbered = Tagged(R.Body(), u"w:numPr");
+    ASSERT_EQ(Numbered.size(), 4u);
+    EXPECT_EQ(Attr(Numbered[0], u"w:numId", u"w:val"), Attr(Numbered[2], u"w:numId", u"w:val"));
+    EXPECT_NE(Attr(Numbered[0], u"w:numId", u"w:val"), Attr(Numbered[3], u"w:numId", u"w:val"));
+    // Items stay in their order.
+    QStringList Texts;
+    for (THtXMLNode* T : Tagged(R.Body(), u"w:t"))
+        Texts << T->Value();
+    EXPECT_EQ(Texts, (QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs}));
+    EXPECT_EQ(Tagged(R.Docx->NumberingPart.get(), u"w:num").size(), 2u);
+}
+
+TEST(HtmlToDocx, BlankTextOnlyWhereParagraphsHoldIt)
+{
+    const TImportedHtml R = ImportHtml(Page(QStringLiteral("<table><tr> <td>x</td> </tr></table> <p>a <b> </b>b</p>")));
+    const std::vector<THtXMLNode*> Texts = Tagged(R.Body(), u"w:t");
+    QStringList Runs;
+    for (THtXMLNode* T : Texts)
+        Runs << T->Value();
+    EXPECT_EQ(Runs, (QStringList{u"x"_qs, u"a "_qs, u" "_qs, u"b"_qs}));
+    EXPECT_TRUE(Tagged(R.Body(), u"w:tr")[0]->NodebyName(u"w:r") == nullptr);
+}
+
+TEST(HtmlToDocx, ControlCharactersBecomeBlanks)
+{
+    EXPECT_EQ(CleanImportText(QStringLiteral("a\x01"
+                                             "b\tc\nd\x08"
+                                             "e\x1f")),
+              QStringLiteral("a b\tc\nd\x08"
+                             "e "));
+}
+
+TEST(HtmlToDocx, EmptyTablesAndRowsAreRemoved)
+{
+    const TImportedHtml R = ImportHtml(Page(QStringLiteral("<table></table><table><tr></tr></table><p>after</p>")));
+    EXPECT_TRUE(Tagged(R.Body(), u"w:tbl").empty());
+}
+
+TEST(HtmlToDocx, DeepNestingConverts)
+{
+    const TImportedHtml R = ImportHtml(Page(QString(QStringLiteral("<div>")).repeated(20000) + QStringLiteral("deep")));
+    EXPECT_EQ(Tagged(R.Body(), u"w:t").size(), 1u);
+}
+
+TEST(HtmlToDocx, ImageUsableReadsItsSwitchesOnEveryCall)
+{
+    THtImage Unknown;
+    Unknown.LoadFromBytes(QByteArray("not a picture"), false);
+    ASSERT_EQ(Unknown.ImageType, hitUnknown);
+    EXPECT_TRUE(ImageUsable(nullptr));
+    {
+        const TScopedEnv Off("QM_NO_DOCXIMAGEMAGIC", nullptr);
+        const TScopedEnv Markup("QM_NO_NETIMGMARKUP", nullptr);
+        EXPECT_FALSE(ImageUsable(&Unknown));
+    }
+    {
+        const TScopedEnv On("QM_NO_DOCXIMAGEMAGIC", "1");
+        EXPECT_TRUE(ImageUsable(&Unknown));
+    }
+    {
+        const TScopedEnv Off("QM_NO_DOCXIMAGEMAGIC", nullptr);
+        const TScopedEnv Markup("QM_NO_NETIMGMARKUP", "1");
+        EXPECT_TRUE(ImageUsable(&Unknown));
+    }
+}
+
+TEST(HtmlToDocx, PictureFileNames)
+{
+    EXPECT_EQ(MetafileExtension(QByteArray("\xD7\xCD\xC6\x9A", 4)), u"wmf");
+    EXPECT_EQ(MetafileExtension(QByteArray("\x01\x00\x09\x00", 4)), u"wmf");
+    EXPECT_EQ(MetafileExtension(QByteArray("\x02\x00\x09\x00", 4)), u"wmf");
+    EXPECT_EQ(MetafileExtension(QByteArray("\x01\x00\x00\x00", 4)), u"emf");
+    EXPECT_EQ(MetafileExtension(QByteArray("\xD7\xCD", 2)), u"emf");
+}
+
+TEST(HtmlToDocx, PictureExtents)
+{
+    const struct
+    {
+        int W;
+        int H;
+        double CssW;
+        bool Percent;
+        bool AnyZero;
+        double AreaH;
+        double AreaW;
+        double NatH;
+        double NatW;
+        double CssH;
+        int WantW;
+        int WantH;
+    } Cases[] = {
+        {0, 0, 0, false, true, 0, 0, 10, 10, 0, 1, 1},            // a fixed zero
+        {0, 0, 0, false, false, 0, 0, 50, 100, 0, 100, 50},       // own size
+        {0, 0, 200, false, false, 0, 0, 50, 100, 0, 200, 100},    // width kept in proportion
+        {0, 0, 0, false, false, 0, 0, 0, 0, 0, 16, 16},           // nothing known
+        {0, 0, 0, false, false, 0, 400, 500, 1000, 0, 400, 200},  // fitted to the area
+        {0, 30, 0, true, false, 0, 20, 0, 0, 0, 20, 30},          // percent width keeps its height
+    };
+    for (const auto& C : Cases) {
+        int W = C.W;
+        int H = C.H;
+        PictureExtent(W, H, C.CssW, C.Percent, C.AnyZero, C.AreaH, C.AreaW, 0, 0, C.NatH, C.NatW, C.CssH);
+        EXPECT_EQ(W, C.WantW);
+        EXPECT_EQ(H, C.WantH);
+    }
+}
+
+TEST(HtmlToDocx, SvgIntrinsicSizes)
+{
+    const struct
+    {
+        const char* Attrs;
+        int W;
+        int H;
+    } Cases[] = {
+        {"", 300, 150},
+        {"width='120px' height='40'", 120, 40},
+        {"viewBox='0 0 200 100'", 200, 100},
+        {"width='50' viewBox='0,0,200,100'", 50, 25},
+        {"height='30' viewBox='0 0 200 100'", 60, 30},
+        {"width='2e3' height='abc'", 300, 150},
+        {"width='2000000'", 300, 150},
+    };
+    for (const auto& C : Cases) {
+        auto Doc = LaidOutHtml(Page(QStringLiteral("<svg id=s %1></svg>").arg(QLatin1String(C.Attrs))));
+        int W = 0;
+        int H = 0;
+        SvgIntrinsicSize(&ById(*Doc, QStringLiteral("s")), W, H);
+        EXPECT_EQ(W, C.W) << C.Attrs;
+        EXPECT_EQ(H, C.H) << C.Attrs;
+    }
+}
