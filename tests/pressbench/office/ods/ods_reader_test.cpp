@@ -227,6 +227,25 @@ TEST(OdsReader, RepeatedRows)
     EXPECT_EQ(RowTexts(S.Html), (QStringList{"a", "", "", "", "b", "b"}));
 }
 
+// Header rows, row groups and column groups hold their rows and columns.
+TEST(OdsReader, GroupsAreReadAsTheirRowsAndColumns)
+{
+    const QString Styles = QStringLiteral("<style:style style:name=\"co1\"><style:table-column-properties "
+                                          "style:column-width=\"0.5inch\"/></style:style>");
+    const QString Table = QStringLiteral("<table:table-header-columns><table:table-column table:style-name=\"co1\"/>"
+                                         "</table:table-header-columns><table:table-column-group><table:table-column/>"
+                                         "</table:table-column-group>")
+                          + QStringLiteral("<table:table-header-rows>") + Row(Cell("h1") + Cell("h2"))
+                          + QStringLiteral("</table:table-header-rows><table:table-row-group>")
+                          + Row(Cell("a") + Cell("b")) + QStringLiteral("<table:table-row-group>") + Row(Cell("c"))
+                          + QStringLiteral("</table:table-row-group>") + QStringLiteral("</table:table-row-group>")
+                          + Row(Cell("d"));
+    const TSheet S = Convert(Package(Styles, Ods(Table)));
+    EXPECT_EQ(RowTexts(S.Html), (QStringList{"h1|h2", "a|b", "c|", "d|"}));
+    EXPECT_TRUE(
+        S.Html.contains(QStringLiteral("<col width=\"50\"/><col width=\"48\"/><col width=\"120\"/></colgroup>")));
+}
+
 // Repeats and spans stay inside the sheet and the document's budget: a
 // cell repeated two billion times fills the last column of a sheet and no
 // more, a spent budget stops reading and marks the output truncated, and a
