@@ -201,7 +201,7 @@ int TSXCConverter::ReadRow(THtXMLNode* Element, int Row)
         return Repeat;
     int Height = -1;
     if (const THtXMLNode* Style = AutomaticStyle(Element->GetAttribute(u"table:style-name")))
-        if (const THtXMLNode* Properties = ElementChild(Style, 0)) {
+        if (const auto* Properties = static_cast<const THtXMLNode*>(Style->FirstChildTag())) {
             const QString Optimal = Style->HasAttribute(u"style:use-optimal-row-height")
                                         ? Style->GetAttribute(u"style:use-optimal-row-height")
                                         : Properties->GetAttribute(u"style:use-optimal-row-height");
