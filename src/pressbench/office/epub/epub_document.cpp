@@ -10,6 +10,7 @@
 #include "pressbench/office/epub/epub_paths.h"
 
 #include <QBuffer>
+#include <QSet>
 
 #include <algorithm>
 
@@ -131,13 +132,13 @@ void TEPUBDocument::CheckDRM()
         return;
     const QString Name = Package->FileInfo(Index).FileName;
     const std::unique_ptr<THtXMLNode> Root = LoadXMLPart(Name);
-    QStringList Encrypted;
+    QSet<QString> Encrypted;
     for (THtNode* N = Root.get(); N; N = N->NextNode()) {
         if (N->Tag().isEmpty()
             || N->Tag().mid(N->Tag().indexOf(u':') + 1).compare(u"CipherReference", Qt::CaseInsensitive) != 0)
             continue;
         const QString Uri = N->HasAttribute(u"URI") ? N->GetAttribute(u"URI") : N->GetAttribute(u"uri");
-        Encrypted << EPUBNormalizePath(EPUBPercentDecode(Uri)).toLower();
+        Encrypted.insert(EPUBNormalizePath(EPUBPercentDecode(Uri)).toLower());
     }
     if (Encrypted.isEmpty())
         return;
