@@ -9,6 +9,7 @@
 #include "pressbench/office/excel/excel_workbook.h"
 #include "pressbench/office/metafile/emf_player.h"
 #include "pressbench/office/metafile/metafile_text.h"
+#include "pressbench/office/pptx/pptx_document.h"
 #include "pressbench/office/word/word_document.h"
 #include "pressbench/pdfreader/pdf_document_html.h"
 #include "pressbench/pdfreader/pdf_tokenizer.h"
@@ -58,6 +59,7 @@ TOfficeConverterFactories ReaderConverterFactories()
         {QStringLiteral("XLS"), MakeConverter<TXLSConverterInt>},
         {QStringLiteral("RTF"), MakeConverter<TRTFConverterInt>},
         {QStringLiteral("MSG"), MakeConverter<TOutlookOfficeMessageConverterInt>},
+        {QStringLiteral("PPTX"), MakeConverter<TPPTXConverterInt>},
     };
 }
 
