@@ -8,6 +8,7 @@
 #include "../tests/pressbench/office/pptx/pptx_builder.h"
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/office/pptx/pptx_document.h"
+#include "pressbench/svg/image_converter.h"
 
 #include <QBuffer>
 
@@ -67,6 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     fuzz::EnsureApp();
     InitHtUtilities();
+    // Duotone pictures and colour changes go through the image converter.
+    static const bool Registered = [] {
+        THtDocumentConverter::RegisterPictova(std::make_shared<THtImageConverter>());
+        return true;
+    }();
+    (void)Registered;
     const QByteArray Bytes = fuzz::Bytes(Data, Size);
     if (Bytes.startsWith("PK") || Bytes.isEmpty())
         Convert(Bytes);
