@@ -117,9 +117,9 @@ void TTableWriter::CellBordersCSS(const THtXMLNode* Cell)
     for (int i = 0; Pr && i < Pr->Count(); ++i) {
         const THtXMLNode* Ln = Pr->Nodes(i);
         const QString& Tag = Ln->Tag();
-        if (Tag.size() != 6 || !Tag.startsWith(u"a:ln"_s))
+        if (Tag.size() != 5 || !Tag.startsWith(u"a:ln"_s))
             continue;
-        const QChar Side = Tag[5];
+        const QChar Side = Tag[4];
         const char16_t* Name = Side == u'L'   ? u"border-left"
                                : Side == u'R' ? u"border-right"
                                : Side == u'T' ? u"border-top"
