@@ -1,4 +1,4 @@
-// Presentations made by LibreOffice from written flat decks
+// Presentations made by LibreOffice from written flat decks and by pandoc
 // (tests/pressbench/office/pptx/fixtures/make_fixtures.sh) converted through
 // the "PPTX" converter that the program's start-up registers: slide,
 // picture and table counts, and the slide texts against pdftotext's text of
@@ -27,9 +27,9 @@ QByteArray ReadAll(const QString& Path)
     return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
-// Words in order, without bullets and list numbers (pdftotext places those
-// after their paragraphs).
-QStringList Words(QString Text)
+// Words in order, blank separated, without bullets and list numbers
+// (pdftotext places those after their paragraphs).
+QString Words(QString Text)
 {
     Text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     static const QRegularExpression Blank(QStringLiteral("[\\s\\x{00A0}]+"));
@@ -38,7 +38,7 @@ QStringList Words(QString Text)
     for (const QString& W : Text.split(Blank, Qt::SkipEmptyParts))
         if (!Label.match(W).hasMatch())
             Result << W;
-    return Result;
+    return Result.join(u' ');
 }
 
 // The text of each slide div of the HTML.
@@ -52,6 +52,9 @@ QStringList SlideTexts(const QString& Html)
         S.replace(QStringLiteral("</div>"), QStringLiteral(" </div>"));
         S.remove(Tag);
         S.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        static const QRegularExpression Reference(QStringLiteral("&#(\\d+);"));
+        for (auto M = Reference.match(S); M.hasMatch(); M = Reference.match(S))
+            S.replace(M.capturedStart(), M.capturedLength(), QChar(M.captured(1).toInt()));
     }
     return Slides;
 }
@@ -95,7 +98,7 @@ protected:
             EXPECT_EQ(Words(Ours[i]), Words(C.ReferencePages[i])) << "slide " << i;
             All << Words(C.ReferencePages[i]);
         }
-        EXPECT_EQ(Words(C.Text), All);
+        EXPECT_EQ(Words(C.Text), All.join(u' '));
     }
 };
 
@@ -123,5 +126,17 @@ TEST_F(PresentationsEndToEnd, PictureGroupAndMetafile)
     // The EMF picture, stored by LibreOffice as WMF, is played into SVG.
     EXPECT_EQ(C.Html.count(QStringLiteral("<svg")), 1);
     EXPECT_EQ(C.Html.count(QStringLiteral("<table ")), 0);
+    ExpectSameText(C);
+}
+
+TEST_F(PresentationsEndToEnd, PandocDeckWithPlaceholders)
+{
+    const TConverted C = Convert(QStringLiteral("pandoc"));
+    EXPECT_EQ(C.Html.count(QStringLiteral("<div class=\"slide part\"")), 5);
+    EXPECT_EQ(C.Html.count(QStringLiteral("<table ")), 1);
+    EXPECT_EQ(C.Html.count(QStringLiteral("<td ")), 6);
+    // Bullets and numbers come from the layout and master placeholders.
+    EXPECT_TRUE(C.Html.contains(QStringLiteral(">3.</span>"))) << C.Html.toStdString();
+    EXPECT_TRUE(C.Html.contains(QStringLiteral("&#8226;</span>")) || C.Html.contains(QStringLiteral("\u2022</span>")));
     ExpectSameText(C);
 }
