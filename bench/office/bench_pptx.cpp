@@ -78,9 +78,8 @@ QByteArray GeneratedFodp()
             Pages += "</table:table></draw:frame>";
         }
         if (S % 3 == 0)
-            Pages += "<draw:frame " + Frame("14cm", "12cm", "4cm", "4cm")
-                     + "><draw:image><office:binary-data>" + Picture
-                     + "</office:binary-data></draw:image></draw:frame>";
+            Pages += "<draw:frame " + Frame("14cm", "12cm", "4cm", "4cm") + "><draw:image><office:binary-data>"
+                     + Picture + "</office:binary-data></draw:image></draw:frame>";
         if (S % 4 == 0)
             Pages += "<draw:g><draw:rect " + Frame("19cm", "12cm", "3cm", "2cm") + "><text:p>" + Words(Random, 2)
                      + "</text:p></draw:rect><draw:ellipse " + Frame("19cm", "15cm", "3cm", "2cm") + "><text:p>"

@@ -83,8 +83,8 @@ protected:
         Out.Html = THtDocumentConverter::StreamtoHTML(Stream, QStringLiteral("PPTX"));
         Stream.seek(0);
         Out.Text = Converter->StreamtoText(Stream, nullptr, nullptr);
-        Out.ReferencePages = QString::fromUtf8(ReadAll(Fixture(Deck + QStringLiteral(".pdf.txt"))))
-                                 .split(u'\f', Qt::SkipEmptyParts);
+        Out.ReferencePages =
+            QString::fromUtf8(ReadAll(Fixture(Deck + QStringLiteral(".pdf.txt")))).split(u'\f', Qt::SkipEmptyParts);
         while (!Out.ReferencePages.isEmpty() && Out.ReferencePages.back().trimmed().isEmpty())
             Out.ReferencePages.removeLast();
         return Out;

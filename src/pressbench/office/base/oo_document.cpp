@@ -451,7 +451,8 @@ void ApplyDrawingMLColorModifiers(const THtXMLNode* Element, QString& Color, boo
             Color = ApplyAlpha(Color, Value);
         else if (ShadeScalesAlpha) {
             const quint32 Shaded = ParseColor(ApplyColorShade(Color, Value / 100000.0));
-            const quint32 A = quint32(std::clamp<long>(std::lround((ParseColor(Color) >> 24) * Value / 100000.0), 0, 255));
+            const quint32 A =
+                quint32(std::clamp<long>(std::lround((ParseColor(Color) >> 24) * Value / 100000.0), 0, 255));
             Color = ARGBToHexColor((Shaded & 0x00FFFFFFu) | (A << 24));
         } else
             Color = ApplyColorShade(Color, Value / 100000.0);

@@ -51,8 +51,7 @@ private:
     TPPTXShape& Shape;
     const THtXMLNode* Table;
     const THtXMLNode* Style = nullptr;
-    bool FirstRow = false, LastRowFlag = false, BandRow = false, FirstCol = false, LastColFlag = false,
-         BandCol = false;
+    bool FirstRow = false, LastRowFlag = false, BandRow = false, FirstCol = false, LastColFlag = false, BandCol = false;
     bool LastRow = false, LastCol = false;
     TCSSStyleSet C, T;
 };

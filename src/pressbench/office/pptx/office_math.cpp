@@ -26,13 +26,9 @@ bool IsMathOperatorChar(char32_t Ch)
 {
     if (Ch < 0x80)
         return !((Ch >= u'a' && Ch <= u'z') || (Ch >= u'A' && Ch <= u'Z') || (Ch >= u'0' && Ch <= u'9') || Ch == u'.');
-    return InRanges(Ch, {{0xA0, 0xA0},
-                         {0xB1, 0xB1},
-                         {0xD7, 0xD7},
-                         {0xF7, 0xF7},
-                         {0x2000, 0x206F},
-                         {0x2190, 0x22FF},
-                         {0x2A00, 0x2AFF}});
+    return InRanges(
+        Ch,
+        {{0xA0, 0xA0}, {0xB1, 0xB1}, {0xD7, 0xD7}, {0xF7, 0xF7}, {0x2000, 0x206F}, {0x2190, 0x22FF}, {0x2A00, 0x2AFF}});
 }
 
 QString MathVal(const THtXMLNode* E, QStringView Path, const QString& Default)
@@ -87,9 +83,8 @@ bool IsSimpleMathArg(const THtXMLNode* N)
         return IsSimpleMathArg(Only->NodebyName(u"m:e"_s));
     if (Tag == u"m:r"_s) {
         const QString Text = MathRunText(Only);
-        return !Text.isEmpty() && std::none_of(Text.begin(), Text.end(), [](QChar C) {
-            return IsMathOperatorChar(C.unicode());
-        });
+        return !Text.isEmpty()
+               && std::none_of(Text.begin(), Text.end(), [](QChar C) { return IsMathOperatorChar(C.unicode()); });
     }
     return false;
 }
@@ -99,9 +94,9 @@ QString AccentCombiningChar(const QString& Ch)
     if (Ch.size() != 1)
         return Ch;
     static const std::pair<char16_t, char16_t> Map[] = {
-        {u'^', 0x302},    {0x2C6, 0x302},  {u'`', 0x300},    {u'~', 0x303},    {0x2DC, 0x303},
-        {0xA8, 0x308},    {0xAF, 0x304},   {0xB4, 0x301},    {0x2C7, 0x30C},   {0x2D8, 0x306},
-        {0x2D9, 0x307},   {0x2190, 0x20D6}, {0x2192, 0x20D7}, {0x2194, 0x20E1}};
+        {u'^', 0x302},  {0x2C6, 0x302},   {u'`', 0x300},    {u'~', 0x303},   {0x2DC, 0x303},
+        {0xA8, 0x308},  {0xAF, 0x304},    {0xB4, 0x301},    {0x2C7, 0x30C},  {0x2D8, 0x306},
+        {0x2D9, 0x307}, {0x2190, 0x20D6}, {0x2192, 0x20D7}, {0x2194, 0x20E1}};
     for (const auto& [From, To] : Map)
         if (Ch[0].unicode() == From)
             return QString(QChar(To));
@@ -110,8 +105,7 @@ QString AccentCombiningChar(const QString& Ch)
 
 bool IsLatinLetter(char32_t C)
 {
-    return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z')
-           || (C >= 0xC0 && C <= 0x24F && C != 0xD7 && C != 0xF7);
+    return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || (C >= 0xC0 && C <= 0x24F && C != 0xD7 && C != 0xF7);
 }
 
 class TMathWriter
@@ -155,8 +149,8 @@ private:
     QString StyleCSS(const THtXMLNode* RPr, const QString& Text, bool Styled, bool Normal, double Scale,
                      bool& IsCambria);
     QString SpacedText(const QString& Text, int Class, bool IsCambria);
-    QString RunSpan(const QString& Text, const THtXMLNode* RPr, const QString& Tag, int Class, bool Normal,
-                    bool Styled, double Scale);
+    QString RunSpan(const QString& Text, const THtXMLNode* RPr, const QString& Tag, int Class, bool Normal, bool Styled,
+                    double Scale);
     QString StyledSpan(const QString& Content, const THtXMLNode* RPr, const QString& Extra, double Scale);
     QString RuleCSS(const THtXMLNode* RPr, double Scale);
 };
@@ -330,7 +324,8 @@ QString TMathWriter::Element(const THtXMLNode* E, const QString& Tag, double Sca
     if (Name == u"m:acc"_s)
         return Kid(u"m:e") + Op(AccentCombiningChar(MathVal(E, u"m:accPr/m:chr", QString(QChar(0x302)))), 5);
     if (Name == u"m:bar"_s) {
-        const QString Side = MathVal(E, u"m:barPr/m:pos", u"bot"_s) == u"top"_s ? u"border-top:"_s : u"border-bottom:"_s;
+        const QString Side =
+            MathVal(E, u"m:barPr/m:pos", u"bot"_s) == u"top"_s ? u"border-top:"_s : u"border-bottom:"_s;
         return StyledSpan(Kid(u"m:e"), CtrlRPr, Side + RuleCSS(CtrlRPr, Scale) + u';', Scale);
     }
     if (Name == u"m:borderBox"_s) {
@@ -374,7 +369,8 @@ QString TMathWriter::Element(const THtXMLNode* E, const QString& Tag, double Sca
 
 int MathCharClass(char32_t C)
 {
-    if (InRanges(C, {{0x20, 0x20}, {0xA0, 0xA0}, {0x2000, 0x200B}, {0x202F, 0x202F}, {0x205F, 0x205F}, {0x3000, 0x3000}}))
+    if (InRanges(C,
+                 {{0x20, 0x20}, {0xA0, 0xA0}, {0x2000, 0x200B}, {0x202F, 0x202F}, {0x205F, 0x205F}, {0x3000, 0x3000}}))
         return 0;
     if (C == u'*' || C == u'+' || C == u'-'
         || InRanges(C, {{0xB1, 0xB1},
@@ -390,15 +386,25 @@ int MathCharClass(char32_t C)
                         {0x2A2F, 0x2A2F}}))
         return 2;
     if (C == u':' || C == u'<' || C == u'=' || C == u'>'
-        || InRanges(C, {{0x2190, 0x21FF}, {0x2208, 0x220D}, {0x221D, 0x221D}, {0x2223, 0x2226}, {0x2236, 0x2237},
-                        {0x223C, 0x228B}, {0x228F, 0x2292}, {0x22A2, 0x22A5}, {0x22A8, 0x22AB}, {0x22B2, 0x22B5},
-                        {0x22D0, 0x22D1}, {0x22D8, 0x22ED}, {0x27F0, 0x27FF}, {0x2A7D, 0x2AC6}}))
+        || InRanges(C, {{0x2190, 0x21FF},
+                        {0x2208, 0x220D},
+                        {0x221D, 0x221D},
+                        {0x2223, 0x2226},
+                        {0x2236, 0x2237},
+                        {0x223C, 0x228B},
+                        {0x228F, 0x2292},
+                        {0x22A2, 0x22A5},
+                        {0x22A8, 0x22AB},
+                        {0x22B2, 0x22B5},
+                        {0x22D0, 0x22D1},
+                        {0x22D8, 0x22ED},
+                        {0x27F0, 0x27FF},
+                        {0x2A7D, 0x2AC6}}))
         return 3;
-    if (C == u'(' || C == u'[' || C == u'{' || C == 0x2308 || C == 0x230A || C == 0x27E6 || C == 0x27E8
-        || C == 0x2983)
+    if (C == u'(' || C == u'[' || C == u'{' || C == 0x2308 || C == 0x230A || C == 0x27E6 || C == 0x27E8 || C == 0x2983)
         return 4;
-    if (C == u'!' || C == u')' || C == u'.' || C == u']' || C == u'}' || InRanges(C, {{0x2032, 0x2037}})
-        || C == 0x2309 || C == 0x230B || C == 0x27E7 || C == 0x27E9 || C == 0x2984)
+    if (C == u'!' || C == u')' || C == u'.' || C == u']' || C == u'}' || InRanges(C, {{0x2032, 0x2037}}) || C == 0x2309
+        || C == 0x230B || C == 0x27E7 || C == 0x27E9 || C == 0x2984)
         return 5;
     if (C == u',' || C == u';')
         return 6;

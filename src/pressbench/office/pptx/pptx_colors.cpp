@@ -11,11 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool IsColourElement(const QString& Tag)
-{
-    return Tag == u"a:srgbClr"_s || Tag == u"a:schemeClr"_s || Tag == u"a:prstClr"_s || Tag == u"a:sysClr"_s;
-}
-
 // The element child at a 0-based index among element children.
 const THtXMLNode* ElementAt(const THtXMLNode* Node, int Index)
 {
@@ -26,6 +21,11 @@ const THtXMLNode* ElementAt(const THtXMLNode* Node, int Index)
 }
 
 }  // namespace
+
+bool IsColourElement(const QString& Tag)
+{
+    return Tag == u"a:srgbClr"_s || Tag == u"a:schemeClr"_s || Tag == u"a:prstClr"_s || Tag == u"a:sysClr"_s;
+}
 
 void TPPTXSlide::SchemeColor(const QString& Name, const QString& PhColor, QString& Color) const
 {

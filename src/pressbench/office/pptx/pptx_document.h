@@ -123,5 +123,7 @@ private:
 
 using TPPTXConverterInt = TOfficeConverterInt<TPPTXDocument>;
 
+// a:srgbClr, a:schemeClr, a:prstClr or a:sysClr.
+bool IsColourElement(const QString& Tag);
 // The last path segment of a relationship Target.
 QString PartFileName(const QString& Target);

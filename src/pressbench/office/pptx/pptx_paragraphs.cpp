@@ -248,8 +248,8 @@ TPptxBullet ResolveBullet(const THtXMLNode* PPr, const TChain& Chain)
         for (int i = 0; i < Element->Count(); ++i) {
             const THtXMLNode* C = Element->Nodes(i);
             const QString& Tag = C->Tag();
-            if (!KindDone && (Tag == u"a:buNone"_s || Tag == u"a:buChar"_s || Tag == u"a:buAutoNum"_s
-                              || Tag == u"a:buBlip"_s)) {
+            if (!KindDone
+                && (Tag == u"a:buNone"_s || Tag == u"a:buChar"_s || Tag == u"a:buAutoNum"_s || Tag == u"a:buBlip"_s)) {
                 KindDone = true;
                 if (Tag == u"a:buChar"_s) {
                     B.Kind = 1;
@@ -566,8 +566,7 @@ void TPPTXShape::ParagraphToHTML(const THtXMLNode* P, TOORelations* Relations, i
             S.SetValue(u"font-family"_s, NeedsSymbol ? u"'Segoe UI Symbol'"_s : u"Arial"_s);
         } else
             EscapeHTMLEntities(BulletText, -1, Text);
-        Html += u"<span style=\""_s + S.AsString() + u"\">"_s + Text + u"</span>"_s
-                + (Hanging ? u"&#9;"_s : u" "_s);
+        Html += u"<span style=\""_s + S.AsString() + u"\">"_s + Text + u"</span>"_s + (Hanging ? u"&#9;"_s : u" "_s);
     }
     Html += Runs + u"</div>"_s;
 }

@@ -23,11 +23,6 @@ QString EscapedAttr(const QString& Text)
     return Result;
 }
 
-bool IsColourElement(const QString& Tag)
-{
-    return Tag == u"a:srgbClr"_s || Tag == u"a:schemeClr"_s || Tag == u"a:prstClr"_s || Tag == u"a:sysClr"_s;
-}
-
 }  // namespace
 
 void TPPTXSlide::BlipToHTML(const THtXMLNode* Blip, TOORelations* Relations, QString& Html, const QString& ExtraStyle,

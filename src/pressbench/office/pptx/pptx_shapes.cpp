@@ -171,8 +171,7 @@ void TPPTXShape::GroupShapeToHTML(TOORelations* Relations, int& PatternCounter, 
         FlipV = Xfrm->GetAttrB(u"flipV"_s);
         Rot = HtStrToIntDef(Xfrm->GetAttribute(u"rot"_s), 0);
     }
-    double Box[4] = {double(GroupRect.Left), double(GroupRect.Top), double(GroupRect.Right),
-                     double(GroupRect.Bottom)};
+    double Box[4] = {double(GroupRect.Left), double(GroupRect.Top), double(GroupRect.Right), double(GroupRect.Bottom)};
     MapToGroupSpace(Box);
     for (double& V : Box)
         V /= 9525;
@@ -256,8 +255,8 @@ void TPPTXShape::DiagramToHTML(const QString& Target, int Left, int Top, int AWi
     Drawing.ReadShapes();
     QString Inner;
     Drawing.GetHTML(Inner);
-    Html = u"<div style=\"position: absolute; left: "_s + QString::number(Left) + u"px; top: "_s
-           + QString::number(Top) + u"px; width: "_s + QString::number(std::max(AWidth, 0)) + u"px; height: "_s
+    Html = u"<div style=\"position: absolute; left: "_s + QString::number(Left) + u"px; top: "_s + QString::number(Top)
+           + u"px; width: "_s + QString::number(std::max(AWidth, 0)) + u"px; height: "_s
            + QString::number(std::max(AHeight, 0)) + u"px;\">"_s + Inner + u"</div>"_s;
 }
 
@@ -271,8 +270,7 @@ void TPPTXShape::GraphicFrameToHTML(TOORelations* Relations, QString& Html)
     const QString Data = u"a:graphic/a:graphicData/"_s;
     TPPTXDocument* Doc = PptxDocument();
     if (const THtXMLNode* Table = FindProperty(Data + u"a:tbl"_s, FoundRels)) {
-        TableToHTML(*this, Table, Relations, RoundPixels(Left), RoundPixels(Top), RoundPixels(W), RoundPixels(H),
-                    Html);
+        TableToHTML(*this, Table, Relations, RoundPixels(Left), RoundPixels(Top), RoundPixels(W), RoundPixels(H), Html);
     } else if (const THtXMLNode* Ids = FindProperty(Data + u"dgm:relIds"_s, FoundRels)) {
         QString Target;
         if (!PptxDiagramFixOff())
@@ -281,8 +279,8 @@ void TPPTXShape::GraphicFrameToHTML(TOORelations* Relations, QString& Html)
             if (const THtXMLNode* R = FoundRels->Nodes(i); R->GetAttribute(u"Type"_s).contains(u"diagramDrawing"_s))
                 Target = R->GetAttribute(u"Target"_s);
         if (!Target.isEmpty())
-            DiagramToHTML(PackageRelative(Target), RoundPixels(Left), RoundPixels(Top), RoundPixels(W),
-                          RoundPixels(H), Html);
+            DiagramToHTML(PackageRelative(Target), RoundPixels(Left), RoundPixels(Top), RoundPixels(W), RoundPixels(H),
+                          Html);
     } else if (const THtXMLNode* Chart = FindProperty(Data + u"c:chart"_s, FoundRels)) {
         const THtXMLNode* R = FoundRels ? FoundRels->NodebyAttr(u"Id"_s, Chart->GetAttribute(u"r:id"_s)) : nullptr;
         if (!R)
@@ -290,9 +288,9 @@ void TPPTXShape::GraphicFrameToHTML(TOORelations* Relations, QString& Html)
         // Charts are not drawn: the frame keeps its place.
         QString Inner;
         Doc->ChartToHTML(Inner);
-        Html = u"<div style=\"position: absolute; left: "_s + Dec2(Left) + u"px; top: "_s + Dec2(Top)
-               + u"px; width: "_s + Dec2(std::max(W, 0.0)) + u"px; height: "_s + Dec2(std::max(H, 0.0)) + u"px;\">"_s
-               + Inner + u"</div>"_s;
+        Html = u"<div style=\"position: absolute; left: "_s + Dec2(Left) + u"px; top: "_s + Dec2(Top) + u"px; width: "_s
+               + Dec2(std::max(W, 0.0)) + u"px; height: "_s + Dec2(std::max(H, 0.0)) + u"px;\">"_s + Inner
+               + u"</div>"_s;
     } else if (const THtXMLNode* Blip = FindProperty(
                    Data + u"mc:AlternateContent/mc:Fallback/p:oleObj/p:pic/p:blipFill/a:blip"_s, FoundRels)) {
         QString Style = u"left: "_s + Dec2(Left) + u"px; top: "_s + Dec2(Top) + u"px;"_s;
@@ -307,7 +305,7 @@ void TPPTXShape::GraphicFrameToHTML(TOORelations* Relations, QString& Html)
     } else if (const THtXMLNode* Ole = FindProperty(Data + u"p:oleObj"_s, FoundRels)) {
         const QString Style = u"position:absolute;left:"_s + Dec2(Left) + u"px;top:"_s + Dec2(Top) + u"px;"_s;
         if (FoundRels)
-            Doc->ReadEmbeddedPart(FoundRels->GetFileName(Ole->GetAttribute(u"r:id"_s)), RoundPixels(W),
-                                  RoundPixels(H), Style, Html);
+            Doc->ReadEmbeddedPart(FoundRels->GetFileName(Ole->GetAttribute(u"r:id"_s)), RoundPixels(W), RoundPixels(H),
+                                  Style, Html);
     }
 }

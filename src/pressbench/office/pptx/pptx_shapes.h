@@ -29,10 +29,10 @@ public:
     bool SymbolRunText(const THtXMLNode* Sym, const QString& Text, QString& Html) override;
     void FieldValue(const THtXMLNode* Field, QString& Text) override;
     bool IsHidden() override;
-    void ParagraphToHTML(const THtXMLNode* Paragraph, TOORelations* Relations, int Number,
-                         const TCSSStyleSet* RunStyle, QString& Html) override;
-    void BlipFillToHTML(const THtXMLNode* Blip, TOORelations* Relations, int AWidth, int AHeight,
-                        const QString& Style, QString& Html) override;
+    void ParagraphToHTML(const THtXMLNode* Paragraph, TOORelations* Relations, int Number, const TCSSStyleSet* RunStyle,
+                         QString& Html) override;
+    void BlipFillToHTML(const THtXMLNode* Blip, TOORelations* Relations, int AWidth, int AHeight, const QString& Style,
+                        QString& Html) override;
     void DiagramToHTML(const QString& Target, int Left, int Top, int AWidth, int AHeight, QString& Html) override;
     void DiagramPart(const QString& RelId, TOORelations* Relations, QString& Target) override;
     void ResolveColor(const THtXMLNode* Color, const QString& PhColor, bool ForSvg, QString& Result) override;

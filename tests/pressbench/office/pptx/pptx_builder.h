@@ -31,22 +31,24 @@ inline QString Namespaces()
 inline QString DefaultTheme()
 {
     return QStringLiteral(
-        "<a:theme%1 name=\"T\"><a:themeElements>"
-        "<a:clrScheme name=\"C\"><a:dk1><a:srgbClr val=\"000000\"/></a:dk1><a:lt1><a:srgbClr val=\"FFFFFF\"/></a:lt1>"
-        "<a:dk2><a:srgbClr val=\"1F497D\"/></a:dk2><a:lt2><a:srgbClr val=\"EEECE1\"/></a:lt2>"
-        "<a:accent1><a:srgbClr val=\"4F81BD\"/></a:accent1><a:accent2><a:srgbClr val=\"C0504D\"/></a:accent2>"
-        "</a:clrScheme>"
-        "<a:fontScheme name=\"F\"><a:majorFont><a:latin typeface=\"Calibri Light\"/></a:majorFont>"
-        "<a:minorFont><a:latin typeface=\"Calibri\"/></a:minorFont></a:fontScheme>"
-        "<a:fmtScheme name=\"S\"><a:fillStyleLst><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>"
-        "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:schemeClr val=\"phClr\"/></a:gs>"
-        "<a:gs pos=\"100000\"><a:srgbClr val=\"FFFFFF\"/></a:gs></a:gsLst><a:lin ang=\"5400000\"/></a:gradFill>"
-        "<a:blipFill><a:blip r:embed=\"rIdPic\"/></a:blipFill></a:fillStyleLst>"
-        "<a:lnStyleLst><a:ln w=\"12700\"><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill></a:ln></a:lnStyleLst>"
-        "<a:bgFillStyleLst><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>"
-        "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs><a:gs pos=\"100000\">"
-        "<a:schemeClr val=\"phClr\"/></a:gs></a:gsLst><a:path path=\"circle\"/></a:gradFill></a:bgFillStyleLst>"
-        "</a:fmtScheme></a:themeElements></a:theme>")
+               "<a:theme%1 name=\"T\"><a:themeElements>"
+               "<a:clrScheme name=\"C\"><a:dk1><a:srgbClr val=\"000000\"/></a:dk1><a:lt1><a:srgbClr "
+               "val=\"FFFFFF\"/></a:lt1>"
+               "<a:dk2><a:srgbClr val=\"1F497D\"/></a:dk2><a:lt2><a:srgbClr val=\"EEECE1\"/></a:lt2>"
+               "<a:accent1><a:srgbClr val=\"4F81BD\"/></a:accent1><a:accent2><a:srgbClr val=\"C0504D\"/></a:accent2>"
+               "</a:clrScheme>"
+               "<a:fontScheme name=\"F\"><a:majorFont><a:latin typeface=\"Calibri Light\"/></a:majorFont>"
+               "<a:minorFont><a:latin typeface=\"Calibri\"/></a:minorFont></a:fontScheme>"
+               "<a:fmtScheme name=\"S\"><a:fillStyleLst><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>"
+               "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:schemeClr val=\"phClr\"/></a:gs>"
+               "<a:gs pos=\"100000\"><a:srgbClr val=\"FFFFFF\"/></a:gs></a:gsLst><a:lin ang=\"5400000\"/></a:gradFill>"
+               "<a:blipFill><a:blip r:embed=\"rIdPic\"/></a:blipFill></a:fillStyleLst>"
+               "<a:lnStyleLst><a:ln w=\"12700\"><a:solidFill><a:schemeClr "
+               "val=\"phClr\"/></a:solidFill></a:ln></a:lnStyleLst>"
+               "<a:bgFillStyleLst><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>"
+               "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs><a:gs pos=\"100000\">"
+               "<a:schemeClr val=\"phClr\"/></a:gs></a:gsLst><a:path path=\"circle\"/></a:gradFill></a:bgFillStyleLst>"
+               "</a:fmtScheme></a:themeElements></a:theme>")
         .arg(Namespaces());
 }
 
@@ -120,17 +122,16 @@ public:
     // p:cSld (and inside it before the tree when it starts with "<p:bg").
     int AddSlide(const QString& Shapes, const QString& Attrs = {}, const QString& ExtraRels = {}, int Layout = 0)
     {
-        Slides.push_back({u"<p:sld"_s + Namespaces() + Attrs + u'>' + SpTree(Shapes) + u"</p:sld>"_s, ExtraRels,
-                          Layout});
+        Slides.push_back(
+            {u"<p:sld"_s + Namespaces() + Attrs + u'>' + SpTree(Shapes) + u"</p:sld>"_s, ExtraRels, Layout});
         return int(Slides.size()) - 1;
     }
     void SetLayout(int Index, const QString& Shapes, const QString& Attrs = {}, const QString& ExtraRels = {})
     {
         if (int(Layouts.size()) <= Index)
             Layouts.resize(std::size_t(Index) + 1);
-        Layouts[std::size_t(Index)] = {u"<p:sldLayout"_s + Namespaces() + Attrs + u'>' + SpTree(Shapes)
-                                           + u"</p:sldLayout>"_s,
-                                       ExtraRels, 0};
+        Layouts[std::size_t(Index)] = {
+            u"<p:sldLayout"_s + Namespaces() + Attrs + u'>' + SpTree(Shapes) + u"</p:sldLayout>"_s, ExtraRels, 0};
     }
     // Puts a p:bg before the shape tree of a part's XML.
     static QString WithBackground(const QString& PartXml, const QString& Bg)
@@ -167,12 +168,12 @@ public:
                                         + Ids + u"</p:sldIdLst>"_s + SlideSize
                                   : PresentationInner;
         Add(u"ppt/presentation.xml"_s, u"<p:presentation"_s + Namespaces() + PresentationAttrs + u'>' + Inner
-                                            + DefaultTextStyle + u"</p:presentation>"_s);
+                                           + DefaultTextStyle + u"</p:presentation>"_s);
         Add(u"ppt/_rels/presentation.xml.rels"_s, Rels(PresRels));
         Add(u"ppt/theme/theme1.xml"_s, Theme);
         if (!TableStyles.isEmpty())
-            Add(u"ppt/tableStyles.xml"_s, u"<a:tblStyleLst"_s + Namespaces() + u" def=\"\">"_s + TableStyles
-                                               + u"</a:tblStyleLst>"_s);
+            Add(u"ppt/tableStyles.xml"_s,
+                u"<a:tblStyleLst"_s + Namespaces() + u" def=\"\">"_s + TableStyles + u"</a:tblStyleLst>"_s);
         QString MRels = Rel(u"rIdT"_s, u"theme"_s, u"../theme/theme1.xml"_s) + MasterRels;
         for (std::size_t i = 0; i < Layouts.size(); ++i) {
             const QString N = QString::number(i + 1);
@@ -206,8 +207,9 @@ public:
 // A relationship element for ExtraRels.
 inline QString Relationship(const QString& Id, const QString& Type, const QString& Target)
 {
-    return u"<Relationship Id=\""_s + Id + u"\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                                            u"relationships/"_s
+    return u"<Relationship Id=\""_s + Id
+           + u"\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+             u"relationships/"_s
            + Type + u"\" Target=\""_s + Target + u"\"/>"_s;
 }
 

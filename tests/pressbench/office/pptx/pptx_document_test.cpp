@@ -13,9 +13,9 @@ const QString TitlePh = u"<p:ph type=\"title\"/>"_s;
 
 QString SolidSp(const QString& Color, const QString& Ph = {})
 {
-    return Sp(Ph, Xfrm(0, 0, 952500, 952500),
-              {}, u"<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val=\""_s + Color
-                      + u"\"/></a:solidFill>"_s);
+    return Sp(Ph, Xfrm(0, 0, 952500, 952500), {},
+              u"<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val=\""_s + Color
+                  + u"\"/></a:solidFill>"_s);
 }
 
 QString Solid(const QString& Color)
@@ -83,9 +83,9 @@ TEST(PptxDocument, ShowMasterShapesOnSlideAndLayout)
     for (const TCase& C : Cases) {
         PptxBuilder B;
         B.MasterShapes = SolidSp(u"111111"_s);
-        B.MasterXml = PptxBuilder::WithBackground(
-            u"<p:sldMaster"_s + Namespaces() + u'>' + SpTree(B.MasterShapes) + DefaultClrMap() + u"</p:sldMaster>"_s,
-            Solid(u"AAAAAA"_s));
+        B.MasterXml = PptxBuilder::WithBackground(u"<p:sldMaster"_s + Namespaces() + u'>' + SpTree(B.MasterShapes)
+                                                      + DefaultClrMap() + u"</p:sldMaster>"_s,
+                                                  Solid(u"AAAAAA"_s));
         B.SetLayout(0, SolidSp(u"222222"_s), C.LayoutAttrs);
         B.Layouts[0].Xml = PptxBuilder::WithBackground(B.Layouts[0].Xml, Solid(u"BBBBBB"_s));
         B.AddSlide(SolidSp(u"333333"_s), C.SlideAttrs);
@@ -143,7 +143,8 @@ TEST(PptxDocument, ColoursOfTheSlideChain)
         {u"<a:schemeClr val=\"accent6\"/>"_s, {}, u"#000000"_s},
         {u"<a:schemeClr val=\"phClr\"/>"_s, u"#123456"_s, u"#123456"_s},
         {u"<a:srgbClr val=\"FFFFFF\"><a:lumMod val=\"75000\"/></a:srgbClr>"_s, {}, u"#bfbfbf"_s},
-        {u"<a:srgbClr val=\"000000\"><a:lumMod val=\"60000\"/><a:lumOff val=\"40000\"/></a:srgbClr>"_s, {},
+        {u"<a:srgbClr val=\"000000\"><a:lumMod val=\"60000\"/><a:lumOff val=\"40000\"/></a:srgbClr>"_s,
+         {},
          u"#666666"_s},
         {u"<a:srgbClr val=\"FF0000\"><a:lumOff val=\"40000\"/></a:srgbClr>"_s, {}, u"#FF0000"_s},
         {u"<a:srgbClr val=\"FF0000\"><a:alpha val=\"50000\"/></a:srgbClr>"_s, {}, u"#ff000080"_s},
@@ -217,8 +218,8 @@ TEST(PptxDocument, GradientBackgrounds)
     for (const TCase& C : Cases) {
         PptxBuilder B;
         B.AddSlide({});
-        B.Slides[0].Xml = PptxBuilder::WithBackground(
-            B.Slides[0].Xml, u"<p:bg><p:bgPr><a:gradFill>"_s + C.Gradient + u"</a:gradFill></p:bgPr></p:bg>"_s);
+        B.Slides[0].Xml = PptxBuilder::WithBackground(B.Slides[0].Xml, u"<p:bg><p:bgPr><a:gradFill>"_s + C.Gradient
+                                                                           + u"</a:gradFill></p:bgPr></p:bg>"_s);
         const QString Html = Render(B);
         EXPECT_TRUE(Html.contains(C.Css)) << Html.toStdString();
     }

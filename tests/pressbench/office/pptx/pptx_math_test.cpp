@@ -29,8 +29,8 @@ protected:
     // The HTML of an a14:m holding an m:oMath with Inner, in a 32px run.
     QString Math(const QString& Inner, const QString& Wrapper = u"m:oMath"_s)
     {
-        const auto Node = THtXMLNode::Create(u"<a14:m><"_s + Wrapper + u'>' + Inner + u"</"_s + Wrapper
-                                             + u"></a14:m>"_s);
+        const auto Node =
+            THtXMLNode::Create(u"<a14:m><"_s + Wrapper + u'>' + Inner + u"</"_s + Wrapper + u"></a14:m>"_s);
         TCSSStyleSet Style;
         Style.SetValue(u"font-size"_s, u"32px"_s);
         QString Size, Html;
@@ -96,8 +96,8 @@ TEST_F(PptxMath, NestedScriptsScale)
 
 TEST_F(PptxMath, RadicalWithHiddenDegree)
 {
-    const QString Html = Math(u"<m:rad><m:radPr><m:degHide m:val=\"1\"/></m:radPr><m:deg/><m:e>"_s + R(u"x"_s)
-                              + u"</m:e></m:rad>"_s);
+    const QString Html =
+        Math(u"<m:rad><m:radPr><m:degHide m:val=\"1\"/></m:radPr><m:deg/><m:e>"_s + R(u"x"_s) + u"</m:e></m:rad>"_s);
     EXPECT_EQ(Text(Html), u"&radic;x"_s);
     EXPECT_TRUE(Html.contains(u"border-top:2px solid #000000;\">"_s)) << Html.toStdString();
 }
@@ -159,8 +159,8 @@ TEST_F(PptxMath, DisplayMathAlignment)
 
 TEST_F(PptxMath, CharacterClasses)
 {
-    const std::pair<char32_t, int> Cases[] = {{U' ', 0}, {U'x', 1}, {U'+', 2}, {0x2212, 2}, {U'=', 3},
-                                              {0x2192, 3}, {U'(', 4}, {U')', 5}, {U',', 6}, {0x2032, 5}};
+    const std::pair<char32_t, int> Cases[] = {{U' ', 0},   {U'x', 1}, {U'+', 2}, {0x2212, 2}, {U'=', 3},
+                                              {0x2192, 3}, {U'(', 4}, {U')', 5}, {U',', 6},   {0x2032, 5}};
     for (const auto& [Ch, Class] : Cases)
         EXPECT_EQ(MathCharClass(Ch), Class) << int(Ch);
 }

@@ -51,10 +51,10 @@ TEST(PptxParagraphs, LevelTwoChainOrder)
 {
     PptxBuilder B;
     B.DefaultTextStyle = u"<p:defaultTextStyle>"_s + Lvl2(u"5"_s) + u"</p:defaultTextStyle>"_s;
-    B.MasterShapes = Sp(u"<p:ph type=\"body\" idx=\"1\"/>"_s, {}, Para(u"m"_s)).replace(
-        u"<a:lstStyle/>"_s, u"<a:lstStyle>"_s + Lvl2(u"3"_s) + u"</a:lstStyle>"_s);
-    B.MasterTail += u"<p:txStyles><p:bodyStyle>"_s + Lvl2(u"4"_s) + u"</p:bodyStyle><p:otherStyle>"_s
-                    + Lvl2(u"6"_s) + u"</p:otherStyle></p:txStyles>"_s;
+    B.MasterShapes = Sp(u"<p:ph type=\"body\" idx=\"1\"/>"_s, {}, Para(u"m"_s))
+                         .replace(u"<a:lstStyle/>"_s, u"<a:lstStyle>"_s + Lvl2(u"3"_s) + u"</a:lstStyle>"_s);
+    B.MasterTail += u"<p:txStyles><p:bodyStyle>"_s + Lvl2(u"4"_s) + u"</p:bodyStyle><p:otherStyle>"_s + Lvl2(u"6"_s)
+                    + u"</p:otherStyle></p:txStyles>"_s;
     B.SetLayout(0, Sp(u"<p:ph type=\"body\" idx=\"1\"/>"_s, {}, Para(u"l"_s))
                        .replace(u"<a:lstStyle/>"_s, u"<a:lstStyle>"_s + Lvl2(u"2"_s) + u"</a:lstStyle>"_s));
     B.AddSlide(Sp(u"<p:ph idx=\"1\"/>"_s, {}, Para(u"s"_s, u"<a:pPr lvl=\"1\"/>"_s))
@@ -129,10 +129,10 @@ TEST(PptxParagraphs, LineSpacingReduction)
     };
     for (const TCase& C : Cases) {
         PptxBuilder B;
-        B.AddSlide(TextBody(Para(u"x"_s, u"<a:pPr><a:lnSpc><a:spcPct val=\""_s + QString::number(C.Spacing)
-                                             + u"\"/></a:lnSpc></a:pPr>"_s),
-                            u"<a:bodyPr><a:normAutofit lnSpcReduction=\""_s + QString::number(C.Reduction)
-                                + u"\"/></a:bodyPr>"_s));
+        B.AddSlide(TextBody(
+            Para(u"x"_s,
+                 u"<a:pPr><a:lnSpc><a:spcPct val=\""_s + QString::number(C.Spacing) + u"\"/></a:lnSpc></a:pPr>"_s),
+            u"<a:bodyPr><a:normAutofit lnSpcReduction=\""_s + QString::number(C.Reduction) + u"\"/></a:bodyPr>"_s));
         const QString Html = Render(B);
         EXPECT_TRUE(Html.contains(C.Expected)) << Html.toStdString();
     }
@@ -158,9 +158,9 @@ TEST(PptxParagraphs, FirstAndLastPadding)
 TEST(PptxParagraphs, HangingIndentWithBullet)
 {
     PptxBuilder B;
-    B.AddSlide(TextBody(
-        Para(u"x"_s, u"<a:pPr marL=\"342900\" indent=\"-342900\"><a:buFont typeface=\"Arial\"/><a:buChar "
-                     u"char=\"&#8226;\"/></a:pPr>"_s)));
+    B.AddSlide(
+        TextBody(Para(u"x"_s, u"<a:pPr marL=\"342900\" indent=\"-342900\"><a:buFont typeface=\"Arial\"/><a:buChar "
+                              u"char=\"&#8226;\"/></a:pPr>"_s)));
     const QString Html = Render(B);
     EXPECT_TRUE(Html.contains(u"<div style=\"margin-left:36px;tab-stops:36px;text-indent:-36px;\">"_s))
         << Html.toStdString();

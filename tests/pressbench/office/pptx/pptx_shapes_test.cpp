@@ -13,7 +13,7 @@ const QString BodyPh = u"<p:ph type=\"body\" idx=\"1\"/>"_s;
 const QString RectGeom = u"<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>"_s;
 
 QString GraphicFrame(const QString& Data, const QString& Xfrm = u"<p:xfrm><a:off x=\"0\" y=\"0\"/>"
-                                                                 u"<a:ext cx=\"952500\" cy=\"952500\"/></p:xfrm>"_s)
+                                                                u"<a:ext cx=\"952500\" cy=\"952500\"/></p:xfrm>"_s)
 {
     return u"<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"9\" name=\"F\"/></p:nvGraphicFramePr>"_s + Xfrm
            + u"<a:graphic><a:graphicData>"_s + Data + u"</a:graphicData></a:graphic></p:graphicFrame>"_s;
@@ -78,8 +78,9 @@ TEST(PptxShapes, HiddenShapesAreSkipped)
     PptxBuilder B;
     const QString Visible = Sp({}, Xfrm(0, 0, 95250, 95250), Para(u"Shown"_s));
     const QString Hidden = Sp({}, Xfrm(0, 0, 95250, 95250), Para(u"Gone"_s), {}, u" hidden=\"1\""_s);
-    B.AddSlide(Hidden + u"<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"5\" name=\"G\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
-                        u"<p:grpSpPr/>"_s
+    B.AddSlide(Hidden
+               + u"<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"5\" name=\"G\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
+                 u"<p:grpSpPr/>"_s
                + Visible + Hidden + u"</p:grpSp>"_s);
     const QString Html = Render(B);
     EXPECT_TRUE(Html.contains(u">Shown<"_s));
@@ -113,17 +114,15 @@ TEST(PptxShapes, Groups)
         // Rotated 45 degrees and flipped horizontally.
         {u"<a:xfrm rot=\"2700000\" flipH=\"1\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1905000\" cy=\"1905000\"/>"
          u"<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"952500\" cy=\"952500\"/></a:xfrm>"_s,
-         {u"transform: rotate(45deg) scale(-1, 1); transform-origin: 50% 50%;\">"_s,
-          u"left:20.000px;top:40.000px;"_s}},
+         {u"transform: rotate(45deg) scale(-1, 1); transform-origin: 50% 50%;\">"_s, u"left:20.000px;top:40.000px;"_s}},
     };
     for (const TCase& C : Cases) {
         PptxBuilder B;
-        B.AddSlide(u"<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"5\" name=\"G\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
-                   u"<p:grpSpPr>"_s
-                   + C.GroupXfrm + u"</p:grpSpPr>"_s
-                   + Sp({}, Xfrm(95250, 190500, 95250, 95250), Para(u"Member"_s), RectGeom)
-                   + GraphicFrame(u"<a:tbl><a:tblGrid><a:gridCol w=\"9525\"/></a:tblGrid></a:tbl>"_s)
-                   + u"</p:grpSp>"_s);
+        B.AddSlide(
+            u"<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"5\" name=\"G\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
+            u"<p:grpSpPr>"_s
+            + C.GroupXfrm + u"</p:grpSpPr>"_s + Sp({}, Xfrm(95250, 190500, 95250, 95250), Para(u"Member"_s), RectGeom)
+            + GraphicFrame(u"<a:tbl><a:tblGrid><a:gridCol w=\"9525\"/></a:tblGrid></a:tbl>"_s) + u"</p:grpSp>"_s);
         const QString Html = Render(B);
         for (const QString& E : C.Expected)
             EXPECT_TRUE(Html.contains(E)) << E.toStdString() << "\n" << Html.toStdString();
@@ -139,12 +138,12 @@ TEST(PptxShapes, TwoDiagramsWithAndWithoutTheSwitch)
         qputenv("QM_NO_PPTXDIAGRAMFIX", Value);
         ResetPptxDiagramSwitch();
         PptxBuilder B;
-        B.AddSlide(GraphicFrame(u"<dgm:relIds r:dm=\"rIdData1\"/>"_s) + GraphicFrame(u"<dgm:relIds r:dm=\"rIdData2\"/>"_s),
-                   {},
-                   Relationship(u"rIdDraw1"_s, u"diagramDrawing"_s, u"../diagrams/drawing1.xml"_s)
-                       + Relationship(u"rIdDraw2"_s, u"diagramDrawing"_s, u"../diagrams/drawing2.xml"_s)
-                       + Relationship(u"rIdData1"_s, u"diagramData"_s, u"../diagrams/data1.xml"_s)
-                       + Relationship(u"rIdData2"_s, u"diagramData"_s, u"../diagrams/data2.xml"_s));
+        B.AddSlide(
+            GraphicFrame(u"<dgm:relIds r:dm=\"rIdData1\"/>"_s) + GraphicFrame(u"<dgm:relIds r:dm=\"rIdData2\"/>"_s), {},
+            Relationship(u"rIdDraw1"_s, u"diagramDrawing"_s, u"../diagrams/drawing1.xml"_s)
+                + Relationship(u"rIdDraw2"_s, u"diagramDrawing"_s, u"../diagrams/drawing2.xml"_s)
+                + Relationship(u"rIdData1"_s, u"diagramData"_s, u"../diagrams/data1.xml"_s)
+                + Relationship(u"rIdData2"_s, u"diagramData"_s, u"../diagrams/data2.xml"_s));
         B.Extra.append({u"ppt/diagrams/data1.xml"_s, DataModel(u"rIdDraw1"_s).toUtf8()});
         B.Extra.append({u"ppt/diagrams/data2.xml"_s, DataModel(u"rIdDraw2"_s).toUtf8()});
         B.Extra.append({u"ppt/diagrams/drawing1.xml"_s, Drawing(u"First"_s).toUtf8()});
@@ -175,10 +174,11 @@ TEST(PptxShapes, DiagramCyclesStop)
         for (const auto& [Part, Next] : C.Drawings) {
             const QString Frame = GraphicFrame(u"<dgm:relIds r:dm=\"rIdNone\"/>"_s).replace(u"p:"_s, u"dsp:"_s);
             B.Extra.append({u"ppt/diagrams/"_s + Part, Drawing(Part, Frame).toUtf8()});
-            B.Extra.append({u"ppt/diagrams/_rels/"_s + Part + u".rels"_s,
-                            (u"<Relationships>"_s + Relationship(u"rIdD"_s, u"diagramDrawing"_s, u"../diagrams/"_s + Next)
-                             + u"</Relationships>"_s)
-                                .toUtf8()});
+            B.Extra.append(
+                {u"ppt/diagrams/_rels/"_s + Part + u".rels"_s,
+                 (u"<Relationships>"_s + Relationship(u"rIdD"_s, u"diagramDrawing"_s, u"../diagrams/"_s + Next)
+                  + u"</Relationships>"_s)
+                     .toUtf8()});
         }
         const QString Html = Render(B);
         for (const auto& [Part, Next] : C.Drawings)

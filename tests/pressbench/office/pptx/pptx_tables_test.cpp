@@ -20,10 +20,10 @@ const QString StyleParts = u"<a:tblStyle styleId=\"{S}\" styleName=\"S\">"
                            + Fill(u"000001"_s) + u"</a:wholeTbl><a:band1H>"_s + Fill(u"000002"_s)
                            + u"</a:band1H><a:band2H>"_s + Fill(u"000003"_s) + u"</a:band2H><a:firstCol>"_s
                            + Fill(u"000004"_s) + u"</a:firstCol><a:firstRow><a:tcTxStyle b=\"on\"/>"_s
-                           + Fill(u"000005"_s).replace(u"<a:fill>"_s,
-                                                       u"<a:tcBdr><a:bottom><a:ln w=\"25400\"><a:solidFill>"
-                                                       u"<a:srgbClr val=\"0000FF\"/></a:solidFill></a:ln></a:bottom>"
-                                                       u"</a:tcBdr><a:fill>"_s)
+                           + Fill(u"000005"_s)
+                                 .replace(u"<a:fill>"_s, u"<a:tcBdr><a:bottom><a:ln w=\"25400\"><a:solidFill>"
+                                                         u"<a:srgbClr val=\"0000FF\"/></a:solidFill></a:ln></a:bottom>"
+                                                         u"</a:tcBdr><a:fill>"_s)
                            + u"</a:firstRow></a:tblStyle>"_s;
 
 QString Cell(const QString& Text, const QString& Attrs = {}, const QString& TcPr = {})
@@ -83,8 +83,9 @@ TEST(PptxTables, BandRulesWithFirstRowAndFirstColumn)
     QString Rows;
     for (int r = 0; r < 3; ++r)
         Rows += Row(Cell(u"c0"_s) + Cell(u"c1"_s) + Cell(u"c2"_s));
-    const QString Html = RenderTable(Table(Rows, 3, u"<a:tblPr firstRow=\"1\" bandRow=\"1\" firstCol=\"1\">"
-                                                    u"<a:tableStyleId>{S}</a:tableStyleId></a:tblPr>"_s));
+    const QString Html = RenderTable(Table(Rows, 3,
+                                           u"<a:tblPr firstRow=\"1\" bandRow=\"1\" firstCol=\"1\">"
+                                           u"<a:tableStyleId>{S}</a:tableStyleId></a:tblPr>"_s));
     const QStringList Tags = CellTags(Html);
     ASSERT_EQ(Tags.size(), 9) << Html.toStdString();
     // Row 0 the header part, row 1 band1H, row 2 band2H, column 0 included.
@@ -121,8 +122,9 @@ TEST(PptxTables, CellBordersOverTheStyle)
                                                     u"<a:lnB w=\"12700\"><a:solidFill><a:srgbClr val=\"FF0000\"/>"
                                                     u"</a:solidFill></a:lnB><a:lnL w=\"x\"><a:noFill/></a:lnL>"
                                                     u"<a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill>"_s)),
-                                           1, u"<a:tblPr firstRow=\"1\"><a:tableStyleId>{S}</a:tableStyleId>"
-                                              u"</a:tblPr>"_s));
+                                           1,
+                                           u"<a:tblPr firstRow=\"1\"><a:tableStyleId>{S}</a:tableStyleId>"
+                                           u"</a:tblPr>"_s));
     const QStringList Tags = CellTags(Html);
     ASSERT_EQ(Tags.size(), 1);
     EXPECT_TRUE(Tags[0].contains(u"border-bottom:solid #FF0000 1.33px;"_s)) << Tags[0].toStdString();
@@ -144,8 +146,8 @@ TEST(PptxTables, SpanValuesAreWrittenAsIntegers)
         int Limit;
         QString Expected;
     } Cases[] = {
-        {u"2"_s, 3, u"2"_s},     {u"2 onclick=x"_s, 3, QString()}, {u"\"><script>"_s, 3, QString()},
-        {u"0"_s, 3, QString()},   {u"-4"_s, 3, QString()},         {u"40"_s, 3, u"3"_s},
+        {u"2"_s, 3, u"2"_s},    {u"2 onclick=x"_s, 3, QString()}, {u"\"><script>"_s, 3, QString()},
+        {u"0"_s, 3, QString()}, {u"-4"_s, 3, QString()},          {u"40"_s, 3, u"3"_s},
     };
     for (const TCase& C : Cases)
         EXPECT_EQ(CellSpanText(C.Value, C.Limit), C.Expected) << C.Value.toStdString();

@@ -6,9 +6,9 @@
 #include "pressbench/office/pptx/pptx_document.h"
 #include "pressbench/office/pptx/pptx_shapes.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QBuffer>
 
 #include <memory>
 
