@@ -112,6 +112,8 @@ public:
     QString MasterTail = DefaultClrMap();
     QString MasterAttrs;
     QString MasterRels;
+    // The theme part the master names.
+    QString MasterTheme = QStringLiteral("theme1.xml");
     // The whole master part, when set.
     QString MasterXml;
     std::vector<TPart> Layouts{TPart{}};
@@ -174,7 +176,7 @@ public:
         if (!TableStyles.isEmpty())
             Add(u"ppt/tableStyles.xml"_s,
                 u"<a:tblStyleLst"_s + Namespaces() + u" def=\"\">"_s + TableStyles + u"</a:tblStyleLst>"_s);
-        QString MRels = Rel(u"rIdT"_s, u"theme"_s, u"../theme/theme1.xml"_s) + MasterRels;
+        QString MRels = Rel(u"rIdT"_s, u"theme"_s, u"../theme/"_s + MasterTheme) + MasterRels;
         for (std::size_t i = 0; i < Layouts.size(); ++i) {
             const QString N = QString::number(i + 1);
             MRels += Rel(u"rIdL"_s + N, u"slideLayout"_s, u"../slideLayouts/slideLayout"_s + N + u".xml"_s);

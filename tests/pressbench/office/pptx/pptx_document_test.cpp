@@ -385,3 +385,72 @@ TEST(PptxDocument, DiagramSwitchRendersTheDrawingAsASlide)
     qunsetenv("QM_NO_PPTXDIAGRAMFIX");
     ResetPptxDiagramSwitch();
 }
+
+TEST(PptxDocument, ColourMapOfTheMaster)
+{
+    PptxBuilder B;
+    B.MasterTail = u"<p:clrMap bg1=\"lt1\" tx1=\"dk2\" bg2=\"lt2\" tx2=\"dk1\"/>"_s;
+    B.AddSlide(SolidSp(u"000000"_s));
+    auto Doc = Load(B);
+    for (const auto& [Name, Expected] : {std::pair{u"tx1", u"#1F497D"}, std::pair{u"tx2", u"#000000"}}) {
+        const auto Fill = THtXMLNode::Create(u"<a:solidFill><a:schemeClr val=\""_s + QString::fromUtf16(Name)
+                                             + u"\"/></a:solidFill>"_s);
+        QString Color;
+        Doc->Slides[0]->ResolveColor(Fill.get(), QString(), Color);
+        EXPECT_EQ(Color, QString::fromUtf16(Expected)) << QString::fromUtf16(Name).toStdString();
+    }
+}
+
+TEST(PptxDocument, MasterThemeOfBackgrounds)
+{
+    PptxBuilder B;
+    B.MasterTheme = u"theme2.xml"_s;
+    B.MasterXml = PptxBuilder::WithBackground(
+        u"<p:sldMaster"_s + Namespaces() + u'>' + SpTree({}) + DefaultClrMap() + u"</p:sldMaster>"_s,
+        u"<p:bg><p:bgPr><a:solidFill><a:schemeClr val=\"accent1\"/></a:solidFill></p:bgPr></p:bg>"_s);
+    B.Extra.append({u"ppt/theme/theme2.xml"_s, DefaultTheme().replace(u"4F81BD"_s, u"ABCDEF"_s).toUtf8()});
+    B.AddSlide(SolidSp(u"000000"_s));
+    auto Doc = Load(B);
+    const QString Html = Body(*Doc);
+    EXPECT_TRUE(Html.contains(u"background: #ABCDEF"_s)) << Html.toStdString();
+    // Everything else keeps the presentation's theme.
+    const auto Fill = THtXMLNode::Create(u"<a:solidFill><a:schemeClr val=\"accent1\"/></a:solidFill>"_s);
+    QString Color;
+    Doc->Slides[0]->ResolveColor(Fill.get(), QString(), Color);
+    EXPECT_EQ(Color, u"#4F81BD"_s);
+}
+
+TEST(PptxDocument, DuotoneBackgroundAndColourChange)
+{
+    // A duotone from black to white turns red into its grey level.
+    PptxBuilder B;
+    B.Theme = DefaultTheme().replace(
+        u"<a:bgFillStyleLst>"_s,
+        u"<a:bgFillStyleLst><a:blipFill><a:blip r:embed=\"rIdBg\"><a:duotone><a:srgbClr val=\"000000\"/>"
+        u"<a:srgbClr val=\"FFFFFF\"/></a:duotone></a:blip></a:blipFill>"_s);
+    B.Extra.append(
+        {u"ppt/theme/_rels/theme1.xml.rels"_s,
+         (u"<Relationships>"_s + Relationship(u"rIdBg"_s, u"image"_s, u"../media/bg.png"_s) + u"</Relationships>"_s)
+             .toUtf8()});
+    B.Extra.append({u"ppt/media/bg.png"_s, PngBytes(2, 2, qRgb(255, 0, 0))});
+    B.Extra.append({u"ppt/media/p.png"_s, PngBytes(2, 2, qRgb(255, 255, 255))});
+    B.AddSlide(Pic(u"rIdP"_s, Xfrm(0, 0, 95250, 95250), {})
+                   .replace(u"<a:blip r:embed=\"rIdP\"/>"_s,
+                            u"<a:blip r:embed=\"rIdP\"><a:clrChange><a:clrFrom><a:srgbClr val=\"FFFFFF\"/>"
+                            u"</a:clrFrom><a:clrTo><a:srgbClr val=\"FFFFFF\"><a:alpha val=\"0\"/></a:srgbClr>"
+                            u"</a:clrTo></a:clrChange></a:blip>"_s),
+               {}, Relationship(u"rIdP"_s, u"image"_s, u"../media/p.png"_s));
+    B.Slides[0].Xml = PptxBuilder::WithBackground(
+        B.Slides[0].Xml, u"<p:bg><p:bgRef idx=\"1001\"><a:srgbClr val=\"000000\"/></p:bgRef></p:bg>"_s);
+    const QString Html = Render(B);
+    const QStringList Images = Html.split(u"base64,"_s).mid(1);
+    ASSERT_EQ(Images.size(), 2) << Html.toStdString();
+    const QImage Duotone = QImage::fromData(QByteArray::fromBase64(Images[0].section(u'"', 0, 0).toLatin1()));
+    ASSERT_FALSE(Duotone.isNull());
+    EXPECT_EQ(qRed(Duotone.pixel(0, 0)), 75);
+    EXPECT_EQ(qGreen(Duotone.pixel(0, 0)), 75);
+    EXPECT_TRUE(Html.contains(u"max-width:100%;max-height:100%; width:960px;height:720px;\" src=\"data:image/PNG"_s));
+    const QImage Changed = QImage::fromData(QByteArray::fromBase64(Images[1].section(u'"', 0, 0).toLatin1()));
+    ASSERT_FALSE(Changed.isNull());
+    EXPECT_EQ(qAlpha(Changed.pixel(0, 0)), 0);
+}

@@ -210,3 +210,26 @@ TEST(PptxParagraphs, BulletsFollowTheListStyles)
     EXPECT_EQ(B.SizePct, 50000);
     EXPECT_EQ(B.SizePts, 0);
 }
+
+TEST(PptxParagraphs, ScriptLinksKeepTheirTextOnly)
+{
+    struct TCase
+    {
+        QString Target;
+        QString Expected;
+    } Cases[] = {
+        {u"javascript:alert(1)"_s, u"<a style=\"\">link</a>"_s},
+        {u" JavaScript:x"_s, u"<a style=\"\">link</a>"_s},
+        {u"https://example.com/?a=1&amp;b=&quot;2&quot;"_s,
+         u"<a href=\"https://example.com/?a=1&amp;b=&quot;2&quot;\" style=\"\">link</a>"_s},
+    };
+    for (const TCase& C : Cases) {
+        PptxBuilder B;
+        B.AddSlide(TextBody(u"<a:p><a:r><a:rPr><a:hlinkClick r:id=\"rIdL\"/></a:rPr><a:t>link</a:t></a:r></a:p>"_s), {},
+                   u"<Relationship Id=\"rIdL\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                   u"relationships/hyperlink\" Target=\""_s
+                       + C.Target + u"\" TargetMode=\"External\"/>"_s);
+        const QString Html = Render(B);
+        EXPECT_TRUE(Html.contains(C.Expected)) << Html.toStdString();
+    }
+}
