@@ -211,3 +211,27 @@ TEST(PptxShapes, BackgroundFilledShapes)
                               u"top:0.000px;background: #ABCDEF;"_s))
         << Html.toStdString();
 }
+
+TEST(PptxShapes, EmbeddedObjectFallbackPicture)
+{
+    QFile Wmf(QStringLiteral(METAFILE_FIXTURES_DIR "/lo_shapes.wmf"));
+    ASSERT_TRUE(Wmf.open(QIODevice::ReadOnly));
+    PptxBuilder B;
+    B.AddSlide(GraphicFrame(u"<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/"
+                            u"2006\"><mc:Fallback><p:oleObj r:id=\"rIdO\"><p:embed/><p:pic><p:nvPicPr><p:cNvPr "
+                            u"id=\"7\" name=\"O\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill><a:blip "
+                            u"r:embed=\"rIdW\"/></p:blipFill><p:spPr><a:solidFill><a:srgbClr val=\"FFFF00\"/>"
+                            u"</a:solidFill></p:spPr></p:pic></p:oleObj></mc:Fallback></mc:AlternateContent>"_s,
+                            u"<p:xfrm><a:off x=\"95250\" y=\"190500\"/><a:ext cx=\"952500\" cy=\"476250\"/>"
+                            u"</p:xfrm>"_s)
+                   // An object without fallback picture and without its part draws nothing.
+                   + GraphicFrame(u"<p:oleObj r:id=\"rIdGone\"/>"_s),
+               {},
+               Relationship(u"rIdW"_s, u"image"_s, u"../media/o.wmf"_s)
+                   + Relationship(u"rIdGone"_s, u"oleObject"_s, u"../embeddings/none.bin"_s));
+    B.Extra.append({u"ppt/media/o.wmf"_s, Wmf.readAll()});
+    const QString Html = Render(B);
+    EXPECT_EQ(Count(Html, u"<svg"_s), 1) << Html.toStdString();
+    EXPECT_TRUE(Html.contains(u"position: absolute;left: 10px; top: 20px;background: #FFFF00;"_s))
+        << Html.toStdString();
+}
