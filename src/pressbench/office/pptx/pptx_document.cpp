@@ -4,8 +4,7 @@
 #include "pressbench/office/base/office_exceptions.h"
 #include "pressbench/office/base/zip_entries.h"
 #include "pressbench/office/pptx/pptx_shapes.h"
-
-#include <cmath>
+#include "pressbench/office/shapes/shape_numbers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -78,8 +77,8 @@ void TPPTXDocument::Parse()
         return;
     TableStyles = LoadXMLPart(u"ppt/tableStyles.xml"_s);
     if (const THtXMLNode* Size = MainPart->NodebyName(u"p:sldSz"_s)) {
-        SlideWidth = int(std::nearbyint(Size->GetAttribute(u"cx"_s).toLongLong() / 9525.0));
-        SlideHeight = int(std::nearbyint(Size->GetAttribute(u"cy"_s).toLongLong() / 9525.0));
+        SlideWidth = RoundPixels(Size->GetAttribute(u"cx"_s).toLongLong() / 9525.0);
+        SlideHeight = RoundPixels(Size->GetAttribute(u"cy"_s).toLongLong() / 9525.0);
     }
     auto Relation = [this](const THtXMLNode* Entry, const char* Message) {
         const QString Id = Entry->GetAttribute(u"r:id"_s);

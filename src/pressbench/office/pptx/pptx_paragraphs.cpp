@@ -20,6 +20,7 @@ namespace {
 using TChain = std::vector<const THtXMLNode*>;
 
 constexpr std::size_t MaxChain = 6;
+constexpr int MaxStartAt = 32767;
 
 void AddListStyleNode(TChain& Chain, const THtXMLNode* Node)
 {
@@ -257,7 +258,9 @@ TPptxBullet ResolveBullet(const THtXMLNode* PPr, const TChain& Chain)
                 } else if (Tag == u"a:buAutoNum"_s) {
                     B.Kind = 2;
                     B.Scheme = C->GetAttribute(u"type"_s);
-                    B.StartAt = std::max(HtStrToIntDef(C->GetAttribute(u"startAt"_s), 1), 1);
+                    // Capped where the format's own range ends, so counting on
+                    // from it cannot overflow.
+                    B.StartAt = std::clamp(HtStrToIntDef(C->GetAttribute(u"startAt"_s), 1), 1, MaxStartAt);
                 } else
                     B.Kind = Tag == u"a:buBlip"_s ? 3 : 0;
             } else if (!FontDone && (Tag == u"a:buFont"_s || Tag == u"a:buFontTx"_s)) {

@@ -93,6 +93,9 @@ TEST(PptxParagraphs, Numbering)
         {Numbered(u"a"_s, 0, u"<a:buAutoNum type=\"romanUcParenR\" startAt=\"4\"/>"_s)
              + Numbered(u"b"_s, 0, u"<a:buAutoNum type=\"romanUcParenR\" startAt=\"4\"/>"_s),
          {u"IV)"_s, u"V)"_s}},
+        {Numbered(u"a"_s, 0, u"<a:buAutoNum type=\"arabicPlain\" startAt=\"2147483647\"/>"_s)
+             + Numbered(u"b"_s, 0, u"<a:buAutoNum type=\"arabicPlain\" startAt=\"2147483647\"/>"_s),
+         {u"32767"_s, u"32768"_s}},
         // Bullet characters are text.
         {Numbered(u"a"_s, 0, u"<a:buChar char=\"&lt;\"/>"_s), {u"&lt;"_s}},
     };
