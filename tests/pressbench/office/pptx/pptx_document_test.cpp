@@ -44,6 +44,9 @@ TEST(PptxDocument, SlideFrameSize)
     } Cases[] = {
         {u"<p:sldSz cx=\"9144000\" cy=\"6858000\"/>"_s, u"width: 960px; height: 720px;"_s},
         {QString(), u"width: 1024px; height: 768px;"_s},
+        // Sizes no integer holds are cut, not wrapped.
+        {u"<p:sldSz cx=\"9000000000000000000\" cy=\"-9000000000000000000\"/>"_s,
+         u"width: 2000000000px; height: -2000000000px;"_s},
     };
     for (const TCase& C : Cases) {
         PptxBuilder B;
