@@ -11,6 +11,7 @@
 #include "pressbench/office/metafile/emf_player.h"
 #include "pressbench/office/metafile/metafile_text.h"
 #include "pressbench/office/ods/sxc_converter.h"
+#include "pressbench/office/pptx/pptx_document.h"
 #include "pressbench/office/word/word_document.h"
 #include "pressbench/pdfreader/pdf_document_html.h"
 #include "pressbench/pdfreader/pdf_tokenizer.h"
@@ -62,6 +63,7 @@ TOfficeConverterFactories ReaderConverterFactories()
         {QStringLiteral("MSG"), MakeConverter<TOutlookOfficeMessageConverterInt>},
         {QStringLiteral("EPUB"), MakeConverter<TEPUBConverterInt>},
         {QStringLiteral("SXC"), MakeConverter<TSXCConverterInt>},
+        {QStringLiteral("PPTX"), MakeConverter<TPPTXConverterInt>},
     };
 }
 

@@ -428,11 +428,18 @@ void TOODocument::ResolveDrawingMLColor(THtXMLNode* ColorNode, QString Placehold
         Color = SystemColorToHex(Val, Element->GetAttribute(u"lastClr"));
     if (Color.isEmpty())
         return;  // no colour to modify (an empty placeholder)
+    ApplyDrawingMLColorModifiers(Element, Color, false);
+}
+
+void ApplyDrawingMLColorModifiers(const THtXMLNode* Element, QString& Color, bool ShadeScalesAlpha)
+{
     const THtXMLNode* LumOffNode = Element->NodebyName(u"a:lumOff");
     const int LumOff = LumOffNode ? LumOffNode->GetAttrI(u"val") : 0;
     for (int i = 0; i < Element->Count(); ++i) {
         const THtXMLNode* Modifier = static_cast<THtXMLNode*>(Element->GetNode(i));
         const QString& Tag = Modifier->Tag();
+        if (Tag != u"a:lumMod" && Tag != u"a:tint" && Tag != u"a:satMod" && Tag != u"a:alpha" && Tag != u"a:shade")
+            continue;
         const int Value = Modifier->GetAttrI(u"val");
         if (Tag == u"a:lumMod")
             Color = ApplyLumMod(Color, Value, LumOff);
@@ -442,7 +449,12 @@ void TOODocument::ResolveDrawingMLColor(THtXMLNode* ColorNode, QString Placehold
             Color = ApplySatMod(Color, Value / 100000.0);
         else if (Tag == u"a:alpha")
             Color = ApplyAlpha(Color, Value);
-        else if (Tag == u"a:shade")
+        else if (ShadeScalesAlpha) {
+            const quint32 Shaded = ParseColor(ApplyColorShade(Color, Value / 100000.0));
+            const quint32 A =
+                quint32(std::clamp<long>(std::lround((ParseColor(Color) >> 24) * Value / 100000.0), 0, 255));
+            Color = ARGBToHexColor((Shaded & 0x00FFFFFFu) | (A << 24));
+        } else
             Color = ApplyColorShade(Color, Value / 100000.0);
     }
 }

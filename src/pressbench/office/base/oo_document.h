@@ -75,6 +75,11 @@ private:
     THtXMLNode* SchemeNode(const QString& Path) const;
 };
 
+// Applies the colour modifiers among Element's children in document order:
+// lumMod (with the element's lumOff), tint, satMod, alpha and shade; with
+// ShadeScalesAlpha a shade scales the alpha byte as well.
+void ApplyDrawingMLColorModifiers(const THtXMLNode* Element, QString& Color, bool ShadeScalesAlpha);
+
 // Rewrites the tag and attribute prefixes of Root's tree to the canonical
 // prefixes of the known Office namespaces, when the root needs it.
 void NormalizeNamespacePrefixes(THtXMLNode& Root);

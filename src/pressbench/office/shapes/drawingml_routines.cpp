@@ -4,6 +4,7 @@
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/dom/xml_node.h"
 
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -61,6 +62,61 @@ QString GradientVectorSVG(const THtXMLNode* GradFill)
     return u" data-dud-css-line=\"1\" x1=\""_s + FloatToStrDec(4, 0.5 - C * E) + u"\" y1=\""_s
            + FloatToStrDec(4, 0.5 - S * E) + u"\" x2=\""_s + FloatToStrDec(4, 0.5 + C * E) + u"\" y2=\""_s
            + FloatToStrDec(4, 0.5 + S * E) + u'"';
+}
+
+int NewGradientId()
+{
+    static std::atomic<int> NextId{0};
+    return ++NextId;
+}
+
+QString GradientCSSText(const THtXMLNode* Gradient, const TGradientStopColor& StopColor)
+{
+    QString Css;
+    const THtXMLNode* Path = Gradient->NodebyName(u"a:path"_s);
+    if (Path && Path->GetAttribute(u"path"_s) == u"circle"_s) {
+        Css = u"radial-gradient(circle at "_s;
+        if (const THtXMLNode* To = Path->NodebyName(u"a:fillToRect"_s)) {
+            const int L = To->HasAttribute(u"l"_s) ? To->GetAttrI(u"l"_s) / 1000 : 50;
+            const int T = To->HasAttribute(u"t"_s) ? To->GetAttrI(u"t"_s) / 1000 : 50;
+            Css += QString::number(L) + u"% "_s + QString::number(T) + u"%,"_s;
+        } else
+            Css += u"center,"_s;
+    } else
+        Css = u"linear-gradient("_s + GradientAngleCSS(Gradient);
+    if (const THtXMLNode* List = Gradient->NodebyName(u"a:gsLst"_s))
+        for (int i = 0; i < List->Count(); ++i) {
+            const THtXMLNode* Stop = List->Nodes(i);
+            Css += StopColor(Stop) + u' ' + QString::number(Stop->GetAttrI(u"pos"_s) / 1000) + u"%,"_s;
+        }
+    Css.chop(1);
+    return Css + u')';
+}
+
+QString GradientSVGText(const THtXMLNode* GradFill, int Id, const TGradientStopColor& StopColor)
+{
+    const THtXMLNode* Path = GradFill->NodebyName(u"a:path"_s);
+    const bool Radial = Path && Path->GetAttribute(u"path"_s) == u"circle"_s;
+    const QString Element = Radial ? u"radialGradient"_s : u"linearGradient"_s;
+    QString Svg = u'<' + Element + u" id=\""_s + QString::number(Id) + u'"';
+    if (!Radial) {
+        switch (GradientLinAngle(GradFill)) {
+        case 0:
+        case 360: Svg += u" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\""_s; break;
+        case 90: Svg += u" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\""_s; break;
+        case 180: Svg += u" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\""_s; break;
+        case 270: Svg += u" x1=\"1\" y1=\"0\" x2=\"0\" y2=\"0\""_s; break;
+        default: Svg += GradientVectorSVG(GradFill);
+        }
+    }
+    Svg += u'>';
+    if (const THtXMLNode* List = GradFill->NodebyName(u"a:gsLst"_s))
+        for (int i = 0; i < List->Count(); ++i) {
+            const THtXMLNode* Stop = List->Nodes(i);
+            Svg += u"<stop offset=\""_s + QString::number(Stop->GetAttrI(u"pos"_s) / 1000) + u"%\" stop-color=\""_s
+                   + StopColor(Stop) + u"\"/>"_s;
+        }
+    return Svg + u"</"_s + Element + u'>';
 }
 
 bool ReadSrcRect(const THtXMLNode* Element, TCropRect& Crop)

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class THtXMLNode;
 
 // A picture crop in percent of the picture's size; positive values cut,
@@ -27,6 +29,15 @@ QString GradientAngleCSS(const THtXMLNode* GradFill);
 // ` data-dud-css-line="1" x1=".." y1=".." x2=".." y2=".."` for an SVG
 // linearGradient running in the gradient's direction.
 QString GradientVectorSVG(const THtXMLNode* GradFill);
+
+// The CSS colour of one gradient stop (an a:gs element).
+using TGradientStopColor = std::function<QString(const THtXMLNode* Stop)>;
+// "radial-gradient(circle at ..." for a circle path, else "linear-gradient(<angle>deg," and the stops.
+QString GradientCSSText(const THtXMLNode* GradFill, const TGradientStopColor& StopColor);
+// A process-wide unique id for the SVG gradients of one drawing object.
+int NewGradientId();
+// An SVG linearGradient or radialGradient element with the given id.
+QString GradientSVGText(const THtXMLNode* GradFill, int Id, const TGradientStopColor& StopColor);
 
 // The element's a:srcRect in percent; false without one.
 bool ReadSrcRect(const THtXMLNode* Element, TCropRect& Crop);

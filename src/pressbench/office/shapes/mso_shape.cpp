@@ -11,7 +11,6 @@
 
 #include <QSet>
 
-#include <atomic>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -89,6 +88,16 @@ void TMSOShape::FieldValue(const THtXMLNode*, QString&)
 
 void TMSOShape::DefaultRunStyle(TCSSStyleSet&)
 {}
+
+void TMSOShape::DiagramToHTML(const QString&, int, int, int, int, QString& Html)
+{
+    Html.clear();
+}
+
+void TMSOShape::DiagramPart(const QString&, TOORelations*, QString& Target)
+{
+    Target.clear();
+}
 
 THtXMLNode* TMSOShape::FindProperty(const QString& Path, TOORelations*&)
 {
@@ -232,54 +241,15 @@ QString TMSOShape::SolidFillColor(const THtXMLNode* Fill, bool ForSvg)
 
 QString TMSOShape::GradientFillCSS(const THtXMLNode* Gradient, const QString& PhColor)
 {
-    QString Css;
-    const THtXMLNode* Path = Gradient->NodebyName(u"a:path"_s);
-    if (Path && Path->GetAttribute(u"path"_s) == u"circle"_s) {
-        Css = u"radial-gradient(circle at "_s;
-        if (const THtXMLNode* To = Path->NodebyName(u"a:fillToRect"_s)) {
-            const int L = To->HasAttribute(u"l"_s) ? To->GetAttrI(u"l"_s) / 1000 : 50;
-            const int T = To->HasAttribute(u"t"_s) ? To->GetAttrI(u"t"_s) / 1000 : 50;
-            Css += QString::number(L) + u"% "_s + QString::number(T) + u"%,"_s;
-        } else
-            Css += u"center,"_s;
-    } else
-        Css = u"linear-gradient("_s + GradientAngleCSS(Gradient);
-    if (const THtXMLNode* List = Gradient->NodebyName(u"a:gsLst"_s))
-        for (int i = 0; i < List->Count(); ++i) {
-            const THtXMLNode* Stop = List->Nodes(i);
-            Css += SafeColor(Stop, PhColor, false) + u' ' + QString::number(Stop->GetAttrI(u"pos"_s) / 1000) + u"%,"_s;
-        }
-    Css.chop(1);
-    return Css + u')';
+    return GradientCSSText(Gradient, [&](const THtXMLNode* Stop) { return SafeColor(Stop, PhColor, false); });
 }
 
 QString TMSOShape::GradientSVG(const THtXMLNode* GradFill)
 {
-    static std::atomic<int> NextId{0};
     if (FGradientId == 0)
-        FGradientId = ++NextId;
-    const THtXMLNode* Path = GradFill->NodebyName(u"a:path"_s);
-    const bool Radial = Path && Path->GetAttribute(u"path"_s) == u"circle"_s;
-    const QString Element = Radial ? u"radialGradient"_s : u"linearGradient"_s;
-    QString Svg = u'<' + Element + u" id=\""_s + QString::number(FGradientId) + u'"';
-    if (!Radial) {
-        switch (GradientLinAngle(GradFill)) {
-        case 0:
-        case 360: Svg += u" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\""_s; break;
-        case 90: Svg += u" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\""_s; break;
-        case 180: Svg += u" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\""_s; break;
-        case 270: Svg += u" x1=\"1\" y1=\"0\" x2=\"0\" y2=\"0\""_s; break;
-        default: Svg += GradientVectorSVG(GradFill);
-        }
-    }
-    Svg += u'>';
-    if (const THtXMLNode* List = GradFill->NodebyName(u"a:gsLst"_s))
-        for (int i = 0; i < List->Count(); ++i) {
-            const THtXMLNode* Stop = List->Nodes(i);
-            Svg += u"<stop offset=\""_s + QString::number(Stop->GetAttrI(u"pos"_s) / 1000) + u"%\" stop-color=\""_s
-                   + SafeColor(Stop, QString(), false) + u"\"/>"_s;
-        }
-    return Svg + u"</"_s + Element + u'>';
+        FGradientId = NewGradientId();
+    return GradientSVGText(GradFill, FGradientId,
+                           [&](const THtXMLNode* Stop) { return SafeColor(Stop, QString(), false); });
 }
 
 QString TMSOShape::ShadowCSS(const THtXMLNode* Shadow)

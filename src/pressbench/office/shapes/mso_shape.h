@@ -8,6 +8,7 @@
 // pictures.
 
 #include "pressbench/dom/ht_geometry.h"
+#include "pressbench/office/shapes/slide_background.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -90,6 +91,11 @@ public:
     virtual void BlipFillToHTML(const THtXMLNode* Blip, TOORelations* Relations, int AWidth, int AHeight,
                                 const QString& Style, QString& Html) = 0;
     virtual void DefaultRunStyle(TCSSStyleSet& Style);
+    // A SmartArt drawing part (Target below "ppt/") in the given box; the
+    // base draws nothing.
+    virtual void DiagramToHTML(const QString& Target, int Left, int Top, int AWidth, int AHeight, QString& Html);
+    // The drawing part of a diagram's data relationship; empty in the base.
+    virtual void DiagramPart(const QString& RelId, TOORelations* Relations, QString& Target);
     // The CSS colour of a colour or fill element; PhColor stands for
     // "phClr"; ForSvg asks for SVG gradient markup where a style reference
     // resolves to a gradient.
@@ -98,6 +104,8 @@ public:
     // The element at Path, inherited where the descendant inherits;
     // Relations becomes the part's where the element was found.
     virtual THtXMLNode* FindProperty(const QString& Path, TOORelations*& Relations);
+    // The background of the slide being rendered; false outside slides.
+    virtual bool SlideBackground(TSlideBackground&) { return false; }
 
     // The element at a slash path below Node; no inheritance.
     THtXMLNode* OwnProperty(const QString& Path) const;

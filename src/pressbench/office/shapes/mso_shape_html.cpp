@@ -4,6 +4,7 @@
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/dom/xml_node.h"
 #include "pressbench/office/base/preset_shapes.h"
+#include "pressbench/office/shapes/diagram_switch.h"
 #include "pressbench/office/shapes/line_ends.h"
 #include "pressbench/office/shapes/mso_shape.h"
 #include "pressbench/office/shapes/shape_geometry.h"
@@ -133,6 +134,11 @@ void TMSOShape::ShapeToHTML(bool WithText, TOORelations* Relations, int& Pattern
 
     St.NeedsSvg = CustGeom || (St.Prst != u"rect"_s && St.Prst != u"line"_s && St.Prst != u"ellipse"_s);
     St.CssBox = !CustGeom && (St.Prst == u"rect"_s || St.Prst == u"ellipse"_s);
+    TSlideBackground Bg;
+    const bool UseBg = UsesBackgroundFill();
+    if (UseBg)
+        SlideBackground(Bg);
+    const QString BgColor = Bg.HasColor ? Bg.Color : QString();
     TOORelations* FillRels = nullptr;
     if (!OwnProperty(P + u"spPr/a:noFill"_s)) {
         if (const THtXMLNode* Grad = FindProperty(P + u"spPr/a:gradFill"_s, FillRels))
@@ -142,6 +148,8 @@ void TMSOShape::ShapeToHTML(bool WithText, TOORelations* Relations, int& Pattern
         else if (const THtXMLNode* Ref = OwnProperty(P + u"style/a:fillRef"_s))
             St.Fill = SolidFillColor(Ref, St.NeedsSvg);
     }
+    if (UseBg)
+        St.Fill = BgColor;
     if (const THtXMLNode* Shadow = FindProperty(P + u"spPr/a:effectLst/a:outerShdw"_s, FillRels))
         Html += u"box-shadow: "_s + ShadowCSS(Shadow) + u';';
     if (const THtXMLNode* FontRef = FindProperty(P + u"style/a:fontRef"_s, FillRels))
@@ -161,6 +169,8 @@ void TMSOShape::ShapeToHTML(bool WithText, TOORelations* Relations, int& Pattern
         InsertAt = Html.size();
         if (const THtXMLNode* Grad = FindProperty(P + u"spPr/a:gradFill"_s, FillRels))
             St.Fill = GradientSVG(Grad);
+        if (UseBg)
+            St.Fill = BgColor;
         TOOShape Geometry(CustGeom->Code(), u"a:"_s);
         if (!St.Line.Color.isEmpty())
             SetShapeLineEnds(*this, Geometry, St.Line.Color, float(St.Line.WidthPx));
@@ -232,9 +242,11 @@ void TMSOShape::ShapeToHTML(bool WithText, TOORelations* Relations, int& Pattern
                     Fill = GradientSVG(Grad);
                 if (OwnProperty(P + u"spPr/a:noFill"_s))
                     Fill.clear();
+                if (UseBg)
+                    Fill = BgColor;
                 TOORelations* PicRels = Relations;
                 const THtXMLNode* Blip = FindProperty(P + u"blipFill/a:blip"_s, PicRels);
-                if (!Blip)
+                if (!Blip && !PptxDiagramFixOff())
                     Blip = FindProperty(P + u"spPr/a:blipFill/a:blip"_s, PicRels);
                 if (Blip)
                     if (const QString Src = BlipSource(Blip, PicRels); !Src.isEmpty())
@@ -283,9 +295,17 @@ void TMSOShape::ShapeToHTML(bool WithText, TOORelations* Relations, int& Pattern
     TRectF TextBox{0, 0, float(W), float(H)};
     if (St.CssBox && St.Prst == u"ellipse"_s)
         TextBox = EllipseInscribedRect(TextBox);
+    // The slide's background showing through the box.
+    QString BgPicture;
+    const THtXMLNode* Up = Node ? Node->Parent() : nullptr;
+    if (UseBg && St.CssBox && !Bg.HasColor && !Bg.Html.isEmpty() && Rot == 0 && !FlipH && !FlipV
+        && !(Up && Up->Tag() == P + u"grpSp"_s)) {
+        const double Stroke = St.Line.Color.isEmpty() ? 0 : St.Line.WidthPx;
+        BgPicture = SlideBackgroundClipHTML(W, H, St.Left + Stroke, St.Top + Stroke, Bg);
+    }
     QString Text;
     TextBoxHTML(TextBox, WithText, Relations, Text);
-    Html += Picture + Text;
+    Html += BgPicture + Picture + Text;
     if (Blip && !PictureDone) {
         QString Full;
         BlipFillToHTML(Blip, BlipRels, RoundPixels(W), RoundPixels(H), QString(), Full);
