@@ -88,6 +88,7 @@ public:
     bool NegativeRightIndent = false;
     int SectionCounter = 0;         // paragraphs with section properties rendered
     QSet<QString> PartsInProgress;  // header and footer parts being rendered
+    std::shared_ptr<void> VmlState;  // the VML drawings' caches, made on first use
 
     void Parse() override;
     int PartCount() override { return 0; }

@@ -4,6 +4,7 @@
 #include "pressbench/office/docx/docx_document.h"
 #include "pressbench/office/docx/docx_parse_style.h"
 #include "pressbench/office/docx/docx_tree_hooks.h"
+#include "pressbench/textformats/vml/vml_nodes.h"
 
 #include <unordered_map>
 
@@ -200,6 +201,7 @@ void RegisterDOCXElementClasses()
     for (const auto& Row : Rows)
         if (!Table.GetObject(QString::fromUtf16(Row.Tag)))
             Table.RegisterClass(QString::fromUtf16(Row.Tag), Row.Class);
+    RegisterVMLElementClasses(Table);
     DOCXTreeHooks().RenderHTML = RenderNode;
     DOCXTreeHooks().SetFirstSection = SetFirstSection;
 }
