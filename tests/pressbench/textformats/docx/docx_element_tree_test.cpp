@@ -8,7 +8,7 @@ TEST(DocxElementTree, TagTableClasses)
 {
     StartDocxTree();
     TElementClasses& Table = DOCXElementClasses();
-    EXPECT_EQ(Table.Count(), 37);
+    EXPECT_EQ(Table.Count(), 46);
     const struct
     {
         const char* Tag;
