@@ -1,7 +1,8 @@
 // "word/document.xml" bytes in a minimal DOCX package (with styles,
-// numbering, settings and a header part that the body can reference), so the
-// element tree of paragraphs, runs, lists, tables, sections, fields and math
-// renders whatever the body holds.
+// numbering, settings, a header part and an image and a metafile part that
+// the body can reference), so the element tree of paragraphs, runs, lists,
+// tables, sections, fields, math and VML drawings renders whatever the body
+// holds.
 
 #include "docx_fuzz_support.h"
 
@@ -30,7 +31,9 @@ const char Numbering[] =
     "w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
     "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
 const char Relations[] = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                         "<Relationship Id=\"rId1\" Type=\"header\" Target=\"header1.xml\"/></Relationships>";
+                         "<Relationship Id=\"rId1\" Type=\"header\" Target=\"header1.xml\"/>"
+                         "<Relationship Id=\"rId5\" Type=\"image\" Target=\"media/image1.png\"/>"
+                         "<Relationship Id=\"rId7\" Type=\"image\" Target=\"media/image2.emf\"/></Relationships>";
 const char Header[] =
     "<w:hdr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:p><w:r><w:t>H</w:t></w:r>"
     "</w:p></w:hdr>";
@@ -49,6 +52,8 @@ QByteArray Package(const QByteArray& Body)
     Zip.Add(QStringLiteral("word/_rels/document.xml.rels"), Relations, false);
     Zip.Add(QStringLiteral("word/header1.xml"), Header, false);
     Zip.Add(QStringLiteral("word/comments.xml"), Comments, false);
+    Zip.Add(QStringLiteral("word/media/image1.png"), QByteArray("PNG"), false);
+    Zip.Add(QStringLiteral("word/media/image2.emf"), QByteArray("EMF"), false);
     Zip.Finish();
     return Out.data();
 }
