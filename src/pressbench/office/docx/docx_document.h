@@ -86,8 +86,8 @@ public:
     float MarginRight = 0;
     float MarginBottom = 0;
     bool NegativeRightIndent = false;
-    int SectionCounter = 0;         // paragraphs with section properties rendered
-    QSet<QString> PartsInProgress;  // header and footer parts being rendered
+    int SectionCounter = 0;          // paragraphs with section properties rendered
+    QSet<QString> PartsInProgress;   // header and footer parts being rendered
     std::shared_ptr<void> VmlState;  // the VML drawings' caches, made on first use
 
     void Parse() override;

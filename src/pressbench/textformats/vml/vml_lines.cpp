@@ -171,8 +171,7 @@ QString EndStyledStroke(TDOCXVMLNode* Node, TPointF P1, TPointF P2, double Origi
     DoEnd(End, Seg.B, 1, LineFinish);
     QString Line;
     if ((double(LineFinish.X) - LineStart.X) * Seg.UX + (double(LineFinish.Y) - LineStart.Y) * Seg.UY > 0.005)
-        Line = LinePath(Color, H,
-                        DashedLinePath(LineStart, LineFinish, Node->ChildAttr(u"v:stroke", u"dashstyle"), W));
+        Line = LinePath(Color, H, DashedLinePath(LineStart, LineFinish, Node->ChildAttr(u"v:stroke", u"dashstyle"), W));
     return SvgOpen + Line + Heads + CapsText + QStringLiteral("</svg>");
 }
 
@@ -215,8 +214,7 @@ QString BlockArrowStroke(TDOCXVMLNode* Node, TPointF P1, TPointF P2, double Orig
     }
     QString Line;
     if (Remaining > 0.005)
-        Line = LinePath(Color, H,
-                        DashedLinePath(LineStart, LineFinish, Node->ChildAttr(u"v:stroke", u"dashstyle"), W));
+        Line = LinePath(Color, H, DashedLinePath(LineStart, LineFinish, Node->ChildAttr(u"v:stroke", u"dashstyle"), W));
     return SvgOpen + Line + Arrows + QStringLiteral("</svg>");
 }
 
@@ -462,8 +460,8 @@ void TDOCXLineNode::AsHTML(TFastString& AOut)
         Style.SetValue(QStringLiteral("top"), VmlPx(std::min(A.Y, B.Y), 2));
         Style.SetValue(QStringLiteral("width"), VmlPx(std::fabs(double(B.X) - A.X), 2));
         Style.SetValue(QStringLiteral("height"), VmlPx(std::fabs(double(B.Y) - A.Y), 2));
-        RemoveDeclarations(Style, {u"background-color", u"background", u"border-color", u"border-width",
-                                   u"border-top-style"});
+        RemoveDeclarations(Style,
+                           {u"background-color", u"background", u"border-color", u"border-width", u"border-top-style"});
     };
     auto WriteDiv = [this, &AOut](const QString& Svg) {
         WriteDivOpen(AOut, u"position: absolute;");

@@ -63,17 +63,15 @@ void TDOCXVMLNode::PrepareStyle()
 
     TDOCXDocument* Doc = Document();
     if (Doc && Style.GetValue(u"mso-position-vertical") == u"center" && VerticalAnchor() == vaMargin)
-        Style.SetValue(QStringLiteral("top"),
-                       VmlPx((Doc->PageHeightPixels() - Doc->PageMargins[1] - Doc->PageMargins[3]
-                              - Style.GetPixels(u"height"))
-                                 / 2,
-                             1));
+        Style.SetValue(QStringLiteral("top"), VmlPx((Doc->PageHeightPixels() - Doc->PageMargins[1] - Doc->PageMargins[3]
+                                                     - Style.GetPixels(u"height"))
+                                                        / 2,
+                                                    1));
     if (Doc && Style.GetValue(u"mso-position-horizontal") == u"center" && HorizontalAnchor() == haMargin)
-        Style.SetValue(QStringLiteral("left"),
-                       VmlPx((Doc->PageWidthPixels() - Doc->PageMargins[0] - Doc->PageMargins[2]
-                              - Style.GetPixels(u"width"))
-                                 / 2,
-                             1));
+        Style.SetValue(
+            QStringLiteral("left"),
+            VmlPx((Doc->PageWidthPixels() - Doc->PageMargins[0] - Doc->PageMargins[2] - Style.GetPixels(u"width")) / 2,
+                  1));
     const QString HRelative = Style.GetValue(u"mso-position-horizontal-relative");
     if (HRelative == u"page") {
         if (Doc)
@@ -89,9 +87,9 @@ void TDOCXVMLNode::PrepareStyle()
     if (!Rotation.isEmpty()) {
         // Only a number may reach the transform.
         if (IsVmlCssNumber(Rotation))
-            Style.SetValue(QStringLiteral("transform"),
-                           QStringLiteral("translate(50%, 50%) rotate(") + Rotation.trimmed()
-                               + QStringLiteral("deg) translate(-50%, -50%)"));
+            Style.SetValue(QStringLiteral("transform"), QStringLiteral("translate(50%, 50%) rotate(")
+                                                            + Rotation.trimmed()
+                                                            + QStringLiteral("deg) translate(-50%, -50%)"));
     }
     ApplyVerticalRelation();
     AnchorPageXToRight();
@@ -138,9 +136,8 @@ void TDOCXVMLNode::ApplyFill()
         if (Doc->EmbedImages) {
             QByteArray Bytes;
             Doc->ReadRelationPart(FillId, Bytes);
-            Style.SetValue(QStringLiteral("background"),
-                           QStringLiteral("url('data:image/bitmap;base64,") + Base64EncodeRaw(Bytes)
-                               + QStringLiteral("')"));
+            Style.SetValue(QStringLiteral("background"), QStringLiteral("url('data:image/bitmap;base64,")
+                                                             + Base64EncodeRaw(Bytes) + QStringLiteral("')"));
         } else {
             // The part name stands in a CSS string; the style attribute is
             // escaped for HTML as a whole when it is written.

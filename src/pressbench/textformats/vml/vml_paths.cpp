@@ -599,8 +599,8 @@ void PathShapeToSvg(TDOCXVShapeNode* Node, TCSSStyleSet& Target, QString& Markup
     double OY = 0;
     bool FirstEmpty = false;
     bool SecondEmpty = false;
-    if (!ReadCoordPair(Node->GetAttribute(u"coordsize"), 21600, CW, CH, &FirstEmpty, &SecondEmpty) || CW < 0
-        || CH < 0 || !ReadCoordPair(Node->GetAttribute(u"coordorigin"), 0, OX, OY))
+    if (!ReadCoordPair(Node->GetAttribute(u"coordsize"), 21600, CW, CH, &FirstEmpty, &SecondEmpty) || CW < 0 || CH < 0
+        || !ReadCoordPair(Node->GetAttribute(u"coordorigin"), 0, OX, OY))
         return;
     const double BoxW = Target.GetPixels(u"width");
     const double BoxH = Target.GetPixels(u"height");

@@ -55,22 +55,32 @@ private:
 TEST(VmlElements, RectanglesRoundRectanglesAndOvals)
 {
     CheckHTML({
-        {"rectangle", "<v:rect " + Box + "><v:textbox><w:txbxContent><w:p><w:r><w:t>inside</w:t></w:r></w:p>"
-                                         "</w:txbxContent></v:textbox></v:rect>",
-         {"<div style=\"position: absolute;background-color:white;", ">inside<", "</div></div>"}, {"border-radius"}},
-        {"round rectangle without arcsize", "<v:roundrect " + Box + "/>", {"<div style=\"position: absolute;"},
+        {"rectangle",
+         "<v:rect " + Box
+             + "><v:textbox><w:txbxContent><w:p><w:r><w:t>inside</w:t></w:r></w:p>"
+               "</w:txbxContent></v:textbox></v:rect>",
+         {"<div style=\"position: absolute;background-color:white;", ">inside<", "</div></div>"},
+         {"border-radius"}},
+        {"round rectangle without arcsize",
+         "<v:roundrect " + Box + "/>",
+         {"<div style=\"position: absolute;"},
          {"border-radius"}},
         {"arcsize in 16.16", "<v:roundrect arcsize=\"10923f\" " + Box + "/>", {"border-radius:8.3px;"}, {}},
         {"arcsize as a fraction", "<v:roundrect arcsize=\"0.5\" " + Box + "/>", {"border-radius:25px;"}, {}},
         {"oval", "<v:oval " + Box + "/>", {"border-radius:50px / 25px;"}, {}},
-        {"oval ring", "<v:oval strokeweight=\"2px\" " + Box + "/>",
+        {"oval ring",
+         "<v:oval strokeweight=\"2px\" " + Box + "/>",
          {"<div style=\"position: absolute; left: -1px; top: -1px; width: 102px; height: 52px; box-sizing: "
           "border-box; border: 2px solid black; border-radius: 51px / 26px\"></div>"},
          {}},
-        {"dashed oval ring", "<v:oval " + Box + "><v:stroke dashstyle=\"dot\" color=\"#00ff00\"/></v:oval>",
-         {"border: 1px dotted #00ff00;"}, {}},
+        {"dashed oval ring",
+         "<v:oval " + Box + "><v:stroke dashstyle=\"dot\" color=\"#00ff00\"/></v:oval>",
+         {"border: 1px dotted #00ff00;"},
+         {}},
         {"unstroked oval", "<v:oval stroked=\"f\" " + Box + "/>", {"border-radius:50px / 25px;"}, {"box-sizing"}},
-        {"transparent oval", "<v:oval fillcolor=\"red\" " + Box + "><v:fill opacity=\"0\"/></v:oval>", {},
+        {"transparent oval",
+         "<v:oval fillcolor=\"red\" " + Box + "><v:fill opacity=\"0\"/></v:oval>",
+         {},
          {"background", "opacity"}},
     });
 }
@@ -95,25 +105,36 @@ TEST(VmlElements, UnreadableArcSizeFailsTheConversion)
 TEST(VmlElements, ShapesAndTextPaths)
 {
     CheckHTML({
-        {"word art", "<v:shape fillcolor=\"red\" " + Box
-                         + "><v:textpath style=\"font-family:&quot;Arial Black&quot;;font-size:36pt\" "
-                           "string=\"ABC\"/></v:shape>",
+        {"word art",
+         "<v:shape fillcolor=\"red\" " + Box
+             + "><v:textpath style=\"font-family:&quot;Arial Black&quot;;font-size:36pt\" "
+               "string=\"ABC\"/></v:shape>",
          {"color:red;", "viewBox=\"0 0 84.71 48\"", "<text x=\"0\" y=\"0\">ABC</text>",
           "<svg style=\"width:100%;font-family:'Arial Black';font-size:36pt\""},
          {"background-color"}},
-        {"text path text escaped", "<v:shape " + Box + "><v:textpath string=\"a&lt;b&amp;\"/></v:shape>",
-         {">a&lt;b&amp;</text>", "viewBox=\"0 0 30.59 13\""}, {}},
-        {"text path style escaped", "<v:shape " + Box + "><v:textpath style=\"font-size:10px;&lt;x&gt;\" "
-                                                        "string=\"A\"/></v:shape>",
-         {"&lt;x&gt;"}, {"<x>"}},
+        {"text path text escaped",
+         "<v:shape " + Box + "><v:textpath string=\"a&lt;b&amp;\"/></v:shape>",
+         {">a&lt;b&amp;</text>", "viewBox=\"0 0 30.59 13\""},
+         {}},
+        {"text path style escaped",
+         "<v:shape " + Box
+             + "><v:textpath style=\"font-size:10px;&lt;x&gt;\" "
+               "string=\"A\"/></v:shape>",
+         {"&lt;x&gt;"},
+         {"<x>"}},
         {"empty text path", "<v:shape " + Box + "><v:textpath style=\"font-size:10px\"/></v:shape>", {}, {"<svg"}},
-        {"shape div without the absolute prefix", "<v:shape " + Box + "/>",
-         {"<div style=\"background-color:white;"}, {"position: absolute;"}},
-        {"picture frame", "<v:shape " + Box + "><v:imagedata r:id=\"rId5\"/></v:shape>",
+        {"shape div without the absolute prefix",
+         "<v:shape " + Box + "/>",
+         {"<div style=\"background-color:white;"},
+         {"position: absolute;"}},
+        {"picture frame",
+         "<v:shape " + Box + "><v:imagedata r:id=\"rId5\"/></v:shape>",
          {"<img alt=\"\" style=\"width:100%;height:100%;\" src=\"data:image/bitmap;base64,UE5HREFUQQ==\">"},
          {"background-color"}},
-        {"picture without a part", "<v:shape " + Box + "><v:imagedata r:id=\"rId99\"/></v:shape>",
-         {"src=\"data:image/bitmap;base64,\">"}, {}},
+        {"picture without a part",
+         "<v:shape " + Box + "><v:imagedata r:id=\"rId99\"/></v:shape>",
+         {"src=\"data:image/bitmap;base64,\">"},
+         {}},
         {"picture without an id", "<v:shape " + Box + "><v:imagedata/></v:shape>", {}, {"<img"}},
     });
     // The "w:pict" element itself writes no markup: only its children do.
@@ -123,19 +144,26 @@ TEST(VmlElements, ShapesAndTextPaths)
 
 TEST(VmlElements, ImageData)
 {
-    CheckHTML({{"linked picture", "<v:shape " + Box + "><v:imagedata r:id=\"rId5\"/></v:shape>",
+    CheckHTML({{"linked picture",
+                "<v:shape " + Box + "><v:imagedata r:id=\"rId5\"/></v:shape>",
                 {"<img alt=\"\" style=\"width:100%;height:100%;\" loading=\"lazy\" src=\"img/word/media/image1.png\">"},
                 {"base64"}},
-               {"linked name escaped", "<v:shape " + Box + "><v:imagedata r:id=\"rId6\"/></v:shape>",
-                {"src=\"img/word/media/a').png\""}, {}}},
+               {"linked name escaped",
+                "<v:shape " + Box + "><v:imagedata r:id=\"rId6\"/></v:shape>",
+                {"src=\"img/word/media/a').png\""},
+                {}}},
               false);
     {
         TMetafileHook Hook;
-        CheckHTML({{"metafile", "<v:shape " + Box + "><v:imagedata r:id=\"rId7\"/></v:shape>",
-                    {"<svg class=\"metafile\" data-bytes=\"EMFDATA\" data-noimages=\"false\">"}, {"<img"}}});
+        CheckHTML({{"metafile",
+                    "<v:shape " + Box + "><v:imagedata r:id=\"rId7\"/></v:shape>",
+                    {"<svg class=\"metafile\" data-bytes=\"EMFDATA\" data-noimages=\"false\">"},
+                    {"<img"}}});
         // Metafile bytes are read with embedding off too.
-        CheckHTML({{"linked metafile", "<v:shape " + Box + "><v:imagedata r:id=\"rId7\"/></v:shape>",
-                    {"data-bytes=\"EMFDATA\""}, {"<img"}}},
+        CheckHTML({{"linked metafile",
+                    "<v:shape " + Box + "><v:imagedata r:id=\"rId7\"/></v:shape>",
+                    {"data-bytes=\"EMFDATA\""},
+                    {"<img"}}},
                   false);
     }
     // Without a metafile player nothing is written for a metafile.
@@ -146,17 +174,19 @@ TEST(VmlElements, ImageData)
 TEST(VmlElements, Groups)
 {
     CheckHTML({
-        {"group", "<v:group style=\"position:absolute;left:10px;top:20px;width:200px;height:100px\" "
-                  "coordsize=\"2000,1000\"><v:rect style=\"position:absolute;left:1000;top:500;width:500;"
-                  "height:250\"/><v:oval style=\"position:absolute;left:0;top:0;width:200;height:200\"/></v:group>",
+        {"group",
+         "<v:group style=\"position:absolute;left:10px;top:20px;width:200px;height:100px\" "
+         "coordsize=\"2000,1000\"><v:rect style=\"position:absolute;left:1000;top:500;width:500;"
+         "height:250\"/><v:oval style=\"position:absolute;left:0;top:0;width:200;height:200\"/></v:group>",
          {"<div style=\"left:0px;top:0px;background-color:white;",
           "<div style=\"position: absolute;background-color:white;border-color:black;border-width:1px;height:25px;"
           "left:100px;",
           "border-radius:10px / 10px;", "</div></div></div>"},
          {}},
-        {"nested groups", "<v:group style=\"position:absolute;width:200px;height:200px\" coordsize=\"100,100\">"
-                          "<v:group style=\"position:absolute;left:50;top:50;width:50;height:50\" coordsize=\"10,10\">"
-                          "<v:rect style=\"position:absolute;left:5;top:5;width:5;height:5\"/></v:group></v:group>",
+        {"nested groups",
+         "<v:group style=\"position:absolute;width:200px;height:200px\" coordsize=\"100,100\">"
+         "<v:group style=\"position:absolute;left:50;top:50;width:50;height:50\" coordsize=\"10,10\">"
+         "<v:rect style=\"position:absolute;left:5;top:5;width:5;height:5\"/></v:group></v:group>",
          {"left:100px;position:absolute;top:100px;", "height:50px;left:50px;"},
          {}},
     });
@@ -186,7 +216,8 @@ TEST(VmlElements, DocumentEndToEnd)
         "<v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" path=\"m,l,21600r21600,l21600,xe\">"
         "<v:stroke joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/></v:shapetype>"
         "<v:shape id=\"Text1\" type=\"#_x0000_t202\" style=\"position:absolute;margin-left:10pt;margin-top:5pt;"
-        "width:150pt;height:40pt;z-index:1\" fillcolor=\"#ffc\" strokecolor=\"#00f\"><v:textbox inset=\"2pt,2pt,2pt,2pt\">"
+        "width:150pt;height:40pt;z-index:1\" fillcolor=\"#ffc\" strokecolor=\"#00f\"><v:textbox "
+        "inset=\"2pt,2pt,2pt,2pt\">"
         "<w:txbxContent><w:p><w:r><w:t>Boxed text</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape>"
         "</w:pict></w:r></w:p>"
         "<w:p><w:r><w:pict><v:group style=\"position:absolute;width:200pt;height:100pt\" coordsize=\"2000,1000\">"
@@ -220,12 +251,15 @@ TEST(VmlElements, LibreOfficeDocument)
     const QString Html = Doc.HTML.AsString();
     // The rectangle's fallback: red box, navy outline of 17640 EMU.
     for (const char* Expected : {
-             "background-color:red;", "outline:1.85px solid navy;",
+             "background-color:red;",
+             "outline:1.85px solid navy;",
              // The line: long dashes of its 2.27 px weight ending in a block arrow.
              "stroke=\"#0000ff\" stroke-width=\"2.27\" d=\"M0 0L18 2.25M24.75 3.09",
              "<path fill=\"#0000ff\" stroke=\"none\" d=\"M302.27 37.73L",
              // The group's members mapped from its coordinate origin.
-             "height:37.7px;left:0px;", "left:75.5px;", "border-radius:37.75px / 18.85px;",
+             "height:37.7px;left:0px;",
+             "left:75.5px;",
+             "border-radius:37.75px / 18.85px;",
              // The text box.
              "padding:4.8px 9.6px 4.8px 9.6px;",
          })

@@ -49,13 +49,22 @@ TEST(VmlLines, RuleLinesAndSvgLines)
          "position:absolute",
          {"width:100px;", "height:100px;", "d=\"M0 0L100 100\""},
          {}},
-        {"rotated", "from=\"0,0\" to=\"100,50\"", "position:absolute;rotation:30", {"border-style: solid none"},
+        {"rotated",
+         "from=\"0,0\" to=\"100,50\"",
+         "position:absolute;rotation:30",
+         {"border-style: solid none"},
          {"<svg"}},
-        {"unreadable points", "from=\"a,b\" to=\"c,d\"", "position:absolute", {"border-style: solid none", "width:0px;"},
+        {"unreadable points",
+         "from=\"a,b\" to=\"c,d\"",
+         "position:absolute",
+         {"border-style: solid none", "width:0px;"},
          {"<svg"}},
         {"flipped", "from=\"0,0\" to=\"100,50\"", "position:absolute;flip:x", {"d=\"M100 0L0 50\""}, {}},
-        {"sized by style", "", "position:absolute;width:100pt;height:0",
-         {"width:133.33px;", "height:0px;", "d=\"M0 0L133.33 0\""}, {"border-color"}},
+        {"sized by style",
+         "",
+         "position:absolute;width:100pt;height:0",
+         {"width:133.33px;", "height:0px;", "d=\"M0 0L133.33 0\""},
+         {"border-color"}},
         {"sized, zero opacity", "", "position:absolute;width:100pt;height:0", {"border-style: solid none"}, {"<svg"}},
     };
     for (const auto& Case : Cases) {
@@ -115,7 +124,8 @@ TEST(VmlLines, DashStyles)
     EXPECT_EQ(DashedLinePath({0, 0}, {20, 0}, QStringLiteral("0 2"), 1), QString());
     EXPECT_EQ(DashedLinePath({0, 0}, {20, 0}, QStringLiteral("1 2 3 4 5 6 7 8 9"), 1), QStringLiteral("M0 0L20 0"));
     const QString Html = LineHTML("from=\"0,0\" to=\"100,50\"", "<v:stroke dashstyle=\"dash\" weight=\"2px\"/>");
-    EXPECT_TRUE(Html.contains(QStringLiteral("stroke-width=\"2\" d=\"M0 0L7.16 3.58M12.52 6.26"))) << Html.toStdString();
+    EXPECT_TRUE(Html.contains(QStringLiteral("stroke-width=\"2\" d=\"M0 0L7.16 3.58M12.52 6.26")))
+        << Html.toStdString();
 }
 
 TEST(VmlLines, DashPieceAndStepLimits)
@@ -157,21 +167,28 @@ TEST(VmlLines, ArrowheadsAndCaps)
          {}},
         {"classic arrow", "<v:stroke endarrow=\"classic\"/>", {"<path fill=\"#000000\" stroke=\"none\" d=\"M"}, {}},
         {"diamond arrow", "<v:stroke startarrow=\"diamond\"/>", {"<path fill=\"#000000\" stroke=\"none\" d=\"M"}, {}},
-        {"oval arrow", "<v:stroke endarrow=\"oval\" endarrowlength=\"long\"/>",
-         {"<path fill=\"#000000\" stroke=\"none\" d=\"M"}, {}},
-        {"open arrow", "<v:stroke endarrow=\"open\" color=\"red\"/>",
-         {"<path fill=\"#ff0000\" stroke=\"none\" d=\"M 100 0 L", "stroke=\"#ff0000\""}, {}},
+        {"oval arrow",
+         "<v:stroke endarrow=\"oval\" endarrowlength=\"long\"/>",
+         {"<path fill=\"#000000\" stroke=\"none\" d=\"M"},
+         {}},
+        {"open arrow",
+         "<v:stroke endarrow=\"open\" color=\"red\"/>",
+         {"<path fill=\"#ff0000\" stroke=\"none\" d=\"M 100 0 L", "stroke=\"#ff0000\""},
+         {}},
         {"unknown arrow", "<v:stroke endarrow=\"feather\"/>", {"border-style: solid none"}, {"<svg"}},
         {"square caps", "<v:stroke endcap=\"square\" weight=\"2px\"/>", {"stroke-width=\"2\" d=\"M-1 0L101 0\"/>"}, {}},
         {"round caps",
          "<v:stroke endcap=\"round\" weight=\"2px\"/>",
-         {"d=\"M0 0L100 0\"/>", "<path fill=\"#000000\" stroke=\"none\" d=\"M 1 0 C 1 .55,.55 1,0 1",
-          "d=\"M 101 0 C"},
+         {"d=\"M0 0L100 0\"/>", "<path fill=\"#000000\" stroke=\"none\" d=\"M 1 0 C 1 .55,.55 1,0 1", "d=\"M 101 0 C"},
          {}},
-        {"round caps on a dashed line", "<v:stroke endcap=\"round\" dashstyle=\"dash\"/>",
-         {"border-style: solid none"}, {"<svg"}},
-        {"transparent arrow stroke", "<v:stroke endarrow=\"classic\" color=\"transparent\"/>",
-         {"border-style: solid none"}, {"<svg"}},
+        {"round caps on a dashed line",
+         "<v:stroke endcap=\"round\" dashstyle=\"dash\"/>",
+         {"border-style: solid none"},
+         {"<svg"}},
+        {"transparent arrow stroke",
+         "<v:stroke endarrow=\"classic\" color=\"transparent\"/>",
+         {"border-style: solid none"},
+         {"<svg"}},
         {"stroke off", "<v:stroke endarrow=\"classic\" on=\"f\"/>", {"border-style: solid none"}, {"<svg"}},
     };
     for (const auto& Case : Cases) {
@@ -193,8 +210,8 @@ TEST(VmlLines, StrokeColoursAndPageShift)
     {
         const char* Color;
         const char* Hex;
-    } Colors[] = {{"red", "#ff0000"},          {" #00FF00 ", "#00ff00"}, {"nonsense", "#000000"},
-                  {"#12345", "#000000"},       {"", "#000000"},          {"rgb(1,2,3)\"><x", "#000000"}};
+    } Colors[] = {{"red", "#ff0000"},    {" #00FF00 ", "#00ff00"}, {"nonsense", "#000000"},
+                  {"#12345", "#000000"}, {"", "#000000"},          {"rgb(1,2,3)\"><x", "#000000"}};
     for (const auto& Case : Colors)
         EXPECT_EQ(VmlColorToHex(QString::fromUtf8(Case.Color)), QString::fromUtf8(Case.Hex)) << Case.Color;
     // A stroke colour reaches the markup only as "#rrggbb".

@@ -51,8 +51,8 @@ TEST(VmlPaths, StraightShapesGoToTheLineStroke)
             EXPECT_FALSE(DrawsSvg(Html)) << Case.Name << "\n" << Html.toStdString();
             continue;
         }
-        EXPECT_TRUE(Html.contains(QStringLiteral("d=\"%1\"").arg(QString::fromUtf8(Case.Data))))
-            << Case.Name << "\n" << Html.toStdString();
+        EXPECT_TRUE(Html.contains(QStringLiteral("d=\"%1\"").arg(QString::fromUtf8(Case.Data)))) << Case.Name << "\n"
+                                                                                                 << Html.toStdString();
         EXPECT_FALSE(Html.contains(QStringLiteral("background-color"))) << Case.Name;
     }
     // A straight path is never drawn as a fill path, and a shape that is
@@ -80,28 +80,61 @@ TEST(VmlPaths, FillAndStrokePaths)
         std::vector<const char*> Has;
         std::vector<const char*> HasNot;
     } Cases[] = {
-        {"relative commands", "coordsize=\"100,100\" path=\"m10,10r20,0,0,20v0,0,10,10,10,10xe\"", "",
-         {"d=\"M10 10L30 10L30 30C30 30 40 40 40 40Z\""}, {}},
-        {"open subpath", "coordsize=\"100,100\" path=\"m0,0l50,0,50,50e\"", "",
-         {"stroke-linejoin=\"round\" d=\"M0 0L50 0L50 50\""}, {"fill-rule"}},
-        {"loop back to the start", "coordsize=\"100,100\" path=\"m0,0l50,0,50,50,0,0e\"", "",
-         {"fill-rule=\"evenodd\" stroke=\"none\" d=\"M0 0L50 0L50 50L0 0Z\""}, {}},
-        {"two subpaths", "coordsize=\"100,100\" path=\"m0,0l10,0,10,10xm50,50l60,50e\"", "",
-         {"d=\"M0 0L10 0L10 10ZM50 50L60 50\""}, {}},
-        {"blank separators", "coordsize=\"1000,1000\" path=\"m 0 0 l 100 200 300 400 e\"", "",
-         {"d=\"M0 0L10 20L30 40\""}, {}},
-        {"zero opacity drops the fill", "coordsize=\"100,100\" path=\"m0,0l50,0,50,50xe\"",
-         "<v:fill opacity=\"0\"/>", {"stroke=\"#000000\""}, {"fill-rule"}},
-        {"miter joins and flip", "coordsize=\"100,100\" style=\"x\" path=\"m0,0l50,0,50,50e\"",
-         "<v:stroke joinstyle=\"miter\" color=\"blue\"/>", {"stroke=\"#0000ff\"", "stroke-linejoin=\"miter\""}, {}},
-        {"dashed stroke", "coordsize=\"100,100\" path=\"m0,0l20,0,20,20e\"", "<v:stroke dashstyle=\"dash\"/>",
-         {"d=\"M0 0L4 0M7 0L11 0M14 0L18 0M20 1L20 5M20 8L20 12M20 15L20 19\""}, {}},
-        {"dash round a corner", "coordsize=\"100,100\" path=\"m0,0l5,0,5,5e\"", "<v:stroke dashstyle=\"longdash\"/>",
-         {"d=\"M0 0L5 0L5 3\""}, {}},
-        {"curves drawn solid", "coordsize=\"100,100\" path=\"m0,0c10,0,20,10,20,20e\"",
-         "<v:stroke dashstyle=\"dash\"/>", {"d=\"M0 0C10 0 20 10 20 20\""}, {}},
-        {"first extent from the bounds", "coordsize=\",100\" path=\"m0,0l1000,50,0,100e\"", "",
-         {"d=\"M0 0L100 50L0 100\""}, {}},
+        {"relative commands",
+         "coordsize=\"100,100\" path=\"m10,10r20,0,0,20v0,0,10,10,10,10xe\"",
+         "",
+         {"d=\"M10 10L30 10L30 30C30 30 40 40 40 40Z\""},
+         {}},
+        {"open subpath",
+         "coordsize=\"100,100\" path=\"m0,0l50,0,50,50e\"",
+         "",
+         {"stroke-linejoin=\"round\" d=\"M0 0L50 0L50 50\""},
+         {"fill-rule"}},
+        {"loop back to the start",
+         "coordsize=\"100,100\" path=\"m0,0l50,0,50,50,0,0e\"",
+         "",
+         {"fill-rule=\"evenodd\" stroke=\"none\" d=\"M0 0L50 0L50 50L0 0Z\""},
+         {}},
+        {"two subpaths",
+         "coordsize=\"100,100\" path=\"m0,0l10,0,10,10xm50,50l60,50e\"",
+         "",
+         {"d=\"M0 0L10 0L10 10ZM50 50L60 50\""},
+         {}},
+        {"blank separators",
+         "coordsize=\"1000,1000\" path=\"m 0 0 l 100 200 300 400 e\"",
+         "",
+         {"d=\"M0 0L10 20L30 40\""},
+         {}},
+        {"zero opacity drops the fill",
+         "coordsize=\"100,100\" path=\"m0,0l50,0,50,50xe\"",
+         "<v:fill opacity=\"0\"/>",
+         {"stroke=\"#000000\""},
+         {"fill-rule"}},
+        {"miter joins and flip",
+         "coordsize=\"100,100\" style=\"x\" path=\"m0,0l50,0,50,50e\"",
+         "<v:stroke joinstyle=\"miter\" color=\"blue\"/>",
+         {"stroke=\"#0000ff\"", "stroke-linejoin=\"miter\""},
+         {}},
+        {"dashed stroke",
+         "coordsize=\"100,100\" path=\"m0,0l20,0,20,20e\"",
+         "<v:stroke dashstyle=\"dash\"/>",
+         {"d=\"M0 0L4 0M7 0L11 0M14 0L18 0M20 1L20 5M20 8L20 12M20 15L20 19\""},
+         {}},
+        {"dash round a corner",
+         "coordsize=\"100,100\" path=\"m0,0l5,0,5,5e\"",
+         "<v:stroke dashstyle=\"longdash\"/>",
+         {"d=\"M0 0L5 0L5 3\""},
+         {}},
+        {"curves drawn solid",
+         "coordsize=\"100,100\" path=\"m0,0c10,0,20,10,20,20e\"",
+         "<v:stroke dashstyle=\"dash\"/>",
+         {"d=\"M0 0C10 0 20 10 20 20\""},
+         {}},
+        {"first extent from the bounds",
+         "coordsize=\",100\" path=\"m0,0l1000,50,0,100e\"",
+         "",
+         {"d=\"M0 0L100 50L0 100\""},
+         {}},
     };
     for (const auto& Case : Cases) {
         QByteArray Attributes = Case.Attributes;
@@ -159,8 +192,8 @@ TEST(VmlPaths, RefusedFeaturesKeepTheCssBox)
             << Case.Name;
     }
     // The second extent from the bounds: spanning 0 to 1000 is drawn.
-    EXPECT_TRUE(ShapeHTML("coordsize=\"100,\" path=\"m0,0l100,1000,0,0e\"")
-                    .contains(QStringLiteral("d=\"M0 0L100 100L0 0\"")));
+    EXPECT_TRUE(
+        ShapeHTML("coordsize=\"100,\" path=\"m0,0l100,1000,0,0e\"").contains(QStringLiteral("d=\"M0 0L100 100L0 0\"")));
 }
 
 TEST(VmlPaths, NumberAndPairParsing)

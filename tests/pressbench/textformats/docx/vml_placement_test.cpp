@@ -123,8 +123,8 @@ TEST(VmlPlacement, HeaderAlignment)
         bool Right;
     } Cases[] = {
         {"fixed right", Sections({{12240, 1440}}),
-         "<v:rect style=\"" + HeaderBox + ";left:20px;margin-left:3px;mso-position-horizontal:right\"/>",
-         "right:12px;", "left", true},
+         "<v:rect style=\"" + HeaderBox + ";left:20px;margin-left:3px;mso-position-horizontal:right\"/>", "right:12px;",
+         "left", true},
         {"absolute centre", Sections({{12240, 1440}}),
          "<v:rect style=\"position:absolute;mso-position-horizontal-relative:page;width:100pt;"
          "mso-position-horizontal:center\"/>",
@@ -140,12 +140,11 @@ TEST(VmlPlacement, HeaderAlignment)
         {"fixed right, page widths differ", Sections({{12240, 1440}, {15840, 1440}}),
          "<v:rect style=\"" + HeaderBox + ";mso-position-horizontal:right\"/>", "right:12px;", "left", true},
         {"fixed left, page widths differ", Sections({{12240, 1440}, {15840, 1440}}),
-         "<v:rect style=\"" + HeaderBox + ";left:7px;mso-position-horizontal:left\"/>", "left:-89px;", "right:",
-         false},
+         "<v:rect style=\"" + HeaderBox + ";left:7px;mso-position-horizontal:left\"/>", "left:-89px;", "right:", false},
         {"inside a text box", Sections({{12240, 1440}}),
-         "<v:shape style=\"position:absolute\"><v:textbox><w:txbxContent><w:p><w:r><w:pict><v:rect style=\""
-             + HeaderBox + ";left:7px;mso-position-horizontal:right\"/></w:pict></w:r></w:p></w:txbxContent>"
-                           "</v:textbox></v:shape>",
+         "<v:shape style=\"position:absolute\"><v:textbox><w:txbxContent><w:p><w:r><w:pict><v:rect style=\"" + HeaderBox
+             + ";left:7px;mso-position-horizontal:right\"/></w:pict></w:r></w:p></w:txbxContent>"
+               "</v:textbox></v:shape>",
          "left:-89px;", "right:", false},
         {"rotated", Sections({{12240, 1440}}),
          "<v:rect style=\"" + HeaderBox + ";left:7px;rotation:10;mso-position-horizontal:right\"/>", "left:-89px;",
@@ -155,8 +154,8 @@ TEST(VmlPlacement, HeaderAlignment)
          "height:20px\"/>",
          "right:666px;", "left", true},
         {"same left margins", Sections({{12240, 1440}, {12240, 1440}}),
-         "<v:rect style=\"position:fixed;mso-position-horizontal-relative:page;left:100px;width:50px\"/>",
-         "left:4px;", "right:", false},
+         "<v:rect style=\"position:fixed;mso-position-horizontal-relative:page;left:100px;width:50px\"/>", "left:4px;",
+         "right:", false},
     };
     for (const auto& Case : Cases) {
         const auto Doc = LoadVml(Case.Body);

@@ -64,27 +64,44 @@ TEST(VmlStyle, FillAndBorder)
               "outline-offset:.5px;", "position:absolute;"},
              {"border-style"}},
             {"not filled", "<v:rect filled=\"false\" " + Box + "/>", {"border-color:black;"}, {"background"}},
-            {"colour cut at the bracket", "<v:rect fillcolor=\"red [2]\" " + Box + "/>", {"background-color:red ;"}, {}},
+            {"colour cut at the bracket",
+             "<v:rect fillcolor=\"red [2]\" " + Box + "/>",
+             {"background-color:red ;"},
+             {}},
             {"zero opacity", "<v:rect " + Box + "><v:fill opacity=\"0\"/></v:rect>", {"border-color"}, {"background"}},
-            {"half opacity", "<v:rect fillcolor=\"#ff0000\" " + Box + "><v:fill opacity=\"0.5\"/></v:rect>",
-             {"background-color:rgba(255,0,0,0.5);"}, {"opacity:"}},
-            {"fixed-point opacity", "<v:rect fillcolor=\"#ff0000\" " + Box + "><v:fill opacity=\"32768f\"/></v:rect>",
-             {"background-color:rgba(255,0,0,0.5);"}, {}},
-            {"percent opacity", "<v:rect fillcolor=\"#ff0000\" " + Box + "><v:fill opacity=\"50%\"/></v:rect>",
-             {"background-color:rgba(255,0,0,0.5);"}, {}},
-            {"opacity above one", "<v:rect fillcolor=\"#ff0000\" " + Box + "><v:fill opacity=\"2\"/></v:rect>",
-             {"background-color:#ff0000;"}, {"rgba"}},
-            {"stroked false keeps the border", "<v:rect stroked=\"false\" " + Box + "/>",
-             {"border-color:black;", "border-width:1px;"}, {"outline"}},
+            {"half opacity",
+             "<v:rect fillcolor=\"#ff0000\" " + Box + "><v:fill opacity=\"0.5\"/></v:rect>",
+             {"background-color:rgba(255,0,0,0.5);"},
+             {"opacity:"}},
+            {"fixed-point opacity",
+             "<v:rect fillcolor=\"#ff0000\" " + Box + "><v:fill opacity=\"32768f\"/></v:rect>",
+             {"background-color:rgba(255,0,0,0.5);"},
+             {}},
+            {"percent opacity",
+             "<v:rect fillcolor=\"#ff0000\" " + Box + "><v:fill opacity=\"50%\"/></v:rect>",
+             {"background-color:rgba(255,0,0,0.5);"},
+             {}},
+            {"opacity above one",
+             "<v:rect fillcolor=\"#ff0000\" " + Box + "><v:fill opacity=\"2\"/></v:rect>",
+             {"background-color:#ff0000;"},
+             {"rgba"}},
+            {"stroked false keeps the border",
+             "<v:rect stroked=\"false\" " + Box + "/>",
+             {"border-color:black;", "border-width:1px;"},
+             {"outline"}},
             {"stroked f drops it", "<v:rect stroked=\"f\" " + Box + "/>", {}, {"border-color", "border-width"}},
             {"stroke weight in points", "<v:rect stroke-weight=\"3pt\" " + Box + "/>", {"border-width:4;"}, {}},
             {"stroke weight in em", "<v:rect stroke-weight=\"2em\" " + Box + "/>", {"border-width:1px;"}, {}},
-            {"rotation", "<v:rect style=\"position:absolute;width:10pt;rotation:30\"/>",
-             {"transform:translate(50%, 50%) rotate(30deg) translate(-50%, -50%);"}, {}},
+            {"rotation",
+             "<v:rect style=\"position:absolute;width:10pt;rotation:30\"/>",
+             {"transform:translate(50%, 50%) rotate(30deg) translate(-50%, -50%);"},
+             {}},
         },
         u"v:rect");
-    CheckStyles({{"filled group", "<v:group style=\"position:absolute;width:100pt;height:50pt\"/>",
-                  {"background-color:white;", "border-color:black;"}, {}}},
+    CheckStyles({{"filled group",
+                  "<v:group style=\"position:absolute;width:100pt;height:50pt\"/>",
+                  {"background-color:white;", "border-color:black;"},
+                  {}}},
                 u"v:group");
 }
 
@@ -117,9 +134,8 @@ TEST(VmlStyle, InjectedValuesStayOutOfTheCss)
     // A text path keeps an element-wide opacity only when it is a number.
     EXPECT_TRUE(PreparedStyle("<v:shape " + Box + "><v:fill opacity=\".5\"/><v:textpath/></v:shape>", u"v:shape")
                     .contains(QStringLiteral("opacity:.5;")));
-    EXPECT_FALSE(
-        PreparedStyle("<v:shape " + Box + "><v:fill opacity=\"1;x:y\"/><v:textpath/></v:shape>", u"v:shape")
-            .contains(QStringLiteral("opacity")));
+    EXPECT_FALSE(PreparedStyle("<v:shape " + Box + "><v:fill opacity=\"1;x:y\"/><v:textpath/></v:shape>", u"v:shape")
+                     .contains(QStringLiteral("opacity")));
     // A rotation that is no number gets no transform.
     const QString Html = VmlHTML(VmlPict("<v:rect style=\"position:absolute;width:10pt;rotation:a&quot;b\"/>"));
     EXPECT_FALSE(Html.contains(QStringLiteral("transform"))) << Html.toStdString();
@@ -128,8 +144,8 @@ TEST(VmlStyle, InjectedValuesStayOutOfTheCss)
 
 TEST(VmlStyle, ImageFill)
 {
-    const QString Embedded = PreparedStyle("<v:rect " + Box + "><v:fill r:id=\"rId5\" opacity=\"0.5\"/></v:rect>",
-                                           u"v:rect");
+    const QString Embedded =
+        PreparedStyle("<v:rect " + Box + "><v:fill r:id=\"rId5\" opacity=\"0.5\"/></v:rect>", u"v:rect");
     EXPECT_TRUE(Embedded.contains(QStringLiteral("background:url('data:image/bitmap;base64,UE5HREFUQQ==');")))
         << Embedded.toStdString();
     EXPECT_TRUE(Embedded.contains(QStringLiteral("opacity:0.5;")));
@@ -152,19 +168,23 @@ TEST(VmlStyle, StrokeWeightAndLengths)
         double Default;
         double Expected;
     } Cases[] = {
-        {"2pt", 1, 8.0 / 3}, {"-1pt", 1, 0},     {"5000px", 1, 1},  {"12700", 1, 12700.0 / 9525},
-        {"1in", 1, 96},      {" 2PX ", 1, 2},    {"2em", 1, 1},     {"abc", 7, 7},
-        {"1.2.3pt", 5, 5},   {"", 4.8, 4.8},     {"3pt;", 2, 2},    {"0.1in", 9.6, 9.6},
+        {"2pt", 1, 8.0 / 3}, {"-1pt", 1, 0},  {"5000px", 1, 1}, {"12700", 1, 12700.0 / 9525},
+        {"1in", 1, 96},      {" 2PX ", 1, 2}, {"2em", 1, 1},    {"abc", 7, 7},
+        {"1.2.3pt", 5, 5},   {"", 4.8, 4.8},  {"3pt;", 2, 2},   {"0.1in", 9.6, 9.6},
     };
     for (const auto& Case : Cases)
         EXPECT_NEAR(VmlLengthToPixels(QString::fromUtf8(Case.Text), Case.Default), Case.Expected, 1e-3) << Case.Text;
 
     // The stroke weight feeds the outline.
-    CheckStyles({{"weight 2pt", "<v:rect strokeweight=\"2pt\" " + Box + "/>", {"outline:2.67px solid black;",
-                                                                              "outline-offset:1.33px;"}, {}},
+    CheckStyles({{"weight 2pt",
+                  "<v:rect strokeweight=\"2pt\" " + Box + "/>",
+                  {"outline:2.67px solid black;", "outline-offset:1.33px;"},
+                  {}},
                  {"weight -1pt", "<v:rect strokeweight=\"-1pt\" " + Box + "/>", {}, {"outline"}},
-                 {"dashed stroke", "<v:rect " + Box + "><v:stroke dashstyle=\"dash\" color=\"#00ff00 [4]\"/></v:rect>",
-                  {"outline:1px dashed #00ff00;"}, {}}},
+                 {"dashed stroke",
+                  "<v:rect " + Box + "><v:stroke dashstyle=\"dash\" color=\"#00ff00 [4]\"/></v:rect>",
+                  {"outline:1px dashed #00ff00;"},
+                  {}}},
                 u"v:rect");
 }
 
@@ -175,8 +195,8 @@ TEST(VmlStyle, ValueFunctions)
         const char* Text;
         bool Ok;
         double Value;
-    } Fractions[] = {{"0.5", true, 0.5}, {"32768f", true, 0.5}, {"50%", true, 0.5}, {"2", true, 1},
-                     {"", false, 1},     {"a", false, 1},        {"1.2.3", false, 1}, {"-1", false, 1}};
+    } Fractions[] = {{"0.5", true, 0.5}, {"32768f", true, 0.5}, {"50%", true, 0.5},  {"2", true, 1},
+                     {"", false, 1},     {"a", false, 1},       {"1.2.3", false, 1}, {"-1", false, 1}};
     for (const auto& Case : Fractions) {
         double V = 0;
         EXPECT_EQ(ParseVmlFraction(QString::fromUtf8(Case.Text), V), Case.Ok) << Case.Text;
@@ -192,8 +212,10 @@ TEST(VmlStyle, ValueFunctions)
         const char* Color;
         int Mode;
         const char* Expected;
-    } Colors[] = {{"#ff0000", 3, "rgba(255,0,0,0.5)"}, {"#0f0", 3, "rgba(0,255,0,0.5)"},
-                  {"Blue", 3, "rgba(0,0,255,0.5)"},     {"nothing", 3, "nothing"},
+    } Colors[] = {{"#ff0000", 3, "rgba(255,0,0,0.5)"},
+                  {"#0f0", 3, "rgba(0,255,0,0.5)"},
+                  {"Blue", 3, "rgba(0,0,255,0.5)"},
+                  {"nothing", 3, "nothing"},
                   {"#ff0000", 1, "#ff0000"}};
     for (const auto& Case : Colors)
         EXPECT_EQ(ColorWithOpacity(QString::fromUtf8(Case.Color), Case.Mode, 0.5), QString::fromUtf8(Case.Expected));
@@ -202,8 +224,8 @@ TEST(VmlStyle, ValueFunctions)
     {
         const char* Dash;
         const char* Border;
-    } Dashes[] = {{"", "solid"},      {"Solid", "solid"},     {"dot", "dotted"},   {"shortdot", "dotted"},
-                  {"1 1", "dotted"},  {"dash", "dashed"},     {"longdashdot", "dashed"}};
+    } Dashes[] = {{"", "solid"},     {"Solid", "solid"}, {"dot", "dotted"},        {"shortdot", "dotted"},
+                  {"1 1", "dotted"}, {"dash", "dashed"}, {"longdashdot", "dashed"}};
     for (const auto& Case : Dashes)
         EXPECT_EQ(DashStyleToBorderStyle(QString::fromUtf8(Case.Dash)), QString::fromUtf8(Case.Border)) << Case.Dash;
 
@@ -217,14 +239,22 @@ TEST(VmlStyle, ValueFunctions)
 
 TEST(VmlStyle, TextBoxInsets)
 {
-    CheckStyles({{"defaults", "<v:rect " + Box + "><v:textbox/></v:rect>",
-                  {"box-sizing:border-box;", "padding:4.8px 9.6px 4.8px 9.6px;"}, {}},
-                 {"two parts", "<v:rect " + Box + "><v:textbox inset=\"0.1in,0.05in\"/></v:rect>",
-                  {"padding:4.8px 9.6px 4.8px 9.6px;"}, {}},
-                 {"four parts", "<v:rect " + Box + "><v:textbox inset=\"1pt,2pt,3pt,4pt\"/></v:rect>",
-                  {"padding:2.7px 4px 5.3px 1.3px;"}, {}},
+    CheckStyles({{"defaults",
+                  "<v:rect " + Box + "><v:textbox/></v:rect>",
+                  {"box-sizing:border-box;", "padding:4.8px 9.6px 4.8px 9.6px;"},
+                  {}},
+                 {"two parts",
+                  "<v:rect " + Box + "><v:textbox inset=\"0.1in,0.05in\"/></v:rect>",
+                  {"padding:4.8px 9.6px 4.8px 9.6px;"},
+                  {}},
+                 {"four parts",
+                  "<v:rect " + Box + "><v:textbox inset=\"1pt,2pt,3pt,4pt\"/></v:rect>",
+                  {"padding:2.7px 4px 5.3px 1.3px;"},
+                  {}},
                  {"zero insets", "<v:rect " + Box + "><v:textbox inset=\"0,0,0,0\"/></v:rect>", {}, {"padding"}},
-                 {"vertical text", "<v:rect " + Box + "><v:textbox style=\"layout-flow: vertical\"/></v:rect>", {},
+                 {"vertical text",
+                  "<v:rect " + Box + "><v:textbox style=\"layout-flow: vertical\"/></v:rect>",
+                  {},
                   {"padding"}}},
                 u"v:rect");
 }
@@ -234,8 +264,9 @@ TEST(VmlStyle, ShapeTypeFillCache)
     const QByteArray Types = "<v:shapetype id=\"_x0000_t75\" filled=\"f\"/><v:shapetype id=\"_x0000_t75\"/>"
                              "<v:shapetype id=\"plain\"/>";
     const auto Doc = LoadVml(VmlPict(Types + "<v:shape type=\"#_x0000_t75\" " + Box + "/>")
-                             + VmlPict("<v:shape type=\"#plain\" " + Box + "/><v:shape type=\"#_x0000_t75\" "
-                                       "filled=\"t\" "
+                             + VmlPict("<v:shape type=\"#plain\" " + Box
+                                       + "/><v:shape type=\"#_x0000_t75\" "
+                                         "filled=\"t\" "
                                        + Box + "/>"));
     std::vector<TDOCXVShapeNode*> Shapes;
     for (THtNode* N = Doc->MainPart.get(); N; N = N->NextNode())
@@ -309,9 +340,10 @@ TEST(VmlStyle, PictureFrame)
                   "<v:shape " + Colors + " " + Box + "><v:imagedata r:id=\"rId5\"/>" + Borders + "</v:shape>",
                   {"outline:1.33px solid #ff0000;", "outline-offset:1.33px;"},
                   {"background"}},
-                 {"stroked picture", "<v:shape stroked=\"t\" strokeweight=\"2px\" " + Box
-                                         + "><v:imagedata r:id=\"rId5\"/></v:shape>",
-                  {"outline:2px solid black;", "outline-offset:2px;"}, {}},
+                 {"stroked picture",
+                  "<v:shape stroked=\"t\" strokeweight=\"2px\" " + Box + "><v:imagedata r:id=\"rId5\"/></v:shape>",
+                  {"outline:2px solid black;", "outline-offset:2px;"},
+                  {}},
                  {"unstroked picture", "<v:shape " + Box + "><v:imagedata r:id=\"rId5\"/></v:shape>", {}, {"outline"}}},
                 u"v:shape");
 }

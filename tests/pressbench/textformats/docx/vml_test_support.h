@@ -11,9 +11,9 @@
 #include <memory>
 
 #define VML_RELS                                                                                                       \
-    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"                          \
-    "<Relationship Id=\"rId5\" Type=\"image\" Target=\"media/image1.png\"/>"                                          \
-    "<Relationship Id=\"rId6\" Type=\"image\" Target=\"media/a').png\"/>"                                             \
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"                           \
+    "<Relationship Id=\"rId5\" Type=\"image\" Target=\"media/image1.png\"/>"                                           \
+    "<Relationship Id=\"rId6\" Type=\"image\" Target=\"media/a').png\"/>"                                              \
     "<Relationship Id=\"rId7\" Type=\"image\" Target=\"media/image2.emf\"/></Relationships>"
 
 // One run holding the shapes.
