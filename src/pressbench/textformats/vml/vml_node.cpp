@@ -189,24 +189,22 @@ void TDOCXVMLNode::WriteDivOpen(TFastString& AOut, QStringView Prefix)
     AOut.Add(DocxEscaped(Style.AsString())).Add(QStringView(u"\">"));
 }
 
+QString TDOCXVMLNode::AnchorValue(const QString& WrapPath, QStringView StyleName)
+{
+    const QString Wrap = XPathValue(WrapPath);
+    return Wrap.isEmpty() ? Style.GetValue(StyleName) : Wrap;
+}
+
 TShapeVPositionAnchor TDOCXVMLNode::VerticalAnchor()
 {
-    QString V = XPathValue(QStringLiteral("w10:wrap/@anchory"));
-    if (V.isEmpty())
-        V = Style.GetValue(u"mso-position-vertical");
-    if (V == u"page")
-        return vaPage;
-    return V == u"margin" ? vaMargin : vaParagraph;
+    const QString V = AnchorValue(QStringLiteral("w10:wrap/@anchory"), u"mso-position-vertical");
+    return V == u"page" ? vaPage : V == u"margin" ? vaMargin : vaParagraph;
 }
 
 TShapeHPositionAnchor TDOCXVMLNode::HorizontalAnchor()
 {
-    QString H = XPathValue(QStringLiteral("w10:wrap/@anchorx"));
-    if (H.isEmpty())
-        H = Style.GetValue(u"mso-position-horizontal");
-    if (H == u"page")
-        return haPage;
-    return H == u"margin" ? haMargin : haColumn;
+    const QString H = AnchorValue(QStringLiteral("w10:wrap/@anchorx"), u"mso-position-horizontal");
+    return H == u"page" ? haPage : H == u"margin" ? haMargin : haColumn;
 }
 
 bool TDOCXVMLNode::IsFilled()

@@ -93,6 +93,8 @@ protected:
     void ApplyPictureFrame();
 
 private:
+    // The wrap element's anchor attribute, else the style declaration.
+    QString AnchorValue(const QString& WrapPath, QStringView StyleName);
     void MapIntoParent(const TDOCXVMLNode* Parent);
     void ApplyFill();
     void ApplyBorder();

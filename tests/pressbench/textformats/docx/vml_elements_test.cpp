@@ -22,10 +22,7 @@ void CheckHTML(const std::vector<TElementCase>& Cases, bool Embed = true)
 {
     for (const TElementCase& Case : Cases) {
         const QString Html = VmlHTML(VmlPict(Case.Shapes), Embed);
-        for (const char* H : Case.Has)
-            EXPECT_TRUE(Html.contains(QString::fromUtf8(H))) << Case.Name << ": " << H << "\n" << Html.toStdString();
-        for (const char* H : Case.HasNot)
-            EXPECT_FALSE(Html.contains(QString::fromUtf8(H))) << Case.Name << ": " << H << "\n" << Html.toStdString();
+        ExpectPieces(Html, Case.Has, Case.HasNot, Case.Name);
     }
 }
 

@@ -71,10 +71,7 @@ TEST(VmlLines, RuleLinesAndSvgLines)
         const QByteArray Stroke =
             QByteArray(Case.Name) == "sized, zero opacity" ? "<v:stroke opacity=\"0f\"/>" : QByteArray();
         const QString Html = LineHTML(Case.Attributes, Stroke, Case.Style);
-        for (const char* H : Case.Has)
-            EXPECT_TRUE(Html.contains(QString::fromUtf8(H))) << Case.Name << ": " << H << "\n" << Html.toStdString();
-        for (const char* H : Case.HasNot)
-            EXPECT_FALSE(Html.contains(QString::fromUtf8(H))) << Case.Name << ": " << H << "\n" << Html.toStdString();
+        ExpectPieces(Html, Case.Has, Case.HasNot, Case.Name);
     }
 }
 
@@ -193,10 +190,7 @@ TEST(VmlLines, ArrowheadsAndCaps)
     };
     for (const auto& Case : Cases) {
         const QString Html = LineHTML(Line, Case.Stroke);
-        for (const char* H : Case.Has)
-            EXPECT_TRUE(Html.contains(QString::fromUtf8(H))) << Case.Name << ": " << H << "\n" << Html.toStdString();
-        for (const char* H : Case.HasNot)
-            EXPECT_FALSE(Html.contains(QString::fromUtf8(H))) << Case.Name << ": " << H << "\n" << Html.toStdString();
+        ExpectPieces(Html, Case.Has, Case.HasNot, Case.Name);
     }
     // The arrowhead's box is the line's: the SVG starts at its top left.
     const QString Boxed = LineHTML("from=\"10,20\" to=\"110,70\"", "<v:stroke endarrow=\"classic\"/>");

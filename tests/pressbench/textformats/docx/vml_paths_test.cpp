@@ -144,10 +144,7 @@ TEST(VmlPaths, FillAndStrokePaths)
             Style += QByteArray(Case.Name).contains("flip") ? ";flip:y" : "";
         }
         const QString Out = ShapeHTML(Attributes, Case.Children, Style);
-        for (const char* H : Case.Has)
-            EXPECT_TRUE(Out.contains(QString::fromUtf8(H))) << Case.Name << ": " << H << "\n" << Out.toStdString();
-        for (const char* H : Case.HasNot)
-            EXPECT_FALSE(Out.contains(QString::fromUtf8(H))) << Case.Name << ": " << H << "\n" << Out.toStdString();
+        ExpectPieces(Out, Case.Has, Case.HasNot, Case.Name);
     }
     // Flipped vertically: y becomes the height less y.
     EXPECT_TRUE(ShapeHTML("coordsize=\"100,100\" path=\"m0,0l50,0,50,50e\"", "", Absolute + ";flip:y")

@@ -25,10 +25,7 @@ void CheckStyles(const std::vector<TStyleCase>& Cases, QStringView Tag)
 {
     for (const TStyleCase& Case : Cases) {
         const QString Css = PreparedStyle(Case.Shape, Tag);
-        for (const char* H : Case.Has)
-            EXPECT_TRUE(Css.contains(QString::fromUtf8(H))) << Case.Name << ": " << H << " in " << Css.toStdString();
-        for (const char* H : Case.HasNot)
-            EXPECT_FALSE(Css.contains(QString::fromUtf8(H))) << Case.Name << ": " << H << " in " << Css.toStdString();
+        ExpectPieces(Css, Case.Has, Case.HasNot, Case.Name);
     }
 }
 

@@ -8,7 +8,10 @@
 
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <vector>
 
 #define VML_RELS                                                                                                       \
     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"                           \
@@ -85,4 +88,14 @@ inline QString PreparedStyle(const TDOCXDocument& Doc, QStringView Tag)
 inline QString PreparedStyle(const QByteArray& Shapes, QStringView Tag, const QByteArray& After = QByteArray())
 {
     return PreparedStyle(*LoadVml(VmlPict(Shapes) + After), Tag);
+}
+
+// Every text of Has is in Text and none of HasNot.
+inline void ExpectPieces(const QString& Text, const std::vector<const char*>& Has,
+                         const std::vector<const char*>& HasNot, const char* Name)
+{
+    for (const char* H : Has)
+        EXPECT_TRUE(Text.contains(QString::fromUtf8(H))) << Name << ": " << H << "\n" << Text.toStdString();
+    for (const char* H : HasNot)
+        EXPECT_FALSE(Text.contains(QString::fromUtf8(H))) << Name << ": " << H << "\n" << Text.toStdString();
 }
