@@ -112,9 +112,13 @@ bool HasPlainFillAndStroke(TDOCXVShapeNode* Node)
     const QString FillType = Node->ChildAttr(u"v:fill", u"type").trimmed().toLower();
     if (!FillType.isEmpty() && FillType != u"solid")
         return false;
-    for (const char16_t* Attr : {u"r:id", u"o:relid", u"src", u"color", u"color2"})
+    for (const char16_t* Attr : {u"r:id", u"o:relid", u"src", u"color"})
         if (!Node->ChildAttr(u"v:fill", QStringView(Attr)).isEmpty())
             return false;
+    // A fill declared solid does not use its second colour (some writers
+    // always give one).
+    if (FillType != u"solid" && !Node->ChildAttr(u"v:fill", u"color2").isEmpty())
+        return false;
     if (IsVmlFalse(Node->ChildAttr(u"v:fill", u"on")))
         return false;
     const QString LineStyle = Node->ChildAttr(u"v:stroke", u"linestyle").trimmed().toLower();

@@ -261,8 +261,11 @@ TEST(VmlElements, LibreOfficeDocument)
              "padding:4.8px 9.6px 4.8px 9.6px;",
          })
         EXPECT_TRUE(Html.contains(QString::fromUtf8(Expected))) << Expected << "\n" << Html.toStdString();
-    // The free-form triangle has a second fill colour and stays its CSS box.
-    EXPECT_TRUE(Html.contains(QStringLiteral("height:85pt;margin-left:28.35pt;"))) << Html.toStdString();
+    // The free-form triangle: red fill, navy stroke of 17640 EMU.
+    EXPECT_TRUE(Html.contains(QStringLiteral("<path fill=\"#ff0000\" fill-rule=\"evenodd\" stroke=\"none\" "
+                                             "d=\"M0 113.3L56.67 0L113.3 113.3L0 113.3Z\"/>")))
+        << Html.toStdString();
+    EXPECT_TRUE(Html.contains(QStringLiteral("stroke=\"#000080\" stroke-width=\"1.85\" stroke-linejoin=\"round\"")));
     EXPECT_TRUE(Html.contains(QStringLiteral("Boxed")));
     EXPECT_TRUE(Html.contains(QStringLiteral("Last paragraph.")));
 }
