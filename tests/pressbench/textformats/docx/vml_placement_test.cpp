@@ -175,6 +175,19 @@ TEST(VmlPlacement, HeaderAlignment)
     EXPECT_FALSE(PreparedStyle(*Doc, u"v:rect").contains(QStringLiteral("right:")));
 }
 
+TEST(VmlPlacement, HeaderShapesThroughTheConverter)
+{
+    const QByteArray Header = VmlPict("<v:rect style=\"" + HeaderBox + ";mso-position-horizontal:right\"/>");
+    const QByteArray Body = "<w:p><w:r><w:t>body</w:t></w:r></w:p><w:sectPr><w:headerReference w:type=\"default\" "
+                            "r:id=\"rId9\"/><w:pgSz w:w=\"12240\" w:h=\"15840\"/><w:pgMar w:top=\"1440\" "
+                            "w:bottom=\"1440\" w:left=\"1440\" w:right=\"1440\"/></w:sectPr>";
+    const QString Html = LoadVml(Body, true, Header)->HTML.AsString();
+    EXPECT_TRUE(Html.contains(QStringLiteral("<div data-dud-sheet-fixed=\"1\" data-dud-sheet-edge=\"1\" "
+                                             "style=\"position: absolute;")))
+        << Html.toStdString();
+    EXPECT_TRUE(Html.contains(QStringLiteral("right:12px;"))) << Html.toStdString();
+}
+
 TEST(VmlPlacement, SectionGeometry)
 {
     const struct

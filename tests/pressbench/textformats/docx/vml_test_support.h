@@ -17,7 +17,8 @@
     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"                           \
     "<Relationship Id=\"rId5\" Type=\"image\" Target=\"media/image1.png\"/>"                                           \
     "<Relationship Id=\"rId6\" Type=\"image\" Target=\"media/a').png\"/>"                                              \
-    "<Relationship Id=\"rId7\" Type=\"image\" Target=\"media/image2.emf\"/></Relationships>"
+    "<Relationship Id=\"rId7\" Type=\"image\" Target=\"media/image2.emf\"/>"                                           \
+    "<Relationship Id=\"rId9\" Type=\"header\" Target=\"header1.xml\"/></Relationships>"
 
 // One run holding the shapes.
 inline QByteArray VmlPict(const QByteArray& Shapes)
@@ -41,7 +42,7 @@ inline TDocxEntries VmlParts()
             {"word/media/image2.emf", "EMFDATA"}};
 }
 
-// The document after loading Body; Embed as the embed-images option.
+// The DOCX element tree and the CSS engine, started once.
 inline void StartVml()
 {
     StartDocxTree();
@@ -53,13 +54,19 @@ inline void StartVml()
     (void)Started;
 }
 
-inline std::unique_ptr<TDOCXDocument> LoadVml(const QByteArray& Body, bool Embed = true)
+// The document after loading Body; Embed as the embed-images option. A
+// section may refer to the header part Header as "rId9".
+inline std::unique_ptr<TDOCXDocument> LoadVml(const QByteArray& Body, bool Embed = true,
+                                              const QByteArray& Header = QByteArray())
 {
     StartVml();
     auto Doc = std::make_unique<TDOCXDocument>();
     Doc->EmbedImages = Embed;
     Doc->ImagePath = QStringLiteral("img/");
-    Doc->LoadfromBytes(MakeDocx(Body, VmlParts()));
+    TDocxEntries Parts = VmlParts();
+    if (!Header.isEmpty())
+        Parts.append({"word/header1.xml", DocxPart("w:hdr", Header)});
+    Doc->LoadfromBytes(MakeDocx(Body, Parts));
     return Doc;
 }
 
