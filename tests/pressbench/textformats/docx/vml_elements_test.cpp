@@ -204,6 +204,30 @@ TEST(VmlElements, Groups)
     EXPECT_TRUE(Html.contains(QStringLiteral("right:12px;"))) << Html.toStdString();
 }
 
+TEST(VmlElements, DeepGroupsStopAtTheParserCap)
+{
+    auto Nested = [](int Depth) {
+        QByteArray Open;
+        QByteArray Close;
+        for (int i = 0; i < Depth; ++i) {
+            Open += "<v:group style=\"position:absolute;width:100px;height:100px\" coordsize=\"50,50\">";
+            Close += "</v:group>";
+        }
+        return MakeDocx(VmlPict(Open + "<v:rect style=\"left:1;width:1\"/>" + Close));
+    };
+    StartVml();
+    TDOCXDocument Deep;
+    Deep.LoadfromBytes(Nested(1000));
+    EXPECT_EQ(Deep.HTML.AsString().count(QStringLiteral("left:0px;top:0px;")), 1000);
+    // Past the parser's depth cap the body is cut; nothing overflows.
+    TDOCXDocument TooDeep;
+    try {
+        TooDeep.LoadfromBytes(Nested(3000));
+    } catch (const Exception&) {
+    }
+    EXPECT_LE(TooDeep.HTML.AsString().count(QStringLiteral("left:0px;top:0px;")), 1024);
+}
+
 TEST(VmlElements, DocumentEndToEnd)
 {
     // A legacy drawing as Word writes it: shape types, a text box, a group
