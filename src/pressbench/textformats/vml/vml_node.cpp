@@ -116,7 +116,14 @@ void TDOCXVMLNode::MapIntoParent(const TDOCXVMLNode* Parent)
         Style.SetValue(QStringLiteral("position"), QStringLiteral("fixed"));
     Style.SetValue(QStringLiteral("left"), VmlPx(X1, 1));
     Style.SetValue(QStringLiteral("top"), VmlPx(Y1, 1));
-    Matrix.Multiply(P);
+    // The members' coordinates map into this box first, then scale with the
+    // parent; the parent's offset is already in this box's own position.
+    THtMatrixData Composed = P;
+    Composed.Dx() = 0;
+    Composed.Dy() = 0;
+    Composed.UpdateFlags();
+    Composed.Multiply(Matrix);
+    Matrix = Composed;
 }
 
 void TDOCXVMLNode::ApplyFill()

@@ -306,6 +306,21 @@ TEST(VmlStyle, GroupMatrix)
     EXPECT_FLOAT_EQ(G->Matrix.Dy(), -2.5f);
 }
 
+TEST(VmlStyle, NestedGroupsWithOrigins)
+{
+    // The inner group shows its units 1000 to 1500 in 50 outer units, 100 px.
+    const auto Doc = LoadVml(VmlPict("<v:group style=\"position:absolute;width:200px;height:200px\" "
+                                     "coordsize=\"100,100\"><v:group style=\"position:absolute;left:10;top:10;"
+                                     "width:50;height:50\" coordsize=\"500,500\" coordorigin=\"1000,1000\">"
+                                     "<v:rect style=\"position:absolute;left:1100;top:1200;width:100;height:50\"/>"
+                                     "</v:group></v:group>"));
+    const QString Html = Doc->HTML.AsString();
+    EXPECT_TRUE(Html.contains(QStringLiteral("height:100px;left:20px;position:absolute;top:20px;width:100px;")))
+        << Html.toStdString();
+    EXPECT_TRUE(Html.contains(QStringLiteral("height:10px;left:20px;outline"))) << Html.toStdString();
+    EXPECT_TRUE(Html.contains(QStringLiteral("top:40px;width:20px;"))) << Html.toStdString();
+}
+
 TEST(VmlStyle, UnreadableCoordinateSpaces)
 {
     // A coordsize part that is no integer does not scale.
