@@ -86,9 +86,10 @@ public:
     float MarginRight = 0;
     float MarginBottom = 0;
     bool NegativeRightIndent = false;
-    int SectionCounter = 0;          // paragraphs with section properties rendered
-    QSet<QString> PartsInProgress;   // header and footer parts being rendered
-    std::shared_ptr<void> VmlState;  // the VML drawings' caches, made on first use
+    int SectionCounter = 0;         // paragraphs with section properties rendered
+    QSet<QString> PartsInProgress;  // header and footer parts being rendered
+    // The VML drawings' caches, made on first use.
+    std::shared_ptr<void> VmlState;
 
     void Parse() override;
     int PartCount() override { return 0; }
