@@ -5,6 +5,7 @@
 
 #include "fuzz_support.h"
 
+#include "pressbench/css/css_startup.h"
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/office/base/converter_registry.h"
 #include "pressbench/office/docx/docx_document.h"
@@ -16,6 +17,11 @@ inline void StartDocx()
 {
     EnsureApp();
     InitHtUtilities();
+    static const bool CSS = [] {
+        InitCSSEngineUnit();  // VML shapes parse their style attributes
+        return true;
+    }();
+    (void)CSS;
     static const bool Registered = [] {
         RegisterDOCXElementClasses();
         CreateOfficeLocks();

@@ -1,7 +1,8 @@
 // "word/document.xml" bytes in a minimal DOCX package (with styles,
-// numbering, settings, a theme, a picture and a header part that the body can
-// reference), so the element tree of paragraphs, runs, lists, tables,
-// sections, fields, math and drawings renders whatever the body holds.
+// numbering, settings, a theme, a header part and an image and a metafile
+// part that the body can reference), so the element tree of paragraphs,
+// runs, lists, tables, sections, fields, math and DrawingML and VML drawings
+// renders whatever the body holds.
 
 #include "docx_fuzz_support.h"
 
@@ -32,7 +33,9 @@ const char Numbering[] =
 const char Relations[] = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                          "<Relationship Id=\"rId1\" Type=\"header\" Target=\"header1.xml\"/>"
                          "<Relationship Id=\"rId2\" Type=\"image\" Target=\"media/image1.png\"/>"
-                         "<Relationship Id=\"rId3\" Type=\"image\" Target=\"media/image2.emf\"/></Relationships>";
+                         "<Relationship Id=\"rId3\" Type=\"image\" Target=\"media/image2.emf\"/>"
+                         "<Relationship Id=\"rId5\" Type=\"image\" Target=\"media/image1.png\"/>"
+                         "<Relationship Id=\"rId7\" Type=\"image\" Target=\"media/image2.emf\"/></Relationships>";
 const char Theme[] =
     "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:themeElements><a:clrScheme>"
     "<a:accent1><a:srgbClr val=\"4472C4\"/></a:accent1></a:clrScheme><a:fmtScheme><a:fillStyleLst><a:solidFill>"

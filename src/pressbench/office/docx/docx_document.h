@@ -91,6 +91,8 @@ public:
     bool NegativeRightIndent = false;
     int SectionCounter = 0;         // paragraphs with section properties rendered
     QSet<QString> PartsInProgress;  // header and footer parts being rendered
+    // The VML drawings' caches, made on first use.
+    std::shared_ptr<void> VmlState;
 
     void Parse() override;
     int PartCount() override { return 0; }

@@ -7,6 +7,7 @@
 #include "pressbench/office/docx/docx_document.h"
 #include "pressbench/office/docx/docx_parse_style.h"
 #include "pressbench/office/docx/docx_tree_hooks.h"
+#include "pressbench/textformats/vml/vml_nodes.h"
 
 #include <unordered_map>
 
@@ -204,6 +205,7 @@ void RegisterDOCXElementClasses()
         if (!Table.GetObject(QString::fromUtf16(Row.Tag)))
             Table.RegisterClass(QString::fromUtf16(Row.Tag), Row.Class);
     RegisterDOCXDrawingClasses(Table);
+    RegisterVMLElementClasses(Table);
     DOCXTreeHooks().RenderHTML = RenderNode;
     DOCXTreeHooks().SetFirstSection = SetFirstSection;
     RegisterDOCXHtmlImport();

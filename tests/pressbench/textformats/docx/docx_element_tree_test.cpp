@@ -9,7 +9,7 @@ TEST(DocxElementTree, TagTableClasses)
 {
     StartDocxTree();
     TElementClasses& Table = DOCXElementClasses();
-    EXPECT_EQ(Table.Count(), 46);
+    EXPECT_EQ(Table.Count(), 55);
     const struct
     {
         const char* Tag;
