@@ -270,21 +270,11 @@ TEST(VmlElements, LibreOfficeDocument)
     TDOCXDocument Doc;
     Doc.LoadfromBytes(File.readAll());
     const QString Html = Doc.HTML.AsString();
-    // The rectangle's fallback: red box, navy outline of 17640 EMU.
-    for (const char* Expected : {
-             "background-color:red;",
-             "outline:1.85px solid navy;",
-             // The line: long dashes of its 2.27 px weight ending in a block arrow.
-             "stroke=\"#0000ff\" stroke-width=\"2.27\" d=\"M0 0L18 2.25M24.75 3.09",
-             "<path fill=\"#0000ff\" stroke=\"none\" d=\"M302.27 37.73L",
-             // The group's members mapped from its coordinate origin.
-             "height:37.7px;left:0px;",
-             "left:75.5px;",
-             "border-radius:37.75px / 18.85px;",
-             // The text box.
-             "padding:4.8px 9.6px 4.8px 9.6px;",
-         })
-        EXPECT_TRUE(Html.contains(QString::fromUtf8(Expected))) << Expected << "\n" << Html.toStdString();
+    // LibreOffice writes most shapes as alternate content: the DrawingML
+    // choice renders and the VML fallbacks do not, so text-box text shows once.
+    EXPECT_FALSE(Html.contains(QStringLiteral("background-color:red;"))) << Html.toStdString();
+    EXPECT_TRUE(Html.contains(QStringLiteral("background:#ff0000;"))) << Html.toStdString();
+    EXPECT_EQ(Html.count(QStringLiteral("Boxed")), 1) << Html.toStdString();
     // The free-form triangle: red fill, navy stroke of 17640 EMU.
     EXPECT_TRUE(Html.contains(QStringLiteral("<path fill=\"#ff0000\" fill-rule=\"evenodd\" stroke=\"none\" "
                                              "d=\"M0 113.3L56.67 0L113.3 113.3L0 113.3Z\"/>")))
