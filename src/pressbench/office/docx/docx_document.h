@@ -127,11 +127,6 @@ public:
     // The VML preview picture of Pict ("w:pict", "w:object"); nothing for a
     // text-box control.
     void WriteVmlImage(const THtXMLNode* Pict, TFastString& Out);
-    // A VML shape or group ("w:pict"): a "docxshape" div with its picture
-    // and its children's HTML.
-    void WriteVmlShape(THtXMLNode* Pict, TFastString& Out);
-    // A DrawingML picture ("w:drawing") at its extent.
-    void WriteDrawingImage(const THtXMLNode* Drawing, TFastString& Out);
     bool IsActiveXTextBox(const THtXMLNode* Pict);
 
     // Styles and property CSS.
@@ -170,7 +165,6 @@ private:
     struct TVmlPictureOptions
     {
         QString MetafileText;
-        bool MetafileNoImages = false;
         QString ImgStyle;  // the img element's style attribute and its blank
     };
     // False when the shape has no picture.

@@ -65,8 +65,7 @@ bool TDOCXDocument::WriteVmlPicture(const THtXMLNode* Pict, const TVmlPictureOpt
     const QString Name = ReadRelationPart(RelId, Bytes);
     if ((Name.endsWith(QStringLiteral(".emf")) || Name.endsWith(QStringLiteral(".wmf")))
         && THtDocumentConverter::Pictova() && OfficeHooks().MetafileToHTML) {
-        const QString Html =
-            OfficeHooks().MetafileToHTML(Bytes, QRectF(0, 0, 0, 0), Options.MetafileText, Options.MetafileNoImages);
+        const QString Html = OfficeHooks().MetafileToHTML(Bytes, QRectF(0, 0, 0, 0), Options.MetafileText, false);
         if (!Html.isEmpty()) {
             Out.Add(Html);
             return true;
@@ -91,68 +90,4 @@ void TDOCXDocument::WriteVmlImage(const THtXMLNode* Pict, TFastString& Out)
         Options.ImgStyle = QStringLiteral("style=\"") + Escaped(Static) + u'"';
     }
     WriteVmlPicture(Pict, Options, Out);
-}
-
-void TDOCXDocument::WriteVmlShape(THtXMLNode* Pict, TFastString& Out)
-{
-    auto RenderChildren = [Pict, &Out]() {
-        if (DOCXTreeHooks().RenderHTML)
-            for (int i = 0, n = Pict->Count(); i < n; ++i)
-                DOCXTreeHooks().RenderHTML(Pict->Nodes(i), Out);
-    };
-    if (Pict->NodebyName(u"v:group")) {
-        RenderChildren();
-        return;
-    }
-    const THtXMLNode* Shape = Pict->NodebyName(u"v:shape");
-    QString Style = Shape ? Shape->GetAttribute(u"style") : QString();
-    if (const THtXMLNode* Wrap = Pict->NodebyName(u"v:shape/w10:wrap");
-        Wrap && Wrap->GetAttribute(u"type") == u"square")
-        Style = QStringLiteral("float:left;") + Style.replace(QStringLiteral("absolute"), QStringLiteral("static"));
-    Out.Add(QStringView(u"<div class=\"docxshape\" "));
-    if (!Style.isEmpty())
-        Out.Add(QStringView(u"style=\"")).Add(Escaped(Style)).AddChar(u'"');
-    Out.AddChar(u'>');
-    TVmlPictureOptions Options;
-    Options.MetafileNoImages = !ImagesEnabled;
-    Options.ImgStyle = QStringLiteral("style=\"width:100%;height:100%;\"");
-    WriteVmlPicture(Pict, Options, Out);
-    RenderChildren();
-    Out.Add(QStringView(u"</div>"));
-    if (Style.contains(QStringLiteral("float:")))
-        Out.AddChar(u' ');
-}
-
-void TDOCXDocument::WriteDrawingImage(const THtXMLNode* Drawing, TFastString& Out)
-{
-    const THtXMLNode* Blip = static_cast<const THtXMLNode*>(Drawing->FindNode(u"a:blip"));
-    const QString RelId = Blip ? Blip->GetAttribute(u"r:embed") : QString();
-    if (RelId.isEmpty())
-        return;
-    int Width = 0;
-    int Height = 0;
-    if (const THtXMLNode* Extent = static_cast<const THtXMLNode*>(Drawing->FindNode(u"wp:extent"))) {
-        auto Px = [Extent](QStringView Name) {
-            const double Points = FastStrToFloat(TwipsToCssMeasure(Extent->GetAttribute(Name), 12700, true));
-            return int(std::nearbyint(Points * 96 / 72));
-        };
-        Width = Px(u"cx");
-        Height = Px(u"cy");
-    }
-    QByteArray Bytes;
-    const QString Name = ReadRelationPart(RelId, Bytes);
-    if (Name.endsWith(QStringLiteral(".emf"), Qt::CaseInsensitive)
-        || Name.endsWith(QStringLiteral(".wmf"), Qt::CaseInsensitive)) {
-        if (OfficeHooks().MetafileToHTML)
-            Out.Add(OfficeHooks().MetafileToHTML(Bytes, QRectF(0, 0, Width, Height), QString(), !ImagesEnabled));
-        return;
-    }
-    Out.Add(QStringView(u"<img alt=\"\" "));
-    if (Width != 0 && Height != 0)
-        Out.Add(QStringView(u"style=\"width:"))
-            .Add(Width)
-            .Add(QStringView(u"px;height: "))
-            .Add(Height)
-            .Add(QStringView(u"px\""));
-    WriteImageSource(Name, Bytes, u"/>", Out);
 }
