@@ -9,6 +9,7 @@
 #include "pressbench/office/excel/excel_workbook.h"
 #include "pressbench/office/metafile/emf_player.h"
 #include "pressbench/office/metafile/metafile_text.h"
+#include "pressbench/office/ppt/ppt_document.h"
 #include "pressbench/office/word/word_document.h"
 #include "pressbench/pdfreader/pdf_document_html.h"
 #include "pressbench/pdfreader/pdf_tokenizer.h"
@@ -58,6 +59,7 @@ TOfficeConverterFactories ReaderConverterFactories()
         {QStringLiteral("XLS"), MakeConverter<TXLSConverterInt>},
         {QStringLiteral("RTF"), MakeConverter<TRTFConverterInt>},
         {QStringLiteral("MSG"), MakeConverter<TOutlookOfficeMessageConverterInt>},
+        {QStringLiteral("PPT"), MakeConverter<TPPTConverterInt>},
     };
 }
 
@@ -93,6 +95,7 @@ void InitDocumentReaderUnit()
     RegisterOfficeConverters(ReaderConverterFactories());
     OfficeHooks().PictBytesToHTML = PictBytesToHTML;
     OfficeHooks().MetafileToHTML = MetafileToHTML;
+    InstallOfficeArtShapes();
     THtDocumentConverter::RegisterFormatQualifier(std::make_shared<THtFormatQualifier>());
     const QString Password = ReadPressbenchSetting(QStringLiteral("Office"), QStringLiteral("DefaultPassword"));
     if (!Password.isEmpty())
@@ -106,6 +109,7 @@ void DoneDocumentReaderUnit()
     Initialized = false;
     OfficeHooks().PictBytesToHTML = nullptr;
     OfficeHooks().MetafileToHTML = nullptr;
+    OfficeArtHooks().NewShape = nullptr;
     ClearEmfGlyphCache();
     ReleaseMeasuringFonts();
     FreeOfficeLocks();
