@@ -194,6 +194,14 @@ const TOfficeImage* TPowerPointDocument::ImageData(int Index)
     return Index >= 0 && Index < int(Pictures.size()) ? &Pictures[std::size_t(Index)] : nullptr;
 }
 
+void TPowerPointDocument::GetTextBlock(int Id, TOfficeText& Text)
+{
+    if (FLoading)
+        FLoading->GetTextBlock(Id, Text);
+    else
+        Text = TOfficeText{};
+}
+
 void TPowerPointDocument::GetStyles(QString& CSS)
 {
     CSS =
@@ -415,11 +423,17 @@ void TPowerPointDocument::LoadSlide(TPowerPointSlide& Slide)
                 Slide.Master = M.get();
                 break;
             }
+    FLoading = &Slide;
     while (Stream->pos() + 8 <= End) {
         const TOfficeArtRecordHeader C = ReadOfficeArtHeader(*Stream);
         const qint64 CEnd = RecordEnd(*Stream, C, End);
         switch (C.Type) {
-        case 0x040C: ReadSlideDrawing(Slide, CEnd); break;
+        case 0x040C: try { ReadSlideDrawing(Slide, CEnd);
+            } catch (...) {
+                FLoading = nullptr;
+                throw;
+            }
+            break;
         case 0x07F0: {
             const QByteArray B = ReadOfficeArtBytes(*Stream, 32);
             Slide.OwnScheme = true;
@@ -432,6 +446,7 @@ void TPowerPointDocument::LoadSlide(TPowerPointSlide& Slide)
         }
         SeekTo(*Stream, CEnd);
     }
+    FLoading = nullptr;
     Slide.Width = float(U32(DocumentAtom, 0) / 6);
     Slide.Height = float(U32(DocumentAtom, 4) / 6);
 }

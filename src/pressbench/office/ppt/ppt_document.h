@@ -77,6 +77,8 @@ public:
     TOfficeObject* GetPart(int Index) override;
     void GetFontName(int Index, QString& Name) override;
     const TOfficeImage* ImageData(int Index) override;
+    // The text blocks of the slide being loaded, which its shapes name.
+    void GetTextBlock(int Id, TOfficeText& Text) override;
 
     std::optional<quint32> FindPersistEntry(quint32 PersistId) const;
     void LoadSlide(TPowerPointSlide& Slide);
@@ -101,6 +103,8 @@ private:
     void ReadSlideDrawing(TPowerPointSlide& Slide, qint64 End);
     void ReadPictures(qint64 End);
     void ReadExObjList(qint64 End);
+
+    TPowerPointSlide* FLoading = nullptr;
 };
 
 class TPPTConverterInt : public TOfficeConverterInt<TPowerPointDocument>

@@ -54,6 +54,8 @@ void TOfficeArtShape::LoadfromStream(QIODevice& Stream, qint64 End)
         const TOfficeArtRecordHeader H = ReadOfficeArtHeader(Stream);
         const qint64 Start = Stream.pos();
         const qint64 RecordEnd = Start + qint64(H.Length);
+        if (H.Type == 0xF004)
+            continue;  // the shape's own container, when the read starts at its header
         switch (H.Type) {
         case 0xF009: {
             const QByteArray B = ReadOfficeArtBytes(Stream, 16);

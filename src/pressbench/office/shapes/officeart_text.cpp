@@ -24,7 +24,7 @@ QString Int(qint64 V)
 QString Escape(const QString& Text)
 {
     QString Out;
-    EscapeHTMLEntities(Text, 0, Out);
+    EscapeHTMLEntities(Text, -1, Out);
     return Out;
 }
 
@@ -223,6 +223,8 @@ QString TOfficeArtShape::WordArtToHTML(const QString& Color, double Width, doubl
         else if (C >= u' ')
             Lines.back() += C;
     }
+    // Trailing blank lines are not drawn but keep their share of the height.
+    const qsizetype Count = Lines.size();
     while (!Lines.isEmpty() && Lines.back().trimmed().isEmpty())
         Lines.removeLast();
     if (Lines.isEmpty())
@@ -234,7 +236,7 @@ QString TOfficeArtShape::WordArtToHTML(const QString& Color, double Width, doubl
     if (Font.isEmpty())
         Font = QStringLiteral("Arial");
     const bool Bold = GetBoolProperty(0x00FF, 5) == 1, Italic = GetBoolProperty(0x00FF, 4) == 1;
-    const double LineHeight = Height / Lines.size();
+    const double LineHeight = Height / double(Count);
     const double Points = LineHeight * 72 / 96;
     if (GdiTextWidth(Font, Bold, Italic, QStringLiteral("M"), Points) <= 0) {
         Font = QStringLiteral("Arial");
