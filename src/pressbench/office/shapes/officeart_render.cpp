@@ -642,7 +642,10 @@ void TOfficeArtShape::ToHTML(TOfficeObject* Owner, int* IdCounter, const QString
     Div += WrapMode() == 1 ? QStringLiteral(" style=\"white-space: nowrap;")
                            : QStringLiteral(" style=\"white-space: pre-line;");
     Div += Style + Radius;
-    // 15. nothing: Word text boxes clip through their own frame style.
+    // 15. Word text boxes clip their story.
+    if (const auto* Word = dynamic_cast<const TWordDocument*>(FDocument);
+        Word && FTextBoxIndex > 0 && Width() > 0 && Height() > 0 && WordTextBoxClips(*Word, *this))
+        Div += QStringLiteral("overflow-y: hidden;");
     // 16. transform
     QString Transform;
     if (IsFlipH() && IsFlipV())

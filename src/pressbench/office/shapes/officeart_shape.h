@@ -154,5 +154,19 @@ QString CharacterRunStyle(const TOfficeTextRun& Run, TOfficeObject* Owner);
 // #rrggbb of a presentation colour (red in the low byte).
 QString ColorRefToHex(quint32 Value);
 
+// Word text-box stories inside shapes.
+class TWordDocument;
+class TWordText;
+struct TWordPara;
+QString StripPageBreakDeclarations(const QString& Css);
+// The run whose range holds the file offset, by binary search; -1 when none.
+int FindFormatRun(const std::vector<TWordPara>& Runs, int Last, qint64 Offset);
+// File offsets of Count story positions from First; false past the last piece.
+bool StoryPositionsToFileOffsets(const TWordText& Pieces, qint64 Count, std::vector<qint64>& Offsets, qint64 First);
+bool WordTextBoxClips(const TWordDocument& Doc, const TOfficeArtShape& Shape);
+// The text box's story with its paragraph and character formats; false
+// (no output) when it does not match the shape's text or carries no style.
+bool WordTextBoxStoryToHTML(const TWordDocument& Doc, const TOfficeArtShape& Shape, QString& HTML);
+
 // Fills the drawing-layer hook so the base readers make these shapes.
 void InstallOfficeArtShapes();

@@ -6,6 +6,7 @@
 #include "pressbench/office/shapes/mso_shape.h"
 #include "pressbench/office/shapes/officeart_shape.h"
 #include "pressbench/office/word/word_bytes.h"
+#include "pressbench/office/word/word_document.h"
 #include "pressbench/textformats/docx/list_labels.h"
 
 #include <algorithm>
@@ -103,6 +104,15 @@ void TOfficeArtShape::TextToHTML(TOfficeObject* Owner, const QRect& Rect, bool Q
     int L = In.left(), T = In.top(), R = In.right(), B = In.bottom();
     int End = 0;
     const bool Runs = !FParagraphRuns.empty();
+    QString Story;
+    if (!Runs && FTextBoxIndex > 0)
+        if (const auto* Word = dynamic_cast<const TWordDocument*>(FDocument);
+            Word && WordTextBoxStoryToHTML(*Word, *this, Story)) {
+            if (const TOfficeArtProperty* P = Property(0x0082))
+                T = EmuToPixels(P->Value);
+            if (const TOfficeArtProperty* P = Property(0x0084))
+                B = EmuToPixels(P->Value);
+        }
     const int W = Anchor.width(), H = Anchor.height();
     if (FShapeType == 3 && !IsBlankText(FText.trimmed()) && W > 0 && H > 0 && !Property(0x0145) && !Property(0x0157)) {
         const int Side = EllipseTextInset(QuarterTurn ? H : W, L + R);
@@ -126,7 +136,8 @@ void TOfficeArtShape::TextToHTML(TOfficeObject* Owner, const QRect& Rect, bool Q
             HTML += QStringLiteral("margin-top: ") + Int(T) + QStringLiteral("px;");
         if (B)
             HTML += QStringLiteral("margin-bottom: ") + Int(B) + QStringLiteral("px;");
-        HTML += QStringLiteral("\">") + EscapeTextWithBreaks(FText) + QStringLiteral("</div>");
+        HTML +=
+            QStringLiteral("\">") + (Story.isEmpty() ? EscapeTextWithBreaks(FText) : Story) + QStringLiteral("</div>");
         return;
     }
     const int AnchorText = Property(0x0087) ? Property(0x0087)->Value : 0;

@@ -2,6 +2,7 @@
 
 #include "pressbench/office/shapes/mso_shape.h"
 #include "pressbench/office/word/word_document.h"
+#include "pressbench/office/word/word_styles_runs.h"
 
 #include <gtest/gtest.h>
 
@@ -131,4 +132,74 @@ TEST(OfficeArtText, WordArtDrawsItsLines)
     EXPECT_TRUE(S->WordArtToHTML(QStringLiteral("#ff0000"), 0, 150).isEmpty());
     const QString Html = Render(*S, &Word);
     EXPECT_TRUE(Html.contains(u"color:#ff0000;")) << Html.toStdString();
+}
+
+namespace {
+
+// A Word document with one text box "ab\rc" at CP 10 of an 8-bit piece at
+// file offset 100: "a" plain, "b" bold, paragraphs centred.
+struct TWordStory
+{
+    TWordDocument Doc;
+    TWordParaStyle Plain, Bold, Centred;
+    TWordStory()
+    {
+        Doc.Text.AddBlock(100, 120, 20, true, QStringLiteral("0123456789ab\rc\r56789"), 0);
+        TWordTextBox Box;
+        Box.StartCp = 10;
+        Box.EndCp = 15;
+        Box.Text = QStringLiteral("ab\rc\r");
+        Doc.TextBoxes.push_back(Box);
+        Bold.Props.Items.push_back({0x0835, QByteArray(1, '\1')});
+        Centred.Effective.Items.push_back({0x2403, QByteArray(1, '\1')});
+        Doc.CharRuns = {{100, 110, &Plain}, {111, 111, &Bold}, {112, 119, &Plain}};
+        Doc.ParaRuns = {{100, 119, &Centred}};
+    }
+    std::unique_ptr<TOfficeArtShape> Shape(const QString& Text)
+    {
+        auto S = std::make_unique<TOfficeArtShape>(&Doc, true);
+        S->FText = Text;
+        S->FTextBoxIndex = 1;
+        return S;
+    }
+};
+
+}  // namespace
+
+TEST(OfficeArtText, WordTextBoxStoryKeepsItsFormats)
+{
+    TWordStory Story;
+    QString Html;
+    ASSERT_TRUE(WordTextBoxStoryToHTML(Story.Doc, *Story.Shape(QStringLiteral("ab\rc\r")), Html));
+    EXPECT_TRUE(Html.startsWith(u"<div style=\"text-align:center;")) << Html.toStdString();
+    EXPECT_TRUE(Html.contains(u"a<span style=\"font-weight:bold;\">b</span></div>")) << Html.toStdString();
+    EXPECT_EQ(Html.count(u"<div"), 2);
+    EXPECT_TRUE(WordTextBoxClips(Story.Doc, *Story.Shape(QStringLiteral("ab\rc\r"))));
+}
+
+TEST(OfficeArtText, WordTextBoxStoryFallsBack)
+{
+    TWordStory Story;
+    QString Html;
+    // A shape text that is not the story's, an index outside the table, a
+    // vertical text flow.
+    EXPECT_FALSE(WordTextBoxStoryToHTML(Story.Doc, *Story.Shape(QStringLiteral("other")), Html));
+    EXPECT_TRUE(Html.isEmpty());
+    auto Outside = Story.Shape(QStringLiteral("ab\rc\r"));
+    Outside->FTextBoxIndex = 2;
+    EXPECT_FALSE(WordTextBoxStoryToHTML(Story.Doc, *Outside, Html));
+    EXPECT_FALSE(WordTextBoxClips(Story.Doc, *Outside));
+    auto Vertical = Story.Shape(QStringLiteral("ab\rc\r"));
+    Vertical->FProperties.push_back({0x0088, 1, {}});
+    EXPECT_FALSE(WordTextBoxStoryToHTML(Story.Doc, *Vertical, Html));
+    // Positions past the last piece.
+    Story.Doc.TextBoxes[0].StartCp = 18;
+    EXPECT_FALSE(WordTextBoxStoryToHTML(Story.Doc, *Story.Shape(QStringLiteral("ab\rc\r")), Html));
+    // Without any style the plain text is written instead.
+    TWordStory Unstyled;
+    Unstyled.Doc.CharRuns = {{100, 119, &Unstyled.Plain}};
+    Unstyled.Doc.ParaRuns = {{100, 119, &Unstyled.Plain}};
+    EXPECT_FALSE(WordTextBoxStoryToHTML(Unstyled.Doc, *Unstyled.Shape(QStringLiteral("ab\rc\r")), Html));
+    EXPECT_EQ(StripPageBreakDeclarations(QStringLiteral("color:red; page-break-before:always;margin:0")),
+              u"color:red;margin:0");
 }
