@@ -423,17 +423,18 @@ void TPowerPointDocument::LoadSlide(TPowerPointSlide& Slide)
                 Slide.Master = M.get();
                 break;
             }
+    // The slide's shapes find their text blocks through the document.
+    struct TLoading
+    {
+        TPowerPointSlide*& Slot;
+        ~TLoading() { Slot = nullptr; }
+    } Loading{FLoading};
     FLoading = &Slide;
     while (Stream->pos() + 8 <= End) {
         const TOfficeArtRecordHeader C = ReadOfficeArtHeader(*Stream);
         const qint64 CEnd = RecordEnd(*Stream, C, End);
         switch (C.Type) {
-        case 0x040C: try { ReadSlideDrawing(Slide, CEnd);
-            } catch (...) {
-                FLoading = nullptr;
-                throw;
-            }
-            break;
+        case 0x040C: ReadSlideDrawing(Slide, CEnd); break;
         case 0x07F0: {
             const QByteArray B = ReadOfficeArtBytes(*Stream, 32);
             Slide.OwnScheme = true;
@@ -446,7 +447,6 @@ void TPowerPointDocument::LoadSlide(TPowerPointSlide& Slide)
         }
         SeekTo(*Stream, CEnd);
     }
-    FLoading = nullptr;
     Slide.Width = float(U32(DocumentAtom, 0) / 6);
     Slide.Height = float(U32(DocumentAtom, 4) / 6);
 }
