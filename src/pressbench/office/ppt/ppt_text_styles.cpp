@@ -9,6 +9,7 @@
 
 #include <QIODevice>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -249,15 +250,15 @@ QString TabStopsCss(QIODevice& Stream, int Count)
 
 void TOfficeArtShape::ReadParagraphRuns(QIODevice& Stream, qint64 End, int TextLength)
 {
-    int Start = 1;
+    qint64 Start = 1;
     qint64 Remaining = qint64(TextLength) + 1;
-    while (Stream.pos() < End && Stream.pos() < Stream.size()) {
-        const qint32 Count = qint32(ReadOfficeArtU32(Stream));
+    while (Stream.pos() < End && Stream.pos() < Stream.size() && Start < INT_MAX) {
+        const qint32 Count = qint32(std::min<quint32>(ReadOfficeArtU32(Stream), quint32(INT_MAX - Start)));
         const int Level = ReadOfficeArtU16(Stream);
         QString Marker;
         TCSSStyleSet Style;
         ReadShapeParagraphFormat(FDocument, Stream, Marker, Style);
-        AddParagraphRun(Start, Count, Level, Marker, Style);
+        AddParagraphRun(int(Start), Count, Level, Marker, Style);
         Start += Count;
         Remaining -= Count;
         if (Remaining <= 0 || Count <= 0)
@@ -270,14 +271,14 @@ void TOfficeArtShape::ReadCharacterRuns(QIODevice& Stream, qint64 End, int TextL
     int Start = 1;
     qint64 Remaining = qint64(TextLength) + 1;
     while (Stream.pos() < End && Stream.pos() < Stream.size()) {
-        const qint32 Count = qint32(ReadOfficeArtU32(Stream));
+        const qint64 Count = ReadOfficeArtU32(Stream);
         if (Count > Remaining || Count <= 0)
             break;
         qint32 Font = 0, Color = 0;
         TCSSStyleSet Style;
         ReadCharacterFormat(Stream, Color, Font, Style);
-        AddCharacterRun(Start, Count, Font, Color, Style);
-        Start += Count;
+        AddCharacterRun(Start, int(Count), Font, Color, Style);
+        Start += int(Count);
         Remaining -= Count;
         if (Remaining <= 0)
             break;

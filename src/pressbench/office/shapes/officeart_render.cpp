@@ -186,6 +186,12 @@ const char16_t* const LatePresetNames[] = {
     u"actionButtonMovie",
 };
 
+// Coordinates from the file kept to a range whose widths fit an int.
+int Pixel(double V)
+{
+    return int(std::lround(std::clamp(V, -1e7, 1e7)));
+}
+
 quint32 RefToARGB(quint32 C)
 {
     return 0xFF000000 | ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
@@ -309,7 +315,7 @@ QRect TOfficeArtShape::ReadGeometryRect(const QRect& Current) const
 {
     const auto Edge = [this](int Id, int Default) {
         const TOfficeArtProperty* P = Property(Id);
-        return P ? P->Value : Default;
+        return P ? Pixel(P->Value) : Default;
     };
     return QRect(
         QPoint(Edge(0x0140, Current.left()), Edge(0x0141, Current.top())),
@@ -441,8 +447,7 @@ QString TOfficeArtShape::CroppedPictureToHTML(const TOfficeArtPicture& Picture, 
 
 QString TOfficeArtShape::DrawHtml(const QString& ExtraCss, double Left, double Top, double Width, double Height)
 {
-    const QRect Rect(QPoint(int(std::lround(Left)), int(std::lround(Top))),
-                     QPoint(int(std::lround(Left + Width)) - 1, int(std::lround(Top + Height)) - 1));
+    const QRect Rect(QPoint(Pixel(Left), Pixel(Top)), QPoint(Pixel(Left + Width) - 1, Pixel(Top + Height) - 1));
     QString Html;
     ToHTML(FDocument, FDocument ? &FDocument->PatternCounter : nullptr, ExtraCss, &Rect, nullptr, Html);
     return Html;
@@ -479,8 +484,8 @@ void TOfficeArtShape::ToHTML(TOfficeObject* Owner, int* IdCounter, const QString
     if (FAnchor.IsEmpty() && Rect)
         FAnchor = {Rect->left(), Rect->top(), Rect->left() + Rect->width(), Rect->top() + Rect->height()};
     const QRectF Bounds = GetBounds();
-    int L = int(std::lround(Bounds.left())), T = int(std::lround(Bounds.top()));
-    int R = int(std::lround(Bounds.right())), B = int(std::lround(Bounds.bottom()));
+    int L = Pixel(Bounds.left()), T = Pixel(Bounds.top());
+    int R = Pixel(Bounds.right()), B = Pixel(Bounds.bottom());
     if (R == L) {
         if (const TOfficeArtProperty* P = Property(0x0193))
             R = EmuToPixels(P->Value);
@@ -738,8 +743,8 @@ void TOfficeArtShape::ToHTML(TOfficeObject* Owner, int* IdCounter, const QString
             QRect PicBox = Box;
             if (PicBox.width() == 0) {
                 const QRectF G = GetBounds();
-                PicBox = QRect(QPoint(int(std::lround(G.left())), int(std::lround(G.top()))),
-                               QPoint(int(std::lround(G.right())) - 1, int(std::lround(G.bottom())) - 1));
+                PicBox =
+                    QRect(QPoint(Pixel(G.left()), Pixel(G.top())), QPoint(Pixel(G.right()) - 1, Pixel(G.bottom()) - 1));
             }
             if (Picture.Kind == u"EMF" || Picture.Kind == u"WMF") {
                 QString Cropped = CroppedPictureToHTML(Picture, PicBox);

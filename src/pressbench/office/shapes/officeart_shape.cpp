@@ -318,7 +318,7 @@ int TOfficeArtShape::IndentLevelAt(int Position) const
 {
     qint64 Start = 1;
     for (const TMasterTextRun& Run : FMasterTextRuns) {
-        if (Start <= Position && Position <= Start + Run.Count)
+        if (Start <= Position && Position <= Start + qint64(Run.Count))
             return Run.Level;
         Start += Run.Count;
     }

@@ -29,6 +29,12 @@ QString Escape(const QString& Text)
     return Out;
 }
 
+// The last position of a run, without overflow for lengths read from a file.
+qint64 RunEnd(const TOfficeTextRun& Run)
+{
+    return qint64(Run.Position) + Run.Length - 1;
+}
+
 int EmuProperty(const TOfficeArtShape& Shape, int Id, int Default)
 {
     const TOfficeArtProperty* P = Shape.Property(Id);
@@ -153,12 +159,12 @@ void TOfficeArtShape::TextToHTML(TOfficeObject* Owner, const QRect& Rect, bool Q
     const int TextEnd = int(FText.size());
     int LastReaching = -1;
     for (int i = 0; i < int(FParagraphRuns.size()); ++i)
-        if (FParagraphRuns[std::size_t(i)].Position + FParagraphRuns[std::size_t(i)].Length - 1 >= TextEnd)
+        if (RunEnd(FParagraphRuns[std::size_t(i)]) >= TextEnd)
             LastReaching = i;
     bool FirstLine = true;
     for (int i = 0; i < int(FParagraphRuns.size()); ++i) {
         TOfficeTextRun Run = FParagraphRuns[std::size_t(i)];
-        const int X = Run.Position, E = std::min(Run.Position + Run.Length - 1, TextEnd);
+        const int X = Run.Position, E = int(std::min<qint64>(RunEnd(Run), TextEnd));
         if (Run.Length <= 0 || X > TextEnd)
             continue;
         const bool Item = Run.Marker.contains(QStringLiteral("li"));
@@ -192,14 +198,14 @@ void TOfficeArtShape::TextToHTML(TOfficeObject* Owner, const QRect& Rect, bool Q
                 HTML += QStringLiteral("margin-right: ") + Int(R) + QStringLiteral("px;");
             HTML += Padding + QStringLiteral("\">");
             auto C = std::find_if(FCharacterRuns.begin(), FCharacterRuns.end(),
-                                  [Z](const TOfficeTextRun& Ch) { return Ch.Position + Ch.Length - 1 >= Z; });
+                                  [Z](const TOfficeTextRun& Ch) { return RunEnd(Ch) >= Z; });
             if (C == FCharacterRuns.end()) {
                 if (RunFirstLine)
                     HTML += Marker;
                 HTML += EscapeTextWithBreaks(FText.mid(Z - 1, LineEnd - Z + 1));
             } else {
                 for (; C != FCharacterRuns.end() && C->Position <= LineEnd; ++C) {
-                    const int From = std::max(C->Position, Z), To = std::min(LineEnd, C->Position + C->Length - 1);
+                    const int From = std::max(C->Position, Z), To = int(std::min<qint64>(LineEnd, RunEnd(*C)));
                     if (To < From)
                         continue;
                     HTML += QStringLiteral("<span style=\"") + CharacterRunStyle(*C, Owner) + QStringLiteral("\">");
