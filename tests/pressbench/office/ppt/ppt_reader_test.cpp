@@ -98,13 +98,11 @@ TEST(PptReader, EditChainStopsAtARepeatedOffset)
     quint32 Edit = 0;
     QByteArray Stream = W.Document(Edit);
     // The newest edit names itself as the previous one.
-    const QByteArray Self = TPptWriter::UserEdit(Edit, quint32(Stream.indexOf(Rec(0x1772, {}).left(4))), 1);
     Stream.replace(int(Edit) + 8 + 8, 4, U32(Edit));
     const QByteArray File = TCfbBuilder()
                                 .Stream(QStringLiteral("Current User"), TPptWriter::CurrentUser(Edit))
                                 .Stream(QStringLiteral("PowerPoint Document"), Stream)
                                 .Build();
-    (void)Self;
     EXPECT_TRUE(Html(*Load(File)).contains(u"First slide"));
 }
 
