@@ -6,6 +6,7 @@
 #include "fuzz_support.h"
 
 #include "pressbench/dom/ht_startup.h"
+#include "pressbench/office/base/converter_registry.h"
 #include "pressbench/office/docx/docx_document.h"
 #include "pressbench/textformats/docx/docx_nodes.h"
 
@@ -17,6 +18,7 @@ inline void StartDocx()
     InitHtUtilities();
     static const bool Registered = [] {
         RegisterDOCXElementClasses();
+        CreateOfficeLocks();
         return true;
     }();
     (void)Registered;

@@ -1,7 +1,7 @@
 // "word/document.xml" bytes in a minimal DOCX package (with styles,
-// numbering, settings and a header part that the body can reference), so the
-// element tree of paragraphs, runs, lists, tables, sections, fields and math
-// renders whatever the body holds.
+// numbering, settings, a theme, a picture and a header part that the body can
+// reference), so the element tree of paragraphs, runs, lists, tables,
+// sections, fields, math and drawings renders whatever the body holds.
 
 #include "docx_fuzz_support.h"
 
@@ -30,7 +30,18 @@ const char Numbering[] =
     "w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
     "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
 const char Relations[] = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                         "<Relationship Id=\"rId1\" Type=\"header\" Target=\"header1.xml\"/></Relationships>";
+                         "<Relationship Id=\"rId1\" Type=\"header\" Target=\"header1.xml\"/>"
+                         "<Relationship Id=\"rId2\" Type=\"image\" Target=\"media/image1.png\"/>"
+                         "<Relationship Id=\"rId3\" Type=\"image\" Target=\"media/image2.emf\"/></Relationships>";
+const char Theme[] =
+    "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:themeElements><a:clrScheme>"
+    "<a:accent1><a:srgbClr val=\"4472C4\"/></a:accent1></a:clrScheme><a:fmtScheme><a:fillStyleLst><a:solidFill>"
+    "<a:schemeClr val=\"phClr\"/></a:solidFill><a:gradFill><a:gsLst><a:gs pos=\"0\"><a:schemeClr val=\"phClr\"/>"
+    "</a:gs></a:gsLst></a:gradFill></a:fillStyleLst><a:lnStyleLst><a:ln w=\"6350\"><a:solidFill><a:schemeClr "
+    "val=\"phClr\"/></a:solidFill></a:ln></a:lnStyleLst></a:fmtScheme></a:themeElements></a:theme>";
+const char Settings[] =
+    "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:compat>"
+    "<w:compatSetting w:name=\"compatibilityMode\" w:val=\"15\"/></w:compat></w:settings>";
 const char Header[] =
     "<w:hdr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:p><w:r><w:t>H</w:t></w:r>"
     "</w:p></w:hdr>";
@@ -49,6 +60,13 @@ QByteArray Package(const QByteArray& Body)
     Zip.Add(QStringLiteral("word/_rels/document.xml.rels"), Relations, false);
     Zip.Add(QStringLiteral("word/header1.xml"), Header, false);
     Zip.Add(QStringLiteral("word/comments.xml"), Comments, false);
+    Zip.Add(QStringLiteral("word/theme/theme1.xml"), Theme, false);
+    Zip.Add(QStringLiteral("word/settings.xml"), Settings, false);
+    Zip.Add(QStringLiteral("word/media/image1.png"),
+            QByteArray::fromBase64(
+                "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC"),
+            false);
+    Zip.Add(QStringLiteral("word/media/image2.emf"), QByteArray(64, '\0'), false);
     Zip.Finish();
     return Out.data();
 }

@@ -6,9 +6,11 @@
 #include "pressbench/office/base/office_hooks.h"
 #include "pressbench/office/base/office_settings.h"
 #include "pressbench/office/docx/docx_document.h"
+#include "pressbench/office/epub/epub_document.h"
 #include "pressbench/office/excel/excel_workbook.h"
 #include "pressbench/office/metafile/emf_player.h"
 #include "pressbench/office/metafile/metafile_text.h"
+#include "pressbench/office/ods/sxc_converter.h"
 #include "pressbench/office/ppt/ppt_document.h"
 #include "pressbench/office/word/word_document.h"
 #include "pressbench/pdfreader/pdf_document_html.h"
@@ -59,6 +61,8 @@ TOfficeConverterFactories ReaderConverterFactories()
         {QStringLiteral("XLS"), MakeConverter<TXLSConverterInt>},
         {QStringLiteral("RTF"), MakeConverter<TRTFConverterInt>},
         {QStringLiteral("MSG"), MakeConverter<TOutlookOfficeMessageConverterInt>},
+        {QStringLiteral("EPUB"), MakeConverter<TEPUBConverterInt>},
+        {QStringLiteral("SXC"), MakeConverter<TSXCConverterInt>},
         {QStringLiteral("PPT"), MakeConverter<TPPTConverterInt>},
     };
 }

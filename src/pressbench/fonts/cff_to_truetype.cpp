@@ -157,6 +157,10 @@ void TOTFFont::CreateFromCFF(TCFFFont& CFF)
         // The font's own tables take the program's metrics and names.
         RequireTables(FontName, {OTFTag("OS/2"), OTFTag("head"), OTFTag("hhea"), OTFTag("hmtx"), OTFTag("maxp"),
                                  OTFTag("name"), OTFTag("post")});
+        // A CFF font may carry a stray glyf table without its index; the
+        // outlines written into it need one.
+        if (!LocaTable)
+            LocaTable = CreateTable<TOTFLocaTable>();
     }
     const float Scale = CFF.FontMatrix[0];
     if (!std::isfinite(Scale))

@@ -3,6 +3,7 @@
 // program's start-up registers: their cell texts against the committed csv
 // texts of xls2csv and LibreOffice.
 
+#include "common/csv_sheets.h"
 #include "common/source_folder.h"
 #include "pressbench/app/reader_startup.h"
 #include "pressbench/canvas/document_converters.h"
@@ -27,46 +28,7 @@ QByteArray ReadAll(const QString& Path)
     return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
-using TGrid = std::vector<std::vector<QStringList>>;  // sheets, rows, cells
-
-// Quoted csv lines; xls2csv ends every sheet with a form feed.
-TGrid ParseCsv(const QString& Text)
-{
-    TGrid Grid(1);
-    QStringList Cells;
-    QString Cell;
-    bool Quoted = false;
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const QChar C = Text[i];
-        if (Quoted) {
-            if (C == u'"' && i + 1 < Text.size() && Text[i + 1] == u'"')
-                Cell += C, ++i;
-            else if (C == u'"')
-                Quoted = false;
-            else
-                Cell += C;
-        } else if (C == u'"') {
-            Quoted = true;
-        } else if (C == u',') {
-            Cells << Cell;
-            Cell.clear();
-        } else if (C == u'\n' || C == u'\f') {
-            if (!Cells.isEmpty() || !Cell.isEmpty())
-                Grid.back().push_back(Cells << Cell);
-            Cells.clear();
-            Cell.clear();
-            if (C == u'\f')
-                Grid.emplace_back();
-        } else if (C != u'\r') {
-            Cell += C;
-        }
-    }
-    if (!Cells.isEmpty() || !Cell.isEmpty())
-        Grid.back().push_back(Cells << Cell);
-    while (!Grid.empty() && Grid.back().empty())
-        Grid.pop_back();
-    return Grid;
-}
+using TGrid = TCsvSheets;
 
 // Equal texts, or equal numbers once blanks (the thousands separator) and
 // "%" are set aside.
@@ -106,9 +68,9 @@ int CompareWithReferences(const QString& Book, int MinimumCells)
     Doc.SetTextOnly(true);
     Doc.LoadfromBytes(ReadAll(Fixture(QStringLiteral("excel"), Book + QStringLiteral(".xls"))));
     const TGrid Catdoc =
-        ParseCsv(QString::fromUtf8(ReadAll(Fixture(QStringLiteral("excel"), Book + QStringLiteral(".xls2csv")))));
+        ParseCsvSheets(QString::fromUtf8(ReadAll(Fixture(QStringLiteral("excel"), Book + QStringLiteral(".xls2csv")))));
     const TGrid Calc =
-        ParseCsv(QString::fromUtf8(ReadAll(Fixture(QStringLiteral("excel"), Book + QStringLiteral(".lo.csv")))));
+        ParseCsvSheets(QString::fromUtf8(ReadAll(Fixture(QStringLiteral("excel"), Book + QStringLiteral(".lo.csv")))));
     static const QRegularExpression CatdocDate(QStringLiteral("^\\d\\d-\\d\\d-\\d\\d$"));
     EXPECT_EQ(Doc.Sheets.size(), Catdoc.size()) << Book.toStdString();
     int Matched = 0;

@@ -103,7 +103,7 @@ TEST(ConverterRegistry, StartUpRegistersTheDocxReaderAndItsElementTree)
     const auto Converter = THtDocumentConverter::GetConverter(QStringLiteral("DOCX"));
     ASSERT_NE(Converter, nullptr);
     EXPECT_STREQ(static_cast<const THtOfficeDocumentClass*>(Converter->DocumentClass())->ClassName, "TDOCXDocument");
-    EXPECT_EQ(DOCXElementClasses().Count(), 37);
+    EXPECT_EQ(DOCXElementClasses().Count(), 46);
     EXPECT_NE(DOCXTreeHooks().RenderHTML, nullptr);
     THtDocumentConverter::RegisterPictova(std::make_shared<THtImageConverter>());
     QBuffer Input;

@@ -83,12 +83,30 @@ protected:
 
 }  // namespace
 
-// Plain, Unicode and styled documents give antiword's words in order.
+// Plain, Unicode, styled and list documents give antiword's words in order.
 TEST_F(WordEndToEnd, TextEqualsAntiword)
 {
-    for (const char* Name : {"plain", "unicode", "styles"}) {
+    for (const char* Name : {"plain", "unicode", "styles", "lists", "pandoc_list"}) {
         const QString Html = ConvertDoc(QLatin1String(Name));
         EXPECT_EQ(BodyWords(Html), AntiwordWords(QLatin1String(Name))) << Name;
+    }
+}
+
+// The list documents by structure: every list paragraph an item, numbered
+// items in ordered lists.
+TEST_F(WordEndToEnd, ListDocumentStructure)
+{
+    struct
+    {
+        const char* Name;
+        int Items;
+        int Ordered;
+    } Cases[] = {{"lists", 15, 9}, {"pandoc_list", 7, 6}};
+    for (const auto& C : Cases) {
+        const QString Html = ConvertDoc(QLatin1String(C.Name));
+        EXPECT_EQ(CountOf(Html, QStringLiteral("li")), C.Items) << C.Name;
+        EXPECT_EQ(CountOf(Html, QStringLiteral("ol")), C.Ordered) << C.Name;
+        EXPECT_EQ(CountOf(Html, QStringLiteral("ul")), 0) << C.Name;
     }
 }
 

@@ -109,6 +109,17 @@ TEST(GdiPlusImages, GifDelaysOfZeroBecomeAShareOfASecond)
     EXPECT_EQ(Image.Height, 1);
 }
 
+TEST(GdiPlusImages, ManyZeroDelayFramesStillTakeTime)
+{
+    THtImageGP Image;
+    Image.LoadFromBytes(AnimatedGif(std::vector<quint16>(150, 0)), false);
+    ASSERT_TRUE(Image.Valid);
+    EXPECT_EQ(Image.FrameCount(), 150);
+    EXPECT_EQ(Image.Delays(), std::vector<qint32>(150, 1));
+    EXPECT_EQ(Image.Duration, 150);
+    EXPECT_TRUE(Image.NextFrame(10));
+}
+
 TEST(GdiPlusImages, NextFrameWaitsForTheCurrentFramesDelay)
 {
     THtImageGP Image;

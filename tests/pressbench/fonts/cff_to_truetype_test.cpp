@@ -233,6 +233,25 @@ TEST_F(CffToTrueType, OpenTypeFileConvertsOnReading)
     EXPECT_TRUE(Mismatches.isEmpty()) << Mismatches.mid(0, 10).join(u'\n').toStdString();
 }
 
+TEST_F(CffToTrueType, StrayGlyfTableWithoutIndexStillRoundTrips)
+{
+    // The file's PCLT entry renamed: a CFF font that also lists a glyf
+    // table but no loca.
+    QByteArray File = fonttest::ReadFile(NimbusSansOTF);
+    const qsizetype Entry = File.indexOf("PCLT");
+    ASSERT_GT(Entry, 0);
+    File.replace(Entry, 4, "glyf");
+    TOTFFont Font;
+    Font.LoadFromBytes(File);
+    ASSERT_NE(Font.LocaTable, nullptr);
+    const QByteArray Written = fonttest::SaveFont(Font);
+    TOTFFont Again;
+    Again.LoadFromBytes(Written);
+    ASSERT_NE(Again.GlyfTable, nullptr);
+    EXPECT_EQ(Again.GlyfTable->Count(), Font.GlyfTable->Count());
+    EXPECT_EQ(SanitizerComplaint(Dir, Written), QString());
+}
+
 TEST_F(CffToTrueType, Type1ProgramBecomesTrueType)
 {
     TCFFFont CFF;

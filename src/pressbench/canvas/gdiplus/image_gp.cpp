@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPicture>
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 
@@ -69,9 +70,11 @@ void THtImageGP::LoadFromBytes(const QByteArray& Data, bool Flag)
     if (GifDelays.size() > 1) {
         FFrameCount = qint32(GifDelays.size());
         FDelays = GifDelays;
+        // Past a hundred frames a share of the second would be zero and
+        // the animation would never advance.
         for (qint32& Delay : FDelays)
             if (Delay == 0)
-                Delay = 100 / FFrameCount;
+                Delay = std::max(1, 100 / FFrameCount);
         Animated = true;
         Duration = std::accumulate(FDelays.begin(), FDelays.end(), 0);
     } else {

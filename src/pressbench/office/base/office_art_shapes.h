@@ -29,6 +29,15 @@ public:
     // The shape's markup with ExtraCss in its style, placed at Left/Top in
     // a box of Width x Height pixels; empty when nothing is drawn.
     virtual QString DrawHtml(const QString& ExtraCss, double Left, double Top, double Width, double Height) = 0;
+    // Positions read against a header's page: its size and its bottom and
+    // left margins, px.
+    virtual void ReadPositioning(int PageWidth, int PageHeight, int BottomMargin, int LeftMargin)
+    {
+        (void)PageWidth;
+        (void)PageHeight;
+        (void)BottomMargin;
+        (void)LeftMargin;
+    }
     // The style a text box's frame takes from the shape.
     virtual QString TextBoxFrameStyle(bool BorderSet, double Width, double Height)
     {

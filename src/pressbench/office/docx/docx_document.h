@@ -21,6 +21,8 @@
 #include <vector>
 
 class TDOCXNumbering;
+class TStyledHTMLNode;
+struct THtmlImportData;
 
 // A part known to the package writer: loaded (kind 0) or created (kind 1);
 // a removed part is marked and left out when the package is written.
@@ -28,6 +30,7 @@ struct THtFileCatalogItem
 {
     QString Name;
     THtXMLNode* Node = nullptr;  // not owned
+    QByteArray Bytes;            // a created binary part (a picture)
     int Kind = 0;
     bool Removed = false;
 };
@@ -139,6 +142,21 @@ public:
 
     // Package services of the writer side.
     void AddImageContentTypes(const QString& PartName);
+
+    // The HTML import (docx_html_import.cpp): a laid-out HTML tree into the
+    // body, through the element tree's import walk.
+    virtual void ImportHTML(TStyledHTMLNode* Root);
+    virtual void AddHTMLNode(THtXMLNode* Parent, TStyledHTMLNode* Node, THtmlImportData& Data, int NumId);
+    // Raises EHtOfficeException when the main part has no body.
+    THtXMLNode* BodyNode() const;
+    void SetPageWidth(int Pixels);
+    void SetPageHeight(int Pixels);
+    // W and H arrive as the layout size; NatW and NatH are the picture's own.
+    void PictureSize(TStyledHTMLNode* Node, double NatW, int& H, int& W, double NatH);
+    void SvgPictureSize(TStyledHTMLNode* Node, int& W, int& H);
+    // The relationship id every run of a link with block content is wrapped
+    // in while its children are written; empty otherwise.
+    QString LinkRelId;
 
 private:
     void ParseTextOnly();

@@ -8,6 +8,9 @@
 
 class THtXMLNode;
 class TFastString;
+class TDOCXDocument;
+class TStyledHTMLNode;
+struct THtmlImportData;
 
 // Filled once at start-up, read afterwards without a lock.
 TElementClasses& DOCXElementClasses();
@@ -19,5 +22,8 @@ struct TDOCXTreeHooks
     // Marks a "w:sectPr" node as describing its own section while the body's
     // first section is rendered.
     void (*SetFirstSection)(THtXMLNode* Section, bool Value) = nullptr;
+    // Writes an HTML node and its children into Parent (the HTML import).
+    void (*AddHTMLNode)(TDOCXDocument* Document, THtXMLNode* Parent, TStyledHTMLNode* Node, THtmlImportData& Data,
+                        int NumId) = nullptr;
 };
 TDOCXTreeHooks& DOCXTreeHooks();

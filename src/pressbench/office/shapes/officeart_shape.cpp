@@ -270,7 +270,7 @@ QRectF TOfficeArtShape::GetBounds() const
     return R;
 }
 
-void TOfficeArtShape::ReadPositioning(int PageWidth, int PageHeight, int LeftMargin, int BottomMargin)
+void TOfficeArtShape::ReadPositioning(int PageWidth, int PageHeight, int BottomMargin, int LeftMargin)
 {
     FPositionH = FPositionV = 0;
     FPageWidth = FPageHeight = FLeftMargin = FBottomMargin = 0;

@@ -57,7 +57,9 @@ public:
     QString PropertyText(int Id) const;
     const TOfficeArtProperty* Property(int Id) const { return FindOfficeArtProperty(FProperties, Id); }
     QRectF GetBounds() const;
-    void ReadPositioning(int PageWidth, int PageHeight, int LeftMargin, int BottomMargin);
+    // Page-centred WordArt: the page geometry it is centred against (the
+    // Word reader's argument order, bottom margin before left margin).
+    void ReadPositioning(int PageWidth, int PageHeight, int BottomMargin, int LeftMargin) override;
     bool IsBehindDocument() const;
     bool IsGeoTextShape() const;
     bool IsGroupFlag() const { return FShapeFlags & 0x1; }

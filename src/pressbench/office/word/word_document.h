@@ -4,6 +4,7 @@
 // the units beside this one; they share this document's tables and output
 // tree.
 
+#include "pressbench/css/css_style_set.h"
 #include "pressbench/office/base/converter_registry.h"
 #include "pressbench/office/base/office_art_shapes.h"
 #include "pressbench/office/base/office_document.h"
@@ -29,7 +30,6 @@
 #include <vector>
 
 class QBuffer;
-class TCSSStyleSet;
 class THtmlNode;
 class TStyleIndexer;
 struct TWordStoryCall;
@@ -103,6 +103,9 @@ public:
     int HeaderTopMarginPx = 0;
     int HeaderLeftMarginPx = 0;
     int HeaderBottom = 0;
+    int HeaderPageWidthPx = 0;
+    int HeaderPageHeightPx = 0;
+    int HeaderBottomMarginPx = 0;
     int ColumnShift = 0;
     QString WrapPin;
     QString WrapDrop;
@@ -170,6 +173,12 @@ public:
     void SyncTableDepth(TWordStoryCall& Call, int Depth, bool CellEnd, bool RowEnd);
     void EndTableRow(TWordStoryCall& Call, int Depth, const TWordPropertyList& Row);
     void FinishTable(THtmlNode* Table);
+    // A positioned table of a page header that spans the text width is
+    // given its grid width and the header's reach.
+    void FitHeaderTable(THtmlNode* Table, double GridWidth);
+    // A framed paragraph Para of a table row at Depth: its frame style goes
+    // to the table unless the table already flows.
+    void FrameTableRow(TWordStoryCall& Call, int Para, int Depth, const TWordPropertyList& Props);
     // A positioned table that can stay in the flow, and its new style.
     bool FloatingTableInFlow(THtmlNode* Table, double GridWidth, QString& Style) const;
 
@@ -184,6 +193,30 @@ public:
     const TWordListLevel* ListLevel(int Override, int Level) const;
     QString ListLabelText(int Override, int Level) const;
     QString ListMarkerCss() const;
+    // The level record of the numbered item being written, its label span
+    // when the label was written inline, and the item whose class took its
+    // first run's class, with the class it had before.
+    const TWordListLevel* ItemLevel = nullptr;
+    THtmlNode* ListLabelSpan = nullptr;
+    THtmlNode* MergedListItem = nullptr;
+    QString MergedListItemClass;
+    // (word_list_labels.cpp)
+    void WideListLabel(const TWordStoryCall& Call, const TWordPropertyList& Used, const TWordPropertyList& Stored,
+                       bool CellEnd, int Depth);
+    void MergeListItemClass(THtmlNode* Item, const QString& RunClass);
+    // An item that starts with its label span and a run span with a class.
+    void MergeLabelledItemClass(THtmlNode* Item);
+    // A list item that takes no class from the stretches of a run split by
+    // script or small capitals, then the run's class as a whole.
+    struct TListItemHold
+    {
+        THtmlNode* Item = nullptr;
+        QString Class;
+        TCSSStyleSet Set;
+    };
+    THtmlNode* ClassHoldItem = nullptr;
+    TListItemHold HoldListItemClass(bool Applies, const TCSSStyleSet& Set);
+    void ReleaseListItemClass(TListItemHold& Hold);
 
     // --- footnotes (word_footnotes.cpp)
     std::vector<TWordFootnote> Footnotes;
@@ -201,6 +234,10 @@ public:
     // A framed paragraph of the header story in that range reaches below
     // the section's top margin into the body.
     bool HeaderFrameReachesBody(qint64 StartCp, qint64 EndCp, const TWordSection& S) const;
+    // The bottom (px) of a header paragraph's frame that reaches below the
+    // section's top margin into the body; -1 when it does not.
+    int HeaderFrameBottom(const TWordPropertyList& Para, const TWordSection& S) const;
+    int HeaderSection = -1;  // whose geometry the header being made uses
     void AddSectionSlots(THtmlNode* Node, int Section);
     void AddSectionPlaceholders(THtmlNode* Node, int Section);
     void SectionPageNumberAttrs(THtmlNode* Node, int Section);
@@ -218,10 +255,41 @@ public:
     void ReadTextBoxes();
     void ReadDrawingGroup();
     bool TextBoxToHTML(qint64 AnchorCp);
-    bool DrawnObjectToHTML(qint64 Cp);
+    bool DrawnObjectToHTML(qint64 Cp, bool InFlow);
     void InlinePictureToHTML(quint32 Offset);
     void PictureToHTML(const QByteArray& Bytes, const QString& Type, const QRect& Crop, const QString& Name, int Height,
                        int Width);
+    // The paragraph being written holds nothing but drawn-object anchors.
+    bool OnlyDrawnObjects = false;
+
+    // --- float placement (word_floats.cpp)
+    struct TFloatWalk
+    {
+        enum
+        {
+            Flow,
+            Cell,
+            Header,
+            Positioned
+        } Result = Flow;
+        bool Rtl = false;
+        int LeftSum = 0;  // margins and paddings of the ancestors, px
+        int RightSum = 0;
+        int PaddingLeft = 0;  // of the page header or footer
+        int PaddingRight = 0;
+    };
+    TFloatWalk WalkFloatAncestors() const;
+    // The side (1 left, 2 right) and margin of an object at X px of Width
+    // px floating from Current; false when it cannot float.
+    bool FloatPosition(double X, double Width, int HorzRelation, const TOfficeArtShapeBase* Shape, double& Margin,
+                       int& Side) const;
+    QString FloatCss(double X, int WrapSide, const TOfficeArtShapeBase* Shape, double Margin, int Side, double Height,
+                     double Top) const;
+    QString FloatBottomMargin(double Top, double Height, const TOfficeArtShapeBase* Shape) const;
+    // Current is the first block of a table cell.
+    bool CurrentOpensCell() const;
+    double ClampTopInCell(double Top) const;
+    double EstimatedLineHeight() const;
 
     THtmlNode* AddElement(const QString& Tag);
     void SetCurrent(THtmlNode* Element) { Current = Element; }

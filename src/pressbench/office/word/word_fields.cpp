@@ -8,6 +8,8 @@
 #include "pressbench/office/word/word_props_css.h"
 #include "pressbench/office/word/word_story.h"
 
+#include <algorithm>
+
 namespace {
 
 // A date-time format being built: literal text is gathered and quoted
@@ -200,8 +202,12 @@ void TWordDocument::HandleSpecialChar(QChar Character, qint64 Cp, int RunIndex)
         return;
     }
     case 0x08:
-        if (!TextBoxToHTML(Cp))
-            DrawnObjectToHTML(Cp);
+        if (!TextBoxToHTML(Cp)) {
+            const bool InShapeField = std::any_of(Fields.begin(), Fields.end(), [](const TWordField& F) {
+                return F.Instruction.trimmed().startsWith(QStringLiteral("SHAPE"), Qt::CaseInsensitive);
+            });
+            DrawnObjectToHTML(Cp, !InShapeField);
+        }
         return;
     case 0x0B: AddElement(QStringLiteral("br")); return;
     case 0x0C: {

@@ -246,11 +246,11 @@ bool TWordDocument::FootnoteToHTML(THtmlNode* Span, int Index)
             }
             ParagraphCharDefaults = &Props;
             TCSSStyleSet ParaSet;
+            SmallCapsAsVariant = true;
             CharSprmsToCss(Props, *this, ParaSet);
-            if (int k = 0; ParaSet.Find(u"letter-spacing", k))
-                ParaSet.Delete(k);
-            if (int k = 0; ParaSet.Find(u"font-variant", k))
-                ParaSet.Delete(k);
+            SmallCapsAsVariant = false;
+            TWordParaCharState ParaState;
+            TakeParagraphCharState(ParaSet, ParaState);
             SetCurrent(Span);
             THtmlNode* ParaSpan = AddElement(QStringLiteral("span"));
             QString Class;
@@ -272,14 +272,17 @@ bool TWordDocument::FootnoteToHTML(THtmlNode* Span, int Index)
                 RunProps = Run >= 0 ? &CharRuns[std::size_t(Run)].Style->Props : nullptr;
                 const bool Saved = HiddenRun;
                 if (RunProps) {
+                    SmallCapsAsVariant = true;
                     BaseTogglesValid = true;
                     CharSprmsToCss(*RunProps, *this, Set);
+                    SmallCapsAsVariant = false;
                     BaseTogglesValid = false;
                     if (HasDeletedText && IsDeletedRun(*RunProps))
                         HiddenRun = true;
                     if (const TWordProperty* Sym = FindSprm(*RunProps, 0x6A09))
                         T = QString(QChar(char16_t(SprmOperandDword(*Sym) >> 16)));
                 }
+                ApplyParagraphCharState(ParaState, RunProps, Set);
                 T.replace(QStringLiteral("  "), QStringLiteral(" \u00A0"));
                 T.replace(QChar(0), u' ');
                 WriteRunText(T, A, Set, Run);

@@ -303,16 +303,22 @@ bool TWordDocument::TextBoxToHTML(qint64 AnchorCp)
     const int Width = std::max(0, Px(Box.Right - Box.Left));
     const int Height = std::max(0, Px(Box.Bottom - Box.Top));
     const int Left = Px(Box.Left);
-    const int Top = Px(Box.Top);
+    int Top = Px(Box.Top);
     const int FirstLeft = Sections.empty() ? 0 : Sections.front().LeftPx;
     if (Kind == 1) {
         THtmlNode* Span = AddElement(QStringLiteral("span"));
         Span->SetAttr(QStringLiteral("style"), QStringLiteral("position:relative"));
         SetCurrent(Span);
     } else if (Kind == 3) {
+        Top = int(ClampTopInCell(Top));
+        double Margin = 10;
+        int Side = 0;
+        const bool FloatSide = FloatPosition(Left, Width, Box.HorzRelation, Shape, Margin, Side);
         THtmlNode* Float = AddElement(QStringLiteral("div"));
-        Float->SetAttr(QStringLiteral("style"),
-                       Left > 200 ? QStringLiteral("float: right;") : QStringLiteral("float: left;"));
+        if (FloatSide)
+            Float->SetAttr(QStringLiteral("float-atx"), QStringLiteral("1"));
+        Float->SetAttr(QStringLiteral("style"), FloatCss(Left, Box.WrapSide, Shape, Margin, Side, Height, Top)
+                                                    + FloatBottomMargin(Top, Height, Shape));
         SetCurrent(Float);
     }
     THtmlNode* Div = AddElement(QStringLiteral("div"));
@@ -364,6 +370,11 @@ bool TWordDocument::TextBoxToHTML(qint64 AnchorCp)
         int X = Left - (Box.HorzRelation == 1 ? FirstLeft : 0);
         if (Kind == 2 && Box.HorzRelation != 1)
             X += ColumnShift;
+        if (Kind == 1) {
+            if (Box.HorzRelation == 1)
+                X -= ColumnShift;
+            X -= AncestorLeftOffset(Paragraph);
+        }
         Set(QStringLiteral("display"), {});
         Set(QStringLiteral("position"), QStringLiteral("absolute"));
         Set(QStringLiteral("left"), PxText(X));
@@ -408,7 +419,7 @@ bool TWordDocument::TextBoxToHTML(qint64 AnchorCp)
     return true;
 }
 
-bool TWordDocument::DrawnObjectToHTML(qint64 Cp)
+bool TWordDocument::DrawnObjectToHTML(qint64 Cp, bool InFlow)
 {
     const auto It =
         std::find_if(FloatPics.begin(), FloatPics.end(), [Cp](const TWordFloatPic& P) { return P.Cp == Cp; });
@@ -418,37 +429,67 @@ bool TWordDocument::DrawnObjectToHTML(qint64 Cp)
     if (!Shape)
         return false;
     const TWordFloatPic& Pic = *It;
-    const bool Behind = Shape->IsWordArt() || (Pic.BelowText && Pic.WrapType == 3);
+    const bool Behind = (InFlow || ObjectOnlyStory) && (Shape->IsWordArt() || (Pic.BelowText && Pic.WrapType == 3));
     QString Extra;
     if (Behind) {
         Extra = QStringLiteral("z-index:-100;");
         if (!HeaderFooterMode)
             BehindText = true;
     }
-    const double Left = Pic.Left / 15.0;
-    const double Top = Pic.Top / 15.0;
+    const bool Nested = TextBoxDepth > 0;
+    const bool HeaderMode = HeaderFooterMode && !FooterMode && !Nested;
+    if (HeaderMode && (ObjectOnlyStory || (InFlow && (Pic.WrapType == 3 || Behind))))
+        Shape->ReadPositioning(HeaderPageWidthPx, HeaderPageHeightPx, HeaderBottomMarginPx, HeaderLeftMarginPx);
+    double Left = Pic.Left / 15.0;
+    double Top = Pic.Top / 15.0;
     const double W = std::max(0.0, (Pic.Right - Pic.Left) / 15.0);
     const double H = std::max(0.0, (Pic.Bottom - Pic.Top) / 15.0);
     const int FirstLeft = Sections.empty() ? 0 : Sections.front().LeftPx;
+    const int FirstTop = Sections.empty() ? 0 : Sections.front().TopPx;
+    const bool TopAnchored = Shape->VertPositionKind() == 5 || Shape->VertPositionKind() == 7;
     QString Html;
-    if (ObjectOnlyStory) {
+    bool FloatSide = false;
+    if (ObjectOnlyStory && HeaderFooterMode) {
+        if (HeaderMode && Pic.WrapType == 1 && Pic.Top < Pic.Bottom) {
+            const double Bottom = Pic.Bottom / 15.0;
+            const double X = Pic.HorzRelation == 1 ? Left : Left + HeaderLeftMarginPx;
+            if (HeaderTopMarginPx >= HeaderDistancePx + Top && HeaderTopMarginPx < HeaderDistancePx + Bottom
+                && HeaderDistancePx + Bottom < HeaderReach && X < HeaderRightEdge && X + W > HeaderLeftMarginPx)
+                HeaderBottom = std::max(HeaderBottom, int(std::lround(HeaderDistancePx + Bottom)));
+        }
         Html = Shape->DrawHtml(QStringLiteral("position: absolute;") + Extra, Left + FirstLeft, Top, W, H);
-    } else if (Pic.WrapType == 3 || Behind) {
-        const QString Drawn = Shape->DrawHtml(QStringLiteral("position: absolute;") + Extra, Left, Top, W, H);
-        Html = Shape->VertPositionKind() == 5 || Shape->VertPositionKind() == 7
-                   ? Drawn
-                   : QStringLiteral("<span style=\"position:relative\">") + Drawn + QStringLiteral("</span>");
-    } else if (Pic.WrapType == 1) {
-        Html = QStringLiteral("<div style=\"position:relative; display: inline-block;\">")
-               + Shape->DrawHtml(QStringLiteral("position: relative;") + Extra, 0, std::max(0.0, Top), W, H)
+    } else if (InFlow && (Pic.WrapType == 3 || Behind)) {
+        if (TopAnchored) {
+            Top -= HeaderMode ? HeaderDistancePx : FirstTop;
+            Html = Shape->DrawHtml(QStringLiteral("position: absolute;") + Extra, Left, Top, W, H);
+        } else {
+            Html = QStringLiteral("<span style=\"position:relative\">")
+                   + Shape->DrawHtml(QStringLiteral("position: absolute;") + Extra, Left, Top, W, H)
+                   + QStringLiteral("</span>");
+        }
+    } else if (Pic.WrapType == 1 || Pic.WrapType == 3) {
+        Top = ClampTopInCell(Top);
+        QString Below;
+        if (OnlyDrawnObjects && Top >= 0 && !HeaderFooterMode && CurrentOpensCell()) {
+            const double Line = EstimatedLineHeight();
+            if (Line > Top)
+                Below = QStringLiteral(" margin-bottom: ") + FloatToStrDec(2, Line + Top) + QStringLiteral("px;");
+        }
+        Html = QStringLiteral("<div style=\"position:relative; display: inline-block;") + Below + QStringLiteral("\">")
+               + Shape->DrawHtml(QStringLiteral("position: relative;") + Extra, 0, Top, W, H)
                + QStringLiteral("</div>");
     } else {
-        const bool Right = Left > 200;
-        const QString Float = Right ? QStringLiteral("float: right;margin: 0px 10px 0px 10px;")
-                                    : QStringLiteral("float: left;margin: 0px 10px 0px 10px;");
-        Html = QStringLiteral("<div float-atx=\"1\" style=\"") + Float + QStringLiteral("\">")
-               + Shape->DrawHtml(QStringLiteral("position: relative;") + Extra, 0, std::max(0.0, Top), W, H)
+        double Margin = 10;
+        int Side = 0;
+        FloatSide = FloatPosition(Left, W, Pic.HorzRelation, Shape, Margin, Side);
+        Top = ClampTopInCell(Top);
+        const QString Css =
+            FloatCss(Left, Pic.WrapSide, Shape, Margin, Side, H, Top) + FloatBottomMargin(Top, H, Shape);
+        Html = QStringLiteral("<div ") + (FloatSide ? QStringLiteral("float-atx=\"1\" ") : QString())
+               + QStringLiteral("style=\"") + Css + QStringLiteral("\">")
+               + Shape->DrawHtml(QStringLiteral("position: relative;") + Extra, 0, Top, W, H)
                + QStringLiteral("</div>");
+        Left = 0;
     }
     if (!Html.isEmpty())
         Current->AddHTML(Html);

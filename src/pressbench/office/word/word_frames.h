@@ -5,6 +5,7 @@
 #include <QString>
 
 class QIODevice;
+class THtmlNode;
 
 struct TWordFloatPic
 {
@@ -54,3 +55,7 @@ struct TWordBlip
     QString Type;
 };
 TWordBlip ReadWordBlip(QIODevice& Stream, qint64 Position, qint64 End);
+
+// The margin-left and padding-left of Node and its ancestors in px (an li
+// without margin-left counting 40); 0 inside a table cell.
+int AncestorLeftOffset(THtmlNode* Node);

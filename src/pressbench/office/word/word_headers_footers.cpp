@@ -40,40 +40,42 @@ bool IsSpecialFramePosition(int V, bool Vertical)
 
 }  // namespace
 
-bool TWordDocument::HeaderFrameReachesBody(qint64 StartCp, qint64 EndCp, const TWordSection& S) const
+int TWordDocument::HeaderFrameBottom(const TWordPropertyList& P, const TWordSection& S) const
 {
     const int RightEdge = S.PageWidthPx - S.RightPx;
     const int Reach = std::min(S.PageHeightPx - S.BottomPx, S.PageWidthPx - S.RightPx - S.LeftPx);
-    for (std::size_t i = 0; i < ParaCps.size(); ++i) {
-        if (ParaCps[i].Start < StartCp || ParaCps[i].Start >= EndCp || !ParaRuns[i].Style)
-            continue;
-        const TWordPropertyList& P = ParaRuns[i].Style->Effective;
-        const TWordProperty* Pc = FindSprm(P, 0x261B);
-        const TWordProperty* Wrap = FindSprm(P, 0x2423);
-        const TWordProperty* Height = FindSprm(P, 0x442B);
-        const TWordProperty* Y = FindSprm(P, 0x8419);
-        const TWordProperty* X = FindSprm(P, 0x8418);
-        const TWordProperty* W = FindSprm(P, 0x841A);
-        if (!Pc || !Wrap || !Height || !Y || !X || !W)
-            continue;
-        const int PcByte = wordbytes::Byte(Pc->Operand, 0);
-        if (((PcByte >> 4) & 3) != 1 || PcByte >= 192 || wordbytes::Byte(Wrap->Operand, 0) != 1)
-            continue;
-        const int H = TwipsToPixels(SprmOperandU16(*Height) & 0x7FFF);
-        const int Yv = qint16(SprmOperandU16(*Y));
-        const int Xv = qint16(SprmOperandU16(*X));
-        const int Wv = qint16(SprmOperandU16(*W));
-        if (H == 0 || IsSpecialFramePosition(Yv, true) || IsSpecialFramePosition(Xv, false) || Wv <= 0)
-            continue;
-        const int Top = TwipsToPixels(Yv);
-        const int Left = TwipsToPixels(Xv) + (((PcByte >> 6) & 3) < 2 ? S.LeftPx : 0);
-        const int Width = TwipsToPixels(Wv);
-        if (Top <= 0 || Top > S.TopPx || Left >= RightEdge || Left + Width <= S.LeftPx)
-            continue;
-        const int Bottom = Top + H;
-        if (Bottom > S.TopPx && Bottom < Reach)
+    const TWordProperty* Pc = FindSprm(P, 0x261B);
+    const TWordProperty* Wrap = FindSprm(P, 0x2423);
+    const TWordProperty* Height = FindSprm(P, 0x442B);
+    const TWordProperty* Y = FindSprm(P, 0x8419);
+    const TWordProperty* X = FindSprm(P, 0x8418);
+    const TWordProperty* W = FindSprm(P, 0x841A);
+    if (!Pc || !Wrap || !Height || !Y || !X || !W)
+        return -1;
+    const int PcByte = wordbytes::Byte(Pc->Operand, 0);
+    if (((PcByte >> 4) & 3) != 1 || PcByte >= 192 || wordbytes::Byte(Wrap->Operand, 0) != 1)
+        return -1;
+    const int H = TwipsToPixels(SprmOperandU16(*Height) & 0x7FFF);
+    const int Yv = qint16(SprmOperandU16(*Y));
+    const int Xv = qint16(SprmOperandU16(*X));
+    const int Wv = qint16(SprmOperandU16(*W));
+    if (H == 0 || IsSpecialFramePosition(Yv, true) || IsSpecialFramePosition(Xv, false) || Wv <= 0)
+        return -1;
+    const int Top = TwipsToPixels(Yv);
+    const int Left = TwipsToPixels(Xv) + (((PcByte >> 6) & 3) < 2 ? S.LeftPx : 0);
+    const int Width = TwipsToPixels(Wv);
+    if (Top <= 0 || Top > S.TopPx || Left >= RightEdge || Left + Width <= S.LeftPx)
+        return -1;
+    const int Bottom = Top + H;
+    return Bottom > S.TopPx && Bottom < Reach ? Bottom : -1;
+}
+
+bool TWordDocument::HeaderFrameReachesBody(qint64 StartCp, qint64 EndCp, const TWordSection& S) const
+{
+    for (std::size_t i = 0; i < ParaCps.size(); ++i)
+        if (ParaCps[i].Start >= StartCp && ParaCps[i].Start < EndCp && ParaRuns[i].Style
+            && HeaderFrameBottom(ParaRuns[i].Style->Effective, S) >= 0)
             return true;
-    }
     return false;
 }
 
@@ -196,6 +198,10 @@ TWordPageHeaderFooter* TWordDocument::NewHeaderFooter(int StorySection, int Slot
     HeaderLeftMarginPx = G.LeftPx;
     HeaderRightEdge = G.PageWidthPx - G.RightPx;
     HeaderReach = std::min(G.PageHeightPx - G.BottomPx, G.PageWidthPx - G.RightPx - G.LeftPx);
+    HeaderSection = GeometrySection;
+    HeaderPageWidthPx = G.PageWidthPx;
+    HeaderPageHeightPx = G.PageHeightPx;
+    HeaderBottomMarginPx = G.BottomPx;
 
     THtmlNode* SavedCurrent = Current;
     THtmlNode* SavedBody = BodyRoot;

@@ -266,8 +266,10 @@ void TWordDocument::OpenListItem(const TWordPropertyList& Para, bool& Numbered)
     ++D.Counters[std::size_t(Level)];
     for (int k = Level + 1; k < 11; ++k)
         D.Counters[std::size_t(k)] = 0;
-    if (Numbered)
+    if (Numbered) {
         Item->SetAttr(QStringLiteral("num"), ListLabelText(Index, Level));
+        ItemLevel = Record;
+    }
 
     // Nesting.
     while (!ListStack.empty()) {

@@ -788,6 +788,10 @@ void FrameSprmsToCss(const TWordPropertyList& List, TWordDocument& Doc, bool Abs
             }
         }
     }
+    if (HeaderFrame && !TableList && Set.GetValue(u"position") == u"absolute" && Doc.HeaderSection >= 0
+        && Doc.HeaderSection < int(Doc.Sections.size()))
+        Doc.HeaderBottom =
+            std::max(Doc.HeaderBottom, Doc.HeaderFrameBottom(List, Doc.Sections[std::size_t(Doc.HeaderSection)]));
     Doc.WrapPin.clear();
     Doc.WrapDrop.clear();
     if (TableList && Vertical == 2 && Doc.InMainStory && !Doc.HeaderFooterMode

@@ -155,6 +155,7 @@ void TWordDocument::WriteScriptChunk(const QString& Chunk, TCSSStyleSet& Set)
         WriteTextChunk(Chunk, Set);
         return;
     }
+    TListItemHold Hold = HoldListItemClass(SizeApplies && Classes.front() == 2, Set);
     qsizetype Start = 0;
     for (qsizetype i = 1; i <= Chunk.size(); ++i) {
         if (i < Chunk.size() && Classes[std::size_t(i)] == Classes[std::size_t(Start)])
@@ -174,8 +175,39 @@ void TWordDocument::WriteScriptChunk(const QString& Chunk, TCSSStyleSet& Set)
         WriteTextChunk(Chunk.mid(Start, i - Start), Stretch);
         Start = i;
     }
+    ReleaseListItemClass(Hold);
     for (const char16_t* Name : {u"font-family", u"font-size", u"color", u"background-color", u"line-height"})
         RemoveDecl(Set, Name);
+}
+
+TWordDocument::TListItemHold TWordDocument::HoldListItemClass(bool Applies, const TCSSStyleSet& Set)
+{
+    TListItemHold Hold;
+    const bool EmptyItem =
+        IsWordTag(Current, u"li")
+        && (Current->Count() == 0
+            || (Current->Count() == 1 && ListLabelSpan && Current->GetNodes()->GetNode(0) == ListLabelSpan));
+    if (!Applies || !EmptyItem || ClassHoldItem)
+        return Hold;
+    Hold.Item = Current;
+    Hold.Class = Current->GetAttribute(u"class");
+    Hold.Set.Assign(Set);
+    RemoveDecl(Hold.Set, u"font-variant");
+    ClassHoldItem = Current;
+    return Hold;
+}
+
+void TWordDocument::ReleaseListItemClass(TListItemHold& Hold)
+{
+    if (!Hold.Item)
+        return;
+    ClassHoldItem = nullptr;
+    Hold.Item->SetAttr(QStringLiteral("class"), Hold.Class);
+    if (MergedListItem == Hold.Item)
+        MergedListItem = nullptr;
+    QString Class;
+    StyleIndexer->IndexTextStyle(Hold.Set, Class);
+    MergeListItemClass(Hold.Item, Class);
 }
 
 void TWordDocument::WriteTextChunk(const QString& Chunk, TCSSStyleSet& Set)
@@ -213,8 +245,26 @@ void TWordDocument::WriteTextChunk(const QString& Chunk, TCSSStyleSet& Set)
     }
     QString Class;
     StyleIndexer->IndexTextStyle(Set, Class);
+    if (MergedListItem && Parent == MergedListItem) {
+        // The item's class now holds its first run's look: later runs
+        // restore what the item had before.
+        if (Class.isEmpty() && RunId == LastRunId) {
+            Class = LastRunClass;
+        } else {
+            QString Reduced;
+            StyleIndexer->GetDeltaOrSelf(MergedListItemClass, Class, Reduced);
+            if (!Reduced.isEmpty())
+                Class = Reduced;
+            LastRunClass = Class;
+            LastRunId = RunId;
+        }
+    }
     if (!Class.isEmpty())
         Span->SetAttr(QStringLiteral("class"), Class);
+    if (!Class.isEmpty() && IsWordTag(Parent, u"li") && Parent != ClassHoldItem
+        && (Parent->Count() == 1
+            || (Parent->Count() == 2 && ListLabelSpan && Parent->GetNodes()->GetNode(0) == ListLabelSpan)))
+        MergeListItemClass(Parent, Class);
     const QString Rest = Set.AsString();
     if (!Rest.isEmpty())
         Span->SetAttr(QStringLiteral("style"), Rest);
@@ -257,6 +307,7 @@ void TWordDocument::WriteSmallCaps(const QString& Chunk, TCSSStyleSet& Set, bool
     }
     if (LastOfParagraph && Chunk.back() == QChar(0x00A0))
         IsSmall.back() = false;
+    TListItemHold Hold = HoldListItemClass(IsSmall.front(), Set);
     qsizetype Start = 0;
     for (qsizetype i = 1; i <= Chunk.size(); ++i) {
         if (i < Chunk.size() && IsSmall[std::size_t(i)] == IsSmall[std::size_t(Start)])
@@ -268,6 +319,7 @@ void TWordDocument::WriteSmallCaps(const QString& Chunk, TCSSStyleSet& Set, bool
         WriteScriptChunk(Chunk.mid(Start, i - Start), Stretch);
         Start = i;
     }
+    ReleaseListItemClass(Hold);
     if (Set.Count() > 0)
         for (const char16_t* Name : {u"font-family", u"font-size", u"color", u"background-color", u"line-height"})
             RemoveDecl(Set, Name);

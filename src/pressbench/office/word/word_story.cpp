@@ -50,13 +50,49 @@ void CleanRunText(QString& Text)
     Text.replace(QChar(0), u' ');
 }
 
+}  // namespace
+
 bool HasNonZeroSpacing(const TCSSStyleSet& Set)
 {
     const QString V = Set.GetValue(u"letter-spacing");
     return std::any_of(V.begin(), V.end(), [](QChar C) { return C >= u'1' && C <= u'9'; });
 }
 
-}  // namespace
+void TakeParagraphCharState(TCSSStyleSet& ParaSet, TWordParaCharState& State)
+{
+    State = {};
+    if (int i = 0; ParaSet.Find(u"letter-spacing", i)) {
+        if (HasNonZeroSpacing(ParaSet))
+            State.Spacing = ParaSet.GetValue(u"letter-spacing");
+        ParaSet.Delete(i);
+    }
+    if (int i = 0; ParaSet.Find(u"font-variant", i) && ParaSet.HasValue(u"font-variant", u"small-caps")) {
+        State.SmallCaps = true;
+        ParaSet.Delete(i);
+    } else if (ParaSet.HasValue(u"text-transform", u"uppercase")) {
+        State.Upper = true;
+    }
+}
+
+void ApplyParagraphCharState(const TWordParaCharState& State, const TWordPropertyList* Run, TCSSStyleSet& Set)
+{
+    if (State.Upper) {
+        if (int i = 0; Set.Find(u"font-variant", i))
+            Set.Delete(i);
+    } else if (State.SmallCaps && Set.GetValue(u"font-variant").isEmpty()
+               && !Set.HasValue(u"text-transform", u"uppercase")) {
+        const TWordProperty* Caps = Run ? FindSprm(*Run, 0x083A) : nullptr;
+        if (Caps && wordbytes::Byte(Caps->Operand, 0) == 0)
+            Set.SetValue(QStringLiteral("text-transform"), QStringLiteral("none"));
+        else
+            Set.SetValue(QStringLiteral("font-variant"), QStringLiteral("small-caps"));
+    }
+    if (!State.Spacing.isEmpty() && Set.GetValue(u"letter-spacing").isEmpty()) {
+        const TWordProperty* Sp = Run ? FindSprm(*Run, 0x8840) : nullptr;
+        if (!Sp || SprmOperandU16(*Sp) != 0)
+            Set.SetValue(QStringLiteral("letter-spacing"), State.Spacing);
+    }
+}
 
 void MoveWordNode(THtmlNode* Node, THtmlNode* NewParent)
 {
@@ -232,7 +268,7 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
     Call.DeletedMode = HasDeletedText;
     First = std::max(First, 0);
     Last = std::min(Last, int(ParaRuns.size()) - 1);
-    bool FrameOnly = First == 0 && InMainStory && !FooterMode;
+    Call.FrameOnly = First == 0 && InMainStory && !FooterMode;
     const qint64 MainLength = MainStoryLength();
 
     for (int j = First; j <= Last; ++j) {
@@ -284,6 +320,9 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
         if (PText.contains(u'\t'))
             UsesTabs = true;
         ParagraphCharDefaults = &Props;
+        OnlyDrawnObjects = PText.contains(QChar(0x08)) && std::all_of(PText.begin(), PText.end(), [](QChar C) {
+                               return C == QChar(0x08) || C == QChar(0x07) || C == u'\r';
+                           });
         ScriptClass = HasComplexScript() ? TextScriptClass(PText) : 0;
 
         // 5: cell ends.
@@ -299,8 +338,8 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
         const bool RowEnd = IsTableRowEnd(Props);
         const bool InnerRowEnd = IsInnerTableRowEnd(Props);
         const bool Framed = FindSprm(Props, 0x8419) || FindSprm(Props, 0x841A);
-        if (FrameOnly && !Framed && !IsBlankParagraphText(PText))
-            FrameOnly = false;
+        if (Call.FrameOnly && !Framed && !IsBlankParagraphText(PText))
+            Call.FrameOnly = false;
 
         // 6: a header frame ends at a table.
         if (HeaderFooterMode && Call.Tables == 0 && Depth > 0 && !Framed && Call.FrameWidth >= 0
@@ -373,6 +412,7 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
                 if (Call.FrameWidth >= 0 || Call.FramePosition >= 0)
                     if (IsWordTag(Current, u"div") && Current->Parent())
                         CloseFrame(Call);
+                Call.FramePositionChanged = Position >= 0 && Call.FramePosition >= 0 && Position != Call.FramePosition;
                 Call.FrameWidth = Width;
                 const TWordProperty* Wrap = FindSprm(Props, 0x2423);
                 Call.FrameWrap = Wrap ? wordbytes::Byte(Wrap->Operand, 0) : -1;
@@ -382,6 +422,8 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
                     const TWordPara& Next = ParaRuns[std::size_t(k)];
                     if (!Next.Style)
                         break;
+                    if (ParagraphText(k) == u"\r")
+                        continue;
                     const TWordProperty* NW = FindSprm(Next.Style->Effective, 0x841A);
                     const TWordProperty* NV = FindSprm(Next.Style->Effective, 0x8419);
                     if ((NW ? SprmOperandU16(*NW) : -1) != Width
@@ -389,12 +431,11 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
                         break;
                     ++FrameRunLength;
                 }
-                QString FrameCss;
-                FrameSprmsToCss(Props, *this, FrameOnly, FrameCss, nullptr);
                 if (IsWordTag(Current, u"td") || Call.Cells > 0) {
-                    if (THtNode* Table = Current->UpTo(u"table"))
-                        AppendStyleDecl(Table->AsHtmlNode(), FrameCss);
+                    FrameTableRow(Call, j, Depth, Props);
                 } else {
+                    QString FrameCss;
+                    FrameSprmsToCss(Props, *this, Call.FrameOnly, FrameCss, nullptr);
                     THtmlNode* Frame = AddElement(QStringLiteral("div"));
                     AppendStyleDecl(Frame, FrameCss);
                     SetCurrent(Frame);
@@ -413,19 +454,8 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
         CharSprmsToCss(Props, *this, ParaSet);
         SmallCapsAsVariant = false;
         ToggleStateFromCss(ParaSet, BaseBold, BaseItalic, BaseShadow, BaseCaps, BaseHidden);
-        QString ParaSpacing;
-        if (int i = 0; ParaSet.Find(u"letter-spacing", i)) {
-            if (HasNonZeroSpacing(ParaSet))
-                ParaSpacing = ParaSet.GetValue(u"letter-spacing");
-            ParaSet.Delete(i);
-        }
-        bool ParaSmallCaps = false, ParaUpper = false;
-        if (int i = 0; ParaSet.Find(u"font-variant", i) && ParaSet.HasValue(u"font-variant", u"small-caps")) {
-            ParaSmallCaps = true;
-            ParaSet.Delete(i);
-        } else if (ParaSet.HasValue(u"text-transform", u"uppercase")) {
-            ParaUpper = true;
-        }
+        TWordParaCharState ParaState;
+        TakeParagraphCharState(ParaSet, ParaState);
 
         // 12: contextual spacing.
         TWordPropertyList Spaced;
@@ -455,6 +485,11 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
         if (!CellEnd)
             SetCurrent(AddElement(QStringLiteral("div")));
         THtmlNode* Element = Current;
+        ItemLevel = nullptr;
+        ListLabelSpan = nullptr;
+        MergedListItem = nullptr;
+        MergedListItemClass.clear();
+        LastRunId = -1;
 
         // 16: list items.
         bool Numbered = false;
@@ -494,6 +529,10 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
                 AppendStyleDecl(Element, Rest);
         }
 
+        // 19: a label too wide for its indent.
+        if (Numbered && IsWordTag(Element, u"li") && Current == Element)
+            WideListLabel(Call, *CssProps, Para.Style->Props, CellEnd, Depth);
+
         // 20: a merged paragraph before this one.
         if (Call.Merging && !CellEnd && Call.Tables == 0 && Depth == 0) {
             THtmlNode* Previous = Call.Merging;
@@ -526,22 +565,7 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
                 if (const TWordProperty* Sym = FindSprm(*RunProps, 0x6A09))
                     Piece = QString(QChar(char16_t(SprmOperandDword(*Sym) >> 16)));
             }
-            if (ParaUpper) {
-                if (int i = 0; Set.Find(u"font-variant", i))
-                    Set.Delete(i);
-            } else if (ParaSmallCaps && Set.GetValue(u"font-variant").isEmpty()
-                       && !Set.HasValue(u"text-transform", u"uppercase")) {
-                const TWordProperty* Caps = RunProps ? FindSprm(*RunProps, 0x083A) : nullptr;
-                if (Caps && wordbytes::Byte(Caps->Operand, 0) == 0)
-                    Set.SetValue(QStringLiteral("text-transform"), QStringLiteral("none"));
-                else
-                    Set.SetValue(QStringLiteral("font-variant"), QStringLiteral("small-caps"));
-            }
-            if (!ParaSpacing.isEmpty() && Set.GetValue(u"letter-spacing").isEmpty()) {
-                const TWordProperty* Sp = RunProps ? FindSprm(*RunProps, 0x8840) : nullptr;
-                if (!Sp || SprmOperandU16(*Sp) != 0)
-                    Set.SetValue(QStringLiteral("letter-spacing"), ParaSpacing);
-            }
+            ApplyParagraphCharState(ParaState, RunProps, Set);
             const bool Mark = To == Cps.End && Piece.endsWith(u'\r');
             bool SplitMark = false;
             if (Mark) {
@@ -599,7 +623,8 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
         if (Cp < Cps.End)
             WritePiece(Cp, Cps.End, -1);
 
-        // 22: an empty list item.
+        // 22: the item's class and an empty list item.
+        MergeLabelledItemClass(Element);
         if (IsWordTag(Element, u"li") && IsBlankParagraphText(Element->GetInnerText()))
             if (Element->GetInnerText().isEmpty()) {
                 THtmlNode* Saved = Current;

@@ -6,8 +6,28 @@
 #include <QString>
 
 #include <array>
+#include <map>
 
+class TCSSStyleSet;
 class THtmlNode;
+struct TWordPropertyList;
+
+// What a paragraph's own character properties say to all of its runs: a
+// letter spacing, small capitals or upper case.
+struct TWordParaCharState
+{
+    QString Spacing;  // only a non-zero spacing
+    bool SmallCaps = false;
+    bool Upper = false;
+};
+// Takes letter-spacing and small capitals out of the paragraph's set into
+// State.
+void TakeParagraphCharState(TCSSStyleSet& ParaSet, TWordParaCharState& State);
+// Gives a run's set the paragraph's spacing and capitals where the run says
+// nothing of its own.
+void ApplyParagraphCharState(const TWordParaCharState& State, const TWordPropertyList* Run, TCSSStyleSet& Set);
+// A letter-spacing with a non-zero digit.
+bool HasNonZeroSpacing(const TCSSStyleSet& Set);
 
 struct TWordStoryCall
 {
@@ -20,6 +40,10 @@ struct TWordStoryCall
     THtmlNode* Merging = nullptr;  // the element of a paragraph merged into the next
     bool DeletedMode = false;
     int MarkerSection = 0;
+    bool FrameOnly = false;  // no unframed text yet
+    bool FramePositionChanged = false;
+    // The frame style each framed table took.
+    std::map<THtmlNode*, QString> TableFrames;
     // Per table depth: some paragraph of the row was deleted in full / some
     // run of the row survived.
     std::array<bool, 66> RowDeleted{};

@@ -175,6 +175,27 @@ THtmlNode* CellAtColumn(THtmlNode* Row, int Column)
 }
 
 // An integer px length; a fraction is cut and a lone "-" is 0.
+// A style attribute as name/value pairs (names lower-cased, values trimmed)
+// and back.
+TCssPairs StyleDeclarations(const QString& Style)
+{
+    TCssPairs Out;
+    for (const QString& Part : Style.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype Colon = Part.indexOf(u':');
+        if (Colon > 0)
+            Out.push_back({Part.left(Colon).trimmed().toLower(), Part.mid(Colon + 1).trimmed()});
+    }
+    return Out;
+}
+
+QString StyleText(const TCssPairs& Pairs)
+{
+    QString Out;
+    for (const auto& [N, V] : Pairs)
+        Out += N + u':' + V + u';';
+    return Out;
+}
+
 bool PxInteger(const QString& Value, int& Result)
 {
     if (!Value.endsWith(QStringLiteral("px")))
@@ -506,5 +527,159 @@ void TWordDocument::FinishTable(THtmlNode* Table)
         }
         if (W >= 1 && !Table->UpTo(u"td"))
             PrependStyle(Table, QStringLiteral("min-width:") + Px2(W) + QStringLiteral("px;"));
+        FitHeaderTable(Table, W);
     }
+}
+
+void TWordDocument::FitHeaderTable(THtmlNode* Table, double W)
+{
+    const THtNode* Parent = Table->Parent();
+    if (!HeaderFooterMode || FooterMode || W < 1 || HeaderReach <= 0 || !Parent
+        || Parent->GetAttribute(u"class") != u"pageheader")
+        return;
+    TCssPairs Style = StyleDeclarations(Table->GetAttribute(u"style"));
+    const auto Value = [&Style](const char* Name, double& V) {
+        for (const auto& [N, Text] : Style)
+            if (N == QLatin1String(Name) && Text.endsWith(QStringLiteral("px"))) {
+                bool Ok = false;
+                V = Text.chopped(2).toDouble(&Ok);
+                return Ok;
+            }
+        return false;
+    };
+    double Left = 0, Top = 0, MarginLeft = 0, Width = 0;
+    const bool Absolute = std::any_of(Style.begin(), Style.end(),
+                                      [](const auto& D) { return D.first == u"position" && D.second == u"absolute"; });
+    if (!Absolute || !Value("left", Left) || !Value("top", Top))
+        return;
+    Value("margin-left", MarginLeft);
+    if (HeaderTopMarginPx + 8 < HeaderDistancePx + Top)
+        return;
+    const bool Centred = std::any_of(Style.begin(), Style.end(),
+                                     [](const auto& D) { return D.first == u"text-align" && D.second == u"center"; });
+    const double Shift = Centred && Value("width", Width) ? (Width - W) / 2 : 0;
+    const double X = Left + MarginLeft + Shift;
+    if (!(HeaderRightEdge - (X + W) < 72 && X - HeaderLeftMarginPx < 72))
+        return;
+    Table->SetAttr(QStringLiteral("data-dud-hf-reach"), QString::number(HeaderReach));
+    TCssPairs Fitted;
+    for (const auto& [N, Text] : Style) {
+        if (N == u"max-width" || N == u"width")
+            continue;
+        Fitted.push_back({N, N == u"left" ? Px2(Left + Shift) + QStringLiteral("px") : Text});
+    }
+    Fitted.push_back({QStringLiteral("width"), Px2(W) + QStringLiteral("px")});
+    Table->SetAttr(QStringLiteral("style"), StyleText(Fitted));
+    for (THtmlNode* Row : ChildrenTagged(Table, u"tr"))
+        for (THtmlNode* Cell : ChildrenTagged(Row, u"td")) {
+            TCssPairs Decls = StyleDeclarations(Cell->GetAttribute(u"style"));
+            double Height = 0, PadTop = 0, PadBottom = 0;
+            bool HasHeight = false;
+            for (const auto& [N, Text] : Decls) {
+                const double V = Text.endsWith(QStringLiteral("px")) ? Text.chopped(2).toDouble() : 0;
+                if (N == u"height") {
+                    Height = V;
+                    HasHeight = true;
+                } else if (N == u"padding-top") {
+                    PadTop = V;
+                } else if (N == u"padding-bottom") {
+                    PadBottom = V;
+                }
+            }
+            if (!HasHeight)
+                continue;
+            for (auto& [N, Text] : Decls)
+                if (N == u"height")
+                    Text = Px2(Height + PadTop + PadBottom) + QStringLiteral("px");
+            Cell->SetAttr(QStringLiteral("style"), StyleText(Decls));
+        }
+}
+
+namespace {
+
+// The width of a row's cell definition in px: its last minus its first
+// cell edge; 0 without one.
+double CellDefinitionWidth(const TWordPropertyList* Row)
+{
+    const TWordProperty* Def = Row ? FindSprm(*Row, 0xD608) : nullptr;
+    if (!Def || Def->Operand.isEmpty())
+        return 0;
+    const int Count = quint8(Def->Operand[0]);
+    if (1 + 2 * (Count + 1) > Def->Operand.size())
+        return 0;
+    return (wordbytes::I16(Def->Operand, 1 + 2 * Count) - wordbytes::I16(Def->Operand, 1)) / 15.0;
+}
+
+}  // namespace
+
+void TWordDocument::FrameTableRow(TWordStoryCall& Call, int Para, int Depth, const TWordPropertyList& Props)
+{
+    THtNode* Found = IsWordTag(Current, u"table") ? Current : Current->UpTo(u"table");
+    if (!Found)
+        return;
+    THtmlNode* Table = Found->AsHtmlNode();
+    THtNode* Row = IsWordTag(Current, u"tr") ? Current : Current->UpTo(u"tr");
+    // The row's properties are those of its row-end paragraph.
+    const TWordPropertyList* RowEnd = nullptr;
+    for (std::size_t k = std::size_t(std::max(Para, 0)); k < ParaRuns.size(); ++k) {
+        if (!ParaRuns[k].Style)
+            continue;
+        const TWordPropertyList& P = ParaRuns[k].Style->Effective;
+        if (TableDepth(P) == 0)
+            break;
+        if (IsTableRowEnd(P) || IsInnerTableRowEnd(P)) {
+            RowEnd = &P;
+            break;
+        }
+    }
+    const double GridWidth = CellDefinitionWidth(RowEnd);
+    // The flow check with the row's left indent in front while it runs.
+    const auto Flows = [&] {
+        const QString Saved = Table->GetAttribute(u"style");
+        int Offset = 0;
+        const THtNode* FirstRow = ChildrenTagged(Table, u"tr").empty() ? nullptr : ChildrenTagged(Table, u"tr").front();
+        if (RowEnd && Row && FirstRow == Row && TableLeftIndent(*RowEnd, Saved.contains(u"max-width"), Offset))
+            Table->SetAttr(QStringLiteral("style"),
+                           QStringLiteral("margin-left:") + Px2(Offset / 15.0) + QStringLiteral("px;") + Saved);
+        QString Style;
+        const bool Result = FloatingTableInFlow(Table, GridWidth, Style);
+        Table->SetAttr(QStringLiteral("style"), Saved);
+        return Result;
+    };
+    const bool InCell = Table->UpTo({u"td", u"th"}) != nullptr;
+    const QString Own = Table->GetAttribute(u"style");
+    bool AlreadyFlows = false;
+    if (Depth == 1 && !InCell)
+        AlreadyFlows = Flows();
+    else if (!(Depth == 1 && InCell))
+        AlreadyFlows = Own.contains(u"max-width") && (!Own.contains(u"position:absolute") || (Depth > 1 && Flows()));
+    if (Depth == 1 && Call.FramePositionChanged)
+        AlreadyFlows = false;
+    if (AlreadyFlows)
+        return;
+
+    QString Css;
+    FrameSprmsToCss(Props, *this, Call.FrameOnly, Css, RowEnd);
+    const auto Known = Call.TableFrames.find(Table);
+    if (Own.contains(u"max-width") && Known != Call.TableFrames.end() && Known->second != Css && Row
+        && Table->Parent()) {
+        // A row framed differently starts a table of its own after this one.
+        THtNode* Parent = Table->Parent();
+        auto* Next = new THtmlNode(QStringLiteral("table"));
+        Parent->GetNodes()->Insert(Parent->GetNodes()->IndexOf(Table) + 1, Next);
+        Next->SetParent(Parent);
+        MoveWordNode(Row->AsHtmlNode(), Next);
+        FinishTable(Table);
+        Next->SetAttr(QStringLiteral("style"), Css);
+        if (!WrapPin.isEmpty())
+            Next->SetAttr(QStringLiteral("data-dud-wrap-pin"), WrapPin);
+        Call.TableFrames[Next] = Css;
+        return;
+    }
+    AppendStyleDecl(Table, Css);
+    if (Depth == 1 && !WrapPin.isEmpty())
+        Table->SetAttr(QStringLiteral("data-dud-wrap-pin"), WrapPin);
+    if (!WrapDrop.isEmpty())
+        Table->SetAttr(QStringLiteral("data-dud-wrap-drop"), WrapDrop);
+    Call.TableFrames[Table] = Css;
 }

@@ -269,7 +269,6 @@ public:
     bool UseHBand() const;
     bool UseVBand() const;
     int GridColumnCount() const;
-    THtXMLNode* GridColumn(int N) const;
     float TableIndent();
     float CellMarginTop() { return CellMargin(u"top"); }
     float CellMarginLeft() { return CellMargin(u"left"); }

@@ -9,6 +9,7 @@
 #include "pressbench/dom/ht_number_format.h"
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/office/base/converter_registry.h"
+#include "pressbench/office/base/label_measure.h"
 #include "pressbench/office/base/list_numbering.h"
 #include "pressbench/office/base/symbol_fonts.h"
 #include "pressbench/office/docx/docx_document.h"
@@ -257,14 +258,7 @@ void ReleaseEntry(TMeasuringFont& E)
 void OpenEntry(TMeasuringFont& E, const QString& Family, bool Bold, bool Italic)
 {
     E.DC = CreateCompatibleDC(HDC());
-    LOGFONTW LF;
-    LF.lfHeight = -1000;
-    LF.lfWeight = Bold ? FW_BOLD : FW_NORMAL;
-    LF.lfItalic = Italic ? 1 : 0;
-    LF.lfCharSet = DEFAULT_CHARSET;
-    LF.lfOutPrecision = OUT_TT_PRECIS;
-    LF.lfFaceName = Family;
-    E.Font = CreateFontIndirectW(LF);
+    E.Font = CreateFontIndirectW(MeasuringLogFont(Family, Bold, Italic));
     if (E.DC && E.Font)
         E.Previous = SelectObject(E.DC, E.Font);
     QString Face;

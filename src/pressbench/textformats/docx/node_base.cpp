@@ -1,4 +1,7 @@
 #include "pressbench/textformats/docx/docx_nodes.h"
+#include "pressbench/textformats/docx/drawing/drawing_nodes.h"
+
+#include "pressbench/textformats/docx/html_import.h"
 
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/office/docx/docx_document.h"
@@ -200,6 +203,8 @@ void RegisterDOCXElementClasses()
     for (const auto& Row : Rows)
         if (!Table.GetObject(QString::fromUtf16(Row.Tag)))
             Table.RegisterClass(QString::fromUtf16(Row.Tag), Row.Class);
+    RegisterDOCXDrawingClasses(Table);
     DOCXTreeHooks().RenderHTML = RenderNode;
     DOCXTreeHooks().SetFirstSection = SetFirstSection;
+    RegisterDOCXHtmlImport();
 }

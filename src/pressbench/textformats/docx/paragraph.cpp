@@ -10,6 +10,7 @@
 #include "pressbench/office/docx/docx_numbering.h"
 #include "pressbench/office/docx/docx_parse_style.h"
 #include "pressbench/textformats/docx/docx_nodes.h"
+#include "pressbench/textformats/docx/drawing/drawing_nodes.h"
 #include "pressbench/textformats/docx/list_labels.h"
 #include "pressbench/textformats/docx/tab_stops.h"
 
@@ -310,16 +311,17 @@ void TDOCXPNode::AsHTML(TFastString& AOut)
     }
     // 3. Frame.
     bool FrameClosesHere = false;
-    if (const THtXMLNode* Frame = FrameProps()) {
+    if (THtXMLNode* Frame = FrameProps()) {
         const QString Code = Frame->Code();
         auto SharesFrame = [&Code](TDOCXPNode* Other) {
             const THtXMLNode* F = Other ? Other->FrameProps() : nullptr;
             return F && F->Code() == Code;
         };
-        if (!SharesFrame(ParagraphSibling(this, false)))
-            AOut.Add(QStringView(u"<div style=\""))
-                .Add(DocxEscaped(FramePropsCss(Frame, Doc)))
-                .Add(QStringView(u"\">"));
+        if (!SharesFrame(ParagraphSibling(this, false))) {
+            QString FrameCss;
+            ParagraphFrameStyle(this, Frame, FrameCss);
+            AOut.Add(QStringView(u"<div style=\"")).Add(DocxEscaped(FrameCss)).Add(QStringView(u"\">"));
+        }
         FrameClosesHere = !SharesFrame(ParagraphSibling(this, true));
     }
     // 4. Border group.
@@ -413,10 +415,15 @@ void TDOCXPNode::AsHTML(TFastString& AOut)
     QString Label;
     if (Num && HeadingSpan.isEmpty() && (Num->Interrupted || Num->IsBulletLevel(Level)))
         Label = Num->GetLabel(Level);
+    const bool BodyHoisted = TDOCXDrawingNode::BodyHoist(this, AOut, true);
     AOut.Add(Label).Add(WideSpan).Add(HeadingSpan);
+    TDOCXDrawingNode::StoryHoist(this, AOut, true);
     for (int i = First, n = Count(); i < n; ++i)
         if (auto* Child = dynamic_cast<TDOCXNode*>(GetNode(i)))
             Child->AsHTML(AOut);
+    TDOCXDrawingNode::StoryHoist(this, AOut, false);
+    if (BodyHoisted)
+        TDOCXDrawingNode::BodyHoist(this, AOut, false);
     // 18. An empty paragraph keeps its height unless its label fills it.
     if (Empty && !NodebyName(u"w:sectPr") && (!WideSpan.isEmpty() || !LabelFillsLine(this, Label, ParaStyle)))
         AOut.Add(QStringView(u"&nbsp;"));

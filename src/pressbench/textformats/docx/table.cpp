@@ -447,12 +447,6 @@ int TDOCXTableNode::GridColumnCount() const
     return N;
 }
 
-THtXMLNode* TDOCXTableNode::GridColumn(int N) const
-{
-    const THtXMLNode* Grid = NodebyName(u"w:tblGrid");
-    return Grid ? static_cast<THtXMLNode*>(Grid->NodebyNameIndex(u"w:gridCol", N)) : nullptr;
-}
-
 void TDOCXTableNode::ApplyZeroCellMargins(TCSSStyleSet& S)
 {
     const QString D = DefaultTableCellMarginsCss(Document());
@@ -610,9 +604,14 @@ void TDOCXTableNode::AsHTML(TFastString& AOut)
                 S.SetValue(QString::fromUtf16(Name), Px(V));
     }
     ApplyZeroCellMargins(S);
-    for (int c = 0, n = GridColumnCount(); c < n; ++c) {
-        const THtXMLNode* Col = GridColumn(c);
-        if (Col && Col->HasAttribute(u"w:w"))
+    // One walk over the grid: looking each column up by its index would be
+    // quadratic in the columns.
+    const THtXMLNode* Grid = NodebyName(u"w:tblGrid");
+    for (int i = 0, n = Grid ? Grid->Count() : 0; i < n; ++i) {
+        const THtXMLNode* Col = Grid->Nodes(i);
+        if (Col->Tag() != u"w:gridCol")
+            continue;
+        if (Col->HasAttribute(u"w:w"))
             AOut.Add(QStringView(u"<col width=\""))
                 .Add(int(std::lround(HtStrToIntDef(Col->GetAttribute(u"w:w"), 0) * 96.0 / 1440)))
                 .Add(QStringView(u"\"/>"));

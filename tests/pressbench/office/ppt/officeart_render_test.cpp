@@ -159,3 +159,33 @@ TEST(OfficeArtRender, PresetAndCustomGeometryDrawSvg)
     EXPECT_TRUE(ShapeTypePresetName(14).isEmpty());
     EXPECT_TRUE(ShapeTypePresetName(201).isEmpty());
 }
+
+TEST(OfficeArtRender, PageCentredWordArt)
+{
+    TWordDocument Word;
+    const QByteArray Text = Utf16(QStringLiteral("Centred"));
+    // Centred on the page horizontally, on the margin area vertically.
+    auto S = LoadShape(Shape({Fsp(40, 0, 136), Opt({{0x00FF, 0x40004000},
+                                                    {0x00C0, 0, Text},
+                                                    {0x0181, 0xFF},
+                                                    {0x038F, 2},
+                                                    {0x0390, 1},
+                                                    {0x0391, 2},
+                                                    {0x0392, 0}})}),
+                       &Word, true);
+    S->ReadPositioning(800, 1000, 60, 100);
+    EXPECT_EQ(S->FPositionH, 2);
+    EXPECT_EQ(S->FPositionV, 1);
+    EXPECT_EQ(S->FLeftMargin, 100);
+    EXPECT_EQ(S->FBottomMargin, 60);
+    const QString Html = S->DrawHtml(QStringLiteral("position: absolute;"), 0, 0, 200, 100);
+    EXPECT_TRUE(
+        Html.contains(u" position: fixed; left: 200px; top: 50%; margin-top: -50px; width: 200px; height: 100px;\">"))
+        << Html.toStdString();
+    // Not WordArt, or not centred: nothing is kept.
+    auto Plain =
+        LoadShape(Shape({Fsp(41, 0, 1), Opt({{0x038F, 2}, {0x0390, 1}, {0x0391, 2}, {0x0392, 0}})}), &Word, true);
+    Plain->ReadPositioning(800, 1000, 60, 100);
+    EXPECT_EQ(Plain->FPositionH, 0);
+    EXPECT_EQ(Plain->FPageWidth, 0);
+}

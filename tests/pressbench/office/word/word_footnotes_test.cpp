@@ -7,12 +7,12 @@ using namespace wordfile;
 
 namespace {
 
-QString NoteHtml(const QString& Note)
+QString NoteHtml(const QString& Note, const QByteArray& NoteParaProps = {})
 {
     TStoryDoc D;
     D.Paras = {{QStringLiteral("Note\x02 here\r")}};
     const QString Main = D.MainText();
-    D.ExtraParas = {{Note}, {QStringLiteral("\r")}};
+    D.ExtraParas = {{Note, NoteParaProps}, {QStringLiteral("\r")}};
     D.CcpFtn = int(Note.size()) + 1;
     // One run over everything, with a modifier that gives no CSS.
     D.Runs = {{0, int(Main.size() + Note.size() + 1), Sprm(0x6816, U32(1))}};
@@ -31,6 +31,26 @@ TEST(WordFootnotes, FormattedNote)
                                              "<span>The note.</span></span>")))
         << qPrintable(Html);
     EXPECT_TRUE(Html.contains(QStringLiteral("here"))) << qPrintable(Html);
+}
+
+// The note paragraph's own letter spacing and small capitals reach its
+// runs, as in the body text.
+TEST(WordFootnotes, ParagraphSpacingAndSmallCaps)
+{
+    struct
+    {
+        QByteArray Props;
+        const char* Expected;
+    } Cases[] = {
+        {Sprm(0x8840, U16(40)), "<span style=\"letter-spacing:2pt;\">The note.</span>"},
+        {Sprm(0x8840, U16(0)), "<span>The note.</span>"},
+        {Sprm(0x083A, Byte(1)),
+         "<span style=\"text-transform:uppercase;\">T</span><span style=\"text-transform:uppercase;\">he note</span>"},
+    };
+    for (const auto& C : Cases) {
+        const QString Html = NoteHtml(QStringLiteral("\x02 The note.\r"), C.Props);
+        EXPECT_TRUE(Html.contains(QLatin1String(C.Expected))) << qPrintable(Html);
+    }
 }
 
 // A note with a nested field falls back to its plain text.

@@ -28,18 +28,26 @@ public:
             FId = qint32(qFromLittleEndian<quint32>(B.constData() + At + 6));
     }
     qint32 ShapeId() const override { return FId; }
-    bool FindProperty(int, quint32&) const override { return false; }
-    QString DrawHtml(const QString& ExtraCss, double, double, double Width, double Height) override
+    void ReadPositioning(int PageWidth, int PageHeight, int BottomMargin, int LeftMargin) override
     {
-        return QStringLiteral("<i data-shape=\"%1\" style=\"%2\" w=\"%3\" h=\"%4\"></i>")
-            .arg(FId)
-            .arg(ExtraCss)
-            .arg(Width)
-            .arg(Height);
+        Positioning = QStringLiteral("%1,%2,%3,%4").arg(PageWidth).arg(PageHeight).arg(BottomMargin).arg(LeftMargin);
+    }
+    bool FindProperty(int, quint32&) const override { return false; }
+    QString DrawHtml(const QString& ExtraCss, double, double Top, double Width, double Height) override
+    {
+        return QStringLiteral("<i data-shape=\"%1\" style=\"%2\" w=\"%3\" h=\"%4\"%5")
+                   .arg(FId)
+                   .arg(ExtraCss)
+                   .arg(Width)
+                   .arg(Height)
+                   .arg(Top < 0 ? QStringLiteral(" t=\"%1\"").arg(Top) : QString())
+               + (Positioning.isEmpty() ? QString() : QStringLiteral(" pos=\"") + Positioning + u'"')
+               + QStringLiteral("></i>");
     }
 
 private:
     qint32 FId = 0;
+    QString Positioning;
 };
 
 class TTestShapes
@@ -52,38 +60,101 @@ public:
     ~TTestShapes() { OfficeArtHooks().NewShape = nullptr; }
 };
 
-QByteArray DrawingGroup(qint32 ShapeId)
+QByteArray DrawingGroup(qint32 ShapeId, bool Header = false)
 {
     const QByteArray Fsp = Record(0x0002, 0xF00A, U32(quint32(ShapeId)) + U32(0));
     const QByteArray Sp = Record(0x000F, 0xF004, Fsp);
     const QByteArray Dg = Record(0x000F, 0xF002, Record(0x0010, 0xF008, U32(1) + U32(0)) + Sp);
-    return Record(0x000F, 0xF000, {}) + QByteArray(1, '\0') + Dg;
+    return Record(0x000F, 0xF000, {}) + QByteArray(1, Header ? '\1' : '\0') + Dg;
 }
 
-QByteArray Anchor(qint32 ShapeId, int Cp, int LeftTwips, quint16 Flags, int MainLength)
+QByteArray Anchor(qint32 ShapeId, int Cp, int LeftTwips, quint16 Flags, int MainLength, int TopTwips = 0)
 {
     QByteArray A = U32(quint32(Cp)) + U32(quint32(MainLength));
-    A += U32(quint32(ShapeId)) + U32(quint32(LeftTwips)) + U32(0) + U32(quint32(LeftTwips + 1500)) + U32(1500)
-         + U16(Flags) + U32(0);
+    A += U32(quint32(ShapeId)) + U32(quint32(LeftTwips)) + U32(quint32(TopTwips)) + U32(quint32(LeftTwips + 1500))
+         + U32(quint32(TopTwips + 1500)) + U16(Flags) + U32(0);
     return A;
 }
 
 }  // namespace
 
-// A square-wrapped object floats left near the left edge and right past
-// 200 px.
+// A square-wrapped object floats left up to 200 px and right beyond, its
+// margin on the floating side measured from the text area less the
+// ancestors' offsets, 12 px (the default wrap distance) on the other.
 TEST(WordFrames, SquareWrapFloats)
 {
     TTestShapes Shapes;
-    for (const auto& [Left, Side] : {std::pair{2250, "float: left;"}, std::pair{4500, "float: right;"}}) {
+    const QByteArray Page = Sprm(0xB021, U16(1440)) + Sprm(0xB022, U16(1440)) + Sprm(0xB01F, U16(11906));
+    struct
+    {
+        int LeftTwips;
+        quint16 Relation;  // horizontal: 0 margin, 1 page
+        QByteArray Para;
+        const char* Css;
+    } Cases[] = {
+        {2250, 0, {}, "float: left;margin: 0px 12px 0px 150px;"},
+        {4500, 0, {}, "float: right;margin: 0px 202px 0px 12px;"},
+        {3750, 1, {}, "float: right;margin: 0px 348px 0px 12px;"},
+        {2250, 0, Sprm(0x840F, U16(600)), "float: left;margin: 0px 12px 0px 110px;"},
+    };
+    for (const auto& C : Cases) {
         TStoryDoc D;
-        D.Paras = {{QStringLiteral("x\x08y\r")}};
+        D.Paras = {{QStringLiteral("x\x08y\r"), C.Para}};
+        D.SectionEnds = {{4, Page}};
         D.Tables[50] = DrawingGroup(1025);
-        D.Tables[40] = Anchor(1025, 1, Left, 2 << 5, 4);
+        D.Tables[40] = Anchor(1025, 1, C.LeftTwips, quint16((2 << 5) | (C.Relation << 1)), 4);
         const QString Body = BodyOf(StoryHtml(D));
         EXPECT_TRUE(Body.contains(QStringLiteral("data-shape=\"1025\""))) << qPrintable(Body);
-        EXPECT_TRUE(Body.contains(QLatin1String(Side))) << qPrintable(Body);
-        EXPECT_TRUE(Body.contains(QStringLiteral("float-atx=\"1\""))) << qPrintable(Body);
+        EXPECT_TRUE(Body.contains(QStringLiteral("<div float-atx=\"1\" style=\"") + QLatin1String(C.Css) + u'"'))
+            << qPrintable(Body);
+    }
+    // Without a section there is no text area to float in.
+    TStoryDoc D;
+    D.Paras = {{QStringLiteral("x\x08y\r")}};
+    D.Tables[50] = DrawingGroup(1025);
+    D.Tables[40] = Anchor(1025, 1, 2250, 2 << 5, 4);
+    const QString Body = BodyOf(StoryHtml(D));
+    EXPECT_TRUE(Body.contains(QStringLiteral("<div style=\"float: left;margin: 0px 12px 0px 10px;\">")))
+        << qPrintable(Body);
+}
+
+// A picture alone in a header, reaching below the top margin, raises the
+// header's bottom: the header div gets a min-height. The shape reads its
+// position against the header's page.
+TEST(WordFrames, HeaderPictureRaisesHeaderBottom)
+{
+    TTestShapes Shapes;
+    struct
+    {
+        int TopMarginTwips;
+        const char* MinHeight;
+    } Cases[] = {{1440, "min-height:100px;"}, {2400, nullptr}};
+    for (const auto& C : Cases) {
+        TStoryDoc D;
+        D.Paras = {{QStringLiteral("Body\r")}};
+        // Header story: the odd header of section 1 is one picture anchor.
+        QByteArray Plc;
+        for (int i = 0; i < 6; ++i)
+            Plc += U32(0);
+        for (int Cp : {0, 2, 2, 2, 2, 2, 3})
+            Plc += U32(quint32(Cp));
+        D.Tables[11] = Plc;
+        D.ExtraParas = {{QStringLiteral("\x08\r")}, {QStringLiteral("\r")}};
+        D.CcpHdd = 3;
+        D.Runs = {{5, 6, Sprm(0x0855, Byte(1))}};
+        D.SectionEnds = {{5, Sprm(0x9023, U16(quint16(C.TopMarginTwips))) + Sprm(0xB017, U16(720))}};
+        D.Tables[50] = DrawingGroup(2049, true);
+        D.Tables[41] = Anchor(2049, 0, 2250, 1 << 5, 3);
+        auto Doc = LoadWord(D.Build(), false);
+        ASSERT_EQ(Doc->Headers->Count(), 1);
+        QString Header;
+        Doc->Headers->GetItem(0)->GetHTML(Header);
+        EXPECT_TRUE(Header.contains(QStringLiteral("data-shape=\"2049\""))) << qPrintable(Header);
+        EXPECT_TRUE(Header.contains(QStringLiteral("pos=\"794,1123,"))) << qPrintable(Header);
+        if (C.MinHeight)
+            EXPECT_TRUE(Header.contains(QLatin1String(C.MinHeight))) << qPrintable(Header);
+        else
+            EXPECT_FALSE(Header.contains(QStringLiteral("min-height"))) << qPrintable(Header);
     }
 }
 
@@ -255,4 +326,63 @@ TEST(WordFrames, MetafilePictureThroughTheHook)
     EXPECT_TRUE(Html.contains(QStringLiteral("<svg data-test=\"1\"></svg>"))) << qPrintable(Html);
     EXPECT_EQ(Seen, Emf);
     EXPECT_EQ(Bounds, QRectF(0, 0, 100, 100));
+}
+
+// The paragraphs sharing a frame are counted; empty ones do not count.
+TEST(WordFrames, FrameRunSkipsEmptyParagraphs)
+{
+    const QByteArray Frame = Sprm(0x841A, U16(3000)) + Sprm(0x8419, U16(300));
+    struct
+    {
+        QString Middle;
+        int Run;
+    } Cases[] = {{QStringLiteral("\r"), 3}, {QStringLiteral("text\r"), 4}};
+    for (const auto& C : Cases) {
+        TStoryDoc D;
+        D.Paras = {{QStringLiteral("a\r"), Frame},
+                   {C.Middle, Frame},
+                   {QStringLiteral("b\r"), Frame},
+                   {QStringLiteral("c\r"), Frame},
+                   {QStringLiteral("after\r")}};
+        auto Doc = LoadWord(D.Build(), false);
+        QString Html;
+        Doc->GetHTML(Html);
+        EXPECT_EQ(Doc->FrameRunLength, C.Run) << qPrintable(Html);
+    }
+}
+
+// An inline-wrapped object above the first line of a table cell moves down
+// into the cell, and a cell holding only the object keeps a line's height
+// below it (the 10 pt default size, 1.15 lines); outside a cell it keeps
+// its place.
+TEST(WordFrames, InlineWrapClampedInCell)
+{
+    TTestShapes Shapes;
+    struct
+    {
+        bool InCell;
+        const char* Wrapper;
+        bool Raised;
+    } Cases[] = {{true, "<div style=\"position:relative; display: inline-block; margin-bottom: 15.33px;\">", false},
+                 {false, "<div style=\"position:relative; display: inline-block;\">", true}};
+    for (const auto& C : Cases) {
+        TStoryDoc D;
+        const QByteArray InTable = Sprm(0x2416, Byte(1));
+        if (C.InCell) {
+            QByteArray Def(1, char(1));
+            Def += U16(0) + U16(3000) + QByteArray(20, '\0');
+            D.Paras = {{QStringLiteral("\x08\x07"), InTable},
+                       {QString(QChar(0x07)),
+                        InTable + Sprm(0x2417, Byte(1)) + Sprm(0xD608, U16(quint16(Def.size() + 1)) + Def)},
+                       {QStringLiteral("after\r")}};
+        } else {
+            D.Paras = {{QStringLiteral("\x08\r")}, {QStringLiteral("after\r")}};
+        }
+        D.SectionEnds = {{int(D.MainText().size()), {}}};
+        D.Tables[50] = DrawingGroup(1025);
+        D.Tables[40] = Anchor(1025, 0, 0, 1 << 5, int(D.MainText().size()), -300);
+        const QString Body = BodyOf(StoryHtml(D));
+        EXPECT_TRUE(Body.contains(QLatin1String(C.Wrapper))) << qPrintable(Body);
+        EXPECT_EQ(Body.contains(QStringLiteral("t=\"-20\"")), C.Raised) << qPrintable(Body);
+    }
 }

@@ -128,7 +128,7 @@ TEST(WordHeaders, PictureOnlyAndBlankHeaders)
 }
 
 // A header of one empty framed paragraph counts when the frame reaches
-// below the top margin into the body.
+// below the top margin into the body, and then raises the header's bottom.
 TEST(WordHeaders, FrameReachingIntoTheBody)
 {
     for (const auto& [Height, Expected] : {std::pair{1500, 1}, std::pair{300, 0}}) {
@@ -142,6 +142,12 @@ TEST(WordHeaders, FrameReachingIntoTheBody)
         D.SectionEnds = {{5, Sprm(0x9023, U16(1440))}};
         auto Doc = LoadWord(D.Build(), false);
         EXPECT_EQ(Doc->Headers->Count(), Expected) << Height;
+        // The absolute frame pushes the header's bottom down to its own.
+        if (Expected == 1) {
+            QString Html;
+            Doc->Headers->GetItem(0)->GetHTML(Html);
+            EXPECT_TRUE(Html.contains(QStringLiteral("min-height:112px;"))) << qPrintable(Html);
+        }
     }
 }
 

@@ -1,6 +1,10 @@
 #include "pressbench/office/word/word_lists.h"
 #include "word_story_support.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 using namespace wordfile;
@@ -12,6 +16,8 @@ struct TLevel
     int Format = 0;
     QString Text;
     qint32 Start = 1;
+    QByteArray ParaProps{};
+    int Follow = 0;
 };
 
 QByteArray Level(const TLevel& L)
@@ -19,7 +25,9 @@ QByteArray Level(const TLevel& L)
     QByteArray H(28, '\0');
     PutU32(H, 0, quint32(L.Start));
     H[4] = char(L.Format);
-    return H + U16(quint16(L.Text.size())) + Utf16(L.Text);
+    H[15] = char(L.Follow);
+    H[25] = char(L.ParaProps.size());
+    return H + L.ParaProps + U16(quint16(L.Text.size())) + Utf16(L.Text);
 }
 
 // One list definition of nine levels (the first ones given) and one
@@ -110,6 +118,86 @@ TEST(WordLists, LevelTextEscapedInCss)
         << qPrintable(Css);
 }
 
+// A label wider than its hanging indent is written as a span before the
+// text, the marker hidden; a label that fits keeps the marker.
+TEST(WordLists, WideLabelSpan)
+{
+    const QByteArray Hanging = Sprm(0x840F, U16(360)) + Sprm(0x8411, U16(quint16(-360)));
+    const QByteArray Indented = Sprm(0x840F, U16(360));
+    struct
+    {
+        TLevel Level;
+        const char* Span;  // null: no label span
+        const char* ItemCss;
+    } Cases[] = {
+        // A hanging indent narrower than the label: the span, the indent
+        // written out, and a tab to it.
+        {{0, QStringLiteral("Chapter \x00."), 1, Hanging, 0},
+         "<span>Chapter 1.\t</span>",
+         "list-style-type:none;text-indent:-24px;tab-stops:"},
+        // A hanging indent the label fits in.
+        {{0, QStringLiteral("\x00."), 1, Hanging, 0}, nullptr, nullptr},
+        // No hanging indent, a label much wider than the 24 px indent.
+        {{0, QStringLiteral("Chapter \x00:"), 1, Indented, 1}, "<span>Chapter 1: </span>", "list-style-type:none;"},
+        // No hanging indent, a narrow label.
+        {{0, QStringLiteral("\x00."), 1, Indented, 2}, nullptr, nullptr},
+    };
+    for (const auto& C : Cases) {
+        TStoryDoc D;
+        D.Fonts = {{QStringLiteral("DejaVu Sans"), {}, 2, 2, 0}};
+        AddList(D, {C.Level});
+        D.Paras = {{QStringLiteral("Item text\r"), Item(0)}};
+        const QString Body = NoClass(BodyOf(StoryHtml(D)));
+        if (C.Span) {
+            EXPECT_TRUE(Body.contains(QStringLiteral("\">") + QLatin1String(C.Span) + QStringLiteral("Item text")))
+                << qPrintable(Body);
+            EXPECT_TRUE(Body.contains(QLatin1String(C.ItemCss))) << qPrintable(Body);
+        } else {
+            EXPECT_FALSE(Body.contains(QStringLiteral("list-style-type:none"))) << qPrintable(Body);
+            EXPECT_TRUE(Body.contains(QStringLiteral("\">Item text"))) << qPrintable(Body);
+        }
+    }
+}
+
+// The item takes the class of its first run, after its label span or
+// without one.
+TEST(WordLists, ItemTakesFirstRunClass)
+{
+    for (const QString& Text : {QStringLiteral("Chapter \x00."), QStringLiteral("\x00.")}) {
+        TStoryDoc D;
+        D.Fonts = {{QStringLiteral("DejaVu Sans"), {}, 2, 2, 0}};
+        AddList(D, {{0, Text, 1, Sprm(0x840F, U16(360)) + Sprm(0x8411, U16(quint16(-360))), 0}});
+        D.Paras = {{QStringLiteral("Big small\r"), Item(0)}};
+        D.Runs = {{0, 3, Sprm(0x4A43, U16(40))}, {3, 10, Sprm(0x4A43, U16(16))}};
+        const QString Body = BodyOf(StoryHtml(D));
+        const auto M =
+            QRegularExpression(QStringLiteral("<li class=\"(f\\d+)\"[^>]*>.*?<span class=\"(f\\d+)\"[^>]*>Big"))
+                .match(Body);
+        ASSERT_TRUE(M.hasMatch()) << qPrintable(Body);
+        EXPECT_EQ(M.captured(1), M.captured(2)) << qPrintable(Body);
+    }
+}
+
+// An item whose first run is written in small-capital stretches takes the
+// run's class as a whole, not the first stretch's.
+TEST(WordLists, ItemTakesSmallCapsRunClass)
+{
+    TStoryDoc D;
+    AddList(D, {{0, QStringLiteral("\x00.")}});
+    D.Paras = {{QStringLiteral("big Small\r"), Item(0)}};
+    D.Runs = {{0, 10, Sprm(0x083A, Byte(1)) + Sprm(0x4A43, U16(40))}};
+    auto Doc = LoadWord(D.Build(), false);
+    QString Html, Css;
+    Doc->GetHTML(Html);
+    Doc->GetStyles(Css);
+    const auto M = QRegularExpression(QStringLiteral("<li class=\"(f\\d+)\"[^>]*><span class=\"(f\\d+)\"")).match(Html);
+    ASSERT_TRUE(M.hasMatch()) << qPrintable(Html);
+    EXPECT_NE(M.captured(1), M.captured(2)) << qPrintable(Html);
+    // The item's class holds the run's full size; the first stretch is small.
+    EXPECT_TRUE(Css.contains(QStringLiteral(".") + M.captured(1) + QStringLiteral("{font-size:20pt")))
+        << qPrintable(Css);
+}
+
 // Bullets make unordered lists.
 TEST(WordLists, BulletList)
 {
@@ -119,4 +207,63 @@ TEST(WordLists, BulletList)
     const QString Body = BodyOf(StoryHtml(D));
     EXPECT_EQ(Body.count(QStringLiteral("<ul")), 1) << qPrintable(Body);
     EXPECT_FALSE(Body.contains(QStringLiteral("num=")));
+}
+
+namespace {
+
+QByteArray ListFixture(const QString& Name)
+{
+    QFile F(QStringLiteral(WORD_FIXTURES_DIR "/") + Name);
+    EXPECT_TRUE(F.open(QIODevice::ReadOnly)) << Name.toStdString();
+    return F.readAll();
+}
+
+// The item labels in document order: "num" of each li.
+QStringList ItemLabels(const QString& Html)
+{
+    QStringList Out;
+    static const QRegularExpression Li(QStringLiteral("<li[^>]* num=\"([^\"]*)\""));
+    for (auto It = Li.globalMatch(Html); It.hasNext();)
+        Out << It.next().captured(1);
+    return Out;
+}
+
+// The labels LibreOffice's own text export puts before list paragraphs.
+QStringList OfficeLabels(const QString& Text)
+{
+    QStringList Out;
+    static const QRegularExpression Line(QStringLiteral("^\\s+(\\S+[.)])\\s"));
+    for (const QString& L : Text.split(u'\n'))
+        if (const auto M = Line.match(L); M.hasMatch())
+            Out << M.captured(1);
+    return Out;
+}
+
+}  // namespace
+
+// LibreOffice-made files: nested lists three deep, a list continued after
+// an interruption, a restart with an item set to seven, a roman list from
+// four, and pandoc's Markdown lists, which LibreOffice writes with each
+// list's first item in a list of its own. Every label equals the one
+// LibreOffice shows for the same file.
+TEST(WordLists, LabelsOfOfficeMadeFiles)
+{
+    struct
+    {
+        const char* Name;
+        int Items;
+    } Cases[] = {{"lists", 15}, {"pandoc_list", 7}};
+    for (const auto& C : Cases) {
+        const QString Name = QLatin1String(C.Name);
+        const QStringList Ours = ItemLabels(WordHtml(ListFixture(Name + QStringLiteral(".doc"))));
+        const QStringList Office = OfficeLabels(QString::fromUtf8(ListFixture(Name + QStringLiteral(".lotext.txt"))));
+        EXPECT_EQ(Ours.size(), C.Items) << C.Name;
+        EXPECT_EQ(Ours, Office) << C.Name << ": " << qPrintable(Ours.join(u' '));
+    }
+    const QString Html = WordHtml(ListFixture(QStringLiteral("lists.doc")));
+    // Three levels nest inside one another; the continued list starts at 4.
+    EXPECT_TRUE(Html.contains(QStringLiteral("num=\"ii.\""))) << qPrintable(Html);
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("<ol[^>]*start=\"4\"[^>]*><li[^>]*num=\"4.\"")).match(Html).hasMatch())
+        << qPrintable(Html);
 }

@@ -135,3 +135,83 @@ TEST(WordTables, PositionedTableBackIntoTheFlow)
         Doc->InMainStory = false;
     }
 }
+
+// Framed table rows: the frame goes to the table, with the drop or pin
+// texts the frame leaves; a row framed differently starts a table of its
+// own after the first one.
+TEST(WordTables, FramedRows)
+{
+    const auto Framed = [](int Position) {
+        return Sprm(0x261B, Byte(0x20)) + Sprm(0x841A, U16(4500)) + Sprm(0x8419, U16(quint16(Position)));
+    };
+    const auto Table = [&](const std::vector<int>& Positions) {
+        TStoryDoc D;
+        D.Paras = {{QStringLiteral("before\r")}};
+        for (const int Position : Positions) {
+            for (const char* T : {"a", "b"})
+                D.Paras.push_back({QLatin1String(T) + QChar(0x07), Cell() + Framed(Position)});
+            D.Paras.push_back({QString(QChar(0x07)), RowEnd({{1500}, {1500}}) + Framed(Position)
+                                                         + Sprm(0x360D, Byte(0x20)) + Sprm(0x941E, U16(150))});
+        }
+        D.Paras.push_back({QStringLiteral("end\r")});
+        return QString(BodyOf(StoryHtml(D))).remove(u'\r').remove(u'\n');
+    };
+    const QString Two = Table({300, 300, 2000});
+    const QStringList Tables = Two.split(QStringLiteral("<table"));
+    ASSERT_EQ(Tables.size(), 3) << qPrintable(Two);
+    EXPECT_TRUE(Tables[1].startsWith(QStringLiteral(" data-dud-wrap-drop=\"20\""))) << qPrintable(Two);
+    EXPECT_TRUE(Tables[1].contains(QStringLiteral("top:20px;"))) << qPrintable(Two);
+    EXPECT_EQ(Tables[1].count(QStringLiteral("<tr")), 2) << qPrintable(Two);
+    EXPECT_TRUE(Tables[2].contains(QStringLiteral("top:133px;"))) << qPrintable(Two);
+    EXPECT_EQ(Tables[2].count(QStringLiteral("<tr")), 1) << qPrintable(Two);
+
+    const QString Pinned = Table({-300});
+    EXPECT_TRUE(Pinned.contains(QStringLiteral("<table data-dud-wrap-pin=\"0,10\""))) << qPrintable(Pinned);
+}
+
+// A positioned table of a page header that spans the text width takes its
+// grid width and the header's reach; cells with a height add their
+// vertical padding.
+TEST(WordTables, HeaderTableReach)
+{
+    struct
+    {
+        const char* Style;
+        double Grid;
+        const char* Fitted;  // null: left as it was
+    } Cases[] = {
+        {"position:absolute;left:96px;top:10px;max-width:500px;width:500px;", 602,
+         "position:absolute;left:96px;top:10px;width:602px;"},
+        {"position:absolute;left:96px;top:10px;", 300, nullptr},
+        {"position:absolute;left:47px;top:0px;text-align:center;width:700px;", 602,
+         "position:absolute;left:96px;top:0px;text-align:center;width:602px;"},
+        {"position:absolute;left:96px;top:200px;", 602, nullptr},
+        {"left:96px;top:10px;", 602, nullptr},
+    };
+    TStoryDoc D;
+    D.Paras = {{QStringLiteral("x\r")}};
+    auto Doc = LoadWord(D.Build(), false);
+    Doc->HeaderFooterMode = true;
+    Doc->HeaderDistancePx = 48;
+    Doc->HeaderTopMarginPx = 96;
+    Doc->HeaderLeftMarginPx = 96;
+    Doc->HeaderRightEdge = 698;
+    Doc->HeaderReach = 602;
+    for (const auto& C : Cases) {
+        THtmlNode Holder(QStringLiteral("div"));
+        Holder.AddHTML(QStringLiteral("<div class=\"pageheader\"><table style=\"") + QLatin1String(C.Style)
+                       + QStringLiteral("\"><tr><td style=\"height:20px;padding-top:2px;padding-bottom:3px;\">x</td>"
+                                        "</tr></table></div>"));
+        THtmlNode* Table = Holder.FindNode(u"table")->AsHtmlNode();
+        Doc->FitHeaderTable(Table, C.Grid);
+        const QString Cell = Holder.FindNode(u"td")->GetAttribute(u"style");
+        if (C.Fitted) {
+            EXPECT_EQ(Table->GetAttribute(u"style"), QLatin1String(C.Fitted));
+            EXPECT_EQ(Table->GetAttribute(u"data-dud-hf-reach"), QStringLiteral("602"));
+            EXPECT_EQ(Cell, QStringLiteral("height:25px;padding-top:2px;padding-bottom:3px;"));
+        } else {
+            EXPECT_EQ(Table->GetAttribute(u"style"), QLatin1String(C.Style));
+            EXPECT_TRUE(Table->GetAttribute(u"data-dud-hf-reach").isEmpty()) << C.Style;
+        }
+    }
+}

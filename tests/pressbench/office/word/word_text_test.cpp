@@ -124,7 +124,7 @@ TEST(WordText, PositionsAndRanges)
 // The LibreOffice-made documents give antiword's, catdoc's and wvText's text.
 TEST(WordText, FixturesMatchReferenceTexts)
 {
-    for (const char* Name : {"plain", "unicode", "styles"}) {
+    for (const char* Name : {"plain", "unicode", "styles", "lists"}) {
         const QString Base = QLatin1String(Name);
         const QString Ours = Normalised(WordText(ReadFixture(Base + QStringLiteral(".doc"))));
         EXPECT_EQ(Ours, Normalised(QString::fromUtf8(ReadFixture(Base + QStringLiteral(".antiword.txt"))))) << Name;

@@ -1,4 +1,5 @@
 #include "pressbench/office/docx/docx_tree_hooks.h"
+#include "pressbench/textformats/docx/drawing/drawing_nodes.h"
 
 #include "pressbench/office/docx/docx_test_package.h"
 
@@ -8,7 +9,7 @@ TEST(DocxElementTree, TagTableClasses)
 {
     StartDocxTree();
     TElementClasses& Table = DOCXElementClasses();
-    EXPECT_EQ(Table.Count(), 37);
+    EXPECT_EQ(Table.Count(), 46);
     const struct
     {
         const char* Tag;
@@ -21,7 +22,16 @@ TEST(DocxElementTree, TagTableClasses)
         {"w:sectPr", TDOCXSectionNode::StaticClass()},
         {"m:oMathPara", TDOCXNode::StaticClass()},
         {"w:customXml", TDOCXNode::StaticClass()},
-        {"w:drawing", TDOCXNode::StaticClass()},
+        {"w:drawing", TDOCXDrawingNode::StaticClass()},
+        {"pic:pic", TDOCXPicNode::StaticClass()},
+        {"wps:wsp", TDOCXWordShapeNode::StaticClass()},
+        {"mc:AlternateContent", TDOCXAlternateNode::StaticClass()},
+        {"lc:lockedCanvas", TDOCXLockedCanvasNode::StaticClass()},
+        {"a:grpSp", TDOCXCanvasGroupNode::StaticClass()},
+        {"a:sp", TDOCXCanvasShapeNode::StaticClass()},
+        {"a:cxnSp", TDOCXCanvasShapeNode::StaticClass()},
+        {"a:pic", TDOCXCanvasShapeNode::StaticClass()},
+        {"wpg:wgp", TDOCXNode::StaticClass()},
         {"", TDOCXNode::StaticClass()},
     };
     TDOCXNode Node;
