@@ -12,6 +12,7 @@
 #include "pressbench/office/metafile/metafile_text.h"
 #include "pressbench/office/ods/sxc_converter.h"
 #include "pressbench/office/pptx/pptx_document.h"
+#include "pressbench/office/ppt/ppt_document.h"
 #include "pressbench/office/word/word_document.h"
 #include "pressbench/pdfreader/pdf_document_html.h"
 #include "pressbench/pdfreader/pdf_tokenizer.h"
@@ -64,6 +65,7 @@ TOfficeConverterFactories ReaderConverterFactories()
         {QStringLiteral("EPUB"), MakeConverter<TEPUBConverterInt>},
         {QStringLiteral("SXC"), MakeConverter<TSXCConverterInt>},
         {QStringLiteral("PPTX"), MakeConverter<TPPTXConverterInt>},
+        {QStringLiteral("PPT"), MakeConverter<TPPTConverterInt>},
     };
 }
 
@@ -99,6 +101,7 @@ void InitDocumentReaderUnit()
     RegisterOfficeConverters(ReaderConverterFactories());
     OfficeHooks().PictBytesToHTML = PictBytesToHTML;
     OfficeHooks().MetafileToHTML = MetafileToHTML;
+    InstallOfficeArtShapes();
     THtDocumentConverter::RegisterFormatQualifier(std::make_shared<THtFormatQualifier>());
     const QString Password = ReadPressbenchSetting(QStringLiteral("Office"), QStringLiteral("DefaultPassword"));
     if (!Password.isEmpty())
@@ -112,6 +115,7 @@ void DoneDocumentReaderUnit()
     Initialized = false;
     OfficeHooks().PictBytesToHTML = nullptr;
     OfficeHooks().MetafileToHTML = nullptr;
+    OfficeArtHooks().NewShape = nullptr;
     ClearEmfGlyphCache();
     ReleaseMeasuringFonts();
     FreeOfficeLocks();

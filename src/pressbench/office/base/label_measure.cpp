@@ -15,7 +15,7 @@ LOGFONTW MeasuringLogFont(const QString& Family, bool Bold, bool Italic)
     return LF;
 }
 
-double InstalledFamilyTextWidth(const QString& Family, bool Bold, bool Italic, const QString& Text, double Size)
+double GdiTextWidth(const QString& Family, bool Bold, bool Italic, const QString& Text, double Size)
 {
     HDC DC = CreateCompatibleDC(HDC());
     HFONT Font = CreateFontIndirectW(MeasuringLogFont(Family, Bold, Italic));

@@ -10,4 +10,4 @@
 LOGFONTW MeasuringLogFont(const QString& Family, bool Bold, bool Italic);
 // Text width in px at Size pt in Family; 0 when the family is not
 // installed.
-double InstalledFamilyTextWidth(const QString& Family, bool Bold, bool Italic, const QString& Text, double Size);
+double GdiTextWidth(const QString& Family, bool Bold, bool Italic, const QString& Text, double Size);

@@ -11,6 +11,7 @@
 // and calls their class operations without knowing their types.
 
 #include "pressbench/canvas/document_converters.h"
+#include "pressbench/css/css_style_set.h"
 #include "pressbench/dom/ht_fast_string.h"
 #include "pressbench/office/base/office_exceptions.h"
 
@@ -37,13 +38,17 @@ struct THtTOCRec
     QString Anchor;
 };
 
-// One run of a text block: where it lies in the text and its formatting as
-// the shape reader stores it.
+// One run of a text block: where it lies in the text (1-based) and its
+// formatting as the shape reader stores it.
 struct TOfficeTextRun
 {
     int Position = 0;
     int Length = 0;
-    QByteArray Formatting;
+    int Level = 0;   // paragraph runs: the indent level
+    QString Marker;  // paragraph runs: bullet markup
+    TCSSStyleSet Style;
+    qint32 Color = 0;  // character runs: presentation colour, 0 unset
+    qint32 Font = 0;   // character runs: font collection index, -1 none
 };
 using TOfficeTextRuns = std::vector<TOfficeTextRun>;
 
@@ -52,13 +57,16 @@ struct TOfficeText
     QString Text;
     TOfficeTextRuns Runs;
     TOfficeTextRuns ParagraphRuns;
+    int TextType = 0;
 };
 
-// A picture of the document's picture store; readers derive their records
-// from it.
+// A picture of the document's picture store.
 struct TOfficeImage
 {
     QByteArray Bytes;
+    QString Kind;      // "EMF", "WMF", "PICT", "JPEG", "PNG", "GIF", "TIFF"; empty when unknown
+    qint32 Width = 0;  // metafiles: EMU; bitmaps: pixels
+    qint32 Height = 0;
 };
 
 // A reader class as a value: its virtual constructor and class operations.

@@ -63,7 +63,7 @@ double FamilyListTextWidth(const QString& Families, bool Bold, bool Italic, cons
         Family = Family.trimmed();
         if (Family.size() >= 2 && (Family.front() == u'\'' || Family.front() == u'"'))
             Family = Family.mid(1, Family.size() - 2);
-        if (const double W = Family.isEmpty() ? 0 : InstalledFamilyTextWidth(Family, Bold, Italic, Text, Size); W > 0)
+        if (const double W = Family.isEmpty() ? 0 : GdiTextWidth(Family, Bold, Italic, Text, Size); W > 0)
             return W;
     }
     return 0;

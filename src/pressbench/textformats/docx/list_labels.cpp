@@ -600,15 +600,6 @@ double FontListTextWidth(const QString& Families, bool Bold, bool Italic, const 
     return 0;
 }
 
-double GdiTextWidth(const QString& Family, bool Bold, bool Italic, const QString& Text, double Size)
-{
-    TMeasuringFont E;
-    OpenEntry(E, Family, Bold, Italic);
-    const double W = EntryWidth(E, Text, Size);
-    ReleaseEntry(E);
-    return W;
-}
-
 double CachedTextWidth(const QString& Family, bool Bold, bool Italic, const QString& Text, double Size)
 {
     if (Family.isEmpty() || Text.isEmpty() || Size <= 0)

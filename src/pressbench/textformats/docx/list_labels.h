@@ -42,7 +42,6 @@ double TableCellMargin(TDOCXTableNode* Table, const QString& Side);
 // list that measures, in one family through the cache, and without cache.
 double FontListTextWidth(const QString& Families, bool Bold, bool Italic, const QString& Text, double Size);
 double CachedTextWidth(const QString& Family, bool Bold, bool Italic, const QString& Text, double Size);
-double GdiTextWidth(const QString& Family, bool Bold, bool Italic, const QString& Text, double Size);
 // A CSS length as pt: pt, or px at 0.75 pt, with an optional minus; zero
 // texts ("0pt", "0.0px") give 0.
 bool LabelLengthPt(const QString& Text, double& Pt);
