@@ -3,6 +3,7 @@
 #include "pressbench/office/base/converter_registry.h"
 #include "pressbench/office/docx/docx_numbering.h"
 #include "pressbench/office/docx/docx_test_package.h"
+#include "pressbench/office/base/label_measure.h"
 #include "pressbench/textformats/docx/list_labels.h"
 #include "pressbench/textformats/docx/tab_stops.h"
 
