@@ -10,6 +10,7 @@
 #include "pressbench/office/metafile/emf_player.h"
 #include "pressbench/office/metafile/metafile_text.h"
 #include "pressbench/office/word/word_document.h"
+#include "pressbench/office/xlsx/xlsx_document.h"
 #include "pressbench/pdfreader/pdf_document_html.h"
 #include "pressbench/pdfreader/pdf_tokenizer.h"
 #include "pressbench/textformats/chm_container.h"
@@ -56,6 +57,8 @@ TOfficeConverterFactories ReaderConverterFactories()
         {QStringLiteral("DOC"), MakeConverter<TDOCConverterInt>},
         {QStringLiteral("PDF"), MakeConverter<TPDFConverterInt>},
         {QStringLiteral("XLS"), MakeConverter<TXLSConverterInt>},
+        {QStringLiteral("XLSX"), MakeConverter<TXLSXConverterInt>},
+        {QStringLiteral("XLSB"), MakeConverter<TXLSXConverterInt>},
         {QStringLiteral("RTF"), MakeConverter<TRTFConverterInt>},
         {QStringLiteral("MSG"), MakeConverter<TOutlookOfficeMessageConverterInt>},
     };
@@ -93,6 +96,7 @@ void InitDocumentReaderUnit()
     RegisterOfficeConverters(ReaderConverterFactories());
     OfficeHooks().PictBytesToHTML = PictBytesToHTML;
     OfficeHooks().MetafileToHTML = MetafileToHTML;
+    OfficeHooks().CellXFStyle = XlsxCellXFStyleHook;
     THtDocumentConverter::RegisterFormatQualifier(std::make_shared<THtFormatQualifier>());
     const QString Password = ReadPressbenchSetting(QStringLiteral("Office"), QStringLiteral("DefaultPassword"));
     if (!Password.isEmpty())
@@ -106,6 +110,7 @@ void DoneDocumentReaderUnit()
     Initialized = false;
     OfficeHooks().PictBytesToHTML = nullptr;
     OfficeHooks().MetafileToHTML = nullptr;
+    OfficeHooks().CellXFStyle = nullptr;
     ClearEmfGlyphCache();
     ReleaseMeasuringFonts();
     FreeOfficeLocks();
