@@ -126,11 +126,18 @@ std::vector<TXlsxTok> Tokenize(const QString& Section, double X, quint8& Flags)
             Add(u'p', Section.mid(i, 3));
             i += 3;
         } else {
-            Add(u'c', C == u'?' ? QStringLiteral("#") : QString(C.toLower()));
+            // The case stays for the picture ("E+" exponents); letters are
+            // compared in lower case.
+            Add(u'c', C == u'?' ? QStringLiteral("#") : QString(C));
             ++i;
         }
     }
     return Tokens;
+}
+
+bool IsMonthLetter(const TXlsxTok& Tok)
+{
+    return Tok.Kind == u'c' && Tok.Text.compare(QLatin1String("m"), Qt::CaseInsensitive) == 0;
 }
 
 // The date or time letter of a token, or 0 when the search stops there;
@@ -141,7 +148,7 @@ QChar TokenLetter(const TXlsxTok& Tok, bool& Skip)
     if (Tok.Kind == u'e')
         return Tok.Text.isEmpty() ? QChar() : Tok.Text[0];
     if (Tok.Kind == u'c' && !Tok.Text.isEmpty() && Tok.Text[0].isLetter()) {
-        const QChar L = Tok.Text[0];
+        const QChar L = Tok.Text[0].toLower();
         return L == u'd' || L == u'h' || L == u'm' || L == u's' || L == u'y' ? L : QChar();
     }
     if (Tok.Kind == u'g' || Tok.Kind == u'p')
@@ -411,7 +418,7 @@ TXlsxPicture BuildFormatPicture(const QString& Section, const QString& ValueText
     for (const TXlsxTok& Tok : Tokens) {
         const QChar K = Tok.Kind;
         if (K == u'c') {
-            const QChar C = Tok.Text.isEmpty() ? QChar() : Tok.Text[0];
+            const QChar C = Tok.Text.isEmpty() ? QChar() : Tok.Text[0].toLower();
             if (C == u'@')
                 Flags |= XlsxFlagText;
             else if (C == u'%')
@@ -451,10 +458,9 @@ TXlsxPicture BuildFormatPicture(const QString& Section, const QString& ValueText
         if (K == u'l' || K == u'$') {
             Result.Picture += QuoteFormatLiteral(Tok.Text);
             Result.Text += Tok.Text;
-        } else if (K == u'c' && Tok.Text == u"m" && DateMonths) {
+        } else if (K == u'c' && IsMonthLetter(Tok) && DateMonths) {
             qsizetype End = k;
-            while (End < qsizetype(Tokens.size()) && Tokens[std::size_t(End)].Kind == u'c'
-                   && Tokens[std::size_t(End)].Text == u"m")
+            while (End < qsizetype(Tokens.size()) && IsMonthLetter(Tokens[std::size_t(End)]))
                 ++End;
             const int Run = int(End - k);
             const bool Months =

@@ -97,12 +97,29 @@ TXlsxCellRef ParseCellRef(QStringView Text)
 
 std::vector<TXlsxCellRange> ParseSqref(const QString& Text)
 {
+    const TXlsxLimits Limits;
+    // "A" and "3" alone (in "A:B" and "3:3") stand for whole columns and rows.
+    auto End = [&Limits](QStringView Item, bool Last) {
+        TXlsxCellRef Ref = ParseCellRef(Item);
+        if (!IsBadCellRef(Ref.Row, Ref.Column))
+            return Ref;
+        const TXlsxCellRef Column = ParseCellRef(Item.toString() + u'1');
+        bool Ok = false;
+        const int Row = Item.toInt(&Ok) - 1;
+        if (!Item.isEmpty() && Item[0].isLetter() && !IsBadCellRef(Column.Row, Column.Column))
+            return TXlsxCellRef{Last ? Limits.MaxRows - 1 : 0, Column.Column};
+        if (Ok && Row >= 0)
+            return TXlsxCellRef{Row, Last ? Limits.MaxColumns - 1 : 0};
+        return TXlsxCellRef{};
+    };
     std::vector<TXlsxCellRange> Ranges;
     for (const QString& Item : Text.split(u' ', Qt::SkipEmptyParts)) {
         const qsizetype Colon = Item.indexOf(u':');
-        const TXlsxCellRef First = ParseCellRef(Colon < 0 ? QStringView(Item) : QStringView(Item).left(Colon));
-        const TXlsxCellRef Last = Colon < 0 ? First : ParseCellRef(QStringView(Item).mid(Colon + 1));
-        if (IsBadCellRef(First.Row, First.Column) || IsBadCellRef(Last.Row, Last.Column))
+        const QStringView Left = Colon < 0 ? QStringView(Item) : QStringView(Item).left(Colon);
+        const TXlsxCellRef First = Colon < 0 ? ParseCellRef(Left) : End(Left, false);
+        const TXlsxCellRef Last = Colon < 0 ? First : End(QStringView(Item).mid(Colon + 1), true);
+        if (IsBadCellRef(First.Row, First.Column) || IsBadCellRef(Last.Row, Last.Column)
+            || std::max(First.Row, Last.Row) >= Limits.MaxRows || std::max(First.Column, Last.Column) >= Limits.MaxColumns)
             continue;
         Ranges.push_back({std::min(First.Row, Last.Row), std::max(First.Row, Last.Row),
                           std::min(First.Column, Last.Column), std::max(First.Column, Last.Column)});
