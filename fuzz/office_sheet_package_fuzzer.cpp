@@ -89,12 +89,12 @@ TParts XlsbSeed()
     return {
         {QStringLiteral("xl/workbook.bin"), Record(156, Le32(0) + Le32(1) + Wide("rId1") + Wide("A"))},
         {QStringLiteral("xl/_rels/workbook.bin.rels"), Rels(Rel("rId1", "worksheets/sheet1.bin"))},
-        {QStringLiteral("xl/styles.bin"), Record(43, QByteArray(21, '\1') + Wide("Arial")) + Record(617, Le32(1))
-                                              + Record(47, QByteArray(16, '\2'))},
+        {QStringLiteral("xl/styles.bin"),
+         Record(43, QByteArray(21, '\1') + Wide("Arial")) + Record(617, Le32(1)) + Record(47, QByteArray(16, '\2'))},
         {QStringLiteral("xl/sharedStrings.bin"), Record(19, "\1" + Wide("ab") + Le32(1) + Le32(0x00010001))},
-        {QStringLiteral("xl/worksheets/sheet1.bin"), Record(0, Le32(0) + QByteArray(13, '\0'))
-                                                         + Record(7, Cell + Le32(0)) + Record(2, Le32(0) + Le32(0) + Le32(6))
-                                                         + Record(176, Le32(0) + Le32(0) + Le32(0) + Le32(1))},
+        {QStringLiteral("xl/worksheets/sheet1.bin"),
+         Record(0, Le32(0) + QByteArray(13, '\0')) + Record(7, Cell + Le32(0)) + Record(2, Le32(0) + Le32(0) + Le32(6))
+             + Record(176, Le32(0) + Le32(0) + Le32(0) + Le32(1))},
     };
 }
 

@@ -115,8 +115,8 @@ protected:
         const QString Base = Book.left(Book.lastIndexOf(u'.'));
         int Matched = 0;
         for (int s = 0; s < SheetNames.size() && std::size_t(s) < Ours.size(); ++s) {
-            const sheetcsv::TGrid Csv =
-                sheetcsv::ParseCsv(QString::fromUtf8(ReadAll(Fixture(Base + u'.' + SheetNames[s] + QStringLiteral(".csv")))));
+            const sheetcsv::TGrid Csv = sheetcsv::ParseCsv(
+                QString::fromUtf8(ReadAll(Fixture(Base + u'.' + SheetNames[s] + QStringLiteral(".csv")))));
             EXPECT_EQ(Csv.size(), 1u);
             EXPECT_TRUE(Html.contains(QStringLiteral("<h2 class=\"sheetname\">") + SheetNames[s]));
             for (std::size_t r = 0; r < Csv[0].size(); ++r)
@@ -141,7 +141,8 @@ protected:
         const QString Base = Book.left(Book.lastIndexOf(u'.'));
         qsizetype From = 0;
         for (const QString& Sheet : SheetNames) {
-            const sheetcsv::TGrid Csv = sheetcsv::ParseCsv(QString::fromUtf8(ReadAll(Fixture(Base + u'.' + Sheet + QStringLiteral(".csv")))));
+            const sheetcsv::TGrid Csv =
+                sheetcsv::ParseCsv(QString::fromUtf8(ReadAll(Fixture(Base + u'.' + Sheet + QStringLiteral(".csv")))));
             for (const QStringList& Row : Csv[0])
                 for (const QString& Cell : Row) {
                     const QString Word = Normalized(Cell);
@@ -164,7 +165,8 @@ TEST_F(SheetReadersEndToEnd, StartUpRegistersTheSpreadsheetPackageReader)
     for (const char* Type : {"XLSX", "XLSB"}) {
         const auto Converter = THtDocumentConverter::GetConverter(QLatin1String(Type));
         ASSERT_NE(Converter, nullptr) << Type;
-        EXPECT_STREQ(static_cast<const THtOfficeDocumentClass*>(Converter->DocumentClass())->ClassName, "TXLSXDocument");
+        EXPECT_STREQ(static_cast<const THtOfficeDocumentClass*>(Converter->DocumentClass())->ClassName,
+                     "TXLSXDocument");
     }
     EXPECT_TRUE(OfficeHooks().CellXFStyle);
 }
@@ -174,7 +176,8 @@ TEST_F(SheetReadersEndToEnd, LibreOfficeWorkbookMatchesItsCsv)
     EXPECT_GE(CompareWithCsv(QStringLiteral("calc.xlsx"), QStringLiteral("XLSX"),
                              {QStringLiteral("Stock"), QStringLiteral("Notes")}),
               25);
-    TextHoldsTheCells(QStringLiteral("calc.xlsx"), QStringLiteral("XLSX"), {QStringLiteral("Stock"), QStringLiteral("Notes")});
+    TextHoldsTheCells(QStringLiteral("calc.xlsx"), QStringLiteral("XLSX"),
+                      {QStringLiteral("Stock"), QStringLiteral("Notes")});
 }
 
 TEST_F(SheetReadersEndToEnd, OpenpyxlWorkbookMatchesItsCsv)

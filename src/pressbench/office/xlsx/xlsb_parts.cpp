@@ -138,10 +138,9 @@ void AddFill(const TXlsbRecord& R, THtXMLNode* Fills)
 void AddBorder(const TXlsbRecord& R, THtXMLNode* Borders)
 {
     static const char* const Sides[] = {"top", "bottom", "left", "right", "diagonal"};
-    static const char* const Styles[] = {"thin",         "medium",        "dashed",     "dotted",
-                                         "thick",        "double",        "hair",       "mediumDashed",
-                                         "dashDot",      "mediumDashDot", "dashDotDot", "mediumDashDotDot",
-                                         "slantDashDot"};
+    static const char* const Styles[] = {
+        "thin",    "medium",        "dashed",     "dotted",           "thick",       "double", "hair", "mediumDashed",
+        "dashDot", "mediumDashDot", "dashDotDot", "mediumDashDotDot", "slantDashDot"};
     THtXMLNode* Border = Borders->AddElement(QStringLiteral("border"));
     for (int i = 0; i < 5; ++i) {
         const qsizetype At = 1 + 10 * i;
@@ -492,8 +491,8 @@ void TXLSXDocument::ReadBinaryWorksheet(const QByteArray& Bytes)
         }
         switch (Type) {
         case XlsbColumnInfo:
-            S.ColumnRanges.push_back({R.I32(0), R.I32(4), R.I32(12),
-                                      float(std::min(R.U32(8) / 256.0 * 7, 1e6)), bool(R.U16(16) & 1)});
+            S.ColumnRanges.push_back(
+                {R.I32(0), R.I32(4), R.I32(12), float(std::min(R.U32(8) / 256.0 * 7, 1e6)), bool(R.U16(16) & 1)});
             break;
         case XlsbDimension: {
             const int LastRow = R.I32(4), LastColumn = R.I32(12);

@@ -112,7 +112,8 @@ QString XlsxColorFromNode(TXLSXDocument& Document, const THtXMLNode* Node)
 
 QString XlsxColorFromParser(TXLSXDocument& Document, const THtSAXXMLParser& Parser)
 {
-    return ColorFromAttrs(Document, [&Parser](QStringView Name) { return Parser.GetAttr(Name); }, true);
+    return ColorFromAttrs(
+        Document, [&Parser](QStringView Name) { return Parser.GetAttr(Name); }, true);
 }
 
 void XlsxFontCss(TXLSXDocument& Document, const THtXMLNode* Font, TCSSStyleSet& Set)
@@ -257,8 +258,8 @@ void TXLSXDocument::AlignmentStyle(const THtXMLNode* Alignment, TCSSStyleSet& Se
     const QString Vertical = Alignment->GetAttribute(u"vertical");
     if (!Vertical.isEmpty() && IsSafeCssValue(Vertical))
         Set.SetValue(QStringLiteral("vertical-align"), Vertical == u"center" ? QStringLiteral("middle") : Vertical);
-    Set.SetValue(QStringLiteral("white-space"), IsTrue(Alignment->GetAttribute(u"wrapText")) ? QStringLiteral("pre-wrap")
-                                                                                             : QStringLiteral("pre"));
+    Set.SetValue(QStringLiteral("white-space"),
+                 IsTrue(Alignment->GetAttribute(u"wrapText")) ? QStringLiteral("pre-wrap") : QStringLiteral("pre"));
     const QString Indent = Alignment->GetAttribute(u"indent");
     if (!Indent.isEmpty()) {
         const double Steps = std::clamp(std::nearbyint(ToDouble(Indent)), -1e6, 1e6);

@@ -67,9 +67,12 @@ void SkipToLevel(THtSAXXMLParser& Parser, int Level)
 
 QString ConditionOperator(const QString& Name)
 {
-    static const std::pair<const char*, const char*> Operators[] = {
-        {"equal", "="},          {"greaterThan", ">"},         {"lessThan", "<"},
-        {"greaterThanOrEqual", ">="}, {"lessThanOrEqual", "<="}, {"notEqual", "<>"}};
+    static const std::pair<const char*, const char*> Operators[] = {{"equal", "="},
+                                                                    {"greaterThan", ">"},
+                                                                    {"lessThan", "<"},
+                                                                    {"greaterThanOrEqual", ">="},
+                                                                    {"lessThanOrEqual", "<="},
+                                                                    {"notEqual", "<>"}};
     for (const auto& [Key, Op] : Operators)
         if (Name == QLatin1String(Key))
             return QLatin1String(Op);
@@ -119,7 +122,8 @@ std::vector<TXlsxCellRange> ParseSqref(const QString& Text)
         const TXlsxCellRef First = Colon < 0 ? ParseCellRef(Left) : End(Left, false);
         const TXlsxCellRef Last = Colon < 0 ? First : End(QStringView(Item).mid(Colon + 1), true);
         if (IsBadCellRef(First.Row, First.Column) || IsBadCellRef(Last.Row, Last.Column)
-            || std::max(First.Row, Last.Row) >= Limits.MaxRows || std::max(First.Column, Last.Column) >= Limits.MaxColumns)
+            || std::max(First.Row, Last.Row) >= Limits.MaxRows
+            || std::max(First.Column, Last.Column) >= Limits.MaxColumns)
             continue;
         Ranges.push_back({std::min(First.Row, Last.Row), std::max(First.Row, Last.Row),
                           std::min(First.Column, Last.Column), std::max(First.Column, Last.Column)});
@@ -178,10 +182,10 @@ void TXLSXDocument::ReadColumns(THtSAXXMLParser& Parser)
             continue;
         double Width = 0;
         ParseFileNumber(Parser.GetAttr(u"width"), Width);
-        FCurrentSheet->ColumnRanges.push_back(
-            {IntOr(Parser.GetAttr(u"min"), 0) - 1, IntOr(Parser.GetAttr(u"max"), 0) - 1,
-             IntOr(Parser.GetAttr(u"style"), 0), float(std::clamp(Width * 7, 0.0, 1e6)),
-             IsTrue(Parser.GetAttr(u"hidden"))});
+        FCurrentSheet->ColumnRanges.push_back({IntOr(Parser.GetAttr(u"min"), 0) - 1,
+                                               IntOr(Parser.GetAttr(u"max"), 0) - 1, IntOr(Parser.GetAttr(u"style"), 0),
+                                               float(std::clamp(Width * 7, 0.0, 1e6)),
+                                               IsTrue(Parser.GetAttr(u"hidden"))});
     }
 }
 
@@ -364,7 +368,8 @@ void TXLSXDocument::ReadMergeCells(THtSAXXMLParser& Parser)
 
 void TXLSXDocument::ApplyMerge(const TXlsxCellRange& Range)
 {
-    const qint64 Area = (qint64(Range.LastRow) - Range.FirstRow + 1) * (qint64(Range.LastColumn) - Range.FirstColumn + 1);
+    const qint64 Area =
+        (qint64(Range.LastRow) - Range.FirstRow + 1) * (qint64(Range.LastColumn) - Range.FirstColumn + 1);
     if (Area > FMergesLeft) {
         Truncated = true;
         return;

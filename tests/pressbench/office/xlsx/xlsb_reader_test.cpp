@@ -60,8 +60,8 @@ TEST(XlsbReader, RecordHeaders)
         int Type;
         qint64 Size;
     } Cases[] = {
-        {QByteArray::fromHex("9401"), 148, 0},   {QByteArray::fromHex("008001"), 0, 128},
-        {QByteArray::fromHex("1305"), 19, 5},    {QByteArray::fromHex("ff7fffffff7f"), 0x3FFF, 0xFFFFFFF},
+        {QByteArray::fromHex("9401"), 148, 0},     {QByteArray::fromHex("008001"), 0, 128},
+        {QByteArray::fromHex("1305"), 19, 5},      {QByteArray::fromHex("ff7fffffff7f"), 0x3FFF, 0xFFFFFFF},
         {QByteArray::fromHex("e00401"), 0x260, 1},
     };
     for (const auto& C : Cases) {
@@ -97,14 +97,14 @@ TEST(XlsbReader, CellRecords)
 {
     const QByteArray Sheet = RowHeader(0) + Cell(2, 0, Rk(0xFFFFFFFE)) + Cell(2, 1, Rk(0x00000003))
                              + Cell(2, 2, Rk((1234 << 2) | 3)) + Cell(2, 3, Rk(0x3FF00000)) + Cell(5, 4, Real(2.5))
-                             + Cell(3, 5, QByteArray(1, 42)) + Cell(4, 6, QByteArray(1, 1)) + Cell(4, 7, QByteArray(1, 0))
-                             + Cell(6, 8, Wide("text")) + Cell(7, 9, Le32(1)) + Cell(7, 10, Le32(7))
-                             + Cell(62, 11, QByteArray(1, '\1') + Wide("rich")) + Cell(11, 12, QByteArray(1, 7))
-                             + Cell(1, 13, {}, 3) + Cell(9, 14, Real(1.0 / 3));
+                             + Cell(3, 5, QByteArray(1, 42)) + Cell(4, 6, QByteArray(1, 1))
+                             + Cell(4, 7, QByteArray(1, 0)) + Cell(6, 8, Wide("text")) + Cell(7, 9, Le32(1))
+                             + Cell(7, 10, Le32(7)) + Cell(62, 11, QByteArray(1, '\1') + Wide("rich"))
+                             + Cell(11, 12, QByteArray(1, 7)) + Cell(1, 13, {}, 3) + Cell(9, 14, Real(1.0 / 3));
     const auto Doc = Load(BinaryWorkbook(Sheet, StringItem("zero") + StringItem("one")));
     ASSERT_TRUE(Doc->Binary());
-    const char* Expected[] = {"-1", "0", "12.34", "1", "2.5", "#N/A", "TRUE", "FALSE", "text", "one", "", "rich",
-                              "#DIV/0!", "", "0.333333"};
+    const char* Expected[] = {"-1",   "0",   "12.34", "1",    "2.5",     "#N/A", "TRUE",    "FALSE",
+                              "text", "one", "",      "rich", "#DIV/0!", "",     "0.333333"};
     for (int c = 0; c < 15; ++c)
         EXPECT_EQ(TextAt(*Doc, 0, c), QString::fromLatin1(Expected[c])) << c;
     EXPECT_EQ(CellAt(*Doc, 0, 0, 5)->Kind, 3);
@@ -133,9 +133,8 @@ TEST(XlsbReader, RichSharedStrings)
     EXPECT_EQ(Table[2].Text, QStringLiteral("<span style=\"\">x&lt;y</span>"));
     EXPECT_TRUE(CellAt(*Doc, 0, 0, 0)->Rich);
     // Text-only mode keeps the plain text.
-    const auto Plain = Load(BinaryWorkbook(RowHeader(0) + Cell(7, 0, Le32(0)), StringItem("Hello World", {{0, 1}}),
-                                           ThreeFonts()),
-                            true);
+    const auto Plain = Load(
+        BinaryWorkbook(RowHeader(0) + Cell(7, 0, Le32(0)), StringItem("Hello World", {{0, 1}}), ThreeFonts()), true);
     EXPECT_EQ(TextAt(*Plain, 0, 0), QStringLiteral("Hello World"));
 }
 
@@ -154,8 +153,8 @@ TEST(XlsbReader, StylesBecomeTheXmlTree)
     Styles += Record(44, Le16(164) + Wide("0.0%"));
     Styles += Record(617, Le32(3));
     const auto Xf = [](int NumFmt, int Font, int FillId, int BorderId, int Align) {
-        return Record(47, Le16(0) + Le16(NumFmt) + Le16(Font) + Le16(FillId) + Le16(BorderId) + Le16(0)
-                              + Le16(Align) + QByteArray(1, '\x1f') + '\0');
+        return Record(47, Le16(0) + Le16(NumFmt) + Le16(Font) + Le16(FillId) + Le16(BorderId) + Le16(0) + Le16(Align)
+                              + QByteArray(1, '\x1f') + '\0');
     };
     Styles += Xf(0, 0, 0, 0, 0) + Xf(164, 1, 0, 1, 2 | (1 << 3) | 0x40) + Xf(4, 0, 0, 0, 0);
     const auto Doc = Load(BinaryWorkbook(RowHeader(0) + Cell(5, 0, Real(0.25), 1), {}, Styles));

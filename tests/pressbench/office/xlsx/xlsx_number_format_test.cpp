@@ -76,12 +76,12 @@ TEST(XlsxNumberFormat, CellValuesOfTheWorkbook)
         int Id;
         const char* Expected;
     } Cases[] = {
-        {"0", 2, "0.00"},       // a zero that is written as one is formatted
-        {"-0", 2, "-0"},        // any other zero keeps its text
-        {"3.5", 2, "3.50"},     {"abc", 2, "abc"},  {"", 2, ""},
-        {"-1234", 38, "(1 234)"},  // the negative section the table lacks
-        {"1,5", 2, "1.50"},     // "," reads as the decimal point
-        {"12", 500, "12"},      // an unknown id has no code
+        {"0", 2, "0.00"},  // a zero that is written as one is formatted
+        {"-0", 2, "-0"},   // any other zero keeps its text
+        {"3.5", 2, "3.50"}, {"abc", 2, "abc"},
+        {"", 2, ""},        {"-1234", 38, "(1 234)"},  // the negative section the table lacks
+        {"1,5", 2, "1.50"},                            // "," reads as the decimal point
+        {"12", 500, "12"},                             // an unknown id has no code
     };
     for (const auto& C : Cases)
         EXPECT_EQ(Doc.FormatCellValue(QString::fromLatin1(C.Value), C.Id, false), QString::fromLatin1(C.Expected))
@@ -125,9 +125,8 @@ TEST(XlsxNumberFormat, BracketsAndNumbers)
         const char* Text;
         bool Ok;
         double Value;
-    } Numbers[] = {{" -3", true, -3},  {"1,5", true, 1.5}, {".5", true, 0.5}, {"1e3", true, 1000},
-                   {"1e17", false, 0}, {"1e", false, 0},   {"abc", false, 0}, {"1 ", false, 0},
-                   {"", false, 0},     {"nan", false, 0}};
+    } Numbers[] = {{" -3", true, -3}, {"1,5", true, 1.5}, {".5", true, 0.5}, {"1e3", true, 1000}, {"1e17", false, 0},
+                   {"1e", false, 0},  {"abc", false, 0},  {"1 ", false, 0},  {"", false, 0},      {"nan", false, 0}};
     for (const auto& N : Numbers) {
         double Value = 0;
         EXPECT_EQ(TryParseFormatNumber(QString::fromLatin1(N.Text), Value), N.Ok) << N.Text;
@@ -146,9 +145,8 @@ TEST(XlsxNumberFormat, SectionChoiceAndSign)
         int Section;
         bool Minus;
     } Cases[] = {
-        {"0", -1, 0, true},          {"0;(0)", -1, 1, false},   {"0;(0)", 0, 0, false},
-        {"0;-0;\"zero\"", 0, 2, false}, {"0;@", -1, 0, true},    {"[<0]\"n\"0;0", -1, 0, false},
-        {"@", 1, -1, false},
+        {"0", -1, 0, true},   {"0;(0)", -1, 1, false},        {"0;(0)", 0, 0, false}, {"0;-0;\"zero\"", 0, 2, false},
+        {"0;@", -1, 0, true}, {"[<0]\"n\"0;0", -1, 0, false}, {"@", 1, -1, false},
     };
     for (const auto& C : Cases) {
         bool Minus = false;

@@ -23,16 +23,16 @@ const QByteArray Styles =
     "</fills><borders><border/><border><left style=\"thin\"><color rgb=\"FFFF0000\"/></left><right style=\"hair\"/>"
     "<diagonal style=\"thick\"/></border></borders>"
     "<cellXfs>"
-    "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"                                    // 0
-    "<xf numFmtId=\"4\" applyNumberFormat=\"1\"/>"                                                    // 1
-    "<xf numFmtId=\"14\" applyNumberFormat=\"1\"/>"                                                   // 2
-    "<xf fontId=\"2\"/>"                                                                              // 3
-    "<xf fontId=\"1\" applyFont=\"1\"/>"                                                              // 4
-    "<xf fillId=\"2\" borderId=\"1\"/>"                                                               // 5
-    "<xf><alignment horizontal=\"center\" vertical=\"center\" wrapText=\"1\" indent=\"2\"/></xf>"   // 6
-    "<xf applyAlignment=\"0\"/>"                                                                      // 7
-    "<xf numFmtId=\"164\" applyNumberFormat=\"1\"/>"                                                  // 8
-    "<xf fontId=\"3\"/>"                                                                              // 9
+    "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"                                // 0
+    "<xf numFmtId=\"4\" applyNumberFormat=\"1\"/>"                                                 // 1
+    "<xf numFmtId=\"14\" applyNumberFormat=\"1\"/>"                                                // 2
+    "<xf fontId=\"2\"/>"                                                                           // 3
+    "<xf fontId=\"1\" applyFont=\"1\"/>"                                                           // 4
+    "<xf fillId=\"2\" borderId=\"1\"/>"                                                            // 5
+    "<xf><alignment horizontal=\"center\" vertical=\"center\" wrapText=\"1\" indent=\"2\"/></xf>"  // 6
+    "<xf applyAlignment=\"0\"/>"                                                                   // 7
+    "<xf numFmtId=\"164\" applyNumberFormat=\"1\"/>"                                               // 8
+    "<xf fontId=\"3\"/>"                                                                           // 9
     "</cellXfs><numFmts><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yy\"/></numFmts>"
     "<dxfs><dxf/><dxf/><dxf><font><b/><color rgb=\"FF9C0006\"/></font><fill><patternFill><bgColor rgb=\"FFFFC7CE\"/>"
     "</patternFill></fill></dxf></dxfs>";
@@ -65,16 +65,23 @@ TEST(XlsxReader, CellFormatsBecomeCss)
         {2, "text-align", QStringLiteral("")},       // a date format
         {8, "text-align", QStringLiteral("")},       // a custom date format
         {0, "font-weight", QStringLiteral("")},      // font 0 without xfId or applyFont
-        {4, "font-weight", QStringLiteral("normal")}, {4, "color", QStringLiteral("black")},
+        {4, "font-weight", QStringLiteral("normal")},
+        {4, "color", QStringLiteral("black")},
         {3, "text-decoration", QStringLiteral("underline")},  // strike, then u
         {9, "text-decoration", QStringLiteral("line-through")},
-        {3, "font-size", QStringLiteral("12pt")},    {3, "font-family", QStringLiteral("'Times New Roman'")}, {3, "color", QStringLiteral("#00FF00")},
+        {3, "font-size", QStringLiteral("12pt")},
+        {3, "font-family", QStringLiteral("'Times New Roman'")},
+        {3, "color", QStringLiteral("#00FF00")},
         {5, "background-color", QStringLiteral("#FFFF00")},
         {5, "border-left", XlsxBorderToCss("thin", "thin", "#FF0000")},
         {5, "border-right", XlsxBorderToCss("hair", "1px", "black")},
         {5, "border-diagonal", QStringLiteral("")},
-        {6, "text-align", QStringLiteral("center")}, {6, "vertical-align", QStringLiteral("middle")}, {6, "white-space", QStringLiteral("pre-wrap")},
-        {6, "padding-left", QStringLiteral("20px")}, {7, "vertical-align", QStringLiteral("bottom")}, {7, "white-space", QStringLiteral("pre")},
+        {6, "text-align", QStringLiteral("center")},
+        {6, "vertical-align", QStringLiteral("middle")},
+        {6, "white-space", QStringLiteral("pre-wrap")},
+        {6, "padding-left", QStringLiteral("20px")},
+        {7, "vertical-align", QStringLiteral("bottom")},
+        {7, "white-space", QStringLiteral("pre")},
         {0, "white-space", QStringLiteral("")},
     };
     for (const auto& C : Cases)
@@ -131,13 +138,14 @@ TEST(XlsxReader, StyleSheetHasOneRulePerCellFormat)
 
 TEST(XlsxReader, SharedStrings)
 {
-    const QByteArray Strings = "<si><t>Region A</t></si>"
-                               "<si><r><rPr><b/></rPr><t>x</t></r></si>"
-                               "<si><r><rPr><i/></rPr></r></si>"
-                               "<si><t>Tokyo</t><rPh sb=\"0\" eb=\"1\"><t>to-kyo</t></rPh><phoneticPr fontId=\"1\"/></si>"
-                               "<si><t>&lt;b&gt;</t><r><t>y</t></r></si>"
-                               "<si><r><rPr><sz val=\"9\"/><rFont val=\"Arial\"/><color rgb=\"FF0000FF\"/></rPr>"
-                               "<t>&amp;</t></r></si>";
+    const QByteArray Strings =
+        "<si><t>Region A</t></si>"
+        "<si><r><rPr><b/></rPr><t>x</t></r></si>"
+        "<si><r><rPr><i/></rPr></r></si>"
+        "<si><t>Tokyo</t><rPh sb=\"0\" eb=\"1\"><t>to-kyo</t></rPh><phoneticPr fontId=\"1\"/></si>"
+        "<si><t>&lt;b&gt;</t><r><t>y</t></r></si>"
+        "<si><r><rPr><sz val=\"9\"/><rFont val=\"Arial\"/><color rgb=\"FF0000FF\"/></rPr>"
+        "<t>&amp;</t></r></si>";
     QByteArray Cells;
     for (int i = 0; i < 6; ++i)
         Cells += "<c r=\"A" + QByteArray::number(i + 1) + "\" t=\"s\"><v>" + QByteArray::number(i) + "</v></c>";
@@ -146,9 +154,11 @@ TEST(XlsxReader, SharedStrings)
     ASSERT_EQ(Table.size(), 6u);
     EXPECT_EQ(Table[0].Text, QStringLiteral("Region A"));
     EXPECT_FALSE(Table[0].Rich);
-    EXPECT_EQ(Table[1].Text, QStringLiteral("<span style=\"font-weight:bold;color:#000000;font-style:normal;\">x</span>"));
+    EXPECT_EQ(Table[1].Text,
+              QStringLiteral("<span style=\"font-weight:bold;color:#000000;font-style:normal;\">x</span>"));
     EXPECT_TRUE(Table[1].Rich);
-    EXPECT_EQ(Table[2].Text, QStringLiteral("<span style=\"font-style:italic;color:#000000;font-weight:normal;\"></span>"));
+    EXPECT_EQ(Table[2].Text,
+              QStringLiteral("<span style=\"font-style:italic;color:#000000;font-weight:normal;\"></span>"));
     EXPECT_EQ(Table[3].Text, QStringLiteral("Tokyo"));
     // Plain text before the first run is escaped once the item is markup.
     EXPECT_EQ(Table[4].Text, QStringLiteral("&lt;b&gt;<span style=\"\">y</span>"));
@@ -161,16 +171,17 @@ TEST(XlsxReader, SharedStrings)
 TEST(XlsxReader, SharedStringTableGrowsWithItsItems)
 {
     // The announced count sizes nothing.
-    const auto Doc = Load(Workbook({Sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>")},
-                                   "<si><t>a</t></si><si><t>b</t></si>"),
-                          false, nullptr);
+    const auto Doc = Load(
+        Workbook({Sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>")}, "<si><t>a</t></si><si><t>b</t></si>"),
+        false, nullptr);
     EXPECT_EQ(Doc->SharedStrings().size(), 2u);
-    const QByteArray Package = MakeZipArchive(
-        {{QStringLiteral("xl/workbook.xml"),
-          "<workbook " + MainNs + "><sheets><sheet name=\"A\" r:id=\"rId1\"/></sheets></workbook>"},
-         {QStringLiteral("xl/_rels/workbook.xml.rels"), Rels(1)},
-         {QStringLiteral("xl/sharedStrings.xml"), "<sst " + MainNs + " uniqueCount=\"2000000000\"><si><t>a</t></si></sst>"},
-         {QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet " + MainNs + "/>"}});
+    const QByteArray Package =
+        MakeZipArchive({{QStringLiteral("xl/workbook.xml"),
+                         "<workbook " + MainNs + "><sheets><sheet name=\"A\" r:id=\"rId1\"/></sheets></workbook>"},
+                        {QStringLiteral("xl/_rels/workbook.xml.rels"), Rels(1)},
+                        {QStringLiteral("xl/sharedStrings.xml"),
+                         "<sst " + MainNs + " uniqueCount=\"2000000000\"><si><t>a</t></si></sst>"},
+                        {QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet " + MainNs + "/>"}});
     EXPECT_EQ(Load(Package)->SharedStrings().size(), 1u);
 }
 
@@ -200,8 +211,9 @@ TEST(XlsxReader, WorksheetCells)
 
 TEST(XlsxReader, RowsAndCellsWithoutReferencesFollowThePreviousOnes)
 {
-    const auto Doc = Load(Workbook({Sheet("<row><c><v>1</v></c><c><v>2</v></c></row><row><c><v>3</v></c>"
-                                          "<c r=\"D2\"><v>4</v></c><c><v>5</v></c></row><row r=\"5\"/><row><c><v>6</v></c></row>")}));
+    const auto Doc = Load(
+        Workbook({Sheet("<row><c><v>1</v></c><c><v>2</v></c></row><row><c><v>3</v></c>"
+                        "<c r=\"D2\"><v>4</v></c><c><v>5</v></c></row><row r=\"5\"/><row><c><v>6</v></c></row>")}));
     EXPECT_EQ(TextAt(*Doc, 0, 0), QStringLiteral("1"));
     EXPECT_EQ(TextAt(*Doc, 0, 1), QStringLiteral("2"));
     EXPECT_EQ(TextAt(*Doc, 1, 0), QStringLiteral("3"));
@@ -235,9 +247,10 @@ TEST(XlsxReader, MergedRanges)
 {
     const QByteArray Rows = "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"D1\"><v>1</v></c></row>"
                             "<row r=\"2\"><c r=\"B2\"><v>2</v></c></row><row r=\"3\"/><row r=\"4\"/>";
-    const auto Doc = Load(Workbook({Sheet(Rows) + "<mergeCells><mergeCell ref=\"B2:C3\"/><mergeCell ref=\"B2\"/>"
-                                                  "<mergeCell ref=\"A9:B10\"/><mergeCell ref=\"D3:D7\"/>"
-                                                  "<mergeCell ref=\"A4:XFD4\"/></mergeCells>"}));
+    const auto Doc = Load(Workbook({Sheet(Rows)
+                                    + "<mergeCells><mergeCell ref=\"B2:C3\"/><mergeCell ref=\"B2\"/>"
+                                      "<mergeCell ref=\"A9:B10\"/><mergeCell ref=\"D3:D7\"/>"
+                                      "<mergeCell ref=\"A4:XFD4\"/></mergeCells>"}));
     const TExcelCell* B2 = CellAt(*Doc, 0, 1, 1);
     EXPECT_EQ(B2->ColSpan, 2);
     EXPECT_EQ(B2->RowSpan, 2);
@@ -251,15 +264,17 @@ TEST(XlsxReader, MergedRanges)
     EXPECT_EQ(CellAt(*Doc, 0, 3, 0)->ColSpan, 4);
     EXPECT_EQ(Doc->Sheet(0).Rows[3].Cells.size(), 4u);
     // Text-only mode reads no merges.
-    EXPECT_EQ(CellAt(*Load(Workbook({Sheet(Rows) + "<mergeCells><mergeCell ref=\"B2:C3\"/></mergeCells>"}), true), 0, 1, 1)
-                  ->ColSpan,
-              0);
+    EXPECT_EQ(
+        CellAt(*Load(Workbook({Sheet(Rows) + "<mergeCells><mergeCell ref=\"B2:C3\"/></mergeCells>"}), true), 0, 1, 1)
+            ->ColSpan,
+        0);
 }
 
 TEST(XlsxReader, ConditionalFormats)
 {
-    const QByteArray Rows = "<row r=\"1\"><c r=\"A1\"><v>50</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>x</t></is></c></row>"
-                            "<row r=\"2\"><c r=\"A2\"><v>150</v></c></row><row r=\"3\"><c r=\"A3\"><v>100</v></c></row>";
+    const QByteArray Rows =
+        "<row r=\"1\"><c r=\"A1\"><v>50</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>x</t></is></c></row>"
+        "<row r=\"2\"><c r=\"A2\"><v>150</v></c></row><row r=\"3\"><c r=\"A3\"><v>100</v></c></row>";
     const QByteArray Rules =
         "<conditionalFormatting sqref=\"A1:A3 B1\"><cfRule type=\"cellIs\" dxfId=\"2\" operator=\"greaterThan\">"
         "<formula>100</formula></cfRule><cfRule type=\"expression\" dxfId=\"2\"><formula>TRUE</formula></cfRule>"
@@ -285,9 +300,10 @@ TEST(XlsxReader, ConditionalChecksStopAtTheirBudget)
     QByteArray Rows;
     for (int r = 1; r <= 10; ++r)
         Rows += "<row r=\"" + QByteArray::number(r) + "\"><c><v>500</v></c></row>";
-    const auto Doc = Load(Workbook({Sheet(Rows) + "<conditionalFormatting sqref=\"A1:A10\"><cfRule type=\"cellIs\" "
-                                                  "dxfId=\"2\" operator=\"greaterThan\"><formula>1</formula></cfRule>"
-                                                  "</conditionalFormatting>"},
+    const auto Doc = Load(Workbook({Sheet(Rows)
+                                    + "<conditionalFormatting sqref=\"A1:A10\"><cfRule type=\"cellIs\" "
+                                      "dxfId=\"2\" operator=\"greaterThan\"><formula>1</formula></cfRule>"
+                                      "</conditionalFormatting>"},
                                    {}, Styles),
                           false, [](TXLSXDocument& D) { D.Limits.ConditionalChecks = 4; });
     EXPECT_FALSE(CellAt(*Doc, 0, 3, 0)->Style.isEmpty());
@@ -309,10 +325,11 @@ TEST(XlsxReader, PreviewCapCountsVisibleRows)
 
 TEST(XlsxReader, SheetViewAndFormats)
 {
-    const auto Doc = Load(Workbook({"<sheetViews><sheetView showGridLines=\"0\"/></sheetViews>"
-                                    "<sheetFormatPr defaultRowHeight=\"15\"/><cols><col min=\"2\" max=\"3\" width=\"10\" "
-                                    "hidden=\"1\"/></cols>"
-                                    + Sheet("<row r=\"1\" customHeight=\"1\" ht=\"30\"><c r=\"D1\"><v>1</v></c></row>")}));
+    const auto Doc =
+        Load(Workbook({"<sheetViews><sheetView showGridLines=\"0\"/></sheetViews>"
+                       "<sheetFormatPr defaultRowHeight=\"15\"/><cols><col min=\"2\" max=\"3\" width=\"10\" "
+                       "hidden=\"1\"/></cols>"
+                       + Sheet("<row r=\"1\" customHeight=\"1\" ht=\"30\"><c r=\"D1\"><v>1</v></c></row>")}));
     EXPECT_FALSE(Doc->ShowGridLines());
     const TExcelSheet& S = Doc->Sheet(0);
     EXPECT_EQ(S.DefaultRowHeight, 20);
@@ -324,8 +341,8 @@ TEST(XlsxReader, SheetViewAndFormats)
 
 TEST(XlsxReader, OutputJoinsSheetsAndHonoursTheLengthLimit)
 {
-    const QByteArray Big = Sheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + QByteArray(400, 'x')
-                                 + "</t></is></c></row>");
+    const QByteArray Big =
+        Sheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + QByteArray(400, 'x') + "</t></is></c></row>");
     // Hidden sheets are read like the others.
     const QByteArray Package = Workbook({Big, Big});
     QString Html;
@@ -342,10 +359,11 @@ TEST(XlsxReader, OutputJoinsSheetsAndHonoursTheLengthLimit)
 
 TEST(XlsxReader, TextOnlyModeKeepsEveryText)
 {
-    const auto Doc = Load(Workbook({Sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>0</v></c>"
-                                          "<c r=\"C1\" t=\"s\"><v>1</v></c></row>")},
-                                   "<si><t>same</t></si><si><r><rPr><b/></rPr><t>&lt;rich&gt;</t></r></si>"),
-                          true);
+    const auto Doc =
+        Load(Workbook({Sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>0</v></c>"
+                             "<c r=\"C1\" t=\"s\"><v>1</v></c></row>")},
+                      "<si><t>same</t></si><si><r><rPr><b/></rPr><t>&lt;rich&gt;</t></r></si>"),
+             true);
     EXPECT_EQ(TextAt(*Doc, 0, 0), QStringLiteral("same"));
     EXPECT_EQ(TextAt(*Doc, 0, 1), QStringLiteral("same"));  // a second reference to the same string
     EXPECT_EQ(TextAt(*Doc, 0, 2), QStringLiteral("<rich>"));
@@ -364,8 +382,8 @@ TEST(XlsxReader, BadPackagesRaiseTheirMessages)
     };
     EXPECT_EQ(Message(MakeZipArchive({{QStringLiteral("xl/workbook.xml"), "<workbook/>"}})),
               QStringLiteral("Sheets node not not found in XLSX"));
-    EXPECT_EQ(Message(MakeZipArchive(
-                  {{QStringLiteral("xl/workbook.xml"), "<workbook><sheets><sheet r:id=\"rId9\"/></sheets></workbook>"}})),
+    EXPECT_EQ(Message(MakeZipArchive({{QStringLiteral("xl/workbook.xml"),
+                                       "<workbook><sheets><sheet r:id=\"rId9\"/></sheets></workbook>"}})),
               QStringLiteral("Relation for sheet rId9 not found"));
     const auto Doc = Load(Workbook({Sheet({})}));
     EXPECT_THROW(Doc->EnsureCell(-1, 0), EHtOfficeFileCorrupted);
@@ -377,8 +395,9 @@ TEST(XlsxReader, BadPackagesRaiseTheirMessages)
 
 TEST(XlsxReader, ReferencesPastTheGridNameNoCell)
 {
-    const auto Doc = Load(Workbook({Sheet("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c><c r=\"XFD1\"><v>2</v></c></row>"
-                                          "<row r=\"1048577\"><c><v>3</v></c></row><row r=\"0\"><c r=\"A0\"><v>4</v></c></row>")}));
+    const auto Doc =
+        Load(Workbook({Sheet("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c><c r=\"XFD1\"><v>2</v></c></row>"
+                             "<row r=\"1048577\"><c><v>3</v></c></row><row r=\"0\"><c r=\"A0\"><v>4</v></c></row>")}));
     EXPECT_EQ(TextAt(*Doc, 0, 16383), QStringLiteral("2"));
     EXPECT_EQ(Doc->Sheet(0).RowCount, 1);
     const std::vector<TXlsxCellRange> Whole = ParseSqref(QStringLiteral("A:B 3:3 C5 bad XFE1"));
@@ -396,21 +415,23 @@ TEST(XlsxReader, CellBudgetStopsReadingLikeTheCap)
 {
     const QByteArray Rows = "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"J1\"><v>2</v></c></row>"
                             "<row r=\"5\"><c r=\"A5\"><v>3</v></c></row><row r=\"20\"><c r=\"A20\"><v>4</v></c></row>";
-    const auto Doc = Load(Workbook({Sheet(Rows), Sheet(Rows)}), false,
-                          [](TXLSXDocument& D) { D.Limits.CellBudget = 60; });
+    const auto Doc =
+        Load(Workbook({Sheet(Rows), Sheet(Rows)}), false, [](TXLSXDocument& D) { D.Limits.CellBudget = 60; });
     EXPECT_TRUE(Doc->Truncated);
     EXPECT_EQ(TextAt(*Doc, 4, 0), QStringLiteral("3"));
     EXPECT_EQ(TextAt(*Doc, 19, 0), QStringLiteral("<none>"));
     // The second sheet has what the first left over: row 1 only.
     EXPECT_EQ(Doc->Sheet(1).RowCount, 1);
     // Merges cover cells within the budget only.
-    const auto Merged = Load(Workbook({Sheet(Rows) + "<mergeCells><mergeCell ref=\"A1:J5\"/><mergeCell ref=\"A6:J9\"/>"
-                                                     "</mergeCells>"}),
+    const auto Merged = Load(Workbook({Sheet(Rows)
+                                       + "<mergeCells><mergeCell ref=\"A1:J5\"/><mergeCell ref=\"A6:J9\"/>"
+                                         "</mergeCells>"}),
                              false, [](TXLSXDocument& D) { D.Limits.CellBudget = 60; });
     EXPECT_EQ(CellAt(*Merged, 0, 0, 0)->ColSpan, 10);
     EXPECT_FALSE(Merged->Truncated && CellAt(*Merged, 0, 0, 0)->ColSpan != 10);
-    const auto Tight = Load(Workbook({Sheet(Rows) + "<mergeCells><mergeCell ref=\"A1:J5\"/><mergeCell ref=\"A1:B2\"/>"
-                                                    "<mergeCell ref=\"C1:J5\"/></mergeCells>"}),
+    const auto Tight = Load(Workbook({Sheet(Rows)
+                                      + "<mergeCells><mergeCell ref=\"A1:J5\"/><mergeCell ref=\"A1:B2\"/>"
+                                        "<mergeCell ref=\"C1:J5\"/></mergeCells>"}),
                             false, [](TXLSXDocument& D) { D.Limits.CellBudget = 60; });
     EXPECT_EQ(CellAt(*Tight, 0, 0, 0)->ColSpan, 2);
     EXPECT_EQ(CellAt(*Tight, 0, 0, 2)->ColSpan, 0);  // past what merges may still cover

@@ -43,9 +43,10 @@ inline QByteArray Workbook(const QList<QByteArray>& Sheets, const QByteArray& St
     for (int i = 1; i <= Sheets.size(); ++i)
         List += "<sheet name=\"S" + QByteArray::number(i) + "\" sheetId=\"" + QByteArray::number(i) + "\" r:id=\"rId"
                 + QByteArray::number(i) + "\"/>";
-    TParts Parts = {{QStringLiteral("xl/workbook.xml"), "<workbook " + MainNs + "><sheets>" + List + "</sheets></workbook>"},
-                    {QStringLiteral("xl/_rels/workbook.xml.rels"), Rels(int(Sheets.size()))},
-                    {QStringLiteral("xl/styles.xml"), "<styleSheet " + MainNs + ">" + Styles + "</styleSheet>"}};
+    TParts Parts = {
+        {QStringLiteral("xl/workbook.xml"), "<workbook " + MainNs + "><sheets>" + List + "</sheets></workbook>"},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"), Rels(int(Sheets.size()))},
+        {QStringLiteral("xl/styles.xml"), "<styleSheet " + MainNs + ">" + Styles + "</styleSheet>"}};
     if (!Strings.isNull())
         Parts.append({QStringLiteral("xl/sharedStrings.xml"), "<sst " + MainNs + ">" + Strings + "</sst>"});
     for (int i = 0; i < Sheets.size(); ++i)
