@@ -553,3 +553,29 @@ void TExcelSheet::GetText(QString& Text, const THtTextCallback& OnText)
     }
     Text = Out.AsString();
 }
+
+void SheetsToHTML(THtOfficeDocument& Document, const TExcelSheets& Sheets, QString& Result)
+{
+    TFastString Out;
+    for (const auto& Sheet : Sheets) {
+        QString Html;
+        Sheet->GetHTML(Html);
+        if (SheetPreviewCapReached(Document, Out.TotalLength(), Html.size() + 20))
+            break;
+        CheckHtmlSizeLimit(Out.TotalLength(), Html.size() + 20);
+        Out.Add(u"<div class=\"part sheet\">").Add(Html).Add(u"</div>");
+    }
+    Result = Out.AsString();
+}
+
+void SheetsToText(const TExcelSheets& Sheets, const THtTextCallback& OnText, QString& Result)
+{
+    TFastString Out;
+    for (const auto& Sheet : Sheets) {
+        QString Text;
+        Sheet->GetText(Text, OnText);
+        CheckHtmlSizeLimit(Out.TotalLength(), Text.size() + 1);
+        Out.Add(Text).Add(u"\r\n");
+    }
+    Result = Out.AsString();
+}

@@ -7,6 +7,7 @@
 #include "pressbench/office/base/sheet_guards.h"
 #include "pressbench/office/base/symbol_fonts.h"
 #include "pressbench/office/base/zip_entries.h"
+#include "pressbench/office/excel/excel_numbers.h"
 #include "pressbench/office/word/word_sections.h"
 #include "pressbench/office/xlsx/xlsx_document.h"
 
@@ -59,21 +60,6 @@ QString Escaped(const QString& Text)
 QString CellNumberText(double Value)
 {
     return FormatFloatDot(QStringLiteral("0.######"), Value);
-}
-
-QString ErrorText(int Code)
-{
-    switch (Code) {
-    case 0: return QStringLiteral("#NULL!");
-    case 7: return QStringLiteral("#DIV/0!");
-    case 15: return QStringLiteral("#VALUE!");
-    case 23: return QStringLiteral("#REF!");
-    case 29: return QStringLiteral("#NAME?");
-    case 36: return QStringLiteral("#NUM!");
-    case 42: return QStringLiteral("#N/A");
-    case 43: return QStringLiteral("#GETTING_DATA");
-    default: return {};
-    }
 }
 
 // The attributes of the 8-byte colour at At.
@@ -439,16 +425,7 @@ void TXLSXDocument::ReadBinaryWorksheet(const QByteArray& Bytes)
             qsizetype Pos = 8;
             switch (Type) {
             case XlsbRk: {
-                const quint32 Rk = R.U32(8);
-                double Value;
-                if (Rk & 2) {
-                    Value = double(qint32(Rk) >> 2);
-                } else {
-                    const quint64 Bits = quint64(Rk & 0xFFFFFFFCu) << 32;
-                    std::memcpy(&Value, &Bits, sizeof Value);
-                }
-                if (Rk & 1)
-                    Value /= 100;
+                const double Value = ExcelRkValue(R.U32(8));
                 Cell.Kind = 1;
                 Cell.Value = Value;
                 Cell.Text = CellNumberText(Value);
@@ -463,7 +440,7 @@ void TXLSXDocument::ReadBinaryWorksheet(const QByteArray& Bytes)
             case XlsbError:
             case XlsbFormulaError:
                 Cell.Kind = 3;
-                Cell.Text = ErrorText(R.U8(8));
+                Cell.Text = ExcelErrorText(R.U8(8));
                 break;
             case XlsbBool:
             case XlsbFormulaBool:

@@ -27,8 +27,9 @@ QString Escaped(const QString& Text)
     return Result;
 }
 
-// The text of the element the parser stands on, to its end tag.
-QString ElementText(THtSAXXMLParser& Parser)
+}  // namespace
+
+QString XlsxElementText(THtSAXXMLParser& Parser)
 {
     const int Level = Parser.Level;
     QString Text;
@@ -38,7 +39,12 @@ QString ElementText(THtSAXXMLParser& Parser)
     return Text;
 }
 
-}  // namespace
+int XlsxIntOr(const QString& Text, int Default)
+{
+    bool Ok = false;
+    const int Value = Text.trimmed().toInt(&Ok);
+    return Ok ? Value : Default;
+}
 
 bool IsTaglessNode(const THtNode* Node)
 {
@@ -241,7 +247,7 @@ void TXLSXDocument::XlsxReadStringItem(THtSAXXMLParser& Parser, QString& Text, b
         if (Name == u"rPh" || Name == u"phoneticPr") {
             Parser.SkipLevel();
         } else if (Name == u"t") {
-            const QString Part = ElementText(Parser);
+            const QString Part = XlsxElementText(Parser);
             if (!Rich) {
                 Text += Part;
                 continue;
@@ -294,28 +300,12 @@ void TXLSXDocument::XlsxReadStringItem(THtSAXXMLParser& Parser, QString& Text, b
 
 void TXLSXDocument::GetHTML(QString& Result)
 {
-    TFastString Out;
-    for (const auto& Sheet : FSheets) {
-        QString Html;
-        Sheet->GetHTML(Html);
-        if (SheetPreviewCapReached(*this, Out.TotalLength(), Html.size() + 20))
-            break;
-        CheckHtmlSizeLimit(Out.TotalLength(), Html.size() + 20);
-        Out.Add(u"<div class=\"part sheet\">").Add(Html).Add(u"</div>");
-    }
-    Result = Out.AsString();
+    SheetsToHTML(*this, FSheets, Result);
 }
 
 void TXLSXDocument::GetText(QString& Result, const THtTextCallback& OnText)
 {
-    TFastString Out;
-    for (const auto& Sheet : FSheets) {
-        QString Text;
-        Sheet->GetText(Text, OnText);
-        CheckHtmlSizeLimit(Out.TotalLength(), Text.size() + 1);
-        Out.Add(Text).Add(u"\r\n");
-    }
-    Result = Out.AsString();
+    SheetsToText(FSheets, OnText, Result);
 }
 
 void TXLSXDocument::GetStyles(QString& CSS)

@@ -66,6 +66,10 @@ QString XlsxColorFromParser(class TXLSXDocument& Document, const THtSAXXMLParser
 void XlsxFontCss(TXLSXDocument& Document, const THtXMLNode* Font, TCSSStyleSet& Set);
 void XlsxFillCss(TXLSXDocument& Document, const THtXMLNode* Fill, TCSSStyleSet& Set);
 bool IsTaglessNode(const THtNode* Node);
+// The text of the element the parser stands on, read to its end tag.
+QString XlsxElementText(THtSAXXMLParser& Parser);
+// The integer of Text, or Default when it is none.
+int XlsxIntOr(const QString& Text, int Default);
 // The element children of Node in order (text children left out).
 std::vector<THtXMLNode*> ElementChildren(const THtXMLNode* Node);
 // The "r:id" of the child at Index; empty without attributes.

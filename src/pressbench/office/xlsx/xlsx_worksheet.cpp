@@ -23,13 +23,6 @@ bool IsTrue(const QString& Value)
     return Value == u"1" || Value == u"true";
 }
 
-int IntOr(const QString& Text, int Default)
-{
-    bool Ok = false;
-    const int Value = Text.trimmed().toInt(&Ok);
-    return Ok ? Value : Default;
-}
-
 // Numbers of the file: "." is the decimal point whatever the locale.
 bool ParseFileNumber(const QString& Text, double& Value)
 {
@@ -46,16 +39,6 @@ bool IsDecimalDigits(const QString& Text)
         if (C < u'0' || C > u'9')
             return false;
     return !Text.isEmpty();
-}
-
-QString ElementText(THtSAXXMLParser& Parser)
-{
-    const int Level = Parser.Level;
-    QString Text;
-    while (Parser.Level >= Level && Parser.Next())
-        if (Parser.EventType() == seText)
-            Text += Parser.Text();
-    return Text;
 }
 
 // Reads on until the element at Level has ended.
@@ -182,10 +165,10 @@ void TXLSXDocument::ReadColumns(THtSAXXMLParser& Parser)
             continue;
         double Width = 0;
         ParseFileNumber(Parser.GetAttr(u"width"), Width);
-        FCurrentSheet->ColumnRanges.push_back({IntOr(Parser.GetAttr(u"min"), 0) - 1,
-                                               IntOr(Parser.GetAttr(u"max"), 0) - 1, IntOr(Parser.GetAttr(u"style"), 0),
-                                               float(std::clamp(Width * 7, 0.0, 1e6)),
-                                               IsTrue(Parser.GetAttr(u"hidden"))});
+        FCurrentSheet->ColumnRanges.push_back(
+            {XlsxIntOr(Parser.GetAttr(u"min"), 0) - 1, XlsxIntOr(Parser.GetAttr(u"max"), 0) - 1,
+             XlsxIntOr(Parser.GetAttr(u"style"), 0), float(std::clamp(Width * 7, 0.0, 1e6)),
+             IsTrue(Parser.GetAttr(u"hidden"))});
     }
 }
 
@@ -202,8 +185,9 @@ void TXLSXDocument::ReadSheetData(THtSAXXMLParser& Parser)
             Parser.SkipLevel();
             continue;
         }
-        // A row without a usable number follows the one before it.
-        const int Row = IntOr(Parser.GetAttr(u"r"), PreviousRow + 1 + 1) - 1;
+        // "r" counts from 1; a row without a usable one follows the row
+        // before it.
+        const int Row = XlsxIntOr(Parser.GetAttr(u"r"), PreviousRow + 2) - 1;
         PreviousRow = Row;
         const bool Hidden = IsTrue(Parser.GetAttr(u"hidden"));
         if (IsBadRef(Row, 0)) {
@@ -240,7 +224,7 @@ void TXLSXDocument::ReadSheetData(THtSAXXMLParser& Parser)
         }
         if (IsTrue(Parser.GetAttr(u"customFormat"))) {
             R.HasFormat = true;
-            R.Xf = IntOr(Parser.GetAttr(u"s"), 0);
+            R.Xf = XlsxIntOr(Parser.GetAttr(u"s"), 0);
         }
         const int RowLevel = Parser.Level;
         int CellRow = Row, Column = -1;
@@ -279,7 +263,7 @@ bool TXLSXDocument::ReadCell(THtSAXXMLParser& Parser, int& Row, int& Column)
     TExcelCell& Cell = EnsureCell(At.Row, At.Column);
     int NumFmt = 0;
     if (!TextOnly) {
-        const int Xf = IntOr(Parser.GetAttr(u"s"), 0);
+        const int Xf = XlsxIntOr(Parser.GetAttr(u"s"), 0);
         Cell.Xf = quint16(Xf >= 0 && Xf <= 0xFFFF ? Xf : 0);
         if (Cell.Xf != 0xFFFF)
             NumFmt = EffectiveNumFmt(Cell.Xf);
@@ -297,9 +281,9 @@ bool TXLSXDocument::ReadCell(THtSAXXMLParser& Parser, int& Row, int& Column)
         if (Name == u"row" || Name == u"c")
             return false;
         if (Name == u"v") {
-            Value = ElementText(Parser);
+            Value = XlsxElementText(Parser);
             if (Type == 0) {
-                const int Index = IntOr(Value, -1);
+                const int Index = XlsxIntOr(Value, -1);
                 const bool Known = Index >= 0 && Index < int(FSharedStrings.size());
                 Value = Known ? FSharedStrings[std::size_t(Index)].Text : QString();
                 Rich = Known && FSharedStrings[std::size_t(Index)].Rich;
@@ -396,14 +380,14 @@ void TXLSXDocument::ReadConditionalFormatting(THtSAXXMLParser& Parser)
             continue;
         const bool CellIs = Parser.GetAttr(u"type") == u"cellIs";
         QString Expression = QStringLiteral("value") + ConditionOperator(Parser.GetAttr(u"operator"));
-        const int DxfId = IntOr(Parser.GetAttr(u"dxfId"), 0);
+        const int DxfId = XlsxIntOr(Parser.GetAttr(u"dxfId"), 0);
         const int RuleLevel = Parser.Level;
         bool First = true;
         while (Parser.Next() && Parser.Level >= RuleLevel) {
             if (Parser.EventType() != seTagStart)
                 continue;
             if (First && Parser.TagNS() == u"formula")
-                Expression += ElementText(Parser);
+                Expression += XlsxElementText(Parser);
             else
                 Parser.SkipLevel();
             First = false;
