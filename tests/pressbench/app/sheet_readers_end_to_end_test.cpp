@@ -49,8 +49,9 @@ QString InnerText(QString Html)
     return Normalized(Html);
 }
 
-// The cell texts of every sheet division: a cell spanning columns is
-// followed by empty ones for the columns it covers.
+// The cell texts of every sheet division, without the objects anchored in
+// them: a cell spanning columns is followed by empty ones for the columns
+// it covers.
 sheetcsv::TGrid HtmlGrid(const QString& Html)
 {
     static const QRegularExpression Row(QStringLiteral("<tr[^>]*>(.*?)</tr>"),
@@ -58,6 +59,8 @@ sheetcsv::TGrid HtmlGrid(const QString& Html)
     static const QRegularExpression Cell(QStringLiteral("<td([^>]*)>(.*?)</td>"),
                                          QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression Span(QStringLiteral("colspan=\"(\\d+)\""));
+    static const QRegularExpression Anchored(QStringLiteral("<div style=\"position:absolute.*</div>"),
+                                             QRegularExpression::DotMatchesEverythingOption);
     sheetcsv::TGrid Grid;
     QStringList Sheets = Html.split(QStringLiteral("<div class=\"part sheet\">"));
     Sheets.removeFirst();
@@ -68,7 +71,7 @@ sheetcsv::TGrid HtmlGrid(const QString& Html)
             const QString Inside = R.next().captured(1);
             for (auto C = Cell.globalMatch(Inside); C.hasNext();) {
                 const auto M = C.next();
-                Cells << InnerText(M.captured(2));
+                Cells << InnerText(M.captured(2).remove(Anchored));
                 const auto Colspan = Span.match(M.captured(1));
                 for (int k = 1; Colspan.hasMatch() && k < Colspan.captured(1).toInt(); ++k)
                     Cells << QString();
@@ -200,4 +203,24 @@ TEST_F(SheetReadersEndToEnd, BinaryWorkbookMatchesItsCsv)
 {
     EXPECT_GE(CompareWithCsv(QStringLiteral("values.xlsb"), QStringLiteral("XLSB"), {QStringLiteral("Fruit")}), 13);
     TextHoldsTheCells(QStringLiteral("values.xlsb"), QStringLiteral("XLSB"), {QStringLiteral("Fruit")});
+}
+
+TEST_F(SheetReadersEndToEnd, LibreOfficeDrawingsSitInTheirAnchorCells)
+{
+    EXPECT_GE(CompareWithCsv(QStringLiteral("drawing.xlsx"), QStringLiteral("XLSX"), {QStringLiteral("Drawing")}), 2);
+    const QString Html = Convert(QStringLiteral("drawing.xlsx"), QStringLiteral("XLSX"), false);
+    // The picture fills B2 to C5 and the rectangle with its text sits in D8,
+    // each in its anchor cell's positioned division.
+    static const QRegularExpression Row(QStringLiteral("<tr[^>]*>(.*?)</tr>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    QStringList Rows;
+    for (auto R = Row.globalMatch(Html); R.hasNext();)
+        Rows << R.next().captured(1);
+    ASSERT_GE(Rows.size(), 8);
+    EXPECT_EQ(Html.count(QStringLiteral("<img ")), 1);
+    EXPECT_EQ(Html.count(QStringLiteral("<div class=\"shape\"")), 1);
+    EXPECT_TRUE(Rows[1].contains(QStringLiteral("src=\"data:image/bitmap;base64,iVBORw0KGgo")));
+    EXPECT_TRUE(Rows[7].contains(QStringLiteral("<div class=\"shape\"")));
+    EXPECT_TRUE(Rows[7].contains(QStringLiteral(">Shape text</span>")));
+    EXPECT_TRUE(Rows[7].contains(QStringLiteral("background: #729fcf")));
 }

@@ -9,7 +9,7 @@
 // Where the members live: xlsx_document.cpp (parse, shared strings, output),
 // xlsx_styles.cpp (colours, fonts, fills, borders, cell formats),
 // xlsx_worksheet.cpp (XML worksheets), xlsx_cell_values.cpp (number formats
-// of cells), xlsb_parts.cpp (binary parts).
+// of cells), xlsb_parts.cpp (binary parts), xlsx_drawings.cpp (drawings).
 
 #include "pressbench/office/base/converter_registry.h"
 #include "pressbench/office/base/oo_document.h"
@@ -27,6 +27,7 @@
 class QIODevice;
 class TCSSStyleSet;
 class THtSAXXMLParser;
+struct TGroupTransform;
 
 // What a workbook may make the reader hold, whatever its counts say.
 struct TXlsxLimits
@@ -131,6 +132,14 @@ public:
     // Negative or past the limits.
     bool IsBadRef(int Row, int Column) const;
 
+    // --- drawings (xlsx_drawings.cpp)
+    // Reads a drawing part (FileName without its folder) into the current
+    // sheet's anchor cells.
+    void ReadDrawing(THtXMLNode* Tree, const QString& FileName);
+    // The picture of Anchor positioned at X, Y pixels in its cell, sized by
+    // the anchor when it has no size of its own.
+    QString PictureToHTML(THtXMLNode* Anchor, TOORelations* Relations, int X, int Y);
+
     // --- binary parts (xlsb_parts.cpp)
     using TBinaryConverter = std::function<std::unique_ptr<THtXMLNode>(TXLSXDocument&, const QByteArray&)>;
     std::unique_ptr<THtXMLNode> LoadBinaryPart(const QString& FileName, const TBinaryConverter& Converter);
@@ -155,6 +164,9 @@ private:
     void ApplyMerge(const TXlsxCellRange& Range);
     void CloseSheetBudget();
     void IndexStyles();
+    void DrawGroup(const THtXMLNode* Group, const TGroupTransform& T, TOORelations* Relations, int Depth,
+                   QString& Html);
+    void ExtendRowsForDrawing(int LargestToRow);
     bool CustomFormatCode(int Id, QString& Code) const;
 
     THtXMLNode* FSheetsNode = nullptr;

@@ -153,6 +153,16 @@ void TXLSXDocument::LoadWorksheet(const QString& Path)
             ReadMergeCells(Parser);
         } else if (Name == u"conditionalFormatting" && !TextOnly) {
             ReadConditionalFormatting(Parser);
+        } else if (Name == u"drawing" && FReadDrawings && ImagesEnabled) {
+            const auto Relations =
+                LoadXMLPartAs<TOORelations>(QStringLiteral("xl/worksheets/_rels/")
+                                            + Path.mid(Path.lastIndexOf(u'/') + 1) + QStringLiteral(".rels"));
+            Relations->BaseFolder = QStringLiteral("xl/worksheets/");
+            if (const THtXMLNode* Relation = Relations->NodebyAttr(u"Id", Parser.GetAttr(u"r:id"))) {
+                const QString Part = Relations->RelativetoAbsolute(Relation->GetAttribute(u"Target"));
+                const std::unique_ptr<THtXMLNode> Tree = LoadXMLPart(Part);
+                ReadDrawing(Tree.get(), Part.mid(Part.lastIndexOf(u'/') + 1));
+            }
         }
     }
 }
