@@ -113,7 +113,6 @@ void TXLSXDocument::Parse()
         if (THtXMLNode* List = Colors->NodebyNameNS(u"indexedColors"))
             ReadIndexedColors(List);
     FCellXfs = StylesPart->NodebyNameNS(u"cellXfs");
-    FCellStyleXfs = StylesPart->NodebyNameNS(u"cellStyleXfs");
     FFills = StylesPart->NodebyNameNS(u"fills");
     FFonts = StylesPart->NodebyNameNS(u"fonts");
     IndexStyles();
@@ -124,14 +123,13 @@ void TXLSXDocument::Parse()
         LoadSharedStrings();
     for (int i = 0; i < FSheetsNode->Count(); ++i)
         if (!IsTaglessNode(FSheetsNode->GetNode(i)))
-            ReadSheet(FSheetsNode->Nodes(i));
+            ReadSheet(FSheetsNode->Nodes(i), GetChildRelId(FSheetsNode, i));
     for (std::size_t i = 0; i < FSheets.size(); ++i)
         FSheets[i]->Number = int(i);
 }
 
-void TXLSXDocument::ReadSheet(THtXMLNode* SheetNode)
+void TXLSXDocument::ReadSheet(THtXMLNode* SheetNode, const QString& RelId)
 {
-    const QString RelId = SheetNode->GetAttribute(u"r:id");
     const QString FileName = MainRelations->GetFileName(RelId);
     if (FileName.isEmpty())
         throw EHtOfficeFileCorrupted(QStringLiteral("Relation for sheet %1 not found").arg(RelId));

@@ -154,7 +154,7 @@ public:
 
 private:
     void LoadSharedStrings();
-    void ReadSheet(THtXMLNode* SheetNode);
+    void ReadSheet(THtXMLNode* SheetNode, const QString& RelId);
     void ReadColumns(THtSAXXMLParser& Parser);
     void ReadSheetData(THtSAXXMLParser& Parser);
     bool ReadCell(THtSAXXMLParser& Parser, int& Row, int& Column);
@@ -177,7 +177,6 @@ private:
     std::vector<quint32> FIndexedColors;
     THtXMLNode* FNumFmts = nullptr;
     THtXMLNode* FCellXfs = nullptr;
-    THtXMLNode* FCellStyleXfs = nullptr;
     THtXMLNode* FFills = nullptr;
     THtXMLNode* FFonts = nullptr;
     std::vector<TExcelSharedString> FSharedStrings;
