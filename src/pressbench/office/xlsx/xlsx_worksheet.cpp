@@ -123,6 +123,7 @@ void TXLSXDocument::LoadWorksheet(const QString& Path)
     ExtractZipEntryByName(*Package, Path, Stream, Header);
     THtSAXXMLParser Parser(Stream.get(), heUTF8);
     TExcelSheet& S = *FCurrentSheet;
+    bool DrawingRead = false;
     while (Parser.Next()) {
         if (Parser.EventType() != seTagStart)
             continue;
@@ -153,7 +154,9 @@ void TXLSXDocument::LoadWorksheet(const QString& Path)
             ReadMergeCells(Parser);
         } else if (Name == u"conditionalFormatting" && !TextOnly) {
             ReadConditionalFormatting(Parser);
-        } else if (Name == u"drawing" && FReadDrawings && ImagesEnabled) {
+        } else if (Name == u"drawing" && FReadDrawings && ImagesEnabled && !DrawingRead) {
+            // A worksheet has one drawing part.
+            DrawingRead = true;
             const auto Relations =
                 LoadXMLPartAs<TOORelations>(QStringLiteral("xl/worksheets/_rels/")
                                             + Path.mid(Path.lastIndexOf(u'/') + 1) + QStringLiteral(".rels"));
@@ -330,13 +333,9 @@ bool TXLSXDocument::ReadCell(THtSAXXMLParser& Parser, int& Row, int& Column)
 
 void TXLSXDocument::ReadMergeCells(THtSAXXMLParser& Parser)
 {
+    // Only merges set spans, so nothing needs clearing first: clearing the
+    // grid for every merge list would make a list of empty lists quadratic.
     TExcelSheet& S = *FCurrentSheet;
-    for (TExcelRow& R : S.Rows)
-        for (TExcelCell& C : R.Cells) {
-            C.ColSpan = 0;
-            C.RowSpan = 0;
-            C.Covered = false;
-        }
     const int Level = Parser.Level;
     while (Parser.Next() && Parser.Level >= Level) {
         if (Parser.EventType() != seTagStart || Parser.TagNS() != u"mergeCell")

@@ -54,14 +54,14 @@ QByteArray Group(const QByteArray& Ext, const QByteArray& ChExt, const QByteArra
 
 // One sheet with rows 1 to 8 (row 3 hidden when asked) and the drawing.
 std::unique_ptr<TXLSXDocument> WithDrawing(const QByteArray& Anchors, bool HiddenRow = false, bool Embed = true,
-                                           const QString& ImagePath = {})
+                                           const QString& ImagePath = {}, int Drawings = 1)
 {
     QByteArray Rows;
     for (int r = 1; r <= 8; ++r)
         Rows += "<row r=\"" + QByteArray::number(r) + "\"" + (HiddenRow && r == 3 ? " hidden=\"1\"" : "") + "><c r=\"A"
                 + QByteArray::number(r) + "\"><v>1</v></c></row>";
-    const QByteArray Sheet =
-        "<worksheet " + MainNs + ">" + xlsxtest::Sheet(Rows) + "<drawing r:id=\"rId1\"/></worksheet>";
+    const QByteArray Sheet = "<worksheet " + MainNs + ">" + xlsxtest::Sheet(Rows)
+                             + QByteArray("<drawing r:id=\"rId1\"/>").repeated(Drawings) + "</worksheet>";
     const QByteArray Package = MakeZipArchive(
         {{QStringLiteral("xl/workbook.xml"),
           "<workbook " + MainNs + "><sheets><sheet name=\"A\" r:id=\"rId1\"/></sheets></workbook>"},
@@ -181,4 +181,11 @@ TEST(XlsxDrawings, EmuRoutines)
     EXPECT_EQ(GetEMUAttr(Node.get(), QStringLiteral("cx")), 12700000000LL);
     EXPECT_EQ(GetEMUAttr(Node.get(), QStringLiteral("cy")), 0);
     EXPECT_EQ(GetEMUAttr(Node.get(), QStringLiteral("none")), 0);
+}
+
+TEST(XlsxDrawings, OneDrawingPartPerSheet)
+{
+    // A second drawing element is not read again.
+    const auto Doc = WithDrawing(Anchor(1, 1, 2, 2, Shape("once")), false, true, {}, 3);
+    EXPECT_EQ(Markup(*Doc, 1, 1).count(QStringLiteral("once")), 1);
 }

@@ -458,3 +458,13 @@ TEST(XlsxReader, SheetRendererReachesCellFormatsThroughTheHook)
     EXPECT_FALSE(XlsxCellXFStyleHook(Binary, 0, Set));
     EXPECT_FALSE(XlsxCellXFStyleHook(*Load(Book), 10, Set));
 }
+
+TEST(XlsxReader, RepeatedMergeListsKeepTheirMerges)
+{
+    const auto Doc = Load(Workbook({Sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"C1\"><v>1</v></c></row>"
+                                          "<row r=\"2\"/>")
+                                    + "<mergeCells><mergeCell ref=\"A1:B2\"/></mergeCells><mergeCells/>"
+                                      "<mergeCells><mergeCell ref=\"C1:C2\"/></mergeCells>"}));
+    EXPECT_EQ(CellAt(*Doc, 0, 0, 0)->ColSpan, 2);
+    EXPECT_EQ(CellAt(*Doc, 0, 0, 2)->RowSpan, 2);
+}
