@@ -37,7 +37,7 @@ if [ "${1:-}" = "--bench" ]; then
   PACKAGES+=(chromium wkhtmltopdf weasyprint xvfb xauth
             pandoc docx2txt libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui time
             fp-utils libchm-bin netpbm antiword catdoc libwmf-bin libreoffice-draw-nogui inkscape mupdf-tools
-            libtiff-tools python3-xlwt wv)
+            libtiff-tools python3-xlwt wv python3-xlsxwriter gnumeric)
 fi
 
 missing=()

@@ -7,8 +7,6 @@
 
 #include "reader_comparison.h"
 
-#include <QProcess>
-
 namespace {
 
 // Ten columns of 10,000 rows; the empty workbook has one blank sheet.
@@ -35,15 +33,7 @@ book.save(sys.argv[1])
 
 QByteArray Workbook(const char* Kind)
 {
-    const TBenchFolder Folder;
-    const QString Name = Folder.Root() + QStringLiteral("book.xls");
-    QProcess Python;
-    Python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromUtf8(WorkbookScript), Name, QString::fromLatin1(Kind)});
-    QFile File(Name);
-    if (!Python.waitForFinished(-1) || Python.exitCode() != 0 || !File.open(QIODevice::ReadOnly))
-        throw std::runtime_error("python3-xlwt could not write the workbook");
-    return File.readAll();
+    return PythonMadeFile(WorkbookScript, QStringLiteral("book.xls"), Kind);
 }
 
 void BM_XlsToHtml(benchmark::State& State)

@@ -6,6 +6,9 @@
 #include "bench_support.h"
 
 #include <QFileInfo>
+#include <QProcess>
+
+#include <stdexcept>
 
 #include <string>
 #include <utility>
@@ -28,6 +31,21 @@ inline void ReportReference(benchmark::State& State, const TToolRun& Ours, const
     State.counters[Reader.Name + "_MB"] = Reference.PeakMB;
     State.counters["time_vs_" + Reader.Name] = Ours.Seconds / Seconds;
     State.counters["rss_vs_" + Reader.Name] = Ours.PeakMB / Reference.PeakMB;
+}
+
+// The bytes of the file that Script (run by python3 -c with the file's path
+// and Kind as its arguments) writes as Name; raises when it writes none.
+inline QByteArray PythonMadeFile(const char* Script, const QString& Name, const char* Kind)
+{
+    const TBenchFolder Folder;
+    const QString Path = Folder.Root() + Name;
+    QProcess Python;
+    Python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(Script), Path, QString::fromLatin1(Kind)});
+    QFile File(Path);
+    if (!Python.waitForFinished(-1) || Python.exitCode() != 0 || !File.open(QIODevice::ReadOnly))
+        throw std::runtime_error("python3 could not write " + Name.toStdString());
+    return File.readAll();
 }
 
 // LibreOffice's HTML export of Name with the profile in Profile.

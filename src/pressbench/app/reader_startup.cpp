@@ -14,6 +14,7 @@
 #include "pressbench/office/pptx/pptx_document.h"
 #include "pressbench/office/ppt/ppt_document.h"
 #include "pressbench/office/word/word_document.h"
+#include "pressbench/office/xlsx/xlsx_document.h"
 #include "pressbench/pdfreader/pdf_document_html.h"
 #include "pressbench/pdfreader/pdf_tokenizer.h"
 #include "pressbench/textformats/chm_container.h"
@@ -60,6 +61,8 @@ TOfficeConverterFactories ReaderConverterFactories()
         {QStringLiteral("DOC"), MakeConverter<TDOCConverterInt>},
         {QStringLiteral("PDF"), MakeConverter<TPDFConverterInt>},
         {QStringLiteral("XLS"), MakeConverter<TXLSConverterInt>},
+        {QStringLiteral("XLSX"), MakeConverter<TXLSXConverterInt>},
+        {QStringLiteral("XLSB"), MakeConverter<TXLSXConverterInt>},
         {QStringLiteral("RTF"), MakeConverter<TRTFConverterInt>},
         {QStringLiteral("MSG"), MakeConverter<TOutlookOfficeMessageConverterInt>},
         {QStringLiteral("EPUB"), MakeConverter<TEPUBConverterInt>},
@@ -102,6 +105,7 @@ void InitDocumentReaderUnit()
     OfficeHooks().PictBytesToHTML = PictBytesToHTML;
     OfficeHooks().MetafileToHTML = MetafileToHTML;
     InstallOfficeArtShapes();
+    OfficeHooks().CellXFStyle = XlsxCellXFStyleHook;
     THtDocumentConverter::RegisterFormatQualifier(std::make_shared<THtFormatQualifier>());
     const QString Password = ReadPressbenchSetting(QStringLiteral("Office"), QStringLiteral("DefaultPassword"));
     if (!Password.isEmpty())
@@ -116,6 +120,7 @@ void DoneDocumentReaderUnit()
     OfficeHooks().PictBytesToHTML = nullptr;
     OfficeHooks().MetafileToHTML = nullptr;
     OfficeArtHooks().NewShape = nullptr;
+    OfficeHooks().CellXFStyle = nullptr;
     ClearEmfGlyphCache();
     ReleaseMeasuringFonts();
     FreeOfficeLocks();

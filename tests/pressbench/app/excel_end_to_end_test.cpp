@@ -3,7 +3,8 @@
 // program's start-up registers: their cell texts against the committed csv
 // texts of xls2csv and LibreOffice.
 
-#include "common/csv_sheets.h"
+#include "sheet_csv.h"
+
 #include "common/source_folder.h"
 #include "pressbench/app/reader_startup.h"
 #include "pressbench/canvas/document_converters.h"
@@ -28,25 +29,9 @@ QByteArray ReadAll(const QString& Path)
     return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
-using TGrid = TCsvSheets;
-
-// Equal texts, or equal numbers once blanks (the thousands separator) and
-// "%" are set aside.
-bool SameCell(const QString& Ours, const QString& Reference)
-{
-    if (Ours == Reference)
-        return true;
-    bool A = false, B = false;
-    QString Number = Ours;
-    Number.remove(u' ');
-    QString Other = Reference;
-    Other.remove(u',');
-    const bool Percent = Number.endsWith(u'%') && Other.endsWith(u'%');
-    if (Percent)
-        Number.chop(1), Other.chop(1);
-    const double X = Number.toDouble(&A), Y = Other.toDouble(&B);
-    return A && B && std::abs(X - Y) < 1e-9 * std::max(1.0, std::abs(Y));
-}
+using sheetcsv::ParseCsv;
+using sheetcsv::SameCell;
+using sheetcsv::TGrid;
 
 QString OurCell(TExcelDocument& Doc, std::size_t Sheet, std::size_t Row, std::size_t Col)
 {
@@ -68,9 +53,9 @@ int CompareWithReferences(const QString& Book, int MinimumCells)
     Doc.SetTextOnly(true);
     Doc.LoadfromBytes(ReadAll(Fixture(QStringLiteral("excel"), Book + QStringLiteral(".xls"))));
     const TGrid Catdoc =
-        ParseCsvSheets(QString::fromUtf8(ReadAll(Fixture(QStringLiteral("excel"), Book + QStringLiteral(".xls2csv")))));
+        ParseCsv(QString::fromUtf8(ReadAll(Fixture(QStringLiteral("excel"), Book + QStringLiteral(".xls2csv")))));
     const TGrid Calc =
-        ParseCsvSheets(QString::fromUtf8(ReadAll(Fixture(QStringLiteral("excel"), Book + QStringLiteral(".lo.csv")))));
+        ParseCsv(QString::fromUtf8(ReadAll(Fixture(QStringLiteral("excel"), Book + QStringLiteral(".lo.csv")))));
     static const QRegularExpression CatdocDate(QStringLiteral("^\\d\\d-\\d\\d-\\d\\d$"));
     EXPECT_EQ(Doc.Sheets.size(), Catdoc.size()) << Book.toStdString();
     int Matched = 0;

@@ -3,7 +3,8 @@
 // the program's start-up registers: the spreadsheet's cell texts against
 // LibreOffice's csv, the book's text against pandoc's plain text.
 
-#include "common/csv_sheets.h"
+#include "sheet_csv.h"
+
 #include "common/source_folder.h"
 #include "common/test_files.h"
 #include "platform/zip/zip_reader.h"
@@ -108,8 +109,8 @@ QByteArray AsSxc(const QByteArray& Ods)
 // Every cell of LibreOffice's csv has our text, whitespace normalised.
 void ExpectCsvCells(const QString& Html, const char* Kind)
 {
-    const TCsvSheets Sheets =
-        ParseCsvSheets(QString::fromUtf8(ReadTestFile(Fixture(QStringLiteral("ods"), QStringLiteral("calc.csv")))));
+    const sheetcsv::TGrid Sheets =
+        sheetcsv::ParseCsv(QString::fromUtf8(ReadTestFile(Fixture(QStringLiteral("ods"), QStringLiteral("calc.csv")))));
     ASSERT_EQ(Sheets.size(), 1u);
     const TGrid& Csv = Sheets[0];
     const TGrid Ours = HtmlGrid(Html);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -206,4 +207,31 @@ QString FormatExcelValue(const QString& Format, double Value)
     if (Lower.contains(u'y') || Lower.contains(u'd') || Lower.contains(u'm'))
         return FormatDateTime(Format, Value);
     return FormatFloatDot(Format, Value);
+}
+
+QString ExcelErrorText(int Code)
+{
+    switch (Code) {
+    case 0: return QStringLiteral("#NULL!");
+    case 7: return QStringLiteral("#DIV/0!");
+    case 15: return QStringLiteral("#VALUE!");
+    case 23: return QStringLiteral("#REF!");
+    case 29: return QStringLiteral("#NAME?");
+    case 36: return QStringLiteral("#NUM!");
+    case 42: return QStringLiteral("#N/A");
+    case 43: return QStringLiteral("#GETTING_DATA");
+    default: return {};
+    }
+}
+
+double ExcelRkValue(quint32 Rk)
+{
+    double Value;
+    if (Rk & 2) {
+        Value = double(qint32(Rk) >> 2);
+    } else {
+        const quint64 Bits = quint64(Rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&Value, &Bits, sizeof Value);
+    }
+    return Rk & 1 ? Value / 100 : Value;
 }

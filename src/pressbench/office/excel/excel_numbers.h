@@ -19,3 +19,9 @@ TExcelNumberFormat BuiltinNumberFormat(int Index);
 // "y", "d" or "m" are dates and times (day 0 is 30 December 1899), the
 // others number patterns. An empty format gives "0.######".
 QString FormatExcelValue(const QString& Format, double Value);
+
+// The text of a cell error code ("#N/A" for 42); empty for unknown codes.
+QString ExcelErrorText(int Code);
+// An RK number: a 30-bit integer or the high bits of a double, optionally
+// divided by 100.
+double ExcelRkValue(quint32 Rk);

@@ -4,6 +4,7 @@
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/dom/node_model.h"
+#include "pressbench/office/base/office_hooks.h"
 #include "pressbench/office/base/sheet_guards.h"
 #include "pressbench/office/word/word_sections.h"
 
@@ -235,19 +236,20 @@ QString TExcelSheet::BorderSideCss(int Xf, const QString& Side, TSideCache& Cach
     if (Found != Cache.end())
         return Found->second;
     QString Text = QStringLiteral("border-") + Side + QStringLiteral(":none;");
-    if (FFormats) {
-        TCSSStyleSet Set;
+    TCSSStyleSet Set;
+    if (FFormats)
         FFormats->CellFormatCss(Xf, Set);
-        const QString Own = QStringLiteral("border-") + Side;
-        for (int i = 0; i < Set.Count(); ++i) {
-            const TCSSStyleSetRec& Item = Set.Item(i);
-            if (Item.Value.isEmpty())
-                continue;
-            if (Item.Name == u"border")
-                Text += Own + u':' + Item.Value + u';';
-            else if (Item.Name == Own || Item.Name.startsWith(Own + u'-'))
-                Text += Item.Name + u':' + Item.Value + u';';
-        }
+    else if (OfficeHooks().CellXFStyle)
+        OfficeHooks().CellXFStyle(*FDocument, Xf, Set);
+    const QString Own = QStringLiteral("border-") + Side;
+    for (int i = 0; i < Set.Count(); ++i) {
+        const TCSSStyleSetRec& Item = Set.Item(i);
+        if (Item.Value.isEmpty())
+            continue;
+        if (Item.Name == u"border")
+            Text += Own + u':' + Item.Value + u';';
+        else if (Item.Name == Own || Item.Name.startsWith(Own + u'-'))
+            Text += Item.Name + u':' + Item.Value + u';';
     }
     Cache.emplace(Xf, Text);
     return Text;
@@ -550,4 +552,30 @@ void TExcelSheet::GetText(QString& Text, const THtTextCallback& OnText)
             break;
     }
     Text = Out.AsString();
+}
+
+void SheetsToHTML(THtOfficeDocument& Document, const TExcelSheets& Sheets, QString& Result)
+{
+    TFastString Out;
+    for (const auto& Sheet : Sheets) {
+        QString Html;
+        Sheet->GetHTML(Html);
+        if (SheetPreviewCapReached(Document, Out.TotalLength(), Html.size() + 20))
+            break;
+        CheckHtmlSizeLimit(Out.TotalLength(), Html.size() + 20);
+        Out.Add(u"<div class=\"part sheet\">").Add(Html).Add(u"</div>");
+    }
+    Result = Out.AsString();
+}
+
+void SheetsToText(const TExcelSheets& Sheets, const THtTextCallback& OnText, QString& Result)
+{
+    TFastString Out;
+    for (const auto& Sheet : Sheets) {
+        QString Text;
+        Sheet->GetText(Text, OnText);
+        CheckHtmlSizeLimit(Out.TotalLength(), Text.size() + 1);
+        Out.Add(Text).Add(u"\r\n");
+    }
+    Result = Out.AsString();
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class ISheetCellFormats;
@@ -67,6 +68,16 @@ struct TExcelLiftedAnchor
 
 using TExcelRows = std::vector<TExcelRow>;
 using TExcelCols = std::vector<TExcelCol>;
+
+class TExcelSheet;
+using TExcelSheets = std::vector<std::unique_ptr<TExcelSheet>>;
+
+// The sheets' HTML, each in a "part sheet" division, up to the document's
+// output length limit (the first sheet always); EHtOfficeTooLarge past the
+// hard ceiling.
+void SheetsToHTML(THtOfficeDocument& Document, const TExcelSheets& Sheets, QString& Result);
+// The sheets' plain texts, each followed by CR LF.
+void SheetsToText(const TExcelSheets& Sheets, const THtTextCallback& OnText, QString& Result);
 
 class TExcelSheet : public TOfficeObject
 {

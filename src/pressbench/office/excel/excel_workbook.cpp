@@ -48,33 +48,6 @@ int CharsetCodePage(int Charset)
     return Charset == 0 || Charset == 255 ? 0 : std::max(CodePageOfCharset(Charset), 0);
 }
 
-QString ErrorText(int Code)
-{
-    switch (Code) {
-    case 0: return QStringLiteral("#NULL!");
-    case 7: return QStringLiteral("#DIV/0!");
-    case 15: return QStringLiteral("#VALUE!");
-    case 23: return QStringLiteral("#REF!");
-    case 29: return QStringLiteral("#NAME?");
-    case 36: return QStringLiteral("#NUM!");
-    case 42: return QStringLiteral("#N/A");
-    case 43: return QStringLiteral("#GETTING_DATA");
-    default: return {};
-    }
-}
-
-double RkValue(quint32 Rk)
-{
-    double Value;
-    if (Rk & 2) {
-        Value = double(qint32(Rk) >> 2);
-    } else {
-        const quint64 Bits = quint64(Rk & 0xFFFFFFFCu) << 32;
-        std::memcpy(&Value, &Bits, sizeof Value);
-    }
-    return Rk & 1 ? Value / 100 : Value;
-}
-
 bool IsSheetRecordOfChart(quint16 Type)
 {
     switch (Type) {
@@ -376,7 +349,7 @@ void TExcelReplay::Record(int Index)
         const int Count = (R.Size() - 6) / 6;
         for (int i = 0; i < Count; ++i)
             if (TExcelCell* C = Cell(R.U16(0), R.U16(2) + i, R.U16(4 + 6 * i)))
-                SetNumber(*C, RkValue(R.U32(6 + 6 * i)), C->Xf, false, true);
+                SetNumber(*C, ExcelRkValue(R.U32(6 + 6 * i)), C->Xf, false, true);
         break;
     }
     case 0x00BE: {
@@ -408,7 +381,8 @@ void TExcelReplay::Record(int Index)
     case 0x0204: Label(R); break;
     case 0x0205:
         if (TExcelCell* C = Cell(R))
-            C->Text = R.U8(7) == 0 ? (R.U8(6) ? QStringLiteral("True") : QStringLiteral("False")) : ErrorText(R.U8(6));
+            C->Text =
+                R.U8(7) == 0 ? (R.U8(6) ? QStringLiteral("True") : QStringLiteral("False")) : ExcelErrorText(R.U8(6));
         break;
     case 0x0208: Row(R); break;
     case 0x0225:
@@ -417,7 +391,7 @@ void TExcelReplay::Record(int Index)
         break;
     case 0x027E:
         if (TExcelCell* C = Cell(R))
-            SetNumber(*C, RkValue(R.U32(6)), C->Xf, true, false);
+            SetNumber(*C, ExcelRkValue(R.U32(6)), C->Xf, true, false);
         break;
     case XlsBof:
         if (R.Size() > 2 && R.U8(2) == 0x10) {
@@ -794,26 +768,10 @@ void TExcelDocument::GetStyles(QString& CSS)
 
 void TExcelDocument::GetHTML(QString& Result)
 {
-    TFastString Out;
-    for (const auto& Sheet : Sheets) {
-        QString Html;
-        Sheet->GetHTML(Html);
-        if (SheetPreviewCapReached(*this, Out.TotalLength(), Html.size() + 20))
-            break;
-        CheckHtmlSizeLimit(Out.TotalLength(), Html.size() + 20);
-        Out.Add(u"<div class=\"part sheet\">").Add(Html).Add(u"</div>");
-    }
-    Result = Out.AsString();
+    SheetsToHTML(*this, Sheets, Result);
 }
 
 void TExcelDocument::GetText(QString& Result, const THtTextCallback& OnText)
 {
-    TFastString Out;
-    for (const auto& Sheet : Sheets) {
-        QString Text;
-        Sheet->GetText(Text, OnText);
-        CheckHtmlSizeLimit(Out.TotalLength(), Text.size() + 1);
-        Out.Add(Text).Add(u"\r\n");
-    }
-    Result = Out.AsString();
+    SheetsToText(Sheets, OnText, Result);
 }

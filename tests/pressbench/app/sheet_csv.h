@@ -1,19 +1,22 @@
 #pragma once
-// The cell texts of csv files that reference tools wrote, by sheet, row and
-// cell.
+// The csv texts that reference tools write of spreadsheets, as grids of
+// cell texts, and the comparison of a cell of ours with a reference one.
 
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
-using TCsvSheets = std::vector<std::vector<QStringList>>;  // sheets, rows, cells
+namespace sheetcsv {
 
-// Quoted csv lines; a form feed (xls2csv) ends a sheet. Empty lines and
-// trailing empty sheets are left out.
-inline TCsvSheets ParseCsvSheets(const QString& Text)
+using TGrid = std::vector<std::vector<QStringList>>;  // sheets, rows, cells
+
+// Quoted csv lines; a form feed (xls2csv) ends a sheet.
+inline TGrid ParseCsv(const QString& Text)
 {
-    TCsvSheets Grid(1);
+    TGrid Grid(1);
     QStringList Cells;
     QString Cell;
     bool Quoted = false;
@@ -48,3 +51,23 @@ inline TCsvSheets ParseCsvSheets(const QString& Text)
         Grid.pop_back();
     return Grid;
 }
+
+// Equal texts, or equal numbers once blanks (the thousands separator) and
+// "%" are set aside.
+inline bool SameCell(const QString& Ours, const QString& Reference)
+{
+    if (Ours == Reference)
+        return true;
+    bool A = false, B = false;
+    QString Number = Ours;
+    Number.remove(u' ');
+    QString Other = Reference;
+    Other.remove(u',');
+    const bool Percent = Number.endsWith(u'%') && Other.endsWith(u'%');
+    if (Percent)
+        Number.chop(1), Other.chop(1);
+    const double X = Number.toDouble(&A), Y = Other.toDouble(&B);
+    return A && B && std::abs(X - Y) < 1e-9 * std::max(1.0, std::abs(Y));
+}
+
+}  // namespace sheetcsv

@@ -1,0 +1,157 @@
+// Number format codes applied to values, with the invariant locale settings.
+
+#include "xlsx_test_package.h"
+
+#include "pressbench/office/xlsx/xlsx_number_format.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TFormatCase
+{
+    const char16_t* Code;
+    double Value;
+    const char16_t* Expected;
+};
+
+}  // namespace
+
+TEST(XlsxNumberFormat, FormatsNumbersBySection)
+{
+    const TFormatSettings Settings = TFormatSettings::Invariant();
+    const TFormatCase Cases[] = {
+        {u"0.00", 3.14159, u"3.14"},
+        {u"0.00", -2, u"-2.00"},
+        {u"#,##0;(#,##0)", -1234, u"(1 234)"},
+        {u"#,##0;(#,##0)", 1234, u"1 234"},
+        {u"0;-0;;@", 0, u""},
+        {u"0;-0;;@", -5, u"-5"},
+        {u"[<=9999999]###-####;(###) ###-####", 5551234, u"555-1234"},
+        {u"[<=9999999]###-####;(###) ###-####", 2125551234, u"(212) 555-1234"},
+        {u"[>100]\"big\" 0;\"small\" 0", 150, u"big 150"},
+        {u"[>100]\"big\" 0;\"small\" 0", 50, u"small 50"},
+        {u"[h]:mm:ss", 1.5, u"36:00:00"},
+        {u"[mm]:ss", 0.5, u"720:00"},
+        {u"[h]:mm", -0.25, u"-6:00"},
+        {u"mm:ss", 1.0 / 24 / 60 * 18.5, u"18:30"},
+        {u"h:mm", 0.75, u"18:00"},
+        {u"yyyy-mm-dd", 45000, u"2023-03-15"},
+        {u"d mmm yy", 45000, u"15 Mar 23"},
+        {u"dddd", 45000, u"Wednesday"},
+        {u"h AM/PM", 0.75, u"6 PM"},
+        {u"0%", 0.25, u"25%"},
+        {u"0.0%", -0.125, u"-12.5%"},
+        {u"0.00E+00", 12345, u"1.23E+04"},
+        {u"YYYY-MM-DD", 45000, u"2023-03-15"},
+        {u"[Red]0.0", 2.25, u"2.3"},
+        {u"[$\u20ac-407] #,##0.00", 12.5, u"\u20ac 12.50"},
+        {u"\"Total: \"0", 7, u"Total: 7"},
+        {u"General", 2.5, u"2.5"},
+        {u"[Blink]0", 1.5, u"1.5"},
+        {u"yyyy-mm-dd", 2958466, u"2958466"},
+    };
+    for (const TFormatCase& C : Cases)
+        EXPECT_EQ(FormatNumberValue(QString::fromUtf16(C.Code), C.Value, QString::number(C.Value), Settings),
+                  QString::fromUtf16(C.Expected))
+            << QString::fromUtf16(C.Code).toStdString() << " of " << C.Value;
+}
+
+TEST(XlsxNumberFormat, FormatsTextsWithTheTextSection)
+{
+    EXPECT_EQ(FormatTextValue(QStringLiteral("0;-0;;@"), QStringLiteral("abc")), QStringLiteral("abc"));
+    EXPECT_EQ(FormatTextValue(QStringLiteral("0;-0;;\"[\"@\"]\""), QStringLiteral("abc")), QStringLiteral("[abc]"));
+    EXPECT_EQ(FormatTextValue(QStringLiteral("@\" kg\""), QStringLiteral("12")), QStringLiteral("12 kg"));
+    // Without a text section the text stays.
+    EXPECT_EQ(FormatTextValue(QStringLiteral("0.00"), QStringLiteral("12")), QStringLiteral("12"));
+}
+
+TEST(XlsxNumberFormat, CellValuesOfTheWorkbook)
+{
+    xlsxtest::EnsureImageConverter();
+    const TXLSXDocument Doc;
+    struct
+    {
+        const char* Value;
+        int Id;
+        const char* Expected;
+    } Cases[] = {
+        {"0", 2, "0.00"},  // a zero that is written as one is formatted
+        {"-0", 2, "-0"},   // any other zero keeps its text
+        {"3.5", 2, "3.50"}, {"abc", 2, "abc"},
+        {"", 2, ""},        {"-1234", 38, "(1 234)"},  // the negative section the table lacks
+        {"1,5", 2, "1.50"},                            // "," reads as the decimal point
+        {"12", 500, "12"},                             // an unknown id has no code
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(Doc.FormatCellValue(QString::fromLatin1(C.Value), C.Id, false), QString::fromLatin1(C.Expected))
+            << C.Value << " in " << C.Id;
+}
+
+TEST(XlsxNumberFormat, GeneralCodes)
+{
+    for (const char16_t* Code : {u"General", u"general", u" General ", u"_(General_)"})
+        EXPECT_TRUE(IsGeneralFormatCode(QString::fromUtf16(Code))) << QString::fromUtf16(Code).toStdString();
+    for (const char16_t* Code : {u"[Red]General", u"[$-409]General", u"[DBNum1]General", u"[Color10]General"})
+        EXPECT_TRUE(IsGeneralWithBrackets(QString::fromUtf16(Code))) << QString::fromUtf16(Code).toStdString();
+    EXPECT_FALSE(IsGeneralWithBrackets(QStringLiteral("[>0]General")));
+    EXPECT_FALSE(IsGeneralWithBrackets(QStringLiteral("[Red General")));
+    const QString Standard = QString(QChar(0x6A19)) + QChar(0x6E96);
+    EXPECT_EQ(NormalizeJapaneseGeneral(QStringLiteral("G/") + Standard), QStringLiteral("General"));
+    EXPECT_EQ(NormalizeJapaneseGeneral(QStringLiteral("[Red]G/\"") + Standard + u'"'), QStringLiteral("[Red]General"));
+    // Inside quotes the word stays.
+    const QString Quoted = QStringLiteral("\"G/") + Standard + u'"';
+    EXPECT_EQ(NormalizeJapaneseGeneral(Quoted), Quoted);
+}
+
+TEST(XlsxNumberFormat, BracketsAndNumbers)
+{
+    TXlsxCondition Condition;
+    QString Symbol;
+    EXPECT_EQ(ParseFormatBracket(QStringLiteral(" <=-1.5 "), &Condition), xbCondition);
+    EXPECT_EQ(Condition.Op, 2);
+    EXPECT_EQ(Condition.Value, -1.5);
+    EXPECT_EQ(ParseFormatBracket(QStringLiteral("<abc")), xbUnknown);
+    EXPECT_EQ(ParseFormatBracket(QStringLiteral("$USD-409"), nullptr, &Symbol), xbCurrency);
+    EXPECT_EQ(Symbol, QStringLiteral("USD"));
+    EXPECT_EQ(ParseFormatBracket(QStringLiteral("$-409")), xbLocale);
+    EXPECT_EQ(ParseFormatBracket(QStringLiteral("NatNum3")), xbNumberSystem);
+    EXPECT_EQ(ParseFormatBracket(QStringLiteral("hhh")), xbElapsed);
+    EXPECT_EQ(ParseFormatBracket(QStringLiteral("hm")), xbUnknown);
+    EXPECT_EQ(ParseFormatBracket(QStringLiteral("MAGENTA")), xbColor);
+
+    struct
+    {
+        const char* Text;
+        bool Ok;
+        double Value;
+    } Numbers[] = {{" -3", true, -3}, {"1,5", true, 1.5}, {".5", true, 0.5}, {"1e3", true, 1000}, {"1e17", false, 0},
+                   {"1e", false, 0},  {"abc", false, 0},  {"1 ", false, 0},  {"", false, 0},      {"nan", false, 0}};
+    for (const auto& N : Numbers) {
+        double Value = 0;
+        EXPECT_EQ(TryParseFormatNumber(QString::fromLatin1(N.Text), Value), N.Ok) << N.Text;
+        if (N.Ok) {
+            EXPECT_EQ(Value, N.Value) << N.Text;
+        }
+    }
+}
+
+TEST(XlsxNumberFormat, SectionChoiceAndSign)
+{
+    struct
+    {
+        const char* Code;
+        double X;
+        int Section;
+        bool Minus;
+    } Cases[] = {
+        {"0", -1, 0, true},   {"0;(0)", -1, 1, false},        {"0;(0)", 0, 0, false}, {"0;-0;\"zero\"", 0, 2, false},
+        {"0;@", -1, 0, true}, {"[<0]\"n\"0;0", -1, 0, false}, {"@", 1, -1, false},
+    };
+    for (const auto& C : Cases) {
+        bool Minus = false;
+        EXPECT_EQ(SelectFormatSection(XlsxSplitSections(QString::fromLatin1(C.Code)), C.X, Minus), C.Section) << C.Code;
+        EXPECT_EQ(Minus, C.Minus) << C.Code;
+    }
+    EXPECT_EQ(XlsxSplitSections(QStringLiteral("\"a;b\";[<;x]0;\\;0")).size(), 3);
+}
