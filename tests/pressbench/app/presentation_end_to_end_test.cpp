@@ -6,6 +6,7 @@
 #include "pressbench/app/startup.h"
 #include "pressbench/canvas/document_converters.h"
 #include "pressbench/office/base/office_art_shapes.h"
+#include "program_suites.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -36,12 +37,6 @@ QStringList Words(const QString& Text)
 {
     return Text.toLower().split(QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}]+")), Qt::SkipEmptyParts);
 }
-
-class PresentationsEndToEnd : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite() { InitializePressbenchUnits(); }
-};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "common/source_folder.h"
 #include "pressbench/app/startup.h"
 #include "pressbench/canvas/document_converters.h"
+#include "program_suites.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -59,48 +60,42 @@ QStringList SlideTexts(const QString& Html)
     return Slides;
 }
 
-class PresentationsEndToEnd : public ::testing::Test
+struct TConverted
 {
-protected:
-    static void SetUpTestSuite() { InitializePressbenchUnits(); }
-
-    struct TConverted
-    {
-        QString Html;
-        QString Text;
-        QStringList ReferencePages;
-    };
-    static TConverted Convert(const QString& Deck)
-    {
-        TConverted Out;
-        const auto Converter = THtDocumentConverter::GetConverter(QStringLiteral("PPTX"));
-        EXPECT_NE(Converter, nullptr);
-        if (!Converter)
-            return Out;
-        QBuffer Stream;
-        Stream.setData(ReadAll(Fixture(Deck + QStringLiteral(".pptx"))));
-        Stream.open(QIODevice::ReadOnly);
-        Out.Html = THtDocumentConverter::StreamtoHTML(Stream, QStringLiteral("PPTX"));
-        Stream.seek(0);
-        Out.Text = Converter->StreamtoText(Stream, nullptr, nullptr);
-        Out.ReferencePages =
-            QString::fromUtf8(ReadAll(Fixture(Deck + QStringLiteral(".pdf.txt")))).split(u'\f', Qt::SkipEmptyParts);
-        while (!Out.ReferencePages.isEmpty() && Out.ReferencePages.back().trimmed().isEmpty())
-            Out.ReferencePages.removeLast();
-        return Out;
-    }
-    static void ExpectSameText(const TConverted& C)
-    {
-        const QStringList Ours = SlideTexts(C.Html);
-        ASSERT_EQ(Ours.size(), C.ReferencePages.size());
-        QStringList All;
-        for (qsizetype i = 0; i < Ours.size(); ++i) {
-            EXPECT_EQ(Words(Ours[i]), Words(C.ReferencePages[i])) << "slide " << i;
-            All << Words(C.ReferencePages[i]);
-        }
-        EXPECT_EQ(Words(C.Text), All.join(u' '));
-    }
+    QString Html;
+    QString Text;
+    QStringList ReferencePages;
 };
+static TConverted Convert(const QString& Deck)
+{
+    TConverted Out;
+    const auto Converter = THtDocumentConverter::GetConverter(QStringLiteral("PPTX"));
+    EXPECT_NE(Converter, nullptr);
+    if (!Converter)
+        return Out;
+    QBuffer Stream;
+    Stream.setData(ReadAll(Fixture(Deck + QStringLiteral(".pptx"))));
+    Stream.open(QIODevice::ReadOnly);
+    Out.Html = THtDocumentConverter::StreamtoHTML(Stream, QStringLiteral("PPTX"));
+    Stream.seek(0);
+    Out.Text = Converter->StreamtoText(Stream, nullptr, nullptr);
+    Out.ReferencePages =
+        QString::fromUtf8(ReadAll(Fixture(Deck + QStringLiteral(".pdf.txt")))).split(u'\f', Qt::SkipEmptyParts);
+    while (!Out.ReferencePages.isEmpty() && Out.ReferencePages.back().trimmed().isEmpty())
+        Out.ReferencePages.removeLast();
+    return Out;
+}
+static void ExpectSameText(const TConverted& C)
+{
+    const QStringList Ours = SlideTexts(C.Html);
+    ASSERT_EQ(Ours.size(), C.ReferencePages.size());
+    QStringList All;
+    for (qsizetype i = 0; i < Ours.size(); ++i) {
+        EXPECT_EQ(Words(Ours[i]), Words(C.ReferencePages[i])) << "slide " << i;
+        All << Words(C.ReferencePages[i]);
+    }
+    EXPECT_EQ(Words(C.Text), All.join(u' '));
+}
 
 }  // namespace
 

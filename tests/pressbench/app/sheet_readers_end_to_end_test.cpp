@@ -3,6 +3,7 @@
 // type through the registry after the program's start-up: every sheet's
 // cell texts against LibreOffice's csv of that sheet, and the plain text.
 
+#include "program_suites.h"
 #include "sheet_csv.h"
 
 #include "common/source_folder.h"
@@ -90,76 +91,70 @@ bool SameSheetCell(const QString& Ours, const QString& Reference)
     return (Reference == u"TRUE" && Ours == u"1") || (Reference == u"FALSE" && Ours == u"0");
 }
 
-class SheetReadersEndToEnd : public ::testing::Test
+static QString Convert(const QString& File, const QString& Type, bool Text)
 {
-protected:
-    static void SetUpTestSuite() { InitializePressbenchUnits(); }
+    QByteArray Bytes = ReadAll(Fixture(File));
+    EXPECT_FALSE(Bytes.isEmpty()) << File.toStdString();
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::ReadOnly);
+    if (Text)
+        return THtDocumentConverter::GetConverter(Type)->StreamtoText(Buffer, nullptr, nullptr);
+    return THtDocumentConverter::StreamtoHTML(Buffer, Type);
+}
 
-    static QString Convert(const QString& File, const QString& Type, bool Text)
-    {
-        QByteArray Bytes = ReadAll(Fixture(File));
-        EXPECT_FALSE(Bytes.isEmpty()) << File.toStdString();
-        QBuffer Buffer(&Bytes);
-        Buffer.open(QIODevice::ReadOnly);
-        if (Text)
-            return THtDocumentConverter::GetConverter(Type)->StreamtoText(Buffer, nullptr, nullptr);
-        return THtDocumentConverter::StreamtoHTML(Buffer, Type);
+// Every cell of every sheet's csv against ours; answers the non-empty
+// cells that matched.
+static int CompareWithCsv(const QString& Book, const QString& Type, const QStringList& SheetNames)
+{
+    SCOPED_TRACE(Book.toStdString());
+    const QString Html = Convert(Book, Type, false);
+    EXPECT_TRUE(Html.startsWith(QStringLiteral("<style>.sheet {"))) << Html.left(80).toStdString();
+    const sheetcsv::TGrid Ours = HtmlGrid(Html);
+    EXPECT_EQ(Ours.size(), std::size_t(SheetNames.size()));
+    const QString Base = Book.left(Book.lastIndexOf(u'.'));
+    int Matched = 0;
+    for (int s = 0; s < SheetNames.size() && std::size_t(s) < Ours.size(); ++s) {
+        const sheetcsv::TGrid Csv = sheetcsv::ParseCsv(
+            QString::fromUtf8(ReadAll(Fixture(Base + u'.' + SheetNames[s] + QStringLiteral(".csv")))));
+        EXPECT_EQ(Csv.size(), 1u);
+        EXPECT_TRUE(Html.contains(QStringLiteral("<h2 class=\"sheetname\">") + SheetNames[s]));
+        for (std::size_t r = 0; r < Csv[0].size(); ++r)
+            for (qsizetype c = 0; c < Csv[0][r].size(); ++c) {
+                const QString Reference = Normalized(Csv[0][r][c]);
+                const bool Present = r < Ours[std::size_t(s)].size() && c < Ours[std::size_t(s)][r].size();
+                const QString Mine = Present ? Ours[std::size_t(s)][r][c] : QString();
+                EXPECT_TRUE(SameSheetCell(Mine, Reference))
+                    << SheetNames[s].toStdString() << " row " << r << " col " << c << ": ours \"" << Mine.toStdString()
+                    << "\", LibreOffice \"" << Reference.toStdString() << "\"";
+                Matched += Reference.isEmpty() ? 0 : 1;
+            }
     }
+    return Matched;
+}
 
-    // Every cell of every sheet's csv against ours; answers the non-empty
-    // cells that matched.
-    static int CompareWithCsv(const QString& Book, const QString& Type, const QStringList& SheetNames)
-    {
-        SCOPED_TRACE(Book.toStdString());
-        const QString Html = Convert(Book, Type, false);
-        EXPECT_TRUE(Html.startsWith(QStringLiteral("<style>.sheet {"))) << Html.left(80).toStdString();
-        const sheetcsv::TGrid Ours = HtmlGrid(Html);
-        EXPECT_EQ(Ours.size(), std::size_t(SheetNames.size()));
-        const QString Base = Book.left(Book.lastIndexOf(u'.'));
-        int Matched = 0;
-        for (int s = 0; s < SheetNames.size() && std::size_t(s) < Ours.size(); ++s) {
-            const sheetcsv::TGrid Csv = sheetcsv::ParseCsv(
-                QString::fromUtf8(ReadAll(Fixture(Base + u'.' + SheetNames[s] + QStringLiteral(".csv")))));
-            EXPECT_EQ(Csv.size(), 1u);
-            EXPECT_TRUE(Html.contains(QStringLiteral("<h2 class=\"sheetname\">") + SheetNames[s]));
-            for (std::size_t r = 0; r < Csv[0].size(); ++r)
-                for (qsizetype c = 0; c < Csv[0][r].size(); ++c) {
-                    const QString Reference = Normalized(Csv[0][r][c]);
-                    const bool Present = r < Ours[std::size_t(s)].size() && c < Ours[std::size_t(s)][r].size();
-                    const QString Mine = Present ? Ours[std::size_t(s)][r][c] : QString();
-                    EXPECT_TRUE(SameSheetCell(Mine, Reference))
-                        << SheetNames[s].toStdString() << " row " << r << " col " << c << ": ours \""
-                        << Mine.toStdString() << "\", LibreOffice \"" << Reference.toStdString() << "\"";
-                    Matched += Reference.isEmpty() ? 0 : 1;
-                }
-        }
-        return Matched;
+// The plain text holds every text cell of the book's csv in order (text
+// mode reads no number formats: numbers show their stored values).
+static void TextHoldsTheCells(const QString& Book, const QString& Type, const QStringList& SheetNames)
+{
+    const QString Text = Normalized(Convert(Book, Type, true));
+    const QString Base = Book.left(Book.lastIndexOf(u'.'));
+    qsizetype From = 0;
+    for (const QString& Sheet : SheetNames) {
+        const sheetcsv::TGrid Csv =
+            sheetcsv::ParseCsv(QString::fromUtf8(ReadAll(Fixture(Base + u'.' + Sheet + QStringLiteral(".csv")))));
+        for (const QStringList& Row : Csv[0])
+            for (const QString& Cell : Row) {
+                const QString Word = Normalized(Cell);
+                static const QRegularExpression Letter(QStringLiteral("^\\D*$"));
+                if (Word.isEmpty() || !Letter.match(Word).hasMatch() || Word == u"TRUE" || Word == u"FALSE")
+                    continue;
+                const qsizetype At = Text.indexOf(Word, From);
+                EXPECT_GE(At, 0) << Book.toStdString() << ": \"" << Word.toStdString() << "\" after " << From;
+                if (At >= 0)
+                    From = At + Word.size();
+            }
     }
-
-    // The plain text holds every text cell of the book's csv in order (text
-    // mode reads no number formats: numbers show their stored values).
-    static void TextHoldsTheCells(const QString& Book, const QString& Type, const QStringList& SheetNames)
-    {
-        const QString Text = Normalized(Convert(Book, Type, true));
-        const QString Base = Book.left(Book.lastIndexOf(u'.'));
-        qsizetype From = 0;
-        for (const QString& Sheet : SheetNames) {
-            const sheetcsv::TGrid Csv =
-                sheetcsv::ParseCsv(QString::fromUtf8(ReadAll(Fixture(Base + u'.' + Sheet + QStringLiteral(".csv")))));
-            for (const QStringList& Row : Csv[0])
-                for (const QString& Cell : Row) {
-                    const QString Word = Normalized(Cell);
-                    static const QRegularExpression Letter(QStringLiteral("^\\D*$"));
-                    if (Word.isEmpty() || !Letter.match(Word).hasMatch() || Word == u"TRUE" || Word == u"FALSE")
-                        continue;
-                    const qsizetype At = Text.indexOf(Word, From);
-                    EXPECT_GE(At, 0) << Book.toStdString() << ": \"" << Word.toStdString() << "\" after " << From;
-                    if (At >= 0)
-                        From = At + Word.size();
-                }
-        }
-    }
-};
+}
 
 }  // namespace
 

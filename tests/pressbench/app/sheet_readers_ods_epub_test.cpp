@@ -3,6 +3,7 @@
 // the program's start-up registers: the spreadsheet's cell texts against
 // LibreOffice's csv, the book's text against pandoc's plain text.
 
+#include "program_suites.h"
 #include "sheet_csv.h"
 
 #include "common/source_folder.h"
@@ -140,9 +141,8 @@ QStringList Words(const QString& Text)
 
 }  // namespace
 
-TEST(SheetReadersEndToEnd, LibreOfficeSpreadsheetMatchesItsCsv)
+TEST_F(SheetReadersEndToEnd, LibreOfficeSpreadsheetMatchesItsCsv)
 {
-    InitializePressbenchUnits();
     const QByteArray Ods = ReadTestFile(Fixture(QStringLiteral("ods"), QStringLiteral("calc.ods")));
     ASSERT_FALSE(Ods.isEmpty());
     const QString Html = ConvertByType(Ods, QStringLiteral("SXC"));
@@ -157,9 +157,8 @@ TEST(SheetReadersEndToEnd, LibreOfficeSpreadsheetMatchesItsCsv)
     EXPECT_EQ(THtDocumentConverter::GetStreamFormat(Input), QStringLiteral("SXC"));
 }
 
-TEST(SheetReadersEndToEnd, OpenOfficePackageOfTheSpreadsheetMatchesTheSameCsv)
+TEST_F(SheetReadersEndToEnd, OpenOfficePackageOfTheSpreadsheetMatchesTheSameCsv)
 {
-    InitializePressbenchUnits();
     ExpectCsvCells(ConvertByType(AsSxc(ReadTestFile(Fixture(QStringLiteral("ods"), QStringLiteral("calc.ods")))),
                                  QStringLiteral("SXC")),
                    "SXC");
@@ -167,9 +166,8 @@ TEST(SheetReadersEndToEnd, OpenOfficePackageOfTheSpreadsheetMatchesTheSameCsv)
 
 // The text of the book's spine documents holds pandoc's text of the book,
 // word for word in order.
-TEST(SheetReadersEndToEnd, PandocBookTextMatchesPandocsPlainText)
+TEST_F(SheetReadersEndToEnd, PandocBookTextMatchesPandocsPlainText)
 {
-    InitializePressbenchUnits();
     const QByteArray Epub = ReadTestFile(Fixture(QStringLiteral("epub"), QStringLiteral("book.epub")));
     ASSERT_FALSE(Epub.isEmpty());
     const auto Converter = THtDocumentConverter::GetConverter(QStringLiteral("EPUB"));
@@ -190,9 +188,8 @@ TEST(SheetReadersEndToEnd, PandocBookTextMatchesPandocsPlainText)
 
 // The book as HTML: one style element with the embedded font as WOFF,
 // one docbody division with the chapters in order and the picture inline.
-TEST(SheetReadersEndToEnd, PandocBookAsHtml)
+TEST_F(SheetReadersEndToEnd, PandocBookAsHtml)
 {
-    InitializePressbenchUnits();
     const QString Html = ConvertByType(ReadTestFile(Fixture(QStringLiteral("epub"), QStringLiteral("book.epub"))),
                                        QStringLiteral("EPUB"));
     EXPECT_EQ(Html.count(QStringLiteral("<style>")), 1);
