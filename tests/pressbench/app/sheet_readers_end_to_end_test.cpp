@@ -213,7 +213,10 @@ TEST_F(SheetReadersEndToEnd, LibreOfficeDrawingsSitInTheirAnchorCells)
         Rows << R.next().captured(1);
     ASSERT_GE(Rows.size(), 8);
     EXPECT_EQ(Html.count(QStringLiteral("<img ")), 1);
-    EXPECT_EQ(Html.count(QStringLiteral("<div class=\"shape\"")), 1);
+    // The rectangle, the arrow and the group's two members.
+    EXPECT_EQ(Html.count(QStringLiteral("<div class=\"shape\"")), 4);
+    EXPECT_TRUE(Html.contains(QStringLiteral("<path fill=\"#c9211e\" stroke=\"none\""))) << "the arrowhead";
+    EXPECT_EQ(Html.count(QStringLiteral("background: #77bc65")), 2);
     EXPECT_TRUE(Rows[1].contains(QStringLiteral("src=\"data:image/bitmap;base64,iVBORw0KGgo")));
     EXPECT_TRUE(Rows[7].contains(QStringLiteral("<div class=\"shape\"")));
     EXPECT_TRUE(Rows[7].contains(QStringLiteral(">Shape text</span>")));
