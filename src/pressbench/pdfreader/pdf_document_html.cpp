@@ -344,6 +344,8 @@ void TPDFDocument::BuildStyles()
     Builder.Add(u".pdfpage text {unicode-bidi:bidi-override}");
     if (StyleIndexer)
         StyleIndexer->WriteCSS(Builder);
+    if (EmbedFonts && !TextOnly)
+        WriteWebFonts(Builder);
     StylesText = Builder.AsString();
 }
 

@@ -16,8 +16,11 @@
 #include <set>
 #include <vector>
 
+class TFastString;
 class TPDFColorSpace;
 class TPDFEncryption;
+class TPDFFont;
+class TPDFFontStream;
 class TPDFImage;
 class TPDFPage;
 class TPDFTokenizer;
@@ -70,6 +73,14 @@ public:
     int RunningNumber = 0;
     // Image XObjects, decoded once for all their uses.
     std::map<TPDFStreamObject*, std::unique_ptr<TPDFImage>> Images;
+    // Fonts by their font dictionary, loaded once (pdf_font_loading.cpp),
+    // and the embedded programs they share, once per stream.
+    std::map<TPDFDictionary*, std::unique_ptr<TPDFFont>> FontCache;
+    std::vector<std::unique_ptr<TPDFFontStream>> FontStreams;
+    std::map<TPDFStreamObject*, TPDFFontStream*> FontStreamOf;
+    TPDFFont* FindFont(TPDFDictionary* FontDict) const;
+    // The @font-face rules of the embedded programs (pdf_web_fonts.cpp).
+    void WriteWebFonts(TFastString& Builder);
 
     // The object of that number, loaded on first use; null when unknown,
     // unreadable or already being loaded.

@@ -18,6 +18,7 @@
 class TPDFArray;
 class TPDFDictionary;
 class TPDFDocument;
+class TPDFFont;
 class TPDFObject;
 class TPDFPage;
 class TPDFStreamObject;
@@ -116,6 +117,7 @@ public:
     float RunShift = 0;
     float RunFontSize = 0;
     QString RunClass;
+    TPDFFont* RunFont = nullptr;
     bool RunTransformed = false;
     float LastEndX = 0;
     float LastEndY = 0;
