@@ -111,10 +111,9 @@ void TPDFProcessor::TextLineBreak()
 
 void TPDFProcessor::SetFont()
 {
-    if (!FontResources)
-        return;
+    // Without a Font dictionary only the size is kept (form fields read it).
     const QString ResourceName = Name(-2);
-    if (ResourceName != FontResourceName) {
+    if (FontResources && ResourceName != FontResourceName) {
         FontResourceName = ResourceName;
         auto* Dict = dynamic_cast<TPDFDictionary*>(FontResources->FindValue(ResourceName));
         if (Dict && Document && (!State->Font || State->Font->FontDict != Dict)) {
