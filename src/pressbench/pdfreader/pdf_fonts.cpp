@@ -147,7 +147,6 @@ void TPDFFont::ReadWidths()
     Widths.resize(std::size_t(Count));
     for (qint64 i = 0; i < Count; ++i)
         Widths[std::size_t(i)] = RoundedWidth(Array->GetItem(int(i)));
-    ExplicitWidths = true;
 }
 
 void TPDFFont::ReadToUnicode()
@@ -268,7 +267,6 @@ void TPDFType0Font::ReadWidths()
     auto* W = dynamic_cast<TPDFArray*>(Descendant->FindValue(QStringLiteral("W")));
     if (!W)
         return;
-    ExplicitWidths = true;
     FirstWidthCode = -1;
     auto Set = [&](qint64 CID, qint32 Width) {
         if (FirstWidthCode < 0)

@@ -102,6 +102,8 @@ public:
     void SetCodeUsed(quint32 Code);
     bool IsCodeUsed(quint32 Code) const;
     bool HasFontStream() const { return FontStream != nullptr; }
+    // Widths from the font or the standard tables.
+    bool HasWidths() const { return !Widths.empty(); }
     // Sum of the widths of the run's codes at Size.
     float RunWidth(const TPDFTextRun& Run, double Size) const;
     // Width of one code in 1000ths of the size, the missing width for none.
@@ -137,8 +139,6 @@ public:
     qint32 Height = 1000;
     quint32 SpaceCode = 0;
     float SpaceWidth = 0;
-    // The font has a Widths or W array of its own.
-    bool ExplicitWidths = false;
     THtMatrixData FontMatrix;
     TPDFDictionary* CharProcs = nullptr;
 

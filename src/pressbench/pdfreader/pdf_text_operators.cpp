@@ -355,7 +355,7 @@ void TPDFProcessor::AppendGlyphs(bool TextMode)
         StyleChanged = true;
         return;
     }
-    if (Continuous && (TextMode || Font->ExplicitWidths) && HasChars && Gap != 0 && !Changed
+    if (Continuous && (TextMode || Font->HasWidths()) && HasChars && Gap != 0 && !Changed
         && Out.RunOffsets[0] > -Gap) {
         Out.RunOffsets[std::size_t(Last)] += float(Gap * Scale);
         Out.RunOffsets[0] += float(Gap);
