@@ -6,6 +6,7 @@
 #include "pressbench/dom/ht_fast_string.h"
 #include "pressbench/fonts/cff_font.h"
 #include "pressbench/fonts/cmap_table.h"
+#include "pressbench/fonts/glyf_table.h"
 #include "pressbench/fonts/otf_font.h"
 #include "pressbench/office/base/symbol_fonts.h"
 #include "pressbench/pdfreader/pdf_diagnostics.h"
@@ -42,7 +43,10 @@ const THtCMap* MapOf(const TPDFFont& Font)
 class TWebFontMap
 {
 public:
-    explicit TWebFontMap(int GlyphCount) : FGlyphCount(GlyphCount), Glyphs(GlyphCount / 8 + 1, '\0') {}
+    // Outlines: the components of composite glyphs join the set with them.
+    TWebFontMap(int GlyphCount, const TOTFGlyphTable* Outlines = nullptr)
+        : Glyphs(GlyphCount / 8 + 1, '\0'), FGlyphCount(GlyphCount), FOutlines(Outlines)
+    {}
 
     void Add(quint32 CodePoint, int Glyph)
     {
@@ -51,10 +55,15 @@ public:
         FTaken.insert(CodePoint);
         Map.AddRec(CodePoint, CodePoint, Glyph);
     }
-    void Use(int Glyph)
+    void Use(int Glyph, int Depth = 0)
     {
-        if (Glyph >= 0 && Glyph < FGlyphCount)
-            Glyphs[Glyph / 8] = char(quint8(Glyphs[Glyph / 8]) | (1 << (Glyph % 8)));
+        if (Glyph < 0 || Glyph >= FGlyphCount || Used(Glyph))
+            return;
+        Glyphs[Glyph / 8] = char(quint8(Glyphs[Glyph / 8]) | (1 << (Glyph % 8)));
+        if (FOutlines && Glyph < FOutlines->Count() && Depth < MaxComponentDepth
+            && FOutlines->Glyphs[std::size_t(Glyph)].IsComposite())
+            for (const quint16 Part : CompositeGlyphComponents(FOutlines->Glyphs[std::size_t(Glyph)]))
+                Use(Part, Depth + 1);
     }
     bool Used(int Glyph) const
     {
@@ -65,7 +74,9 @@ public:
     QByteArray Glyphs;
 
 private:
+    static constexpr int MaxComponentDepth = 8;
     int FGlyphCount;
+    const TOTFGlyphTable* FOutlines;
     QSet<quint32> FTaken;
 };
 
@@ -191,6 +202,14 @@ void SfntSimple(const TPDFFont& Font, const TOTFFont& OTF, int GlyphCount, TWebF
             }
         return;
     }
+    // The code points the encoding gives reach their glyphs through a
+    // Unicode subtable too, also those above the last code.
+    if (Unicode && Font.MappingKind == pmkEncoding && Font.EncodingMap())
+        for (const THtCMapRec& Rec : Font.EncodingMap()->Records())
+            for (quint64 C = Rec.CStart; C <= std::min(Rec.CEnd, Last); ++C) {
+                const quint32 CodePoint = CodePointOf(Font, Map, quint32(C));
+                Pair(quint32(C), Table->CharToGlyph(CodePoint), CodePoint);
+            }
     const quint32 End = std::min(Last, std::max<quint32>(Table->LastCode(), Table->Format == 0 ? 0xFF : 0));
     for (quint32 C = 0; C <= End; ++C) {
         const quint32 G = Table->CharToGlyph(C);
@@ -202,7 +221,7 @@ void SfntSimple(const TPDFFont& Font, const TOTFFont& OTF, int GlyphCount, TWebF
 void WriteSfntFont(const TPDFFont& Font, TOTFFont& OTF, TFastString& Builder)
 {
     const int GlyphCount = Font.FontStream->GlyphCount();
-    TWebFontMap W(GlyphCount);
+    TWebFontMap W(GlyphCount, OTF.GlyfTable);
     if (Font.Kind == pfkType0)
         SfntType0(Font, OTF, GlyphCount, W);
     else

@@ -4,6 +4,7 @@
 
 #include "pdf_page_support.h"
 
+#include "pressbench/dom/ht_startup.h"
 #include "pressbench/fonts/font_service.h"
 #include "pressbench/pdfreader/pdf_file_structure.h"
 #include "pressbench/pdfreader/pdf_fonts.h"
@@ -14,6 +15,7 @@
 inline void StartFontsUnit()
 {
     static const bool Started = [] {
+        InitHtUtilities();
         if (!FontsUnitStarted())
             InitFontsUnit();
         return true;
