@@ -11,6 +11,8 @@
 #include "pressbench/css/style_indexer.h"
 #include "pressbench/fonts/glyph_names.h"
 #include "pressbench/office/base/office_settings.h"
+#include "pressbench/script/pdf/pdf_canvas.h"
+#include "pressbench/script/pdf/pdf_canvas_fonts.h"
 
 #include <QBuffer>
 

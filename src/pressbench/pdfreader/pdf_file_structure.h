@@ -17,6 +17,12 @@
 #include <vector>
 
 class TFastString;
+class THtImage;
+class THtPDFCanvas;
+class THtPDFFontCollection;
+template <class T>
+class THtObjectList;
+class QIODevice;
 class TPDFColorSpace;
 class TPDFEncryption;
 class TPDFFont;
@@ -81,6 +87,28 @@ public:
     TPDFFont* FindFont(TPDFDictionary* FontDict) const;
     // The @font-face rules of the embedded programs (pdf_web_fonts.cpp).
     void WriteWebFonts(TFastString& Builder);
+
+    // The writing side (pdf_doc_writer.cpp): an empty document with its
+    // catalog and page tree, pages drawn by PDF canvases, and the whole file
+    // written once at the end (saving changes the object graph).
+    void CreateForWriting();
+    // Numbers the object and registers it, wrapped in an indirect object
+    // unless it is one; answers the object itself.
+    TPDFObject* AddObject(TPDFObjectPtr Object);
+    TPDFDictionary* AddDictionary();
+    TPDFStreamObject* AddStream();
+    TPDFPage* AddPage(float WidthMM, float HeightMM);
+    void AddImage(THtImage& Image, const QString& Name);
+    void SavetoStream(QIODevice& Stream);
+
+    qint32 NextObjectNumber = 0;
+    TPDFDictionary* PageTree = nullptr;
+    TPDFDictionary* XObjects = nullptr;
+    std::unique_ptr<THtObjectList<THtImage>> CanvasImages;
+    std::unique_ptr<THtPDFFontCollection> FontCollection;
+    std::vector<std::unique_ptr<THtPDFCanvas>> Canvases;
+    // Families (one per line) written by name only, without their program.
+    QString NonEmbeddedFonts;
 
     // The object of that number, loaded on first use; null when unknown,
     // unreadable or already being loaded.

@@ -109,6 +109,16 @@ public:
     // Width of one code in 1000ths of the size, the missing width for none.
     int CodeWidth(quint32 Code) const;
 
+    // The writing side (pdf_doc_writer.cpp): a Type0 font over a TrueType
+    // program with its CIDFontType2 descendant and descriptor, added to the
+    // document; its widths of the glyphs First to Last; its ToUnicode map
+    // of the characters First to Last from the program's format 4 subtable.
+    static std::unique_ptr<TPDFFont> CreateForWriting(TPDFDocument& Document, qint32 CIDSystemInfo,
+                                                      const QString& Name, TOTFFont& Program);
+    void WriteWidths(quint32 First, quint32 Last, const TOTFFont& Program);
+    void BuildToUnicode(quint32 First, quint32 Last, const TOTFFont& Program);
+    TPDFDictionary* WritingDescendant = nullptr;
+
     void SetToUnicode(THtCMap* Map, std::unique_ptr<THtCMap> Owned);
     void SetEncodingMap(THtCMap* Map, std::unique_ptr<THtCMap> Owned);
     THtCMap* EncodingMap() const { return FEncodingMap; }
