@@ -129,6 +129,9 @@ private:
     void RunText();
     bool CountOperator();
     void TextLineBreak();
+    // Text mode: the new line origin is on another baseline than the pen,
+    // or far right of it.
+    bool LeavesTheLine() const;
     void AppendGlyphs(bool TextMode);
     void ShowType3Glyphs(bool WriteText);
     void ShowActualText(bool TextMode);

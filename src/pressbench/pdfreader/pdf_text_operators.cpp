@@ -109,6 +109,20 @@ void TPDFProcessor::TextLineBreak()
     Output->SeparatorPending = false;
 }
 
+bool TPDFProcessor::LeavesTheLine() const
+{
+    if (!Output || Output->RunText.isEmpty())
+        return true;
+    THtMatrixData M = State->CTM;
+    M.Multiply(State->TextMatrix.Matrix);
+    const double a = std::abs(State->TextMatrix.Matrix.M11()) + std::abs(State->TextMatrix.Matrix.M12());
+
+    // Before its Tf a text object (after a Q) may have no size yet: the
+    // size of the run at the pen then counts.
+    const double Size = State->FontSize != 0 || a == 0 ? std::abs(State->FontSize) : Output->RunFontSize / a;
+    return std::abs(M.Dy() - Output->LastEndY) > 1 || M.Dx() - Output->LastEndX > a * (Size / 4 + State->CharSpacing);
+}
+
 void TPDFProcessor::SetFont()
 {
     // Without a Font dictionary only the size is kept (form fields read it).
@@ -156,13 +170,11 @@ void TPDFProcessor::TextOperator(quint32 Code)
     }
     case PDFKeywordCode("Tf"): SetFont(); break;
     case PDFKeywordCode("TD"): S.Leading = Number(-1); [[fallthrough]];
-    case PDFKeywordCode("Td"): {
-        const float OldY = S.TextMatrix.Matrix.Dy();
+    case PDFKeywordCode("Td"):
         MoveTextLine(S, Number(-2), Number(-1));
-        if (TextMode && std::abs(S.TextMatrix.Matrix.Dy() - OldY) > 1)
+        if (TextMode && LeavesTheLine())
             TextLineBreak();
         break;
-    }
     case PDFKeywordCode("Tm"): {
         const THtMatrixData Old = S.TextMatrix.Matrix;
         S.TextLineMatrix.Init(float(Number(-6)), float(Number(-5)), float(Number(-4)), float(Number(-3)),
@@ -173,7 +185,7 @@ void TPDFProcessor::TextOperator(quint32 Code)
         if (!SameSingle(Old.M11(), New.M11()) || !SameSingle(Old.M12(), New.M12())
             || !SameSingle(Old.M21(), New.M21()) || !SameSingle(Old.M22(), New.M22()))
             StyleChanged = true;
-        if (TextMode && std::abs(New.Dy() - Old.Dy()) > 1)
+        if (TextMode && LeavesTheLine())
             TextLineBreak();
         break;
     }

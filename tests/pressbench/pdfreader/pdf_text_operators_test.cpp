@@ -206,8 +206,13 @@ TEST_P(PdfTextOperatorsPlain, GivesThePlainText)
 
 INSTANTIATE_TEST_SUITE_P(
     PdfTextOperators, PdfTextOperatorsPlain,
-    ::testing::Values(TPlainCase{"BT /F1 10 Tf 10 50 Td (Hello) Tj 30 0 Td (world) Tj 0 -14 Td (Next) Tj ET",
+    ::testing::Values(TPlainCase{"BT /F1 10 Tf 10 50 Td (Hello) Tj 24.5 0 Td (world) Tj 0 -14 Td (Next) Tj ET",
                                  u"Hello world\rNext"},
+                      // A move far right of the pen starts a line of its own.
+                      TPlainCase{"BT /F1 10 Tf 10 50 Td (Hello) Tj 30 0 Td (world) Tj ET", u"Hello\rworld"},
+                      // A text object after Q, moved before its Tf, stays on the line.
+                      TPlainCase{"q BT /F1 10 Tf 10 50 Td (Hello) Tj ET Q q BT 32.78 50 Td /F1 10 Tf (world) Tj ET Q",
+                                 u"Helloworld"},
                       TPlainCase{"BT /F1 10 Tf 10 50 Td [(Hel) -20 (lo)] TJ ET", u"Hello"},
                       TPlainCase{"BT /F1 10 Tf 10 50 Td [(Hello) -400 (you)] TJ ET", u"Hello you"},
                       TPlainCase{"BT /F1 10 Tf 10 50 Td (Hyph-) Tj 0 -14 Td (en) Tj ET", u"Hyphen"},
