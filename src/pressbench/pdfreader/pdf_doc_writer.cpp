@@ -86,8 +86,8 @@ QByteArray Written(const std::function<void(THtPDFWriter&)>& Write)
 
 // ---- fonts
 
-std::unique_ptr<TPDFFont> TPDFFont::CreateForWriting(TPDFDocument& Document, qint32 CIDSystemInfo,
-                                                     const QString& AName, TOTFFont& Program)
+std::unique_ptr<TPDFFont> TPDFFont::CreateForWriting(TPDFDocument& Document, qint32 CIDSystemInfo, const QString& AName,
+                                                     TOTFFont& Program)
 {
     const QString FontName = AName.compare(u"arial", Qt::CaseInsensitive) == 0 ? QStringLiteral("Arial") : AName;
     const int Upm = Program.UnitsPerEm();
@@ -113,9 +113,8 @@ std::unique_ptr<TPDFFont> TPDFFont::CreateForWriting(TPDFDocument& Document, qin
     Descriptor->SetName(QStringLiteral("FontName"), FontName);
     Descriptor->SetInteger(QStringLiteral("Flags"), 32);
     if (const auto* Head = Program.HeadTable)
-        Descriptor->AddArray(QStringLiteral("FontBBox"),
-                             {Scaled(Head->xMin, Upm), Scaled(Head->yMin, Upm), Scaled(Head->xMax, Upm),
-                              Scaled(Head->yMax, Upm)});
+        Descriptor->AddArray(QStringLiteral("FontBBox"), {Scaled(Head->xMin, Upm), Scaled(Head->yMin, Upm),
+                                                          Scaled(Head->xMax, Upm), Scaled(Head->yMax, Upm)});
     if (const auto* Post = Program.PostTable)
         Descriptor->SetNumber(QStringLiteral("ItalicAngle"), Post->italicAngle / 65536.0);
     if (const auto* HHea = Program.HHeaTable) {
@@ -154,8 +153,8 @@ void TPDFFont::WriteWidths(quint32 First, quint32 Last, const TOTFFont& Program)
 void TPDFFont::BuildToUnicode(quint32 First, quint32 Last, const TOTFFont& Program)
 {
     auto Map = std::make_unique<TPDFCMap>();
-    const auto* Table = Program.CMapTable ? dynamic_cast<const TCMAPFormat4Table*>(Program.CMapTable->FindFormat(4))
-                                          : nullptr;
+    const auto* Table =
+        Program.CMapTable ? dynamic_cast<const TCMAPFormat4Table*>(Program.CMapTable->FindFormat(4)) : nullptr;
     if (Table) {
         const auto& Array = Table->GlyphIdArray;
         for (const TCMAPFormat4Segment& S : Table->Segments) {
@@ -332,7 +331,8 @@ void TPDFPage::AddShadings()
         const auto& Convert = Canvas->ColorConversion();
         if (Convert && Convert(First, FirstText) && Convert(Last, LastText)) {
             Shading->SetName(QStringLiteral("ColorSpace"), QStringLiteral("DeviceCMYK"));
-            for (const auto& [Key, Text] : {std::pair{QStringLiteral("C0"), FirstText}, {QStringLiteral("C1"), LastText}}) {
+            for (const auto& [Key, Text] :
+                 {std::pair{QStringLiteral("C0"), FirstText}, {QStringLiteral("C1"), LastText}}) {
                 QStringList Parts = Text.split(u' ', Qt::SkipEmptyParts);
                 std::vector<TPDFDictionary::TArrayValue> Values;
                 for (int k = 0; k < 4; ++k)
@@ -343,7 +343,7 @@ void TPDFPage::AddShadings()
             Shading->SetName(QStringLiteral("ColorSpace"), QStringLiteral("DeviceRGB"));
             auto RGB = [](quint32 C) {
                 return std::vector<TPDFDictionary::TArrayValue>{((C >> 16) & 0xFF) / 255.0, ((C >> 8) & 0xFF) / 255.0,
-                                                                 (C & 0xFF) / 255.0};
+                                                                (C & 0xFF) / 255.0};
             };
             Function->AddArray(QStringLiteral("C0"), RGB(First));
             Function->AddArray(QStringLiteral("C1"), RGB(Last));
@@ -368,7 +368,8 @@ void TPDFDocument::SavetoStream(QIODevice& Stream)
             continue;
         TOTFFont& Program = *Data.OTFFont;
         Program.DeleteTable(OTFTag("DSIG"));
-        auto Font = TPDFFont::CreateForWriting(*this, CIDSystemInfo, BaseFontName(Data.Family, Data.StyleBits), Program);
+        auto Font =
+            TPDFFont::CreateForWriting(*this, CIDSystemInfo, BaseFontName(Data.Family, Data.StyleBits), Program);
         Font->WriteWidths(Data.GIDMin, Data.GIDMax, Program);
         Font->BuildToUnicode(Data.CIDMin, Data.CIDMax, Program);
         TPDFStreamObject* ToUnicode = AddStream();
@@ -405,8 +406,8 @@ void TPDFDocument::SavetoStream(QIODevice& Stream)
             Resources->SetRef(QStringLiteral("XObject"), *XObjects);
         Page->AddShadings();
         Page->AddLinkAnnotations();
-        Resources->AddArray(QStringLiteral("ProcSet"), {QStringLiteral("PDF"), QStringLiteral("Text"),
-                                                       QStringLiteral("ImageC")});
+        Resources->AddArray(QStringLiteral("ProcSet"),
+                            {QStringLiteral("PDF"), QStringLiteral("Text"), QStringLiteral("ImageC")});
         TPDFStreamObject* Content = AddStream();
         Content->Data = Page->Canvas->Data();
         Content->Decoded = true;

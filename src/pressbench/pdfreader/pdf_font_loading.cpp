@@ -380,7 +380,8 @@ int GlyphOfCode(const TPDFFont& Font, qint64 Code)
     }
     if (Glyph < 1 || Glyph >= Font.FontStream->GlyphCount())
         return -1;
-    if (const TOTFFont* OTF = Font.FontStream->OTF.get(); OTF && OTF->HMtxTable && OTF->AdvanceWidth(quint32(Glyph)) == 0)
+    if (const TOTFFont* OTF = Font.FontStream->OTF.get();
+        OTF && OTF->HMtxTable && OTF->AdvanceWidth(quint32(Glyph)) == 0)
         return -1;
     return int(Glyph);
 }
@@ -472,7 +473,8 @@ void UniqueCodeMap(TPDFFont& Font)
             if (!Split || C + quint64(Font.PrivateBase) >= quint64(PrivateLimit))
                 continue;
             if (C > Start)
-                Result.push_back(THtCMapRec{Start, quint32(C - 1), quint32(Start + Rec.CBase - Rec.CStart), {}, Rec.Name});
+                Result.push_back(
+                    THtCMapRec{Start, quint32(C - 1), quint32(Start + Rec.CBase - Rec.CStart), {}, Rec.Name});
             Result.push_back(THtCMapRec{quint32(C), quint32(C), Private(C, i), {}, Rec.Name});
             Start = quint32(C + 1);
         }

@@ -113,8 +113,8 @@ public:
     // program with its CIDFontType2 descendant and descriptor, added to the
     // document; its widths of the glyphs First to Last; its ToUnicode map
     // of the characters First to Last from the program's format 4 subtable.
-    static std::unique_ptr<TPDFFont> CreateForWriting(TPDFDocument& Document, qint32 CIDSystemInfo,
-                                                      const QString& Name, TOTFFont& Program);
+    static std::unique_ptr<TPDFFont> CreateForWriting(TPDFDocument& Document, qint32 CIDSystemInfo, const QString& Name,
+                                                      TOTFFont& Program);
     void WriteWidths(quint32 First, quint32 Last, const TOTFFont& Program);
     void BuildToUnicode(quint32 First, quint32 Last, const TOTFFont& Program);
     TPDFDictionary* WritingDescendant = nullptr;

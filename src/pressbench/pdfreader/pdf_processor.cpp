@@ -374,11 +374,10 @@ void TPDFProcessor::RunText()
 {
     const auto& Table = OperatorTable();
     static const quint32 Listed[] = {
-        PDFKeywordCode("\""), PDFKeywordCode("'"),  PDFKeywordCode("Q"),  PDFKeywordCode("q"),
-        PDFKeywordCode("T*"), PDFKeywordCode("TD"), PDFKeywordCode("BI"), PDFKeywordCode("TJ"),
-        PDFKeywordCode("Tj"), PDFKeywordCode("TL"), PDFKeywordCode("Tc"), PDFKeywordCode("Td"),
-        PDFKeywordCode("Tf"), PDFKeywordCode("Tm"), PDFKeywordCode("Do"), PDFKeywordCode("Tw"),
-        PDFKeywordCode("BT")};
+        PDFKeywordCode("\""), PDFKeywordCode("'"),  PDFKeywordCode("Q"),  PDFKeywordCode("q"),  PDFKeywordCode("T*"),
+        PDFKeywordCode("TD"), PDFKeywordCode("BI"), PDFKeywordCode("TJ"), PDFKeywordCode("Tj"), PDFKeywordCode("TL"),
+        PDFKeywordCode("Tc"), PDFKeywordCode("Td"), PDFKeywordCode("Tf"), PDFKeywordCode("Tm"), PDFKeywordCode("Do"),
+        PDFKeywordCode("Tw"), PDFKeywordCode("BT")};
     while (!Tokenizer.AtEnd) {
         TPDFToken& Token = Tokenizer.Current();
         if (Token.Kind == pdfKeyword) {

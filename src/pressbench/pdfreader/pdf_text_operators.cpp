@@ -90,8 +90,8 @@ bool IsPDFBlankText(QStringView Text)
     if (Text.isEmpty())
         return false;
     auto Blank = [](char16_t U) {
-        return (U >= 0x09 && U <= 0x0D) || U == 0x20 || U == 0x85 || U == 0xA0 || U == 0xAD || U == 0x34F
-               || U == 0x61C || U == 0x115F || U == 0x1160 || U == 0x1680 || U == 0x17B4 || U == 0x17B5
+        return (U >= 0x09 && U <= 0x0D) || U == 0x20 || U == 0x85 || U == 0xA0 || U == 0xAD || U == 0x34F || U == 0x61C
+               || U == 0x115F || U == 0x1160 || U == 0x1680 || U == 0x17B4 || U == 0x17B5
                || (U >= 0x180B && U <= 0x180E) || (U >= 0x2000 && U <= 0x200F) || (U >= 0x2028 && U <= 0x202F)
                || (U >= 0x205F && U <= 0x206F) || U == 0x3000 || U == 0x3164 || (U >= 0xFE00 && U <= 0xFE0F)
                || U == 0xFEFF || U == 0xFFA0;
@@ -182,8 +182,8 @@ void TPDFProcessor::TextOperator(quint32 Code)
         ClampPDFMatrix(S.TextLineMatrix);
         S.TextMatrix.Matrix = S.TextLineMatrix;
         const THtMatrixData& New = S.TextLineMatrix;
-        if (!SameSingle(Old.M11(), New.M11()) || !SameSingle(Old.M12(), New.M12())
-            || !SameSingle(Old.M21(), New.M21()) || !SameSingle(Old.M22(), New.M22()))
+        if (!SameSingle(Old.M11(), New.M11()) || !SameSingle(Old.M12(), New.M12()) || !SameSingle(Old.M21(), New.M21())
+            || !SameSingle(Old.M22(), New.M22()))
             StyleChanged = true;
         if (TextMode && LeavesTheLine())
             TextLineBreak();
@@ -211,9 +211,7 @@ void TPDFProcessor::TextOperator(quint32 Code)
         ShowText(-1);
         break;
     case PDFKeywordCode("d0"): Type3GlyphWidth = float(Number(-2)); break;
-    case PDFKeywordCode("d1"):
-        Type3GlyphWidth = float(std::max(Number(-6), 0.0) * S.TextMatrix.Matrix.M11());
-        break;
+    case PDFKeywordCode("d1"): Type3GlyphWidth = float(std::max(Number(-6), 0.0) * S.TextMatrix.Matrix.M11()); break;
     default: break;
     }
 }
@@ -267,11 +265,10 @@ double TPDFProcessor::GlyphAdvance() const
 QString TPDFProcessor::RunClassFor(double Scale) const
 {
     const TPDFState& S = *State;
-    QString Declarations = QStringLiteral("font-size:") + Decimals2(std::abs(S.FontSize * Scale))
-                           + QStringLiteral("px;font-family:'") + CssEscapeFontFamily(S.Font->FontName, false)
-                           + QStringLiteral("';fill:")
-                           + (S.TextRenderMode == 3 ? QStringLiteral("transparent")
-                                                    : ARGBToHexColor(S.FillColorWithAlpha()));
+    QString Declarations =
+        QStringLiteral("font-size:") + Decimals2(std::abs(S.FontSize * Scale)) + QStringLiteral("px;font-family:'")
+        + CssEscapeFontFamily(S.Font->FontName, false) + QStringLiteral("';fill:")
+        + (S.TextRenderMode == 3 ? QStringLiteral("transparent") : ARGBToHexColor(S.FillColorWithAlpha()));
     if (S.Font->Bold())
         Declarations += QStringLiteral(";font-weight:bold");
     if (S.Font->Italic())
@@ -297,9 +294,9 @@ void TPDFProcessor::AppendGlyphs(bool TextMode)
         Scale.Init(float(Th), 0, 0, 1, 0, 0);
         M.Multiply(Scale);
     }
-    const bool Rotated = !TextMode
-                         && (M.M12() != 0 || M.M21() != 0 || M.M11() < 0
-                             || std::abs(std::abs(M.M11()) - std::abs(M.M22())) > 0.1f);
+    const bool Rotated =
+        !TextMode
+        && (M.M12() != 0 || M.M21() != 0 || M.M11() < 0 || std::abs(std::abs(M.M11()) - std::abs(M.M22())) > 0.1f);
     double Scale = std::abs(M.M11()) + std::abs(M.M12());
     if (Rotated) {
         Scale = 1;
@@ -352,8 +349,8 @@ void TPDFProcessor::AppendGlyphs(bool TextMode)
 
     const qsizetype Last = Out.RunText.size();
     // A lone space after a style change joins the run.
-    if (!TextMode && Changed && Glyphs.Chars == u" " && Continuous && HasChars && Out.RunFont
-        && Font->SpaceWidth != 0 && Font->SpaceWidth == Out.RunFont->SpaceWidth) {
+    if (!TextMode && Changed && Glyphs.Chars == u" " && Continuous && HasChars && Out.RunFont && Font->SpaceWidth != 0
+        && Font->SpaceWidth == Out.RunFont->SpaceWidth) {
         const double Adj1 = Glyphs.Adjustments[1] * Tfs / 1000;
         Out.RunOffsets[std::size_t(Last)] += float(Gap * Scale);
         Out.RunText += u' ';
@@ -367,8 +364,7 @@ void TPDFProcessor::AppendGlyphs(bool TextMode)
         StyleChanged = true;
         return;
     }
-    if (Continuous && (TextMode || Font->HasWidths()) && HasChars && Gap != 0 && !Changed
-        && Out.RunOffsets[0] > -Gap) {
+    if (Continuous && (TextMode || Font->HasWidths()) && HasChars && Gap != 0 && !Changed && Out.RunOffsets[0] > -Gap) {
         Out.RunOffsets[std::size_t(Last)] += float(Gap * Scale);
         Out.RunOffsets[0] += float(Gap);
         if (!TextMode && Font->MapsToUnicode() && Gap * Scale >= Out.RunFontSize / 6 && !NewLineAfterActualText) {

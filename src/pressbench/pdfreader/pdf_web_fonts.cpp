@@ -104,7 +104,8 @@ const TCMAPFormatTable* ChooseSubtable(const TOTFFont& OTF)
                 return CMap->GetSubtable(i);
         return nullptr;
     };
-    const TCMAPFormatTable* Found = Find([](const TCMAPFormatTable& T) { return T.PlatformID == 3 && T.EncodingID == 1; });
+    const TCMAPFormatTable* Found =
+        Find([](const TCMAPFormatTable& T) { return T.PlatformID == 3 && T.EncodingID == 1; });
     if (!Found)
         Found = Find([](const TCMAPFormatTable& T) { return T.PlatformID == 0; });
     if (!Found)
@@ -115,8 +116,8 @@ const TCMAPFormatTable* ChooseSubtable(const TOTFFont& OTF)
         Found = Find([](const TCMAPFormatTable& T) { return T.Format == 4; });
     if (!Found)
         Found = Find([](const TCMAPFormatTable& T) { return T.Format == 0; });
-    if (auto* F4 = dynamic_cast<const TCMAPFormat4Table*>(Found); F4 && !F4->Segments.empty()
-                                                                     && F4->Segments.front().EndCode > 0xEFFF)
+    if (auto* F4 = dynamic_cast<const TCMAPFormat4Table*>(Found);
+        F4 && !F4->Segments.empty() && F4->Segments.front().EndCode > 0xEFFF)
         Found = Find([](const TCMAPFormatTable& T) { return T.Format == 0; });
     return Found;
 }

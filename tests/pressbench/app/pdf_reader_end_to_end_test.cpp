@@ -173,8 +173,8 @@ TEST_F(PdfReaderEndToEnd, LibreOfficeTextDocument)
 // order.
 TEST_F(PdfReaderEndToEnd, LibreOfficeTextAsPlainText)
 {
-    for (const QString File : {QStringLiteral(OFFICE_BASE_FIXTURES_DIR "/text.pdf"),
-                               QStringLiteral(PDF_FIXTURES_DIR "/shapes.pdf")}) {
+    for (const QString File :
+         {QStringLiteral(OFFICE_BASE_FIXTURES_DIR "/text.pdf"), QStringLiteral(PDF_FIXTURES_DIR "/shapes.pdf")}) {
         SCOPED_TRACE(File.toStdString());
         QBuffer Buffer;
         Buffer.setData(ReadAll(File));
@@ -182,8 +182,8 @@ TEST_F(PdfReaderEndToEnd, LibreOfficeTextAsPlainText)
         const QString Text = THtDocumentConverter::StreamtoText(Buffer, nullptr);
         QByteArray Out;
         ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), File, QStringLiteral("-")}, Out), 0);
-        const QStringList Theirs = QString::fromUtf8(Out).split(QRegularExpression(QStringLiteral("\\s+")),
-                                                                 Qt::SkipEmptyParts);
+        const QStringList Theirs =
+            QString::fromUtf8(Out).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         const QStringList Ours = Text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         ASSERT_FALSE(Theirs.isEmpty());
         EXPECT_EQ(Ours, Theirs);

@@ -74,14 +74,12 @@ TEST_P(PdfFontLoadingNames, MapsTheFamily)
     EXPECT_EQ(L.Font->Bold(), C.Bold);
 }
 
-INSTANTIATE_TEST_SUITE_P(PdfFontLoading, PdfFontLoadingNames,
-                         ::testing::Values(TNameCase{"Helvetica-Bold", u"Arial", true},
-                                           TNameCase{"ArialMT", u"Arial", false},
-                                           TNameCase{"Times-Roman", u"Times New Roman", false},
-                                           TNameCase{"Courier", u"Courier New", false},
-                                           TNameCase{"Verdana-BoldMT", u"Verdana", true},
-                                           TNameCase{"TrebuchetMS", u"Trebuchet MS", false},
-                                           TNameCase{"A#01B", u"A_B", false}, TNameCase{"", u"Arial", false}));
+INSTANTIATE_TEST_SUITE_P(
+    PdfFontLoading, PdfFontLoadingNames,
+    ::testing::Values(TNameCase{"Helvetica-Bold", u"Arial", true}, TNameCase{"ArialMT", u"Arial", false},
+                      TNameCase{"Times-Roman", u"Times New Roman", false}, TNameCase{"Courier", u"Courier New", false},
+                      TNameCase{"Verdana-BoldMT", u"Verdana", true}, TNameCase{"TrebuchetMS", u"Trebuchet MS", false},
+                      TNameCase{"A#01B", u"A_B", false}, TNameCase{"", u"Arial", false}));
 
 TEST(PdfFontLoading, Type1DifferencesAgreeingWithToUnicode)
 {
@@ -183,8 +181,9 @@ TEST(PdfFontLoading, ItalicAngleOfEitherSignMakesItalic)
 {
     for (const char* Angle : {"-12", "9"}) {
         auto L = LoadFont("<< /Type /Font /Subtype /TrueType /BaseFont /Foo /FontDescriptor 6 0 R >>",
-                          {{6, "<< /Type /FontDescriptor /ItalicAngle " + QByteArray(Angle) + " /Ascent 750 "
-                               "/Descent -250 >>"}});
+                          {{6, "<< /Type /FontDescriptor /ItalicAngle " + QByteArray(Angle)
+                                   + " /Ascent 750 "
+                                     "/Descent -250 >>"}});
         ASSERT_NE(L.Font, nullptr);
         EXPECT_TRUE(L.Font->Italic()) << Angle;
         EXPECT_EQ(L.Font->Ascent, 750);
@@ -215,9 +214,9 @@ TEST(PdfFontLoading, CompositeWidthsFromW)
 TEST(PdfFontLoading, HugeWRangesAreCut)
 {
     for (const char* W : {"[0 4000000000 500]", "[-5 70000 500]", "[65530 [1 2 3 4 5 6 7 8 9]]"}) {
-        auto L = LoadFont(
-            "<< /Type /Font /Subtype /Type0 /BaseFont /Foo /Encoding /Identity-H /DescendantFonts [6 0 R] >>",
-            {{6, "<< /Type /Font /Subtype /CIDFontType2 /W " + QByteArray(W) + " >>"}});
+        auto L =
+            LoadFont("<< /Type /Font /Subtype /Type0 /BaseFont /Foo /Encoding /Identity-H /DescendantFonts [6 0 R] >>",
+                     {{6, "<< /Type /Font /Subtype /CIDFontType2 /W " + QByteArray(W) + " >>"}});
         ASSERT_NE(L.Font, nullptr) << W;
         EXPECT_LE(L.Font->Widths.size(), std::size_t(MaxPDFWidths)) << W;
         EXPECT_EQ(L.Font->GetWidths(65535), 500 + (W[1] == '6' ? -494 : 0)) << W;
@@ -236,7 +235,8 @@ TEST(PdfFontLoading, CompositeFontWithoutToUnicodeDecodesPrivateCodes)
 TEST(PdfFontLoading, CIDSetGivesTheCIDsOfGlyphs)
 {
     TFontPage Page;
-    Page.Builder.Set(5, "<< /Type /Font /Subtype /Type0 /BaseFont /Foo /Encoding /Identity-H /DescendantFonts [6 0 R] >>");
+    Page.Builder.Set(5,
+                     "<< /Type /Font /Subtype /Type0 /BaseFont /Foo /Encoding /Identity-H /DescendantFonts [6 0 R] >>");
     Page.Builder.Set(6, "<< /Type /Font /Subtype /CIDFontType2 /FontDescriptor 7 0 R >>");
     Page.Builder.Set(7, "<< /Type /FontDescriptor /CIDSet 8 0 R >>");
     Page.Builder.SetStream(8, "", QByteArray::fromHex("60"));
@@ -253,7 +253,8 @@ TEST(PdfFontLoading, CIDSetGivesTheCIDsOfGlyphs)
 TEST(PdfFontLoading, CIDSetIsLimited)
 {
     TFontPage Page;
-    Page.Builder.Set(5, "<< /Type /Font /Subtype /Type0 /BaseFont /Foo /Encoding /Identity-H /DescendantFonts [6 0 R] >>");
+    Page.Builder.Set(5,
+                     "<< /Type /Font /Subtype /Type0 /BaseFont /Foo /Encoding /Identity-H /DescendantFonts [6 0 R] >>");
     Page.Builder.Set(6, "<< /Type /Font /Subtype /CIDFontType2 /FontDescriptor 7 0 R >>");
     Page.Builder.Set(7, "<< /Type /FontDescriptor /CIDSet 8 0 R >>");
     Page.Builder.SetStream(8, "", QByteArray(20000, '\xFF'));
@@ -291,12 +292,12 @@ TEST_P(PdfFontLoadingBadEntries, RaiseTheReadersException)
     EXPECT_THROW(LoadPDFFont(*Doc, *DictionaryOf(*Doc, 5)), EHtOfficeFileCorrupted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PdfFontLoading, PdfFontLoadingBadEntries,
-    ::testing::Values(TBadEntryCase{"<< /Subtype /TrueType /FontDescriptor 6 0 R >>", "12"},
-                      TBadEntryCase{"<< /Subtype /Type0 /DescendantFonts 6 0 R >>", "<< /A 1 >>"},
-                      TBadEntryCase{"<< /Subtype /Type0 /DescendantFonts [6 0 R] >>", "(text)"},
-                      TBadEntryCase{"<< /Subtype /Type0 /DescendantFonts [6 0 R] >>", "<< /FontDescriptor [1] >>"}));
+INSTANTIATE_TEST_SUITE_P(PdfFontLoading, PdfFontLoadingBadEntries,
+                         ::testing::Values(TBadEntryCase{"<< /Subtype /TrueType /FontDescriptor 6 0 R >>", "12"},
+                                           TBadEntryCase{"<< /Subtype /Type0 /DescendantFonts 6 0 R >>", "<< /A 1 >>"},
+                                           TBadEntryCase{"<< /Subtype /Type0 /DescendantFonts [6 0 R] >>", "(text)"},
+                                           TBadEntryCase{"<< /Subtype /Type0 /DescendantFonts [6 0 R] >>",
+                                                         "<< /FontDescriptor [1] >>"}));
 
 TEST(PdfFontLoading, RejectedProgramsLeaveTheFontWithout)
 {

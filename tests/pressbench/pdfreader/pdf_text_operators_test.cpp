@@ -156,9 +156,10 @@ TProcessed RunContent(TFontPage& Page, const QByteArray& Content)
     return R;
 }
 
-const QByteArray Type3Font = "<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 1000 1000] "
-                             "/CharProcs << /a 7 0 R /b 8 0 R >> /Encoding << /Differences [97 /a /b] >> "
-                             "/FirstChar 97 /LastChar 98 /Widths [1000 1000] /Resources << /Font << /F2 6 0 R >> >> >>";
+const QByteArray Type3Font =
+    "<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 1000 1000] "
+    "/CharProcs << /a 7 0 R /b 8 0 R >> /Encoding << /Differences [97 /a /b] >> "
+    "/FirstChar 97 /LastChar 98 /Widths [1000 1000] /Resources << /Font << /F2 6 0 R >> >> >>";
 
 TEST(PdfTextOperators, Type3GlyphsAdvanceByTheirWidth)
 {
@@ -206,17 +207,16 @@ TEST_P(PdfTextOperatorsPlain, GivesThePlainText)
 
 INSTANTIATE_TEST_SUITE_P(
     PdfTextOperators, PdfTextOperatorsPlain,
-    ::testing::Values(TPlainCase{"BT /F1 10 Tf 10 50 Td (Hello) Tj 24.5 0 Td (world) Tj 0 -14 Td (Next) Tj ET",
-                                 u"Hello world\rNext"},
-                      // A move far right of the pen starts a line of its own.
-                      TPlainCase{"BT /F1 10 Tf 10 50 Td (Hello) Tj 30 0 Td (world) Tj ET", u"Hello\rworld"},
-                      // A text object after Q, moved before its Tf, stays on the line.
-                      TPlainCase{"q BT /F1 10 Tf 10 50 Td (Hello) Tj ET Q q BT 32.78 50 Td /F1 10 Tf (world) Tj ET Q",
-                                 u"Helloworld"},
-                      TPlainCase{"BT /F1 10 Tf 10 50 Td [(Hel) -20 (lo)] TJ ET", u"Hello"},
-                      TPlainCase{"BT /F1 10 Tf 10 50 Td [(Hello) -400 (you)] TJ ET", u"Hello you"},
-                      TPlainCase{"BT /F1 10 Tf 10 50 Td (Hyph-) Tj 0 -14 Td (en) Tj ET", u"Hyphen"},
-                      TPlainCase{"BT 14 TL /F1 10 Tf 10 50 Td (one) Tj T* (two) Tj (three) ' ET", u"one\rtwo\rthree"},
-                      TPlainCase{"BT /F1 10 Tf 10 50 Td (A) Tj ET BT /F1 10 Tf 10 30 Td (B) Tj ET", u"A\rB"}));
+    ::testing::Values(
+        TPlainCase{"BT /F1 10 Tf 10 50 Td (Hello) Tj 24.5 0 Td (world) Tj 0 -14 Td (Next) Tj ET", u"Hello world\rNext"},
+        // A move far right of the pen starts a line of its own.
+        TPlainCase{"BT /F1 10 Tf 10 50 Td (Hello) Tj 30 0 Td (world) Tj ET", u"Hello\rworld"},
+        // A text object after Q, moved before its Tf, stays on the line.
+        TPlainCase{"q BT /F1 10 Tf 10 50 Td (Hello) Tj ET Q q BT 32.78 50 Td /F1 10 Tf (world) Tj ET Q", u"Helloworld"},
+        TPlainCase{"BT /F1 10 Tf 10 50 Td [(Hel) -20 (lo)] TJ ET", u"Hello"},
+        TPlainCase{"BT /F1 10 Tf 10 50 Td [(Hello) -400 (you)] TJ ET", u"Hello you"},
+        TPlainCase{"BT /F1 10 Tf 10 50 Td (Hyph-) Tj 0 -14 Td (en) Tj ET", u"Hyphen"},
+        TPlainCase{"BT 14 TL /F1 10 Tf 10 50 Td (one) Tj T* (two) Tj (three) ' ET", u"one\rtwo\rthree"},
+        TPlainCase{"BT /F1 10 Tf 10 50 Td (A) Tj ET BT /F1 10 Tf 10 30 Td (B) Tj ET", u"A\rB"}));
 
 }  // namespace

@@ -25,7 +25,8 @@ struct TRule
 std::vector<TRule> Rules(const QString& Html)
 {
     std::vector<TRule> List;
-    static const QRegularExpression Rule(u"@font-face \\{font-family: '([^']*)';src:url\\('data:font/woff;base64,([^']*)'"_s);
+    static const QRegularExpression Rule(
+        u"@font-face \\{font-family: '([^']*)';src:url\\('data:font/woff;base64,([^']*)'"_s);
     for (auto It = Rule.globalMatch(Html); It.hasNext();) {
         const auto Match = It.next();
         TRule R;
@@ -160,7 +161,9 @@ TEST(PdfWebFonts, CompositeGlyphKeepsItsComponents)
     Page.Builder.Set(8, Descriptor);
     Page.Builder.SetStream(7, "", DejaVuSans());
     Page.Builder.SetStream(9, "", "1 beginbfchar <0001> <" + Hex + "> endbfchar");
-    Page.Builder.SetStream(10, "", QByteArray::fromHex("0000") + QByteArray::fromHex(QByteArray::number(Aacute, 16).rightJustified(4, '0')));
+    Page.Builder.SetStream(10, "",
+                           QByteArray::fromHex("0000")
+                               + QByteArray::fromHex(QByteArray::number(Aacute, 16).rightJustified(4, '0')));
     Page.Content = "BT /F1 12 Tf 10 50 Td <0001> Tj ET";
     const auto List = Rules(FullHtml(Page));
     ASSERT_EQ(List.size(), 1u);
