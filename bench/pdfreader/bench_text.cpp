@@ -5,9 +5,8 @@
 
 #include "pdf_bench_tools.h"
 
+#include "common/fonts_unit.h"
 #include "office_made_file.h"
-#include "pressbench/dom/ht_startup.h"
-#include "pressbench/fonts/font_service.h"
 #include "pressbench/pdfreader/pdf_file_structure.h"
 
 #include <QFile>
@@ -50,20 +49,9 @@ QByteArray FileBytes()
     return F.readAll();
 }
 
-void StartUnits()
-{
-    static const bool Started = [] {
-        InitHtUtilities();
-        if (!FontsUnitStarted())
-            InitFontsUnit();
-        return true;
-    }();
-    (void)Started;
-}
-
 void ConvertText()
 {
-    StartUnits();
+    StartFontsUnit();
     TPDFDocument Doc;
     Doc.SetTextOnly(true);
     Doc.SetImagesEnabled(false);
@@ -75,7 +63,7 @@ void ConvertText()
 
 void ConvertHtml()
 {
-    StartUnits();
+    StartFontsUnit();
     TPDFDocument Doc;
     Doc.LoadfromBytes(FileBytes());
     QString Html;

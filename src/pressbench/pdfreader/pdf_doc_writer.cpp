@@ -248,13 +248,19 @@ void TPDFDocument::AddImage(THtImage& Image, const QString& Name)
 {
     if (!XObjects)
         XObjects = AddDictionary();
-    TPDFStreamObject* Stream = AddStream();
+    // An 8-bit image stream of the image's size in a colour space.
+    const auto ImageStream = [&](const QString& Space) {
+        TPDFStreamObject* Result = AddStream();
+        TPDFDictionary& D = *Result->Dictionary;
+        D.SetName(QStringLiteral("Subtype"), QStringLiteral("Image"));
+        D.SetInteger(QStringLiteral("Width"), Image.Width);
+        D.SetInteger(QStringLiteral("Height"), Image.Height);
+        D.SetName(QStringLiteral("ColorSpace"), Space);
+        D.SetInteger(QStringLiteral("BitsPerComponent"), 8);
+        return Result;
+    };
+    TPDFStreamObject* Stream = ImageStream(QStringLiteral("DeviceRGB"));
     TPDFDictionary& D = *Stream->Dictionary;
-    D.SetName(QStringLiteral("Subtype"), QStringLiteral("Image"));
-    D.SetInteger(QStringLiteral("Width"), Image.Width);
-    D.SetInteger(QStringLiteral("Height"), Image.Height);
-    D.SetName(QStringLiteral("ColorSpace"), QStringLiteral("DeviceRGB"));
-    D.SetInteger(QStringLiteral("BitsPerComponent"), 8);
     const QByteArray Bytes = Image.AsBytes();
     if (Image.ImageType == hitJPEG) {
         D.SetName(QStringLiteral("Filter"), QStringLiteral("DCTDecode"));
@@ -270,13 +276,7 @@ void TPDFDocument::AddImage(THtImage& Image, const QString& Name)
             }
             if (Bitmap.PixelBits() == 32) {
                 Bitmap.ConverttoMask();
-                TPDFStreamObject* Mask = AddStream();
-                TPDFDictionary& M = *Mask->Dictionary;
-                M.SetName(QStringLiteral("Subtype"), QStringLiteral("Image"));
-                M.SetInteger(QStringLiteral("Width"), Image.Width);
-                M.SetInteger(QStringLiteral("Height"), Image.Height);
-                M.SetName(QStringLiteral("ColorSpace"), QStringLiteral("DeviceGray"));
-                M.SetInteger(QStringLiteral("BitsPerComponent"), 8);
+                TPDFStreamObject* Mask = ImageStream(QStringLiteral("DeviceGray"));
                 Mask->Data = Bitmap.Data();
                 D.SetRef(QStringLiteral("SMask"), *Mask);
             }

@@ -4,24 +4,12 @@
 
 #include "pdf_page_support.h"
 
-#include "pressbench/dom/ht_startup.h"
-#include "pressbench/fonts/font_service.h"
+#include "common/fonts_unit.h"
 #include "pressbench/pdfreader/pdf_file_structure.h"
 #include "pressbench/pdfreader/pdf_fonts.h"
 #include "pressbench/pdfreader/pdf_objects.h"
 
 #include <QFile>
-
-inline void StartFontsUnit()
-{
-    static const bool Started = [] {
-        InitHtUtilities();
-        if (!FontsUnitStarted())
-            InitFontsUnit();
-        return true;
-    }();
-    (void)Started;
-}
 
 inline const char* const DejaVuSansFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 

@@ -1,6 +1,7 @@
 // The simple PDF exporter: laid-out pages replayed onto PDF pages, written
 // once, and read back by the program's reader, pdftotext, pdffonts and qpdf.
 
+#include "common/fonts_unit.h"
 #include "common/tool_run.h"
 #include "pressbench/canvas/brush.h"
 #include "pressbench/canvas/canvas_scene.h"
@@ -8,8 +9,6 @@
 #include "pressbench/canvas/meta_list.h"
 #include "pressbench/canvas/meta_records.h"
 #include "pressbench/canvas/meta_text_records.h"
-#include "pressbench/dom/ht_startup.h"
-#include "pressbench/fonts/font_service.h"
 #include "pressbench/pdfreader/pdf_file_structure.h"
 #include "pressbench/pdfreader/pdf_objects.h"
 #include "pressbench/pdfreader/pdf_page.h"
@@ -26,17 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void StartUnits()
-{
-    static const bool Started = [] {
-        InitHtUtilities();
-        if (!FontsUnitStarted())
-            InitFontsUnit();
-        return true;
-    }();
-    (void)Started;
-}
 
 // One page of text in a family, a gradient box and a link.
 struct TRecordedPage
@@ -59,7 +47,7 @@ struct TRecordedPage
 
 QByteArray Export(const std::vector<std::pair<QString, QString>>& Pages, int Width = 794, int Height = 1123)
 {
-    StartUnits();
+    StartFontsUnit();
     THtPDFExport Exporter;
     Exporter.BeginDocument();
     std::vector<std::unique_ptr<TRecordedPage>> Recorded;
@@ -85,7 +73,7 @@ QString WriteTemp(const QTemporaryDir& Dir, const QByteArray& Pdf)
 
 TEST(PdfDocWriter, PixelsBecomePoints)
 {
-    StartUnits();
+    StartFontsUnit();
     THtPDFExport Exporter;
     THtMetaList Meta{true};
     Exporter.RenderPage(Meta, 794, 1123);
