@@ -22,9 +22,8 @@
 
 namespace {
 
-constexpr qint32 PrivateLimit = 65520;
-// Work allowed to the walks over the codes of one map.
-constexpr qint64 MaxMapWalk = qint64(1) << 20;
+constexpr qint32 PrivateLimit = PDFPrivateCodeLimit;
+constexpr qint64 MaxMapWalk = MaxPDFMapWalk;
 
 std::unique_ptr<TPDFCMap> CopyOf(const THtCMap& Source, quint8 Kind)
 {
@@ -89,16 +88,6 @@ bool ToUnicodeAgrees(THtCMap& ToUnicode, THtCMap& Encoding, qint32 LastCode)
 bool IsSfntProgram(const TPDFFont& Font)
 {
     return Font.FontStream && Font.FontStream->Kind == TPDFFontStream::Sfnt;
-}
-
-// Ranges of ToUnicode ascending and apart.
-bool RangesApart(const THtCMap& Map)
-{
-    const auto& R = Map.Records();
-    for (std::size_t i = 1; i < R.size(); ++i)
-        if (R[i].CStart <= R[i - 1].CEnd)
-            return false;
-    return true;
 }
 
 // Multi-character codes of an embedded sfnt Type 0 font get private code
@@ -421,74 +410,6 @@ void SystemFontGlyphMap(const QString& Family, THtCMap& Map)
         }
     }
     Map.Sort();
-}
-
-void UniqueCodeMap(TPDFFont& Font)
-{
-    auto Map = TPDFCMap::CopyWithoutLigatures(*Font.ToUnicode());
-    // Ligature records keep their text; CopyWithoutLigatures dropped them.
-    for (const THtCMapRec& Rec : Font.ToUnicode()->Records())
-        if (!Rec.Ligature.isEmpty() || Rec.CBase == 0)
-            Map->AddRec(Rec.CStart, Rec.CEnd, qint32(Rec.CBase), Rec.Ligature, Rec.Name);
-    Map->Sort();
-    Map->CIDShift = Font.PrivateBase;
-    std::vector<bool> Taken(0x110000, false);
-    auto Private = [&](quint64 Code, std::size_t Index) {
-        const quint64 P = Code + quint64(Font.PrivateBase);
-        return quint32(P < quint64(PrivateLimit) ? P : Index + quint64(Font.PrivateBase));
-    };
-    THtCMAPRecs Result;
-    const bool Split = Font.Kind == pfkType0 && RangesApart(*Map);
-    qint64 Work = 0;
-    const auto& Records = Map->Records();
-    for (std::size_t i = 0; i < Records.size(); ++i) {
-        THtCMapRec Rec = Records[i];
-        if (!Rec.Ligature.isEmpty() || Rec.CEnd < Rec.CStart) {
-            Result.push_back(Rec);
-            continue;
-        }
-        if (Font.Kind == pfkType1) {
-            if (Rec.CBase < Taken.size() && Taken[Rec.CBase])
-                Rec.CBase = quint32(i + quint64(Font.PrivateBase));
-            else if (Rec.CBase < Taken.size())
-                Taken[Rec.CBase] = true;
-            Result.push_back(Rec);
-            continue;
-        }
-        if (Rec.CBase < Taken.size() && Taken[Rec.CBase]) {
-            Rec.CBase = Private(Rec.CStart, i);
-            Result.push_back(Rec);
-            continue;
-        }
-        // Walk the range: a repeated value inside it splits the range.
-        quint32 Start = Rec.CStart;
-        for (quint64 C = Rec.CStart; C <= Rec.CEnd; ++C) {
-            const quint64 V = C + Rec.CBase - Rec.CStart;
-            if (++Work > MaxMapWalk || V >= Taken.size())
-                break;
-            if (!Taken[std::size_t(V)]) {
-                Taken[std::size_t(V)] = true;
-                continue;
-            }
-            if (!Split || C + quint64(Font.PrivateBase) >= quint64(PrivateLimit))
-                continue;
-            if (C > Start)
-                Result.push_back(
-                    THtCMapRec{Start, quint32(C - 1), quint32(Start + Rec.CBase - Rec.CStart), {}, Rec.Name});
-            Result.push_back(THtCMapRec{quint32(C), quint32(C), Private(C, i), {}, Rec.Name});
-            Start = quint32(C + 1);
-        }
-        if (Start == Rec.CStart)
-            Result.push_back(Rec);
-        else if (Start <= Rec.CEnd)
-            Result.push_back(THtCMapRec{Start, Rec.CEnd, quint32(Start + Rec.CBase - Rec.CStart), {}, Rec.Name});
-    }
-    Map->Clear();
-    for (const THtCMapRec& Rec : Result)
-        Map->AddRec(Rec.CStart, Rec.CEnd, qint32(Rec.CBase), Rec.Ligature, Rec.Name);
-    Map->Sort();
-    Font.SetEncodingMap(nullptr, std::move(Map));
-    Font.MappingKind = pmkEncoding;
 }
 
 TPDFFont* LoadPDFFont(TPDFDocument& Document, TPDFDictionary& FontDict)

@@ -45,6 +45,10 @@ enum TPDFMappingKind : quint8
 inline constexpr qint32 MaxPDFCID = 0xFFFF;
 inline constexpr qsizetype MaxPDFWidths = MaxPDFCID + 65;
 inline constexpr qsizetype MaxPDFCIDSetBytes = 8192;
+// Private code points of glyphs stay below this.
+inline constexpr qint32 PDFPrivateCodeLimit = 65520;
+// Work allowed to the walks over the codes of one map.
+inline constexpr qint64 MaxPDFMapWalk = qint64(1) << 20;
 
 // One embedded font program, shared by every font whose descriptor names
 // its stream.
@@ -180,8 +184,15 @@ TPDFFont* LoadPDFFont(TPDFDocument& Document, TPDFDictionary& FontDict);
 void SetStandardWidths(TPDFFont& Font);
 // A glyph-to-Unicode map from the installed font of the family.
 void SystemFontGlyphMap(const QString& Family, THtCMap& Map);
-// Gives every glyph code of the font's ToUnicode map its own code point.
+// Gives every glyph code of the font's ToUnicode map its own code point
+// (pdf_unique_codes.cpp); Arabic letters of several glyphs of an sfnt
+// program take the presentation forms the program maps to those glyphs.
 void UniqueCodeMap(TPDFFont& Font);
+// Whether two glyphs of the program would still share a code point.
+bool CodesCollide(const TPDFFont& Font);
+// A free presentation form of the letter that the program maps to the
+// glyph of the code, 0 when none.
+quint32 ArabicFormFor(const TPDFFont& Font, quint32 Code, quint32 Letter, const std::vector<bool>& Used);
 // The glyph of a code in the font's program, -1 when none.
 int GlyphOfCode(const TPDFFont& Font, qint64 Code);
 bool UsesCIDToGIDMap(const TPDFFont& Font);

@@ -3,6 +3,8 @@
 
 #include "pdf_font_support.h"
 
+#include "pressbench/fonts/cmap_table.h"
+#include "pressbench/fonts/otf_font.h"
 #include "pressbench/office/base/office_exceptions.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +320,54 @@ TEST(PdfFontLoading, RejectedProgramsLeaveTheFontWithout)
             QString Html;
             L.Doc->GetFullHTML(Html);
         }
+}
+
+}  // namespace
+
+namespace {
+
+// The glyph of a code point in the installed program.
+quint32 DejaVuGlyph(quint32 CodePoint)
+{
+    static const std::unique_ptr<TOTFFont> Font = [] {
+        auto F = std::make_unique<TOTFFont>();
+        F->LoadFromBytes(DejaVuSans());
+        return F;
+    }();
+    return Font->CMapTable->CharToGlyph(CodePoint);
+}
+
+QByteArray Hex4(quint32 Value)
+{
+    return QByteArray::number(Value, 16).rightJustified(4, '0');
+}
+
+TEST(PdfFontLoading, RepeatedArabicLettersTakeTheirPresentationForms)
+{
+    // Two glyphs of beh (isolated and initial) that ToUnicode both gives as
+    // U+0628: each gets the form the program maps to its glyph.
+    const quint32 Isolated = DejaVuGlyph(0xFE8F), Initial = DejaVuGlyph(0xFE91);
+    ASSERT_NE(Isolated, 0u);
+    ASSERT_NE(Initial, 0u);
+    const QByteArray Codes = QByteArray::fromHex(Hex4(Isolated) + Hex4(Initial));
+    auto L = LoadFont("<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+DejaVu /Encoding /Identity-H "
+                      "/DescendantFonts [8 0 R] /ToUnicode 9 0 R >>",
+                      {{6, Descriptor2}, {8, "<< /Type /Font /Subtype /CIDFontType2 /FontDescriptor 6 0 R >>"}},
+                      {{7, DejaVuProgram()},
+                       {9, "2 beginbfchar <" + Hex4(Isolated) + "> <0628> <" + Hex4(Initial) + "> <0628> endbfchar"}});
+    ASSERT_NE(L.Font, nullptr);
+    EXPECT_FALSE(CodesCollide(*L.Font));
+    EXPECT_EQ(Decoded(*L.Font, Codes), u"\uFE8F\uFE91"_s);
+    // A letter inside a range of several codes keeps private code points.
+    auto Ranged = LoadFont("<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+DejaVu /Encoding /Identity-H "
+                           "/DescendantFonts [8 0 R] /ToUnicode 9 0 R >>",
+                           {{6, Descriptor2}, {8, "<< /Type /Font /Subtype /CIDFontType2 /FontDescriptor 6 0 R >>"}},
+                           {{7, DejaVuProgram()},
+                            {9, "1 beginbfchar <" + Hex4(Isolated) + "> <0628> endbfchar 1 beginbfrange <"
+                                    + Hex4(Initial) + "> <" + Hex4(Initial + 1) + "> <0628> endbfrange"}});
+    const QString Text = Decoded(*Ranged.Font, Codes);
+    EXPECT_EQ(Text[0], QChar(0x628));
+    EXPECT_EQ(Text[1], QChar(char16_t(0xE000 + Initial)));
 }
 
 }  // namespace
