@@ -326,6 +326,16 @@ void ChoosePrivateBase(TPDFFont& Font)
         Font.PrivateBase = 0xE000;
 }
 
+// The private base as the code shift of the font's own maps (the shared
+// standard and predefined maps stay as they are).
+void ShiftMaps(TPDFFont& Font)
+{
+    if (Font.ToUnicode())
+        Font.ToUnicode()->CIDShift = Font.PrivateBase;
+    if (Font.EncodingMap() && Font.EncodingObject && !dynamic_cast<TPDFNameObject*>(Font.EncodingObject))
+        Font.EncodingMap()->CIDShift = Font.PrivateBase;
+}
+
 void FindSpace(TPDFFont& Font)
 {
     if (Font.MappingKind == pmkPrivate)
@@ -433,10 +443,7 @@ TPDFFont* LoadPDFFont(TPDFDocument& Document, TPDFDictionary& FontDict)
         ChoosePrivateBase(Font);
     if (Document.TextOnly && Font.ToUnicode())
         Font.MappingKind = pmkToUnicode;
-    if (Font.ToUnicode())
-        Font.ToUnicode()->CIDShift = Font.PrivateBase;
-    if (Font.EncodingMap() && Font.EncodingObject && !dynamic_cast<TPDFNameObject*>(Font.EncodingObject))
-        Font.EncodingMap()->CIDShift = Font.PrivateBase;
+    ShiftMaps(Font);
     if (Font.MappingKind == pmkPrivate && Font.ToUnicode() && !Font.EncodingMap()) {
         UniqueCodeMap(Font);
         if (Embeds)
@@ -449,6 +456,7 @@ TPDFFont* LoadPDFFont(TPDFDocument& Document, TPDFDictionary& FontDict)
         && !(Font.Kind == pfkType3 && Font.MappingKind == pmkToUnicode)) {
         Font.MappingKind = pmkEncoding;
         Font.PrivateBase = 0;
+        ShiftMaps(Font);
     }
     FindSpace(Font);
     if (Font.Kind == pfkType3) {

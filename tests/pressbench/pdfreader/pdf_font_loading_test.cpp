@@ -371,3 +371,21 @@ TEST(PdfFontLoading, RepeatedArabicLettersTakeTheirPresentationForms)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PdfFontLoading, TextModeDropsThePrivateBaseOfFontsWithoutProgram)
+{
+    // Plain text reads no programs: the codes outside Differences keep
+    // their own values, not private ones.
+    TFontPage Page;
+    Page.Builder.Set(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Foo /FirstChar 32 /LastChar 126 "
+                        "/Encoding << /Differences [67 /fi] >> /FontDescriptor 6 0 R >>");
+    Page.Builder.Set(6, "<< /Type /FontDescriptor /Flags 34 /FontFile 7 0 R >>");
+    Page.Builder.SetStream(7, "", "not a program");
+    Page.Content = "BT /F1 12 Tf 10 50 Td (ABCD) Tj ET";
+    auto Doc = Page.Load(true);
+    EXPECT_EQ(PageText(*Doc), u"AB\uFB01D"_s);
+}
+
+}  // namespace
