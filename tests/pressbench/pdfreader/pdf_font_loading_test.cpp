@@ -157,6 +157,16 @@ TEST(PdfFontLoading, StandardWidthsForFontsWithoutWidths)
     EXPECT_TRUE(L.Font->Bold() == false && L.Font->FontName == u"Times New Roman"_s);
 }
 
+TEST(PdfFontLoading, WidthsAreCutAtLastChar)
+{
+    auto L = LoadFont("<< /Type /Font /Subtype /TrueType /BaseFont /Foo /FirstChar 65 /LastChar 66 "
+                      "/Widths [500 600 700 800] >>");
+    ASSERT_NE(L.Font, nullptr);
+    EXPECT_EQ(L.Font->Widths, (std::vector<qint32>{500, 600}));
+    EXPECT_EQ(L.Font->GetWidths('B'), 600);
+    EXPECT_EQ(L.Font->GetWidths('C'), L.Font->MissingWidth);
+}
+
 TEST(PdfFontLoading, CourierWithoutWidths)
 {
     auto L = LoadFont("<< /Type /Font /Subtype /TrueType /BaseFont /Courier >>");
