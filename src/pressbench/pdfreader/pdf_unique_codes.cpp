@@ -58,10 +58,10 @@ std::unique_ptr<TPDFCMap> CodeMapOf(const TPDFFont& Font)
 struct TArabicForms
 {
     std::vector<bool> Used = std::vector<bool>(LastForm - FirstForm + 1, false);
-    QHash<quint32, quint32> FirstCode;  // letter -> first single-code entry's code
+    QHash<quint32, quint32> FirstCode;       // letter -> first single-code entry's code
     QHash<quint32, std::size_t> FirstEntry;  // letter -> its index in the result
-    QHash<quint32, quint32> Reserved;  // letter -> form of the first entry
-    QHash<quint32, bool> LaterForm;  // letter -> a later entry took a form
+    QHash<quint32, quint32> Reserved;        // letter -> form of the first entry
+    QHash<quint32, bool> LaterForm;          // letter -> a later entry took a form
     QSet<quint32> Excluded;
     QSet<quint32> Met;
 

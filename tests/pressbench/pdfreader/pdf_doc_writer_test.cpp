@@ -265,6 +265,9 @@ TEST(PdfDocWriter, PngImagesBecomeJpegWithAlphaAsSoftMask)
             EXPECT_EQ(Mask->Data.size(), 8);
             EXPECT_EQ(quint8(Mask->Data[0]), 128);
         }
+        Doc.AddPage(10, 10);
+        QByteArray Out;
+        EXPECT_EQ(QpdfCheck(Saved(Doc), Out), 0) << Out.toStdString();
     }
 }
 
