@@ -107,6 +107,8 @@ public:
     // Guards shared by the processors of the page: the forms, patterns and
     // glyph procedures being painted, and the operators run so far.
     std::vector<const TPDFStreamObject*> StreamStack;
+    // The Type 3 fonts whose glyph procedures are running.
+    std::vector<const TPDFFont*> Type3Stack;
     qint64 OperatorCount = 0;
     bool BudgetSpent = false;
 

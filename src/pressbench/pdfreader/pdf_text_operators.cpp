@@ -437,6 +437,21 @@ void TPDFProcessor::ShowType3Glyphs(bool WriteText)
     TPDFFont* Font = S.Font;
     const THtMatrixData Start = S.TextMatrix.Matrix;
     auto& Stack = Output->StreamStack;
+    auto& Fonts = Output->Type3Stack;
+    // A glyph that shows text in its own font, directly or through other
+    // glyphs or forms, draws nothing of that text.
+    if (std::find(Fonts.begin(), Fonts.end(), Font) != Fonts.end()
+        || int(Fonts.size()) >= PDFReaderLimits().MaxType3Depth) {
+        ReportPDFPageDiagnostic(Document, Page,
+                                [] { return QStringLiteral("a Type 3 font shows text in itself: skipped"); });
+        return;
+    }
+    Fonts.push_back(Font);
+    struct TPopFont
+    {
+        std::vector<const TPDFFont*>& Fonts;
+        ~TPopFont() { Fonts.pop_back(); }
+    } PopFont{Fonts};
     THtCMap* Names = Font->EncodingMap();
     for (quint32 Code : Glyphs.Codes) {
         const PCMAPRec Rec = Names ? Names->Find(Code) : nullptr;

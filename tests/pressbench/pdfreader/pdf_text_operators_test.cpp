@@ -176,6 +176,18 @@ TEST(PdfTextOperators, Type3GlyphsAdvanceByTheirWidth)
     EXPECT_FLOAT_EQ(Self.Processor->State->TextMatrix.Matrix.Dx(), 40);
 }
 
+TEST(PdfTextOperators, Type3GlyphsShowingTheirOwnFontStop)
+{
+    // Each glyph shows both glyphs again: only the page's own glyphs run.
+    TFontPage Page;
+    Page.Builder.Set(6, Type3Font);
+    Page.Builder.SetStream(7, "", "1000 0 d0 BT /F2 1 Tf (abab) Tj ET 0 0 1 1 re f");
+    Page.Builder.SetStream(8, "", "1000 0 d0 BT /F2 1 Tf (baba) Tj ET 0 0 1 1 re f");
+    auto R = RunContent(Page, "BT /F2 10 Tf 10 50 Td (abababab) Tj ET");
+    EXPECT_FLOAT_EQ(R.Processor->State->TextMatrix.Matrix.Dx(), 90);
+    EXPECT_LT(R.Output->OperatorCount, 100);
+}
+
 TEST(PdfTextOperators, ActualTextOverType3Glyphs)
 {
     TFontPage Page;
