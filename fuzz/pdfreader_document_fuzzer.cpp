@@ -4,6 +4,9 @@
 #include "fuzz_support.h"
 #include "pdfreader_walk.h"
 
+#include "pressbench/dom/ht_startup.h"
+#include "pressbench/fonts/font_service.h"
+
 namespace {
 
 void Load(TPDFDocument& Doc, const uint8_t* Data, size_t Size)
@@ -19,6 +22,13 @@ void Load(TPDFDocument& Doc, const uint8_t* Data, size_t Size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
+    // The fonts unit: encodings, glyph names and font programs.
+    static const bool Started = [] {
+        InitHtUtilities();
+        InitFontsUnit();
+        return true;
+    }();
+    (void)Started;
     const TPDFReaderLimitsScope Scope(SmallPDFReaderLimits());
     try {
         TPDFDocument Doc;

@@ -26,6 +26,7 @@
 #include "pressbench/textformats/msg/outlook_message.h"
 #include "pressbench/textformats/pict_image.h"
 #include "pressbench/textformats/rtf/rtf_document.h"
+#include "pressbench/textformats/simple_pdf_export.h"
 #include "pressbench/textformats/text_document.h"
 #include "pressbench/textformats/tiff_document.h"
 
@@ -107,6 +108,7 @@ void InitDocumentReaderUnit()
     InstallOfficeArtShapes();
     OfficeHooks().CellXFStyle = XlsxCellXFStyleHook;
     THtDocumentConverter::RegisterFormatQualifier(std::make_shared<THtFormatQualifier>());
+    THtPagedExporter::RegisterExporter(THtPDFExport::FileFormat(), THtPDFExport::StaticClass());
     const QString Password = ReadPressbenchSetting(QStringLiteral("Office"), QStringLiteral("DefaultPassword"));
     if (!Password.isEmpty())
         SetOfficeDefaultPassword(Password);

@@ -317,6 +317,10 @@ void TPDFDocument::GetText(QString& Text, const THtTextCallback& OnText)
     for (auto& Page : Pages) {
         QString PageText;
         Page->GetText(PageText, OnText);
+        // Pages are lines apart: the last word of one page and the first of
+        // the next stay two words.
+        if (Builder.TotalLength() > 0 && !PageText.isEmpty())
+            Builder.Add(u"\r");
         Builder.Add(PageText);
         if (OnText && !OnText(this, Builder))
             break;
@@ -344,6 +348,8 @@ void TPDFDocument::BuildStyles()
     Builder.Add(u".pdfpage text {unicode-bidi:bidi-override}");
     if (StyleIndexer)
         StyleIndexer->WriteCSS(Builder);
+    if (EmbedFonts && !TextOnly)
+        WriteWebFonts(Builder);
     StylesText = Builder.AsString();
 }
 

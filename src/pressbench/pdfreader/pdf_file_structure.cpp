@@ -2,6 +2,7 @@
 
 #include "pressbench/pdfreader/pdf_diagnostics.h"
 #include "pressbench/pdfreader/pdf_encryption.h"
+#include "pressbench/pdfreader/pdf_fonts.h"
 #include "pressbench/pdfreader/pdf_images.h"
 #include "pressbench/pdfreader/pdf_limits.h"
 #include "pressbench/pdfreader/pdf_page.h"
@@ -10,6 +11,8 @@
 #include "pressbench/css/style_indexer.h"
 #include "pressbench/fonts/glyph_names.h"
 #include "pressbench/office/base/office_settings.h"
+#include "pressbench/script/pdf/pdf_canvas.h"
+#include "pressbench/script/pdf/pdf_canvas_fonts.h"
 
 #include <QBuffer>
 
@@ -86,6 +89,12 @@ TPDFDocument::TPDFDocument()
 }
 
 TPDFDocument::~TPDFDocument() = default;
+
+TPDFFont* TPDFDocument::FindFont(TPDFDictionary* FontDict) const
+{
+    const auto Found = FontCache.find(FontDict);
+    return Found == FontCache.end() ? nullptr : Found->second.get();
+}
 
 void TPDFDocument::ChargeDecodedBytes(qint64 Bytes)
 {

@@ -16,8 +16,17 @@
 #include <set>
 #include <vector>
 
+class TFastString;
+class THtImage;
+class THtPDFCanvas;
+class THtPDFFontCollection;
+template <class T>
+class THtObjectList;
+class QIODevice;
 class TPDFColorSpace;
 class TPDFEncryption;
+class TPDFFont;
+class TPDFFontStream;
 class TPDFImage;
 class TPDFPage;
 class TPDFTokenizer;
@@ -70,6 +79,36 @@ public:
     int RunningNumber = 0;
     // Image XObjects, decoded once for all their uses.
     std::map<TPDFStreamObject*, std::unique_ptr<TPDFImage>> Images;
+    // Fonts by their font dictionary, loaded once (pdf_font_loading.cpp),
+    // and the embedded programs they share, once per stream.
+    std::map<TPDFDictionary*, std::unique_ptr<TPDFFont>> FontCache;
+    std::vector<std::unique_ptr<TPDFFontStream>> FontStreams;
+    std::map<TPDFStreamObject*, TPDFFontStream*> FontStreamOf;
+    TPDFFont* FindFont(TPDFDictionary* FontDict) const;
+    // The @font-face rules of the embedded programs (pdf_web_fonts.cpp).
+    void WriteWebFonts(TFastString& Builder);
+
+    // The writing side (pdf_doc_writer.cpp): an empty document with its
+    // catalog and page tree, pages drawn by PDF canvases, and the whole file
+    // written once at the end (saving changes the object graph).
+    void CreateForWriting();
+    // Numbers the object and registers it, wrapped in an indirect object
+    // unless it is one; answers the object itself.
+    TPDFObject* AddObject(TPDFObjectPtr Object);
+    TPDFDictionary* AddDictionary();
+    TPDFStreamObject* AddStream();
+    TPDFPage* AddPage(float WidthMM, float HeightMM);
+    void AddImage(THtImage& Image, const QString& Name);
+    void SavetoStream(QIODevice& Stream);
+
+    qint32 NextObjectNumber = 0;
+    TPDFDictionary* PageTree = nullptr;
+    TPDFDictionary* XObjects = nullptr;
+    std::unique_ptr<THtObjectList<THtImage>> CanvasImages;
+    std::unique_ptr<THtPDFFontCollection> FontCollection;
+    std::vector<std::unique_ptr<THtPDFCanvas>> Canvases;
+    // Families (one per line) written by name only, without their program.
+    QString NonEmbeddedFonts;
 
     // The object of that number, loaded on first use; null when unknown,
     // unreadable or already being loaded.

@@ -4,6 +4,7 @@
 // the tokens of TPDFTokenizer by ReadPDFObject. References resolve through
 // the owning document's GetObject.
 
+#include "pressbench/canvas/cmap.h"
 #include "pressbench/canvas/matrix.h"
 #include "pressbench/dom/ht_geometry.h"
 
@@ -14,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+class TPDFCMap;
 class TPDFDocument;
 class TPDFTokenizer;
 class THtPDFWriter;
@@ -210,8 +212,12 @@ public:
     void Decode(TPDFTokenizer* Tokenizer = nullptr);
     void EnsureDecoded();
     QByteArray GetData();
+    // The stream's data as a CMap program, parsed on first use and kept
+    // with the stream (pdf_cmaps.cpp).
+    TPDFCMap* AsCMap();
 
     std::unique_ptr<TPDFDictionary> Dictionary;
+    std::unique_ptr<THtCMap> CachedCMap;
     QByteArray Data;
     bool Decoded = false;
 };

@@ -152,7 +152,17 @@ void TPDFArray::WriteTo(THtPDFWriter& Writer)
 
 void TPDFNameObject::WriteTo(THtPDFWriter& Writer)
 {
-    Writer.Name("/").Name(Text).Name(" ");
+    // Blanks, delimiters, '#' and bytes outside the printable range as #xx
+    // (UTF-8 bytes for other characters).
+    QByteArray Escaped = "/";
+    for (const char C : Text.toUtf8()) {
+        const quint8 B = quint8(C);
+        if (B < 0x21 || B > 0x7E || QByteArrayView("#()<>[]{}/%").contains(C))
+            Escaped += '#' + QByteArray::number(B, 16).toUpper().rightJustified(2, '0');
+        else
+            Escaped += C;
+    }
+    Writer.Name(QLatin1StringView(Escaped)).Name(" ");
 }
 
 void TPDFBooleanObject::WriteTo(THtPDFWriter& Writer)
@@ -193,7 +203,8 @@ void TPDFStreamObject::WriteTo(THtPDFWriter& Writer)
     }
     Dictionary->SetInteger(QStringLiteral("Length"), Data.size());
     Dictionary->WriteTo(Writer);
-    Writer.Name("stream\r").Name(QLatin1StringView(Data)).Name("\rendstream\r");
+    // The keyword takes CR LF: a CR alone would be read as part of the data.
+    Writer.Name("stream\r\n").Name(QLatin1StringView(Data)).Name("\rendstream\r");
 }
 
 void TPDFIndirectObject::WriteTo(THtPDFWriter& Writer)

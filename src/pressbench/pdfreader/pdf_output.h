@@ -18,6 +18,7 @@
 class TPDFArray;
 class TPDFDictionary;
 class TPDFDocument;
+class TPDFFont;
 class TPDFObject;
 class TPDFPage;
 class TPDFStreamObject;
@@ -106,6 +107,8 @@ public:
     // Guards shared by the processors of the page: the forms, patterns and
     // glyph procedures being painted, and the operators run so far.
     std::vector<const TPDFStreamObject*> StreamStack;
+    // The Type 3 fonts whose glyph procedures are running.
+    std::vector<const TPDFFont*> Type3Stack;
     qint64 OperatorCount = 0;
     bool BudgetSpent = false;
 
@@ -116,6 +119,7 @@ public:
     float RunShift = 0;
     float RunFontSize = 0;
     QString RunClass;
+    TPDFFont* RunFont = nullptr;
     bool RunTransformed = false;
     float LastEndX = 0;
     float LastEndY = 0;

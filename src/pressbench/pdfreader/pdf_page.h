@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
+class THtPDFCanvas;
 class TPDFDictionary;
 class TPDFDocument;
 class TPDFObject;
@@ -30,6 +31,11 @@ public:
     void GetText(QString& Text, const THtTextCallback& OnText) override;
     THtOfficeDocument* Document() override;
 
+    // The writing side (pdf_doc_writer.cpp): the page's gradients as shading
+    // resources and its links as link annotations.
+    void AddShadings();
+    void AddLinkAnnotations();
+
     TPDFDocument* Doc;
     TPDFObject* MediaBox = nullptr;
     TPDFDictionary* PageDictionary;
@@ -39,4 +45,6 @@ public:
     int Rotation = 0;
     THtMatrixData PageMatrix;
     QString PageImageText;
+    // The canvas that draws a page being written; owned by the document.
+    THtPDFCanvas* Canvas = nullptr;
 };

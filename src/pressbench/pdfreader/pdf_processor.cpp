@@ -229,9 +229,9 @@ void BuildOperatorTable()
     RegisterPDFOperator("Tr", Text);
     RegisterPDFOperator("MP", Nothing);
     RegisterPDFOperator("DP", Nothing);
-    RegisterPDFOperator("BMC", [](P& p) { ++p.MarkedContentDepth; });
-    RegisterPDFOperator("BDC", [](P& p) { ++p.MarkedContentDepth; });
-    RegisterPDFOperator("EMC", [](P& p) { p.MarkedContentDepth = std::max(0, p.MarkedContentDepth - 1); });
+    RegisterPDFOperator("BMC", [](P& p) { p.BeginMarkedContent(false); });
+    RegisterPDFOperator("BDC", [](P& p) { p.BeginMarkedContent(true); });
+    RegisterPDFOperator("EMC", [](P& p) { p.EndMarkedContent(); });
     RegisterPDFOperator("BX", [](P& p) { ++p.CompatibilityDepth; });
     RegisterPDFOperator("EX", [](P& p) { p.CompatibilityDepth = std::max(0, p.CompatibilityDepth - 1); });
     RegisterPDFOperator("ri", Nothing);
@@ -374,10 +374,10 @@ void TPDFProcessor::RunText()
 {
     const auto& Table = OperatorTable();
     static const quint32 Listed[] = {
-        PDFKeywordCode("\""), PDFKeywordCode("'"),  PDFKeywordCode("Q"),  PDFKeywordCode("q"),
-        PDFKeywordCode("T*"), PDFKeywordCode("TD"), PDFKeywordCode("BI"), PDFKeywordCode("TJ"),
-        PDFKeywordCode("Tj"), PDFKeywordCode("TL"), PDFKeywordCode("Tc"), PDFKeywordCode("Td"),
-        PDFKeywordCode("Tf"), PDFKeywordCode("Tm"), PDFKeywordCode("Do"), PDFKeywordCode("Tw")};
+        PDFKeywordCode("\""), PDFKeywordCode("'"),  PDFKeywordCode("Q"),  PDFKeywordCode("q"),  PDFKeywordCode("T*"),
+        PDFKeywordCode("TD"), PDFKeywordCode("BI"), PDFKeywordCode("TJ"), PDFKeywordCode("Tj"), PDFKeywordCode("TL"),
+        PDFKeywordCode("Tc"), PDFKeywordCode("Td"), PDFKeywordCode("Tf"), PDFKeywordCode("Tm"), PDFKeywordCode("Do"),
+        PDFKeywordCode("Tw"), PDFKeywordCode("BT")};
     while (!Tokenizer.AtEnd) {
         TPDFToken& Token = Tokenizer.Current();
         if (Token.Kind == pdfKeyword) {

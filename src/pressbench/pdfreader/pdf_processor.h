@@ -7,6 +7,7 @@
 
 #include "pressbench/canvas/custom_path.h"
 #include "pressbench/canvas/matrix.h"
+#include "pressbench/pdfreader/pdf_cmaps.h"
 #include "pressbench/pdfreader/pdf_state.h"
 #include "pressbench/pdfreader/pdf_tokenizer.h"
 
@@ -87,6 +88,12 @@ public:
 
     // pdf_text_operators.cpp
     void TextOperator(quint32 Code);
+    void SetFont();
+    // Tj, TJ, ' and ": the operands from FirstOperand on.
+    void ShowText(int FirstOperand);
+    // BDC (with a property list) and BMC; EMC.
+    void BeginMarkedContent(bool WithProperties);
+    void EndMarkedContent();
 
     bool ImagesEnabled() const;
     TPDFDictionary* ResourceDictionary(const QString& Category);
@@ -108,15 +115,39 @@ public:
     float Type3GlyphWidth = 0;
     bool StyleChanged = true;
     bool PatternCell = false;
+    // The glyph buffer of the text-showing operator being run.
+    TPDFTextRun Glyphs;
+    // The open ActualText section: its marked-content depth (-1 none), its
+    // text, and whether it was written.
+    int ActualTextDepth = -1;
+    QString ActualText;
+    bool ActualTextEmitted = false;
+    bool AfterActualText = false;
 
 private:
     void RunHTML();
     void RunText();
     bool CountOperator();
     void TextLineBreak();
+    // Text mode: the new line origin is on another baseline than the pen,
+    // or far right of it.
+    bool LeavesTheLine() const;
+    void AppendGlyphs(bool TextMode);
+    void ShowType3Glyphs(bool WriteText);
+    void ShowActualText(bool TextMode);
+    bool FindActualText(QString& Text);
+    // The advance of the glyph buffer in text space, without the scaling.
+    double GlyphAdvance() const;
+    QString RunClassFor(double Scale) const;
 
     int FIgnoredSaves = 0;
 };
+
+// A PDF text string (UTF-16 or UTF-8 after a byte-order mark, else
+// PDFDocEncoding) with NUL as a space and non-characters as U+FFFD.
+QString PDFTextStringToUnicode(const QByteArray& Bytes);
+// Non-empty text of white space and invisible format characters only.
+bool IsPDFBlankText(QStringView Text);
 
 // The end colours of a shading function in a colour space.
 class TPDFColorSpace;

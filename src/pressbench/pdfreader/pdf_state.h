@@ -11,6 +11,7 @@
 #include <vector>
 
 class TPDFDocument;
+class TPDFFont;
 class TPDFObject;
 
 // The colour-space kinds the state records: 1 DeviceRGB, 2 DeviceGray,
@@ -68,7 +69,7 @@ public:
     TPDFDocument* Document;
     TPDFObject* Pattern = nullptr;
     TPDFObject* SoftMask = nullptr;
-    void* Font = nullptr;  // the text issue's font object
+    TPDFFont* Font = nullptr;
     int TextRenderMode = 0;
     std::vector<float> DashArray;
     int SavedGroupDepth = 0;

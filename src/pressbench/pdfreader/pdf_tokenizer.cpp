@@ -282,18 +282,22 @@ void TPDFTokenizer::ReadHexString(TPDFToken& Token)
     while (Close < DataEnd && At(Close) != '>')
         ++Close;
     Token.Bytes.reserve((Close - Cur + 1) / 2);
+    Token.HexBlanks = false;
     while (Cur < DataEnd) {
         const quint8 C = At(Cur);
         if (C == '>')
             break;
         const int High = PDFHexDigit(C);
         if (High < 0) {
+            Token.HexBlanks = Token.HexBlanks || (C < 33 && !Token.Bytes.isEmpty());
             ++Cur;
             continue;
         }
         ++Cur;
-        while (Cur < DataEnd && At(Cur) < 33)
+        while (Cur < DataEnd && At(Cur) < 33) {
+            Token.HexBlanks = true;
             ++Cur;
+        }
         const int Low = Cur < DataEnd ? PDFHexDigit(At(Cur)) : -1;
         if (Low < 0) {
             Token.Bytes.append(char(High * 16));

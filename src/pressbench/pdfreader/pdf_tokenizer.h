@@ -42,6 +42,8 @@ struct TPDFToken
     qint64 IntValue = 0;
     double RealValue = 0;
     QString Name;
+    // A hexadecimal string that held blanks between its digits.
+    bool HexBlanks = false;
 };
 
 // The packed code of a keyword: its first four bytes, first in the low byte.

@@ -133,8 +133,8 @@ protected:
     static void SetUpTestSuite() { InitializePressbenchUnits(); }
 
     // Converts File and compares it with the poppler tools; Tolerance is the
-    // share of cells allowed to differ (the text, drawn by poppler, is not
-    // placed by the reader yet).
+    // share of cells allowed to differ (the SVG is rendered without the
+    // page's style sheet and web fonts).
     void Check(const QString& File, double Tolerance)
     {
         SCOPED_TRACE(File.toStdString());
@@ -166,12 +166,40 @@ protected:
 
 TEST_F(PdfReaderEndToEnd, LibreOfficeTextDocument)
 {
-    Check(QStringLiteral(OFFICE_BASE_FIXTURES_DIR "/text.pdf"), 0.08);
+    Check(QStringLiteral(OFFICE_BASE_FIXTURES_DIR "/text.pdf"), 0.02);
+}
+
+// The plain text through the registry has the words of pdftotext in their
+// order.
+TEST_F(PdfReaderEndToEnd, LibreOfficeTextAsPlainText)
+{
+    for (const QString File :
+         {QStringLiteral(OFFICE_BASE_FIXTURES_DIR "/text.pdf"), QStringLiteral(PDF_FIXTURES_DIR "/shapes.pdf")}) {
+        SCOPED_TRACE(File.toStdString());
+        QBuffer Buffer;
+        Buffer.setData(ReadAll(File));
+        Buffer.open(QIODevice::ReadOnly);
+        const QString Text = THtDocumentConverter::StreamtoText(Buffer, nullptr);
+        QByteArray Out;
+        ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), File, QStringLiteral("-")}, Out), 0);
+        const QStringList Theirs =
+            QString::fromUtf8(Out).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        const QStringList Ours = Text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        ASSERT_FALSE(Theirs.isEmpty());
+        EXPECT_EQ(Ours, Theirs);
+        // The same lines of text.
+        const auto Lines = [](const QString& T, QChar Break) {
+            QStringList List = T.split(Break);
+            List.removeIf([](const QString& Line) { return Line.trimmed().isEmpty(); });
+            return List.size();
+        };
+        EXPECT_EQ(Lines(Text, u'\r'), Lines(QString::fromUtf8(Out), u'\n'));
+    }
 }
 
 TEST_F(PdfReaderEndToEnd, LibreOfficeShapesAndPicture)
 {
-    Check(QStringLiteral(PDF_FIXTURES_DIR "/shapes.pdf"), 0.05);
+    Check(QStringLiteral(PDF_FIXTURES_DIR "/shapes.pdf"), 0.03);
 }
 
 TEST_F(PdfReaderEndToEnd, ProgramsOwnExport)
@@ -181,8 +209,14 @@ TEST_F(PdfReaderEndToEnd, ProgramsOwnExport)
     const QString Pdf = Dir.path() + QStringLiteral("/page.pdf");
     QByteArray Out;
     ASSERT_EQ(RunTool(QStringLiteral(HTML_TO_PDF_RUN), {Html, Pdf}, Out), 0) << Out.toStdString();
-    Check(Pdf, 0.05);
-    // The export writes one link annotation; the reader attaches links to
-    // text runs, which come with the text of the glyphs.
+    Check(Pdf, 0.04);
     EXPECT_EQ(PopplerLinks(Pdf), QStringList{QStringLiteral("https://example.com/pressbench")});
+    // The text of the export comes back in text runs.
+    const QString Converted = Convert(ReadAll(Pdf));
+    static const QRegularExpression Run(QStringLiteral("<text[^>]*>([^<]*)</text>"));
+    QString Runs;
+    for (auto It = Run.globalMatch(Converted); It.hasNext();)
+        Runs += It.next().captured(1);
+    Runs.remove(QChar(0x200B));
+    EXPECT_TRUE(Runs.contains(QStringLiteral("a link"))) << Runs.toStdString();
 }

@@ -107,7 +107,7 @@ TEST(PdfObjectWriter, LongStreamsAreDeflatedAndReadBack)
 
     TPDFStreamObject Short(&Doc, nullptr);
     Short.Data = "BT ET";
-    EXPECT_EQ(Written(Short), QByteArray("<</Length 5 >>\r\nstream\rBT ET\rendstream\r"));
+    EXPECT_EQ(Written(Short), QByteArray("<</Length 5 >>\r\nstream\r\nBT ET\rendstream\r"));
 }
 
 TEST(PdfObjectWriter, IndirectObjectsWriteOnlyTheirValue)

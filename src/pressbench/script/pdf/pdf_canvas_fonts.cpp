@@ -76,6 +76,8 @@ TPDFFontData& THtPDFFontCollection::DataFor(THtFontPDF& Font, const QString& ANa
     auto Data = std::make_unique<TPDFFontData>();
     Data->OTFFont = OTF.get();
     Data->Number = int(FFontData.size());
+    Data->Family = Family;
+    Data->StyleBits = quint8((AStyle.Contains(hfsBold) ? 1 : 0) | (AStyle.Contains(hfsItalic) ? 2 : 0));
     FOTFFonts.push_back(std::move(OTF));
     FFontData.push_back(std::move(Data));
     FDataByFace.insert(Key, FFontData.back().get());

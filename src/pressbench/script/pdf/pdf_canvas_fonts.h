@@ -29,6 +29,8 @@ struct TPDFFontData
     bool Used = false;
     TOTFFont* OTFFont = nullptr;  // owned by the font collection
     int Number = 0;               // the resource number
+    QString Family;               // the family loaded
+    quint8 StyleBits = 0;         // bit 0 bold, bit 1 italic
 
     // Widens the ranges by the glyph ids and by the UTF-16 units of Text, and
     // marks the glyphs as used in the font program for subsetting.
