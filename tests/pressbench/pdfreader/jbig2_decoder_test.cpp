@@ -158,4 +158,14 @@ TEST(Jbig2Decoder, AnUnknownLengthReadsToTheEndAndWhiteIsAllOnes)
     EXPECT_EQ(White, QByteArray(White.size(), char(0xFF)));
 }
 
+TEST(Jbig2Decoder, EmptyRegionsOfHugeHeightDecodeNothing)
+{
+    // Zero pixels wide and 503 million rows high: nothing to decode, so
+    // nothing is walked row by row.
+    QByteArray Region = JbigGenericRegion(Drawing(8, 2, 1), 0, 0, 0, false, NominalAT0);
+    Region.replace(0, 8, QByteArray("\x00\x00\x00\x00\x1E\x00\x00\x14", 8));
+    const QByteArray White = TJBIG2Image::Decode(Page(30, 20), QByteArray());
+    EXPECT_EQ(TJBIG2Image::Decode(Page(30, 20) + JbigSegment(2, 38, {}, 1, Region), QByteArray()), White);
+}
+
 }  // namespace

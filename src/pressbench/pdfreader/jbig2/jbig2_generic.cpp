@@ -76,6 +76,9 @@ void DecodeJBIG2Generic(TJBIG2Decoder& Decoder, TJBIG2Image& Target, int Templat
     if (!TPGDON && (Template == 1 || (Template != 3 && !NominalAT(Template, AT))))
         InvalidJBIG2();
     static constexpr quint32 TypicalContexts[4] = {0x9B25, 0x0795, 0x00E5, 0x0195};
+    // An empty region has nothing to decode, however many rows it claims.
+    if (Target.Width() == 0 || Target.Height() == 0)
+        return;
     int LTP = 0;
     for (qint32 Y = 0; Y < Target.Height(); ++Y) {
         if (TPGDON) {
@@ -98,6 +101,8 @@ void DecodeJBIG2Generic(TJBIG2Decoder& Decoder, TJBIG2Image& Target, int Templat
 void DecodeJBIG2Refinement(TJBIG2Decoder& Decoder, TJBIG2Image& Target, const TJBIG2Image& Reference, int Template,
                            qint32 DX, qint32 DY, const TJBIG2ATPixel* AT)
 {
+    if (Target.Width() == 0)
+        return;
     for (qint32 Y = 0; Y < Target.Height(); ++Y) {
         for (qint32 X = 0; X < Target.Width(); ++X) {
             const auto T = [&](int OX, int OY) { return quint32(Target.Pixel(X + OX, Y + OY)); };
