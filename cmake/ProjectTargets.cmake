@@ -53,8 +53,27 @@ endfunction()
 # reaches, so units start through explicit start-up calls, never static
 # initialisers. Sources are the .cpp files of the folder itself and of the
 # SUBDIRS named; its .qrc files become the library's resources.
+# The heavy, stable headers (Qt Core and the standard library) are compiled
+# once per layer (platform_, snippetry_, pressbench_): the first library of a
+# layer owns the precompiled header, the others reuse it.
+option(AXTOOLS_PCH "Precompile the Qt Core and standard headers once per layer" ON)
+
+function(_use_layer_pch name)
+  string(REGEX MATCH "^[a-z]+_" _layer "${name}")
+  get_property(_owner GLOBAL PROPERTY AXTOOLS_PCH_OWNER_${_layer})
+  if(_owner)
+    target_precompile_headers(${name} REUSE_FROM ${_owner})
+  else()
+    target_precompile_headers(${name} PRIVATE <QByteArray> <QHash> <QList> <QString> <QStringList> <algorithm>
+                              <functional> <map> <memory> <unordered_map> <vector>)
+    set_property(GLOBAL PROPERTY AXTOOLS_PCH_OWNER_${_layer} ${name})
+  endif()
+endfunction()
+
+# NO_PCH: the library's own headers must come before Qt's (GLib headers use
+# the names Qt's keywords define).
 function(add_subsystem_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PCH" "" "LINKS;SUBDIRS" ${ARGN})
   set(_patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(_dir IN LISTS ARG_SUBDIRS)
     list(APPEND _patterns ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.cpp)
@@ -68,6 +87,9 @@ function(add_subsystem_library name)
     return()
   endif()
   add_library(${name} STATIC ${_sources})
+  if(AXTOOLS_PCH AND NOT ARG_NO_PCH)
+    _use_layer_pch(${name})
+  endif()
   _rerun_autogen_on_new_sources(${name} "${_sources}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})

@@ -42,7 +42,7 @@ if [ ! -f build-fuzz/build.ninja ]; then
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DAXTOOLS_FUZZ=ON
+    -DAXTOOLS_FUZZ=ON -DAXTOOLS_PCH=OFF
 fi
 cmake --build build-fuzz --target "${name}_fuzzer" -j "${JOBS:-8}"
 
