@@ -6,6 +6,10 @@
 
 class THtLineBlock;
 
+// Shorter chains are walked whole: keeping logs for them costs more memory
+// than the walks cost time.
+constexpr int MarkLogChainLength = 256;
+
 // The blocks of one chain that line passes newly marked (a hung space, a
 // processed flag) since the marks were last taken back. They are kept by
 // serial, so a freed block is never touched: a walk that takes the marks
@@ -32,4 +36,10 @@ private:
     bool FKnown = false;
     quint32 FAnchor = 0;
     std::vector<quint32> FSerials;
+};
+
+struct TFlowMarkLogs
+{
+    TBlockMarkLog Hang;
+    TBlockMarkLog Processed;
 };

@@ -143,12 +143,14 @@ void TFlow::UpdateContentRect(const TRectF& R)
 void TFlow::MarkProcessed(THtLineBlock* B)
 {
     if (!B->Flags.Has(trfProcessed))
-        ProcessedLog.Note(B);
+        if (MarkLogs)
+            MarkLogs->Processed.Note(B);
     B->Flags.Include(trfProcessed);
 }
 
 void TFlow::MarkHung(THtLineBlock* B)
 {
     MarkHanging(*B);
-    HangLog.Note(B);
+    if (MarkLogs)
+        MarkLogs->Hang.Note(B);
 }

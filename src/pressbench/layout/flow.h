@@ -15,6 +15,7 @@
 
 #include <QtGlobal>
 
+#include <memory>
 #include <vector>
 
 struct TCSSValue;
@@ -195,9 +196,8 @@ public:
     THtLineBlock* LastBlocktoPrint = nullptr;  // nil: to the end
     THtLineBlock* FirstNonPrintedBlock = nullptr;
     // What the passes hung and flagged processed since the walks that take
-    // those marks back.
-    TBlockMarkLog HangLog;
-    TBlockMarkLog ProcessedLog;
+    // those marks back; only long chains keep them.
+    std::unique_ptr<TFlowMarkLogs> MarkLogs;
     TRectF ContentRect;
     qint32 CullSkippedPage = 0;
     qint32 RelPassPage = 0;

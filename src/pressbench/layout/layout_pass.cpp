@@ -11,6 +11,7 @@
 #include "pressbench/layout/table_queries.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -53,10 +54,14 @@ void RestoreAllHungSpaces(TFlow* F)
         RestoreHungSpace(B);
     if (F->LastBlock)
         F->LastBlock->HangMark = false;
+    if (Steps >= MarkLogChainLength && !F->MarkLogs)
+        F->MarkLogs = std::make_unique<TFlowMarkLogs>();
+    if (!F->MarkLogs)
+        return;
     if (Steps < LineBlockWalkLimit && !TabBlocksMade())
-        F->HangLog.Cleared(nullptr);
+        F->MarkLogs->Hang.Cleared(nullptr);
     else
-        F->HangLog.Forget();
+        F->MarkLogs->Hang.Forget();
 }
 
 // The block of the chain with the serial, searched back from the first
@@ -77,11 +82,11 @@ THtLineBlock* FindBackFromUnprinted(TFlow* F, quint32 Serial)
 // one is walked when the log knows them all.
 void RestoreHungSpaces(TFlow* F)
 {
-    TBlockMarkLog& Log = F->HangLog;
-    if (!Log.Known() || TabBlocksMade()) {
+    if (!F->MarkLogs || !F->MarkLogs->Hang.Known() || TabBlocksMade()) {
         RestoreAllHungSpaces(F);
         return;
     }
+    TBlockMarkLog& Log = F->MarkLogs->Hang;
     if (!Log.Empty()) {
         qint64 Left = Log.Seal();
         THtLineBlock* B = FindBackFromUnprinted(F, Log.Anchor());
@@ -110,20 +115,20 @@ void ClearProcessedMarks(TFlow* F)
     THtLineBlock* Start = F->FirstNonPrintedBlock;
     if (!Start)
         return;
-    TBlockMarkLog& Log = F->ProcessedLog;
-    bool Fast = Log.Known();
+    TBlockMarkLog* Log = F->MarkLogs ? &F->MarkLogs->Processed : nullptr;
+    bool Fast = Log && Log->Known();
     qint64 Left = 0;
     if (Fast) {
-        Left = Log.Seal();
-        if (Start->Serial != Log.Anchor()) {
+        Left = Log->Seal();
+        if (Start->Serial != Log->Anchor()) {
             // The blocks noted before Start keep their flags.
             const THtLineBlock* Anchor = nullptr;
             int Steps = 0;
             for (const THtLineBlock* B = Start->PreviousBlock(); B && !Anchor && Steps < LineBlockWalkLimit;
                  B = B->PreviousBlock(), ++Steps) {
-                if (Log.Noted(B))
+                if (Log->Noted(B))
                     --Left;
-                if (B->Serial == Log.Anchor())
+                if (B->Serial == Log->Anchor())
                     Anchor = B;
             }
             Fast = Anchor != nullptr;
@@ -131,17 +136,23 @@ void ClearProcessedMarks(TFlow* F)
     }
     int Steps = 0;
     for (THtLineBlock* B = Start; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
-        const bool Noted = Fast && Log.Noted(B);
+        const bool Noted = Fast && Log->Noted(B);
         if (Fast && Left <= 0 && !Noted && !B->Flags.Has(trfProcessed))
             break;
         B->Flags.Exclude(trfProcessed);
         if (Noted)
             --Left;
     }
+    if (!Log && Steps >= MarkLogChainLength) {
+        F->MarkLogs = std::make_unique<TFlowMarkLogs>();
+        Log = &F->MarkLogs->Processed;
+    }
+    if (!Log)
+        return;
     if (Steps < LineBlockWalkLimit)
-        Log.Cleared(Start);
+        Log->Cleared(Start);
     else
-        Log.Forget();
+        Log->Forget();
 }
 
 float CSSHeightPixels(const TElement* E)

@@ -355,10 +355,10 @@ void TLinePass::Prepare()
     F.LastBlocktoPrint = nullptr;
     // The spaces this pass hangs lie from B on; an earlier pass with hangs
     // still out may have started elsewhere.
-    if (F.HangLog.Empty())
-        F.HangLog.SetAnchor(B);
-    else if (!B || F.HangLog.Anchor() != B->Serial)
-        F.HangLog.Forget();
+    if (TBlockMarkLog* Hang = F.MarkLogs ? &F.MarkLogs->Hang : nullptr; Hang && Hang->Empty())
+        Hang->SetAnchor(B);
+    else if (Hang && (!B || Hang->Anchor() != B->Serial))
+        Hang->Forget();
     F.RelPassPage = 0;
     LineStart = B;
     Cur = B;
