@@ -2,6 +2,7 @@
 
 #include "pressbench/css/css_font_faces.h"
 #include "pressbench/layout/element_style.h"
+#include "pressbench/layout/layout_services.h"
 #include "pressbench/layout/line_block.h"
 
 #include <algorithm>
@@ -137,4 +138,19 @@ void TFlow::UpdateContentRect(const TRectF& R)
         ContentRect.Right = std::ceil(R.Right);
     if (R.Bottom > ContentRect.Bottom)
         ContentRect.Bottom = R.Bottom;
+}
+
+void TFlow::MarkProcessed(THtLineBlock* B)
+{
+    if (!B->Flags.Has(trfProcessed))
+        if (MarkLogs)
+            MarkLogs->Processed.Note(B);
+    B->Flags.Include(trfProcessed);
+}
+
+void TFlow::MarkHung(THtLineBlock* B)
+{
+    MarkHanging(*B);
+    if (MarkLogs)
+        MarkLogs->Hang.Note(B);
 }

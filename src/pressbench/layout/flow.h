@@ -11,9 +11,11 @@
 #include "pressbench/css/css_properties.h"
 #include "pressbench/css/styled_node.h"
 #include "pressbench/dom/ht_geometry.h"
+#include "pressbench/layout/block_mark_log.h"
 
 #include <QtGlobal>
 
+#include <memory>
 #include <vector>
 
 struct TCSSValue;
@@ -86,6 +88,10 @@ public:
     void Reset();
     // Appends ABlock to the chain; False when the block was dropped.
     bool AddBlock(THtLineBlock* ABlock);
+    // A pass marks a block of the chain, noting it for the walks that take
+    // the marks back.
+    void MarkProcessed(THtLineBlock* B);
+    void MarkHung(THtLineBlock* B);
     qint32 LineCount() const { return qint32(FLines.size()); }
     // ERangeError "flow line index out of range" outside 0..LineCount - 1.
     PHtLineInfo GetLine(qint32 Index);
@@ -189,6 +195,9 @@ public:
     THtLineBlock* FirstBlocktoPrint = nullptr;
     THtLineBlock* LastBlocktoPrint = nullptr;  // nil: to the end
     THtLineBlock* FirstNonPrintedBlock = nullptr;
+    // What the passes hung and flagged processed since the walks that take
+    // those marks back; only long chains keep them.
+    std::unique_ptr<TFlowMarkLogs> MarkLogs;
     TRectF ContentRect;
     qint32 CullSkippedPage = 0;
     qint32 RelPassPage = 0;

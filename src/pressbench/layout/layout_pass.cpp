@@ -11,6 +11,7 @@
 #include "pressbench/layout/table_queries.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -38,18 +39,120 @@ bool ShiftsInFlow(const TElement* E)
     return Kind && !E->Flags.Has(efText) && !AvoidsFloats(E);
 }
 
-// Hanging spaces of the previous pass count with their width again.
-void RestoreHungSpaces(TFlow* F)
+void RestoreHungSpace(THtLineBlock* B)
+{
+    if (B->Flags.Has(trfSpace) && B->LogicalWidth < 0 && (B->HangMark || B->Flags.Has(trfTab)))
+        B->LogicalWidth = -B->LogicalWidth;
+    B->HangMark = false;
+}
+
+void RestoreAllHungSpaces(TFlow* F)
 {
     int Steps = 0;
     for (THtLineBlock* B = F->FirstBlock; B && B != F->LastBlock && Steps < LineBlockWalkLimit;
-         B = B->NextBlock(), ++Steps) {
-        if (B->Flags.Has(trfSpace) && B->LogicalWidth < 0 && (B->HangMark || B->Flags.Has(trfTab)))
-            B->LogicalWidth = -B->LogicalWidth;
-        B->HangMark = false;
+         B = B->NextBlock(), ++Steps)
+        RestoreHungSpace(B);
+    if (F->LastBlock)
+        F->LastBlock->HangMark = false;
+    if (Steps >= MarkLogChainLength && !F->MarkLogs)
+        F->MarkLogs = std::make_unique<TFlowMarkLogs>();
+    if (!F->MarkLogs)
+        return;
+    if (Steps < LineBlockWalkLimit && !TabBlocksMade())
+        F->MarkLogs->Hang.Cleared(nullptr);
+    else
+        F->MarkLogs->Hang.Forget();
+}
+
+// The block of the chain with the serial, searched back from the first
+// block not printed (the passes start there or at the chain's start).
+THtLineBlock* FindBackFromUnprinted(TFlow* F, quint32 Serial)
+{
+    if (F->FirstBlock && F->FirstBlock->Serial == Serial)
+        return F->FirstBlock;
+    int Steps = 0;
+    for (THtLineBlock* B = F->FirstNonPrintedBlock; B && Steps < LineBlockWalkLimit; B = B->PreviousBlock(), ++Steps)
+        if (B->Serial == Serial)
+            return B;
+    return nullptr;
+}
+
+// Hanging spaces of the previous pass count with their width again. Only
+// the stretch from the start of the passes that hung them up to the last
+// one is walked when the log knows them all.
+void RestoreHungSpaces(TFlow* F)
+{
+    if (!F->MarkLogs || !F->MarkLogs->Hang.Known() || TabBlocksMade()) {
+        RestoreAllHungSpaces(F);
+        return;
+    }
+    TBlockMarkLog& Log = F->MarkLogs->Hang;
+    if (!Log.Empty()) {
+        qint64 Left = Log.Seal();
+        THtLineBlock* B = FindBackFromUnprinted(F, Log.Anchor());
+        if (!B) {
+            RestoreAllHungSpaces(F);
+            return;
+        }
+        for (int Steps = 0; B && B != F->LastBlock && Left > 0 && Steps < LineBlockWalkLimit;
+             B = B->NextBlock(), ++Steps) {
+            if (Log.Noted(B))
+                --Left;
+            RestoreHungSpace(B);
+        }
     }
     if (F->LastBlock)
         F->LastBlock->HangMark = false;
+    Log.Cleared(nullptr);
+}
+
+// A paged pass lays the chain out again from the first block not printed.
+// The walk stops past the blocks the passes since the last walk flagged
+// (and the blocks split off them, which follow them) when the log knows
+// them all and where that walk started.
+void ClearProcessedMarks(TFlow* F)
+{
+    THtLineBlock* Start = F->FirstNonPrintedBlock;
+    if (!Start)
+        return;
+    TBlockMarkLog* Log = F->MarkLogs ? &F->MarkLogs->Processed : nullptr;
+    bool Fast = Log && Log->Known();
+    qint64 Left = 0;
+    if (Fast) {
+        Left = Log->Seal();
+        if (Start->Serial != Log->Anchor()) {
+            // The blocks noted before Start keep their flags.
+            const THtLineBlock* Anchor = nullptr;
+            int Steps = 0;
+            for (const THtLineBlock* B = Start->PreviousBlock(); B && !Anchor && Steps < LineBlockWalkLimit;
+                 B = B->PreviousBlock(), ++Steps) {
+                if (Log->Noted(B))
+                    --Left;
+                if (B->Serial == Log->Anchor())
+                    Anchor = B;
+            }
+            Fast = Anchor != nullptr;
+        }
+    }
+    int Steps = 0;
+    for (THtLineBlock* B = Start; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
+        const bool Noted = Fast && Log->Noted(B);
+        if (Fast && Left <= 0 && !Noted && !B->Flags.Has(trfProcessed))
+            break;
+        B->Flags.Exclude(trfProcessed);
+        if (Noted)
+            --Left;
+    }
+    if (!Log && Steps >= MarkLogChainLength) {
+        F->MarkLogs = std::make_unique<TFlowMarkLogs>();
+        Log = &F->MarkLogs->Processed;
+    }
+    if (!Log)
+        return;
+    if (Steps < LineBlockWalkLimit)
+        Log->Cleared(Start);
+    else
+        Log->Forget();
 }
 
 float CSSHeightPixels(const TElement* E)
@@ -160,12 +263,8 @@ bool TElement::CalcLayoutPass()
     const float MaxW = MaxWidth();
 
     const bool PagedPass = Document && (Document->Paged || Document->UnpagedMeasureDepth > 0);
-    if (PagedPass && SelfFlow && SelfFlow->LastBlock) {
-        int Steps = 0;
-        for (THtLineBlock* B = SelfFlow->FirstNonPrintedBlock; B && Steps < LineBlockWalkLimit;
-             B = B->NextBlock(), ++Steps)
-            B->Flags.Exclude(trfProcessed);
-    }
+    if (PagedPass && SelfFlow && SelfFlow->LastBlock)
+        ClearProcessedMarks(SelfFlow.get());
 
     const TElementPosition Pos = Position();
     if (S && !SizeFlags.Has(sfDefiniteWidth) && (Pos == epAbsolute || Pos == epFixed || IsFloated())) {

@@ -40,6 +40,7 @@ void ResetFlow(TElement* E, TFlow* F)
     DropHiddenTail(F);
     F->RelPassPage = 0;
     F->FirstNonPrintedBlock = F->FirstBlock;
+    F->MarkLogs.reset();
     F->Line = 0;
     F->FLines.assign(1, THtLineInfo{});
     THtLineInfo& L = F->FLines[0];

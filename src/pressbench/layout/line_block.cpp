@@ -17,7 +17,23 @@ bool IsInlineLevelDisplay(TDisplayStyle D)
     return D == dsInline || D == dsInlineBlock || D == dsInlineFlex || D == dsInlineTable;
 }
 
+std::atomic<bool>& TabBlockFlag()
+{
+    static std::atomic<bool> Made{false};
+    return Made;
+}
+
 }  // namespace
+
+void NoteTabBlock()
+{
+    TabBlockFlag().store(true, std::memory_order_relaxed);
+}
+
+bool TabBlocksMade()
+{
+    return TabBlockFlag().load(std::memory_order_relaxed);
+}
 
 // ---------------------------------------------------------------------------
 // Life and links

@@ -34,6 +34,11 @@ inline quint32 NextLineBlockSerial()
     return Value;
 }
 
+// Set once a block carries a tab: a tab's width turns negative outside the
+// hang marks, so only a walk over the whole chain restores it.
+void NoteTabBlock();
+bool TabBlocksMade();
+
 class THtLineBlock : public THtTextRun
 {
 public:

@@ -353,6 +353,12 @@ void TLinePass::Prepare()
         B = B->NextBlock();
     F.FirstBlocktoPrint = B;
     F.LastBlocktoPrint = nullptr;
+    // The spaces this pass hangs lie from B on; an earlier pass with hangs
+    // still out may have started elsewhere.
+    if (TBlockMarkLog* Hang = F.MarkLogs ? &F.MarkLogs->Hang : nullptr; Hang && Hang->Empty())
+        Hang->SetAnchor(B);
+    else if (Hang && (!B || Hang->Anchor() != B->Serial))
+        Hang->Forget();
     F.RelPassPage = 0;
     LineStart = B;
     Cur = B;
@@ -631,7 +637,7 @@ bool TLinePass::PlaceFloatBlock(THtLineBlock* B)
     E->OuterRect = {B->Left, B->Top, B->Left + E->CalcWidth(), B->Top + E->CalcHeight()};
     if (E->CalcLayout())
         Result = true;
-    B->Flags.Include(trfProcessed);
+    F.MarkProcessed(B);
     if (FloatAtX(E)) {
         const bool Right = E->Style()->Float() == fRight;
         if (Avail - F.FPenX < E->CalcWidth() - (Right ? RightFloat : LeftFloat))
@@ -687,7 +693,7 @@ void TLinePass::LayOutAtomic(THtLineBlock* B)
     E->OuterRect = {B->Left, B->Top, B->Left + E->CalcWidth(), B->Top + E->CalcHeight()};
     if (E->CalcLayout())
         Result = true;
-    B->Flags.Include(trfProcessed);
+    F.MarkProcessed(B);
 }
 
 void TLinePass::JumpTab(THtLineBlock* B, TCSSWordBreak WB)
@@ -993,13 +999,13 @@ void TLinePass::HangTrailingSpaces()
 {
     if (!CollapsesSpaces(OwnerWS)) {
         if (LastBox->Flags.Has(trfLineBreak))
-            MarkHanging(*LastBox);
+            F.MarkHung(LastBox);
         return;
     }
     const auto HangFrom = [this] {
         if (!IsBlank(LastBox))
             return;
-        MarkHanging(*LastBox);
+        F.MarkHung(LastBox);
         LastBox->Line = F.Line;
         int Steps = 0;
         while (LastBox != F.LastBlock && LastBox->NextBlock() && Steps++ < LineBlockWalkLimit) {
@@ -1007,7 +1013,7 @@ void TLinePass::HangTrailingSpaces()
             if ((!IsBlank(N) && !IsZeroWidthWbr(N)) || (IsZeroWidthWbr(N) && ArmedTab)
                 || (TabWrap && N->Flags.Has(trfTab)))
                 break;
-            MarkHanging(*N);
+            F.MarkHung(N);
             N->Line = F.Line;
             LastBox = N;
         }

@@ -289,7 +289,7 @@ void TLinePlacer::PlaceInPen(THtLineBlock* B)
         if (!B->Flags.Has(trfProcessed)) {
             if (B->E && B->E->CalcLayout())
                 OutResult = true;
-            B->Flags.Include(trfProcessed);
+            F.MarkProcessed(B);
         }
         return;
     }

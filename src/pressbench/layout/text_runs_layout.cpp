@@ -299,6 +299,8 @@ void TTextElement::AddBlocksToFlow(TFlow* Flow)
             B->LogicalWidth = 0;
             F.Include(trfBreakAfter);
         }
+        if (F.Has(trfTab))
+            NoteTabBlock();
         B->Flags = F;
         B->Count = Count;
         if (!Flow->AddBlock(B))

@@ -199,3 +199,39 @@ TEST(PagedLines, TallFloatSplitsAtThePageBottom)
     }
     EXPECT_EQ(Shown.join(u' '), Words(30));
 }
+
+// The spaces hung at the line ends of a page count with their width again
+// on the pages after it, and laying a page out twice gives the same lines.
+TEST(PagedLines, HungSpacesOfEarlierPagesGetTheirWidthBack)
+{
+    for (const QString Align : {QStringLiteral("left"), QStringLiteral("justify")}) {
+        TPagedPage P(QStringLiteral("<p id='p' style='margin:0;text-align:%1'>%2</p>").arg(Align, Words(150)), 160, 90);
+        TElement& Para = ById(*P.Doc, QStringLiteral("p"));
+        const TFlow* F = Para.SelfFlow.get();
+        QStringList All;
+        int Pages = 0;
+        for (bool Done = false; !Done && Pages < 60; ++Pages) {
+            Done = P.LayOut();
+            const QStringList Shown = TPagedPage::PrintedWords(Para);
+            std::vector<float> Lefts;
+            for (const THtLineBlock* B = F->FirstBlocktoPrint; B && B != F->LastBlocktoPrint; B = B->NextBlock())
+                Lefts.push_back(B->Left);
+            for (const THtLineBlock* B = F->FirstBlock; B && B != F->FirstBlocktoPrint; B = B->NextBlock()) {
+                EXPECT_FALSE(B->HangMark) << Align.toStdString() << " page " << Pages;
+                if (B->Flags.Has(trfSpace))
+                    EXPECT_GE(B->LogicalWidth, 0) << Align.toStdString() << " page " << Pages;
+            }
+            --P.Doc->Page;
+            EXPECT_EQ(P.LayOut(), Done);
+            EXPECT_EQ(TPagedPage::PrintedWords(Para), Shown) << Align.toStdString() << " page " << Pages;
+            std::vector<float> Again;
+            for (const THtLineBlock* B = F->FirstBlocktoPrint; B && B != F->LastBlocktoPrint; B = B->NextBlock())
+                Again.push_back(B->Left);
+            EXPECT_EQ(Again, Lefts) << Align.toStdString() << " page " << Pages;
+            All << Shown;
+            P.Print();
+        }
+        EXPECT_GE(Pages, 4);
+        EXPECT_EQ(All.join(u' '), Words(150));
+    }
+}
