@@ -2,12 +2,12 @@
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/dom/ht_geometry.h"
 #include "pressbench/dom/ht_text.h"
+#include "pressbench/office/base/label_measure.h"
 #include "pressbench/office/base/symbol_fonts.h"
 #include "pressbench/office/shapes/mso_shape.h"
 #include "pressbench/office/shapes/officeart_shape.h"
 #include "pressbench/office/word/word_bytes.h"
 #include "pressbench/office/word/word_document.h"
-#include "pressbench/office/base/label_measure.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "pressbench/css/css_properties.h"
 #include "pressbench/css/css_style_set.h"
 #include "pressbench/office/base/converter_registry.h"
+#include "pressbench/office/base/label_measure.h"
 #include "pressbench/office/docx/docx_numbering.h"
 #include "pressbench/office/docx/docx_test_package.h"
-#include "pressbench/office/base/label_measure.h"
 #include "pressbench/textformats/docx/list_labels.h"
 #include "pressbench/textformats/docx/tab_stops.h"
 
