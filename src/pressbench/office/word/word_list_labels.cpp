@@ -97,7 +97,7 @@ void TWordDocument::WideListLabel(const TWordStoryCall& Call, const TWordPropert
     // 1: the hanging indent.
     const auto Lists = {&Used, &Level->ParaProps, &Stored};
     const std::optional<int> First = SearchIndent(Lists, 0x8411, 0x8460);
-    const std::optional<int> LeftIndent = SearchIndent(Lists, 0x840F, 0x840F);
+    const std::optional<int> LeftIndent = SearchIndent(Lists, 0x840F, 0x845E);
     int Mode = 0;
     bool IndentChanged = false, MarginChanged = false;
     int OwnCount = -1;

@@ -472,9 +472,9 @@ void ParaSprmsToCss(const TWordPropertyList& List, bool InCell, const TWordDocum
     int RightIndent = 0, LeftIndent = 0, FirstIndent = 0;
     if (Tabs)
         for (const TWordProperty& P : List.Items) {
-            if (P.Code == 0x840E)
+            if (P.Code == 0x840E || P.Code == 0x845D)
                 RightIndent = I16(P.Operand, 0);
-            else if (P.Code == 0x840F)
+            else if (P.Code == 0x840F || P.Code == 0x845E)
                 LeftIndent = I16(P.Operand, 0);
             else if (P.Code == 0x8411)
                 FirstIndent = std::max<int>(I16(P.Operand, 0), 0);
@@ -546,8 +546,11 @@ void ParaSprmsToCss(const TWordPropertyList& List, bool InCell, const TWordDocum
                 Set.SetValue(QStringLiteral("padding-") + Name, QString::number(Space) + QStringLiteral("pt"));
             break;
         }
-        case 0x840E: Side("padding-right", "margin-right", P); break;
-        case 0x840F: Side("padding-left", "margin-left", P); break;
+        // Newer writers store only the logical indents 0x845D/0x845E.
+        case 0x840E:
+        case 0x845D: Side("padding-right", "margin-right", P); break;
+        case 0x840F:
+        case 0x845E: Side("padding-left", "margin-left", P); break;
         case 0x8411:
             Set.SetValue(QStringLiteral("text-indent"), I16(P.Operand, 0) <= 0 ? QString() : SprmTwipsToPx(P));
             break;

@@ -266,4 +266,8 @@ TEST(WordLists, LabelsOfOfficeMadeFiles)
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("<ol[^>]*start=\"4\"[^>]*><li[^>]*num=\"4.\"")).match(Html).hasMatch())
         << qPrintable(Html);
+    // The file stores only the logical left indents: each level sits half an inch further in.
+    for (const char* Item : {"num=\"1.\" style=\"margin-left:48px;", "num=\"a)\" style=\"margin-left:96px;",
+                             "num=\"i.\" style=\"margin-left:144px;"})
+        EXPECT_TRUE(Html.contains(QLatin1String(Item))) << Item;
 }
