@@ -147,10 +147,11 @@ TEST_F(SheetReadersEndToEnd, LibreOfficeSpreadsheetMatchesItsCsv)
     ASSERT_FALSE(Ods.isEmpty());
     const QString Html = ConvertByType(Ods, QStringLiteral("SXC"));
     ExpectCsvCells(Html, "ODS");
-    // The merged heading; lengths in "in" keep the 120 px columns.
+    // The merged heading; the column widths of 1.5 and 1 inch.
     EXPECT_TRUE(Html.contains(QStringLiteral("colspan=\"4\">Stock list</td>")));
-    EXPECT_TRUE(Html.contains(QStringLiteral("<col width=\"120\"/><col width=\"120\"/><col width=\"120\"/>"
-                                             "<col width=\"120\"/></colgroup>")));
+    EXPECT_TRUE(Html.contains(QStringLiteral("<col width=\"144\"/><col width=\"96\"/><col width=\"96\"/>"
+                                             "<col width=\"96\"/></colgroup>")))
+        << qPrintable(Html);
     QBuffer Input;
     Input.setData(Ods);
     Input.open(QIODevice::ReadOnly);

@@ -96,10 +96,12 @@ QString OdfParagraphText(const THtXMLNode& Paragraph)
 
 int OdfInchToPixels(const QString& Length)
 {
-    if (!Length.endsWith(u"inch"))
+    // OpenOffice 1 wrote "inch"; OpenDocument spells the unit "in".
+    const qsizetype Unit = Length.endsWith(u"inch") ? 4 : Length.endsWith(u"in") ? 2 : 0;
+    if (Unit == 0)
         return -1;
     bool Ok = false;
-    const double Inches = Length.chopped(4).trimmed().toDouble(&Ok);
+    const double Inches = Length.chopped(Unit).trimmed().toDouble(&Ok);
     if (!Ok || !std::isfinite(Inches))
         return -1;
     return int(std::nearbyint(std::clamp(Inches * 96, 0.0, 65535.0)));

@@ -91,5 +91,5 @@ using TSXCConverterInt = TOfficeConverterInt<TSXCConverter>;
 // "text:tab" as a tab, "text:line-break" as a line feed, the text of other
 // elements (spans, links) in place.
 QString OdfParagraphText(const THtXMLNode& Paragraph);
-// round(value x 96) for a length written in "inch"; -1 for other units.
+// round(value x 96) for a length written in "inch" or "in"; -1 for other units.
 int OdfInchToPixels(const QString& Length);

@@ -194,7 +194,9 @@ TEST(OdsReader, ColumnWidthsAndRowHeights)
     EXPECT_TRUE(S.Html.contains(QStringLiteral("<tr ><td style=\"font-size: 10px; color: gray\">2")));
     EXPECT_TRUE(S.Html.contains(QStringLiteral("<tr ><td style=\"font-size: 10px; color: gray\">3")));
     EXPECT_EQ(OdfInchToPixels(QStringLiteral("1.25inch")), 120);
+    EXPECT_EQ(OdfInchToPixels(QStringLiteral("0.8925in")), 86);
     EXPECT_EQ(OdfInchToPixels(QStringLiteral("2cm")), -1);
+    EXPECT_EQ(OdfInchToPixels(QStringLiteral("pin")), -1);
 }
 
 // Empty rows after the content leave one empty row; empty cells and rows
