@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -30,8 +31,9 @@ bool ReadLocalFile(const QString& FileName, QByteArray& Data)
     QFile F(FileName);
     if (!F.open(QIODevice::ReadOnly))
         return false;
-    // The file may have grown since the test: never read past the cap.
-    Data = F.read(HtLocalFileSizeCap.load());
+    // The file may have grown since the test: never read past the cap. A
+    // read of the cap itself would reserve the whole cap for every file.
+    Data = F.read(std::min(F.size(), HtLocalFileSizeCap.load()));
     return true;
 }
 
