@@ -11,9 +11,10 @@ thread_local int OpenWindows = 0;
 thread_local int OpenPasses = 0;
 
 // The property of each climb before ccLineHeightOrFont.
-constexpr TCSSProperty ClimbProperties[] = {cspFontFamily, cspWordSpacing,   cspLetterSpacing, cspTextIndent,
-                                            cspTextShadow, cspTextTransform, cspDirection,     cspWordBreak,
-                                            cspWordWrap,   cspHyphens,       cspWritingMode,   cspCursor};
+constexpr TCSSProperty ClimbProperties[] = {cspFontFamily,     cspWordSpacing,   cspLetterSpacing,     cspTextIndent,
+                                            cspTextShadow,     cspTextTransform, cspDirection,         cspWordBreak,
+                                            cspWordWrap,       cspHyphens,       cspWritingMode,       cspCursor,
+                                            cspBorderCollapse, cspListStyleType, cspListStylePosition, cspTextAlign};
 static_assert(std::size(ClimbProperties) == ccLineHeightOrFont);
 
 }  // namespace

@@ -15,8 +15,9 @@
 class TBaseElementStyle;
 
 // The climbs with a memory: one per inherited property looked up for the
-// text of every line (to the nearest style declaring it), line-height
-// together with the font shorthand, and colour or a running transition.
+// text of every line or every box (to the nearest style declaring it),
+// line-height together with the font shorthand, and colour or a running
+// transition.
 enum TCSSClimb : std::uint8_t
 {
     ccFontFamily,
@@ -31,6 +32,10 @@ enum TCSSClimb : std::uint8_t
     ccHyphens,
     ccWritingMode,
     ccCursor,
+    ccBorderCollapse,
+    ccListStyleType,
+    ccListStylePosition,
+    ccTextAlign,
     ccLineHeightOrFont,
     ccColorOrTransition,
     ccCount

@@ -93,6 +93,13 @@ TEST(InheritedClimbs, MoveInsideAWindowTakesTheNewParentsValues)
     EXPECT_EQ(StyleOf(*Doc, QStringLiteral("leaf")).FontFamily(), QStringLiteral("Betaface"));
 }
 
+// The keyword values with a remembered climb that the line readings miss.
+std::vector<int> ReadKeywords(const THtDocument& Doc, const QString& Id)
+{
+    const TElementStyle& S = StyleOf(Doc, Id);
+    return {int(S.TextAlign()), int(S.BorderCollapse()), int(S.ListStyleType()), int(S.ListStylePosition())};
+}
+
 // An edit after the climbs were remembered, and the page that edit makes.
 struct TEditCase
 {
@@ -135,8 +142,10 @@ std::vector<TEditCase> EditCases()
     };
 }
 
-const char* const EditSheet = ".big { font-family: Deltaface; color: #333333; word-spacing: 7px; direction: ltr }"
-                              "#mid:hover, .hov { font-family: Epsilonface; color: #444444; line-height: 4 }";
+const char* const EditSheet =
+    ".big { font-family: Deltaface; color: #333333; word-spacing: 7px; direction: ltr;"
+    " text-align: right; border-collapse: collapse; list-style: square inside }"
+    "#mid:hover, .hov { font-family: Epsilonface; color: #444444; line-height: 4; text-align: center }";
 
 // Remembered answers forget an edit: inside a window, inside a style pass
 // (which keeps what it learns across the restyles it runs) and outside both,
@@ -154,13 +163,18 @@ TEST(InheritedClimbs, EditedTreeReadsLikeAFreshDocument)
             if (Scope == 2)
                 Pass.emplace();
             const char* const Ids[] = {"leaf", "other", "mid", "outer"};
-            for (const char* Id : Ids)
+            for (const char* Id : Ids) {
                 Read(*Doc, QString::fromLatin1(Id));
+                ReadKeywords(*Doc, QString::fromLatin1(Id));
+            }
             C.Edit(*Doc);
             Doc->RecalcStyles();
             const auto Fresh = StyledDocument(QString::fromLatin1(EditSheet), C.EditedPage);
-            for (const char* Id : Ids)
+            for (const char* Id : Ids) {
                 EXPECT_EQ(Read(*Doc, QString::fromLatin1(Id)), Read(*Fresh, QString::fromLatin1(Id))) << Id;
+                EXPECT_EQ(ReadKeywords(*Doc, QString::fromLatin1(Id)), ReadKeywords(*Fresh, QString::fromLatin1(Id)))
+                    << Id;
+            }
         }
 }
 
