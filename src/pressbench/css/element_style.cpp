@@ -195,6 +195,8 @@ TBaseElementStyle* TBaseElementStyle::ClimbTo(TCSSClimb Climb) const
     const bool Remember = CSSClimbsRemembered();
     const std::uint64_t Serial = Remember ? CSSClimbSerial() : 0;
     const std::uint32_t Bit = 1u << Climb;
+    if (const TCSSClimbMemo* Own = FClimbMemo.get(); Remember && Own && Own->Serial == Serial && (Own->Known & Bit))
+        return Own->Found[Climb];
     // Every style passed on the way learns the answer, so the next climb
     // from below stops where this one began.
     thread_local std::vector<const TBaseElementStyle*> Passed;
