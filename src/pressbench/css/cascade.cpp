@@ -215,8 +215,8 @@ void TCascade::ApplyHooks()
 void TCascade::Run(bool Append)
 {
     // Climbs seen while the declarations change are not kept.
-    CSSStylesReshaped();
-    const auto Reshaped = qScopeGuard([] { CSSStylesReshaped(); });
+    Style.DeclarationsChanged();
+    const auto Reshaped = qScopeGuard([this] { Style.DeclarationsChanged(); });
     Style.FExRatio = 0;
     Revert();
     DropUserAgentImages();

@@ -8,11 +8,13 @@ namespace {
 // Starts at 1 so that a fresh memo (serial 0) is never current.
 std::atomic<std::uint64_t> Serial{1};
 thread_local int OpenWindows = 0;
+thread_local int OpenPasses = 0;
 
 // The property of each climb before ccLineHeightOrFont.
-constexpr TCSSProperty ClimbProperties[] = {cspFontFamily, cspWordSpacing,   cspLetterSpacing, cspTextIndent,
-                                            cspTextShadow, cspTextTransform, cspDirection,     cspWordBreak,
-                                            cspWordWrap,   cspHyphens,       cspWritingMode,   cspCursor};
+constexpr TCSSProperty ClimbProperties[] = {cspFontFamily,     cspWordSpacing,   cspLetterSpacing,     cspTextIndent,
+                                            cspTextShadow,     cspTextTransform, cspDirection,         cspWordBreak,
+                                            cspWordWrap,       cspHyphens,       cspWritingMode,       cspCursor,
+                                            cspBorderCollapse, cspListStyleType, cspListStylePosition, cspTextAlign};
 static_assert(std::size(ClimbProperties) == ccLineHeightOrFont);
 
 }  // namespace
@@ -44,9 +46,28 @@ TCSSClimbWindow::~TCSSClimbWindow()
     CSSStylesReshaped();
 }
 
+TCSSStylePass::TCSSStylePass()
+{
+    if (!CSSClimbsRemembered())
+        CSSStylesReshaped();
+    ++OpenPasses;
+}
+
+TCSSStylePass::~TCSSStylePass()
+{
+    --OpenPasses;
+    if (!CSSClimbsRemembered())
+        CSSStylesReshaped();
+}
+
 bool CSSClimbWindowOpen()
 {
     return OpenWindows > 0;
+}
+
+bool CSSClimbsRemembered()
+{
+    return OpenWindows > 0 || OpenPasses > 0;
 }
 
 std::uint64_t CSSClimbSerial()

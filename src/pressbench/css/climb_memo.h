@@ -1,9 +1,11 @@
 #pragma once
 // Answers of the ancestor climbs of inherited look-ups, remembered per style
-// inside a layout window (TCSSClimbWindow) so that deep trees pay once per
-// style instead of once per look-up per ancestor. Any change to a style's
-// declarations, to which styles exist or to where a styled node hangs
-// calls CSSStylesReshaped(), which forgets every answer.
+// inside a layout window (TCSSClimbWindow) or a style pass (TCSSStylePass)
+// so that deep trees pay once per style instead of once per look-up per
+// ancestor. Changing which styles exist or where a styled node hangs calls
+// CSSStylesReshaped(), which forgets every answer; a style whose own
+// declarations change forgets its answers, and every answer only when a
+// climb from below went through it (TBaseElementStyle::DeclarationsChanged).
 
 #include "pressbench/css/css_properties.h"
 
@@ -13,8 +15,9 @@
 class TBaseElementStyle;
 
 // The climbs with a memory: one per inherited property looked up for the
-// text of every line (to the nearest style declaring it), line-height
-// together with the font shorthand, and colour or a running transition.
+// text of every line or every box (to the nearest style declaring it),
+// line-height together with the font shorthand, and colour or a running
+// transition.
 enum TCSSClimb : std::uint8_t
 {
     ccFontFamily,
@@ -29,6 +32,10 @@ enum TCSSClimb : std::uint8_t
     ccHyphens,
     ccWritingMode,
     ccCursor,
+    ccBorderCollapse,
+    ccListStyleType,
+    ccListStylePosition,
+    ccTextAlign,
     ccLineHeightOrFont,
     ccColorOrTransition,
     ccCount
@@ -44,6 +51,9 @@ struct TCSSClimbMemo
 {
     std::uint64_t Serial = 0;
     std::uint32_t Known = 0;  // bit per TCSSClimb
+    // A climb that began below passed or found this style, so answers of
+    // other styles depend on its declarations.
+    bool Referenced = false;
     std::array<TBaseElementStyle*, ccCount> Found{};
 };
 
@@ -57,6 +67,20 @@ public:
     TCSSClimbWindow& operator=(const TCSSClimbWindow&) = delete;
 };
 
+// One style computation (a node and its subtree, however deep it recurses):
+// the outermost one forgets every answer when it starts and when it ends,
+// so nothing learnt in it outlives it.
+class TCSSStylePass
+{
+public:
+    TCSSStylePass();
+    ~TCSSStylePass();
+    TCSSStylePass(const TCSSStylePass&) = delete;
+    TCSSStylePass& operator=(const TCSSStylePass&) = delete;
+};
+
 bool CSSClimbWindowOpen();
+// True inside a climb window or a style pass.
+bool CSSClimbsRemembered();
 std::uint64_t CSSClimbSerial();
 void CSSStylesReshaped();

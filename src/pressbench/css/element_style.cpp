@@ -82,7 +82,7 @@ void TBaseElementStyle::Reset(bool ClearLastProps)
         Animation->Active = false;
     PropertySet.reset();
     FProps.clear();
-    CSSStylesReshaped();
+    DeclarationsChanged();
     if (ClearLastProps)
         FLastProps.clear();
 }
@@ -192,9 +192,11 @@ bool StopsClimb(const TBaseElementStyle& S, TCSSClimb Climb)
 
 TBaseElementStyle* TBaseElementStyle::ClimbTo(TCSSClimb Climb) const
 {
-    const bool Remember = CSSClimbWindowOpen();
+    const bool Remember = CSSClimbsRemembered();
     const std::uint64_t Serial = Remember ? CSSClimbSerial() : 0;
     const std::uint32_t Bit = 1u << Climb;
+    if (const TCSSClimbMemo* Own = FClimbMemo.get(); Remember && Own && Own->Serial == Serial && (Own->Known & Bit))
+        return Own->Found[Climb];
     // Every style passed on the way learns the answer, so the next climb
     // from below stops where this one began.
     thread_local std::vector<const TBaseElementStyle*> Passed;
@@ -202,30 +204,45 @@ TBaseElementStyle* TBaseElementStyle::ClimbTo(TCSSClimb Climb) const
     TBaseElementStyle* Found = nullptr;
     // The walk starts at this style, which may be the caller's const one.
     for (TBaseElementStyle* S = const_cast<TBaseElementStyle*>(this); S; S = S->ParentStyle()) {
+        if (Remember)
+            Passed.push_back(S);
         const TCSSClimbMemo* Memo = S->FClimbMemo.get();
         if (Remember && Memo && Memo->Serial == Serial && (Memo->Known & Bit)) {
             Found = Memo->Found[Climb];
             break;
         }
-        if (Remember)
-            Passed.push_back(S);
         if (StopsClimb(*S, Climb)) {
             Found = S;
             break;
         }
     }
     for (const TBaseElementStyle* S : Passed) {
-        if (!S->FClimbMemo)
-            S->FClimbMemo = std::make_unique<TCSSClimbMemo>();
-        TCSSClimbMemo& Memo = *S->FClimbMemo;
-        if (Memo.Serial != Serial) {
-            Memo.Serial = Serial;
-            Memo.Known = 0;
-        }
+        TCSSClimbMemo& Memo = S->CurrentClimbMemo(Serial);
         Memo.Known |= Bit;
         Memo.Found[Climb] = Found;
+        // The answer of the style the climb began at rests on the others.
+        Memo.Referenced = Memo.Referenced || S != this;
     }
     return Found;
+}
+
+TCSSClimbMemo& TBaseElementStyle::CurrentClimbMemo(std::uint64_t Serial) const
+{
+    if (!FClimbMemo)
+        FClimbMemo = std::make_unique<TCSSClimbMemo>();
+    if (FClimbMemo->Serial != Serial)
+        *FClimbMemo = TCSSClimbMemo{Serial};
+    return *FClimbMemo;
+}
+
+void TBaseElementStyle::DeclarationsChanged()
+{
+    if (!FClimbMemo || FClimbMemo->Serial != CSSClimbSerial())
+        return;
+    if (FClimbMemo->Referenced)
+        CSSStylesReshaped();
+    else
+        FClimbMemo->Known = 0;
 }
 
 TBaseElementStyle* TBaseElementStyle::DeclaringStyle(TCSSProperty Id) const
@@ -428,7 +445,7 @@ void TBaseElementStyle::DeleteProps(const TCSSproperties& Set)
 {
     std::erase_if(FProps, [&](const TCSSValue* V) { return Set[V->Id()]; });
     PropertySet &= ~Set;
-    CSSStylesReshaped();
+    DeclarationsChanged();
 }
 
 bool TBaseElementStyle::ApplyPseudoClass(TCSSPseudoClass PClass, bool Add)

@@ -139,6 +139,9 @@ public:
     TBaseElementStyle* ClimbTo(TCSSClimb Climb) const;
     // The nearest style from this one up declaring Id; nil when none does.
     TBaseElementStyle* DeclaringStyle(TCSSProperty Id) const;
+    // To be called when the declarations or transitions change: forgets the
+    // remembered climbs that may rest on them.
+    void DeclarationsChanged();
 
     // Lookup primitives.
     TCSSValue* FindPropById(TCSSProperty Id) const;
@@ -386,6 +389,8 @@ protected:
 
 private:
     mutable std::unique_ptr<TCSSClimbMemo> FClimbMemo;
+    // The memo, emptied first when it was filled under another serial.
+    TCSSClimbMemo& CurrentClimbMemo(std::uint64_t Serial) const;
     // A colour from a value starting with var(, after substitution.
     bool ReadVarColor(const TCSSValue& V, quint32& Colour);
     // The container's inner width, or the fixed base of a fixed node.

@@ -249,6 +249,30 @@ TCSSTextDecorationLine TBaseElementStyle::TextDecorationLine() const
     return TCSSTextDecorationLine(GetEnumProp(cspTextDecorationLine, 0));
 }
 
+namespace {
+
+// The nearest style from Start up whose text-align applies: declared with a
+// value, and not the centre of the HTML align attribute inside a table.
+const TBaseElementStyle* TextAlignDeclarer(const TBaseElementStyle& Start)
+{
+    // The remembered climb answers unless that centre (or an empty value)
+    // is met, where the tables passed on the way matter.
+    const TBaseElementStyle* Nearest = Start.ClimbTo(ccTextAlign);
+    const TCSSValue* V = Nearest ? Nearest->FindPropById(cspTextAlign) : nullptr;
+    if (!V || (!V->Tokens.isEmpty() && V->Tokens[0].Color != quint32(thXCenter)))
+        return Nearest;
+    bool InTable = false;
+    for (const TBaseElementStyle* P = &Start; P; P = P->ParentStyle()) {
+        InTable = InTable || P->FDisplay == dsTable;
+        V = P->FindProp(cspTextAlign, false);
+        if (V && !V->Tokens.isEmpty() && !(InTable && V->Tokens[0].Color == quint32(thXCenter)))
+            return P;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 THAlign TBaseElementStyle::TextAlign() const
 {
     // inherit restarts the walk at the parent instead of recursing, so
@@ -259,12 +283,8 @@ THAlign TBaseElementStyle::TextAlign() const
     for (const TBaseElementStyle* Start = this; Start && !Declared;) {
         Mapper = Start;
         const TBaseElementStyle* Next = nullptr;
-        bool InTable = false;
-        for (const TBaseElementStyle* P = Start; P; P = P->ParentStyle()) {
-            InTable = InTable || P->FDisplay == dsTable;
-            const TCSSValue* V = P->FindProp(cspTextAlign, false);
-            if (!V || V->Tokens.isEmpty() || (InTable && V->Tokens[0].Color == quint32(thXCenter)))
-                continue;
+        if (const TBaseElementStyle* P = TextAlignDeclarer(*Start)) {
+            const TCSSValue* V = P->FindPropById(cspTextAlign);
             if (V->IsInherit || V->Tokens[0].Color == CSSInheritMark) {
                 Next = P->ParentStyle();
                 Declared = !Next;
@@ -272,7 +292,6 @@ THAlign TBaseElementStyle::TextAlign() const
                 Align = THAlign(KeywordOf(V, thStart));
                 Declared = true;
             }
-            break;
         }
         if (!Next && !Declared) {
             Align = Mapper->FElement ? Mapper->FElement->DefaultTextAlign() : thStart;

@@ -211,10 +211,11 @@ void TBaseElementStyle::LineHeightOf(TMeasure& Result, bool Lift)
             && Result.FValue < NormalLineHeight)
             Result.FValue = NormalLineHeight;
     };
-    // Outside quirks mode only the declaring styles matter: the climb skips
-    // to them.
-    const auto Declaring = [Quirks](const TBaseElementStyle* S) {
-        return Quirks || !S ? S : S->ClimbTo(ccLineHeightOrFont);
+    // Only the declaring styles matter, unless a quirks-mode inline box
+    // stops at its first block ancestor: the climb skips to them.
+    const bool StopsAtBlock = Quirks && SelfInline;
+    const auto Declaring = [StopsAtBlock](const TBaseElementStyle* S) {
+        return StopsAtBlock || !S ? S : S->ClimbTo(ccLineHeightOrFont);
     };
     for (const TBaseElementStyle* S = Declaring(this); S; S = Declaring(S->ParentStyle())) {
         if (S->PropertySet[cspLineHeight] || S->PropertySet[cspFont])

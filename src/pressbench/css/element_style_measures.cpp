@@ -98,6 +98,11 @@ void TBaseElementStyle::MinHeight(TMeasure& Result)
 
 void TBaseElementStyle::MaxHeight(TMeasure& Result)
 {
+    // Undeclared, the value has no percentage base to look for.
+    if (!PropertySet[cspMaxHeight]) {
+        GetMeasure(cspMaxHeight, Result, true, false, nullptr);
+        return;
+    }
     // The nearest container with a fixed or definite height, else the root.
     TStyledHTMLNode* C = ContainerOf(FElement);
     for (int Steps = 0; C && Steps < 100000; ++Steps) {

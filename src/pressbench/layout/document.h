@@ -222,6 +222,8 @@ public:
     // The registered name of Name's face for Style, else Name.
     void ResolveFontFaceName(const QString& Name, THtFontStyles Style, QString& Result) const;
     bool IsWebFontAvailable(const QString& Family) const;
+    // Grows by one with each web family that becomes available.
+    qsizetype AvailableWebFamilyCount() const { return FAvailableWebFamilies.size(); }
 
     // --- small operations and setters (document_utils.cpp)
     TElement* AddStyleElement(const QString& StyleContent);

@@ -5,6 +5,7 @@
 #include "pressbench/canvas/canvas_font.h"
 #include "pressbench/canvas/canvas_registry.h"
 #include "pressbench/canvas/font_collection.h"
+#include "pressbench/css/climb_memo.h"
 #include "pressbench/css/css_custom_property_store.h"
 #include "pressbench/css/css_style_sheet.h"
 #include "pressbench/css/custom_properties.h"
@@ -43,6 +44,13 @@ QStringList FamilyList(const TCSSTokens& Tokens)
     }
     Close();
     return Families;
+}
+
+// The kept copy shares the tokens' data, so the same data is the same list:
+// a list changed since would have been detached.
+bool SameTokens(const TCSSTokens& Kept, const TCSSTokens& Tokens)
+{
+    return Kept.size() == Tokens.size() && Kept.constData() == Tokens.constData();
 }
 
 // Answers the substitution hook's proposal for Families in Mode; empty
@@ -162,17 +170,41 @@ void TElementStyle::ResolveVarReference(TCSSTokenSequence& Tokens)
 
 QString TElementStyle::FontFamily()
 {
-    const TCSSValue* V = FindProp(cspFontFamily, true);
-    const QStringList Families = V && !V->IsInherit ? FamilyList(V->Tokens) : QStringList();
+    TBaseElementStyle* Declaring = DeclaringStyle(cspFontFamily);
+    const TCSSValue* V = Declaring ? Declaring->FindPropById(cspFontFamily) : nullptr;
     const THtDocument* D = Doc();
-    if (Families.isEmpty() || Families.front() == u"inherit" || !D)
-        return FElement ? FElement->DefaultFontName() : TBaseElementStyle::FontFamily();
-    const THtCanvasClass CC = D->CanvasClass();
+    const auto Fallback = [this] { return FElement ? FElement->DefaultFontName() : TBaseElementStyle::FontFamily(); };
+    if (!V || V->IsInherit || !D)
+        return Fallback();
+    // The answer is kept while the climbs are remembered and the list, the
+    // document's web families and the substitution hook stay the same.
+    auto* Keeper = dynamic_cast<TElementStyle*>(Declaring);
+    std::unique_ptr<TResolvedFamily>& Kept = (Keeper ? Keeper : this)->FResolvedFamily;
+    const bool Remember = CSSClimbsRemembered();
+    void* const Hook = reinterpret_cast<void*>(FontSubstitutionHook);
+    if (Remember && Kept && Kept->Serial == CSSClimbSerial() && Kept->Doc == D
+        && Kept->WebFamilies == D->AvailableWebFamilyCount() && Kept->Hook == Hook
+        && SameTokens(Kept->Tokens, V->Tokens))
+        return Kept->Default ? Fallback() : Kept->Family;
+    const QStringList Families = FamilyList(V->Tokens);
+    const bool Default = Families.isEmpty() || Families.front() == u"inherit";
+    const QString Family = Default ? QString() : ResolveFamilies(Families, *D);
+    if (Remember) {
+        if (!Kept)
+            Kept = std::make_unique<TResolvedFamily>();
+        *Kept = TResolvedFamily{V->Tokens, D, D->AvailableWebFamilyCount(), Hook, CSSClimbSerial(), Default, Family};
+    }
+    return Default ? Fallback() : Family;
+}
+
+QString TElementStyle::ResolveFamilies(const QStringList& Families, const THtDocument& D)
+{
+    const THtCanvasClass CC = D.CanvasClass();
     const bool Hook = FontSubstitutionHook != nullptr;
     QString Result;
     for (qsizetype i = 0; i < Families.size(); ++i) {
         const bool Last = i == Families.size() - 1;
-        if (Hook && D->IsWebFontAvailable(Families[i]))
+        if (Hook && D.IsWebFontAvailable(Families[i]))
             return Families[i];
         if (Hook && Last && CC) {
             QString Decoded = Families[i];

@@ -197,6 +197,8 @@ void THtDocument::BeginPaging(float APageWidthMM, float APageHeightMM, bool AFit
 
 void THtDocument::StartPagedLayout()
 {
+    // The boxes remember their inherited climbs as a layout round does.
+    const TCSSClimbWindow Window;
     if (FLayoutFlow)
         FLayoutFlow->Reset();
     else

@@ -1,6 +1,7 @@
 #include "pressbench/layout/style_computation.h"
 
 #include "pressbench/css/cascade.h"
+#include "pressbench/css/climb_memo.h"
 #include "pressbench/css/css_parser.h"
 #include "pressbench/css/css_style_sheet.h"
 #include "pressbench/css/rule_maps.h"
@@ -236,6 +237,7 @@ void ApplyAnimationFrame(TElement& E, TBaseElementStyle& S, TCSSStyleSheet* Styl
 
 bool TElement::CalcStyle(TCSSStyleSheet* Styles)
 {
+    const TCSSStylePass Pass;
     TElementStyle* SP = Style();
     if (!SP)
         return false;
