@@ -137,6 +137,8 @@ void THtFontGDI::MakeFont(THtFontStyles Mapped)
     if (FFont)
         DeleteObject(FFont);
     FFont = Font;
+    for (THtTextMemo<TMeasuredRange>& Memo : FMeasured)
+        Memo.Clear();
 }
 
 void THtFontGDI::UpdateMetrics()
