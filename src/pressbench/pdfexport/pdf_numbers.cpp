@@ -49,35 +49,70 @@ int FormatPdfInteger(qint64 Value, char* Out)
     return 1 + WriteDigits(0 - quint64(Value), Out + 1);
 }
 
-int FormatPdfFixed(double Value, int Decimals, char* Out)
+namespace {
+
+// |Value| * 10^Decimals rounded to the nearest whole number, ties to
+// even, from the exact binary value: |Value| = Mantissa / 2^Shift.
+TWide RoundedExactly(double Value, int Decimals)
 {
-    constexpr double Exact = 9007199254740992.0;  // 2^53
-    if (!std::isfinite(Value) || Decimals < 0 || Decimals > 15 || !(std::fabs(Value) < Exact))
-        return -1;
-    // |Value| = Mantissa / 2^Shift exactly, with Shift >= 0 below 2^53.
     int Exponent = 0;
     const double Fraction = std::frexp(std::fabs(Value), &Exponent);
     const quint64 Mantissa = quint64(std::ldexp(Fraction, 53));
     const int Shift = 53 - Exponent;
     const TWide Scaled = TWide(Mantissa) * PowersOfTen[Decimals];
-    // Scaled / 2^Shift rounded to the nearest whole number, ties to even.
-    TWide Rounded = 0;
-    if (Shift == 0) {
-        Rounded = Scaled;
-    } else if (Shift < 128) {
-        Rounded = Scaled >> Shift;
-        const TWide Rest = Scaled & ((TWide(1) << Shift) - 1);
-        const TWide Half = TWide(1) << (Shift - 1);
-        if (Rest > Half || (Rest == Half && (Rounded & 1) != 0))
-            ++Rounded;
+    if (Shift == 0)
+        return Scaled;
+    if (Shift >= 128)
+        return 0;
+    TWide Rounded = Scaled >> Shift;
+    const TWide Rest = Scaled & ((TWide(1) << Shift) - 1);
+    const TWide Half = TWide(1) << (Shift - 1);
+    if (Rest > Half || (Rest == Half && (Rounded & 1) != 0))
+        ++Rounded;
+    return Rounded;
+}
+
+// The same from the product in doubles where it cannot differ: below 2^40
+// the product is within 2^-13 of the exact one, so a fraction away from a
+// half by more than 2^-10 rounds alike. Answers false otherwise.
+bool RoundedQuickly(double Value, int Decimals, quint64& Rounded)
+{
+    constexpr double Limit = 1099511627776.0;  // 2^40
+    const double Product = std::fabs(Value) * double(PowersOfTen[Decimals]);
+    if (!(Product < Limit))
+        return false;
+    const double Whole = std::floor(Product);
+    const double Fraction = Product - Whole;
+    if (std::fabs(Fraction - 0.5) <= 1.0 / 1024)
+        return false;
+    Rounded = quint64(Whole) + (Fraction > 0.5 ? 1 : 0);
+    return true;
+}
+
+}  // namespace
+
+int FormatPdfFixed(double Value, int Decimals, char* Out)
+{
+    constexpr double Exact = 9007199254740992.0;  // 2^53
+    if (!std::isfinite(Value) || Decimals < 0 || Decimals > 15 || !(std::fabs(Value) < Exact))
+        return -1;
+    quint64 Whole = 0;
+    quint64 Digits = 0;
+    quint64 Rounded = 0;
+    if (RoundedQuickly(Value, Decimals, Rounded)) {
+        Whole = Rounded / PowersOfTen[Decimals];
+        Digits = Rounded % PowersOfTen[Decimals];
+    } else {
+        const TWide Wide = RoundedExactly(Value, Decimals);
+        Whole = quint64(Wide / PowersOfTen[Decimals]);
+        Digits = quint64(Wide % PowersOfTen[Decimals]);
     }
     int n = 0;
     if (std::signbit(Value))
         Out[n++] = '-';
-    n += WriteDigits(quint64(Rounded / PowersOfTen[Decimals]), Out + n);
+    n += WriteDigits(Whole, Out + n);
     if (Decimals > 0) {
         Out[n++] = '.';
-        quint64 Digits = quint64(Rounded % PowersOfTen[Decimals]);
         for (int i = Decimals - 1; i >= 0; --i) {
             Out[n + i] = char('0' + Digits % 10);
             Digits /= 10;

@@ -94,6 +94,14 @@ TEST(PdfNumbers, FixedPointMatchesOnManyValues)
         ExpectSame(std::ldexp(Page(Random) / 2000, Power(Random)));
         // Colour components.
         ExpectSame(double(i % 256) / 255.0);
+        // Halves of the last digit at every precision, and products near 2^40.
+        const int Decimals = i % 8;
+        const double Unit = std::pow(10.0, -Decimals);
+        const double Half = double(Hundredths(Random)) * Unit + Unit / 2;
+        ExpectSame(Half);
+        ExpectSame(std::nextafter(Half, 0.0));
+        ExpectSame(std::nextafter(Half, 1e12));
+        ExpectSame(std::ldexp(1.0, 40) * Unit * (1 + Page(Random) / 1e6));
     }
 }
 
