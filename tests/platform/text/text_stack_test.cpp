@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <fontconfig/fontconfig.h>
 #include <fribidi.h>
 
 #include <iterator>
@@ -204,3 +205,32 @@ TEST(TextStack, ColourFontIsFlagged)
 }
 
 }  // namespace
+
+TEST(TextStack, FontMatchesFollowFontsAddedAndRemovedAfterAFirstMatch)
+{
+    const QString Family = QStringLiteral("Axtest Private");
+    const QString File = SourceFolderOf(__FILE__) + "/data/axtest_private.ttf";
+    TFontFileMatch Before;
+    ASSERT_TRUE(MatchFontFile(Family, 400, false, Before));
+    ASSERT_NE(QFileInfo(Before.FileName).fileName(), QStringLiteral("axtest_private.ttf"));
+    TFontFileMatch Again;
+    ASSERT_TRUE(MatchFontFile(Family, 400, false, Again));
+    EXPECT_EQ(Again.FileName, Before.FileName);
+
+    ASSERT_TRUE(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(File.toUtf8().constData())));
+    const struct
+    {
+        int Weight;
+        bool Italic;
+    } Styles[] = {{400, false}, {0, false}, {700, true}};
+    for (const auto& Style : Styles) {
+        TFontFileMatch Added;
+        ASSERT_TRUE(MatchFontFile(Family, Style.Weight, Style.Italic, Added));
+        EXPECT_EQ(QFileInfo(Added.FileName).fileName(), QStringLiteral("axtest_private.ttf")) << Style.Weight;
+    }
+
+    FcConfigAppFontClear(nullptr);
+    TFontFileMatch After;
+    ASSERT_TRUE(MatchFontFile(Family, 400, false, After));
+    EXPECT_EQ(After.FileName, Before.FileName);
+}
