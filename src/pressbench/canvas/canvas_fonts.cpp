@@ -101,15 +101,22 @@ bool THtCanvasClassInfo::HasFont(const QString& FontName) const
     if (AllFontsContain(*this, Name))
         return true;
     // The hook is asked outside the lock: it may test fonts itself.
-    if (const TFamilyStyleSuffix* Style = MatchStyleSuffix(Name); Style && FontExistsHook) {
+    bool Shortened = false;
+    if (const TFamilyStyleSuffix* Style = FontExistsHook ? MatchStyleSuffix(Name) : nullptr) {
         const QString Shorter = Name.left(Name.size() - Style->Suffix.size());
-        if (FontExistsHook(Shorter))
+        if (FontExistsHook(Shorter)) {
             Name = Shorter;
+            Shortened = true;
+        }
     }
-    for (QStringView Word : WeightWidthWords)
-        if (Name.endsWith(Word))
-            Name.chop(Word.size());
-    return AllFontsContain(*this, Name);
+    // Every word starts with a space.
+    if (Name.contains(u' '))
+        for (QStringView Word : WeightWidthWords)
+            if (Name.endsWith(Word)) {
+                Name.chop(Word.size());
+                Shortened = true;
+            }
+    return Shortened && AllFontsContain(*this, Name);
 }
 
 void THtCanvasClassInfo::DecodeFontFamily(QString& Family) const
