@@ -3,7 +3,11 @@
 #include "platform/text/fc_handles.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
+
+#include <mutex>
+#include <optional>
 
 TFcPattern FcStylePattern(const QString& Family, int Weight, bool Italic)
 {
@@ -18,10 +22,35 @@ TFcPattern FcStylePattern(const QString& Family, int Weight, bool Italic)
     return Pattern;
 }
 
-bool MatchFontFile(const QString& Family, int Weight, bool Italic, TFontFileMatch& Match)
+namespace {
+
+// What fontconfig answers with: the current configuration and its
+// application fonts. An answer kept under another state is not used.
+struct TFcState
 {
-    if (!FcInit())
-        return false;
+    const FcConfig* Config = nullptr;
+    const FcFontSet* AppFonts = nullptr;
+    int AppFontCount = 0;
+    const FcFontSet* SystemFonts = nullptr;
+    int SystemFontCount = 0;
+
+    bool operator==(const TFcState&) const = default;
+};
+
+TFcState CurrentFcState()
+{
+    TFcState State;
+    FcConfig* Config = FcConfigGetCurrent();
+    State.Config = Config;
+    State.AppFonts = FcConfigGetFonts(Config, FcSetApplication);
+    State.AppFontCount = State.AppFonts ? State.AppFonts->nfont : 0;
+    State.SystemFonts = FcConfigGetFonts(Config, FcSetSystem);
+    State.SystemFontCount = State.SystemFonts ? State.SystemFonts->nfont : 0;
+    return State;
+}
+
+bool MatchUncached(const QString& Family, int Weight, bool Italic, TFontFileMatch& Match)
+{
     TFcPattern Pattern = FcStylePattern(Family, Weight, Italic);
     FcResult Result = FcResultNoMatch;
     const TFcPattern Font(FcFontMatch(nullptr, Pattern.get(), &Result));
@@ -31,6 +60,56 @@ bool MatchFontFile(const QString& Family, int Weight, bool Italic, TFontFileMatc
     int Index = 0;
     Match.FaceIndex = FcPatternGetInteger(Font.get(), FC_INDEX, 0, &Index) == FcResultMatch ? Index : 0;
     return !Match.FileName.isEmpty();
+}
+
+// Font objects of one family are made over and over (a size, a style): the
+// answers per family, weight and slant, for the fontconfig state they came
+// from. Documents name any family they like: full, it starts over.
+struct TMatchCache
+{
+    std::mutex Lock;
+    TFcState State;
+    QHash<QString, std::optional<TFontFileMatch>> Answers;
+};
+
+constexpr qsizetype MaxMatchAnswers = 4096;
+
+}  // namespace
+
+bool MatchFontFile(const QString& Family, int Weight, bool Italic, TFontFileMatch& Match)
+{
+    if (!FcInit())
+        return false;
+    static TMatchCache Cache;
+    const QString Key = QString::number(Weight) + (Italic ? u'i' : u'r') + Family;
+    const TFcState State = CurrentFcState();
+    {
+        std::lock_guard Guard(Cache.Lock);
+        if (!(Cache.State == State)) {
+            Cache.Answers.clear();
+            Cache.State = State;
+        }
+        if (const auto It = Cache.Answers.constFind(Key); It != Cache.Answers.constEnd()) {
+            if (!It->has_value())
+                return false;
+            Match.FileName = (*It)->FileName;
+            Match.FaceIndex = (*It)->FaceIndex;
+            return true;
+        }
+    }
+    TFontFileMatch Found;
+    const bool Ok = MatchUncached(Family, Weight, Italic, Found);
+    std::lock_guard Guard(Cache.Lock);
+    if (Cache.State == State) {
+        if (Cache.Answers.size() >= MaxMatchAnswers)
+            Cache.Answers.clear();
+        Cache.Answers.insert(Key, Ok ? std::optional<TFontFileMatch>(Found) : std::nullopt);
+    }
+    if (Ok) {
+        Match.FileName = Found.FileName;
+        Match.FaceIndex = Found.FaceIndex;
+    }
+    return Ok;
 }
 
 QStringList ScalableFontFamilies()

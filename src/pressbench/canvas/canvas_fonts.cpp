@@ -67,6 +67,25 @@ void EnsureAllFonts(const THtCanvasClassInfo& Class, const QLocale& Locale)
         List.AddObject(Locale.toLower(Name), nullptr);
 }
 
+// Locale.toLower(Name) without the locale's tables where they cannot
+// matter: ASCII letters lower alike in every locale but the capital I
+// (dotless in Turkish and Azerbaijani).
+QString LowerFamily(const QLocale& Locale, const QString& Name)
+{
+    bool Upper = false;
+    for (const QChar c : Name) {
+        if (c.unicode() >= 0x80 || c == u'I')
+            return Locale.toLower(Name);
+        Upper = Upper || (c >= u'A' && c <= u'Z');
+    }
+    if (!Upper)
+        return Name;
+    QString Lower = Name;
+    for (QChar& c : Lower)
+        c = QChar(AsciiLower(c.unicode()));
+    return Lower;
+}
+
 bool AllFontsContain(const THtCanvasClassInfo& Class, const QString& LowerName)
 {
     std::lock_guard Lock(CanvasFontLock);
@@ -78,19 +97,26 @@ bool THtCanvasClassInfo::HasFont(const QString& FontName) const
 {
     const QLocale Locale;
     EnsureAllFonts(*this, Locale);
-    QString Name = Locale.toLower(FontName);
+    QString Name = LowerFamily(Locale, FontName);
     if (AllFontsContain(*this, Name))
         return true;
     // The hook is asked outside the lock: it may test fonts itself.
-    if (const TFamilyStyleSuffix* Style = MatchStyleSuffix(Name); Style && FontExistsHook) {
+    bool Shortened = false;
+    if (const TFamilyStyleSuffix* Style = FontExistsHook ? MatchStyleSuffix(Name) : nullptr) {
         const QString Shorter = Name.left(Name.size() - Style->Suffix.size());
-        if (FontExistsHook(Shorter))
+        if (FontExistsHook(Shorter)) {
             Name = Shorter;
+            Shortened = true;
+        }
     }
-    for (QStringView Word : WeightWidthWords)
-        if (Name.endsWith(Word))
-            Name.chop(Word.size());
-    return AllFontsContain(*this, Name);
+    // Every word starts with a space.
+    if (Name.contains(u' '))
+        for (QStringView Word : WeightWidthWords)
+            if (Name.endsWith(Word)) {
+                Name.chop(Word.size());
+                Shortened = true;
+            }
+    return Shortened && AllFontsContain(*this, Name);
 }
 
 void THtCanvasClassInfo::DecodeFontFamily(QString& Family) const

@@ -40,8 +40,23 @@ QString BaseFontKey(const QString& AName, THtFontStyles AStyle, float ASize)
     AStyle -= hfsUnderline;
     AStyle -= hfsStrikeOut;
     TFastString Key(64);
-    Key.Add(AName.toLower()).AddChar(u'|').Add(double(ASize), 2, true).AddChar(u'|');
-    Key.Add(QString::number(FontStyleBits(AStyle), 16).toUpper());
+    // Every font look-up makes a key: ASCII names lower without the tables.
+    if (std::all_of(AName.begin(), AName.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        for (const QChar c : AName)
+            Key.AddChar(c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c);
+    } else {
+        Key.Add(AName.toLower());
+    }
+    Key.AddChar(u'|').Add(double(ASize), 2, true).AddChar(u'|');
+    const quint16 Bits = FontStyleBits(AStyle);
+    bool Leading = true;
+    for (int Shift = 12; Shift >= 0; Shift -= 4) {
+        const int Digit = (Bits >> Shift) & 0xF;
+        if (Leading && Digit == 0 && Shift > 0)
+            continue;
+        Leading = false;
+        Key.AddChar(QChar(u"0123456789ABCDEF"[Digit]));
+    }
     return Key.AsString();
 }
 

@@ -4,25 +4,44 @@
 #include "pressbench/canvas/canvas_registry.h"
 #include "pressbench/canvas/text_split.h"
 
+#include <QHashFunctions>
+
+#include <bit>
 #include <cmath>
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
-constexpr int KernGapSlots = 1024;
 constexpr int MaxKernGaps = 65535;
 constexpr int MaxKernSpaces = 3;
-constexpr QChar KeySep(0x0001);
 
-QStringView EntryKeyOf(const THtKernGapEntry& Entry)
+// A pair in one font: class, font key, size (64ths of a pixel) and scale
+// (thousandths), as whole numbers kept in doubles so that absurd sizes
+// keep keys of their own.
+struct TKernGapKey
 {
-    return Entry.Key;
-}
+    THtFontClass Class = nullptr;
+    QString FontKey;
+    quint64 Height = 0;  // bits of the double
+    quint64 Scale = 0;   // bits of the double
+    char16_t Prev = 0;
+    char16_t Next = 0;
+    int Spaces = 0;
 
-using TKernGapDictionary = THtObjectDictionary<THtKernGapEntry>;
+    bool operator==(const TKernGapKey&) const = default;
+};
+
+struct TKernGapKeyHash
+{
+    size_t operator()(const TKernGapKey& K) const
+    {
+        return qHashMulti(0, K.Class, K.FontKey, K.Height, K.Scale, K.Prev, K.Next, K.Spaces);
+    }
+};
 
 // Created on first insertion; guarded by CanvasFontLock.
-std::unique_ptr<TKernGapDictionary> KernGapCache;
+std::unique_ptr<std::unordered_map<TKernGapKey, float, TKernGapKeyHash>> KernGapCache;
 
 bool IsKernableChar(char16_t C)
 {
@@ -62,21 +81,15 @@ float MeasureText(THtCanvasClass CanvasClass, const THtFont& Font, const QString
     return CanvasClass->MeasureString(Text, Font, THtTextStyle::Default(), 1.0f, 1, qint32(Text.size()));
 }
 
-QString KernGapKey(const THtFont& Font, QChar Prev, int Spaces, QChar Next)
+TKernGapKey KernGapKey(const THtFont& Font, QChar Prev, int Spaces, QChar Next)
 {
-    QString Key = Font.ClassType()->ClassName;
-    Key += KeySep;
-    Key += Font.FontKey();
-    Key += KeySep;
-    // Whole numbers as doubles: absurd sizes have no integer form.
-    Key += QString::number(std::nearbyint(double(Font.Height()) * 64), 'g', 17);
-    Key += KeySep;
-    Key += QString::number(std::nearbyint(double(Font.Scale()) * 1000), 'g', 17);
-    Key += KeySep;
-    Key += QChar(u'0' + Spaces);
-    Key += Prev;
-    Key += Next;
-    return Key;
+    return TKernGapKey{Font.ClassType(),
+                       Font.FontKey(),
+                       std::bit_cast<quint64>(std::nearbyint(double(Font.Height()) * 64)),
+                       std::bit_cast<quint64>(std::nearbyint(double(Font.Scale()) * 1000)),
+                       Prev.unicode(),
+                       Next.unicode(),
+                       Spaces};
 }
 
 float MeasureKernGap(THtCanvasClass CanvasClass, const THtFont& Font, QChar Prev, int Spaces, QChar Next)
@@ -107,28 +120,22 @@ float KernGap(THtCanvasClass CanvasClass, const THtFont& Font, QChar Prev, int S
         || (!Prev.isNull() && !IsKernableChar(Prev.unicode())))
         return 0;
     Spaces = std::min(Spaces, MaxKernSpaces);
-    const QString Key = KernGapKey(Font, Prev, Spaces, Next);
+    TKernGapKey Key = KernGapKey(Font, Prev, Spaces, Next);
     {
         const std::lock_guard<std::mutex> Lock(CanvasFontLock);
         if (KernGapCache)
-            if (const THtKernGapEntry* Entry = KernGapCache->GetObject(Key))
-                return Entry->Value;
+            if (const auto It = KernGapCache->find(Key); It != KernGapCache->end())
+                return It->second;
     }
     // Measured outside the lock: two threads may measure the same pair, the
     // first insertion wins.
     const float Gap = MeasureKernGap(CanvasClass, Font, Prev, Spaces, Next);
     const std::lock_guard<std::mutex> Lock(CanvasFontLock);
     if (!KernGapCache)
-        KernGapCache = std::make_unique<TKernGapDictionary>(KernGapSlots, nullptr, &EntryKeyOf, true);
-    else if (KernGapCache->Count() > MaxKernGaps)
-        KernGapCache->Clear(KernGapSlots);
-    if (!KernGapCache->GetObject(Key)) {
-        auto Entry = std::make_unique<THtKernGapEntry>();
-        Entry->Key = Key;
-        Entry->Value = Gap;
-        KernGapCache->AddNamed(Entry.release());
-    }
-    return Gap;
+        KernGapCache = std::make_unique<std::unordered_map<TKernGapKey, float, TKernGapKeyHash>>();
+    else if (KernGapCache->size() > size_t(MaxKernGaps))
+        KernGapCache->clear();
+    return KernGapCache->try_emplace(std::move(Key), Gap).first->second;
 }
 
 float KernGapBetweenRuns(THtCanvasClass CanvasClass, const THtFont& Font, const QString& s, bool Collapse, int Index,
@@ -158,12 +165,12 @@ float KernGapBetweenRuns(THtCanvasClass CanvasClass, const THtFont& Font, const 
 void ClearKernGapCache()
 {
     const std::lock_guard<std::mutex> Lock(CanvasFontLock);
-    if (KernGapCache && KernGapCache->Count() > 0)
-        KernGapCache->Clear(KernGapSlots);
+    if (KernGapCache)
+        KernGapCache->clear();
 }
 
 int KernGapCacheCount()
 {
     const std::lock_guard<std::mutex> Lock(CanvasFontLock);
-    return KernGapCache ? KernGapCache->Count() : 0;
+    return KernGapCache ? int(KernGapCache->size()) : 0;
 }

@@ -12,14 +12,6 @@
 
 class THtTextRuns;
 
-// One entry of the kerning-gap cache.
-class THtKernGapEntry
-{
-public:
-    QString Key;
-    float Value = 0;
-};
-
 // The gap of Prev, Spaces spaces and Next in Font (Prev may be U+0000 when
 // there is none); 0 for characters outside the kernable ranges.
 float KernGap(THtCanvasClass CanvasClass, const THtFont& Font, QChar Prev, int Spaces, QChar Next);

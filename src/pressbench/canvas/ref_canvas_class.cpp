@@ -13,8 +13,12 @@ THtCanvasClass THtRefCanvasClassInfo::RefCanvas() const
 THtCanvasClass THtRefCanvasClassInfo::Ref() const
 {
     const THtCanvasClass Result = RefCanvas();
+    // Asked on every measure: the last class found not to forward is known.
+    if (Result && Result == FLastRef.load(std::memory_order_relaxed))
+        return Result;
     if (!Result || dynamic_cast<const THtRefCanvasClassInfo*>(Result))
         return THtCanvas::StaticClass();
+    FLastRef.store(Result, std::memory_order_relaxed);
     return Result;
 }
 

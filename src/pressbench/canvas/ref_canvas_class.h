@@ -7,6 +7,8 @@
 
 #include "pressbench/canvas/canvas.h"
 
+#include <atomic>
+
 struct THtRefCanvasClassInfo : THtCanvasClassInfo
 {
     // The reference class; DefaultCanvasClass here. A descendant names
@@ -34,4 +36,7 @@ protected:
     // RefCanvas, or the base canvas class when there is none or when it is
     // itself a class that forwards (which would forward in a circle).
     THtCanvasClass Ref() const;
+
+private:
+    mutable std::atomic<THtCanvasClass> FLastRef{nullptr};
 };

@@ -3,6 +3,7 @@
 #include "pressbench/dom/ht_geometry.h"
 #include "pressbench/pdfexport/pdf_document.h"
 #include "pressbench/pdfexport/pdf_encryption.h"
+#include "pressbench/pdfexport/pdf_numbers.h"
 
 #include "platform/codepage/windows_code_pages.h"
 
@@ -109,7 +110,7 @@ TPdfWrite& TPdfWrite::AddIntegerBin(qint64 Value, int ByteSize)
 TPdfWrite& TPdfWrite::Add(int Value)
 {
     Reserve(24);
-    B += std::snprintf(B, 24, "%d", Value);
+    B += FormatPdfInteger(Value, B);
     return *this;
 }
 
@@ -138,7 +139,9 @@ TPdfWrite& TPdfWrite::Add(double Value)
 {
     Reserve(32);
     char Text[64];
-    int Len = std::snprintf(Text, sizeof(Text), "%.2f", Value);
+    int Len = FormatPdfFixed(Value, 2, Text);
+    if (Len < 0)
+        Len = std::snprintf(Text, sizeof(Text), "%.2f", Value);
     if (Len <= 0 || Len >= 32)
         Len = std::snprintf(Text, sizeof(Text), "0");
     else if (Text[Len - 1] == '0')
@@ -158,7 +161,12 @@ TPdfWrite& TPdfWrite::AddWithSpace(double Value)
 TPdfWrite& TPdfWrite::AddWithSpace(double Value, int Decimals)
 {
     char Text[64];
-    int Len = std::snprintf(Text, sizeof(Text), "%.*f ", qBound(0, Decimals, 15), Value);
+    const int Digits = qBound(0, Decimals, 15);
+    int Len = FormatPdfFixed(Value, Digits, Text);
+    if (Len >= 0)
+        Text[Len++] = ' ';
+    else
+        Len = std::snprintf(Text, sizeof(Text), "%.*f ", Digits, Value);
     return Add(Text, qBound(0, Len, int(sizeof(Text) - 1)));
 }
 

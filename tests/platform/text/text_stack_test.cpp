@@ -6,6 +6,12 @@
 
 #include <QFileInfo>
 
+#include <fontconfig/fontconfig.h>
+#include <fribidi.h>
+
+#include <iterator>
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,6 +134,35 @@ TEST(TextStack, BidiLevelsOfMixedText)
     EXPECT_EQ(BidiLevels(QString::fromUtf8("😀א"), true), (std::vector<quint8>{1, 1, 1}));
 }
 
+TEST(TextStack, BidiLevelsOfTextBeforeHebrewAreFriBidisInALeftToRightParagraph)
+{
+    // Digits, separators, marks, controls and spaces of the ranges before
+    // Hebrew, in any mix, stay at level 0 as FriBidi resolves them.
+    std::mt19937 Random(72);
+    std::uniform_int_distribution<int> Unit(0, 0x058F);
+    std::uniform_int_distribution<int> Length(1, 40);
+    const char16_t Picks[] = {u'1', u'+', u'-',  u'$',  u'%',   u',',   u'.',  u':',
+                              u'/', u' ', u'\t', u'\n', 0x00A0, 0x0300, 0x00AD};
+    for (int i = 0; i < 3000; ++i) {
+        QString Text;
+        const int n = Length(Random);
+        for (int k = 0; k < n; ++k)
+            Text += QChar(char16_t(k % 3 == 0 ? Unit(Random) : Picks[size_t(Unit(Random)) % std::size(Picks)]));
+        std::vector<FriBidiChar> Chars;
+        for (const QChar c : Text)
+            Chars.push_back(c.unicode());
+        std::vector<FriBidiCharType> Types(Chars.size());
+        std::vector<FriBidiBracketType> Brackets(Chars.size());
+        std::vector<FriBidiLevel> Levels(Chars.size());
+        const FriBidiStrIndex N = FriBidiStrIndex(Chars.size());
+        fribidi_get_bidi_types(Chars.data(), N, Types.data());
+        fribidi_get_bracket_types(Chars.data(), N, Types.data(), Brackets.data());
+        FriBidiParType Direction = FRIBIDI_PAR_LTR;
+        ASSERT_TRUE(fribidi_get_par_embedding_levels_ex(Types.data(), Brackets.data(), N, &Direction, Levels.data()));
+        ASSERT_EQ(BidiLevels(Text, false), std::vector<quint8>(Levels.begin(), Levels.end())) << Text.toStdString();
+    }
+}
+
 TEST(TextStack, VisualOrderReversesRightToLeftRuns)
 {
     const std::vector<TBidiRun> Runs = BidiLevelRuns({0, 0, 1, 1, 2, 1, 0});
@@ -170,3 +205,32 @@ TEST(TextStack, ColourFontIsFlagged)
 }
 
 }  // namespace
+
+TEST(TextStack, FontMatchesFollowFontsAddedAndRemovedAfterAFirstMatch)
+{
+    const QString Family = QStringLiteral("Axtest Private");
+    const QString File = SourceFolderOf(__FILE__) + "/data/axtest_private.ttf";
+    TFontFileMatch Before;
+    ASSERT_TRUE(MatchFontFile(Family, 400, false, Before));
+    ASSERT_NE(QFileInfo(Before.FileName).fileName(), QStringLiteral("axtest_private.ttf"));
+    TFontFileMatch Again;
+    ASSERT_TRUE(MatchFontFile(Family, 400, false, Again));
+    EXPECT_EQ(Again.FileName, Before.FileName);
+
+    ASSERT_TRUE(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(File.toUtf8().constData())));
+    const struct
+    {
+        int Weight;
+        bool Italic;
+    } Styles[] = {{400, false}, {0, false}, {700, true}};
+    for (const auto& Style : Styles) {
+        TFontFileMatch Added;
+        ASSERT_TRUE(MatchFontFile(Family, Style.Weight, Style.Italic, Added));
+        EXPECT_EQ(QFileInfo(Added.FileName).fileName(), QStringLiteral("axtest_private.ttf")) << Style.Weight;
+    }
+
+    FcConfigAppFontClear(nullptr);
+    TFontFileMatch After;
+    ASSERT_TRUE(MatchFontFile(Family, 400, false, After));
+    EXPECT_EQ(After.FileName, Before.FileName);
+}

@@ -119,6 +119,27 @@ TEST_F(CanvasFonts, GenericFamiliesMapThroughTheCanvasClass)
     EXPECT_FLOAT_EQ(Font->Scale(), 1.0f);
 }
 
+TEST_F(CanvasFonts, CacheKeyLowersTheNameAndWritesTheStyleInHexadecimal)
+{
+    THtFontCollection Collection(TTestCanvas::StaticClass(), false);
+    const struct
+    {
+        const char* Name;
+        THtFontStyles Style;
+        const char* Key;
+    } Cases[] = {
+        {"DejaVu SANS Mono", {}, "dejavu sans mono|10|0"},
+        {"Arial", Styles({hfsItalic}), "arial|10|2"},
+        {"Arial", Styles({hfsBold, hfsItalic, hfsBlack}), "arial|10|403"},
+        {"ÉCOLE Grotesk", Styles({hfsBold}), "école grotesk|10|1"},
+        {"Straße", {}, "straße|10|0"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(Collection.GetFont(QString::fromUtf8(Case.Name), Case.Style, {}, 10)->FontKey(),
+                  QString::fromUtf8(Case.Key))
+            << Case.Name;
+}
+
 TEST_F(CanvasFonts, CacheKeyIgnoresUnderlineAndStrikeOut)
 {
     THtFontCollection Collection(TTestCanvas::StaticClass(), false);

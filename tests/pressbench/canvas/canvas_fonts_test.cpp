@@ -5,6 +5,8 @@
 #include "pressbench/canvas/canvas_registry.h"
 #include "pressbench/canvas/font_collection.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -80,6 +82,32 @@ TEST_F(CanvasContract, HasFontStripsWeightAndWidthWords)
     std::lock_guard Lock(CanvasFontLock);
     EXPECT_EQ(TTestCanvas::StaticClass()->AllFonts().Count(), 3);
     EXPECT_TRUE(TTestCanvas::StaticClass()->AllFonts().Contains(u"dejavu sans"));
+}
+
+TEST_F(CanvasContract, HasFontLowersNamesAsTheDefaultLocaleDoes)
+{
+    TTestCanvas::SetInstalledFonts({QStringLiteral("Inter"), QStringLiteral("Ärger Sans")});
+    const QLocale Saved;
+    struct TCase
+    {
+        QLocale::Language Language;
+        const char* Name;
+        bool Installed;
+    };
+    const TCase Cases[] = {
+        {QLocale::English, "INTER", true},
+        {QLocale::English, "ÄRGER SANS", true},
+        {QLocale::English, "ärger sans", true},
+        // A Turkish capital I lowers to a dotless i.
+        {QLocale::Turkish, "INTER", false},
+        {QLocale::Turkish, "inter", true},
+        {QLocale::Turkish, "ÄRGER SANS", true},
+    };
+    for (const TCase& Case : Cases) {
+        QLocale::setDefault(QLocale(Case.Language));
+        EXPECT_EQ(Has(Case.Name), Case.Installed) << Case.Name << " " << int(Case.Language);
+    }
+    QLocale::setDefault(Saved);
 }
 
 TEST_F(CanvasContract, HasFontStripsStyleWordsTheHookConfirms)

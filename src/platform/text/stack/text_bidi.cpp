@@ -4,8 +4,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// Below U+0590 no character is right-to-left, an Arabic number or an
+// explicit embedding: in a left-to-right paragraph every level is 0.
+bool PlainLeftToRight(const QString& Text, bool BaseRtl)
+{
+    return !BaseRtl && std::all_of(Text.begin(), Text.end(), [](QChar c) { return c.unicode() < 0x0590; });
+}
+
+}  // namespace
+
 std::vector<quint8> BidiLevels(const QString& Text, bool BaseRtl)
 {
+    if (PlainLeftToRight(Text, BaseRtl))
+        return std::vector<quint8>(size_t(Text.size()), 0);
     // Code points with the UTF-16 unit each starts at.
     std::vector<FriBidiChar> Chars;
     std::vector<int> Units;

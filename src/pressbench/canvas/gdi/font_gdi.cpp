@@ -124,12 +124,21 @@ void THtFontGDI::MakeFont(THtFontStyles Mapped)
 {
     bool Bold, Italic, StrikeOut;
     MapGdiFontStyle(Mapped, NameWeight(), Bold, Italic, StrikeOut);
-    const HFONT Font = CreateFontW(-qint32(RealizedEm), 0, 0, 0, Bold ? FW_BOLD : FW_NORMAL, Italic, 0, StrikeOut,
-                                   DEFAULT_CHARSET, OUT_TT_PRECIS, 0, 0, 0, FFaceName);
+    const qint32 Weight = Bold ? FW_BOLD : FW_NORMAL;
+    // Painting sets the style before every run: a logical font that would
+    // come out the same keeps its realised face.
+    LOGFONTW Log;
+    if (FFont && GetObject(FFont, Log) && Log.lfWeight == Weight && (Log.lfItalic != 0) == Italic
+        && (Log.lfStrikeOut != 0) == StrikeOut)
+        return;
+    const HFONT Font = CreateFontW(-qint32(RealizedEm), 0, 0, 0, Weight, Italic, 0, StrikeOut, DEFAULT_CHARSET,
+                                   OUT_TT_PRECIS, 0, 0, 0, FFaceName);
     SelectObject(FFontDC, Font);
     if (FFont)
         DeleteObject(FFont);
     FFont = Font;
+    for (THtTextMemo<TMeasuredRange>& Memo : FMeasured)
+        Memo.Clear();
 }
 
 void THtFontGDI::UpdateMetrics()

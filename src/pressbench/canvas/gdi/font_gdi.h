@@ -10,6 +10,7 @@
 #include "pressbench/canvas/canvas_font.h"
 #include "pressbench/canvas/gdi/fallback_map_gdi.h"
 #include "pressbench/canvas/gdi/map_painter_gdi.h"
+#include "pressbench/canvas/text_memo.h"
 
 #include <utility>
 #include <vector>
@@ -65,6 +66,15 @@ public:
     std::vector<THtGdiMapFace>& MapFaces() const { return FMapFaces; }
     std::vector<THtGdiHanCache>& HanCaches() const { return FHanCaches; }
     THtGdiVerdicts& LinkedRuns() const { return FLinkedRuns; }
+    // A range MeasureString placed whole in the font's own face: its width
+    // in realised pixels and its prepared characters, per reading
+    // direction. Emptied whenever the logical font is made anew.
+    struct TMeasuredRange
+    {
+        double Width = 0;
+        qsizetype Chars = 0;
+    };
+    THtTextMemo<TMeasuredRange>& MeasuredRanges(bool RTL) const { return FMeasured[RTL ? 1 : 0]; }
 
 private:
     void MakeFont(THtFontStyles Mapped);
@@ -86,6 +96,9 @@ private:
     mutable std::vector<THtGdiMapFace> FMapFaces;
     mutable std::vector<THtGdiHanCache> FHanCaches;
     mutable THtGdiVerdicts FLinkedRuns;
+    mutable THtTextMemo<TMeasuredRange> FMeasured[2] = {THtTextMemo<TMeasuredRange>(MeasuredRangeLimit),
+                                                        THtTextMemo<TMeasuredRange>(MeasuredRangeLimit)};
+    static constexpr std::size_t MeasuredRangeLimit = 16384;
 };
 
 // Bold for bold, extra-bold and black; italic; strike-out; never

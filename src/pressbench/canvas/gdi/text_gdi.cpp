@@ -208,7 +208,14 @@ float THtCanvasGDIClassInfo::MeasureString(const QString& s, const THtFont& Font
         throw EHtInvalidCast(QStringLiteral("Invalid class typecast"));
     const qsizetype First = std::clamp<qsizetype>(AFirstChar - 1, 0, s.size());
     const qsizetype Length = ALength < 0 ? s.size() - First : std::min<qsizetype>(ALength, s.size() - First);
-    const TGdiPreparedText P = PrepareGdiText(s.mid(First, Length), true, F->FontDC());
+    const QStringView Range = QStringView(s).mid(First, Length);
+    THtTextMemo<THtFontGDI::TMeasuredRange>& Memo = F->MeasuredRanges(TextStyle.RTL);
+    const auto Scaled = [&](double Width, qsizetype c) {
+        return float(Width * F->Height() / THtFontGDI::RealizedEm + double(c) * TextStyle.LetterSpacing);
+    };
+    if (const THtFontGDI::TMeasuredRange* M = Memo.Find(Range))
+        return Scaled(M->Width, M->Chars);
+    const TGdiPreparedText P = PrepareGdiText(Range.toString(), true, F->FontDC());
     const qsizetype c = P.Text.size();
     if (c == 0)
         return 0;
@@ -219,6 +226,8 @@ float THtCanvasGDIClassInfo::MeasureString(const QString& s, const THtFont& Font
     if (Placed > 0) {
         for (qint32 d : Placement.Dx)
             Width += d;
+        // Only the font's own face placed it: nothing but the font decides.
+        Memo.Store(Range, {Width, c});
     } else if (Placed < 0 && F->TallCellAscent() != 0 && SplitTallRuns(*F, P.Text, TextStyle.RTL, Runs)) {
         Width = MeasureTallRuns(*F, P.Text, Runs);
     } else {
@@ -226,7 +235,7 @@ float THtCanvasGDIClassInfo::MeasureString(const QString& s, const THtFont& Font
         if (Placed < 0)
             Width += HanSlotWidening(*F, P.Text);
     }
-    return float(Width * F->Height() / THtFontGDI::RealizedEm + double(c) * TextStyle.LetterSpacing);
+    return Scaled(Width, c);
 }
 
 void THtCanvasGDI::DrawString(const QString& s, const TRectF& R, const THtFont& Font, const THtTextStyle& TextStyle,
