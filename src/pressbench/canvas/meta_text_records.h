@@ -6,6 +6,7 @@
 
 #include "pressbench/canvas/meta_records.h"
 
+#include <memory>
 #include <span>
 
 class THtMetaTextRec : public THtMetaCanvasRec
@@ -27,13 +28,20 @@ public:
     TRectF R;
     quint32 UnderlineColor;
     float Opacity;
-    THtTextStyle TextStyle;
+
+private:
+    // Pages hold a record per word, and the words of a text share a style:
+    // records made one after another with equal styles share one copy.
+    std::shared_ptr<const THtTextStyle> FTextStyle;
+
+public:
+    const THtTextStyle& TextStyle;
 
 protected:
     // Steps shared by both kinds: False when R is out of view or there is
-    // no font; else resets the font's style and scale and sets the text
-    // style's opacity.
-    bool PrepareDraw(THtCanvas& Canvas, float AOpacity);
+    // no font; else resets the font's style and scale and gives the style
+    // to draw with (the record's, its opacity times AOpacity).
+    bool PrepareDraw(THtCanvas& Canvas, float AOpacity, THtTextStyle& Style);
     // The font for a canvas of another font class, from the canvas's font
     // collection (its class's shared one when it has none); null when none.
     THtFont* ForeignFont(THtCanvas& Canvas) const;
@@ -59,6 +67,6 @@ public:
     std::vector<float> Spacing;
 
 private:
-    void DrawNative(THtCanvas& Canvas);
-    void DrawForeign(THtCanvas& Canvas, THtFont& AFont, float AOpacity);
+    void DrawNative(THtCanvas& Canvas, const THtTextStyle& Style);
+    void DrawForeign(THtCanvas& Canvas, THtFont& AFont, float AOpacity, const THtTextStyle& Style);
 };
