@@ -5,6 +5,7 @@
 #include "pressbench/canvas/font_collection.h"
 
 #include <bit>
+#include <utility>
 
 namespace {
 QString RecordedText(const QString& s)
@@ -35,13 +36,34 @@ bool SameTextStyle(const THtTextStyle& A, const THtTextStyle& B)
            && A.FontFeatures == B.FontFeatures;
 }
 
-// The copy of the previous record when its style is equal, else a new one.
-std::shared_ptr<const THtTextStyle> SharedTextStyle(const THtTextStyle& Style)
+void HoldStyle(THtSharedTextStyle* Style)
 {
-    thread_local std::shared_ptr<const THtTextStyle> Last;
-    if (!Last || !SameTextStyle(*Last, Style))
-        Last = std::make_shared<const THtTextStyle>(Style);
-    return Last;
+    Style->Holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+void ReleaseStyle(THtSharedTextStyle* Style)
+{
+    if (Style && Style->Holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete Style;
+}
+
+// The copy of the previous record (of this thread) when its style is equal,
+// else a new one; held for the caller.
+THtSharedTextStyle* SharedTextStyle(const THtTextStyle& Style)
+{
+    struct TLast
+    {
+        THtSharedTextStyle* Style = nullptr;
+        ~TLast() { ReleaseStyle(Style); }
+    };
+    thread_local TLast Last;
+    if (!Last.Style || !SameTextStyle(Last.Style->Style, Style)) {
+        auto* Made = new THtSharedTextStyle(Style);
+        HoldStyle(Made);
+        ReleaseStyle(std::exchange(Last.Style, Made));
+    }
+    HoldStyle(Last.Style);
+    return Last.Style;
 }
 
 // While a foreign font draws, the canvas measures with the recorded one.
@@ -61,8 +83,13 @@ private:
 THtMetaTextRec::THtMetaTextRec(const QString& s, const TRectF& AR, THtFont* AFont, const THtTextStyle& ATextStyle)
     : Text(RecordedText(s)), Font(AFont), FontStyle(AFont ? AFont->Style() : THtFontStyles()), R(AR),
       UnderlineColor(ATextStyle.DecorationColor), Opacity(ATextStyle.Opacity), FTextStyle(SharedTextStyle(ATextStyle)),
-      TextStyle(*FTextStyle)
+      TextStyle(FTextStyle->Style)
 {}
+
+THtMetaTextRec::~THtMetaTextRec()
+{
+    ReleaseStyle(FTextStyle);
+}
 
 bool THtMetaTextRec::PrepareDraw(THtCanvas& Canvas, float AOpacity, THtTextStyle& Style)
 {

@@ -6,8 +6,17 @@
 
 #include "pressbench/canvas/meta_records.h"
 
-#include <memory>
+#include <atomic>
 #include <span>
+
+// A text style that records share, counted by its holders (a pointer
+// where a shared_ptr would take two).
+struct THtSharedTextStyle
+{
+    explicit THtSharedTextStyle(const THtTextStyle& AStyle) : Style(AStyle) {}
+    const THtTextStyle Style;
+    std::atomic<qint32> Holders{0};
+};
 
 class THtMetaTextRec : public THtMetaCanvasRec
 {
@@ -16,6 +25,7 @@ public:
     // copied. AFont may be null (a stream read without a font collection):
     // such a record draws nothing.
     THtMetaTextRec(const QString& s, const TRectF& AR, THtFont* AFont, const THtTextStyle& ATextStyle);
+    ~THtMetaTextRec() override;
     void Draw(THtCanvas& Canvas, float AOpacity) override;
     void SavetoStream(THtMetaWriter& W) const override;
     static std::unique_ptr<THtMetaCanvasRec> LoadFromStream(THtMetaReader& R, const THtMetaLoadContext& C);
@@ -32,7 +42,7 @@ public:
 private:
     // Pages hold a record per word, and the words of a text share a style:
     // records made one after another with equal styles share one copy.
-    std::shared_ptr<const THtTextStyle> FTextStyle;
+    THtSharedTextStyle* FTextStyle;
 
 public:
     const THtTextStyle& TextStyle;
