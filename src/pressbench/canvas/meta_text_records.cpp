@@ -4,6 +4,9 @@
 
 #include "pressbench/canvas/font_collection.h"
 
+#include <bit>
+#include <utility>
+
 namespace {
 QString RecordedText(const QString& s)
 {
@@ -12,6 +15,55 @@ QString RecordedText(const QString& s)
         if (Ch == QChar(0x00A0) || Ch == u'\r' || Ch == u'\n')
             Ch = u' ';
     return Result;
+}
+
+// Bit for bit, so that -0 and 0 stay apart.
+bool SameFloat(float A, float B)
+{
+    return std::bit_cast<quint32>(A) == std::bit_cast<quint32>(B);
+}
+
+// Every field: a field added to the style must join the comparison.
+bool SameTextStyle(const THtTextStyle& A, const THtTextStyle& B)
+{
+    static_assert(sizeof(THtTextStyle) == 80, "compare the new field of THtTextStyle");
+    return SameFloat(A.WordSpacing, B.WordSpacing) && SameFloat(A.LetterSpacing, B.LetterSpacing)
+           && SameFloat(A.Opacity, B.Opacity) && A.Overflow == B.Overflow && A.Shadow == B.Shadow && A.RTL == B.RTL
+           && A.EditorMode == B.EditorMode && A.Color == B.Color && A.ShadowColor == B.ShadowColor
+           && A.DecorationColor == B.DecorationColor && A.DecorationStyle == B.DecorationStyle
+           && SameFloat(A.ShadowX, B.ShadowX) && SameFloat(A.ShadowY, B.ShadowY)
+           && SameFloat(A.ShadowBlur, B.ShadowBlur) && A.WritingMode == B.WritingMode && A.UnicodeBidi == B.UnicodeBidi
+           && A.FontFeatures == B.FontFeatures;
+}
+
+void HoldStyle(THtSharedTextStyle* Style)
+{
+    Style->Holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+void ReleaseStyle(THtSharedTextStyle* Style)
+{
+    if (Style && Style->Holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete Style;
+}
+
+// The copy of the previous record (of this thread) when its style is equal,
+// else a new one; held for the caller.
+THtSharedTextStyle* SharedTextStyle(const THtTextStyle& Style)
+{
+    struct TLast
+    {
+        THtSharedTextStyle* Style = nullptr;
+        ~TLast() { ReleaseStyle(Style); }
+    };
+    thread_local TLast Last;
+    if (!Last.Style || !SameTextStyle(Last.Style->Style, Style)) {
+        auto* Made = new THtSharedTextStyle(Style);
+        HoldStyle(Made);
+        ReleaseStyle(std::exchange(Last.Style, Made));
+    }
+    HoldStyle(Last.Style);
+    return Last.Style;
 }
 
 // While a foreign font draws, the canvas measures with the recorded one.
@@ -30,15 +82,22 @@ private:
 
 THtMetaTextRec::THtMetaTextRec(const QString& s, const TRectF& AR, THtFont* AFont, const THtTextStyle& ATextStyle)
     : Text(RecordedText(s)), Font(AFont), FontStyle(AFont ? AFont->Style() : THtFontStyles()), R(AR),
-      UnderlineColor(ATextStyle.DecorationColor), Opacity(ATextStyle.Opacity), TextStyle(ATextStyle)
+      UnderlineColor(ATextStyle.DecorationColor), Opacity(ATextStyle.Opacity), FTextStyle(SharedTextStyle(ATextStyle)),
+      TextStyle(FTextStyle->Style)
 {}
 
-bool THtMetaTextRec::PrepareDraw(THtCanvas& Canvas, float AOpacity)
+THtMetaTextRec::~THtMetaTextRec()
+{
+    ReleaseStyle(FTextStyle);
+}
+
+bool THtMetaTextRec::PrepareDraw(THtCanvas& Canvas, float AOpacity, THtTextStyle& Style)
 {
     if (!Font || !Canvas.DocumentRectInView(R))
         return false;
     Font->SetStyle(FontStyle);
-    TextStyle.Opacity = Opacity * AOpacity;
+    Style = TextStyle;
+    Style.Opacity = Opacity * AOpacity;
     Font->SetScale(1);
     return true;
 }
@@ -65,17 +124,18 @@ THtFont* THtMetaTextRec::ForeignFont(THtCanvas& Canvas) const
 
 void THtMetaTextRec::Draw(THtCanvas& Canvas, float AOpacity)
 {
-    if (!PrepareDraw(Canvas, AOpacity))
+    THtTextStyle Style;
+    if (!PrepareDraw(Canvas, AOpacity, Style))
         return;
     if (NativeFont(Canvas)) {
-        Canvas.DrawString(Text, R, *Font, TextStyle, 1, qint32(Text.size()));
+        Canvas.DrawString(Text, R, *Font, Style, 1, qint32(Text.size()));
         return;
     }
     THtFont* Target = ForeignFont(Canvas);
     if (!Target)
         return;
     const TMeasureFontScope Scope(Canvas, Font);
-    Canvas.DrawString(Text, R, *Target, TextStyle, 1, qint32(Text.size()));
+    Canvas.DrawString(Text, R, *Target, Style, 1, qint32(Text.size()));
 }
 
 THtMetaTextExRec::THtMetaTextExRec(const QString& s, const TRectF& AR, THtFont* AFont, const THtTextStyle& ATextStyle,
@@ -101,24 +161,25 @@ THtMetaTextExRec::THtMetaTextExRec(const QString& s, const TRectF& AR, THtFont* 
 
 void THtMetaTextExRec::Draw(THtCanvas& Canvas, float AOpacity)
 {
-    if (!PrepareDraw(Canvas, AOpacity))
+    THtTextStyle Style;
+    if (!PrepareDraw(Canvas, AOpacity, Style))
         return;
     if (NativeFont(Canvas)) {
-        DrawNative(Canvas);
+        DrawNative(Canvas, Style);
         return;
     }
     if (THtFont* Target = ForeignFont(Canvas))
-        DrawForeign(Canvas, *Target, AOpacity);
+        DrawForeign(Canvas, *Target, AOpacity, Style);
 }
 
-void THtMetaTextExRec::DrawNative(THtCanvas& Canvas)
+void THtMetaTextExRec::DrawNative(THtCanvas& Canvas, const THtTextStyle& Style)
 {
     THtBrush* UseFill = Fill ? Fill.get() : HasFill ? &Canvas.GetBrush(FillColor) : nullptr;
     THtPen* UseStroke = Stroke ? Stroke.get() : HasStroke ? &Canvas.GetPen(StrokeColor, StrokeWidth) : nullptr;
-    Canvas.DrawStringEx(Text, R, *Font, TextStyle, Spacing, UseFill, UseStroke, 1, qint32(Text.size()));
+    Canvas.DrawStringEx(Text, R, *Font, Style, Spacing, UseFill, UseStroke, 1, qint32(Text.size()));
 }
 
-void THtMetaTextExRec::DrawForeign(THtCanvas& Canvas, THtFont& AFont, float AOpacity)
+void THtMetaTextExRec::DrawForeign(THtCanvas& Canvas, THtFont& AFont, float AOpacity, const THtTextStyle& Style)
 {
     std::unique_ptr<THtBrush> Owned;
     THtBrush* UseFill = Fill      ? &CopyBrushToCanvas(*Fill, Canvas, AOpacity, Owned)
@@ -129,7 +190,7 @@ void THtMetaTextExRec::DrawForeign(THtCanvas& Canvas, THtFont& AFont, float AOpa
                                     : nullptr;
     {
         const TMeasureFontScope Scope(Canvas, Font);
-        Canvas.DrawStringEx(Text, R, AFont, TextStyle, Spacing, UseFill, UseStroke, 1, qint32(Text.size()));
+        Canvas.DrawStringEx(Text, R, AFont, Style, Spacing, UseFill, UseStroke, 1, qint32(Text.size()));
     }
     if (UseStroke)
         UseStroke->SetStyle(hpsSolid);

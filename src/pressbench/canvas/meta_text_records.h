@@ -6,7 +6,17 @@
 
 #include "pressbench/canvas/meta_records.h"
 
+#include <atomic>
 #include <span>
+
+// A text style that records share, counted by its holders (a pointer
+// where a shared_ptr would take two).
+struct THtSharedTextStyle
+{
+    explicit THtSharedTextStyle(const THtTextStyle& AStyle) : Style(AStyle) {}
+    const THtTextStyle Style;
+    std::atomic<qint32> Holders{0};
+};
 
 class THtMetaTextRec : public THtMetaCanvasRec
 {
@@ -15,6 +25,7 @@ public:
     // copied. AFont may be null (a stream read without a font collection):
     // such a record draws nothing.
     THtMetaTextRec(const QString& s, const TRectF& AR, THtFont* AFont, const THtTextStyle& ATextStyle);
+    ~THtMetaTextRec() override;
     void Draw(THtCanvas& Canvas, float AOpacity) override;
     void SavetoStream(THtMetaWriter& W) const override;
     static std::unique_ptr<THtMetaCanvasRec> LoadFromStream(THtMetaReader& R, const THtMetaLoadContext& C);
@@ -27,13 +38,20 @@ public:
     TRectF R;
     quint32 UnderlineColor;
     float Opacity;
-    THtTextStyle TextStyle;
+
+private:
+    // Pages hold a record per word, and the words of a text share a style:
+    // records made one after another with equal styles share one copy.
+    THtSharedTextStyle* FTextStyle;
+
+public:
+    const THtTextStyle& TextStyle;
 
 protected:
     // Steps shared by both kinds: False when R is out of view or there is
-    // no font; else resets the font's style and scale and sets the text
-    // style's opacity.
-    bool PrepareDraw(THtCanvas& Canvas, float AOpacity);
+    // no font; else resets the font's style and scale and gives the style
+    // to draw with (the record's, its opacity times AOpacity).
+    bool PrepareDraw(THtCanvas& Canvas, float AOpacity, THtTextStyle& Style);
     // The font for a canvas of another font class, from the canvas's font
     // collection (its class's shared one when it has none); null when none.
     THtFont* ForeignFont(THtCanvas& Canvas) const;
@@ -59,6 +77,6 @@ public:
     std::vector<float> Spacing;
 
 private:
-    void DrawNative(THtCanvas& Canvas);
-    void DrawForeign(THtCanvas& Canvas, THtFont& AFont, float AOpacity);
+    void DrawNative(THtCanvas& Canvas, const THtTextStyle& Style);
+    void DrawForeign(THtCanvas& Canvas, THtFont& AFont, float AOpacity, const THtTextStyle& Style);
 };

@@ -13,7 +13,10 @@
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/dom/html_tokenizer.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -41,11 +44,30 @@ bool RemoveRedeclared(QString& List, const QString& Text)
     return true;
 }
 
+// Elements made from the same markup (the cells of a table) carry equal
+// hint and virtual texts: one stored copy serves them all. Hostile
+// documents with endless distinct texts stop filling the pool.
+void ShareText(QString& Text)
+{
+    static QMutex Lock;
+    static QSet<QString> Pool;
+    constexpr qsizetype MaxEntries = 4096;
+    constexpr qsizetype MaxLength = 256;
+    if (Text.size() > MaxLength)
+        return;
+    const QMutexLocker Locker(&Lock);
+    if (const auto Found = Pool.constFind(Text); Found != Pool.constEnd())
+        Text = *Found;
+    else if (Pool.size() < MaxEntries)
+        Pool.insert(Text);
+}
+
 void AppendDeclarations(QString& List, const QString& Text)
 {
     List += Text;
     if (!List.endsWith(u';'))
         List += u';';
+    ShareText(List);
 }
 
 }  // namespace

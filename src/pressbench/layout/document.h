@@ -23,6 +23,7 @@
 #include "pressbench/layout/mouse_walk.h"
 #include "pressbench/layout/script_adapter.h"
 #include "pressbench/layout/selection.h"
+#include "pressbench/layout/self_styles.h"
 #include "pressbench/layout/wrap_pins.h"
 
 #include <QByteArray>
@@ -401,6 +402,7 @@ public:
     // --- style sheets and the style pass
     std::unique_ptr<TCSSStyleSheet> Styles;
     bool SharedStyles = true;
+    TSelfStyles HintSelfStyles;  // self sheets that hints feed, shared by the document's elements
     QStringList DocumentClasses;
     TCSSMedia Media = cmScreen;
     int MediaViewportWidth = 0;

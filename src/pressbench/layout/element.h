@@ -21,6 +21,7 @@
 #include "pressbench/canvas/matrix.h"
 #include "pressbench/css/css_selector.h"
 #include "pressbench/css/styled_node.h"
+#include "pressbench/dom/lazy_vector.h"
 #include "pressbench/dom/quotes.h"
 
 #include <QString>
@@ -597,27 +598,25 @@ public:
     QString ExpandURL(const QString& Text) const override;
 
     // --- fields
+    // Eight-byte members first, then four-byte ones, then flags: the
+    // element is the most numerous object of a document.
     qint64 FlexStamp = 0;
-    bool KeepOuterRight = false;
-    mutable float HangWidth = 0;  // written by Rects
-    // The viewport bases handed out as a pair, refreshed on every read.
-    mutable THtSizeF FViewportBase;
-    bool HiddenByVisibility = false;
-    bool HasVisibleDescendant = false;
-    bool PaintChildrenOnly = false;
-    std::vector<THtEventListener> EventListeners;
-    TCSSPseudo SelectorPseudoClasses;
-    std::vector<int> ZLayers;         // ascending, no duplicates
+    std::vector<int> ZLayers;  // ascending, no duplicates
+    THtLazyVector<THtEventListener> EventListeners;
     THtDocument* Document = nullptr;  // not owned
     std::unique_ptr<TFlow> SelfFlow;
     std::unique_ptr<THtLineBlocks> LineBlocks;
     std::unique_ptr<THtQuoteData> QuoteData;
     std::unique_ptr<TOverflowData> OverflowData;  // the host scroll bars of a scrolling box
+    std::unique_ptr<THtCustomMatrix> MJoint;
+    mutable float HangWidth = 0;  // written by Rects
+    // The viewport bases handed out as a pair, refreshed on every read.
+    mutable THtSizeF FViewportBase;
+    TCSSPseudo SelectorPseudoClasses;
     qint32 FFloatPageMark = 0;
     quint32 FFloatProgressMark = 0;  // the float's PagedPendingMark
     qint32 FFloatDeferPage = 0;
     qint32 FMarginBreakPage = 0;
-    bool FFloatSplitArmed = false;
     qint32 FFloatSplitPage = 0;
     qint32 FFloatMovedPage = 0;
     qint32 FRelDropPage = 0;
@@ -627,16 +626,24 @@ public:
     qint32 FPagedSlicePage = 0;
     float FMarginBase = 0;
     THtMatrixData M;
-    std::unique_ptr<THtCustomMatrix> MJoint;
+    bool KeepOuterRight = false;
+    bool HiddenByVisibility = false;
+    bool HasVisibleDescendant = false;
+    bool PaintChildrenOnly = false;
+    bool FFloatSplitArmed = false;
 
 protected:
     // Text elements share their parent's style object; a shared style is
     // not owned (FStyle then holds nothing).
     void ShareStyle(TElementStyle* AStyle);
     TElementStyle* FSharedStyle = nullptr;
+    // For text elements, which take their parent's style object.
+    struct TNoOwnStyle
+    {};
+    explicit TElement(TNoOwnStyle);
 
 private:
-    void Init();
+    void Init(bool OwnStyle);
     // The order key and style links of a node that has just joined.
     void AdoptChild(TElement* E, bool FindContainerNow);
     // Moves E (out of any child list) to Position with the order key Key.

@@ -7,20 +7,26 @@
 
 TElement::TElement()
 {
-    Init();
+    Init(true);
 }
 
 TElement::TElement(const QString& ATag) : TStyledHTMLNode(ATag)
 {
-    Init();
+    Init(true);
 }
 
-void TElement::Init()
+TElement::TElement(TNoOwnStyle)
+{
+    Init(false);
+}
+
+void TElement::Init(bool OwnStyle)
 {
     SetLayer(nlElement, true);
     M = THtMatrixData();
     LineBlocks = std::make_unique<THtLineBlocks>();
-    CreateStyle();
+    if (OwnStyle)
+        CreateStyle();
 }
 
 TElement::~TElement()

@@ -118,11 +118,14 @@ public:
     // CharPos: a 1-based position in E's content.
     void SelectWordAt(qint32 CharPos, bool ALeft, bool ARight);
 
+    // The one-byte members fill the tail of the text run: documents hold a
+    // block per word.
     qint8 BidiScope = 0;
     qint8 NestLvl = 0;
+    bool HangMark = false;
+    bool TabTwin = false;
     THtTextRunBidi IsoWas = bdLTR;
     THtTextRunBidi IsoNow = bdLTR;
-    bool HangMark = false;
     TElement* E = nullptr;  // not owned
     float Left = 0;
     float Top = 0;
@@ -130,7 +133,6 @@ public:
     float Ascent = 0;
     TVAlign VAlign = vaBaseLine;
     qint32 TabSkip = 0;
-    bool TabTwin = false;
     // The identity of the block in the pager's progress marks.
     const quint32 Serial = NextLineBlockSerial();
 

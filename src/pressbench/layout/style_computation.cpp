@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -51,33 +52,74 @@ TElement* OwnStyledElement(THtNode* N)
     return E && !dynamic_cast<TTextElement*>(E) && E->Style() ? E : nullptr;
 }
 
-// The style sheet of the style attribute, shared through the process-wide
-// cache when the document shares styles and nothing else is parsed in.
-void BuildSharedSelfStyleSheet(TElement& E)
+// The key of a sheet built from hints, virtual declarations and the style
+// attribute together; the lengths keep the parts apart.
+QString CombinedSelfStyleKey(const TElement& E, const QString& Attr)
 {
-    const bool Shareable = E.VirtualSelfStyle().isEmpty() && E.HintSelfStyle().isEmpty();
-    const QString Text = E.SelfStyle();
-    if (!Shareable || Text.isEmpty() || !E.Document || !E.Document->SharedStyles) {
-        try {
-            E.TStyledHTMLNode::BuildSelfStyleSheet();
-        } catch (const ECSSParserError&) {
-            E.Flags.Include(efSelfStyleProcessed);  // the declarations before the error stay out
-        }
-        return;
-    }
+    return QString::number(E.HintSelfStyle().size()) + u':' + E.HintSelfStyle()
+           + QString::number(E.VirtualSelfStyle().size()) + u':' + E.VirtualSelfStyle() + Attr;
+}
+
+// The self sheet of E taken from Cache under Key, built (and stored) when
+// the cache has none.
+void TakeCachedSelfStyleSheet(TElement& E, TSelfStyles& Cache, const QString& Key,
+                              const std::function<std::shared_ptr<TCSSStyleSheet>()>& Build)
+{
     E.FreeSelfStyleSheet();
     std::shared_ptr<TCSSStyleSheet> Sheet;
-    if (!ElementSelfStyles().FindSS(Text, Sheet)) {
-        Sheet = std::make_shared<TCSSStyleSheet>(true);
-        try {
-            Sheet->ParseValues(Text, CSSWeightStyleAttribute);
-        } catch (const ECSSParserError&) {
+    if (!Cache.FindSS(Key, Sheet)) {
+        Sheet = Build();
+        if (!Sheet) {
+            E.Flags.Include(efSelfStyleProcessed);
+            return;
         }
-        Sheet = ElementSelfStyles().AddSS(Text, std::move(Sheet));
+        Sheet = Cache.AddSS(Key, std::move(Sheet));
     }
     ++Sheet->RefCounter;
     E.SelfStyleSheet = std::move(Sheet);
     E.Flags.Include(efSelfStyleProcessed);
+}
+
+// The style sheet of the style attribute, shared through the process-wide
+// cache when the document shares styles and nothing else is parsed in.
+// Sheets that hints or virtual declarations feed are shared through the
+// document's own cache: with shared styles whatever they hold, else only
+// those without a style attribute (those are parsed for the element alone).
+void BuildSharedSelfStyleSheet(TElement& E)
+{
+    const bool Shareable = E.VirtualSelfStyle().isEmpty() && E.HintSelfStyle().isEmpty();
+    const QString Text = E.SelfStyle();
+    const bool Shared = E.Document && E.Document->SharedStyles;
+    if (Shareable && !Text.isEmpty() && Shared) {
+        TakeCachedSelfStyleSheet(E, ElementSelfStyles(), Text, [&Text] {
+            auto Sheet = std::make_shared<TCSSStyleSheet>(true);
+            try {
+                Sheet->ParseValues(Text, CSSWeightStyleAttribute);
+            } catch (const ECSSParserError&) {
+            }
+            return Sheet;
+        });
+        return;
+    }
+    if (!Shareable && E.Document && (Shared || Text.isEmpty())) {
+        TakeCachedSelfStyleSheet(E, E.Document->HintSelfStyles, CombinedSelfStyleKey(E, Text),
+                                 [&E]() -> std::shared_ptr<TCSSStyleSheet> {
+                                     try {
+                                         E.TStyledHTMLNode::BuildSelfStyleSheet();
+                                     } catch (const ECSSParserError&) {
+                                         return nullptr;  // the declarations before the error stay out
+                                     }
+                                     std::shared_ptr<TCSSStyleSheet> Own = E.SelfStyleSheet;
+                                     E.FreeSelfStyleSheet();
+                                     return Own;
+                                 });
+        return;
+    }
+    try {
+        E.TStyledHTMLNode::BuildSelfStyleSheet();
+    } catch (const ECSSParserError&) {
+        E.Flags.Include(efSelfStyleProcessed);  // the declarations before the error stay out
+    }
 }
 
 bool IsInlineGeneratedContent(const TElement* P)

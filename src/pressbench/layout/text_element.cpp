@@ -72,11 +72,10 @@ QString KeepSpaces(QString S, bool StartsBlock, bool EndsBlock)
 
 }  // namespace
 
-TTextElement::TTextElement()
+// The parent's style object is used until the element is styled apart.
+TTextElement::TTextElement() : TElement(TNoOwnStyle{})
 {
     Flags.Include(efText);
-    // The parent's style object is used until the element is styled apart.
-    ShareStyle(nullptr);
 }
 
 TTextElement::~TTextElement() = default;
