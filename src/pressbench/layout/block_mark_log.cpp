@@ -52,3 +52,12 @@ bool TBlockMarkLog::Noted(const THtLineBlock* B) const
 {
     return std::binary_search(FSerials.begin(), FSerials.end(), B->Serial);
 }
+
+void TJustifiedStretch::Set(const THtLineBlock* First, const THtLineBlock* Last, float WordSpacing, float LetterSpacing)
+{
+    FKnown = First && Last;
+    FFirst = First ? First->Serial : 0;
+    FLast = Last ? Last->Serial : 0;
+    FWordSpacing = WordSpacing;
+    FLetterSpacing = LetterSpacing;
+}

@@ -38,8 +38,35 @@ private:
     std::vector<quint32> FSerials;
 };
 
+// The stretch of a chain the last justified line pass may have left
+// stretched or hung spaces in, from the block it started at to the block it
+// ended at; every other space has its natural width for the spacing kept
+// here. Only line passes write space widths between two layouts, so the
+// next justified pass gives back only this stretch. Unknown until a pass
+// has walked the whole chain, and while a pass runs.
+class TJustifiedStretch
+{
+public:
+    void Forget() { FKnown = false; }
+    bool Known(float WordSpacing, float LetterSpacing) const
+    {
+        return FKnown && WordSpacing == FWordSpacing && LetterSpacing == FLetterSpacing;
+    }
+    void Set(const THtLineBlock* First, const THtLineBlock* Last, float WordSpacing, float LetterSpacing);
+    quint32 First() const { return FFirst; }
+    quint32 Last() const { return FLast; }
+
+private:
+    bool FKnown = false;
+    quint32 FFirst = 0;
+    quint32 FLast = 0;
+    float FWordSpacing = 0;
+    float FLetterSpacing = 0;
+};
+
 struct TFlowMarkLogs
 {
     TBlockMarkLog Hang;
     TBlockMarkLog Processed;
+    TJustifiedStretch Justified;
 };

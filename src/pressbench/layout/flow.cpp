@@ -59,6 +59,7 @@ void TFlow::Reset()
     FlexPureMin = -1.0f;
     FirstBlock = nullptr;
     LastBlock = nullptr;
+    MarkLogs.reset();
     FClampHidden.clear();
     FClampBlock = nullptr;
     FClampStartBlock = nullptr;
@@ -146,6 +147,17 @@ void TFlow::MarkProcessed(THtLineBlock* B)
         if (MarkLogs)
             MarkLogs->Processed.Note(B);
     B->Flags.Include(trfProcessed);
+}
+
+THtLineBlock* TFlow::FindBackFromUnprinted(quint32 Serial) const
+{
+    if (FirstBlock && FirstBlock->Serial == Serial)
+        return FirstBlock;
+    int Steps = 0;
+    for (THtLineBlock* B = FirstNonPrintedBlock; B && Steps < LineBlockWalkLimit; B = B->PreviousBlock(), ++Steps)
+        if (B->Serial == Serial)
+            return B;
+    return nullptr;
 }
 
 void TFlow::MarkHung(THtLineBlock* B)

@@ -92,6 +92,9 @@ public:
     // the marks back.
     void MarkProcessed(THtLineBlock* B);
     void MarkHung(THtLineBlock* B);
+    // The block of the chain with the serial, searched back from the first
+    // block not printed (the passes start there or at the chain's start).
+    THtLineBlock* FindBackFromUnprinted(quint32 Serial) const;
     qint32 LineCount() const { return qint32(FLines.size()); }
     // ERangeError "flow line index out of range" outside 0..LineCount - 1.
     PHtLineInfo GetLine(qint32 Index);

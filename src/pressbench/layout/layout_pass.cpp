@@ -64,19 +64,6 @@ void RestoreAllHungSpaces(TFlow* F)
         F->MarkLogs->Hang.Forget();
 }
 
-// The block of the chain with the serial, searched back from the first
-// block not printed (the passes start there or at the chain's start).
-THtLineBlock* FindBackFromUnprinted(TFlow* F, quint32 Serial)
-{
-    if (F->FirstBlock && F->FirstBlock->Serial == Serial)
-        return F->FirstBlock;
-    int Steps = 0;
-    for (THtLineBlock* B = F->FirstNonPrintedBlock; B && Steps < LineBlockWalkLimit; B = B->PreviousBlock(), ++Steps)
-        if (B->Serial == Serial)
-            return B;
-    return nullptr;
-}
-
 // Hanging spaces of the previous pass count with their width again. Only
 // the stretch from the start of the passes that hung them up to the last
 // one is walked when the log knows them all.
@@ -89,7 +76,7 @@ void RestoreHungSpaces(TFlow* F)
     TBlockMarkLog& Log = F->MarkLogs->Hang;
     if (!Log.Empty()) {
         qint64 Left = Log.Seal();
-        THtLineBlock* B = FindBackFromUnprinted(F, Log.Anchor());
+        THtLineBlock* B = F->FindBackFromUnprinted(Log.Anchor());
         if (!B) {
             RestoreAllHungSpaces(F);
             return;

@@ -156,6 +156,7 @@ private:
 
     void Prepare();
     void PrepareJustify();
+    void NoteJustifiedStretch();
     void OpenLine();
     void UpdateAvailable(bool Intrude);
     // The width left beside the floats for a line of Height at FCurY.
@@ -215,6 +216,16 @@ private:
     TLineClamp Clamp;
     // The page (or the clamp) ended the pass before the line was placed.
     bool PassCut = false;
+    // The block the pass began at and the last block of the last line it
+    // closed.
+    THtLineBlock* PassStart = nullptr;
+    THtLineBlock* Reach = nullptr;
+    bool Justifies = false;
+    // Where the pass before left stretched spaces.
+    TJustifiedStretch Earlier;
+    bool JustifyWalked = false;
+    float JustifyWS = 0;
+    float JustifyLS = 0;
     TWhiteSpace OwnerWS = wsNormal;
     bool Vertical = false;
     bool Intrusion = false;
@@ -276,6 +287,12 @@ bool TLinePass::Run()
     // anchors once more.
     if (Owner->Document)
         Owner->Document->ForgetWrapPins(Owner);
+    // Whatever this pass does to the spaces is unknown until it ends.
+    if (F.MarkLogs) {
+        Earlier = F.MarkLogs->Justified;
+        F.MarkLogs->Justified.Forget();
+    }
+    PassStart = F.FirstNonPrintedBlock ? F.FirstNonPrintedBlock : F.FirstBlock;
     Prepare();
     if (!LineStart)
         return false;
@@ -293,7 +310,8 @@ bool TLinePass::Run()
     OpenLine();
     if (S && S->EffectiveWordBreak() == wbHyphens)
         Language = THtLanguage::GetLanguage(Owner->Lang());
-    if (S && S->TextAlign() == thJustify)
+    Justifies = S && S->TextAlign() == thJustify;
+    if (Justifies)
         PrepareJustify();
     Paged.Start(Columns);
     if (Clamp.Prepare(LineStart)) {
@@ -315,6 +333,8 @@ bool TLinePass::Run()
             break;
     }
     Paged.Finish();
+    if (Justifies)
+        NoteJustifiedStretch();
     if (Columns > 1)
         F.DistributeColumns();
     if (Vertical)
@@ -376,34 +396,66 @@ void TLinePass::Prepare()
     }
 }
 
+// A space block of justified text at its natural width.
+void ResetSpace(THtLineBlock* B, float WS, float LS)
+{
+    B->HangMark = false;
+    if (B->Flags.Has(trfTab)) {
+        B->LogicalWidth = JustifyTabWidth * float(std::max(B->Count, 1));
+        return;
+    }
+    const auto* T = dynamic_cast<const TTextElement*>(B->E);
+    const float Space = T && T->Font ? T->Font->SpaceWidth : 0;
+    const bool Collapsing = (B->E && B->E->IsLineBreak()) || CollapsesSpaces(B->WhiteSpace());
+    if (Collapsing)
+        B->LogicalWidth = WS + Space + float(B->Count) * LS;
+    else
+        B->LogicalWidth = float(B->Count) * (WS + Space + LS);
+}
+
 // Space blocks get their natural widths back before justification
-// stretches them again, so a second pass gives the same result.
+// stretches them again, so a second pass gives the same result. Where the
+// last pass is known to have left the chain, only its stretch is walked.
 void TLinePass::PrepareJustify()
 {
     TMeasure WordSpacing;
     TMeasure LetterSpacing;
     S->WordSpacing(WordSpacing);
     S->LetterSpacing(LetterSpacing);
-    const float WS = WordSpacing.GetAuto() ? 0 : float(WordSpacing.GetZoomedValue());
-    const float LS = LetterSpacing.GetAuto() ? 0 : float(LetterSpacing.GetZoomedValue());
+    JustifyWS = WordSpacing.GetAuto() ? 0 : float(WordSpacing.GetZoomedValue());
+    JustifyLS = LetterSpacing.GetAuto() ? 0 : float(LetterSpacing.GetZoomedValue());
+    THtLineBlock* B = F.FirstBlock;
+    THtLineBlock* From = nullptr;
+    // Tab blocks take widths while lines are scanned, beyond the lines placed.
+    if (Earlier.Known(JustifyWS, JustifyLS) && !TabBlocksMade())
+        From = F.FindBackFromUnprinted(Earlier.First());
+    const quint32 Until = Earlier.Last();
+    if (From)
+        B = From;
     const THtLineBlock* End = F.LastBlock ? F.LastBlock->NextBlock() : nullptr;
     int Steps = 0;
-    for (THtLineBlock* B = F.FirstBlock; B && B != End && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
-        if (!B->Flags.Has(trfSpace))
-            continue;
-        B->HangMark = false;
-        if (B->Flags.Has(trfTab)) {
-            B->LogicalWidth = JustifyTabWidth * float(std::max(B->Count, 1));
-            continue;
-        }
-        const auto* T = dynamic_cast<const TTextElement*>(B->E);
-        const float Space = T && T->Font ? T->Font->SpaceWidth : 0;
-        const bool Collapsing = (B->E && B->E->IsLineBreak()) || CollapsesSpaces(B->WhiteSpace());
-        if (Collapsing)
-            B->LogicalWidth = WS + Space + float(B->Count) * LS;
-        else
-            B->LogicalWidth = float(B->Count) * (WS + Space + LS);
+    for (; B && B != End && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
+        if (B->Flags.Has(trfSpace))
+            ResetSpace(B, JustifyWS, JustifyLS);
+        if (From && B->Serial == Until)
+            break;
     }
+    JustifyWalked = Steps < LineBlockWalkLimit;
+    if (!F.MarkLogs && Steps >= MarkLogChainLength)
+        F.MarkLogs = std::make_unique<TFlowMarkLogs>();
+}
+
+// The spaces this pass may have stretched or hung lie from where it began
+// to the block after the last line it closed (a word split there left its
+// tail after it).
+void TLinePass::NoteJustifiedStretch()
+{
+    if (!JustifyWalked || !F.MarkLogs)
+        return;
+    const THtLineBlock* Last = Reach ? Reach : PassStart;
+    if (Last && Last != F.LastBlock && Last->NextBlock())
+        Last = Last->NextBlock();
+    F.MarkLogs->Justified.Set(PassStart, Last, JustifyWS, JustifyLS);
 }
 
 void TLinePass::OpenLine()
@@ -1045,6 +1097,7 @@ bool TLinePass::CloseLine()
 {
     if (!Forced)
         HangTrailingSpaces();
+    Reach = LastBox;
     FinishTabWrap();
     UpdateAvailable(false);
     MarkSoftHyphen();

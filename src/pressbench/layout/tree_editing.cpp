@@ -48,7 +48,12 @@ void TElement::CheckKeyOrder(const TElement* E) const
 {
     if (!Document)
         return;
-    const TElement* Before = AsElement(E->PreviousElement());
+    // An appended child is the last one: its sibling before it is read off
+    // the end of the list, not searched for, so long lists append in
+    // constant time.
+    const bool Appended = E->Parent() == this && LastChild() == E;
+    const THtNode* Sibling = Appended && Count() > 1 ? GetNode(Count() - 2) : nullptr;
+    const TElement* Before = AsElement(Appended ? (Sibling ? Sibling->Last() : this) : E->PreviousElement());
     const TElement* After = AsElement(E->Last()->NextNode());
     if (E->Count() > 0 || (Before && Before->Index >= E->Index) || (After && After->Index <= E->Index))
         Document->IndexesDirty = true;

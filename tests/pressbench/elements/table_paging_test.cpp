@@ -244,3 +244,60 @@ TEST(TablePaging, SeveralBodiesPrintTheirRowsOnTheirPagesInOrder)
     EXPECT_EQ(T.PagesOf(QStringLiteral("th")).size(), size_t(Previous + 1));
     EXPECT_TRUE(T.PagesOf(QStringLiteral("td"), QStringLiteral("hidden")).empty());
 }
+
+namespace {
+
+// Rows of changing heights that ask not to be split; some are taller than
+// a page, so that the first row of a page ignores the request.
+QString KeptRows(int Count)
+{
+    QString Html;
+    for (int i = 1; i <= Count; ++i)
+        Html += QStringLiteral("<tr style='page-break-inside:avoid'><td>%1</td></tr>")
+                    .arg(Lines(QStringLiteral("k%1-").arg(i), i % 5 == 0 ? 30 : 1 + i % 4));
+    return Html;
+}
+
+struct TEditedPaging
+{
+    QString Dump;
+    std::vector<bool> Ignoring;  // FIgnorePageBreakInside of the body rows at the end
+};
+
+// Pages the table, inserting and deleting rows between pages; Full makes
+// every page clear the rows' page-break marks from its first row to the end.
+TEditedPaging PageEditedTable(bool Full)
+{
+    StartTableUnits();
+    auto Doc = PrintDocument(QStringLiteral("<table id=t cellspacing=0><tbody>%1</tbody></table>").arg(KeptRows(40)),
+                             NoMargins);
+    TTableElement* T = &TableById(*Doc);
+    Doc->OnNewPage = [T, Full](THtDocument*, qint32 Page) {
+        if (Page == 3)
+            T->InsertRow(2, QStringLiteral("inserted"));
+        if (Page == 5)
+            T->DeleteRow(1);
+        if (Full)
+            T->FIgnoreMarkLast = TTableElement::UnknownRowMark;
+        return true;
+    };
+    TEditedPaging Result;
+    Result.Dump = FormatBoxDump(PaginateAndDump(*Doc, PageW, PageH));
+    for (const TTableRow* R : T->Body)
+        Result.Ignoring.push_back(R->FIgnorePageBreakInside);
+    return Result;
+}
+
+}  // namespace
+
+// The page-break marks of body rows are cleared only as far as earlier pages
+// set them: pages come out as when every page clears all rows after its
+// first, also with rows inserted and deleted between pages.
+TEST(TablePaging, RowBreakMarksClearedSoFarAsSetGiveTheSamePages)
+{
+    const TEditedPaging Bounded = PageEditedTable(false);
+    const TEditedPaging Full = PageEditedTable(true);
+    EXPECT_EQ(Bounded.Dump, Full.Dump);
+    EXPECT_EQ(Bounded.Ignoring, Full.Ignoring);
+    EXPECT_GT(Bounded.Dump.count(QStringLiteral("inserted")), 0);
+}

@@ -235,3 +235,70 @@ TEST(PagedLines, HungSpacesOfEarlierPagesGetTheirWidthBack)
         EXPECT_EQ(All.join(u' '), Words(150));
     }
 }
+
+namespace {
+
+// Words of changing lengths, so that justified lines stretch differently.
+QString UnevenWords(int N)
+{
+    QStringList W;
+    for (int i = 1; i <= N; ++i)
+        W << QStringLiteral("w%1").arg(i) + QString(i % 7, u'x');
+    return W.join(u' ');
+}
+
+struct TPrintedBlock
+{
+    QString Text;
+    float Left = 0;
+    float Top = 0;
+    float Width = 0;
+    bool operator==(const TPrintedBlock&) const = default;
+};
+
+std::vector<TPrintedBlock> PrintedBlocks(const TFlow& F)
+{
+    std::vector<TPrintedBlock> Blocks;
+    for (const THtLineBlock* B = F.FirstBlocktoPrint; B && B != F.LastBlocktoPrint; B = B->NextBlock()) {
+        Blocks.push_back({B->IsText() ? B->Text() : QString(), B->Left, B->Top, B->LogicalWidth});
+        if (B == F.LastBlock)
+            break;
+    }
+    return Blocks;
+}
+
+}  // namespace
+
+// The walks that give justified spaces their widths back and take hanging
+// marks back stop where the pass before ended: each page gives the same
+// blocks at the same places as when the walks cover the whole chain.
+TEST(PagedLines, JustifiedPagesMatchFullWalksOfTheChain)
+{
+    const QString Cases[] = {
+        QStringLiteral("<p id='p' style='margin:0;text-align:justify'>%1</p>").arg(UnevenWords(700)),
+        QStringLiteral("<p id='p' style='margin:0;text-align:justify;word-spacing:3px'>%1 <b>%2</b> %3</p>")
+            .arg(UnevenWords(300), UnevenWords(80), UnevenWords(300)),
+        QStringLiteral("<p id='p' style='margin:0;text-align:justify;word-break:break-all'>%1<br>%2</p>")
+            .arg(QString(900, u'q'), UnevenWords(500)),
+    };
+    for (const QString& Html : Cases) {
+        TPagedPage P(Html, 170, 110);
+        TElement& Para = ById(*P.Doc, QStringLiteral("p"));
+        TFlow* F = Para.SelfFlow.get();
+        int Pages = 0;
+        for (bool Done = false; !Done && Pages < 200; ++Pages) {
+            Done = P.LayOut();
+            const std::vector<TPrintedBlock> Shown = PrintedBlocks(*F);
+            for (const THtLineBlock* B = F->FirstBlock; B && B != F->FirstBlocktoPrint; B = B->NextBlock())
+                EXPECT_FALSE(B->HangMark) << "page " << Pages;
+            // The same page again, with every walk over the whole chain.
+            --P.Doc->Page;
+            F->MarkLogs.reset();
+            EXPECT_EQ(P.LayOut(), Done);
+            EXPECT_TRUE(PrintedBlocks(*F) == Shown) << "page " << Pages;
+            P.Print();
+        }
+        EXPECT_GE(Pages, 10);
+        EXPECT_LT(Pages, 200);
+    }
+}

@@ -166,6 +166,7 @@ TTableCell* ShownHeaderCell(const TTableElement& T, int Col)
 
 void TTableElement::Sort(int Col, bool /*Asc*/)
 {
+    FIgnoreMarkLast = UnknownRowMark;
     const bool Ascending = Col == SortColumn() ? !FSortAscending : true;
     if (!Header.empty()) {
         if (TElement* Old = SortColumn() >= 0 ? SortAnchor(HeaderCell(SortColumn())) : nullptr) {
@@ -189,6 +190,7 @@ void TTableElement::Sort(int Col, bool /*Asc*/)
 
 void TTableElement::Group(int Col)
 {
+    FIgnoreMarkLast = UnknownRowMark;
     if (Body.empty())
         return;
     for (TTableRow* R : Header)
@@ -237,6 +239,7 @@ void TTableElement::Group(int Col)
 
 void TTableElement::Ungroup(const QString& ColName, int NewIndex)
 {
+    FIgnoreMarkLast = UnknownRowMark;
     TTableCell* Target = ShownHeaderCell(*this, NewIndex);
     TTableCell* Restored = nullptr;
     for (TTableRow* R : Header)

@@ -380,6 +380,7 @@ void TTableElement::ClearCellWidths()
 
 void TTableElement::InsertRow(int NewRowIndex, const QString& CellContent)
 {
+    FIgnoreMarkLast = UnknownRowMark;
     const int Headers = int(Header.size());
     const int Rows = Headers + int(Body.size());
     NewRowIndex = std::clamp(NewRowIndex, 0, Rows);
@@ -433,6 +434,7 @@ void TTableElement::InsertRow(int NewRowIndex, const QString& CellContent)
 
 void TTableElement::DeleteRow(int RowIndex)
 {
+    FIgnoreMarkLast = UnknownRowMark;
     const int Rows = int(Header.size() + Body.size());
     if (RowIndex < 0 || RowIndex >= Rows)
         throw ERangeError(QStringLiteral("Table row index out of range"));
@@ -501,6 +503,7 @@ void TTableElement::WriteRowCount(int Value)
 
 TTableRow* TTableElement::AddRow()
 {
+    FIgnoreMarkLast = UnknownRowMark;
     if (TBodies.empty())
         CreateImplicitBody();
     auto* R = dynamic_cast<TTableRow*>(NewTableElement(*this, QStringLiteral("tr")));

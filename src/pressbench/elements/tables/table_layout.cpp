@@ -461,6 +461,7 @@ void TTableElement::ShrinkRows(int First, int Last, float X)
 void TTableElement::BeforeCalcLayout()
 {
     TElement::BeforeCalcLayout();
+    FIgnoreMarkLast = UnknownRowMark;
     FFirstRow = 0;
     FPrevLastRow = -1;
     FCarryRows = 0;

@@ -86,6 +86,7 @@ void TTableElement::SetColCount(int Value)
 
 void TTableElement::ClearRows()
 {
+    FIgnoreMarkLast = UnknownRowMark;
     Header.clear();
     Body.clear();
     TBodies.clear();

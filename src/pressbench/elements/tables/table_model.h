@@ -239,6 +239,10 @@ public:
     // left unfinished on the page before.
     bool FHeaderSplit = false;
     bool FHeaderCarry = false;
+    // No body row past this index ignores "page-break-inside"; rows that
+    // move or come anew make it unknown (UnknownRowMark).
+    static constexpr qint32 UnknownRowMark = -2;
+    qint32 FIgnoreMarkLast = UnknownRowMark;
 
 private:
     void ClearRows();

@@ -149,7 +149,10 @@ bool TPagedRows::PlaceBodyRow(TTableRow* R)
             T.FFirstRow += 1;
     } else if (!Complete() && !C.InFixed) {
         // The row continues on a later page.
-        T.Body[std::size_t(std::min(T.FFirstRow, Bodies - 1))]->FIgnorePageBreakInside = true;
+        const int First = std::min(T.FFirstRow, Bodies - 1);
+        T.Body[std::size_t(First)]->FIgnorePageBreakInside = true;
+        if (T.FIgnoreMarkLast != TTableElement::UnknownRowMark)
+            T.FIgnoreMarkLast = std::max(T.FIgnoreMarkLast, First);
         if (T.KeepRowTogether(Index) && (C.HadContent || T.FLastRow != T.FFirstRow) && MovesOn(R))
             return false;
         T.FLastRow += 1;
@@ -225,9 +228,14 @@ void TPagedRows::BodyRows()
     if (Hide)
         HasContent = false;
     Start = T.FLastRow;
-    // Only this page's first row may ignore "page-break-inside".
-    for (int j = std::max(T.FFirstRow, 0); j < Bodies; ++j)
+    // Only this page's first row may ignore "page-break-inside"; the rows
+    // earlier pages let ignore it lie up to the last one marked.
+    const int From = std::max(T.FFirstRow, 0);
+    const bool Known = T.FIgnoreMarkLast != TTableElement::UnknownRowMark;
+    const int To = Known ? std::min(T.FIgnoreMarkLast, Bodies - 1) : Bodies - 1;
+    for (int j = From; j <= To; ++j)
         T.Body[std::size_t(j)]->FIgnorePageBreakInside = false;
+    T.FIgnoreMarkLast = Known ? std::min(T.FIgnoreMarkLast, From - 1) : From - 1;
     const bool SpanMode = T.SpanToLastRow() && !C.InFixed;
     while (T.FLastRow < Bodies) {
         if (SpanMode && !Carried && T.FCarryRows > 0 && T.FCarryGroupStart == T.FFirstRow
