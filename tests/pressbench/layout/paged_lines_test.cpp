@@ -204,7 +204,7 @@ TEST(PagedLines, TallFloatSplitsAtThePageBottom)
 // on the pages after it, and laying a page out twice gives the same lines.
 TEST(PagedLines, HungSpacesOfEarlierPagesGetTheirWidthBack)
 {
-    for (const QString Align : {QStringLiteral("left"), QStringLiteral("justify")}) {
+    for (const QString& Align : {QStringLiteral("left"), QStringLiteral("justify")}) {
         TPagedPage P(QStringLiteral("<p id='p' style='margin:0;text-align:%1'>%2</p>").arg(Align, Words(150)), 160, 90);
         TElement& Para = ById(*P.Doc, QStringLiteral("p"));
         const TFlow* F = Para.SelfFlow.get();
@@ -218,8 +218,9 @@ TEST(PagedLines, HungSpacesOfEarlierPagesGetTheirWidthBack)
                 Lefts.push_back(B->Left);
             for (const THtLineBlock* B = F->FirstBlock; B && B != F->FirstBlocktoPrint; B = B->NextBlock()) {
                 EXPECT_FALSE(B->HangMark) << Align.toStdString() << " page " << Pages;
-                if (B->Flags.Has(trfSpace))
+                if (B->Flags.Has(trfSpace)) {
                     EXPECT_GE(B->LogicalWidth, 0) << Align.toStdString() << " page " << Pages;
+                }
             }
             --P.Doc->Page;
             EXPECT_EQ(P.LayOut(), Done);

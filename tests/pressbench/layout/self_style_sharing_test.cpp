@@ -48,8 +48,9 @@ TEST(SelfStyleSharing, CellsWithEqualHintsShareOneSheet)
         ASSERT_TRUE(First.SelfStyleSheet);
         ASSERT_TRUE(Second.SelfStyleSheet);
         EXPECT_EQ(First.SelfStyleSheet == Second.SelfStyleSheet, C.Same);
-        if (C.Same)
+        if (C.Same) {
             EXPECT_EQ(First.SelfStyleSheet->RefCounter, 2);
+        }
         EXPECT_FLOAT_EQ(First.PaddingTop, 3);
         EXPECT_FLOAT_EQ(Second.PaddingTop, 3);
     }
