@@ -184,6 +184,10 @@ bool TPdfWrite::AddShapedText(const char16_t* PW, TPdfFontTrueType* Font, TPdfCa
     if (Length >= std::numeric_limits<int>::max() / 2)
         return false;
     const int n = int(Length);
+    // Before the Greek block every character is Latin, common or inherited,
+    // and left-to-right text there stays at level 0: nothing to shape.
+    if (!Canvas->RightToLeftText() && std::all_of(PW, PW + n, [](char16_t c) { return c < 0x0370; }))
+        return false;
     // The terminating zero is itemised too.
     std::vector<SCRIPT_ITEM> Items(size_t(n) + 3);
     SCRIPT_CONTROL Control;
