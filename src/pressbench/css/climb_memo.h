@@ -16,8 +16,8 @@ class TBaseElementStyle;
 
 // The climbs with a memory: one per inherited property looked up for the
 // text of every line or every box (to the nearest style declaring it),
-// line-height together with the font shorthand, and colour or a running
-// transition.
+// line-height together with the font shorthand, colour or a running
+// transition, and vertical-align.
 enum TCSSClimb : std::uint8_t
 {
     ccFontFamily,
@@ -38,13 +38,14 @@ enum TCSSClimb : std::uint8_t
     ccTextAlign,
     ccLineHeightOrFont,
     ccColorOrTransition,
+    ccVerticalAlign,  // a vertical-align in the property set
     ccCount
 };
 
 // The climb to the nearest style declaring Id; ccCount for none.
 TCSSClimb ClimbOfProperty(TCSSProperty Id);
 // The property a climb looks for; cspColor for ccColorOrTransition,
-// cspUnknown for ccLineHeightOrFont.
+// cspUnknown for ccLineHeightOrFont and ccVerticalAlign.
 TCSSProperty PropertyOfClimb(TCSSClimb Climb);
 
 struct TCSSClimbMemo

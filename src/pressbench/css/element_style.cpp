@@ -184,6 +184,8 @@ bool StopsClimb(const TBaseElementStyle& S, TCSSClimb Climb)
         return S.PropertySet[cspLineHeight] || S.PropertySet[cspFont];
     if (Climb == ccColorOrTransition && S.Transitions)
         return true;
+    if (Climb == ccVerticalAlign)
+        return S.PropertySet[cspVerticalAlign];
     const TCSSProperty Id = PropertyOfClimb(Climb);
     return S.PropertySet[Id] && S.FindPropById(Id);
 }

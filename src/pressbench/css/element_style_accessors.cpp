@@ -314,12 +314,17 @@ TVAlign TBaseElementStyle::VerticalAlign() const
 {
     if (PropertySet[cspVerticalAlign])
         return TVAlign(GetEnumProp(cspVerticalAlign, vaBaseLine));
-    for (const TBaseElementStyle* P = ParentStyle(); P && P->FDisplay == dsInline; P = P->ParentStyle())
-        if (P->PropertySet[cspVerticalAlign]) {
-            const int Value = P->GetEnumProp(cspVerticalAlign, vaBaseLine);
-            return Value == vaSub || Value == vaSuper ? TVAlign(Value) : vaBaseLine;
-        }
-    return vaBaseLine;
+    // Only sub and super pass to inline descendants, and only through inline
+    // boxes: the boxes up to the nearest declaration are looked at for those.
+    const TBaseElementStyle* Parent = ParentStyle();
+    const TBaseElementStyle* Declaring = Parent ? Parent->ClimbTo(ccVerticalAlign) : nullptr;
+    const int Value = Declaring ? Declaring->GetEnumProp(cspVerticalAlign, vaBaseLine) : vaBaseLine;
+    if (Value != vaSub && Value != vaSuper)
+        return vaBaseLine;
+    for (const TBaseElementStyle* P = Parent; P != Declaring; P = P->ParentStyle())
+        if (P->FDisplay != dsInline)
+            return vaBaseLine;
+    return Declaring->FDisplay == dsInline ? TVAlign(Value) : vaBaseLine;
 }
 
 // --- numbers, colours, texts

@@ -97,7 +97,8 @@ TEST(InheritedClimbs, MoveInsideAWindowTakesTheNewParentsValues)
 std::vector<int> ReadKeywords(const THtDocument& Doc, const QString& Id)
 {
     const TElementStyle& S = StyleOf(Doc, Id);
-    return {int(S.TextAlign()), int(S.BorderCollapse()), int(S.ListStyleType()), int(S.ListStylePosition())};
+    return {int(S.TextAlign()), int(S.BorderCollapse()), int(S.ListStyleType()), int(S.ListStylePosition()),
+            int(S.VerticalAlign())};
 }
 
 // An edit after the climbs were remembered, and the page that edit makes.
@@ -144,8 +145,9 @@ std::vector<TEditCase> EditCases()
 
 const char* const EditSheet =
     ".big { font-family: Deltaface; color: #333333; word-spacing: 7px; direction: ltr;"
-    " text-align: right; border-collapse: collapse; list-style: square inside }"
-    "#mid:hover, .hov { font-family: Epsilonface; color: #444444; line-height: 4; text-align: center }";
+    " text-align: right; border-collapse: collapse; list-style: square inside; vertical-align: super }"
+    "#mid:hover, .hov { font-family: Epsilonface; color: #444444; line-height: 4; text-align: center;"
+    " vertical-align: sub }";
 
 // Remembered answers forget an edit: inside a window, inside a style pass
 // (which keeps what it learns across the restyles it runs) and outside both,
@@ -192,6 +194,35 @@ TEST(InheritedClimbs, DeclarationsDroppedAboveAReadAreSeenBelow)
     StyleOf(*Doc, QStringLiteral("outer")).DeleteProps(Dropped);
     EXPECT_EQ(StyleOf(*Doc, QStringLiteral("leaf")).TextColor() & 0xFFFFFFu, 0x102030u);
     EXPECT_EQ(StyleOf(*Doc, QStringLiteral("leaf")).Direction(), cdLTR);
+}
+
+struct TVAlignCase
+{
+    const char* Html;
+    TVAlign Expected;
+};
+
+// sub and super reach inline descendants only, through inline boxes alone.
+TEST(InheritedClimbs, VerticalAlignPassesOnlyThroughInlineBoxes)
+{
+    const TVAlignCase Cases[] = {
+        {"<p><span style='vertical-align: super'><b><i id=t>x</i></b></span></p>", vaSuper},
+        {"<p><span style='vertical-align: sub'><span id=t>x</span></span></p>", vaSub},
+        {"<div style='vertical-align: super'><p><span id=t>x</span></p></div>", vaBaseLine},
+        {"<p><span style='vertical-align: super'><span style='display: block'><i id=t>x</i></span></span></p>",
+         vaBaseLine},
+        {"<p><span style='vertical-align: super'><span style='vertical-align: middle'><i id=t>x</i></span></span></p>",
+         vaBaseLine},
+        {"<p><span id=t>x</span></p>", vaBaseLine},
+    };
+    for (const TVAlignCase& C : Cases) {
+        SCOPED_TRACE(C.Html);
+        const auto Doc = StyledDocument(QString(), QString::fromLatin1(C.Html));
+        EXPECT_EQ(StyleOf(*Doc, QStringLiteral("t")).VerticalAlign(), C.Expected);
+        const TCSSClimbWindow Window;
+        EXPECT_EQ(StyleOf(*Doc, QStringLiteral("t")).VerticalAlign(), C.Expected);
+        EXPECT_EQ(StyleOf(*Doc, QStringLiteral("t")).VerticalAlign(), C.Expected);
+    }
 }
 
 // A parent restyled after only its own values were read forgets them
