@@ -210,6 +210,9 @@ bool THtPdfWriterExport::RenderPage(THtMetaList& AMeta, qint32 APageWidthPixels,
     FPDF->SetDefaultPageLandscape(APageHeightPixels < APageWidthPixels);
     FPDF->SetDefaultPageWidth(quint32(std::max<qint64>(0, RoundEven(APageWidthPixels * 72.0 / SourceDPI))));
     FPDF->SetDefaultPageHeight(quint32(std::max<qint64>(0, RoundEven(APageHeightPixels * 72.0 / SourceDPI))));
+    // The page before is done: only its packed bytes wait for the save.
+    if (TPdfStream* Previous = FPage ? C.Contents() : nullptr)
+        Previous->Seal();
     FPage = FPDF->AddPage();
     FAlphaKeys.clear();
     FAlphaNames.clear();

@@ -369,18 +369,79 @@ QByteArray Deflate(const QByteArray& Data)
     return Out;
 }
 
+QByteArray Inflate(const QByteArray& Data, qsizetype Size)
+{
+    QByteArray Out(Size, Qt::Uninitialized);
+    auto Length = uLongf(Size);
+    if (uncompress(reinterpret_cast<Bytef*>(Out.data()), &Length, reinterpret_cast<const Bytef*>(Data.constData()),
+                   uLong(Data.size()))
+            != Z_OK
+        || qsizetype(Length) != Size)
+        throw EPdfInvalidOperation(QStringLiteral("FlateDecode"));
+    return Out;
+}
+
+bool WantsDeflate(const QByteArray& Filter, const QByteArray& Data)
+{
+    return Filter == "FlateDecode" && Data.size() >= 100;
+}
+
 }  // namespace
+
+void TPdfStream::RestartContent()
+{
+    FWriter.reset();
+    FContentStream->close();
+    FContent.clear();
+    FContentStream->open(QIODevice::ReadWrite);
+    FWriter = std::make_unique<TPdfWrite>(FDoc, FContentStream.get());
+}
+
+QByteArray TPdfStream::TakeContent()
+{
+    FWriter->Save();
+    QByteArray Data = FContent.left(qsizetype(FWriter->Position()));
+    if (FSealedSize > 0) {
+        const QByteArray Sealed = FSealedDeflated ? Inflate(FSealed, FSealedSize) : FSealed;
+        Data = Sealed + Data;
+        FSealed.clear();
+        FSealedSize = 0;
+        FSealedDeflated = false;
+    }
+    return Data;
+}
+
+void TPdfStream::Seal()
+{
+    const QByteArray Data = TakeContent();
+    if (Data.isEmpty())
+        return;
+    FSealedDeflated = WantsDeflate(FFilter, Data);
+    FSealed = FSealedDeflated ? Deflate(Data) : Data;
+    FSealed.squeeze();
+    FSealedSize = Data.size();
+    RestartContent();
+}
 
 void TPdfStream::WriteBody(TPdfWrite& W)
 {
     TPdfObject::WriteBody(W);
+    QByteArray Data;
     FWriter->Save();
-    QByteArray Data = FContent.left(qsizetype(FWriter->Position()));
-    if (FFilter == "FlateDecode") {
-        if (Data.size() >= 100)
-            Data = Deflate(Data);
-        else
-            FFilter.clear();
+    if (FSealedSize > 0 && FWriter->Position() == 0 && FSealedDeflated) {
+        // Nothing came after the seal: its bytes are the saved ones.
+        Data = FSealed;
+        FSealed.clear();
+        FSealedSize = 0;
+        FSealedDeflated = false;
+    } else {
+        Data = TakeContent();
+        if (FFilter == "FlateDecode") {
+            if (WantsDeflate(FFilter, Data))
+                Data = Deflate(Data);
+            else
+                FFilter.clear();
+        }
     }
     FAttributes->AddItem("Length", int(Data.size()));
     if (!FFilter.isEmpty())
@@ -395,11 +456,7 @@ void TPdfStream::WriteBody(TPdfWrite& W)
         Doc->Encryption()->EncryptBytes(Data.data(), Data.data(), int(Data.size()));
     W.Add("\nstream\n").Add(Data).Add("\nendstream");
     // A stream's content is written once.
-    FWriter.reset();
-    FContentStream->close();
-    FContent.clear();
-    FContentStream->open(QIODevice::ReadWrite);
-    FWriter = std::make_unique<TPdfWrite>(FDoc, FContentStream.get());
+    RestartContent();
 }
 
 // Text routines

@@ -276,6 +276,11 @@ public:
     TPdfDocument* Doc() const { return FDoc; }
 
     void WriteBody(TPdfWrite& W) override;
+    // Packs the content written so far as it will be saved (deflated when
+    // the filter asks for it), so a finished page keeps only those bytes
+    // until the document is written. Content added later is still saved
+    // after it, with the same bytes as without the seal.
+    void Seal();
 
 protected:
     TPdfDocument* FDoc;
@@ -286,6 +291,14 @@ protected:
     QByteArray FContent;
     std::unique_ptr<QBuffer> FContentStream;
     std::unique_ptr<TPdfWrite> FWriter;
+
+private:
+    // The content so far and the sealed bytes in front of it.
+    QByteArray TakeContent();
+    void RestartContent();
+    QByteArray FSealed;
+    qsizetype FSealedSize = 0;  // bytes before deflating
+    bool FSealedDeflated = false;
 };
 
 class TPdfXObject : public TPdfStream

@@ -140,6 +140,45 @@ TEST(PdfExportObjects, StreamFlateFromHundredBytes)
     }
 }
 
+// A sealed stream saves the bytes it would have saved unsealed, whether
+// content follows the seal or not and on either side of the deflate limit.
+TEST(PdfExportObjects, SealedStreamSavesTheSameBytes)
+{
+    struct TCase
+    {
+        const char* Filter;
+        int Before;
+        int After;
+        bool SealTwice;
+    };
+    const TCase Cases[] = {
+        {"FlateDecode", 400, 0, false}, {"FlateDecode", 400, 30, false}, {"FlateDecode", 40, 0, false},
+        {"FlateDecode", 40, 80, false}, {"FlateDecode", 40, 30, true},   {"", 400, 20, true},
+        {"FlateDecode", 0, 0, false},
+    };
+    for (const TCase& C : Cases) {
+        const auto Fill = [](TPdfStream& S, int Count, char From) {
+            for (int I = 0; I < Count; ++I)
+                S.Writer().Add(char(From + I % 23));
+        };
+        TPdfStream Plain(nullptr);
+        TPdfStream Sealed(nullptr);
+        for (TPdfStream* S : {&Plain, &Sealed})
+            S->SetFilter(C.Filter);
+        Fill(Plain, C.Before, 'a');
+        Fill(Plain, C.After, 'A');
+        Fill(Sealed, C.Before, 'a');
+        Sealed.Seal();
+        if (C.SealTwice)
+            Sealed.Seal();
+        Fill(Sealed, C.After, 'A');
+        if (C.SealTwice)
+            Sealed.Seal();
+        EXPECT_EQ(WrittenBy(Sealed), WrittenBy(Plain)) << C.Filter << ' ' << C.Before << ' ' << C.After;
+        EXPECT_TRUE(WrittenBy(Sealed).contains("stream\n\nendstream"));
+    }
+}
+
 TEST(PdfExportObjects, SubsetPrefix)
 {
     TPdfName Name("Arial");
