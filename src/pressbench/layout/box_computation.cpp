@@ -66,7 +66,7 @@ THtFont* InlineFont(TElement* E)
 
 bool IsFlexItem(const THtNode* Node)
 {
-    const auto* E = dynamic_cast<const TStyledHTMLNode*>(Node);
+    const TStyledHTMLNode* E = AsStyledNode(Node);
     if (!E || E->Display() == dsNone || !E->Container || E->Container->Display() != dsFlex)
         return false;
     if (E->Position() == epAbsolute || E->Position() == epFixed)

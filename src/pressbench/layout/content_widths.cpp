@@ -50,8 +50,10 @@ bool StartsLine(const THtLineBlock* Prev)
 
 TWhiteSpace WhiteSpaceOf(const TElement* E)
 {
-    if (const auto* T = dynamic_cast<const TTextElement*>(E))
-        return T->WhiteSpace();
+    // Only text elements carry efText; the flag spares a dynamic_cast on
+    // every line block measured.
+    if (E && E->Flags.Has(efText))
+        return static_cast<const TTextElement*>(E)->WhiteSpace();
     const TElementStyle* S = E ? E->Style() : nullptr;
     return S ? S->WhiteSpace : wsNormal;
 }

@@ -15,6 +15,9 @@
 #include "pressbench/layout/table_queries.h"
 #include "pressbench/layout/text_element.h"
 
+#include <QHash>
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -51,6 +54,60 @@ TElement* OwnStyledElement(THtNode* N)
     TElement* E = AsElement(N);
     return E && !dynamic_cast<TTextElement*>(E) && E->Style() ? E : nullptr;
 }
+
+// The first and last sibling index of each tag. Parents mostly hold a few
+// distinct tags, so a short inline list serves them without allocating; a
+// hash takes over for parents with many.
+class TTagSpans
+{
+public:
+    void Note(const QString& Tag, int Index)
+    {
+        if (TSpan* S = Find(Tag)) {
+            S->Last = Index;
+            return;
+        }
+        Spans.append({&Tag, Index, Index});
+        if (!Lookup.isEmpty() || Spans.size() > ListLimit)
+            for (qsizetype i = Lookup.isEmpty() ? 0 : Spans.size() - 1; i < Spans.size(); ++i)
+                Lookup.insert(*Spans[i].Tag, i);
+    }
+    bool IsFirst(const QString& Tag, int Index) const
+    {
+        const TSpan* S = Find(Tag);
+        return S && S->First == Index;
+    }
+    bool IsLast(const QString& Tag, int Index) const
+    {
+        const TSpan* S = Find(Tag);
+        return S && S->Last == Index;
+    }
+
+private:
+    struct TSpan
+    {
+        const QString* Tag;
+        int First;
+        int Last;
+    };
+    static constexpr qsizetype ListLimit = 8;
+
+    const TSpan* Find(const QString& Tag) const
+    {
+        if (!Lookup.isEmpty()) {
+            const auto It = Lookup.constFind(Tag);
+            return It == Lookup.constEnd() ? nullptr : &Spans[*It];
+        }
+        for (const TSpan& S : Spans)
+            if (*S.Tag == Tag)
+                return &S;
+        return nullptr;
+    }
+    TSpan* Find(const QString& Tag) { return const_cast<TSpan*>(std::as_const(*this).Find(Tag)); }
+
+    QVarLengthArray<TSpan, ListLimit> Spans;
+    QHash<QString, qsizetype> Lookup;
+};
 
 // The key of a sheet built from hints, virtual declarations and the style
 // attribute together; the lengths keep the parts apart.
@@ -625,7 +682,7 @@ void TElement::UpdateStructuralPseudoClasses()
     }
     // One pass over the siblings settles every sibling at once, so a wide
     // parent costs linear time rather than a scan per child.
-    QHash<QString, int> FirstOfTag, LastOfTag;
+    TTagSpans OfTag;
     int First = -1, Last = -1;
     for (int i = 0; i < P->Count(); ++i) {
         const THtNode* N = P->GetNode(i);
@@ -634,8 +691,7 @@ void TElement::UpdateStructuralPseudoClasses()
         if (First < 0)
             First = i;
         Last = i;
-        FirstOfTag.insert(N->Tag(), FirstOfTag.value(N->Tag(), i));
-        LastOfTag.insert(N->Tag(), i);
+        OfTag.Note(N->Tag(), i);
     }
     const bool Single = P->Count() == 1;
     for (int i = 0; i < P->Count(); ++i) {
@@ -646,8 +702,8 @@ void TElement::UpdateStructuralPseudoClasses()
         E->Style()->ApplyPseudoClass(pcLink, E->Tag() == u"a" && E->HasAttribute(u"href"));
         TCSSPseudo& PC = E->Style()->CurrentPC;
         PC -= Structural;
-        const bool FirstOfType = FirstOfTag.value(E->Tag(), -1) == i;
-        const bool LastOfType = LastOfTag.value(E->Tag(), -1) == i;
+        const bool FirstOfType = OfTag.IsFirst(E->Tag(), i);
+        const bool LastOfType = OfTag.IsLast(E->Tag(), i);
         if (Single)
             PC += Structural;
         else {

@@ -2,6 +2,7 @@
 // heights of row-spanning cells, explicit table heights and the vertical
 // alignment of cells.
 
+#include "pressbench/layout/table_queries.h"
 #include "table_layout_document.h"
 
 #include <gtest/gtest.h>
@@ -181,4 +182,42 @@ TEST(TableLayout, HoverRepaintsOnlyWithTheDesignerGrid)
         TableById(*Doc).MouseLeave();
         EXPECT_EQ(Doc->NeedRepaint, Grid);
     }
+}
+
+// A table whose rows are replaced after layout lays out, and answers the
+// layout's table questions, as one parsed with the new rows from the start.
+TEST(TableLayout, TableEditedAfterLayoutLaysOutLikeAFreshOne)
+{
+    const QString Rows = QStringLiteral("<tr><th>head</th><th>wide heading</th><th>x</th></tr>"
+                                        "<tr><td>a</td><td colspan=2>spanning cell</td></tr>"
+                                        "<tr><td>b</td><td>c</td><td>last</td></tr>");
+    auto Edited = LaidOutTable(QStringLiteral("<table id=t><tr><td>old</td></tr></table>"));
+    TTableElement& T = TableById(*Edited);
+    T.SetInnerHTML(Rows);
+    Edited->CalcSize(400, 600);
+    auto Fresh = LaidOutTable(QStringLiteral("<table id=t>%1</table>").arg(Rows));
+    const TTableElement& F = TableById(*Fresh);
+
+    ASSERT_EQ(T.RowCount(), F.RowCount());
+    ASSERT_EQ(T.ColCount(), F.ColCount());
+    EXPECT_EQ(T.GetBoundingClientRect(), F.GetBoundingClientRect());
+    const IHtTableQueries& Q = TableQueries();
+    for (int r = 0; r < F.RowCount(); ++r) {
+        EXPECT_TRUE(Q.IsTableRow(T.Row(r))) << r;
+        EXPECT_FALSE(Q.IsTableCell(T.Row(r))) << r;
+        for (int c = 0; c < F.ColCount(); ++c) {
+            const TTableCell* A = T.Row(r)->Cells(c);
+            const TTableCell* B = F.Row(r)->Cells(c);
+            ASSERT_EQ(A == nullptr, B == nullptr) << r << "," << c;
+            if (!A)
+                continue;
+            EXPECT_TRUE(Q.IsTableCell(A));
+            EXPECT_EQ(Q.CellTable(A), &T);
+            EXPECT_EQ(Q.CellRow(A), T.Row(r));
+            EXPECT_EQ(Q.CellColumn(A), Q.CellColumn(B)) << r << "," << c;
+            EXPECT_EQ(A->GetBoundingClientRect(), B->GetBoundingClientRect()) << r << "," << c;
+        }
+    }
+    EXPECT_FALSE(Q.IsTableCell(&T));
+    EXPECT_TRUE(Q.IsTable(&T));
 }

@@ -127,6 +127,28 @@ TEST(StyleComputation, StructuralPseudoClasses)
     EXPECT_NE(StyleOf(*Doc, "d").TextColor(), 0xFFFF0000u);
 }
 
+// A parent with more distinct tags than fit the short per-tag list: the
+// type pseudo-classes must still pick the right sibling of each tag.
+TEST(StyleComputation, TypePseudoClassesAmongManyTags)
+{
+    auto Doc = StyledDocument("", "<body><div><b id=b1></b><i></i><u></u><s></s><em></em><q></q><code></code>"
+                                  "<kbd></kbd><var id=v1></var><sub></sub><sup></sup><b id=b2></b><small></small>"
+                                  "<var id=v2></var><mark id=m></mark><b id=b3></b></div></body>");
+    struct TCase
+    {
+        const char* Id;
+        bool First, Last, Only;
+    };
+    for (const TCase& C :
+         {TCase{"b1", true, false, false}, TCase{"b2", false, false, false}, TCase{"b3", false, true, false},
+          TCase{"v1", true, false, false}, TCase{"v2", false, true, false}, TCase{"m", true, true, true}}) {
+        const TCSSPseudo PC = StyleOf(*Doc, C.Id).CurrentPC;
+        EXPECT_EQ(PC.Contains(pcFirstOfType), C.First) << C.Id;
+        EXPECT_EQ(PC.Contains(pcLastOfType), C.Last) << C.Id;
+        EXPECT_EQ(PC.Contains(pcOnlyOfType), C.Only) << C.Id;
+    }
+}
+
 TEST(StyleComputation, LinkAndEmpty)
 {
     auto Doc = StyledDocument("", "<body><a id=l href=x>t</a><a id=n>t</a><div id=m></div></body>");

@@ -21,7 +21,7 @@ const QString TotalClass = QStringLiteral("total");
 
 TTableCell* AsCell(THtNode* N)
 {
-    return dynamic_cast<TTableCell*>(N);
+    return AsTablePart<TTableCell>(N);
 }
 
 bool IsGroupRow(TTableRow* R)

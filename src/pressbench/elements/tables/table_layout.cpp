@@ -23,8 +23,8 @@ constexpr int ImageSearchDepth = 256;
 
 bool IsPlainCell(THtNode* N)
 {
-    auto* C = dynamic_cast<TElement*>(N);
-    return C && C->ClassType() == TTableCell::StaticClass() && C->Display() != dsNone;
+    const TTableCell* C = AsTablePart<TTableCell>(N);
+    return C && C->Display() != dsNone;
 }
 
 bool HasBorders(const TElement* E)

@@ -15,12 +15,12 @@ namespace {
 
 TTableRow* AsRow(THtNode* N)
 {
-    return dynamic_cast<TTableRow*>(N);
+    return AsTablePart<TTableRow>(N);
 }
 
 TTableCell* AsCell(THtNode* N)
 {
-    return dynamic_cast<TTableCell*>(N);
+    return AsTablePart<TTableCell>(N);
 }
 
 bool Hidden(const TElement* E)

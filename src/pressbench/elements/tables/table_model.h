@@ -48,7 +48,7 @@ constexpr int MaxTableColumns = 2048;
 // The largest "colspan" a cell takes.
 constexpr int MaxCellColSpan = 1024;
 
-class TTableElement : public TElement
+class TTableElement final : public TElement
 {
     HT_NODE_CLASS(TTableElement)
 
@@ -261,7 +261,7 @@ private:
     bool FSpanToLastRow = false;
 };
 
-class TTableRow : public TElement
+class TTableRow final : public TElement
 {
     HT_NODE_CLASS(TTableRow)
 
@@ -315,7 +315,7 @@ public:
     TTableElement* Table = nullptr;  // not owned
 };
 
-class TTableCell : public TElement
+class TTableCell final : public TElement
 {
     HT_NODE_CLASS(TTableCell)
 
@@ -381,3 +381,18 @@ private:
 // optional sign, "$" or "0x" for hexadecimal; reading stops at the first
 // character that cannot continue the number. Default when no digit comes.
 int LeadingAttrInt(QStringView S, int Default);
+
+// N as exactly the table class T, else nil. The table classes are final, so
+// this answers as dynamic_cast does without the class-hierarchy walk the
+// layout's per-element table questions would otherwise pay.
+template <class T>
+T* AsTablePart(THtNode* N)
+{
+    return N && N->ClassType() == T::StaticClass() ? static_cast<T*>(N) : nullptr;
+}
+
+template <class T>
+const T* AsTablePart(const THtNode* N)
+{
+    return N && N->ClassType() == T::StaticClass() ? static_cast<const T*>(N) : nullptr;
+}

@@ -11,39 +11,39 @@ namespace {
 class TTableQueries final : public IHtTableQueries
 {
 public:
-    bool IsTable(const TElement* E) const override { return dynamic_cast<const TTableElement*>(E); }
-    bool IsTableRow(const TElement* E) const override { return dynamic_cast<const TTableRow*>(E); }
-    bool IsTableCell(const TElement* E) const override { return dynamic_cast<const TTableCell*>(E); }
+    bool IsTable(const TElement* E) const override { return AsTablePart<TTableElement>(E); }
+    bool IsTableRow(const TElement* E) const override { return AsTablePart<TTableRow>(E); }
+    bool IsTableCell(const TElement* E) const override { return AsTablePart<TTableCell>(E); }
     TElement* CellRow(const TElement* Cell) const override
     {
-        const auto* C = dynamic_cast<const TTableCell*>(Cell);
-        return C ? dynamic_cast<TTableRow*>(C->Parent()) : nullptr;
+        const auto* C = AsTablePart<TTableCell>(Cell);
+        return C ? AsTablePart<TTableRow>(C->Parent()) : nullptr;
     }
     TElement* CellTable(const TElement* Cell) const override
     {
-        const auto* C = dynamic_cast<const TTableCell*>(Cell);
+        const auto* C = AsTablePart<TTableCell>(Cell);
         return C ? C->Table() : nullptr;
     }
     int CellColumn(const TElement* Cell) const override
     {
-        const auto* C = dynamic_cast<const TTableCell*>(Cell);
+        const auto* C = AsTablePart<TTableCell>(Cell);
         return C ? C->Col() : -1;
     }
     int SelectedColumn(const TElement* Table) const override
     {
-        const auto* T = dynamic_cast<const TTableElement*>(Table);
+        const auto* T = AsTablePart<TTableElement>(Table);
         return T ? T->SelectedColumn : -1;
     }
     int ColumnCount(const TElement* Table) const override
     {
-        const auto* T = dynamic_cast<const TTableElement*>(Table);
+        const auto* T = AsTablePart<TTableElement>(Table);
         return T ? T->ColCount() : 0;
     }
     // Grouping of data tables joins with the table editing operations.
     void Ungroup(TElement* /*Table*/, int /*Field*/, int /*Column*/) const override {}
     void UngroupField(TElement* Table, const QString& Field, int Column) const override
     {
-        if (auto* T = dynamic_cast<TTableElement*>(Table))
+        if (auto* T = AsTablePart<TTableElement>(Table))
             T->Ungroup(Field, Column);
     }
     // A cell of the table is being resized or a header cell dragged.
@@ -53,43 +53,43 @@ public:
         if (!Doc)
             return false;
         for (const TElement* E : {Doc->SizingElement, Doc->DragElement})
-            if (E && dynamic_cast<const TTableCell*>(E) && CellTable(E) == Table)
+            if (E && AsTablePart<TTableCell>(E) && CellTable(E) == Table)
                 return true;
         return false;
     }
     int CellRowIndex(const TElement* Cell) const override
     {
-        const auto* C = dynamic_cast<const TTableCell*>(Cell);
+        const auto* C = AsTablePart<TTableCell>(Cell);
         return C ? C->GetRow() : 0;
     }
     int CellRowSpan(const TElement* Cell) const override
     {
-        const auto* C = dynamic_cast<const TTableCell*>(Cell);
+        const auto* C = AsTablePart<TTableCell>(Cell);
         return C ? C->GetRowSpan() : 1;
     }
     int CellColSpan(const TElement* Cell) const override
     {
-        const auto* C = dynamic_cast<const TTableCell*>(Cell);
+        const auto* C = AsTablePart<TTableCell>(Cell);
         return C ? C->ColSpan() : 1;
     }
     int RowIndex(const TElement* Row) const override
     {
-        const auto* R = dynamic_cast<const TTableRow*>(Row);
+        const auto* R = AsTablePart<TTableRow>(Row);
         return R ? R->Row : 0;
     }
     int RowCount(const TElement* Table) const override
     {
-        const auto* T = dynamic_cast<const TTableElement*>(Table);
+        const auto* T = AsTablePart<TTableElement>(Table);
         return T ? T->RowCount() : 0;
     }
     TElement* NextCell(const TElement* Cell) const override
     {
-        const auto* C = dynamic_cast<const TTableCell*>(Cell);
+        const auto* C = AsTablePart<TTableCell>(Cell);
         return C ? C->GetNextCell() : nullptr;
     }
     TElement* PreviousCell(const TElement* Cell) const override
     {
-        const auto* C = dynamic_cast<const TTableCell*>(Cell);
+        const auto* C = AsTablePart<TTableCell>(Cell);
         return C ? C->GetPreviousCell() : nullptr;
     }
 };
