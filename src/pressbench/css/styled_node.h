@@ -357,10 +357,11 @@ protected:
     // PropName null: every property of Text replaces an earlier one.
     void MergeHintStyle(const QString& Text, const QString* PropName);
 
+    // Inside ParseAttributeAsHint: declarations go to the hint style.
+    bool FHintMode = false;
     std::unique_ptr<TBaseElementStyle> FStyle;
     mutable std::unique_ptr<TBlockFloats> FFloatMap;
     TClassesArray FClassHashes;
-    qint32 FHintMode = 0;
     float FPaddingRight = 0;
     float FPaddingLeft = 0;
 

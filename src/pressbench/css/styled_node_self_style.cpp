@@ -203,7 +203,7 @@ TStyledHTMLNode::TSelfStyleTexts& TStyledHTMLNode::SelfStyleTexts()
 
 void TStyledHTMLNode::AddVirtualCSS(const QString& css)
 {
-    if (FHintMode > 0) {
+    if (FHintMode) {
         MergeHintStyle(css, nullptr);
         return;
     }
@@ -221,7 +221,7 @@ void TStyledHTMLNode::AddVirtualCSS2(const QString& CSSName, const QString& CSSV
     if (IsBlankStr(CSSValue))
         return;
     const QString Declaration = CSSName + u':' + CSSValue + u';';
-    if (FHintMode > 0) {
+    if (FHintMode) {
         MergeHintStyle(Declaration, &CSSName);
         return;
     }
@@ -278,11 +278,14 @@ void TStyledHTMLNode::ClearCSSRecursive(const QString& PropName, bool UpdateStyl
 
 void TStyledHTMLNode::ParseAttributeAsHint(const QString& Param, const QString& Value)
 {
+    // Restores the outer mode on the way out, so nested calls nest.
     struct TModeGuard
     {
-        qint32& Mode;
-        ~TModeGuard() { --Mode; }
-    } Guard{++FHintMode};
+        bool& Mode;
+        const bool Outer;
+        ~TModeGuard() { Mode = Outer; }
+    } Guard{FHintMode, FHintMode};
+    FHintMode = true;
     ParseAttribute(Param, Value);
 }
 
