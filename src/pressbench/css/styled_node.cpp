@@ -13,6 +13,7 @@
 #include <utility>
 
 const THtSizeF TStyledHTMLNode::FNoSize;
+const QString TStyledHTMLNode::FNoText;
 
 namespace {
 
@@ -169,9 +170,12 @@ TMeasure* TStyledHTMLNode::RootFontSize() const
     const TStyledHTMLNode* Root = GetRootElement();
     if (!Root->FStyle || Root->FStyle->IntFontSize() <= 0)
         return nullptr;
-    FRootFontSize.Init(Root->FStyle.get());
-    FRootFontSize.SetFixed(Root->FStyle->IntFontSize());
-    return &FRootFontSize;
+    // Read at once by the rem conversion; a member per node would cost
+    // every node its size.
+    thread_local TMeasure Scratch;
+    Scratch.Init(Root->FStyle.get());
+    Scratch.SetFixed(Root->FStyle->IntFontSize());
+    return &Scratch;
 }
 
 TBlockFloats* TStyledHTMLNode::FloatMap()

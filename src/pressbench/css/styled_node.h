@@ -200,6 +200,8 @@ public:
     // --- IMeasureElement
     IMeasureElement* ParentElement() const override { return StyledParent(); }
     QSizeF ViewportSize() const override;
+    // Points at a per-thread scratch that the next call on the thread
+    // overwrites.
     TMeasure* RootFontSize() const override;
     float InnerWidth() const override { return FInnerWidth; }
     float InnerHeight() const override { return FInnerHeight; }
@@ -225,8 +227,8 @@ public:
     TDisplayStyle Display() const;
     TElementPosition Position() const;
     const TClassesArray& ClassHashes() const { return FClassHashes; }
-    const QString& VirtualSelfStyle() const { return FVirtualSelfStyle; }
-    const QString& HintSelfStyle() const { return FHintSelfStyle; }
+    const QString& VirtualSelfStyle() const { return FSelfStyleTexts ? FSelfStyleTexts->Virtual : FNoText; }
+    const QString& HintSelfStyle() const { return FSelfStyleTexts ? FSelfStyleTexts->Hint : FNoText; }
 
     // --- box model (styled_node.cpp)
     float PaddingLeft() const;
@@ -314,8 +316,7 @@ public:
     // --- debugging: one HTML line per node of the subtree, indented.
     void DebugPrint(const QString& Offset, QStringList& L);
 
-    // --- fields
-    bool FIgnorePageBreakInside = false;
+    // --- fields, ordered to pack tightly
     // Built from the style attribute, the virtual style and the hints; shared
     // between nodes while its RefCounter is above 0.
     std::shared_ptr<TCSSStyleSheet> SelfStyleSheet;
@@ -334,10 +335,10 @@ public:
     float ContentWidth = 0;
     float ContentHeight = 0;
     float VDelta = 0;
+    qint32 StartPage = 0;
     TStyledHTMLNode* Container = nullptr;  // not owned; the root is its own
     TElementFlags Flags;
     TCSSSizeFlags SizeFlags;
-    qint32 StartPage = 0;
     TStyledHTMLNode* Before = nullptr;  // not owned
     TStyledHTMLNode* After = nullptr;   // not owned
     std::vector<TCSSCounter> Counters;
@@ -346,20 +347,20 @@ public:
     float FInnerHeight = 0;
     float CQReadW = 0;
     float CQReadH = 0;
-    quint8 CQReadMask = 0;  // bit 1: CQReadW recorded, bit 2: CQReadH
     float FColumnBoxWidth = 0;
+    quint8 CQReadMask = 0;  // bit 1: CQReadW recorded, bit 2: CQReadH
     bool FSpansColumns = false;
+    bool FIgnorePageBreakInside = false;
 
 protected:
     void InternalAddCSS(const QString& Text, bool UpdateStyleAttr, bool AsHint, qint64 SetWeight);
     // PropName null: every property of Text replaces an earlier one.
     void MergeHintStyle(const QString& Text, const QString* PropName);
 
+    // Inside ParseAttributeAsHint: declarations go to the hint style.
+    bool FHintMode = false;
     std::unique_ptr<TBaseElementStyle> FStyle;
     mutable std::unique_ptr<TBlockFloats> FFloatMap;
-    QString FVirtualSelfStyle;
-    QString FHintSelfStyle;
-    qint32 FHintMode = 0;
     TClassesArray FClassHashes;
     float FPaddingRight = 0;
     float FPaddingLeft = 0;
@@ -390,8 +391,18 @@ private:
     // a rebuild.
     void ParkOrAdd(const QString& Declarations, bool AsHint);
 
-    mutable TMeasure FRootFontSize;
+    // The hint and virtual self styles, made on the first declaration:
+    // most nodes have neither.
+    struct TSelfStyleTexts
+    {
+        QString Virtual;
+        QString Hint;
+    };
+    TSelfStyleTexts& SelfStyleTexts();
+
+    std::unique_ptr<TSelfStyleTexts> FSelfStyleTexts;
     static const THtSizeF FNoSize;
+    static const QString FNoText;
 };
 
 // The node as a styled node; null for other nodes.

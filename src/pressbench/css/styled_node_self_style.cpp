@@ -78,20 +78,20 @@ void AppendDeclarations(QString& List, const QString& Text)
 std::shared_ptr<TCSSStyleSheet> TStyledHTMLNode::NewSelfStyleSheet() const
 {
     auto Sheet = std::make_shared<TCSSStyleSheet>(true);
-    if (!FHintSelfStyle.isEmpty())
-        Sheet->ParseHint(FHintSelfStyle, false);
+    if (!HintSelfStyle().isEmpty())
+        Sheet->ParseHint(HintSelfStyle(), false);
     const QString Attr = SelfStyle();
     if (!Attr.isEmpty())
         Sheet->Parse(AsRule(Attr), CSSWeightStyleAttribute);
-    if (!FVirtualSelfStyle.isEmpty())
-        Sheet->Parse(AsRule(FVirtualSelfStyle), CSSWeightStyleAttribute);
+    if (!VirtualSelfStyle().isEmpty())
+        Sheet->Parse(AsRule(VirtualSelfStyle()), CSSWeightStyleAttribute);
     return Sheet;
 }
 
 void TStyledHTMLNode::BuildSelfStyleSheet()
 {
     FreeSelfStyleSheet();
-    if (!FHintSelfStyle.isEmpty() || !FVirtualSelfStyle.isEmpty() || !SelfStyle().isEmpty())
+    if (!HintSelfStyle().isEmpty() || !VirtualSelfStyle().isEmpty() || !SelfStyle().isEmpty())
         SelfStyleSheet = NewSelfStyleSheet();
     Flags.Include(efSelfStyleProcessed);
 }
@@ -194,17 +194,25 @@ void TStyledHTMLNode::ParkOrAdd(const QString& Declarations, bool AsHint)
     }
 }
 
+TStyledHTMLNode::TSelfStyleTexts& TStyledHTMLNode::SelfStyleTexts()
+{
+    if (!FSelfStyleTexts)
+        FSelfStyleTexts = std::make_unique<TSelfStyleTexts>();
+    return *FSelfStyleTexts;
+}
+
 void TStyledHTMLNode::AddVirtualCSS(const QString& css)
 {
-    if (FHintMode > 0) {
+    if (FHintMode) {
         MergeHintStyle(css, nullptr);
         return;
     }
     if (IsBlankStr(css))
         return;
-    if (!FVirtualSelfStyle.isEmpty() && !RemoveRedeclared(FVirtualSelfStyle, css))
+    QString& Virtual = SelfStyleTexts().Virtual;
+    if (!Virtual.isEmpty() && !RemoveRedeclared(Virtual, css))
         return;
-    AppendDeclarations(FVirtualSelfStyle, css);
+    AppendDeclarations(Virtual, css);
     ParkOrAdd(css, false);
 }
 
@@ -213,17 +221,18 @@ void TStyledHTMLNode::AddVirtualCSS2(const QString& CSSName, const QString& CSSV
     if (IsBlankStr(CSSValue))
         return;
     const QString Declaration = CSSName + u':' + CSSValue + u';';
-    if (FHintMode > 0) {
+    if (FHintMode) {
         MergeHintStyle(Declaration, &CSSName);
         return;
     }
-    if (FVirtualSelfStyle.contains(CSSName)) {
+    QString& Virtual = SelfStyleTexts().Virtual;
+    if (Virtual.contains(CSSName)) {
         TCSSStyleSheet Sheet;
-        Sheet.Parse(AsRule(FVirtualSelfStyle), CSSWeightSpecificity);
+        Sheet.Parse(AsRule(Virtual), CSSWeightSpecificity);
         Sheet.RemoveProperty(CSSName);
-        FVirtualSelfStyle = Sheet.AsInlineString();
+        Virtual = Sheet.AsInlineString();
     }
-    AppendDeclarations(FVirtualSelfStyle, Declaration);
+    AppendDeclarations(Virtual, Declaration);
     ParkOrAdd(Declaration, false);
 }
 
@@ -231,10 +240,10 @@ void TStyledHTMLNode::MergeHintStyle(const QString& Text, const QString* PropNam
 {
     if (IsBlankStr(Text))
         return;
-    if (!FHintSelfStyle.isEmpty() && (!PropName || FHintSelfStyle.contains(*PropName))
-        && !RemoveRedeclared(FHintSelfStyle, Text))
+    QString& Hint = SelfStyleTexts().Hint;
+    if (!Hint.isEmpty() && (!PropName || Hint.contains(*PropName)) && !RemoveRedeclared(Hint, Text))
         return;
-    AppendDeclarations(FHintSelfStyle, Text);
+    AppendDeclarations(Hint, Text);
     ParkOrAdd(Text, true);
 }
 
@@ -269,11 +278,14 @@ void TStyledHTMLNode::ClearCSSRecursive(const QString& PropName, bool UpdateStyl
 
 void TStyledHTMLNode::ParseAttributeAsHint(const QString& Param, const QString& Value)
 {
+    // Restores the outer mode on the way out, so nested calls nest.
     struct TModeGuard
     {
-        qint32& Mode;
-        ~TModeGuard() { --Mode; }
-    } Guard{++FHintMode};
+        bool& Mode;
+        const bool Outer;
+        ~TModeGuard() { Mode = Outer; }
+    } Guard{FHintMode, FHintMode};
+    FHintMode = true;
     ParseAttribute(Param, Value);
 }
 

@@ -184,7 +184,6 @@ public:
     float CellDecimalShift(THtLineBlock* AFirst, THtLineBlock* ALast);
 
     // --- published fields
-    qint32 Line = 0;
     TElement* Owner;  // not owned
     float MaxContentWidth = 0;
     float MinWidth = 0;
@@ -193,6 +192,7 @@ public:
     qint32 IndentLine = 0;
     qint32 ContentWidth = 0;
     float StartY = 0;
+    qint32 Line = 0;
     THtLineBlock* FirstBlock = nullptr;  // not owned: the elements own blocks
     THtLineBlock* LastBlock = nullptr;
     THtLineBlock* FirstBlocktoPrint = nullptr;
@@ -205,48 +205,48 @@ public:
     qint32 CullSkippedPage = 0;
     qint32 RelPassPage = 0;
 
-    // --- working fields of the line pass
+    // --- working fields of the line pass, ordered to pack tightly
     std::vector<THtLineInfo> FLines;
     float FMinRun = 0;
     float FMaxRun = 0;
     float FFloatRun = 0;
     bool FFlexItemPass = false;
     // The memo of the last flex layout: its key, stamp, generation, result.
+    bool FMemoFlexItemPass = false;
+    bool FMemoValid = false;
+    bool FMemoResult = false;
     float FMemoInnerWidth = 0;
     float FMemoInnerHeight = 0;
     TRectF FMemoOuterRect;
     float FMemoContentBottom = 0;
-    TCSSSizeFlags FMemoSizeFlags;
-    bool FMemoFlexItemPass = false;
-    qint64 FMemoStamp = 0;
     qint32 FMemoGeneration = 0;
-    bool FMemoValid = false;
-    bool FMemoResult = false;
+    TCSSSizeFlags FMemoSizeFlags;
+    qint64 FMemoStamp = 0;
     // The content height of the last unpaged flex layout.
     float FLastFlexHeight = 0;
-    bool FLastFlexHeightValid = false;
     float FPenX = 0;
     float FCurY = 0;
     float FContentBottom = 0;
     const TCSSValue* FTabStops = nullptr;  // not owned
+    float FTabOrigin = 0;
+    float FTabSegmentEnd = 0;
+    float FCellDecimalShift = 0;
+    bool FLastFlexHeightValid = false;
     bool FDecimalTabPending = false;
     bool FTabOriginMode = false;
     bool FInTabJump = false;
     bool FTabMorePending = false;
-    float FTabOrigin = 0;
-    float FTabSegmentEnd = 0;
-    float FCellDecimalShift = 0;
+    bool FClamped = false;
+    qint32 FClampLinesPending = 0;
     // The first block a line clamp cut off (nil: none).
     THtLineBlock* ClampStopBlock() const { return FClampBlock; }
     // Blocks a line clamp hid (trfHidden set until ClampRestore).
     std::vector<THtLineBlock*> FClampHidden;
     THtLineBlock* FClampBlock = nullptr;
-    qint32 FClampLinesPending = 0;
-    qint32 FClampLinesCounted = 0;
-    qint32 FClampLastLine = 0;
-    bool FClamped = false;
     TFlow* FClampLastFlow = nullptr;
     THtLineBlock* FClampStartBlock = nullptr;
+    qint32 FClampLinesCounted = 0;
+    qint32 FClampLastLine = 0;
     qint32 FClampLinesBefore = 0;
     qint32 FClampLinesInPass = 0;
     qint32 FClampPageStamp = 0;
