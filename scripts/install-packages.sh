@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils gettext
   libsodium-dev libcurl4-openssl-dev libarchive-dev
-  zlib1g-dev libssl-dev
+  zlib1g-dev libssl-dev libjemalloc-dev
   cups cups-client libcups2-dev printer-driver-cups-pdf
   libpoppler-qt6-dev libqpdf-dev poppler-utils qpdf
   imagemagick ffmpeg
