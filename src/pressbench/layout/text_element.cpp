@@ -98,8 +98,28 @@ void TTextElement::SetParent(THtNode* Value)
     TElement::SetParent(Value);
     if (!Value)
         ShareStyle(nullptr);
-    else if (FTemplate.isEmpty() && IsTemplateParent(Value))
-        FTemplate = Content();
+    else if (Template().isEmpty() && IsTemplateParent(Value))
+        SetTemplate(Content());
+}
+
+const QString& TTextElement::Template() const
+{
+    static const QString None;
+    return FTemplate ? *FTemplate : None;
+}
+
+void TTextElement::SetTemplate(const QString& Value)
+{
+    if (FTemplate)
+        *FTemplate = Value;
+    else
+        FTemplate = std::make_unique<QString>(Value);
+}
+
+const std::vector<float>& TTextElement::KernGaps() const
+{
+    static const std::vector<float> None;
+    return FKernGaps ? *FKernGaps : None;
 }
 
 void TTextElement::SetContent(const QString& Value)
@@ -107,7 +127,7 @@ void TTextElement::SetContent(const QString& Value)
     TElement::SetContent(Value);
     TextFlags.Exclude(tfTextPrepared);
     if (IsTemplateParent(Parent()))
-        FTemplate = Value;
+        SetTemplate(Value);
 }
 
 bool TTextElement::Visible() const

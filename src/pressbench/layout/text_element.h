@@ -151,12 +151,13 @@ public:
     void SelectPara();
 
     // --- properties
-    const QString& Template() const { return FTemplate; }
+    const QString& Template() const;
     const QString& Text() const { return FText; }
     // wsPreLine for a "br", else the computed white-space.
     TWhiteSpace WhiteSpace() const;
     const THtTextRuns* Runs() const { return FRuns.get(); }
-    const std::vector<float>& KernGaps() const { return FKernGaps; }
+    // One gap per run when a space run kerns with its neighbour, else empty.
+    const std::vector<float>& KernGaps() const;
 
     qint32 FFirstRunIndex = 0;
     qint32 FLastRunIndex = -1;
@@ -189,9 +190,12 @@ private:
     float MeasureScale() const;
     THtCanvasClass CanvasClass() const;
 
-    QString FTemplate;
+    void SetTemplate(const QString& Value);
+
+    // Templates and kerned spaces are rare: nil when there are none.
+    std::unique_ptr<QString> FTemplate;
     QString FText;
-    std::vector<float> FKernGaps;
+    std::unique_ptr<std::vector<float>> FKernGaps;
     std::unique_ptr<THtTextRuns> FRuns;
 };
 

@@ -38,13 +38,13 @@ bool Preserved(TWhiteSpace WS)
 
 bool TTextElement::ExpandTemplate()
 {
-    if (FTemplate.isEmpty() || !Document || !Document->OnGetParam)
+    if (Template().isEmpty() || !Document || !Document->OnGetParam)
         return false;
-    const QString Template = FTemplate;
+    const QString Template = *FTemplate;
     const QString Expanded = Document->OnGetParam(this, Template);
     if (Expanded != Content()) {
         SetContent(Expanded);
-        FTemplate = Template;
+        SetTemplate(Template);
     }
     return true;
 }
@@ -125,7 +125,7 @@ qint32 TTextElement::PlaceholderDigits() const
 
 void TTextElement::MeasureRuns()
 {
-    FKernGaps.clear();
+    FKernGaps.reset();
     const THtCanvasClass CC = CanvasClass();
     if (!FRuns || FRuns->Count() == 0 || !CC || !Font)
         return;
@@ -166,9 +166,9 @@ void TTextElement::MeasureKernGaps()
             R->LogicalWidth += Gap;
             continue;
         }
-        if (FKernGaps.empty())
-            FKernGaps.assign(std::size_t(FRuns->Count()), 0.0f);
-        FKernGaps[std::size_t(i)] = Gap;
+        if (!FKernGaps)
+            FKernGaps = std::make_unique<std::vector<float>>(std::size_t(FRuns->Count()), 0.0f);
+        (*FKernGaps)[std::size_t(i)] = Gap;
     }
 }
 
@@ -200,8 +200,8 @@ void TTextElement::MeasureSpaceRuns()
             R->LogicalWidth = float(R->Count) * TabStopCharWidth;
         else
             R->LogicalWidth = R->Flags.Has(trfBlank) && !Preserve ? Space : float(R->Count) * Space;
-        if (!ZeroSize && std::size_t(i) < FKernGaps.size())
-            R->LogicalWidth += FKernGaps[std::size_t(i)];
+        if (!ZeroSize && std::size_t(i) < KernGaps().size())
+            R->LogicalWidth += KernGaps()[std::size_t(i)];
         if (!R->Flags.Has(trfBlank) || Preserve || TabRun)
             continue;
         // The blanks right after a collapsing run take no room; a forced
