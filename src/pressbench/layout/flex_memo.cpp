@@ -25,6 +25,13 @@ bool IsFixedOrRunning(TElementPosition P)
     return P == epFixed || P == epRunning;
 }
 
+TFlexFlowMemo& EnsureFlexMemo(std::unique_ptr<TFlexFlowMemo>& Memo)
+{
+    if (!Memo)
+        Memo = std::make_unique<TFlexFlowMemo>();
+    return *Memo;
+}
+
 }  // namespace
 
 qint64 THtDocument::FlexMemoFuse() const
@@ -46,10 +53,9 @@ bool TFlow::RouteFlexLines(bool& Result)
     if (!Paged || IsAbsoluteColumnFlex(Owner)) {
         Result = CalcFlexLinesMemo();
         if (!Paged) {
-            if (!FFlexMemo)
-                FFlexMemo = std::make_unique<TFlexFlowMemo>();
-            FFlexMemo->FLastFlexHeightValid = true;
-            FFlexMemo->FLastFlexHeight = FContentBottom;
+            TFlexFlowMemo& M = EnsureFlexMemo(FFlexMemo);
+            M.FLastFlexHeightValid = true;
+            M.FLastFlexHeight = FContentBottom;
             if (Doc && Doc->FlexTrialDepth > 0)
                 LastBlocktoPrint = nullptr;
         } else
@@ -72,9 +78,7 @@ bool TFlow::CalcFlexLinesMemo()
     }
     Doc->FlexMemoActive = true;
     ++Doc->FlexMemoCalls;
-    if (!FFlexMemo)
-        FFlexMemo = std::make_unique<TFlexFlowMemo>();
-    TFlexFlowMemo& M = *FFlexMemo;
+    TFlexFlowMemo& M = EnsureFlexMemo(FFlexMemo);
     if (M.FMemoGeneration != Doc->FlexMemoGeneration) {
         M.FMemoGeneration = Doc->FlexMemoGeneration;
         M.FMemoValid = false;
