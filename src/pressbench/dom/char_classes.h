@@ -7,7 +7,8 @@
 #include <QChar>
 #include <QStringView>
 
-enum THtTextRunBidi
+// One byte: every text run and line block carries a few.
+enum THtTextRunBidi : quint8
 {
     bdLTR,
     bdNeutral,

@@ -25,6 +25,13 @@ bool IsFixedOrRunning(TElementPosition P)
     return P == epFixed || P == epRunning;
 }
 
+TFlexFlowMemo& EnsureFlexMemo(std::unique_ptr<TFlexFlowMemo>& Memo)
+{
+    if (!Memo)
+        Memo = std::make_unique<TFlexFlowMemo>();
+    return *Memo;
+}
+
 }  // namespace
 
 qint64 THtDocument::FlexMemoFuse() const
@@ -46,8 +53,9 @@ bool TFlow::RouteFlexLines(bool& Result)
     if (!Paged || IsAbsoluteColumnFlex(Owner)) {
         Result = CalcFlexLinesMemo();
         if (!Paged) {
-            FLastFlexHeightValid = true;
-            FLastFlexHeight = FContentBottom;
+            TFlexFlowMemo& M = EnsureFlexMemo(FFlexMemo);
+            M.FLastFlexHeightValid = true;
+            M.FLastFlexHeight = FContentBottom;
             if (Doc && Doc->FlexTrialDepth > 0)
                 LastBlocktoPrint = nullptr;
         } else
@@ -70,9 +78,10 @@ bool TFlow::CalcFlexLinesMemo()
     }
     Doc->FlexMemoActive = true;
     ++Doc->FlexMemoCalls;
-    if (FMemoGeneration != Doc->FlexMemoGeneration) {
-        FMemoGeneration = Doc->FlexMemoGeneration;
-        FMemoValid = false;
+    TFlexFlowMemo& M = EnsureFlexMemo(FFlexMemo);
+    if (M.FMemoGeneration != Doc->FlexMemoGeneration) {
+        M.FMemoGeneration = Doc->FlexMemoGeneration;
+        M.FMemoValid = false;
     }
     const float InnerWidth = Owner->InnerWidth();
     const float InnerHeight = Owner->InnerHeight();
@@ -81,24 +90,24 @@ bool TFlow::CalcFlexLinesMemo()
     const float ContentBottom = FContentBottom;
     const bool ItemPass = FFlexItemPass;
     const qint64 Fuse = Doc->FlexMemoFuse() < 0 ? DefaultFlexMemoFuse : Doc->FlexMemoFuse();
-    if (FMemoValid && Doc->FlexMemoCalls > Fuse && Owner->FlexStamp == FMemoStamp && FMemoInnerWidth == InnerWidth
-        && FMemoInnerHeight == InnerHeight && FMemoOuterRect.Left == Outer.Left && FMemoOuterRect.Top == Outer.Top
-        && FMemoOuterRect.Right == Outer.Right && FMemoOuterRect.Bottom == Outer.Bottom && FMemoSizeFlags == Flags
-        && FMemoContentBottom == ContentBottom && FMemoFlexItemPass == ItemPass) {
+    if (M.FMemoValid && Doc->FlexMemoCalls > Fuse && Owner->FlexStamp == M.FMemoStamp && M.FMemoInnerWidth == InnerWidth
+        && M.FMemoInnerHeight == InnerHeight && M.FMemoOuterRect.Left == Outer.Left && M.FMemoOuterRect.Top == Outer.Top
+        && M.FMemoOuterRect.Right == Outer.Right && M.FMemoOuterRect.Bottom == Outer.Bottom && M.FMemoSizeFlags == Flags
+        && M.FMemoContentBottom == ContentBottom && M.FMemoFlexItemPass == ItemPass) {
         ++Doc->FlexLineRunsSkipped;
-        return FMemoResult;
+        return M.FMemoResult;
     }
     ++Doc->FlexLineRuns;
-    FMemoResult = CalcFlexLines();
-    FMemoInnerWidth = InnerWidth;
-    FMemoInnerHeight = InnerHeight;
-    FMemoOuterRect = Outer;
-    FMemoSizeFlags = Flags;
-    FMemoContentBottom = ContentBottom;
-    FMemoFlexItemPass = ItemPass;
-    FMemoStamp = Owner->FlexStamp;
-    FMemoValid = true;
-    return FMemoResult;
+    M.FMemoResult = CalcFlexLines();
+    M.FMemoInnerWidth = InnerWidth;
+    M.FMemoInnerHeight = InnerHeight;
+    M.FMemoOuterRect = Outer;
+    M.FMemoSizeFlags = Flags;
+    M.FMemoContentBottom = ContentBottom;
+    M.FMemoFlexItemPass = ItemPass;
+    M.FMemoStamp = Owner->FlexStamp;
+    M.FMemoValid = true;
+    return M.FMemoResult;
 }
 
 bool TFlow::TryPagedFlexFit(bool& Result)
@@ -111,7 +120,8 @@ bool TFlow::TryPagedFlexFit(bool& Result)
         || Owner->ColumnCount() > 1 || Owner->Flags.Has(efVertical) || Owner->IsReplacedElement()
         || Owner->Pseudo(psBefore) || Owner->Pseudo(psAfter))
         return false;
-    if (!FirstBlock || FirstVisibleBlock(this) != FirstNonPrintedBlock || !FLastFlexHeightValid)
+    if (!FirstBlock || FirstVisibleBlock(this) != FirstNonPrintedBlock || !FFlexMemo
+        || !FFlexMemo->FLastFlexHeightValid)
         return false;
 
     int Steps = 0;
@@ -123,7 +133,7 @@ bool TFlow::TryPagedFlexFit(bool& Result)
     const float Bottom = Doc->PageBottom();
     const float Top = Owner->GetSurfaceTop() + Owner->InnerRect().Top;
     const float PageHeight = Doc->PageHeightPixels - float(Doc->PageMargins.Top) - float(Doc->PageMargins.Bottom);
-    if (Top + FLastFlexHeight > PageHeight / 2 + Bottom || FlexNeedsMeasure(Owner))
+    if (Top + FFlexMemo->FLastFlexHeight > PageHeight / 2 + Bottom || FlexNeedsMeasure(Owner))
         return false;
 
     int Budget = PagedFitNodeBudget;

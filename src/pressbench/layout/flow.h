@@ -76,6 +76,25 @@ struct THtLineSize
     float MarginHeight() const;
 };
 
+// What a flex container's flow keeps between its layouts: the memo of the
+// last flex layout (its key, stamp, generation and result) and the content
+// height of the last unpaged one.
+struct TFlexFlowMemo
+{
+    bool FMemoFlexItemPass = false;
+    bool FMemoValid = false;
+    bool FMemoResult = false;
+    bool FLastFlexHeightValid = false;
+    float FMemoInnerWidth = 0;
+    float FMemoInnerHeight = 0;
+    TRectF FMemoOuterRect;
+    float FMemoContentBottom = 0;
+    qint32 FMemoGeneration = 0;
+    TCSSSizeFlags FMemoSizeFlags;
+    qint64 FMemoStamp = 0;
+    float FLastFlexHeight = 0;
+};
+
 class TFlow
 {
 public:
@@ -211,19 +230,8 @@ public:
     float FMaxRun = 0;
     float FFloatRun = 0;
     bool FFlexItemPass = false;
-    // The memo of the last flex layout: its key, stamp, generation, result.
-    bool FMemoFlexItemPass = false;
-    bool FMemoValid = false;
-    bool FMemoResult = false;
-    float FMemoInnerWidth = 0;
-    float FMemoInnerHeight = 0;
-    TRectF FMemoOuterRect;
-    float FMemoContentBottom = 0;
-    qint32 FMemoGeneration = 0;
-    TCSSSizeFlags FMemoSizeFlags;
-    qint64 FMemoStamp = 0;
-    // The content height of the last unpaged flex layout.
-    float FLastFlexHeight = 0;
+    // Only flex containers get one (flex_memo.cpp).
+    std::unique_ptr<TFlexFlowMemo> FFlexMemo;
     float FPenX = 0;
     float FCurY = 0;
     float FContentBottom = 0;
@@ -231,7 +239,6 @@ public:
     float FTabOrigin = 0;
     float FTabSegmentEnd = 0;
     float FCellDecimalShift = 0;
-    bool FLastFlexHeightValid = false;
     bool FDecimalTabPending = false;
     bool FTabOriginMode = false;
     bool FInTabJump = false;

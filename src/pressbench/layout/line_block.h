@@ -118,23 +118,23 @@ public:
     // CharPos: a 1-based position in E's content.
     void SelectWordAt(qint32 CharPos, bool ALeft, bool ARight);
 
-    // The one-byte members fill the tail of the text run: documents hold a
-    // block per word.
+    // The one-byte members fill the tail of the text run and the four-byte
+    // ones come before the pointers: documents hold a block per word.
     qint8 BidiScope = 0;
     qint8 NestLvl = 0;
     bool HangMark = false;
     bool TabTwin = false;
     THtTextRunBidi IsoWas = bdLTR;
     THtTextRunBidi IsoNow = bdLTR;
-    TElement* E = nullptr;  // not owned
+    TVAlign VAlign : 8 = vaBaseLine;
     float Left = 0;
     float Top = 0;
     float LogicalHeight = 0;
     float Ascent = 0;
-    TVAlign VAlign = vaBaseLine;
     qint32 TabSkip = 0;
     // The identity of the block in the pager's progress marks.
     const quint32 Serial = NextLineBlockSerial();
+    TElement* E = nullptr;  // not owned
 
 private:
     bool Vertical() const;

@@ -98,8 +98,28 @@ void TTextElement::SetParent(THtNode* Value)
     TElement::SetParent(Value);
     if (!Value)
         ShareStyle(nullptr);
-    else if (FTemplate.isEmpty() && IsTemplateParent(Value))
-        FTemplate = Content();
+    else if (Template().isEmpty() && IsTemplateParent(Value))
+        SetTemplate(Content());
+}
+
+const QString& TTextElement::Template() const
+{
+    static const QString None;
+    return FTemplate ? *FTemplate : None;
+}
+
+void TTextElement::SetTemplate(const QString& Value)
+{
+    if (FTemplate)
+        *FTemplate = Value;
+    else
+        FTemplate = std::make_unique<QString>(Value);
+}
+
+const std::vector<float>& TTextElement::KernGaps() const
+{
+    static const std::vector<float> None;
+    return FKernGaps ? *FKernGaps : None;
 }
 
 void TTextElement::SetContent(const QString& Value)
@@ -107,7 +127,7 @@ void TTextElement::SetContent(const QString& Value)
     TElement::SetContent(Value);
     TextFlags.Exclude(tfTextPrepared);
     if (IsTemplateParent(Parent()))
-        FTemplate = Value;
+        SetTemplate(Value);
 }
 
 bool TTextElement::Visible() const
@@ -175,8 +195,8 @@ bool TTextElement::ApplyFont(bool ApplyColor, float COpacity)
     if (!S || !Document)
         return false;
     const THtCanvasClass CC = CanvasClass();
-    const bool Remeasure = FRuns && FRuns->Count() > 0 && !SameFloat(SceneScale(), FRuns->FontScale)
-                           && !(CC && CC->GetFlags().Has(hcfCacheTextWidth));
+    const bool Remeasure =
+        !FRuns.empty() && !SameFloat(SceneScale(), FRunScale) && !(CC && CC->GetFlags().Has(hcfCacheTextWidth));
     THtFont* Old = Font;
     bool Resolved = false;
     if (TextFlags.Has(tfFontChanged) || !Font || TextFlags.Has(tfRelativeFont)) {
@@ -359,20 +379,21 @@ bool UsesAutoDirection(const TElement* Node)
 void AddSpaceKernGap(THtLineBlock* Block)
 {
     const auto* T = dynamic_cast<const TTextElement*>(Block ? Block->E : nullptr);
-    if (!T || T->KernGaps().empty() || !T->Runs())
+    if (!T || T->KernGaps().empty() || T->RunSlots().empty())
         return;
-    const THtTextRuns& Runs = *T->Runs();
+    const std::vector<TTextRunSlot>& Runs = T->RunSlots();
+    const int Count = int(Runs.size());
     int Lo = 0;
-    int Hi = Runs.Count();
+    int Hi = Count;
     while (Lo < Hi) {
         const int Mid = (Lo + Hi) / 2;
-        if (Runs.GetRun(Mid)->Start < Block->Start)
+        if (Runs[std::size_t(Mid)].Start < Block->Start)
             Lo = Mid + 1;
         else
             Hi = Mid;
     }
-    for (int i = Lo; i < Runs.Count() && Runs.GetRun(i)->Start == Runs.GetRun(Lo)->Start; ++i)
-        if (Runs.GetRun(i)->Flags.Has(trfSpace)) {
+    for (int i = Lo; i < Count && Runs[std::size_t(i)].Start == Runs[std::size_t(Lo)].Start; ++i)
+        if (Runs[std::size_t(i)].Flags.Has(trfSpace)) {
             if (std::size_t(i) < T->KernGaps().size())
                 Block->LogicalWidth += T->KernGaps()[std::size_t(i)];
             return;

@@ -21,6 +21,18 @@
 class THtFont;
 class THtLineBlock;
 
+// A run of the display text as the element keeps it after splitting: the
+// fields of the split's run without an object of its own (documents hold
+// one per word and one per space).
+struct TTextRunSlot
+{
+    THtTextRunFlags Flags;
+    qint32 Start = 0;  // 1-based
+    qint32 Count = 0;
+    float LogicalWidth = 0;
+    THtTextRunBidi Bidi = bdLTR;
+};
+
 class TTextElement : public TElement
 {
     HT_NODE_CLASS(TTextElement)
@@ -151,12 +163,16 @@ public:
     void SelectPara();
 
     // --- properties
-    const QString& Template() const { return FTemplate; }
+    const QString& Template() const;
     const QString& Text() const { return FText; }
     // wsPreLine for a "br", else the computed white-space.
     TWhiteSpace WhiteSpace() const;
-    const THtTextRuns* Runs() const { return FRuns.get(); }
-    const std::vector<float>& KernGaps() const { return FKernGaps; }
+    const std::vector<TTextRunSlot>& RunSlots() const { return FRuns; }
+    // The runs as run objects, refreshed from the slots on every call and
+    // kept at one address; nil before the text has runs.
+    const THtTextRuns* Runs() const;
+    // One gap per run when a space run kerns with its neighbour, else empty.
+    const std::vector<float>& KernGaps() const;
 
     qint32 FFirstRunIndex = 0;
     qint32 FLastRunIndex = -1;
@@ -165,6 +181,8 @@ public:
     bool Empty = true;
     qint32 SelStart = 0;
     qint32 SelEnd = 0;
+    // The scene scale the runs were last measured at.
+    float FRunScale = 0;
     THtTextStyle TextStyle;
 
 private:
@@ -189,10 +207,14 @@ private:
     float MeasureScale() const;
     THtCanvasClass CanvasClass() const;
 
-    QString FTemplate;
+    void SetTemplate(const QString& Value);
+
+    // Templates and kerned spaces are rare: nil when there are none.
+    std::unique_ptr<QString> FTemplate;
     QString FText;
-    std::vector<float> FKernGaps;
-    std::unique_ptr<THtTextRuns> FRuns;
+    std::unique_ptr<std::vector<float>> FKernGaps;
+    std::vector<TTextRunSlot> FRuns;
+    mutable std::unique_ptr<THtTextRuns> FRunsView;
 };
 
 // The nearest "svg" or "foreignobject" ancestor exists and is "svg".

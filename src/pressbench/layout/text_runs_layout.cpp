@@ -13,6 +13,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 // Width of one tab character under tab stops.
@@ -31,6 +33,15 @@ bool Preserved(TWhiteSpace WS)
     return WS == wsPre || WS == wsPreWrap;
 }
 
+void CopyToRun(const TTextRunSlot& Slot, THtTextRun& Run)
+{
+    Run.Flags = Slot.Flags;
+    Run.Start = Slot.Start;
+    Run.Count = Slot.Count;
+    Run.LogicalWidth = Slot.LogicalWidth;
+    Run.Bidi = Slot.Bidi;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -38,13 +49,13 @@ bool Preserved(TWhiteSpace WS)
 
 bool TTextElement::ExpandTemplate()
 {
-    if (FTemplate.isEmpty() || !Document || !Document->OnGetParam)
+    if (Template().isEmpty() || !Document || !Document->OnGetParam)
         return false;
-    const QString Template = FTemplate;
+    const QString Template = *FTemplate;
     const QString Expanded = Document->OnGetParam(this, Template);
     if (Expanded != Content()) {
         SetContent(Expanded);
-        FTemplate = Template;
+        SetTemplate(Template);
     }
     return true;
 }
@@ -95,16 +106,37 @@ void TTextElement::ApplyTextTransform()
 
 void TTextElement::PrepareRuns()
 {
-    if (FRuns)
-        FRuns->Clear();
-    else
-        FRuns = std::make_unique<THtTextRuns>();
+    THtTextRuns Split;
     const TElementStyle* S = Style();
     const bool HangulBreak = !(S && S->CalculatedKeepAll);
     if (const THtCanvasClass CC = CanvasClass())
-        CC->SplitString(FText, *FRuns, HtTextRunClassOf<THtTextRun>(), HangulBreak);
+        CC->SplitString(FText, Split, HtTextRunClassOf<THtTextRun>(), HangulBreak);
     else
-        HtSplitString(FText, *FRuns, HtTextRunClassOf<THtTextRun>(), HangulBreak);
+        HtSplitString(FText, Split, HtTextRunClassOf<THtTextRun>(), HangulBreak);
+    std::vector<TTextRunSlot> Slots;
+    Slots.reserve(std::size_t(Split.Count()));
+    for (int i = 0; i < Split.Count(); ++i) {
+        const THtTextRun* R = Split.GetRun(i);
+        Slots.push_back({R->Flags, R->Start, R->Count, R->LogicalWidth, R->Bidi});
+    }
+    FRuns = std::move(Slots);
+}
+
+const THtTextRuns* TTextElement::Runs() const
+{
+    if (FRuns.empty() && !FRunsView)
+        return nullptr;
+    if (!FRunsView)
+        FRunsView = std::make_unique<THtTextRuns>();
+    const int Count = int(FRuns.size());
+    while (FRunsView->Count() > Count)
+        FRunsView->Delete(FRunsView->Count() - 1);
+    while (FRunsView->Count() < Count)
+        FRunsView->Add(new THtTextRun);
+    for (int i = 0; i < Count; ++i)
+        CopyToRun(FRuns[std::size_t(i)], *FRunsView->GetRun(i));
+    FRunsView->FontScale = FRunScale;
+    return FRunsView.get();
 }
 
 // ---------------------------------------------------------------------------
@@ -125,50 +157,61 @@ qint32 TTextElement::PlaceholderDigits() const
 
 void TTextElement::MeasureRuns()
 {
-    FKernGaps.clear();
+    FKernGaps.reset();
     const THtCanvasClass CC = CanvasClass();
-    if (!FRuns || FRuns->Count() == 0 || !CC || !Font)
+    if (FRuns.empty() || !CC || !Font)
         return;
     const float Scale = MeasureScale();
     const qint32 Digits = PlaceholderDigits();
     const bool ZeroSize = Font->Height() == 0;
-    for (int i = 0; i < FRuns->Count(); ++i) {
+    for (int i = 0; i < int(FRuns.size()); ++i) {
         if (Document->LayoutBudgetMS != 0 && i % BudgetCheckRuns == BudgetCheckRuns - 1
             && Document->LayoutBudgetSpent()) {
             TextFlags.Exclude(tfTextPrepared);
             return;
         }
-        THtTextRun* R = FRuns->GetRun(i);
-        if (R->Flags.Has(trfSpace))
+        TTextRunSlot& R = FRuns[std::size_t(i)];
+        if (R.Flags.Has(trfSpace))
             continue;
         QString Slice;
         if (ZeroSize)
-            R->LogicalWidth = 0;
-        else if (Digits > 0 && R->Count >= 5 && ZeroPageCountPlaceholder(Digits, FText, R->Start - 1, R->Count, Slice))
-            R->LogicalWidth = CC->MeasureString(Slice, *Font, TextStyle, Scale, 1, qint32(Slice.size()));
+            R.LogicalWidth = 0;
+        else if (Digits > 0 && R.Count >= 5 && ZeroPageCountPlaceholder(Digits, FText, R.Start - 1, R.Count, Slice))
+            R.LogicalWidth = CC->MeasureString(Slice, *Font, TextStyle, Scale, 1, qint32(Slice.size()));
         else
-            R->LogicalWidth = CC->MeasureString(FText, *Font, TextStyle, Scale, R->Start, R->Count);
+            R.LogicalWidth = CC->MeasureString(FText, *Font, TextStyle, Scale, R.Start, R.Count);
     }
     if (!ZeroSize)
         MeasureKernGaps();
-    FRuns->FontScale = SceneScale();
+    FRunScale = SceneScale();
 }
 
 void TTextElement::MeasureKernGaps()
 {
     const bool Collapse = !Preserved(WhiteSpace());
-    for (int i = 0; i + 1 < FRuns->Count(); ++i) {
-        const float Gap = KernGapBetweenRuns(CanvasClass(), *Font, FText, Collapse, i, *FRuns);
+    const int Count = int(FRuns.size());
+    if (Count < 2)
+        return;
+    // The gap after a run depends on that run and the runs on either side
+    // of it only: three runs stand in for the whole list.
+    THtTextRuns Window;
+    for (int k = 0; k < 3; ++k)
+        Window.Add(new THtTextRun);
+    for (int i = 0; i + 1 < Count; ++i) {
+        const int First = std::max(i - 1, 0);
+        for (int k = 0; k < 3; ++k)
+            CopyToRun(FRuns[std::size_t(std::min(First + k, Count - 1))], *Window.GetRun(k));
+        const float Gap = KernGapBetweenRuns(CanvasClass(), *Font, FText, Collapse, i - First, Window);
         if (Gap == 0)
             continue;
-        THtTextRun* R = FRuns->GetRun(i);
-        if (!R->Flags.Has(trfSpace)) {
-            R->LogicalWidth += Gap;
+        TTextRunSlot& R = FRuns[std::size_t(i)];
+        if (!R.Flags.Has(trfSpace)) {
+            R.LogicalWidth += Gap;
             continue;
         }
-        if (FKernGaps.empty())
-            FKernGaps.assign(std::size_t(FRuns->Count()), 0.0f);
-        FKernGaps[std::size_t(i)] = Gap;
+        if (!FKernGaps)
+            FKernGaps = std::make_unique<std::vector<float>>(std::size_t(Count), 0.0f);
+        (*FKernGaps)[std::size_t(i)] = Gap;
     }
 }
 
@@ -181,7 +224,7 @@ bool TTextElement::TabStopsApply() const
 void TTextElement::MeasureSpaceRuns()
 {
     FFirstRunIndex = 0;
-    FLastRunIndex = FRuns ? FRuns->Count() - 1 : -1;
+    FLastRunIndex = int(FRuns.size()) - 1;
     if (FLastRunIndex < 0)
         return;
     const bool ZeroSize = !Font || Font->Height() == 0;
@@ -190,29 +233,28 @@ void TTextElement::MeasureSpaceRuns()
     const bool Preserve = Preserved(WhiteSpace());
     const bool KeepsBreaks = WhiteSpace() == wsPreLine;
     for (int i = FFirstRunIndex; i <= FLastRunIndex; ++i) {
-        THtTextRun* R = FRuns->GetRun(i);
-        if (!R->Flags.Has(trfSpace))
+        TTextRunSlot& R = FRuns[std::size_t(i)];
+        if (!R.Flags.Has(trfSpace))
             continue;
-        const bool TabRun = Tabs && R->Flags.Has(trfTab);
+        const bool TabRun = Tabs && R.Flags.Has(trfTab);
         if (ZeroSize)
-            R->LogicalWidth = 0;
+            R.LogicalWidth = 0;
         else if (TabRun)
-            R->LogicalWidth = float(R->Count) * TabStopCharWidth;
+            R.LogicalWidth = float(R.Count) * TabStopCharWidth;
         else
-            R->LogicalWidth = R->Flags.Has(trfBlank) && !Preserve ? Space : float(R->Count) * Space;
-        if (!ZeroSize && std::size_t(i) < FKernGaps.size())
-            R->LogicalWidth += FKernGaps[std::size_t(i)];
-        if (!R->Flags.Has(trfBlank) || Preserve || TabRun)
+            R.LogicalWidth = R.Flags.Has(trfBlank) && !Preserve ? Space : float(R.Count) * Space;
+        if (!ZeroSize && std::size_t(i) < KernGaps().size())
+            R.LogicalWidth += KernGaps()[std::size_t(i)];
+        if (!R.Flags.Has(trfBlank) || Preserve || TabRun)
             continue;
         // The blanks right after a collapsing run take no room; a forced
         // break that white-space keeps is no blank to fold away.
         for (int j = i + 1; j <= FLastRunIndex; ++j) {
-            THtTextRun* N = FRuns->GetRun(j);
-            if (!N->Flags.Has(trfBlank) || (Tabs && N->Flags.Has(trfTab))
-                || (KeepsBreaks && N->Flags.Has(trfLineBreak)))
+            TTextRunSlot& N = FRuns[std::size_t(j)];
+            if (!N.Flags.Has(trfBlank) || (Tabs && N.Flags.Has(trfTab)) || (KeepsBreaks && N.Flags.Has(trfLineBreak)))
                 break;
-            N->LogicalWidth = 0;
-            N->Flags.Include(trfHidden);
+            N.LogicalWidth = 0;
+            N.Flags.Include(trfHidden);
             i = j;
         }
     }
@@ -234,14 +276,14 @@ void TTextElement::AddBlocksToFlow(TFlow* Flow)
     const bool KeepAll = S && S->CalculatedKeepAll;
     int K = 0;
     for (int i = FFirstRunIndex; i <= FLastRunIndex; ++i) {
-        const THtTextRun* R = FRuns->GetRun(i);
-        if (R->Flags.Has(trfHidden) && !(R->Flags.Has(trfLineBreak) && Preserved(WS)))
+        const TTextRunSlot& R = FRuns[std::size_t(i)];
+        if (R.Flags.Has(trfHidden) && !(R.Flags.Has(trfLineBreak) && Preserved(WS)))
             continue;
         THtLineBlock* B = K < LineBlocks->Count() ? LineBlocks->GetBlock(K) : LineBlocks->CreateBlock(this);
         ++K;
-        B->LogicalWidth = R->LogicalWidth;
-        B->Start = R->Start;
-        B->Bidi = R->Bidi;
+        B->LogicalWidth = R.LogicalWidth;
+        B->Start = R.Start;
+        B->Bidi = R.Bidi;
         B->HangMark = false;
         B->TabTwin = false;
         ResetIsolation(B);
@@ -249,8 +291,8 @@ void TTextElement::AddBlocksToFlow(TFlow* Flow)
         B->Ascent = Font ? Font->Ascent : 0;
         B->VAlign = VA;
 
-        THtTextRunFlags F = R->Flags;
-        qint32 Count = R->Count;
+        THtTextRunFlags F = R.Flags;
+        qint32 Count = R.Count;
         const bool Blank = F.Has(trfBlank);
         F.Include(trfText);
         if (IsBr) {
@@ -286,8 +328,8 @@ void TTextElement::AddBlocksToFlow(TFlow* Flow)
                         F.Include(trfCollapsible);
                 }
             }
-            if (KeepAll && R->Count == 1 && !F.Has(trfSpace) && R->Start >= 1 && R->Start <= FText.size()
-                && IsHangul(FText.at(R->Start - 1))) {
+            if (KeepAll && R.Count == 1 && !F.Has(trfSpace) && R.Start >= 1 && R.Start <= FText.size()
+                && IsHangul(FText.at(R.Start - 1))) {
                 F.Exclude(trfBreakBefore);
                 F.Exclude(trfBreakAfter);
             }

@@ -103,6 +103,21 @@ TEST(FlexMemo, ChangesInvalidateTheMemo)
     }
 }
 
+TEST(FlexMemo, OnlyFlexContainersCarryAMemo)
+{
+    auto Doc = LaidOutHtml(NestedFlex);
+    const struct
+    {
+        const char* Id;
+        bool HasMemo;
+    } Cases[] = {{"f", true}, {"i", false}, {"g", false}};
+    for (const auto& Case : Cases) {
+        const TElement& E = ById(*Doc, QString::fromLatin1(Case.Id));
+        ASSERT_TRUE(E.SelfFlow) << Case.Id;
+        EXPECT_EQ(E.SelfFlow->FFlexMemo != nullptr, Case.HasMemo) << Case.Id;
+    }
+}
+
 TEST(FlexMemo, PagedOrDisabledMemoAlwaysLaysOut)
 {
     auto Doc = LaidOutHtml(NestedFlex);

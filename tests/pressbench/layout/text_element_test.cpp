@@ -272,6 +272,36 @@ TEST(TextElement, RunsAreReusedAndMeasuredAgainAfterAFontChange)
     EXPECT_NEAR(T.LineBlocks->GetBlock(0)->LogicalWidth, 2 * Narrow, 1.0);
 }
 
+TEST(TextElement, RunObjectsFollowTheRunSlots)
+{
+    const auto Doc = MeasuringDocument(QStringLiteral("<p id=p style=\"font-size:16px\">ab cd</p>"));
+    TElement& P = ById(*Doc, QStringLiteral("p"));
+    LayoutTexts(P);
+    TTextElement& T = FirstText(*Doc, QStringLiteral("p"));
+    const THtTextRuns* Runs = T.Runs();
+    ASSERT_NE(Runs, nullptr);
+    const struct
+    {
+        const char* Content;
+        int Count;
+    } Cases[] = {{"ab cd", 3}, {"x", 1}, {"one two three", 5}};
+    for (const auto& Case : Cases) {
+        T.SetContent(QString::fromLatin1(Case.Content));
+        LayoutTexts(P);
+        ASSERT_EQ(T.Runs(), Runs) << Case.Content;
+        ASSERT_EQ(Runs->Count(), Case.Count) << Case.Content;
+        ASSERT_EQ(T.RunSlots().size(), std::size_t(Case.Count)) << Case.Content;
+        for (int i = 0; i < Runs->Count(); ++i) {
+            const TTextRunSlot& S = T.RunSlots()[std::size_t(i)];
+            EXPECT_EQ(Runs->GetRun(i)->Start, S.Start) << Case.Content;
+            EXPECT_EQ(Runs->GetRun(i)->Count, S.Count) << Case.Content;
+            EXPECT_EQ(Runs->GetRun(i)->LogicalWidth, S.LogicalWidth) << Case.Content;
+            EXPECT_EQ(Runs->GetRun(i)->Flags.Has(trfSpace), S.Flags.Has(trfSpace)) << Case.Content;
+        }
+        EXPECT_GT(T.RunSlots()[0].LogicalWidth, 0) << "the first word is measured: " << Case.Content;
+    }
+}
+
 TEST(TextElement, BlocksOfAContainerFormOneChain)
 {
     const auto Doc = MeasuringDocument(QStringLiteral("<p id=p>ab cd<br>ef</p>"));
