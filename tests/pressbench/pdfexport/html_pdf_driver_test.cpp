@@ -405,6 +405,37 @@ TEST(HtmlPdfDriver, RasterExportIsCappedAt77Pages)
         << Info.Output.constData();
 }
 
+// The export frees each page's records once its last sheet is written; a
+// page the print order lists twice is written whole both times.
+TEST(HtmlPdfDriver, ExportFreesWrittenPages)
+{
+    InitializePressbenchUnits();
+    const TFakeSources Sources;
+    FakeTimeLeft = 60000;
+    const std::unique_ptr<TDudPdfBudget> B = CreateConversionBudget(false);
+    TTextRecs Texts;  // outlives the pages that reference its font
+    THtDocument Doc(THtMetaCanvasGDI::StaticClass());
+    Doc.Surface->BeginPaging(210, 297, 96, coPortrait);
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            Doc.Surface->NewPage(coPortrait);
+        Texts.Add(static_cast<THtPageMeta*>(Doc.Surface->Pages(i))->Meta, QStringLiteral("page %1").arg(i + 1));
+    }
+    auto& Canvas = dynamic_cast<THtMetaCanvas&>(*Doc.Surface);
+    Canvas.PrintOrder = {0, 1, 0, 2};
+    QTemporaryDir Dir;
+    const QString Dest = Dir.filePath("freed.pdf");
+    ASSERT_TRUE(ExportDocumentToPDF(Doc, Dest, B.get()));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<THtPageMeta*>(Doc.Surface->Pages(i))->Meta.Count(), 0) << i;
+    const TToolRun Text = RunTool("pdftotext", {Dest, "-"});
+    const QStringList Pages = QString::fromUtf8(Text.Output).split(u'\f');
+    ASSERT_GE(Pages.size(), 4) << Text.Output.constData();
+    const QStringList Expected = {"page 1", "page 2", "page 1", "page 3"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Pages[i].trimmed(), Expected[i]) << i;
+}
+
 // A conversion that gives up answers False and leaves an older file alone,
 // with no temporary file beside it.
 TEST(HtmlPdfDriver, GivenUpConversionLeavesAnOlderFileAlone)
