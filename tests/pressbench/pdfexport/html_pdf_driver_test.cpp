@@ -375,6 +375,17 @@ quint32 FrozenTick()
     return 0;
 }
 
+// ACount recorded pages, page i holding the text "page i+1".
+void RecordTextPages(THtDocument& Doc, TTextRecs& Texts, int ACount)
+{
+    Doc.Surface->BeginPaging(210, 297, 96, coPortrait);
+    for (int i = 0; i < ACount; ++i) {
+        if (i > 0)
+            Doc.Surface->NewPage(coPortrait);
+        Texts.Add(static_cast<THtPageMeta*>(Doc.Surface->Pages(i))->Meta, QStringLiteral("page %1").arg(i + 1));
+    }
+}
+
 // In raster mode at most 77 pages are exported.
 TEST(HtmlPdfDriver, RasterExportIsCappedAt77Pages)
 {
@@ -386,12 +397,7 @@ TEST(HtmlPdfDriver, RasterExportIsCappedAt77Pages)
     const std::unique_ptr<TDudPdfBudget> B = CreateConversionBudget(true);
     TTextRecs Texts;  // outlives the pages that reference its font
     THtDocument Doc(THtMetaCanvasGDI::StaticClass());
-    Doc.Surface->BeginPaging(210, 297, 96, coPortrait);
-    for (int i = 0; i < 80; ++i) {
-        if (i > 0)
-            Doc.Surface->NewPage(coPortrait);
-        Texts.Add(static_cast<THtPageMeta*>(Doc.Surface->Pages(i))->Meta, QStringLiteral("page %1").arg(i + 1));
-    }
+    RecordTextPages(Doc, Texts, 80);
     QTemporaryDir Dir;
     const QString Dest = Dir.filePath("capped.pdf");
     EXPECT_TRUE(ExportDocumentToPDF(Doc, Dest, B.get()));
@@ -415,12 +421,7 @@ TEST(HtmlPdfDriver, ExportFreesWrittenPages)
     const std::unique_ptr<TDudPdfBudget> B = CreateConversionBudget(false);
     TTextRecs Texts;  // outlives the pages that reference its font
     THtDocument Doc(THtMetaCanvasGDI::StaticClass());
-    Doc.Surface->BeginPaging(210, 297, 96, coPortrait);
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0)
-            Doc.Surface->NewPage(coPortrait);
-        Texts.Add(static_cast<THtPageMeta*>(Doc.Surface->Pages(i))->Meta, QStringLiteral("page %1").arg(i + 1));
-    }
+    RecordTextPages(Doc, Texts, 3);
     auto& Canvas = dynamic_cast<THtMetaCanvas&>(*Doc.Surface);
     Canvas.PrintOrder = {0, 1, 0, 2};
     QTemporaryDir Dir;
