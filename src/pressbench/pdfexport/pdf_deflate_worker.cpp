@@ -1,6 +1,7 @@
 #include "pressbench/pdfexport/pdf_deflate_worker.h"
 
 #include <exception>
+#include <system_error>
 
 TPdfDeflateWorker::~TPdfDeflateWorker()
 {
@@ -19,13 +20,35 @@ std::future<QByteArray> TPdfDeflateWorker::Submit(QByteArray AInput, TPackFuncti
     std::future<QByteArray> Answer = Job.Answer.get_future();
     {
         std::unique_lock<std::mutex> Guard(FLock);
+        if (!FThread.joinable() && !StartThread()) {
+            Guard.unlock();
+            RunJob(Job);  // no thread to be had: packed here and now
+            return Answer;
+        }
         FRoom.wait(Guard, [this] { return FJobs.size() < MaxWaiting; });
         FJobs.push_back(std::move(Job));
-        if (!FThread.joinable())
-            FThread = std::thread(&TPdfDeflateWorker::Run, this);
     }
     FWake.notify_one();
     return Answer;
+}
+
+bool TPdfDeflateWorker::StartThread()
+{
+    try {
+        FThread = std::thread(&TPdfDeflateWorker::Run, this);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+void TPdfDeflateWorker::RunJob(TJob& AJob)
+{
+    try {
+        AJob.Answer.set_value(AJob.Pack(AJob.Input));
+    } catch (...) {
+        AJob.Answer.set_exception(std::current_exception());
+    }
 }
 
 void TPdfDeflateWorker::Run()
@@ -41,10 +64,6 @@ void TPdfDeflateWorker::Run()
             FJobs.pop_front();
         }
         FRoom.notify_one();
-        try {
-            Job.Answer.set_value(Job.Pack(Job.Input));
-        } catch (...) {
-            Job.Answer.set_exception(std::current_exception());
-        }
+        RunJob(Job);
     }
 }

@@ -27,8 +27,8 @@ public:
     TPdfDeflateWorker& operator=(const TPdfDeflateWorker&) = delete;
 
     // Queues APack(AInput), once fewer than MaxWaiting jobs wait; the thread
-    // starts with the first job. An exception of APack comes out of the
-    // answer's get().
+    // starts with the first job (when none can be started, the job runs
+    // here). An exception of APack comes out of the answer's get().
     std::future<QByteArray> Submit(QByteArray AInput, TPackFunction APack);
 
 private:
@@ -38,6 +38,9 @@ private:
         TPackFunction Pack = nullptr;
         std::promise<QByteArray> Answer;
     };
+    // Under the lock; False when the system gives no thread.
+    bool StartThread();
+    static void RunJob(TJob& AJob);
     void Run();
 
     static constexpr std::size_t MaxWaiting = 2;
