@@ -35,6 +35,11 @@ void THtMetaList::Play(THtCanvas& ACanvas, float AOpacity)
     }
 }
 
+void THtMetaList::Clear()
+{
+    FRecs.Clear();
+}
+
 void THtMetaList::Unify()
 {
     for (qint32 i = 0; i < Count(); ++i)

@@ -46,6 +46,8 @@ public:
     void Play(THtCanvas& ACanvas, float AOpacity);
     // Every record's Unify: the list no longer depends on image objects.
     void Unify();
+    // Empties the list; an owning list frees its records.
+    void Clear();
 
     // The meta stream: a record count, then the records.
     void SavetoStream(QIODevice& ST) const;

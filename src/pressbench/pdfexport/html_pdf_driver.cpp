@@ -40,6 +40,7 @@
 #include <limits>
 #include <new>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace {
 
@@ -222,9 +223,17 @@ void TxHtPdfWriterExportCJK::EndDocument()
             const TQmCJKHint Hint = CJKKindFromLocale(CollectCJKText(FPages));
             if (Hint != qmHintNone && FPDF)
                 FPDF->Fallback().SetCJKHint(Hint);
-            for (const TxHtPdfWriterKeptPage& Page : FPages)
-                if (!THtPdfWriterExport::RenderPage(*Page.Meta, Page.W, Page.H))
+            std::unordered_map<THtMetaList*, std::size_t> LastSheet;
+            for (std::size_t i = 0; i < FPages.size(); ++i)
+                LastSheet[FPages[i].Meta] = i;
+            for (std::size_t i = 0; i < FPages.size(); ++i) {
+                THtMetaList& Meta = *FPages[i].Meta;
+                const bool Rendered = THtPdfWriterExport::RenderPage(Meta, FPages[i].W, FPages[i].H);
+                if (ReleaseRenderedPages && LastSheet[&Meta] == i)
+                    Meta.Clear();
+                if (!Rendered)
                     break;
+            }
         }
     } catch (...) {
         Finish();
@@ -509,6 +518,8 @@ bool ExportDocumentToPDF(THtDocument& Doc, const QString& ADest, TDudPdfBudget* 
         return SaveCanvasPDF(*Canvas, ADest);
     const std::unique_ptr<THtPagedExporter> Exporter = ExporterClass->Create();
     Exporter->SetTimeLimit(LimitStart, Limit, PagedExportTickSource);
+    if (auto* Kept = dynamic_cast<TxHtPdfWriterExportCJK*>(Exporter.get()))
+        Kept->ReleaseRenderedPages = true;
     Meta->ExportTo(*Exporter);
     Budget->Rendered = Exporter->Page() + 1;
     if (Budget->Rendered < Exported) {

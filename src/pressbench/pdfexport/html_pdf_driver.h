@@ -57,6 +57,11 @@ public:
     // text beyond 1,048,575 characters.
     static QString CollectCJKText(const std::vector<TxHtPdfWriterKeptPage>& APages);
 
+    // Set by a caller that drops the pages after the export: each kept
+    // page's records are freed once its last sheet is written, so they do
+    // not stand beside the growing document.
+    bool ReleaseRenderedPages = false;
+
 private:
     bool FDeferred = false;
     std::vector<TxHtPdfWriterKeptPage> FPages;
@@ -172,7 +177,8 @@ bool IsTransparentPixelImage(const THtMetaImageRec& Rec);
 // mode the soft budget is 60 percent of the time left.
 std::unique_ptr<TDudPdfBudget> CreateConversionBudget(bool ARasterMode);
 // Writes the enabled pages to ADest (temporary file, then rename); True
-// once the file is complete. With a budget, a conversion stopped short by
+// once the file is complete. With a budget, the pages' records are freed as
+// they are written: the document is done with once exported. With a budget, a conversion stopped short by
 // a limit, before or during the export, writes nothing and answers False.
 bool ExportDocumentToPDF(THtDocument& Doc, const QString& ADest, TDudPdfBudget* Budget);
 // "GDIProcessHandleQuota" of the registry store when it lies in 256 ..

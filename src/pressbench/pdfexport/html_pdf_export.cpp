@@ -223,6 +223,7 @@ bool THtPdfWriterExport::RenderPage(THtMetaList& AMeta, qint32 APageWidthPixels,
             C.GRestore();
         FMatrixStack.clear();
         C.GRestore();
+        FLastTextRec = nullptr;  // the page's records are not used past it
         ++FPageIndex;
     };
     C.GSave();

@@ -1,6 +1,7 @@
 #include "pressbench/pdfexport/pdf_document.h"
 
 #include "pressbench/pdfexport/crc32c.h"
+#include "pressbench/pdfexport/pdf_deflate_worker.h"
 #include "pressbench/pdfexport/pdf_encryption.h"
 #include "pressbench/pdfexport/pdf_xmp.h"
 #include "pressbench/pdfexport/pdf_xref.h"
@@ -137,6 +138,13 @@ TPdfDocument::~TPdfDocument()
 {
     FreeDoc();
     DeleteDC(FDC);
+}
+
+TPdfDeflateWorker& TPdfDocument::DeflateWorker()
+{
+    if (!fDeflateWorker)
+        fDeflateWorker = std::make_unique<TPdfDeflateWorker>();
+    return *fDeflateWorker;
 }
 
 void TPdfDocument::FreeDoc()

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 
+class TPdfDeflateWorker;
 class TPdfTrailer;
 class TPdfXref;
 
@@ -122,6 +123,8 @@ public:
     void SetGlyphUrduEvidence() { fGlyphUrduEvidence = true; }
     // Per-character fallback families and the CJK census.
     TPdfFontFallback& Fallback() { return *fFallback; }
+    // Packs sealed content streams in the background; made on first use.
+    TPdfDeflateWorker& DeflateWorker();
 
     int RegisterXObject(TPdfObject* AObject, const QByteArray& AName);
     int AddXObject(const QByteArray& AName, TPdfXObject* AXObject);
@@ -282,4 +285,5 @@ private:
     int fCurrentObjectNumber = 0;
     int fCurrentGenerationNumber = 0;
     TPageFactory fTPdfPageClass;
+    std::unique_ptr<TPdfDeflateWorker> fDeflateWorker;
 };

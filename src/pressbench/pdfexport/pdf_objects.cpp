@@ -1,5 +1,6 @@
 #include "pressbench/pdfexport/pdf_objects.h"
 
+#include "pressbench/pdfexport/pdf_deflate_worker.h"
 #include "pressbench/pdfexport/pdf_document.h"
 #include "pressbench/pdfexport/pdf_encryption.h"
 #include "pressbench/pdfexport/pdf_xref.h"
@@ -8,6 +9,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <limits>
 #include <random>
 
 void TPdfObject::SetObjectNumber(int Value)
@@ -357,16 +360,45 @@ TPdfStream::~TPdfStream() = default;
 
 namespace {
 
+// A compressor kept per thread and reset between streams: the bytes of a
+// fresh level-7 compress2, without its state allocated for every page.
+class TThreadDeflater
+{
+public:
+    TThreadDeflater() { FReady = deflateInit(&FStream, 7) == Z_OK; }
+    ~TThreadDeflater()
+    {
+        if (FReady)
+            deflateEnd(&FStream);
+    }
+    TThreadDeflater(const TThreadDeflater&) = delete;
+    TThreadDeflater& operator=(const TThreadDeflater&) = delete;
+
+    QByteArray Pack(const QByteArray& Data)
+    {
+        if (!FReady || Data.size() > qsizetype(std::numeric_limits<uInt>::max()) || deflateReset(&FStream) != Z_OK)
+            throw EPdfInvalidOperation(QStringLiteral("FlateDecode"));
+        FOut.resize(std::max<std::size_t>(FOut.size(), deflateBound(&FStream, uLong(Data.size()))));
+        // zlib reads the input only; its header leaves the pointer non-const.
+        FStream.next_in = const_cast<Bytef*>(reinterpret_cast<const Bytef*>(Data.constData()));
+        FStream.avail_in = uInt(Data.size());
+        FStream.next_out = FOut.data();
+        FStream.avail_out = uInt(std::min<std::size_t>(FOut.size(), std::numeric_limits<uInt>::max()));
+        if (deflate(&FStream, Z_FINISH) != Z_STREAM_END)
+            throw EPdfInvalidOperation(QStringLiteral("FlateDecode"));
+        return QByteArray(reinterpret_cast<const char*>(FOut.data()), qsizetype(FStream.total_out));
+    }
+
+private:
+    z_stream FStream{};
+    bool FReady = false;
+    std::vector<Bytef> FOut;
+};
+
 QByteArray Deflate(const QByteArray& Data)
 {
-    uLongf Size = compressBound(uLong(Data.size()));
-    QByteArray Out(qsizetype(Size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(Out.data()), &Size, reinterpret_cast<const Bytef*>(Data.constData()),
-                  uLong(Data.size()), 7)
-        != Z_OK)
-        throw EPdfInvalidOperation(QStringLiteral("FlateDecode"));
-    Out.truncate(qsizetype(Size));
-    return Out;
+    thread_local TThreadDeflater Deflater;
+    return Deflater.Pack(Data);
 }
 
 QByteArray Inflate(const QByteArray& Data, qsizetype Size)
@@ -397,8 +429,15 @@ void TPdfStream::RestartContent()
     FWriter = std::make_unique<TPdfWrite>(FDoc, FContentStream.get());
 }
 
+void TPdfStream::AwaitSeal()
+{
+    if (FSealing.valid())
+        FSealed = FSealing.get();
+}
+
 QByteArray TPdfStream::TakeContent()
 {
+    AwaitSeal();
     FWriter->Save();
     QByteArray Data = FContent.left(qsizetype(FWriter->Position()));
     if (FSealedSize > 0) {
@@ -413,13 +452,17 @@ QByteArray TPdfStream::TakeContent()
 
 void TPdfStream::Seal()
 {
-    const QByteArray Data = TakeContent();
+    QByteArray Data = TakeContent();
     if (Data.isEmpty())
         return;
     FSealedDeflated = WantsDeflate(FFilter, Data);
-    FSealed = FSealedDeflated ? Deflate(Data) : Data;
-    FSealed.squeeze();
     FSealedSize = Data.size();
+    if (FSealedDeflated && FDoc) {
+        FSealing = FDoc->DeflateWorker().Submit(std::move(Data), &Deflate);
+    } else {
+        FSealed = FSealedDeflated ? Deflate(Data) : Data;
+        FSealed.squeeze();
+    }
     RestartContent();
 }
 
@@ -427,6 +470,7 @@ void TPdfStream::WriteBody(TPdfWrite& W)
 {
     TPdfObject::WriteBody(W);
     QByteArray Data;
+    AwaitSeal();
     FWriter->Save();
     if (FSealedSize > 0 && FWriter->Position() == 0 && FSealedDeflated) {
         // Nothing came after the seal: its bytes are the saved ones.

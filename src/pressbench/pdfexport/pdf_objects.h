@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -279,7 +280,8 @@ public:
     // Packs the content written so far as it will be saved (deflated when
     // the filter asks for it), so a finished page keeps only those bytes
     // until the document is written. Content added later is still saved
-    // after it, with the same bytes as without the seal.
+    // after it, with the same bytes as without the seal. A stream of a
+    // document deflates on the document's worker; the bytes are the same.
     void Seal();
 
 protected:
@@ -296,6 +298,9 @@ private:
     // The content so far and the sealed bytes in front of it.
     QByteArray TakeContent();
     void RestartContent();
+    // Waits for the worker's packed bytes of the last seal, if any.
+    void AwaitSeal();
+    std::future<QByteArray> FSealing;
     QByteArray FSealed;
     qsizetype FSealedSize = 0;  // bytes before deflating
     bool FSealedDeflated = false;

@@ -375,6 +375,17 @@ quint32 FrozenTick()
     return 0;
 }
 
+// ACount recorded pages, page i holding the text "page i+1".
+void RecordTextPages(THtDocument& Doc, TTextRecs& Texts, int ACount)
+{
+    Doc.Surface->BeginPaging(210, 297, 96, coPortrait);
+    for (int i = 0; i < ACount; ++i) {
+        if (i > 0)
+            Doc.Surface->NewPage(coPortrait);
+        Texts.Add(static_cast<THtPageMeta*>(Doc.Surface->Pages(i))->Meta, QStringLiteral("page %1").arg(i + 1));
+    }
+}
+
 // In raster mode at most 77 pages are exported.
 TEST(HtmlPdfDriver, RasterExportIsCappedAt77Pages)
 {
@@ -386,12 +397,7 @@ TEST(HtmlPdfDriver, RasterExportIsCappedAt77Pages)
     const std::unique_ptr<TDudPdfBudget> B = CreateConversionBudget(true);
     TTextRecs Texts;  // outlives the pages that reference its font
     THtDocument Doc(THtMetaCanvasGDI::StaticClass());
-    Doc.Surface->BeginPaging(210, 297, 96, coPortrait);
-    for (int i = 0; i < 80; ++i) {
-        if (i > 0)
-            Doc.Surface->NewPage(coPortrait);
-        Texts.Add(static_cast<THtPageMeta*>(Doc.Surface->Pages(i))->Meta, QStringLiteral("page %1").arg(i + 1));
-    }
+    RecordTextPages(Doc, Texts, 80);
     QTemporaryDir Dir;
     const QString Dest = Dir.filePath("capped.pdf");
     EXPECT_TRUE(ExportDocumentToPDF(Doc, Dest, B.get()));
@@ -403,6 +409,32 @@ TEST(HtmlPdfDriver, RasterExportIsCappedAt77Pages)
     const TToolRun Info = RunTool("pdfinfo", {Dest});
     EXPECT_TRUE(QString::fromUtf8(Info.Output).contains(QRegularExpression(QStringLiteral("Pages:\\s+77\\n"))))
         << Info.Output.constData();
+}
+
+// The export frees each page's records once its last sheet is written; a
+// page the print order lists twice is written whole both times.
+TEST(HtmlPdfDriver, ExportFreesWrittenPages)
+{
+    InitializePressbenchUnits();
+    const TFakeSources Sources;
+    FakeTimeLeft = 60000;
+    const std::unique_ptr<TDudPdfBudget> B = CreateConversionBudget(false);
+    TTextRecs Texts;  // outlives the pages that reference its font
+    THtDocument Doc(THtMetaCanvasGDI::StaticClass());
+    RecordTextPages(Doc, Texts, 3);
+    auto& Canvas = dynamic_cast<THtMetaCanvas&>(*Doc.Surface);
+    Canvas.PrintOrder = {0, 1, 0, 2};
+    QTemporaryDir Dir;
+    const QString Dest = Dir.filePath("freed.pdf");
+    ASSERT_TRUE(ExportDocumentToPDF(Doc, Dest, B.get()));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<THtPageMeta*>(Doc.Surface->Pages(i))->Meta.Count(), 0) << i;
+    const TToolRun Text = RunTool("pdftotext", {Dest, "-"});
+    const QStringList Pages = QString::fromUtf8(Text.Output).split(u'\f');
+    ASSERT_GE(Pages.size(), 4) << Text.Output.constData();
+    const QStringList Expected = {"page 1", "page 2", "page 1", "page 3"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Pages[i].trimmed(), Expected[i]) << i;
 }
 
 // A conversion that gives up answers False and leaves an older file alone,

@@ -1,0 +1,69 @@
+#include "pressbench/pdfexport/pdf_deflate_worker.h"
+
+#include <exception>
+#include <system_error>
+
+TPdfDeflateWorker::~TPdfDeflateWorker()
+{
+    {
+        const std::lock_guard<std::mutex> Guard(FLock);
+        FStopping = true;
+    }
+    FWake.notify_one();
+    if (FThread.joinable())
+        FThread.join();
+}
+
+std::future<QByteArray> TPdfDeflateWorker::Submit(QByteArray AInput, TPackFunction APack)
+{
+    TJob Job{std::move(AInput), APack, {}};
+    std::future<QByteArray> Answer = Job.Answer.get_future();
+    {
+        std::unique_lock<std::mutex> Guard(FLock);
+        if (!FThread.joinable() && !StartThread()) {
+            Guard.unlock();
+            RunJob(Job);  // no thread to be had: packed here and now
+            return Answer;
+        }
+        FRoom.wait(Guard, [this] { return FJobs.size() < MaxWaiting; });
+        FJobs.push_back(std::move(Job));
+    }
+    FWake.notify_one();
+    return Answer;
+}
+
+bool TPdfDeflateWorker::StartThread()
+{
+    try {
+        FThread = std::thread(&TPdfDeflateWorker::Run, this);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+void TPdfDeflateWorker::RunJob(TJob& AJob)
+{
+    try {
+        AJob.Answer.set_value(AJob.Pack(AJob.Input));
+    } catch (...) {
+        AJob.Answer.set_exception(std::current_exception());
+    }
+}
+
+void TPdfDeflateWorker::Run()
+{
+    for (;;) {
+        TJob Job;
+        {
+            std::unique_lock<std::mutex> Guard(FLock);
+            FWake.wait(Guard, [this] { return FStopping || !FJobs.empty(); });
+            if (FJobs.empty())
+                return;  // stopping, and nothing left to pack
+            Job = std::move(FJobs.front());
+            FJobs.pop_front();
+        }
+        FRoom.notify_one();
+        RunJob(Job);
+    }
+}
