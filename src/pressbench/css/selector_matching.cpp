@@ -46,8 +46,10 @@ TSelectorMatcher::TSelectorMatcher(TCSSPseudo APseudo) : FPseudo(APseudo)
 TSelectorMatcher::~TSelectorMatcher()
 {
     // Long tests come in runs (one hostile sheet, many elements): the next
-    // one reuses the cleared table instead of faulting in fresh pages.
-    if (FFailed.size() > SpareTable().size() && FFailed.size() <= MaxSpareSlots) {
+    // one reuses the cleared table instead of faulting in fresh pages. A
+    // table this test left mostly empty is dropped, so that clearing never
+    // costs more than filling did.
+    if (FFailed.size() > SpareTable().size() && FFailed.size() <= MaxSpareSlots && 4 * FFailedCount >= FFailed.size()) {
         std::fill(FFailed.begin(), FFailed.end(), TKey());
         SpareTable().swap(FFailed);
     }
