@@ -9,6 +9,8 @@
 #include "pressbench/css/element_style.h"
 #include "pressbench/css/styled_node.h"
 
+#include <algorithm>
+
 namespace {
 
 // Failed chain tests are remembered only once a test has grown this long,
@@ -18,6 +20,9 @@ constexpr int MemoAfterSteps = 256;
 constexpr int MaxNotDepth = 8;
 // Sibling positions scanned per step of the budget.
 constexpr int SiblingScanPerStep = 16;
+
+// The largest failure table kept for the next matcher of the thread.
+constexpr std::size_t MaxSpareSlots = std::size_t(1) << 20;
 
 const TCSSPseudo ContainerFromSelf{pcBefore, pcAfter, pcFirstLetter, pcMarker};
 
@@ -29,15 +34,26 @@ TCSSPseudo CurrentPC(const TStyledHTMLNode& N)
 
 }  // namespace
 
-size_t TSelectorMatcher::THashKey::operator()(const TKey& K) const
+std::vector<TSelectorMatcher::TKey>& TSelectorMatcher::SpareTable()
 {
-    return std::hash<const void*>()(K.X) ^ (std::hash<const void*>()(K.N) * 31) ^ size_t(K.Stop);
+    thread_local std::vector<TKey> Spare;
+    return Spare;
 }
 
 TSelectorMatcher::TSelectorMatcher(TCSSPseudo APseudo) : FPseudo(APseudo)
 {}
 
-TSelectorMatcher::~TSelectorMatcher() = default;
+TSelectorMatcher::~TSelectorMatcher()
+{
+    // Long tests come in runs (one hostile sheet, many elements): the next
+    // one reuses the cleared table instead of faulting in fresh pages. A
+    // table this test left mostly empty is dropped, so that clearing never
+    // costs more than filling did.
+    if (FFailed.size() > SpareTable().size() && FFailed.size() <= MaxSpareSlots && 4 * FFailedCount >= FFailed.size()) {
+        std::fill(FFailed.begin(), FFailed.end(), TKey());
+        SpareTable().swap(FFailed);
+    }
+}
 
 bool TSelectorMatcher::Test(const TStyledHTMLNode& E, const TCSSSelector& S)
 {
@@ -105,31 +121,90 @@ bool TSelectorMatcher::LeftMatches(const TCSSSelector& X, const TStyledHTMLNode&
     }
 }
 
+TSelectorMatcher::TKey TSelectorMatcher::Key(const TCSSSelector& X, const TStyledHTMLNode& N, bool Stop)
+{
+    return {reinterpret_cast<std::uintptr_t>(&X), reinterpret_cast<std::uintptr_t>(&N) | std::uintptr_t(Stop)};
+}
+
+std::size_t TSelectorMatcher::Slot(const TKey& K) const
+{
+    const std::size_t Mask = FFailed.size() - 1;
+    // Pointers are aligned: the bits that differ are mixed into the low ones.
+    std::size_t H = K.X * 0x9E3779B97F4A7C15ull + K.NStop;
+    H ^= H >> 32;
+    H *= 0xC2B2AE3D27D4EB4Full;
+    H ^= H >> 29;
+    for (std::size_t i = H & Mask;; i = (i + 1) & Mask)
+        if (FFailed[i].X == 0 || FFailed[i] == K)
+            return i;
+}
+
+bool TSelectorMatcher::Failed(const TCSSSelector& X, const TStyledHTMLNode& N, bool Stop) const
+{
+    return FFailedCount > 0 && FFailed[Slot(Key(X, N, Stop))].X != 0;
+}
+
+void TSelectorMatcher::RememberFailed(const TCSSSelector& X, const TStyledHTMLNode& N, bool Stop)
+{
+    if (FFailed.empty())
+        FFailed.swap(SpareTable());
+    if (2 * (FFailedCount + 1) > FFailed.size()) {
+        std::vector<TKey> Old(std::max<std::size_t>(64, 2 * FFailed.size()));
+        Old.swap(FFailed);
+        for (const TKey& K : Old)
+            if (K.X)
+                FFailed[Slot(K)] = K;
+    }
+    const TKey K = Key(X, N, Stop);
+    TKey& Entry = FFailed[Slot(K)];
+    if (!Entry.X) {
+        Entry = K;
+        ++FFailedCount;
+    }
+}
+
 bool TSelectorMatcher::MatchChain(const TCSSSelector& X, const TStyledHTMLNode& Start, bool Stop)
 {
-    if (FFailed && FFailed->contains({&X, &Start, Stop})) {
+    return Stop ? MatchHere(X, Start) : MatchAncestors(X, Start);
+}
+
+bool TSelectorMatcher::MatchHere(const TCSSSelector& X, const TStyledHTMLNode& N)
+{
+    if (Failed(X, N, true)) {
         Spend();  // remembered answers count too, so that sibling walks end
         return false;
     }
-    bool Result = false;
-    for (const TStyledHTMLNode* N = &Start; N && Spend(); N = Stop ? nullptr : N->StyledParent()) {
+    if (Spend() && CompoundHolds(X, N) && (!X.Left() || LeftMatches(X, N)))
+        return true;
+    if (FSteps > MemoAfterSteps)
+        RememberFailed(X, N, true);
+    return false;
+}
+
+bool TSelectorMatcher::MatchAncestors(const TCSSSelector& X, const TStyledHTMLNode& Start)
+{
+    // A walk that fails fails from every node it passed as well: each is
+    // remembered, so that a later walk stops where this one went before and
+    // every (compound, node) pair is tested once.
+    const TStyledHTMLNode* Last = nullptr;
+    for (const TStyledHTMLNode* N = &Start; N && !Failed(X, *N, false) && Spend(); N = N->StyledParent()) {
+        Last = N;
         if (!CompoundHolds(X, *N))
             continue;
-        if (!X.Left() || LeftMatches(X, *N)) {
-            Result = true;
-            break;
-        }
+        if (!X.Left() || LeftMatches(X, *N))
+            return true;
         // Higher ancestors offer a subset of the same candidates left of a
         // descendant combinator.
         if (X.Combinator == ccDescendant)
             break;
     }
-    if (!Result && FSteps > MemoAfterSteps) {
-        if (!FFailed)
-            FFailed = std::make_unique<std::unordered_set<TKey, THashKey>>();
-        FFailed->insert({&X, &Start, Stop});
-    }
-    return Result;
+    if (Last && FSteps > MemoAfterSteps)
+        for (const TStyledHTMLNode* N = &Start;; N = N->StyledParent()) {
+            RememberFailed(X, *N, false);
+            if (N == Last)
+                break;
+        }
+    return false;
 }
 
 namespace {

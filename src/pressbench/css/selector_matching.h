@@ -6,9 +6,11 @@
 //
 // The chain walk is bounded on hostile trees: a descendant combinator does
 // not retry higher ancestors once the nearest candidate failed (they cannot
-// succeed where it did not), failed (compound, node) pairs are remembered
-// once a test grows long, and one test gives up (no match) after
-// CSSMaxMatchSteps compound tests. Recursion follows the compound chain only.
+// succeed where it did not), failed (compound, node) pairs and failed
+// ancestor walks are remembered once a test grows long, so that each pair
+// is tested at most once a walk kind, and one test gives up (no match)
+// after CSSMaxMatchSteps compound tests. Recursion follows the compound
+// chain only.
 
 #include "pressbench/css/css_selector.h"
 #include "pressbench/css/rule_maps.h"
@@ -16,8 +18,8 @@
 #include <QString>
 
 #include <cstddef>
-#include <memory>
-#include <unordered_set>
+#include <cstdint>
+#include <vector>
 
 class TCSSStyleMaps;
 class TCSSStyleSheet;
@@ -40,16 +42,13 @@ public:
     bool Test(const TStyledHTMLNode& E, const TCSSSelector& S);
 
 private:
+    // A compound, and a node with the walk kind in its lowest bit; a zero
+    // compound marks a free slot.
     struct TKey
     {
-        const TCSSSelector* X;
-        const TStyledHTMLNode* N;
-        bool Stop;
+        std::uintptr_t X = 0;
+        std::uintptr_t NStop = 0;
         bool operator==(const TKey&) const = default;
-    };
-    struct THashKey
-    {
-        std::size_t operator()(const TKey& K) const;
     };
 
     bool Spend();
@@ -57,12 +56,23 @@ private:
     bool CompoundHolds(const TCSSSelector& X, const TStyledHTMLNode& N);
     // Whatever lies left of X, given that X holds on N.
     bool LeftMatches(const TCSSSelector& X, const TStyledHTMLNode& N);
+    // X with whatever lies left of it holds on Start (Stop) or on Start or
+    // one of its ancestors.
     bool MatchChain(const TCSSSelector& X, const TStyledHTMLNode& Start, bool Stop);
+    bool MatchHere(const TCSSSelector& X, const TStyledHTMLNode& N);
+    bool MatchAncestors(const TCSSSelector& X, const TStyledHTMLNode& Start);
+    static std::vector<TKey>& SpareTable();
+    static TKey Key(const TCSSSelector& X, const TStyledHTMLNode& N, bool Stop);
+    std::size_t Slot(const TKey& K) const;
+    bool Failed(const TCSSSelector& X, const TStyledHTMLNode& N, bool Stop) const;
+    void RememberFailed(const TCSSSelector& X, const TStyledHTMLNode& N, bool Stop);
 
     TCSSPseudo FPseudo;
     int FSteps = 0;
     int FNotDepth = 0;
-    std::unique_ptr<std::unordered_set<TKey, THashKey>> FFailed;
+    // Open addressing, a power of two in size, at most half full.
+    std::vector<TKey> FFailed;
+    std::size_t FFailedCount = 0;
 };
 
 // Adds to WL the declarations of every rule of the family Map (a sheet's

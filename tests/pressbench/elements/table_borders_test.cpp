@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -126,6 +127,35 @@ TEST(TableBorders, LineStyleWeights)
                                                 {lsGroove, 1}, {lsOutset, 1}, {lsNone, 0}};
     for (const auto& [Style, Weight] : Cases)
         EXPECT_EQ(LineStyleWeight(Style), Weight) << int(Style);
+}
+
+TEST(TableBorders, CellPaddingChangedAfterStylingMatchesAFreshDocument)
+{
+    const auto Html = [](const QString& Attr) {
+        return QStringLiteral("<table id=t %1><tr><td id=a>a</td><td id=b style=\"padding-left: 2px\">b</td></tr>"
+                              "</table>")
+            .arg(Attr);
+    };
+    const auto Paddings = [](const THtDocument& Doc) {
+        std::vector<float> P;
+        for (const char* Id : {"a", "b"}) {
+            TElementStyle& S = *CellById(Doc, QString::fromLatin1(Id)).Style();
+            P.insert(P.end(), {S.PaddingTopPx(), S.PaddingRightPx(), S.PaddingBottomPx(), S.PaddingLeftPx()});
+        }
+        return P;
+    };
+    const struct
+    {
+        const char* Before;
+        const char* After;  // the table's new "cellpadding"
+    } Cases[] = {{"", "5"}, {"cellpadding=7", "3"}, {"cellpadding=2", "2"}, {"cellpadding=6", "1"}};
+    for (const auto& C : Cases) {
+        auto Edited = TableDocument(Html(QString::fromLatin1(C.Before)));
+        TableById(*Edited).SetAttribute(QStringLiteral("cellpadding"), QString::fromLatin1(C.After));
+        Edited->RecalcStyles();
+        auto Fresh = TableDocument(Html(QStringLiteral("cellpadding=") + QString::fromLatin1(C.After)));
+        EXPECT_EQ(Paddings(*Edited), Paddings(*Fresh)) << C.Before << " -> " << C.After;
+    }
 }
 
 TEST(TableBorders, CellPaddingFillsUndeclaredSides)

@@ -359,7 +359,10 @@ bool TTableCell::CalcStyle(TCSSStyleSheet* Styles)
     // cell's own CSS does not declare takes it.
     if (const TTableElement* T = Table(); T && T->CellPadding != 0 && FAppliedPadding != T->CellPadding) {
         FAppliedPadding = T->CellPadding;
-        ParseAttributeAsHint(QStringLiteral("cellpadding"), QString::number(T->CellPadding));
+        // What the attribute read as a hint declares, without its trip
+        // through every element class's attribute reader.
+        const QString Padding = QStringLiteral("padding");
+        MergeHintStyle(Padding + u':' + QString::number(T->CellPadding) + QStringLiteral("px;"), &Padding);
     }
     return TElement::CalcStyle(Styles);
 }

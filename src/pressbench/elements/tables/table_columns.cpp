@@ -879,6 +879,10 @@ void TTableElement::CalcMinMaxWidths(float MinLimit, float MaxLimit)
     }
     if (SizeFlags.Has(sfFixedMaxWidth))
         F->MaxContentWidth = std::min(MaxLimit, F->MaxContentWidth);
+    // Only a single column or columns of set widths pass anything on to
+    // the cells.
+    if (ColCount() != 1 && std::none_of(Cs.Cols.begin(), Cs.Cols.end(), [](const TTableColumn& C) { return !C.Auto; }))
+        return;
     ForEachCell(*this, [&](TTableCell& Cell) {
         if (ColCount() == 1)
             Cell.FInnerWidth = std::max(M, Cell.InnerWidth());

@@ -285,7 +285,7 @@ void TTableRow::UpdateHeight(float NewHeight)
     for (THtLineBlock* B = SelfFlow->FirstBlock; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
         TElement* C = B->E;
         if (C && C != this && !C->Flags.Has(efText) && C->Parent() == this) {
-            const auto* Cell = C->Display() == dsTableCell ? dynamic_cast<TTableCell*>(C) : nullptr;
+            const auto* Cell = C->Display() == dsTableCell ? AsTablePart<TTableCell>(C) : nullptr;
             int K = Cell ? Cell->GetRowSpan() : 1;
             if (Paged)
                 K = std::max(std::min(K, T->FLastRow - Row + 1), 1);
