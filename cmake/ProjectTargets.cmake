@@ -173,7 +173,8 @@ endfunction()
 # The programs' heap. Layout makes and frees millions of small objects a
 # document, which jemalloc serves about a fifth faster than the C library's
 # allocator at the same peak. Sanitizer builds keep the C library's, which
-# the sanitizers replace with their own.
+# the sanitizers replace with their own; so does a tree configured with
+# -DPROGRAM_ALLOCATOR_LIBRARY=OFF, for heap profilers that hook malloc.
 find_library(PROGRAM_ALLOCATOR_LIBRARY NAMES jemalloc)
 function(use_program_allocator target)
   if(PROGRAM_ALLOCATOR_LIBRARY AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
