@@ -15,7 +15,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 class TAbstractAnimation;
@@ -80,7 +79,7 @@ public:
     void Reset(TCSSAnimationRef Animation = {});
 
 private:
-    mutable std::mutex FLock;
+    // Guarded by a lock shared with other slots (see animations.cpp).
     TCSSAnimationRef FAnimation;
 };
 
