@@ -171,7 +171,7 @@ std::mutex& SlotLock(const TCSSAnimationSlot* Slot)
 TCSSAnimationRef TCSSAnimationSlot::Share() const
 {
     const std::lock_guard Guard(SlotLock(this));
-    return FAnimation;
+    return FAnimation ? *FAnimation : TCSSAnimationRef();
 }
 
 void TCSSAnimationSlot::Reset(TCSSAnimationRef Animation)
@@ -180,7 +180,12 @@ void TCSSAnimationSlot::Reset(TCSSAnimationRef Animation)
     // animation thread when it still holds a reference.
     TCSSAnimationRef Old;
     const std::lock_guard Guard(SlotLock(this));
-    Old = std::exchange(FAnimation, std::move(Animation));
+    if (!FAnimation) {
+        if (!Animation)
+            return;
+        FAnimation = std::make_unique<TCSSAnimationRef>();
+    }
+    Old = std::exchange(*FAnimation, std::move(Animation));
 }
 
 TCSSAnimation& EnsureAnimation(TCSSAnimationSlot& Animation)

@@ -76,13 +76,13 @@ TCSSValue* PhysicalCopy(TBaseElementStyle& Style, const TCSSValue& V, const char
     const TCSSPropRec* Prop = FindCSSProperty(PhysicalName);
     if (!Prop)
         return nullptr;
-    const auto Own = std::find_if(Style.FPhysicalRecs.begin(), Style.FPhysicalRecs.end(),
-                                  [Prop](const TCSSInheritRec& Rec) { return Rec.Prop == Prop; });
-    TCSSValue* Slot = Own != Style.FPhysicalRecs.end() ? Own->Value : nullptr;
+    const auto Own = std::find_if(Style.FInheritRecs.begin(), Style.FInheritRecs.end(),
+                                  [Prop](const TCSSInheritRec& Rec) { return Rec.Physical && Rec.Prop == Prop; });
+    TCSSValue* Slot = Own != Style.FInheritRecs.end() ? Own->Value : nullptr;
     if (!Slot) {
         Style.FVarOwned.push_back(std::make_unique<TCSSValue>());
         Slot = Style.FVarOwned.back().get();
-        Style.FPhysicalRecs.push_back({Prop, Slot});
+        Style.FInheritRecs.push_back({Prop, Slot, true});
     }
     *Slot = V;
     Slot->Prop = Prop;

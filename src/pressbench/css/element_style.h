@@ -64,11 +64,13 @@ struct TCSSVarCacheEntry
     std::vector<TCSSValue*> Resolved;
 };
 
-// One reusable record per property for values computed from the parent.
+// One reusable record per property for values computed from the parent,
+// and one per physical property for copies of logical declarations.
 struct TCSSInheritRec
 {
     const TCSSPropRec* Prop = nullptr;
     TCSSValue* Value = nullptr;
+    bool Physical = false;
 };
 
 // Snapshot of one computed value, for change detection.
@@ -346,8 +348,6 @@ public:
     TSparseVector<TCSSVarCacheEntry> FVarCache;
     TSparseVector<std::unique_ptr<TCSSValue>> FVarOwned;
     TSparseVector<TCSSInheritRec> FInheritRecs;
-    // The physical copies of logical declarations, by physical property.
-    TSparseVector<TCSSInheritRec> FPhysicalRecs;
 
     std::vector<TCSSValue*> FProps;  // highest priority first
     TSparseVector<TCSSPropValueRec> FLastProps;
