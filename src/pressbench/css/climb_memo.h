@@ -3,10 +3,11 @@
 // inside a layout window (TCSSClimbWindow) or a style pass (TCSSStylePass)
 // so that deep trees pay once per style instead of once per look-up per
 // ancestor. The answers live in a table of the thread that is dropped when
-// the outermost window or pass closes. Changing which styles exist or where a styled node hangs calls
-// CSSStylesReshaped(), which forgets every answer; a style whose own
-// declarations change forgets its answers, and every answer only when a
-// climb from below went through it (TBaseElementStyle::DeclarationsChanged).
+// the outermost window or pass closes. Changing which styles exist or where
+// a styled node hangs calls CSSStylesReshaped(), which forgets every answer;
+// a style whose own declarations change forgets its answers, and every
+// answer only when a climb from below went through it
+// (TBaseElementStyle::DeclarationsChanged).
 
 #include "pressbench/css/css_properties.h"
 
