@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -154,10 +155,23 @@ void TCSSAnimation::SetSteps(const std::vector<int>& Percentages)
     FStepCount.store(int(Count), std::memory_order_release);
 }
 
+namespace {
+
+// Slots share a few locks picked by address: a mutex of its own would
+// enlarge every style for the rare one that animates, and a lock is held
+// only to copy or swap one reference.
+std::mutex& SlotLock(const TCSSAnimationSlot* Slot)
+{
+    static std::array<std::mutex, 32> Locks;
+    return Locks[(reinterpret_cast<std::uintptr_t>(Slot) / alignof(TCSSAnimationSlot)) % Locks.size()];
+}
+
+}  // namespace
+
 TCSSAnimationRef TCSSAnimationSlot::Share() const
 {
-    const std::lock_guard Guard(FLock);
-    return FAnimation;
+    const std::lock_guard Guard(SlotLock(this));
+    return FAnimation ? *FAnimation : TCSSAnimationRef();
 }
 
 void TCSSAnimationSlot::Reset(TCSSAnimationRef Animation)
@@ -165,8 +179,13 @@ void TCSSAnimationSlot::Reset(TCSSAnimationRef Animation)
     // The old animation is freed outside the lock, or later by the
     // animation thread when it still holds a reference.
     TCSSAnimationRef Old;
-    const std::lock_guard Guard(FLock);
-    Old = std::exchange(FAnimation, std::move(Animation));
+    const std::lock_guard Guard(SlotLock(this));
+    if (!FAnimation) {
+        if (!Animation)
+            return;
+        FAnimation = std::make_unique<TCSSAnimationRef>();
+    }
+    Old = std::exchange(*FAnimation, std::move(Animation));
 }
 
 TCSSAnimation& EnsureAnimation(TCSSAnimationSlot& Animation)

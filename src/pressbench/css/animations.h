@@ -15,7 +15,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 class TAbstractAnimation;
@@ -72,7 +71,7 @@ public:
     TCSSAnimationSlot& operator=(const TCSSAnimationSlot&) = delete;
 
     // For the styling thread, which alone replaces the animation.
-    TCSSAnimation* get() const { return FAnimation.get(); }
+    TCSSAnimation* get() const { return FAnimation ? FAnimation->get() : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
     TCSSAnimation* operator->() const { return get(); }
     // For any thread: a reference that keeps the animation alive.
@@ -80,8 +79,10 @@ public:
     void Reset(TCSSAnimationRef Animation = {});
 
 private:
-    mutable std::mutex FLock;
-    TCSSAnimationRef FAnimation;
+    // Guarded by a lock shared with other slots (see animations.cpp). The
+    // reference is made with the first animation and kept to the end, so
+    // a slot that never animates costs one pointer.
+    std::unique_ptr<TCSSAnimationRef> FAnimation;
 };
 
 // The animation, created with one iteration when missing; marked active.

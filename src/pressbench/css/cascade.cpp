@@ -175,8 +175,10 @@ void TCascade::TakeProps(bool Append)
             Style.PropertySet.set(V->Id());
         return;
     }
-    Props.clear();
-    Props.reserve(Flat.size());
+    // The winners are gathered apart so that the style keeps exactly as
+    // many as it holds: Flat also counts every overridden declaration.
+    thread_local std::vector<TCSSValue*> Winners;
+    Winners.clear();
     Style.PropertySet.reset();
     QSet<QString> Unknown;  // names without an identifier of their own
     for (auto It = Flat.rbegin(); It != Flat.rend(); ++It) {
@@ -188,9 +190,13 @@ void TCascade::TakeProps(bool Append)
             Unknown.insert(V->Name);
         } else if (Style.PropertySet.test(Id))
             continue;
-        Props.push_back(V);
+        Winners.push_back(V);
         Style.PropertySet.set(Id);
     }
+    if (Props.capacity() > Winners.size())
+        Props = std::vector<TCSSValue*>(Winners.begin(), Winners.end());
+    else
+        Props.assign(Winners.begin(), Winners.end());
 }
 
 bool KeepsInPropertySet(const TCSSValue& V)

@@ -26,7 +26,7 @@ bool IsOneOf(int Id, std::initializer_list<TCSSProperty> Ids)
 TCSSValue& InheritRecord(TBaseElementStyle& Style, const TCSSValue& V)
 {
     for (TCSSInheritRec& Rec : Style.FInheritRecs)
-        if (Rec.Prop == V.Prop)
+        if (!Rec.Physical && Rec.Prop == V.Prop)
             return *Rec.Value;
     Style.FVarOwned.push_back(std::make_unique<TCSSValue>());
     Style.FInheritRecs.push_back({V.Prop, Style.FVarOwned.back().get()});

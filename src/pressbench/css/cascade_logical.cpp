@@ -7,6 +7,7 @@
 #include "pressbench/css/css_declaration.h"
 #include "pressbench/css/element_style.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -66,18 +67,22 @@ int FlowKeyword(const TBaseElementStyle& Style, const std::vector<TCSSValue*>& F
     return Default;
 }
 
-// Overwrites the reused record Slot (made on first use, owned by the
-// style) with V renamed to the physical property Name; null when Name is
-// not registered.
-TCSSValue* PhysicalCopy(TBaseElementStyle& Style, TCSSValue*& Slot, const TCSSValue& V, const char* Name)
+// Overwrites the style's reused record of the physical property Name
+// (made on first use, owned by the style) with V renamed to Name; null when
+// Name is not registered.
+TCSSValue* PhysicalCopy(TBaseElementStyle& Style, const TCSSValue& V, const char* Name)
 {
     const QString PhysicalName = QLatin1String(Name);
     const TCSSPropRec* Prop = FindCSSProperty(PhysicalName);
     if (!Prop)
         return nullptr;
+    const auto Own = std::find_if(Style.FInheritRecs.begin(), Style.FInheritRecs.end(),
+                                  [Prop](const TCSSInheritRec& Rec) { return Rec.Physical && Rec.Prop == Prop; });
+    TCSSValue* Slot = Own != Style.FInheritRecs.end() ? Own->Value : nullptr;
     if (!Slot) {
         Style.FVarOwned.push_back(std::make_unique<TCSSValue>());
         Slot = Style.FVarOwned.back().get();
+        Style.FInheritRecs.push_back({Prop, Slot, true});
     }
     *Slot = V;
     Slot->Prop = Prop;
@@ -123,19 +128,19 @@ void MapLogicalProperties(TBaseElementStyle& Style, std::vector<TCSSValue*>& Fla
         TCSSValue* Copy = nullptr;
         if (Insets && Id >= cspInsetBlockStart && Id <= cspInsetInlineEnd) {
             const int Side = Sides[std::size_t(Id - cspInsetBlockStart)];
-            Copy = PhysicalCopy(Style, Style.FInsetRecs[std::size_t(Side)], *V, InsetNames[Side]);
+            Copy = PhysicalCopy(Style, *V, InsetNames[Side]);
         } else if (Box && IsLogicalLonghand(Id)) {
             const int Group = (Id - cspMarginBlockStart) / 4;
             const int Side = Sides[std::size_t((Id - cspMarginBlockStart) % 4)];
             const std::size_t Index = std::size_t(Group * 4 + Side);
-            Copy = PhysicalCopy(Style, Style.FBoxRecs[Index], *V, BoxNames[Index]);
+            Copy = PhysicalCopy(Style, *V, BoxNames[Index]);
         } else if (Sizes && IsLogicalSize(Id)) {
             // inline-size, block-size, min-inline, min-block, max-inline, max-block.
             const int Offset = Id - cspInlineSize;
             const bool InlineAxis = Offset % 2 == 0;
             const bool Horizontal = Mode == wmHorizontalTB;
             const std::size_t Index = std::size_t((Offset / 2) * 2 + (InlineAxis == Horizontal ? 0 : 1));
-            Copy = PhysicalCopy(Style, Style.FSizeRecs[Index], *V, SizeNames[Index]);
+            Copy = PhysicalCopy(Style, *V, SizeNames[Index]);
         }
         if (Copy)
             V = Copy;

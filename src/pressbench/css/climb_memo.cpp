@@ -9,6 +9,7 @@ namespace {
 std::atomic<std::uint64_t> Serial{1};
 thread_local int OpenWindows = 0;
 thread_local int OpenPasses = 0;
+thread_local TCSSClimbMemos Memos;
 
 // The property of each climb before ccLineHeightOrFont.
 constexpr TCSSProperty ClimbProperties[] = {cspFontFamily,     cspWordSpacing,   cspLetterSpacing,     cspTextIndent,
@@ -34,6 +35,34 @@ TCSSProperty PropertyOfClimb(TCSSClimb Climb)
     return Climb < ccLineHeightOrFont ? ClimbProperties[Climb] : cspUnknown;
 }
 
+TCSSClimbMemo& TCSSClimbMemos::Take(const TBaseElementStyle* Owner, std::uint32_t& Slot)
+{
+    if (TCSSClimbMemo* Own = Find(Owner, Slot))
+        return *Own;
+    if (FCount == FChunks.size() * ChunkSize)
+        FChunks.push_back(std::make_unique<TChunk>());
+    TCSSClimbMemo& Memo = At(FCount++);
+    Memo = TCSSClimbMemo{Owner};
+    Slot = FCount;
+    return Memo;
+}
+
+TCSSClimbMemos& TCSSClimbMemos::Current()
+{
+    if (const std::uint64_t Now = CSSClimbSerial(); Memos.FSerial != Now) {
+        Memos.FSerial = Now;
+        Memos.FCount = 0;
+    }
+    return Memos;
+}
+
+void TCSSClimbMemos::Release()
+{
+    FCount = 0;
+    FChunks.clear();
+    FChunks.shrink_to_fit();
+}
+
 TCSSClimbWindow::TCSSClimbWindow()
 {
     ++OpenWindows;
@@ -44,6 +73,8 @@ TCSSClimbWindow::~TCSSClimbWindow()
 {
     --OpenWindows;
     CSSStylesReshaped();
+    if (!CSSClimbsRemembered())
+        Memos.Release();
 }
 
 TCSSStylePass::TCSSStylePass()
@@ -56,8 +87,10 @@ TCSSStylePass::TCSSStylePass()
 TCSSStylePass::~TCSSStylePass()
 {
     --OpenPasses;
-    if (!CSSClimbsRemembered())
+    if (!CSSClimbsRemembered()) {
         CSSStylesReshaped();
+        Memos.Release();
+    }
 }
 
 bool CSSClimbWindowOpen()

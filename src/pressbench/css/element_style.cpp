@@ -194,10 +194,9 @@ bool StopsClimb(const TBaseElementStyle& S, TCSSClimb Climb)
 
 TBaseElementStyle* TBaseElementStyle::ClimbTo(TCSSClimb Climb) const
 {
-    const bool Remember = CSSClimbsRemembered();
-    const std::uint64_t Serial = Remember ? CSSClimbSerial() : 0;
+    TCSSClimbMemos* Memos = CSSClimbsRemembered() ? &TCSSClimbMemos::Current() : nullptr;
     const std::uint32_t Bit = 1u << Climb;
-    if (const TCSSClimbMemo* Own = FClimbMemo.get(); Remember && Own && Own->Serial == Serial && (Own->Known & Bit))
+    if (const TCSSClimbMemo* Own = Memos ? Memos->Find(this, FClimbSlot) : nullptr; Own && (Own->Known & Bit))
         return Own->Found[Climb];
     // Every style passed on the way learns the answer, so the next climb
     // from below stops where this one began.
@@ -206,12 +205,12 @@ TBaseElementStyle* TBaseElementStyle::ClimbTo(TCSSClimb Climb) const
     TBaseElementStyle* Found = nullptr;
     // The walk starts at this style, which may be the caller's const one.
     for (TBaseElementStyle* S = const_cast<TBaseElementStyle*>(this); S; S = S->ParentStyle()) {
-        if (Remember)
+        if (Memos) {
             Passed.push_back(S);
-        const TCSSClimbMemo* Memo = S->FClimbMemo.get();
-        if (Remember && Memo && Memo->Serial == Serial && (Memo->Known & Bit)) {
-            Found = Memo->Found[Climb];
-            break;
+            if (const TCSSClimbMemo* Memo = Memos->Find(S, S->FClimbSlot); Memo && (Memo->Known & Bit)) {
+                Found = Memo->Found[Climb];
+                break;
+            }
         }
         if (StopsClimb(*S, Climb)) {
             Found = S;
@@ -219,7 +218,7 @@ TBaseElementStyle* TBaseElementStyle::ClimbTo(TCSSClimb Climb) const
         }
     }
     for (const TBaseElementStyle* S : Passed) {
-        TCSSClimbMemo& Memo = S->CurrentClimbMemo(Serial);
+        TCSSClimbMemo& Memo = Memos->Take(S, S->FClimbSlot);
         Memo.Known |= Bit;
         Memo.Found[Climb] = Found;
         // The answer of the style the climb began at rests on the others.
@@ -228,23 +227,15 @@ TBaseElementStyle* TBaseElementStyle::ClimbTo(TCSSClimb Climb) const
     return Found;
 }
 
-TCSSClimbMemo& TBaseElementStyle::CurrentClimbMemo(std::uint64_t Serial) const
-{
-    if (!FClimbMemo)
-        FClimbMemo = std::make_unique<TCSSClimbMemo>();
-    if (FClimbMemo->Serial != Serial)
-        *FClimbMemo = TCSSClimbMemo{Serial};
-    return *FClimbMemo;
-}
-
 void TBaseElementStyle::DeclarationsChanged()
 {
-    if (!FClimbMemo || FClimbMemo->Serial != CSSClimbSerial())
+    TCSSClimbMemo* Memo = TCSSClimbMemos::Current().Find(this, FClimbSlot);
+    if (!Memo)
         return;
-    if (FClimbMemo->Referenced)
+    if (Memo->Referenced)
         CSSStylesReshaped();
     else
-        FClimbMemo->Known = 0;
+        Memo->Known = 0;
 }
 
 TBaseElementStyle* TBaseElementStyle::DeclaringStyle(TCSSProperty Id) const

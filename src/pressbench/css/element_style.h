@@ -14,6 +14,7 @@
 #include "pressbench/css/css_token_sequence.h"
 #include "pressbench/css/css_value_readers.h"
 #include "pressbench/css/measure.h"
+#include "pressbench/css/sparse_vector.h"
 
 #include "pressbench/dom/ht_geometry.h"
 #include "pressbench/dom/ht_lists.h"
@@ -63,11 +64,13 @@ struct TCSSVarCacheEntry
     std::vector<TCSSValue*> Resolved;
 };
 
-// One reusable record per property for values computed from the parent.
+// One reusable record per property for values computed from the parent,
+// and one per physical property for copies of logical declarations.
 struct TCSSInheritRec
 {
     const TCSSPropRec* Prop = nullptr;
     TCSSValue* Value = nullptr;
+    bool Physical = false;
 };
 
 // Snapshot of one computed value, for change detection.
@@ -337,42 +340,17 @@ public:
     float OutlineWidthPx();
     bool OutlineVisible();
 
+    // Members run from the widest to the narrowest, so that the style
+    // wastes no padding: there is one per element.
     TStyledHTMLNode* FElement = nullptr;  // not owned
 
     // Records owned by the style and reused by later cascades.
-    std::vector<TCSSVarCacheEntry> FVarCache;
-    std::vector<std::unique_ptr<TCSSValue>> FVarOwned;
-    std::vector<TCSSInheritRec> FInheritRecs;
-    std::array<TCSSValue*, 4> FInsetRecs{};
-    std::array<TCSSValue*, 24> FBoxRecs{};
-    std::array<TCSSValue*, 6> FSizeRecs{};
-
-    // Font-size state handed to the children: bit 7 valid, bit 6 relative,
-    // bit 5 monospace, bits 0 to 3 the size keyword index.
-    std::uint8_t FFontState = 0;
-    float FExRatio = 0;
-    float FRootFontBase = 0;
-    int FCQChild = 0;
+    TSparseVector<TCSSVarCacheEntry> FVarCache;
+    TSparseVector<std::unique_ptr<TCSSValue>> FVarOwned;
+    TSparseVector<TCSSInheritRec> FInheritRecs;
 
     std::vector<TCSSValue*> FProps;  // highest priority first
-    std::vector<TCSSPropValueRec> FLastProps;
-    TCSSGeneralProperties GeneralProps;
-    TCSSGeneralProperties RelativeProps;
-    bool MarginOfContainer = false;
-    TDisplayStyle FDisplay = dsInline;
-    TElementPosition FPosition = epStatic;
-    std::int32_t ZIndex = 0;
-    std::uint8_t Clear = 0;  // 0 none, 1 left, 2 right, 3 both
-    THtFontStyles CalculatedTextStyle;
-    TWhiteSpace WhiteSpace = wsNormal;
-    TCSSWordBreak CalculatedWordBreak = wbNormal;
-    bool CalculatedKeepAll = false;
-    bool CalculatedWbWord = false;
-    TCSSWordWrap CalculatedOw = wwNormal;
-    TCSSDirection CalculatedDirection = cdLTR;
-    float CalculatedOpacity = 0;
-    TCSSVisibility Visibility = cvVisible;
-    TCSSPseudo CurrentPC;
+    TSparseVector<TCSSPropValueRec> FLastProps;
     // Running or declared transitions by property name; nil until the
     // first transition declaration.
     std::unique_ptr<TCSSTransitionList> Transitions;
@@ -387,10 +365,35 @@ protected:
     float FZoom = 1.0f;
     float FRadiusBase = 0;  // percentage base of BorderRadius
 
+public:
+    float FExRatio = 0;
+    float FRootFontBase = 0;
+    int FCQChild = 0;
+    TDisplayStyle FDisplay = dsInline;
+    TElementPosition FPosition = epStatic;
+    std::int32_t ZIndex = 0;
+    TWhiteSpace WhiteSpace = wsNormal;
+    TCSSWordBreak CalculatedWordBreak = wbNormal;
+    TCSSWordWrap CalculatedOw = wwNormal;
+    TCSSDirection CalculatedDirection = cdLTR;
+    float CalculatedOpacity = 0;
+    TCSSVisibility Visibility = cvVisible;
+    TCSSPseudo CurrentPC;
+    THtFontStyles CalculatedTextStyle;
+    // Font-size state handed to the children: bit 7 valid, bit 6 relative,
+    // bit 5 monospace, bits 0 to 3 the size keyword index.
+    std::uint8_t FFontState = 0;
+    TCSSGeneralProperties GeneralProps;
+    TCSSGeneralProperties RelativeProps;
+    bool MarginOfContainer = false;
+    std::uint8_t Clear = 0;  // 0 none, 1 left, 2 right, 3 both
+    bool CalculatedKeepAll = false;
+    bool CalculatedWbWord = false;
+
 private:
-    mutable std::unique_ptr<TCSSClimbMemo> FClimbMemo;
-    // The memo, emptied first when it was filled under another serial.
-    TCSSClimbMemo& CurrentClimbMemo(std::uint64_t Serial) const;
+    // The slot of the style's memo of climbs in this thread's table.
+    mutable std::uint32_t FClimbSlot = 0;
+
     // A colour from a value starting with var(, after substitution.
     bool ReadVarColor(const TCSSValue& V, quint32& Colour);
     // The container's inner width, or the fixed base of a fixed node.

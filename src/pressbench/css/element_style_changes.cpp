@@ -10,7 +10,7 @@
 
 namespace {
 
-const TCSSPropValueRec* FindRec(const std::vector<TCSSPropValueRec>& Recs, const TCSSPropRec* Prop)
+const TCSSPropValueRec* FindRec(const TSparseVector<TCSSPropValueRec>& Recs, const TCSSPropRec* Prop)
 {
     const auto It = std::find_if(Recs.begin(), Recs.end(), [&](const TCSSPropValueRec& R) { return R.Prop == Prop; });
     return It == Recs.end() ? nullptr : &*It;
@@ -84,13 +84,14 @@ void TBaseElementStyle::SetLastPropValue(const QString& PropName, float Value)
     const TCSSPropRec* Prop = FindCSSProperty(PropName.toLower());
     if (!Prop || !PropertySet[Prop->Id])
         return;
-    auto It =
+    TCSSPropValueRec* It =
         std::find_if(FLastProps.begin(), FLastProps.end(), [&](const TCSSPropValueRec& R) { return R.Prop == Prop; });
     if (It == FLastProps.end()) {
         TCSSPropValueRec Rec;
         Rec.Prop = Prop;
         Rec.Value = FindPropById(Prop->Id);
-        It = FLastProps.insert(FLastProps.end(), Rec);
+        FLastProps.push_back(Rec);
+        It = &FLastProps.back();
     }
     if (Prop->PropType == cptLength) {
         It->Number.AsFloat = Value;

@@ -207,6 +207,45 @@ TEST(CssCascade, RestyleReusesRecords)
     EXPECT_EQ(OwnPx(Doc.Style("#p"), cspMarginLeft), 3.0f);
 }
 
+// Per direction class: the physical sides that margin-inline-start and
+// padding-inline-end land on, and the sides they leave free.
+struct TTurnCase
+{
+    const char* Class;
+    TCSSProperty Margin;
+    TCSSProperty FreeMargin;
+    TCSSProperty Padding;
+    TCSSProperty FreePadding;
+};
+
+TEST(CssCascade, LogicalDeclarationsFollowARestyledDirection)
+{
+    TCssTestDocument Doc(Page(QStringLiteral("#p { margin-inline-start: 3px; padding-inline-end: 4px }"
+                                             " .r { direction: rtl } .v { writing-mode: vertical-rl }"),
+                              QStringLiteral("<div id=p>x</div>")));
+    const TTurnCase Cases[] = {
+        {"", cspMarginLeft, cspMarginRight, cspPaddingRight, cspPaddingLeft},
+        {"r", cspMarginRight, cspMarginLeft, cspPaddingLeft, cspPaddingRight},
+        {"v", cspMarginTop, cspMarginLeft, cspPaddingBottom, cspPaddingRight},
+    };
+    std::size_t Owned = 0;
+    // Twice round: the second turn finds every record the first one made.
+    for (int Round = 0; Round < 2; ++Round) {
+        for (const TTurnCase& C : Cases) {
+            Doc.Find(QStringLiteral("#p"))->SetAttribute(QStringLiteral("class"), QString::fromLatin1(C.Class));
+            Doc.Restyle();
+            const TBaseElementStyle& S = Doc.Style("#p");
+            EXPECT_EQ(OwnPx(S, C.Margin), 3.0f) << C.Class;
+            EXPECT_EQ(Own(S, C.FreeMargin), nullptr) << C.Class;
+            EXPECT_EQ(OwnPx(S, C.Padding), 4.0f) << C.Class;
+            EXPECT_EQ(Own(S, C.FreePadding), nullptr) << C.Class;
+        }
+        if (Round == 0)
+            Owned = Doc.Style("#p").FVarOwned.size();
+    }
+    EXPECT_EQ(Doc.Style("#p").FVarOwned.size(), Owned);
+}
+
 TEST(CssCascade, DeepVariableChainsAreBounded)
 {
     QString Css = QStringLiteral(":root { --v0: 1px;");
