@@ -194,7 +194,8 @@ public:
     qint32 CellBorderWidth = 0;
     qint32 HCellSpacing = 2;
     qint32 VCellSpacing = 2;
-    qint32 CellPadding = 1;
+    static constexpr qint32 DefaultCellPadding = 1;
+    qint32 CellPadding = DefaultCellPadding;
     qint32 BorderHeight = 0;
     qint32 BorderWidth = 0;
     qint32 SelectedColumn = -1;
@@ -271,7 +272,7 @@ public:
     // The cell whose columns include Index; nil otherwise (cells spanning
     // down from earlier rows are not found).
     TTableCell* Cells(int Index) const;
-    int MaxRowSpan() const { return int(FSpanHeights.size()) + 1; }
+    int MaxRowSpan() const { return FSpanHeights ? int(FSpanHeights->size()) + 1 : 1; }
     float GetSpanHeight(int ARowSpan) const;
     void SetSpanHeight(int ARowSpan, float Value);
     float MaxSpanHeight() const;
@@ -306,13 +307,19 @@ public:
     // A row is hit through its cells only.
     bool ContainsPoint(bool SelfOnly, bool Outside, float RealTop, float RealLeft, float Y, float X) override;
 
-    std::vector<float> FSpanHeights;  // entry k - 2: cells spanning k rows
-    bool FFixedHeight = false;
-    bool FRelativeHeight = false;
+    void ClearSpanHeights() { FSpanHeights.reset(); }
+
+    TTableElement* Table = nullptr;  // not owned
     qint32 Row = 0;
     float MaxTopBorder = 0;
     float MaxBottomBorder = 0;
-    TTableElement* Table = nullptr;  // not owned
+    bool FFixedHeight = false;
+    bool FRelativeHeight = false;
+
+private:
+    // Entry k - 2: cells spanning k rows. Made by the first such cell: most
+    // rows have none.
+    std::unique_ptr<std::vector<float>> FSpanHeights;
 };
 
 class TTableCell final : public TElement
