@@ -4,6 +4,7 @@
 #include "pressbench/css/presentational_hints.h"
 
 #include "pressbench/css/css_properties.h"
+#include "pressbench/css/css_style_sheet.h"
 #include "pressbench/css/css_value_readers.h"
 #include "pressbench/css/styled_node.h"
 
@@ -123,4 +124,20 @@ void TStyledHTMLNode::ParseAttribute(const QString& Param, const QString& Value)
         if (Value == u"soft")
             Declare(QStringLiteral("white-space"), QStringLiteral("pre-wrap"));
     }
+}
+
+void TStyledHTMLNode::DropHintStyle(const QString& PropName)
+{
+    if (!FSelfStyleTexts || !FSelfStyleTexts->Hint.contains(PropName))
+        return;
+    QString& Hint = FSelfStyleTexts->Hint;
+    TCSSStyleSheet Sheet;
+    Sheet.Parse(QStringLiteral("*{") + Hint + u'}', CSSWeightSpecificity);
+    Sheet.RemoveProperty(PropName);
+    Hint = Sheet.AsInlineString();
+    // The next style pass builds the sheet again from the texts; values
+    // computed from the dropped declarations go with it.
+    SnapshotLastValues();
+    FreeSelfStyleSheet();
+    ForgetComputedValues();
 }

@@ -357,6 +357,7 @@ protected:
     void InternalAddCSS(const QString& Text, bool UpdateStyleAttr, bool AsHint, qint64 SetWeight);
     // PropName null: every property of Text replaces an earlier one.
     void MergeHintStyle(const QString& Text, const QString* PropName);
+    void DropHintStyle(const QString& PropName);  // the self sheet is rebuilt
 
     // Inside ParseAttributeAsHint: declarations go to the hint style.
     bool FHintMode = false;

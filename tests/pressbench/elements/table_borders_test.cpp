@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -21,6 +22,34 @@ std::unique_ptr<THtDocument> BorderedDocument(const QString& Html)
     auto Doc = TableDocument(Html);
     TableById(*Doc).ApplyAttrCellBorders();
     return Doc;
+}
+
+// The four paddings of each cell named, in order.
+std::vector<float> Paddings(const THtDocument& Doc, std::initializer_list<const char*> Ids)
+{
+    std::vector<float> P;
+    for (const char* Id : Ids) {
+        TElementStyle& S = *CellById(Doc, QString::fromLatin1(Id)).Style();
+        P.insert(P.end(), {S.PaddingTopPx(), S.PaddingRightPx(), S.PaddingBottomPx(), S.PaddingLeftPx()});
+    }
+    return P;
+}
+
+// Sets the table's "cellpadding" to After on a styled page whose table had
+// the attributes Before, styles again and compares with the page read
+// afresh with After.
+void ExpectPaddingEditMatchesFresh(const QString& Cells, std::initializer_list<const char*> Ids, const char* Before,
+                                   const char* After)
+{
+    const auto Html = [&Cells](const QString& Attr) {
+        return QStringLiteral("<table id=t %1><tr>%2</tr></table>").arg(Attr, Cells);
+    };
+    auto Edited = TableDocument(Html(QString::fromLatin1(Before)));
+    TableById(*Edited).SetAttribute(QStringLiteral("cellpadding"), QString::fromLatin1(After));
+    Edited->RecalcStyles();
+    auto Fresh = TableDocument(Html(QStringLiteral("cellpadding=\"%1\"").arg(QString::fromLatin1(After))));
+    EXPECT_EQ(TableById(*Edited).CellPadding, TableById(*Fresh).CellPadding) << Before << " -> " << After;
+    EXPECT_EQ(Paddings(*Edited, Ids), Paddings(*Fresh, Ids)) << Before << " -> " << After;
 }
 
 }  // namespace
@@ -131,31 +160,30 @@ TEST(TableBorders, LineStyleWeights)
 
 TEST(TableBorders, CellPaddingChangedAfterStylingMatchesAFreshDocument)
 {
-    const auto Html = [](const QString& Attr) {
-        return QStringLiteral("<table id=t %1><tr><td id=a>a</td><td id=b style=\"padding-left: 2px\">b</td></tr>"
-                              "</table>")
-            .arg(Attr);
-    };
-    const auto Paddings = [](const THtDocument& Doc) {
-        std::vector<float> P;
-        for (const char* Id : {"a", "b"}) {
-            TElementStyle& S = *CellById(Doc, QString::fromLatin1(Id)).Style();
-            P.insert(P.end(), {S.PaddingTopPx(), S.PaddingRightPx(), S.PaddingBottomPx(), S.PaddingLeftPx()});
-        }
-        return P;
-    };
     const struct
     {
         const char* Before;
         const char* After;  // the table's new "cellpadding"
     } Cases[] = {{"", "5"}, {"cellpadding=7", "3"}, {"cellpadding=2", "2"}, {"cellpadding=6", "1"}};
-    for (const auto& C : Cases) {
-        auto Edited = TableDocument(Html(QString::fromLatin1(C.Before)));
-        TableById(*Edited).SetAttribute(QStringLiteral("cellpadding"), QString::fromLatin1(C.After));
-        Edited->RecalcStyles();
-        auto Fresh = TableDocument(Html(QStringLiteral("cellpadding=") + QString::fromLatin1(C.After)));
-        EXPECT_EQ(Paddings(*Edited), Paddings(*Fresh)) << C.Before << " -> " << C.After;
-    }
+    for (const auto& C : Cases)
+        ExpectPaddingEditMatchesFresh(QStringLiteral("<td id=a>a</td><td id=b style=\"padding-left: 2px\">b</td>"),
+                                      {"a", "b"}, C.Before, C.After);
+}
+
+TEST(TableBorders, CellPaddingDroppedAfterStylingMatchesAFreshDocument)
+{
+    const struct
+    {
+        const char* Before;
+        const char* After;  // the table's new "cellpadding"
+    } Cases[] = {{"cellpadding=7", "0"},   {"", "0"},
+                 {"cellpadding=7", ""},    {"cellpadding=0", "5"},
+                 {"cellpadding=0", "abc"}, {"cellpadding=3", "0x0"}};
+    // Cell c declares its own padding through its own attribute.
+    for (const auto& C : Cases)
+        ExpectPaddingEditMatchesFresh(QStringLiteral("<td id=a>a</td><td id=b style=\"padding-left: 2px\">b</td>"
+                                                     "<td id=c cellpadding=4>c</td>"),
+                                      {"a", "b", "c"}, C.Before, C.After);
 }
 
 TEST(TableBorders, CellPaddingFillsUndeclaredSides)

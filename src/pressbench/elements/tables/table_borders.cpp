@@ -357,12 +357,22 @@ bool TTableCell::CalcStyle(TCSSStyleSheet* Styles)
 {
     // The table's "cellpadding" is a hint of the cell: every side the
     // cell's own CSS does not declare takes it.
-    if (const TTableElement* T = Table(); T && T->CellPadding != 0 && FAppliedPadding != T->CellPadding) {
-        FAppliedPadding = T->CellPadding;
-        // What the attribute read as a hint declares, without its trip
-        // through every element class's attribute reader.
+    const TTableElement* T = Table();
+    const qint32 TablePadding = T ? T->CellPadding : 0;
+    if (FAppliedPadding != TablePadding) {
         const QString Padding = QStringLiteral("padding");
-        MergeHintStyle(Padding + u':' + QString::number(T->CellPadding) + QStringLiteral("px;"), &Padding);
+        if (TablePadding != 0) {
+            // What the attribute read as a hint declares, without its trip
+            // through every element class's attribute reader.
+            MergeHintStyle(Padding + u':' + QString::number(TablePadding) + QStringLiteral("px;"), &Padding);
+        } else {
+            // No table padding any more: the cell keeps only what its own
+            // attribute declares, as when the page is read afresh.
+            DropHintStyle(Padding);
+            if (HasAttribute(u"cellpadding"))
+                ParseAttributeAsHint(QStringLiteral("cellpadding"), GetAttribute(u"cellpadding"));
+        }
+        FAppliedPadding = TablePadding;
     }
     return TElement::CalcStyle(Styles);
 }

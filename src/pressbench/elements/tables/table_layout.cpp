@@ -156,7 +156,7 @@ bool TTableRow::CalcLayout()
 
 bool TTableRow::LayoutCells()
 {
-    FSpanHeights.clear();
+    ClearSpanHeights();
     if (Display() == dsNone) {
         FInnerHeight = 0;
         return true;

@@ -362,7 +362,9 @@ void TTableElement::ParseAttribute(const QString& Param, const QString& Value)
     if (Param == u"cellspacing") {
         AddVirtualCSS2(QStringLiteral("border-spacing"), Value + QStringLiteral("px"));
     } else if (Param == u"cellpadding") {
-        HtTryStrToInt(Value, CellPadding);
+        // A value that is no integer (or none) reads as no attribute.
+        if (!HtTryStrToInt(Value, CellPadding))
+            CellPadding = DefaultCellPadding;
     } else if (Param == u"bordercolor") {
         AddVirtualCSS2(QStringLiteral("border-color"), Value);
         ApplyBorderAttributes();
@@ -394,23 +396,26 @@ TTableCell* TTableRow::Cells(int Index) const
 float TTableRow::GetSpanHeight(int ARowSpan) const
 {
     const int i = ARowSpan - 2;
-    return i >= 0 && i < int(FSpanHeights.size()) ? FSpanHeights[i] : 0.0f;
+    return i >= 0 && i < MaxRowSpan() - 1 ? (*FSpanHeights)[std::size_t(i)] : 0.0f;
 }
 
 void TTableRow::SetSpanHeight(int ARowSpan, float Value)
 {
     if (ARowSpan < 2)
         return;
-    if (int(FSpanHeights.size()) < ARowSpan - 1)
-        FSpanHeights.resize(ARowSpan - 1, 0.0f);
-    FSpanHeights[ARowSpan - 2] = Value;
+    if (!FSpanHeights)
+        FSpanHeights = std::make_unique<std::vector<float>>();
+    if (int(FSpanHeights->size()) < ARowSpan - 1)
+        FSpanHeights->resize(std::size_t(ARowSpan - 1), 0.0f);
+    (*FSpanHeights)[std::size_t(ARowSpan - 2)] = Value;
 }
 
 float TTableRow::MaxSpanHeight() const
 {
     float Result = ContentHeight;
-    for (const float H : FSpanHeights)
-        Result = std::max(Result, H);
+    if (FSpanHeights)
+        for (const float H : *FSpanHeights)
+            Result = std::max(Result, H);
     return Result;
 }
 

@@ -182,67 +182,68 @@ public:
     std::vector<TTableRow*> Body;    // body and footer rows, not owned
     std::vector<TElement*> TBodies;  // not owned
     std::vector<TElement*> ColDesc;  // the "col" of each column, not owned
-    qint32 ColDescCount = 0;
-    TTableFlags TableFlags;
     TElement* THead = nullptr;
     TElement* TFoot = nullptr;
     TElement* Caption = nullptr;
+    qint32 ColDescCount = 0;
     qint32 TFootFrom = 0;
     qint32 TFootTo = -1;
+    TTableFlags TableFlags;
 
     // --- attributes and their results
+    // Bit 1: a group starts here, bit 2: a group ends here.
+    std::vector<quint8> FColGroupEdges;
+    std::vector<quint8> FRowGroupEdges;
+    std::unique_ptr<TTableColumns> Columns;
     qint32 CellBorderWidth = 0;
     qint32 HCellSpacing = 2;
     qint32 VCellSpacing = 2;
-    qint32 CellPadding = 1;
+    static constexpr qint32 DefaultCellPadding = 1;
+    qint32 CellPadding = DefaultCellPadding;
     qint32 BorderHeight = 0;
     qint32 BorderWidth = 0;
     qint32 SelectedColumn = -1;
     qint32 AddRowMark = -1;
     qint32 AddColMark = -1;
+    qint32 AttrBorder = -1;
+    float FColumnAreaWidth = 0;  // percentage base of the column widths
     bool HeaderFit = false;
     bool HeaderRepeat = false;
-    qint32 AttrBorder = -1;
     bool AttrBorderColor = false;
     bool AttrFrame = false;
     quint8 AttrFrameSides = 0;  // 1 top, 2 right, 4 bottom, 8 left
     THtTableRules AttrRules = htrUnset;
-    // Bit 1: a group starts here, bit 2: a group ends here.
-    std::vector<quint8> FColGroupEdges;
-    std::vector<quint8> FRowGroupEdges;
     bool FBorderCoveredByCells = false;
-    std::unique_ptr<TTableColumns> Columns;
     bool FRowsReordered = false;  // Body no longer follows the element tree
     bool FSortAscending = true;
-    float FColumnAreaWidth = 0;  // percentage base of the column widths
 
     // --- paging state, reset by every style pass
-    bool FLastRowWhole = false;
-    bool FHeaderPlaced = false;
     qint32 FFirstRow = 0;
     qint32 FLastRow = 0;
     qint32 FPrevLastRow = -1;
     qint32 FFirstHeaderRow = 0;
     qint32 FLastHeaderRow = 0;
     qint32 FPrevHeaderRow = -1;
-    bool FSpanGroupOpen = false;
     qint32 FCarryCount = 0;
     qint32 FCarryRows = 0;
-    bool FSpanGroupSplit = false;
     qint32 FSpanGroupStart = 0;
     qint32 FSpanGroupSplitRow = 0;
     qint32 FSpanGroupEnd = 0;
     qint32 FCarryStart = 0;
     qint32 FCarryGroupStart = 0;
     qint32 FCarryGroupEnd = 0;
-    // A header row left unfinished on this page; the page continues one
-    // left unfinished on the page before.
-    bool FHeaderSplit = false;
-    bool FHeaderCarry = false;
     // No body row past this index ignores "page-break-inside"; rows that
     // move or come anew make it unknown (UnknownRowMark).
     static constexpr qint32 UnknownRowMark = -2;
     qint32 FIgnoreMarkLast = UnknownRowMark;
+    bool FLastRowWhole = false;
+    bool FHeaderPlaced = false;
+    bool FSpanGroupOpen = false;
+    bool FSpanGroupSplit = false;
+    // A header row left unfinished on this page; the page continues one
+    // left unfinished on the page before.
+    bool FHeaderSplit = false;
+    bool FHeaderCarry = false;
 
 private:
     void ClearRows();
@@ -253,10 +254,10 @@ private:
     void CreateImplicitBody();
     bool RowGroupHidden() const;
 
+    qint32 FRowCount = 0;
     qint16 FSortColumn = -1;
     quint16 FColCount = 0;
     bool FCollapsed = false;
-    qint32 FRowCount = 0;
     bool FFixedLayout = false;
     bool FSpanToLastRow = false;
 };
@@ -271,7 +272,7 @@ public:
     // The cell whose columns include Index; nil otherwise (cells spanning
     // down from earlier rows are not found).
     TTableCell* Cells(int Index) const;
-    int MaxRowSpan() const { return int(FSpanHeights.size()) + 1; }
+    int MaxRowSpan() const { return FSpanHeights ? int(FSpanHeights->size()) + 1 : 1; }
     float GetSpanHeight(int ARowSpan) const;
     void SetSpanHeight(int ARowSpan, float Value);
     float MaxSpanHeight() const;
@@ -306,13 +307,19 @@ public:
     // A row is hit through its cells only.
     bool ContainsPoint(bool SelfOnly, bool Outside, float RealTop, float RealLeft, float Y, float X) override;
 
-    std::vector<float> FSpanHeights;  // entry k - 2: cells spanning k rows
-    bool FFixedHeight = false;
-    bool FRelativeHeight = false;
+    void ClearSpanHeights() { FSpanHeights.reset(); }
+
+    TTableElement* Table = nullptr;  // not owned
     qint32 Row = 0;
     float MaxTopBorder = 0;
     float MaxBottomBorder = 0;
-    TTableElement* Table = nullptr;  // not owned
+    bool FFixedHeight = false;
+    bool FRelativeHeight = false;
+
+private:
+    // Entry k - 2: cells spanning k rows. Made by the first such cell: most
+    // rows have none.
+    std::unique_ptr<std::vector<float>> FSpanHeights;
 };
 
 class TTableCell final : public TElement
