@@ -39,7 +39,7 @@ TElement* TElement::CommonParentWith(const TElement* Other) const
 
 void TElement::AddEventListener(const QString& Event, void* AHandler)
 {
-    EventListeners.push_back({Event, AHandler});
+    EditRare().EventListeners.push_back({Event, AHandler});
 }
 
 void TElement::AddZLayer(int Value)
