@@ -23,6 +23,7 @@
 #include "pressbench/css/styled_node.h"
 #include "pressbench/dom/lazy_vector.h"
 #include "pressbench/dom/quotes.h"
+#include "pressbench/layout/z_layers.h"
 
 #include <QString>
 
@@ -602,7 +603,7 @@ public:
     // Eight-byte members first, then four-byte ones, then flags: the
     // element is the most numerous object of a document.
     qint64 FlexStamp = 0;
-    std::vector<int> ZLayers;         // ascending, no duplicates
+    THtZLayers ZLayers;
     THtDocument* Document = nullptr;  // not owned
     std::unique_ptr<TFlow> SelfFlow;
     std::unique_ptr<THtLineBlocks> LineBlocks;

@@ -44,7 +44,5 @@ void TElement::AddEventListener(const QString& Event, void* AHandler)
 
 void TElement::AddZLayer(int Value)
 {
-    const auto At = std::lower_bound(ZLayers.begin(), ZLayers.end(), Value);
-    if (At == ZLayers.end() || *At != Value)
-        ZLayers.insert(At, Value);
+    ZLayers.Add(Value);
 }
