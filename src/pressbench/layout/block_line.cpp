@@ -128,7 +128,7 @@ void SettleTop(TFlow& Flow, THtLineInfo& L, TElement* E)
     E->ReadContainerMargins();
     THtDocument* Doc = E->GetDocument();
     const bool Paged = Doc && Doc->Paged;
-    if (Paged && E->FMarginBreakPage == Doc->Page + 2 && E->MarginTop > 0
+    if (Paged && E->Rare().FMarginBreakPage == Doc->Page + 2 && E->MarginTop > 0
         && (E->StartPage < 0 || E->StartPage >= Doc->Page)) {
         // The margin falls at the page break: the block starts the page.
         Doc->NoteMarginUndo(E);

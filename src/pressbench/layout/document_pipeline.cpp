@@ -79,9 +79,9 @@ void THtDocument::ResolveQuotes()
 {
     int Depth = 0;
     const auto Apply = [&Depth](TElement* P) {
-        if (!P || !P->QuoteData)
+        if (!P || !P->Rare().QuoteData)
             return;
-        THtQuoteData& Q = *P->QuoteData;
+        THtQuoteData& Q = *P->EditRare().QuoteData;
         Q.Depth = Depth;
         const QString Text = Q.Render(Depth);
         if (Text == Q.Applied)

@@ -35,9 +35,29 @@ TFlow* TElement::EnsureSelfFlow()
     return SelfFlow.get();
 }
 
+TElementRareState& TElement::EditRare()
+{
+    if (!FRare)
+        FRare = std::make_unique<TElementRareState>();
+    return *FRare;
+}
+
+void TElementRareState::ResetPageMarks()
+{
+    FFloatPageMark = 0;
+    FFloatDeferPage = 0;
+    FMarginBreakPage = 0;
+    FFloatSplitPage = 0;
+    FFloatMovedPage = 0;
+    FRelDropPage = 0;
+    FPagedHeightUsed = 0;
+    FPagedHeightPage = 0;
+    FPagedSlicePage = 0;
+}
+
 TElement* TElement::Pseudo(THtPseudoSlot Slot) const
 {
-    return FPseudo[Slot].get();
+    return Rare().FPseudo[Slot].get();
 }
 
 void TElement::SetPseudo(THtPseudoSlot Slot, std::unique_ptr<TElement> P)
@@ -46,11 +66,14 @@ void TElement::SetPseudo(THtPseudoSlot Slot, std::unique_ptr<TElement> P)
     // nothing can reach it while it is being freed.
     TStyledHTMLNode*& Mirror = Slot == psBefore ? Before : After;
     Mirror = P.get();
-    std::unique_ptr<TElement> Old = std::exchange(FPseudo[Slot], std::move(P));
-    if (FPseudo[Slot]) {
+    if (!P && !FRare)
+        return;
+    std::unique_ptr<TElement>& Own = EditRare().FPseudo[Slot];
+    std::unique_ptr<TElement> Old = std::exchange(Own, std::move(P));
+    if (Own) {
         CSSStylesReshaped();
-        FPseudo[Slot]->FParent = this;
-        FPseudo[Slot]->Document = Document;
+        Own->FParent = this;
+        Own->Document = Document;
         if (Document)
             Document->UndrawnLogValid = false;
     }
@@ -217,7 +240,7 @@ void TElement::RunImmediateEvent(const QString& Event)
     const QString Text = GetAttribute(QString(QStringLiteral("on") + Event));
     if (!Text.isEmpty())
         Adapter->Run(this, Event, Text);
-    for (const THtEventListener& L : EventListeners)
+    for (const THtEventListener& L : Rare().EventListeners)
         if (L.Event == Event) {
             Adapter->RunFunction(this, L.Handler, {});
             break;

@@ -23,6 +23,7 @@
 #include "pressbench/css/styled_node.h"
 #include "pressbench/dom/lazy_vector.h"
 #include "pressbench/dom/quotes.h"
+#include "pressbench/layout/z_layers.h"
 
 #include <QString>
 
@@ -37,6 +38,7 @@ class TElement;
 class TElementStyle;
 class TFlow;
 class TOverflowData;
+struct TElementRareState;
 class THtDocument;
 class THtLineBlock;
 class THtLineBlocks;
@@ -601,36 +603,26 @@ public:
     // Eight-byte members first, then four-byte ones, then flags: the
     // element is the most numerous object of a document.
     qint64 FlexStamp = 0;
-    std::vector<int> ZLayers;  // ascending, no duplicates
-    THtLazyVector<THtEventListener> EventListeners;
+    THtZLayers ZLayers;
     THtDocument* Document = nullptr;  // not owned
     std::unique_ptr<TFlow> SelfFlow;
     std::unique_ptr<THtLineBlocks> LineBlocks;
-    std::unique_ptr<THtQuoteData> QuoteData;
     std::unique_ptr<TOverflowData> OverflowData;  // the host scroll bars of a scrolling box
     std::unique_ptr<THtCustomMatrix> MJoint;
     mutable float HangWidth = 0;  // written by Rects
     // The viewport bases handed out as a pair, refreshed on every read.
     mutable THtSizeF FViewportBase;
     TCSSPseudo SelectorPseudoClasses;
-    qint32 FFloatPageMark = 0;
-    quint32 FFloatProgressMark = 0;  // the float's PagedPendingMark
-    qint32 FFloatDeferPage = 0;
-    qint32 FMarginBreakPage = 0;
-    qint32 FFloatSplitPage = 0;
-    qint32 FFloatMovedPage = 0;
-    qint32 FRelDropPage = 0;
-    float FPagedHeightUsed = 0;
-    qint32 FPagedHeightPage = 0;
-    float FPagedHeightSlice = 0;
-    qint32 FPagedSlicePage = 0;
-    float FMarginBase = 0;
     THtMatrixData M;
     bool KeepOuterRight = false;
     bool HiddenByVisibility = false;
     bool HasVisibleDescendant = false;
     bool PaintChildrenOnly = false;
-    bool FFloatSplitArmed = false;
+
+    // The rare state, or a shared empty one when the element has none.
+    const TElementRareState& Rare() const;
+    // The rare state, made on first use.
+    TElementRareState& EditRare();
 
 protected:
     // Text elements share their parent's style object; a shared style is
@@ -653,8 +645,43 @@ private:
     void CheckKeyOrder(const TElement* E) const;
     void RestyleAfterInsert();
 
-    std::array<std::unique_ptr<TElement>, 2> FPseudo;
+    // Last, so that pseudo elements go before the rest of the element.
+    std::unique_ptr<TElementRareState> FRare;
 };
+
+// What few elements ever need: the paging marks of floats, split boxes and
+// relative drops, the container margin base, quotes, pseudo elements and
+// script listeners. Kept apart so that text nodes and table parts stay
+// small.
+struct TElementRareState
+{
+    qint32 FFloatPageMark = 0;
+    quint32 FFloatProgressMark = 0;  // the float's PagedPendingMark
+    qint32 FFloatDeferPage = 0;
+    qint32 FMarginBreakPage = 0;
+    qint32 FFloatSplitPage = 0;
+    qint32 FFloatMovedPage = 0;
+    qint32 FRelDropPage = 0;
+    float FPagedHeightUsed = 0;
+    qint32 FPagedHeightPage = 0;
+    float FPagedHeightSlice = 0;
+    qint32 FPagedSlicePage = 0;
+    float FMarginBase = 0;
+    bool FFloatSplitArmed = false;
+    std::unique_ptr<THtQuoteData> QuoteData;
+    THtLazyVector<THtEventListener> EventListeners;
+    std::array<std::unique_ptr<TElement>, 2> FPseudo;
+
+    // A new layout cycle: the page marks go, the progress mark and the
+    // margin base stay.
+    void ResetPageMarks();
+};
+
+inline const TElementRareState& TElement::Rare() const
+{
+    static const TElementRareState Empty;
+    return FRare ? *FRare : Empty;
+}
 
 inline TElement* AsElement(THtNode* Node)
 {

@@ -40,8 +40,7 @@ TElement::~TElement()
     SelfFlow.reset();
     SetPseudo(psBefore, nullptr);
     SetPseudo(psAfter, nullptr);
-    QuoteData.reset();
-    EventListeners.clear();
+    FRare.reset();
     MJoint.reset();
     // A node freed with its parent has lost the parent link and may outlive
     // its ancestors: the container is touched only while it is an ancestor.

@@ -39,12 +39,10 @@ TElement* TElement::CommonParentWith(const TElement* Other) const
 
 void TElement::AddEventListener(const QString& Event, void* AHandler)
 {
-    EventListeners.push_back({Event, AHandler});
+    EditRare().EventListeners.push_back({Event, AHandler});
 }
 
 void TElement::AddZLayer(int Value)
 {
-    const auto At = std::lower_bound(ZLayers.begin(), ZLayers.end(), Value);
-    if (At == ZLayers.end() || *At != Value)
-        ZLayers.insert(At, Value);
+    ZLayers.Add(Value);
 }

@@ -60,12 +60,14 @@ void TFlow::Reset()
     FirstBlock = nullptr;
     LastBlock = nullptr;
     MarkLogs.reset();
-    FClampHidden.clear();
-    FClampBlock = nullptr;
-    FClampStartBlock = nullptr;
-    FClampLinesBefore = 0;
-    FClampLinesInPass = 0;
-    FClampPageStamp = 0;
+    if (FClamp) {
+        FClamp->FClampHidden.clear();
+        FClamp->FClampBlock = nullptr;
+        FClamp->FClampStartBlock = nullptr;
+        FClamp->FClampLinesBefore = 0;
+        FClamp->FClampLinesInPass = 0;
+        FClamp->FClampPageStamp = 0;
+    }
     ContentWidth = qint32(std::nearbyint(MinWidth));
     ContentRect = TRectF{0, 0, 0, 0};
 }
@@ -123,10 +125,19 @@ TElement* TFlow::GetLineElement(qint32 ALine, float x) const
 
 void TFlow::ClampRestore()
 {
-    for (THtLineBlock* B : FClampHidden)
+    if (!FClamp)
+        return;
+    for (THtLineBlock* B : FClamp->FClampHidden)
         B->Flags.Exclude(trfHidden);
-    FClampHidden.clear();
-    FClampBlock = nullptr;
+    FClamp->FClampHidden.clear();
+    FClamp->FClampBlock = nullptr;
+}
+
+TFlowClampState& TFlow::EditClampState()
+{
+    if (!FClamp)
+        FClamp = std::make_unique<TFlowClampState>();
+    return *FClamp;
 }
 
 void TFlow::UpdateContentRect(const TRectF& R)

@@ -21,6 +21,7 @@
 struct TCSSValue;
 class TElement;
 class THtLineBlock;
+struct TFlowClampState;
 
 // One line record of a flow.
 struct THtLineInfo
@@ -243,18 +244,40 @@ public:
     bool FTabOriginMode = false;
     bool FInTabJump = false;
     bool FTabMorePending = false;
+    // The first block a line clamp cut off (nil: none).
+    THtLineBlock* ClampStopBlock() const;
+    // The line clamp state, or a shared empty one when no clamp reached the
+    // flow.
+    const TFlowClampState& ClampState() const;
+    // The line clamp state, made on first use.
+    TFlowClampState& EditClampState();
+    std::unique_ptr<TFlowClampState> FClamp;
+};
+
+// What a line clamp keeps in a flow; only flows a clamp reaches make one.
+struct TFlowClampState
+{
     bool FClamped = false;
     qint32 FClampLinesPending = 0;
-    // The first block a line clamp cut off (nil: none).
-    THtLineBlock* ClampStopBlock() const { return FClampBlock; }
     // Blocks a line clamp hid (trfHidden set until ClampRestore).
     std::vector<THtLineBlock*> FClampHidden;
     THtLineBlock* FClampBlock = nullptr;
     TFlow* FClampLastFlow = nullptr;
     THtLineBlock* FClampStartBlock = nullptr;
     qint32 FClampLinesCounted = 0;
-    qint32 FClampLastLine = 0;
+    qint32 FClampLastLine = -1;
     qint32 FClampLinesBefore = 0;
     qint32 FClampLinesInPass = 0;
     qint32 FClampPageStamp = 0;
 };
+
+inline const TFlowClampState& TFlow::ClampState() const
+{
+    static const TFlowClampState Empty;
+    return FClamp ? *FClamp : Empty;
+}
+
+inline THtLineBlock* TFlow::ClampStopBlock() const
+{
+    return FClamp ? FClamp->FClampBlock : nullptr;
+}

@@ -154,7 +154,7 @@ void UpdateGeneratedChild(TElement& P)
     const QString Text = P.Content();
     THtNode* First = P.GetNode(0);
     TCSSStyleSheet* Styles = P.Document ? P.Document->Styles.get() : nullptr;
-    if (Text.isEmpty() && !P.QuoteData) {
+    if (Text.isEmpty() && !P.Rare().QuoteData) {
         for (int i = 0; i < P.Count(); ++i)
             if (TElement* E = P.ChildElement(i))
                 E->CalcStyle(Styles);
@@ -281,11 +281,11 @@ void TElement::UpdatePseudoElement(THtPseudoSlot Slot, TCSSWeightList* Rules)
         ApplyRules(PS, *Rules, false);
         if (!PS.PropertySet[cspContent]) {
             P->SetContent(QString());
-            P->QuoteData.reset();
+            P->EditRare().QuoteData.reset();
         } else if (!D || D->GeneratingContent)
             GenerateContent(P);
-        else if (P->QuoteData)
-            P->SetContent(P->QuoteData->Applied);
+        else if (P->Rare().QuoteData)
+            P->SetContent(P->Rare().QuoteData->Applied);
         if (ContentIsNone(PS)) {
             P->DeleteAllChildren();  // text generated before must not stay on show
             return;
@@ -360,13 +360,13 @@ void TElement::GenerateContent(TElement* Target)
             Result += FunctionText(*this, ReadFunction(Tokens, I));
     }
     if (Template.empty())
-        Target->QuoteData.reset();
+        Target->EditRare().QuoteData.reset();
     else {
         AddQuoteTail(Template, Result, Start);
         THtQuoteData Temporary;
-        if (Target != this && !Target->QuoteData)
-            Target->QuoteData = std::make_unique<THtQuoteData>();
-        THtQuoteData& Q = Target == this ? Temporary : *Target->QuoteData;
+        if (Target != this && !Target->Rare().QuoteData)
+            Target->EditRare().QuoteData = std::make_unique<THtQuoteData>();
+        THtQuoteData& Q = Target == this ? Temporary : *Target->EditRare().QuoteData;
         if (Document)
             Document->HasQuotes = true;
         Q.Pieces = std::move(Template);

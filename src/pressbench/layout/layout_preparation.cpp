@@ -89,8 +89,8 @@ void TElement::ReadContainerMargins()
         || IsPageFixed())
         return;
     const float Base = S->MarginBaseWidth();
-    if (std::fabs(Base - FMarginBase) > 0.01f) {
-        FMarginBase = Base;
+    if (std::fabs(Base - Rare().FMarginBase) > 0.01f) {
+        EditRare().FMarginBase = Base;
         ReadAreaMargins();
     }
 }
@@ -98,23 +98,19 @@ void TElement::ReadContainerMargins()
 void TElement::BeforeCalcLayout()
 {
     StartPage = -1;
-    FFloatPageMark = 0;
-    FFloatDeferPage = 0;
-    FMarginBreakPage = 0;
-    FFloatSplitPage = 0;
-    FFloatMovedPage = 0;
-    FRelDropPage = 0;
-    FPagedHeightUsed = 0;
-    FPagedHeightPage = 0;
-    FPagedSlicePage = 0;
+    if (FRare)
+        FRare->ResetPageMarks();
     FSpansColumns = false;
     Flags.Exclude(efPBBeforeProcessed);
     Flags.Exclude(efPBAfterProcessed);
 
     if (HasMarginGroup(this) && TakesMargins(this)) {
         ReadAreaMargins();
-        if (Style()->MarginOfContainer)
-            FMarginBase = Style()->MarginBaseWidth();
+        if (Style()->MarginOfContainer) {
+            const float Base = Style()->MarginBaseWidth();
+            if (FRare || Base != 0)
+                EditRare().FMarginBase = Base;
+        }
     } else {
         MarginTop = MarginRight = MarginBottom = MarginLeft = 0;
     }

@@ -88,40 +88,43 @@ qint32 TLineClamp::LinesBefore(THtLineBlock* First) const
 {
     const THtDocument* Doc = F.Owner->GetDocument();
     const bool Paged = Doc && Doc->Paged && !Doc->MeasuringWrapPins;
+    const TFlowClampState& S = F.ClampState();
     if (Paged && StartsInsideContinuedFlow(First)) {
-        if (!F.FClampStartBlock)
+        if (!S.FClampStartBlock)
             return -1;
-        if (F.FClampPageStamp == Doc->PageMark())
-            return F.FClampLinesBefore;
-        return F.FClampPageStamp < Doc->PageMark() ? F.FClampLinesBefore + F.FClampLinesInPass : -1;
+        if (S.FClampPageStamp == Doc->PageMark())
+            return S.FClampLinesBefore;
+        return S.FClampPageStamp < Doc->PageMark() ? S.FClampLinesBefore + S.FClampLinesInPass : -1;
     }
     if (First == FirstVisible(&F))
         return 0;
-    if (First == F.FClampStartBlock)
-        return F.FClampLinesBefore;
+    if (First == S.FClampStartBlock)
+        return S.FClampLinesBefore;
     if (First == PreviousEnd && PreviousEnd)
-        return F.FClampLinesBefore + F.FClampLinesInPass;
+        return S.FClampLinesBefore + S.FClampLinesInPass;
     int Steps = 0;
-    for (const THtLineBlock* B = F.FClampStartBlock; B && B != PreviousEnd && Steps < LineBlockWalkLimit;
+    for (const THtLineBlock* B = S.FClampStartBlock; B && B != PreviousEnd && Steps < LineBlockWalkLimit;
          B = B->NextBlock(), ++Steps)
         if (B == First)
-            return F.FClampLinesBefore + F.FClampLinesInPass;
+            return S.FClampLinesBefore + S.FClampLinesInPass;
     return -1;
 }
 
 bool TLineClamp::Prepare(THtLineBlock* First)
 {
-    F.FClampLinesCounted = 0;
-    F.FClamped = false;
-    F.FClampLastFlow = nullptr;
-    F.FClampLastLine = -1;
+    if (F.FClamp) {
+        F.FClamp->FClampLinesCounted = 0;
+        F.FClamp->FClamped = false;
+        F.FClamp->FClampLastFlow = nullptr;
+        F.FClamp->FClampLastLine = -1;
+    }
     N = 0;
     C = 0;
     H = 0;
     AllUsed = false;
-    if (F.FClampLinesPending > 0) {
-        N = F.FClampLinesPending;
-        F.FClampLinesPending = 0;
+    if (F.ClampState().FClampLinesPending > 0) {
+        N = F.FClamp->FClampLinesPending;
+        F.FClamp->FClampLinesPending = 0;
     } else if (F.Owner && F.Owner->LineClampLines() > 0) {
         N = F.Owner->LineClampLines();
         const qint32 Before = LinesBefore(First);
@@ -135,10 +138,11 @@ bool TLineClamp::Prepare(THtLineBlock* First)
         }
         if (N > 0) {
             const THtDocument* Doc = F.Owner->GetDocument();
-            F.FClampStartBlock = First;
-            F.FClampLinesBefore = Before;
-            F.FClampLinesInPass = 0;
-            F.FClampPageStamp = Doc ? Doc->PageMark() : 0;
+            TFlowClampState& S = F.EditClampState();
+            S.FClampStartBlock = First;
+            S.FClampLinesBefore = Before;
+            S.FClampLinesInPass = 0;
+            S.FClampPageStamp = Doc ? Doc->PageMark() : 0;
         }
     }
     return AllUsed;
@@ -146,20 +150,21 @@ bool TLineClamp::Prepare(THtLineBlock* First)
 
 void TLineClamp::HideFrom(THtLineBlock* B)
 {
-    F.FClampBlock = nullptr;
+    TFlowClampState& S = F.EditClampState();
+    S.FClampBlock = nullptr;
     int Steps = 0;
     for (; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
         if (!B->Flags.Has(trfHidden)) {
             B->Flags.Include(trfHidden);
-            F.FClampHidden.push_back(B);
-            if (!F.FClampBlock)
-                F.FClampBlock = B;
+            S.FClampHidden.push_back(B);
+            if (!S.FClampBlock)
+                S.FClampBlock = B;
         }
         if (B == F.LastBlock)
             break;
     }
     F.LastBlocktoPrint = nullptr;
-    F.FClamped = true;
+    S.FClamped = true;
 }
 
 void TLineClamp::HideAll(THtLineBlock* B)
@@ -173,18 +178,20 @@ void TLineClamp::BeforeBlockLine(THtLineInfo& L)
     if (N <= 0 || !L.FirstBox || !TakesCount(L.FirstBox->E))
         return;
     Handed = L.FirstBox->E->SelfFlow.get();
-    Handed->FClampLinesPending = N - C;
-    Handed->FClampLinesCounted = 0;
-    Handed->FClamped = false;
-    Handed->FClampLastFlow = nullptr;
-    Handed->FClampLastLine = -1;
+    TFlowClampState& S = Handed->EditClampState();
+    S.FClampLinesPending = N - C;
+    S.FClampLinesCounted = 0;
+    S.FClamped = false;
+    S.FClampLastFlow = nullptr;
+    S.FClampLastLine = -1;
 }
 
 void TLineClamp::MarkLastLine()
 {
-    TFlow* Last = F.FClampLastFlow;
-    if (Last && F.FClampLastLine >= 0 && F.FClampLastLine < Last->LineCount())
-        Last->FLines[std::size_t(F.FClampLastLine)].ClampMark = true;
+    const TFlowClampState& S = F.ClampState();
+    TFlow* Last = S.FClampLastFlow;
+    if (Last && S.FClampLastLine >= 0 && S.FClampLastLine < Last->LineCount())
+        Last->FLines[std::size_t(S.FClampLastLine)].ClampMark = true;
 }
 
 bool TLineClamp::Cut(THtLineBlock* LastBox, bool Forced)
@@ -208,7 +215,7 @@ bool TLineClamp::Cut(THtLineBlock* LastBox, bool Forced)
         HideFrom(After);
     else {
         F.LastBlocktoPrint = nullptr;
-        F.FClamped = true;
+        F.EditClampState().FClamped = true;
     }
     MarkLastLine();
     return true;
@@ -226,24 +233,28 @@ bool TLineClamp::AfterLine(THtLineInfo& L, THtLineBlock* FirstBox, THtLineBlock*
         const THtDocument* Doc = F.Owner->GetDocument();
         const bool PrintedNothing =
             Doc && Doc->Paged && Nested->FirstBlocktoPrint == Nested->LastBlocktoPrint && Nested->LastBlocktoPrint;
-        const qint32 Counted = PrintedNothing ? 0 : Nested->FClampLinesCounted;
+        const TFlowClampState& NS = Nested->ClampState();
+        const qint32 Counted = PrintedNothing ? 0 : NS.FClampLinesCounted;
         C += Counted;
+        TFlowClampState& S = F.EditClampState();
         if (Counted > 0) {
-            F.FClampLastFlow = Nested->FClampLastFlow;
-            F.FClampLastLine = Nested->FClampLastLine;
+            S.FClampLastFlow = NS.FClampLastFlow;
+            S.FClampLastLine = NS.FClampLastLine;
         }
-        F.FClampLinesCounted = C;
-        F.FClampLinesInPass = C;
-        const bool NestedClamped = Nested->FClamped;
-        Nested->FClampLinesPending = 0;
+        S.FClampLinesCounted = C;
+        S.FClampLinesInPass = C;
+        const bool NestedClamped = NS.FClamped;
+        if (Nested->FClamp)
+            Nested->FClamp->FClampLinesPending = 0;
         return C >= N && Cut(LastBox, NestedClamped);
     }
     if (L.IsBlock || !LineHoldsVisibleContent(FirstBox, LastBox))
         return false;
     ++C;
-    F.FClampLinesCounted = C;
-    F.FClampLinesInPass = C;
-    F.FClampLastFlow = &F;
-    F.FClampLastLine = F.Line;
+    TFlowClampState& S = F.EditClampState();
+    S.FClampLinesCounted = C;
+    S.FClampLinesInPass = C;
+    S.FClampLastFlow = &F;
+    S.FClampLastLine = F.Line;
     return C >= N && Cut(LastBox, false);
 }

@@ -667,7 +667,7 @@ void TLinePlacer::FitInlineBlockLineToPage()
         || Owner->ColumnCount() > 1 || Owner->InFixedContext() || Owner->IsReplacedElement()
         || Owner->InAbsoluteContext())
         return;
-    if ((IsOutOfFlowPosition(Owner->Position()) || Owner->IsFloated()) && !Owner->FFloatSplitArmed)
+    if ((IsOutOfFlowPosition(Owner->Position()) || Owner->IsFloated()) && !Owner->Rare().FFloatSplitArmed)
         return;
     const float Room = Doc->PageBottom() - Owner->GetSurfaceTop() - Owner->InnerRect().Top;
     const float Raised = L.Y + L.Ascent - FontAscent;

@@ -141,7 +141,7 @@ void THtDocument::ProcessElementEvents()
             Adapter->Run(E, Name, Handler);
         if (!(E = RunningEvents[i].E))
             continue;
-        for (const THtEventListener& L : E->EventListeners)
+        for (const THtEventListener& L : E->Rare().EventListeners)
             if (L.Event == Name) {
                 Adapter->RunFunction(E, L.Handler, {});
                 break;

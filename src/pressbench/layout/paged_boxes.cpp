@@ -95,16 +95,17 @@ bool TElement::PagedHeightRestApplies() const
 float TElement::PagedHeightUsed()
 {
     const qint32 Token = Document ? Document->PageMark() : 0;
-    if (Token != FPagedHeightPage) {
+    if (Token != Rare().FPagedHeightPage) {
+        TElementRareState& R = EditRare();
         if (!NotOnEarlierPage()) {
-            if (FPagedSlicePage > 0 && FPagedSlicePage < Token)
-                FPagedHeightUsed += FPagedHeightSlice;
+            if (R.FPagedSlicePage > 0 && R.FPagedSlicePage < Token)
+                R.FPagedHeightUsed += R.FPagedHeightSlice;
         } else
-            FPagedHeightUsed = 0;
-        FPagedSlicePage = 0;
-        FPagedHeightPage = Token;
+            R.FPagedHeightUsed = 0;
+        R.FPagedSlicePage = 0;
+        R.FPagedHeightPage = Token;
     }
-    return NotOnEarlierPage() ? 0 : FPagedHeightUsed;
+    return NotOnEarlierPage() ? 0 : Rare().FPagedHeightUsed;
 }
 
 void TElement::RecordPagedHeightSlice()
@@ -113,11 +114,13 @@ void TElement::RecordPagedHeightSlice()
         return;
     const float Rest = Document->PageBottom() - (GetSurfaceTop() + InnerRect().Top);
     if (Rest <= 0.5f || Flags.Has(efCompletelyDrawn)) {
-        FPagedSlicePage = 0;
+        if (FRare)
+            FRare->FPagedSlicePage = 0;
         return;
     }
-    FPagedHeightSlice = std::min(InnerHeight(), Rest);
-    FPagedSlicePage = Document->PageMark();
+    TElementRareState& R = EditRare();
+    R.FPagedHeightSlice = std::min(InnerHeight(), Rest);
+    R.FPagedSlicePage = Document->PageMark();
 }
 
 bool TElement::PagedSplitUnclipped() const
@@ -260,9 +263,10 @@ quint32 TElement::PagerOwnMark() const
     quint32 H = 0;
     if (SelfFlow)
         H = MixMark(BlockIdentity(SelfFlow->FirstNonPrintedBlock), Age(SelfFlow->CullSkippedPage));
-    for (quint32 V :
-         {Age(FFloatPageMark), FFloatProgressMark, Age(FFloatDeferPage), Age(FFloatSplitPage), Age(FFloatMovedPage),
-          Age(FMarginBreakPage), Age(FPagedHeightPage), Age(FPagedSlicePage), quint32(LayoutRound(FPagedHeightUsed))})
+    const TElementRareState& R = Rare();
+    for (quint32 V : {Age(R.FFloatPageMark), R.FFloatProgressMark, Age(R.FFloatDeferPage), Age(R.FFloatSplitPage),
+                      Age(R.FFloatMovedPage), Age(R.FMarginBreakPage), Age(R.FPagedHeightPage), Age(R.FPagedSlicePage),
+                      quint32(LayoutRound(R.FPagedHeightUsed))})
         H = MixMark(H, V);
     return H;
 }

@@ -137,8 +137,9 @@ TPagedLines::TPagedLines(TFlow& AFlow) : F(AFlow), Owner(AFlow.Owner), Doc(Owner
     if (!FActive)
         return;
     FixedContext = Owner->InFixedContext();
-    OwnerBreaksInFlow = (!Owner->IsFloated() || Owner->FFloatSplitArmed) && !IsOutOfFlowPosition(Owner->Position())
-                        && !Owner->IsReplacedElement() && !Owner->InAbsoluteContext();
+    OwnerBreaksInFlow = (!Owner->IsFloated() || Owner->Rare().FFloatSplitArmed)
+                        && !IsOutOfFlowPosition(Owner->Position()) && !Owner->IsReplacedElement()
+                        && !Owner->InAbsoluteContext();
 }
 
 float TPagedLines::Room() const
@@ -207,19 +208,19 @@ void TPagedLines::BeforeFloat()
 void TPagedLines::SplitFloat(TElement* E, bool& PassResult)
 {
     const auto LayOutArmed = [&] {
-        E->FFloatSplitArmed = true;
+        E->EditRare().FFloatSplitArmed = true;
         if (E->CalcLayout())
             PassResult = true;
-        E->FFloatSplitArmed = false;
+        E->EditRare().FFloatSplitArmed = false;
     };
     Doc->LineBreakPageFlags = FlagsBeforeFloat;
     LayOutArmed();
     const TFlow* EF = E->SelfFlow.get();
     if (E->Flags.Has(efCompletelyDrawn) || EF->FirstBlocktoPrint != EF->LastBlocktoPrint)
         return;
-    if (E->FFloatMovedPage != Doc->Page + 2) {
-        E->FFloatMovedPage = Doc->PageMark();
-        E->FFloatPageMark = 0;
+    if (E->Rare().FFloatMovedPage != Doc->Page + 2) {
+        E->EditRare().FFloatMovedPage = Doc->PageMark();
+        E->EditRare().FFloatPageMark = 0;
         return;
     }
     // Moved on the page before already: it prints here, cut or not.
@@ -242,21 +243,22 @@ TPageStep TPagedLines::AfterFloat(THtLineBlock* B, bool FirstOnLine, bool& PassR
     const float FloatTop = OwnerTop + E->OuterRect.Top;
     const float FloatBottom = OwnerTop + E->OuterRect.Bottom;
     const bool Crosses = FloatBottom > Bottom && !FixedContext && Doc->PageHasContent();
-    const bool Deferred = E->FFloatDeferPage == Doc->Page + 2;
-    const bool Split = E->FFloatSplitPage == Doc->Page + 2;
+    const bool Deferred = E->Rare().FFloatDeferPage == Doc->Page + 2;
+    const bool Split = E->Rare().FFloatSplitPage == Doc->Page + 2;
     bool Progress = true;
     if (Crosses && FloatTop < Bottom) {
-        Progress = !(E->FFloatPageMark == Doc->Page + 2 && E->PagedPendingMark() == E->FFloatProgressMark && !Deferred);
-        E->FFloatPageMark = Doc->PageMark();
-        E->FFloatProgressMark = E->PagedPendingMark();
+        Progress = !(E->Rare().FFloatPageMark == Doc->Page + 2 && E->PagedPendingMark() == E->Rare().FFloatProgressMark
+                     && !Deferred);
+        E->EditRare().FFloatPageMark = Doc->PageMark();
+        E->EditRare().FFloatProgressMark = E->PagedPendingMark();
     }
     if (Crosses && Progress && !Deferred && !Split && E->CalcHeight() < Doc->PageHeightPixels / 2) {
         // The float waits for the next page.
         B->Flags.Exclude(trfProcessed);
         E->BeforeCalcLayout();
-        E->FFloatPageMark = Doc->PageMark();
-        E->FFloatDeferPage = Doc->PageMark();
-        E->FFloatProgressMark = E->PagedPendingMark();
+        E->EditRare().FFloatPageMark = Doc->PageMark();
+        E->EditRare().FFloatDeferPage = Doc->PageMark();
+        E->EditRare().FFloatProgressMark = E->PagedPendingMark();
         Undraw(Owner);
         if (!FirstOnLine)
             return TPageStep::EndLineBefore;
@@ -276,7 +278,7 @@ TPageStep TPagedLines::AfterFloat(THtLineBlock* B, bool FirstOnLine, bool& PassR
         SplitFloat(E, PassResult);
     const bool Drawn = E->Flags.Has(efCompletelyDrawn);
     if (!Drawn)
-        E->FFloatSplitPage = Doc->PageMark();
+        E->EditRare().FFloatSplitPage = Doc->PageMark();
     return !Drawn || (FloatTop < Bottom && FloatBottom > Bottom) ? TPageStep::EndLineAfter : TPageStep::Go;
 }
 
@@ -468,7 +470,7 @@ void TPagedLines::BreakBeforeLine(THtLineInfo& L, THtLineBlock* FirstBox, float 
 
 bool TPagedLines::FitsAfterDroppingMargins(const THtLineInfo& L, float Need, bool Stamp)
 {
-    if (FixedContext || Owner->FMarginBreakPage == Doc->Page + 2 || L.FirstBox != F.FirstBlocktoPrint)
+    if (FixedContext || Owner->Rare().FMarginBreakPage == Doc->Page + 2 || L.FirstBox != F.FirstBlocktoPrint)
         return false;
     std::vector<TElement*> Chain;
     const float Sum = MarginChain(Owner, Chain);
@@ -476,7 +478,7 @@ bool TPagedLines::FitsAfterDroppingMargins(const THtLineInfo& L, float Need, boo
         return false;
     if (Stamp)
         for (TElement* E : Chain)
-            E->FMarginBreakPage = Doc->PageMark();
+            E->EditRare().FMarginBreakPage = Doc->PageMark();
     return true;
 }
 

@@ -534,7 +534,7 @@ void TElement::UpdateFormattingContext()
                           || IsOutOfFlowPosition(S.FPosition) || Container == this || IsReplacedElement()
                           || (D && D->BodyElement == this);
     if (Stacking)
-        ZLayers.assign(1, 0);
+        ZLayers = {0};
     Flags.Set(efStackingContext, Stacking);
     if ((Float != fNone || S.FPosition == epAbsolute || S.FPosition == epFixed) && IsInlineLevel(S.FDisplay))
         S.FDisplay = dsBlock;

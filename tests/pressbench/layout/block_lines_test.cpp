@@ -295,7 +295,7 @@ TEST(BlockLines, TopMarginsAtAPageBreak)
         L.Doc->Paged = true;
         L.Doc->Page = 1;
         L.B.EnsureSelfFlow();
-        L.B.FMarginBreakPage = C.BreakPage;
+        L.B.EditRare().FMarginBreakPage = C.BreakPage;
         L.B.StartPage = C.StartPage;
         L.Flow->FCurY = 20;
         L.Place();

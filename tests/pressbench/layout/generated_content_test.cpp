@@ -107,7 +107,7 @@ TEST(GeneratedContent, GermanQuotes)
     EXPECT_EQ(PseudoText(*Doc, "e"), De.value(0));
     EXPECT_EQ(PseudoText(*Doc, "e", psAfter), De.value(1));
     EXPECT_TRUE(Doc->HasQuotes);
-    EXPECT_NE(ById(*Doc, "e").Pseudo(psBefore)->QuoteData, nullptr);
+    EXPECT_NE(ById(*Doc, "e").Pseudo(psBefore)->Rare().QuoteData, nullptr);
 }
 
 TEST(GeneratedContent, ExplicitAndNoQuotes)

@@ -157,7 +157,7 @@ TEST(InnerPaint, RaisedRelativeInlineComesBackOntoThePageOncePerPage)
     F->FirstBlocktoPrint = B;
     P.FixRaisedRuns(THtDrawInfo{});
     EXPECT_FLOAT_EQ(B->Top, -5);
-    EXPECT_EQ(D["s"].FRelDropPage, D.Doc->PageMark());
+    EXPECT_EQ(D["s"].Rare().FRelDropPage, D.Doc->PageMark());
     P.FixRaisedRuns(THtDrawInfo{});
     EXPECT_FLOAT_EQ(B->Top, -5);
 }

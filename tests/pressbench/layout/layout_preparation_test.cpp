@@ -61,21 +61,21 @@ TEST(LayoutPreparation, PagingMarksAreCleared)
     auto Doc = StyledDocument({}, QStringLiteral("<div id='d'>x</div>"));
     TElement& D = ById(*Doc, QStringLiteral("d"));
     D.StartPage = 3;
-    D.FFloatPageMark = 5;
-    D.FRelDropPage = 5;
-    D.FPagedHeightUsed = 40;
-    D.FFloatProgressMark = 77u;
+    D.EditRare().FFloatPageMark = 5;
+    D.EditRare().FRelDropPage = 5;
+    D.EditRare().FPagedHeightUsed = 40;
+    D.EditRare().FFloatProgressMark = 77u;
     D.FSpansColumns = true;
     D.Flags.Include(efPBBeforeProcessed);
     Doc->BeforeCalcLayout();
     EXPECT_EQ(D.StartPage, -1);
-    EXPECT_EQ(D.FFloatPageMark, 0);
-    EXPECT_EQ(D.FRelDropPage, 0);
-    EXPECT_FLOAT_EQ(D.FPagedHeightUsed, 0);
+    EXPECT_EQ(D.Rare().FFloatPageMark, 0);
+    EXPECT_EQ(D.Rare().FRelDropPage, 0);
+    EXPECT_FLOAT_EQ(D.Rare().FPagedHeightUsed, 0);
     EXPECT_FALSE(D.FSpansColumns);
     EXPECT_FALSE(D.Flags.Has(efPBBeforeProcessed));
     // The float's progress mark outlives a layout cycle.
-    EXPECT_EQ(D.FFloatProgressMark, 77u);
+    EXPECT_EQ(D.Rare().FFloatProgressMark, 77u);
 }
 
 TEST(LayoutPreparation, OwnFlowStartsAfresh)

@@ -54,13 +54,13 @@ TEST(LineClamp, ParagraphShowsItsFirstLines)
     TFlow* F = P.SelfFlow.get();
     EXPECT_EQ(ShownLines(P).size(), 3);
     EXPECT_EQ(MarkedLines(P), QList<int>{2});
-    EXPECT_TRUE(F->FClamped);
+    EXPECT_TRUE(F->ClampState().FClamped);
     ASSERT_NE(F->ClampStopBlock(), nullptr);
     EXPECT_TRUE(F->ClampStopBlock()->Flags.Has(trfHidden));
-    const std::size_t Hidden = F->FClampHidden.size();
+    const std::size_t Hidden = F->ClampState().FClampHidden.size();
     EXPECT_GT(Hidden, 0u);
     F->ClampRestore();
-    EXPECT_TRUE(F->FClampHidden.empty());
+    EXPECT_TRUE(F->ClampState().FClampHidden.empty());
     EXPECT_FALSE(F->ClampStopBlock());
     EXPECT_FALSE(F->FirstBlock->Flags.Has(trfHidden));
 }
@@ -103,7 +103,7 @@ TEST(LineClamp, DefiniteHeightTurnsTheClampIntoAHeightClamp)
     TElement& P = ById(*Doc, QStringLiteral("p"));
     EXPECT_EQ(ShownLines(P).size(), 10);
     EXPECT_EQ(MarkedLines(P), QList<int>{2});
-    EXPECT_TRUE(P.SelfFlow->FClamped);
+    EXPECT_TRUE(P.SelfFlow->ClampState().FClamped);
 }
 
 TEST(LineClamp, CountCarriesOverAPageBreak)
@@ -116,13 +116,13 @@ TEST(LineClamp, CountCarriesOverAPageBreak)
     TElement& Para = ById(*P.Doc, QStringLiteral("p"));
     P.LayOut();
     EXPECT_EQ(TPagedPage::PrintedWords(Para).size() > 0, true);
-    EXPECT_EQ(Para.SelfFlow->FClampLinesInPass, 2);
+    EXPECT_EQ(Para.SelfFlow->ClampState().FClampLinesInPass, 2);
     P.Print();
     P.LayOut();
-    EXPECT_EQ(Para.SelfFlow->FClampLinesBefore, 2);
-    EXPECT_EQ(Para.SelfFlow->FClampLinesInPass, 2);
+    EXPECT_EQ(Para.SelfFlow->ClampState().FClampLinesBefore, 2);
+    EXPECT_EQ(Para.SelfFlow->ClampState().FClampLinesInPass, 2);
     P.Print();
     EXPECT_TRUE(P.LayOut());
-    EXPECT_EQ(Para.SelfFlow->FClampLinesInPass, 1);
-    EXPECT_TRUE(Para.SelfFlow->FClamped);
+    EXPECT_EQ(Para.SelfFlow->ClampState().FClampLinesInPass, 1);
+    EXPECT_TRUE(Para.SelfFlow->ClampState().FClamped);
 }

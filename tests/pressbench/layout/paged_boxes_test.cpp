@@ -47,7 +47,7 @@ TEST(PagedBoxes, DeclaredHeightIsSpreadOverPages)
     ASSERT_TRUE(D.PagedHeightRestApplies());
     EXPECT_FLOAT_EQ(D.PagedHeightUsed(), 0);
     D.RecordPagedHeightSlice();
-    EXPECT_FLOAT_EQ(D.FPagedHeightSlice, 300);
+    EXPECT_FLOAT_EQ(D.Rare().FPagedHeightSlice, 300);
     Doc->Page = 1;
     EXPECT_FLOAT_EQ(D.PagedHeightUsed(), 300);
     // Asking again on the same page adds nothing.
@@ -62,12 +62,12 @@ TEST(PagedBoxes, TinySliceIsNotRecorded)
     D.OuterRect = {0, 999.6f, 100, 1999.6f};
     D.CalcRects();
     D.RecordPagedHeightSlice();
-    EXPECT_EQ(D.FPagedSlicePage, 0);
+    EXPECT_EQ(D.Rare().FPagedSlicePage, 0);
     D.OuterRect = {0, 700, 100, 1700};
     D.CalcRects();
     D.Flags.Include(efCompletelyDrawn);
     D.RecordPagedHeightSlice();
-    EXPECT_EQ(D.FPagedSlicePage, 0);
+    EXPECT_EQ(D.Rare().FPagedSlicePage, 0);
 }
 
 TEST(PagedBoxes, HeightRestNeedsAPlainBlock)
@@ -139,11 +139,11 @@ TEST(PagedBoxes, PagerStateMarkFollowsProgress)
     EXPECT_NE(Doc->PagedPendingMark(), 0u);
     Flow->FirstNonPrintedBlock = First;
     EXPECT_EQ(Doc->PagerStateMark(), Before);
-    P.FPagedHeightUsed = 12;
+    P.EditRare().FPagedHeightUsed = 12;
     EXPECT_NE(Doc->PagerStateMark(), Before);
-    P.FPagedHeightUsed = 0;
+    P.EditRare().FPagedHeightUsed = 0;
     // A mark keeps its age on the next page only when the page moved on.
-    P.FFloatPageMark = Doc->PageMark();
+    P.EditRare().FFloatPageMark = Doc->PageMark();
     const quint32 Marked = Doc->PagerStateMark();
     Doc->Page = 1;
     EXPECT_NE(Doc->PagerStateMark(), Marked);

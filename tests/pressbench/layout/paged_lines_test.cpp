@@ -102,7 +102,7 @@ TEST(PagedLines, TopMarginsDropAtTheBreak)
     TElement& Para = ById(*P.Doc, QStringLiteral("p"));
     EXPECT_FALSE(P.LayOut());
     EXPECT_TRUE(TPagedPage::PrintedWords(Para).isEmpty());
-    EXPECT_EQ(Para.FMarginBreakPage, P.Doc->PageMark());
+    EXPECT_EQ(Para.Rare().FMarginBreakPage, P.Doc->PageMark());
     P.Print();
     EXPECT_TRUE(P.LayOut());
     EXPECT_EQ(TPagedPage::PrintedWords(Para), QStringList{QStringLiteral("line")});
@@ -116,7 +116,7 @@ TEST(PagedLines, ShortFloatCrossingThePageBottomWaits)
                  300, 120);
     TElement& Float = ById(*P.Doc, QStringLiteral("f"));
     EXPECT_FALSE(P.LayOut());
-    EXPECT_EQ(Float.FFloatDeferPage, P.Doc->PageMark());
+    EXPECT_EQ(Float.Rare().FFloatDeferPage, P.Doc->PageMark());
     P.Print();
     EXPECT_TRUE(P.LayOut());
     EXPECT_NEAR(Float.GetSurfaceTop() + Float.OuterRect.Top, 0, 0.5f);
@@ -144,10 +144,10 @@ TEST(PagedLines, FloatWithoutProgressIsDrawnWhereItIs)
                  300, 120);
     TElement& Float = ById(*P.Doc, QStringLiteral("f"));
     // Marked on the page before with the same pending content.
-    Float.FFloatPageMark = 2;
-    Float.FFloatProgressMark = Float.PagedPendingMark();
+    Float.EditRare().FFloatPageMark = 2;
+    Float.EditRare().FFloatProgressMark = Float.PagedPendingMark();
     P.LayOut();
-    EXPECT_EQ(Float.FFloatDeferPage, 0);
+    EXPECT_EQ(Float.Rare().FFloatDeferPage, 0);
     EXPECT_TRUE(Float.Flags.Has(efCompletelyDrawn));
     EXPECT_NEAR(Float.GetSurfaceTop() + Float.OuterRect.Top, 90, 0.5f);
 }
@@ -189,7 +189,7 @@ TEST(PagedLines, TallFloatSplitsAtThePageBottom)
     TElement& Float = ById(*P.Doc, QStringLiteral("f"));
     EXPECT_FALSE(P.LayOut());
     EXPECT_FALSE(Float.Flags.Has(efCompletelyDrawn));
-    EXPECT_EQ(Float.FFloatSplitPage, P.Doc->PageMark());
+    EXPECT_EQ(Float.Rare().FFloatSplitPage, P.Doc->PageMark());
     QStringList Shown = TPagedPage::PrintedWords(Float);
     EXPECT_FALSE(Shown.isEmpty());
     for (int Page = 1; Page < 6 && !Float.Flags.Has(efCompletelyDrawn); ++Page) {

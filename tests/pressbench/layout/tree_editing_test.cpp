@@ -237,8 +237,8 @@ TEST(TreeEditing, ScriptHooksAreInertWithoutAdapter)
     T.Ps[0]->AddEventListener(QStringLiteral("click"), nullptr);
     T.Ps[0]->AddEventListener(QStringLiteral("click"), &T);
     T.Ps[0]->RunImmediateEvent(QStringLiteral("click"));
-    ASSERT_EQ(T.Ps[0]->EventListeners.size(), 2u);
-    EXPECT_EQ(T.Ps[0]->EventListeners[1].Handler, &T) << "handlers stay in the order of adding";
+    ASSERT_EQ(T.Ps[0]->Rare().EventListeners.size(), 2u);
+    EXPECT_EQ(T.Ps[0]->Rare().EventListeners[1].Handler, &T) << "handlers stay in the order of adding";
 }
 
 TEST(TreeEditing, DeepDocumentAtTheNestingCap)

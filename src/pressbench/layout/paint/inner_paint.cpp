@@ -302,14 +302,14 @@ void TElement::FixRaisedRuns(const THtDrawInfo& DI)
         const float Shift = RelativeRunShift(*B, Shifted);
         if (Shift >= 0)
             continue;
-        bool Repair = Document->MarkIsThisPage(Shifted->FRelDropPage);
+        bool Repair = Document->MarkIsThisPage(Shifted->Rare().FRelDropPage);
         if (!Repair && B->IsText() && B->LogicalWidth > 0 && Document->PageBottom() >= -Shift) {
             const TRectF R = ShiftedRect(B->LogicalR(), O.X, O.Y);
             Repair = !RectInView(R) && RectInView(ShiftedRect(R, 0, -Shift));
         }
         if (Repair) {
             B->Top -= Shift;
-            Shifted->FRelDropPage = Document->PageMark();
+            Shifted->EditRare().FRelDropPage = Document->PageMark();
         }
     }
 }
