@@ -14,7 +14,7 @@
 #include "pressbench/css/css_token_sequence.h"
 #include "pressbench/css/css_value_readers.h"
 #include "pressbench/css/measure.h"
-#include "pressbench/css/sparse_vector.h"
+#include "pressbench/dom/lazy_vector.h"
 
 #include "pressbench/dom/ht_geometry.h"
 #include "pressbench/dom/ht_lists.h"
@@ -345,12 +345,12 @@ public:
     TStyledHTMLNode* FElement = nullptr;  // not owned
 
     // Records owned by the style and reused by later cascades.
-    TSparseVector<TCSSVarCacheEntry> FVarCache;
-    TSparseVector<std::unique_ptr<TCSSValue>> FVarOwned;
-    TSparseVector<TCSSInheritRec> FInheritRecs;
+    THtLazyVector<TCSSVarCacheEntry> FVarCache;
+    THtLazyVector<std::unique_ptr<TCSSValue>> FVarOwned;
+    THtLazyVector<TCSSInheritRec> FInheritRecs;
 
     std::vector<TCSSValue*> FProps;  // highest priority first
-    TSparseVector<TCSSPropValueRec> FLastProps;
+    THtLazyVector<TCSSPropValueRec> FLastProps;
     // Running or declared transitions by property name; nil until the
     // first transition declaration.
     std::unique_ptr<TCSSTransitionList> Transitions;

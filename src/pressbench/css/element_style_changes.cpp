@@ -10,7 +10,7 @@
 
 namespace {
 
-const TCSSPropValueRec* FindRec(const TSparseVector<TCSSPropValueRec>& Recs, const TCSSPropRec* Prop)
+const TCSSPropValueRec* FindRec(const THtLazyVector<TCSSPropValueRec>& Recs, const TCSSPropRec* Prop)
 {
     const auto It = std::find_if(Recs.begin(), Recs.end(), [&](const TCSSPropValueRec& R) { return R.Prop == Prop; });
     return It == Recs.end() ? nullptr : &*It;

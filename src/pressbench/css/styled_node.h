@@ -13,7 +13,7 @@
 #include "pressbench/css/css_properties.h"
 #include "pressbench/css/css_selector.h"
 #include "pressbench/css/measure.h"
-#include "pressbench/css/sparse_vector.h"
+#include "pressbench/dom/lazy_vector.h"
 
 #include "pressbench/dom/enum_set.h"
 #include "pressbench/dom/ht_geometry.h"
@@ -342,7 +342,7 @@ public:
     TCSSSizeFlags SizeFlags;
     TStyledHTMLNode* Before = nullptr;  // not owned
     TStyledHTMLNode* After = nullptr;   // not owned
-    TSparseVector<TCSSCounter> Counters;
+    THtLazyVector<TCSSCounter> Counters;
     // The content-box size; read through InnerWidth and InnerHeight.
     float FInnerWidth = 0;
     float FInnerHeight = 0;

@@ -23,7 +23,7 @@ QString CounterLetters(qint32 Value, char16_t First)
     return Digits;
 }
 
-TCSSCounter* FindCounter(TSparseVector<TCSSCounter>& Counters, const QString& Name)
+TCSSCounter* FindCounter(THtLazyVector<TCSSCounter>& Counters, const QString& Name)
 {
     for (TCSSCounter& C : Counters)
         if (C.Name == Name)

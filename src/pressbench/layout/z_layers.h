@@ -3,44 +3,41 @@
 // ascending without duplicates. Only stacking contexts have any, so the
 // list is made on first use and costs other elements one pointer.
 
+#include "pressbench/dom/lazy_vector.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
-#include <memory>
 #include <vector>
 
-class THtZLayers
+class THtZLayers : private THtLazyVector<int>
 {
 public:
-    bool empty() const { return !FItems || FItems->empty(); }
-    std::size_t size() const { return FItems ? FItems->size() : 0; }
-    int operator[](std::size_t Index) const { return (*FItems)[Index]; }
-    const int* begin() const { return FItems ? FItems->data() : nullptr; }
-    const int* end() const { return FItems ? FItems->data() + FItems->size() : nullptr; }
+    using THtLazyVector<int>::empty;
+    using THtLazyVector<int>::size;
+    const int* begin() const { return THtLazyVector<int>::begin(); }
+    const int* end() const { return THtLazyVector<int>::end(); }
+    int operator[](std::size_t Index) const { return THtLazyVector<int>::operator[](Index); }
     std::reverse_iterator<const int*> rbegin() const { return std::reverse_iterator<const int*>(end()); }
     std::reverse_iterator<const int*> rend() const { return std::reverse_iterator<const int*>(begin()); }
     // The values given must be ascending without duplicates.
     THtZLayers& operator=(std::initializer_list<int> Values)
     {
-        FItems = std::make_unique<std::vector<int>>(Values);
+        Items().assign(Values);
         return *this;
     }
-    operator std::vector<int>() const { return FItems ? *FItems : std::vector<int>(); }
+    operator std::vector<int>() const { return std::vector<int>(begin(), end()); }
     friend bool operator==(const THtZLayers& A, const std::vector<int>& B)
     {
-        return A.size() == B.size() && std::equal(B.begin(), B.end(), A.begin());
+        return std::equal(A.begin(), A.end(), B.begin(), B.end());
     }
     // Inserts Value in order unless it is there already.
     void Add(int Value)
     {
-        if (!FItems)
-            FItems = std::make_unique<std::vector<int>>();
-        const auto At = std::lower_bound(FItems->begin(), FItems->end(), Value);
-        if (At == FItems->end() || *At != Value)
-            FItems->insert(At, Value);
+        std::vector<int>& List = Items();
+        const auto At = std::lower_bound(List.begin(), List.end(), Value);
+        if (At == List.end() || *At != Value)
+            List.insert(At, Value);
     }
-
-private:
-    std::unique_ptr<std::vector<int>> FItems;
 };
