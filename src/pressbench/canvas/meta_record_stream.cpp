@@ -77,7 +77,7 @@ void THtMetaTextRec::SavetoStream(THtMetaWriter& W) const
     W.WriteRect(R);
     W.WriteU32(UnderlineColor);
     W.WriteFloat(Opacity);
-    W.WriteTextStyle(TextStyle);
+    W.WriteTextStyle(TextStyle());
 }
 
 std::unique_ptr<THtMetaCanvasRec> THtMetaTextRec::LoadFromStream(THtMetaReader& R, const THtMetaLoadContext& C)

@@ -209,17 +209,18 @@ public:
     void SavetoStream(THtMetaWriter& W) const override;
     static std::unique_ptr<THtMetaCanvasRec> LoadFromStream(THtMetaReader& R, const THtMetaLoadContext& C);
 
+    // The flags last: pages hold a record per box side and cell.
     float X, Y, w, h;
     float Rx = 0;
     float Ry = 0;
-    bool Rounded = false;
-    bool Fill = false;
-    bool Stroke = false;
     std::unique_ptr<THtPen> Pen;
     std::unique_ptr<THtBrush> Brush;
     quint32 BrushColor = 0;
     quint32 PenColor = 0;
     float PenWidth = 0;
+    bool Rounded = false;
+    bool Fill = false;
+    bool Stroke = false;
 
 private:
     TRectF Rect() const { return {X, Y, X + w, Y + h}; }

@@ -82,8 +82,7 @@ private:
 
 THtMetaTextRec::THtMetaTextRec(const QString& s, const TRectF& AR, THtFont* AFont, const THtTextStyle& ATextStyle)
     : Text(RecordedText(s)), Font(AFont), FontStyle(AFont ? AFont->Style() : THtFontStyles()), R(AR),
-      UnderlineColor(ATextStyle.DecorationColor), Opacity(ATextStyle.Opacity), FTextStyle(SharedTextStyle(ATextStyle)),
-      TextStyle(FTextStyle->Style)
+      UnderlineColor(ATextStyle.DecorationColor), Opacity(ATextStyle.Opacity), FTextStyle(SharedTextStyle(ATextStyle))
 {}
 
 THtMetaTextRec::~THtMetaTextRec()
@@ -96,7 +95,7 @@ bool THtMetaTextRec::PrepareDraw(THtCanvas& Canvas, float AOpacity, THtTextStyle
     if (!Font || !Canvas.DocumentRectInView(R))
         return false;
     Font->SetStyle(FontStyle);
-    Style = TextStyle;
+    Style = TextStyle();
     Style.Opacity = Opacity * AOpacity;
     Font->SetScale(1);
     return true;

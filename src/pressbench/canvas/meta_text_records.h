@@ -45,7 +45,7 @@ private:
     THtSharedTextStyle* FTextStyle;
 
 public:
-    const THtTextStyle& TextStyle;
+    const THtTextStyle& TextStyle() const { return FTextStyle->Style; }
 
 protected:
     // Steps shared by both kinds: False when R is out of view or there is

@@ -167,16 +167,15 @@ void TCascade::ResolveInherit()
 
 void TCascade::TakeProps(bool Append)
 {
-    std::vector<TCSSValue*>& Props = Style.FProps;
     if (Append) {
         std::vector<TCSSValue*> Front(Flat.rbegin(), Flat.rend());
-        Props.insert(Props.begin(), Front.begin(), Front.end());
+        Style.FProps.Prepend(Front.data(), Front.data() + Front.size());
         for (const TCSSValue* V : Flat)
             Style.PropertySet.set(V->Id());
         return;
     }
-    // The winners are gathered apart so that the style keeps exactly as
-    // many as it holds: Flat also counts every overridden declaration.
+    // The winners are gathered apart: Flat also counts every overridden
+    // declaration.
     thread_local std::vector<TCSSValue*> Winners;
     Winners.clear();
     Style.PropertySet.reset();
@@ -193,10 +192,7 @@ void TCascade::TakeProps(bool Append)
         Winners.push_back(V);
         Style.PropertySet.set(Id);
     }
-    if (Props.capacity() > Winners.size())
-        Props = std::vector<TCSSValue*>(Winners.begin(), Winners.end());
-    else
-        Props.assign(Winners.begin(), Winners.end());
+    Style.FProps.Assign(Winners.data(), Winners.data() + Winners.size());
 }
 
 bool KeepsInPropertySet(const TCSSValue& V)

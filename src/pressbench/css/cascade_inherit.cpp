@@ -25,12 +25,13 @@ bool IsOneOf(int Id, std::initializer_list<TCSSProperty> Ids)
 // The inherit record of V's property, made on first use.
 TCSSValue& InheritRecord(TBaseElementStyle& Style, const TCSSValue& V)
 {
-    for (TCSSInheritRec& Rec : Style.FInheritRecs)
+    TCSSStyleRecords& Records = Style.Records();
+    for (TCSSInheritRec& Rec : Records.InheritRecs)
         if (!Rec.Physical && Rec.Prop == V.Prop)
             return *Rec.Value;
-    Style.FVarOwned.push_back(std::make_unique<TCSSValue>());
-    Style.FInheritRecs.push_back({V.Prop, Style.FVarOwned.back().get()});
-    return *Style.FInheritRecs.back().Value;
+    Records.VarOwned.push_back(std::make_unique<TCSSValue>());
+    Records.InheritRecs.push_back({V.Prop, Records.VarOwned.back().get()});
+    return *Records.InheritRecs.back().Value;
 }
 
 // The record reset to V's property with one value token.

@@ -76,13 +76,14 @@ TCSSValue* PhysicalCopy(TBaseElementStyle& Style, const TCSSValue& V, const char
     const TCSSPropRec* Prop = FindCSSProperty(PhysicalName);
     if (!Prop)
         return nullptr;
-    const auto Own = std::find_if(Style.FInheritRecs.begin(), Style.FInheritRecs.end(),
+    TCSSStyleRecords& Records = Style.Records();
+    const auto Own = std::find_if(Records.InheritRecs.begin(), Records.InheritRecs.end(),
                                   [Prop](const TCSSInheritRec& Rec) { return Rec.Physical && Rec.Prop == Prop; });
-    TCSSValue* Slot = Own != Style.FInheritRecs.end() ? Own->Value : nullptr;
+    TCSSValue* Slot = Own != Records.InheritRecs.end() ? Own->Value : nullptr;
     if (!Slot) {
-        Style.FVarOwned.push_back(std::make_unique<TCSSValue>());
-        Slot = Style.FVarOwned.back().get();
-        Style.FInheritRecs.push_back({Prop, Slot, true});
+        Records.VarOwned.push_back(std::make_unique<TCSSValue>());
+        Slot = Records.VarOwned.back().get();
+        Records.InheritRecs.push_back({Prop, Slot, true});
     }
     *Slot = V;
     Slot->Prop = Prop;

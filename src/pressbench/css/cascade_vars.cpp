@@ -161,11 +161,12 @@ bool ResolveVariables(TBaseElementStyle& Style, const TCSSTokens& Tokens, TCSSTo
 
 const std::vector<TCSSValue*>& ResolveDeclarationVars(TBaseElementStyle& Style, const TCSSValue& Declaration)
 {
-    auto Entry = std::find_if(Style.FVarCache.begin(), Style.FVarCache.end(),
+    std::vector<TCSSVarCacheEntry>& VarCache = Style.Records().VarCache;
+    auto Entry = std::find_if(VarCache.begin(), VarCache.end(),
                               [&](const TCSSVarCacheEntry& E) { return E.Declaration == &Declaration; });
-    if (Entry == Style.FVarCache.end()) {
-        Style.FVarCache.push_back({&Declaration, {}});
-        Entry = Style.FVarCache.end() - 1;
+    if (Entry == VarCache.end()) {
+        VarCache.push_back({&Declaration, {}});
+        Entry = VarCache.end() - 1;
     }
 
     TCSSTokens Resolved;
@@ -199,8 +200,9 @@ const std::vector<TCSSValue*>& ResolveDeclarationVars(TBaseElementStyle& Style, 
     if (!Same) {
         Cached.clear();
         for (std::size_t I = 0; I < Compiled.size(); ++I) {
-            Style.FVarOwned.push_back(std::make_unique<TCSSValue>());
-            Cached.push_back(Style.FVarOwned.back().get());
+            auto& Owned = Style.Records().VarOwned;
+            Owned.push_back(std::make_unique<TCSSValue>());
+            Cached.push_back(Owned.back().get());
         }
     }
     for (std::size_t I = 0; I < Compiled.size(); ++I) {

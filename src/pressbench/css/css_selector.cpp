@@ -421,7 +421,7 @@ bool TCSSSelector::TestClasses(const TStyledHTMLNode& Node) const
 {
     if (Classes.empty())
         return true;
-    const TClassesArray& Own = Node.ClassHashes();
+    const auto& Own = Node.ClassHashes();
     if (qsizetype(Own.size()) < ClassCount)
         return false;
     const bool AnyCase = Node.IsQuirksMode();

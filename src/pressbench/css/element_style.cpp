@@ -16,6 +16,19 @@ TBaseElementStyle::~TBaseElementStyle()
     CSSStylesReshaped();
 }
 
+TCSSStyleRecords& TBaseElementStyle::Records()
+{
+    if (!FRecords)
+        FRecords = std::make_unique<TCSSStyleRecords>();
+    return *FRecords;
+}
+
+const TCSSStyleRecords& TBaseElementStyle::RecordsOrNone() const
+{
+    static const TCSSStyleRecords None;
+    return FRecords ? *FRecords : None;
+}
+
 bool TBaseElementStyle::SameAs(TBaseElementStyle* Other, bool Force)
 {
     if (Force)
@@ -436,7 +449,7 @@ TCSSValue* TBaseElementStyle::FirstDeclOf(const TCSSproperties& Set) const
 
 void TBaseElementStyle::DeleteProps(const TCSSproperties& Set)
 {
-    std::erase_if(FProps, [&](const TCSSValue* V) { return Set[V->Id()]; });
+    FProps.EraseIf([&](const TCSSValue* V) { return Set[V->Id()]; });
     PropertySet &= ~Set;
     DeclarationsChanged();
 }

@@ -13,6 +13,7 @@
 #include "pressbench/css/css_selector.h"
 #include "pressbench/css/css_token_sequence.h"
 #include "pressbench/css/css_value_readers.h"
+#include "pressbench/css/declaration_list.h"
 #include "pressbench/css/measure.h"
 #include "pressbench/dom/lazy_vector.h"
 
@@ -71,6 +72,16 @@ struct TCSSInheritRec
     const TCSSPropRec* Prop = nullptr;
     TCSSValue* Value = nullptr;
     bool Physical = false;
+};
+
+// Records owned by a style and reused by later cascades: what var()
+// references compiled into, the computed inherit values and copies of
+// logical declarations, and the values those point at. Few styles have any.
+struct TCSSStyleRecords
+{
+    std::vector<TCSSVarCacheEntry> VarCache;
+    std::vector<std::unique_ptr<TCSSValue>> VarOwned;
+    std::vector<TCSSInheritRec> InheritRecs;
 };
 
 // Snapshot of one computed value, for change detection.
@@ -344,12 +355,11 @@ public:
     // wastes no padding: there is one per element.
     TStyledHTMLNode* FElement = nullptr;  // not owned
 
-    // Records owned by the style and reused by later cascades.
-    THtLazyVector<TCSSVarCacheEntry> FVarCache;
-    THtLazyVector<std::unique_ptr<TCSSValue>> FVarOwned;
-    THtLazyVector<TCSSInheritRec> FInheritRecs;
+    // The style's own records, made on first use; an empty set when none.
+    TCSSStyleRecords& Records();
+    const TCSSStyleRecords& RecordsOrNone() const;
 
-    std::vector<TCSSValue*> FProps;  // highest priority first
+    TCSSDeclarationList FProps;
     THtLazyVector<TCSSPropValueRec> FLastProps;
     // Running or declared transitions by property name; nil until the
     // first transition declaration.
@@ -361,6 +371,7 @@ public:
 
 protected:
     std::unique_ptr<TElementBackground> FBackground;
+    std::unique_ptr<TCSSStyleRecords> FRecords;
     float FIntFontSize = 0;
     float FZoom = 1.0f;
     float FRadiusBase = 0;  // percentage base of BorderRadius

@@ -17,7 +17,7 @@ const TCSSPropValueRec* FindRec(const THtLazyVector<TCSSPropValueRec>& Recs, con
 }
 
 // The first declaration of each property of Props, in order.
-std::vector<const TCSSValue*> FirstOfEach(const std::vector<TCSSValue*>& Props)
+std::vector<const TCSSValue*> FirstOfEach(const TCSSDeclarationList& Props)
 {
     std::vector<const TCSSValue*> Result;
     for (const TCSSValue* V : Props)

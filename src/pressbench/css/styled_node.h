@@ -227,7 +227,7 @@ public:
     // The computed display and position; inline and static without a style.
     TDisplayStyle Display() const;
     TElementPosition Position() const;
-    const TClassesArray& ClassHashes() const { return FClassHashes; }
+    const THtLazyVector<TCSSClassRec>& ClassHashes() const { return FClassHashes; }
     const QString& VirtualSelfStyle() const { return FSelfStyleTexts ? FSelfStyleTexts->Virtual : FNoText; }
     const QString& HintSelfStyle() const { return FSelfStyleTexts ? FSelfStyleTexts->Hint : FNoText; }
 
@@ -363,7 +363,7 @@ protected:
     bool FHintMode = false;
     std::unique_ptr<TBaseElementStyle> FStyle;
     mutable std::unique_ptr<TBlockFloats> FFloatMap;
-    TClassesArray FClassHashes;
+    THtLazyVector<TCSSClassRec> FClassHashes;  // most elements have no class
     float FPaddingRight = 0;
     float FPaddingLeft = 0;
 

@@ -9,6 +9,7 @@
 #include "pressbench/canvas/path.h"
 #include "pressbench/css/css_color_functions.h"
 #include "pressbench/layout/document.h"
+#include "pressbench/layout/flow.h"
 
 #include <algorithm>
 #include <vector>
@@ -127,8 +128,13 @@ void TElement::BumpLayoutStamp()
     int Steps = 0;
     for (TStyledHTMLNode* N = this; N && Steps < StampChainLimit;
          N = N->Container == N ? nullptr : N->Container, ++Steps)
-        if (auto* C = dynamic_cast<TElement*>(N))
-            C->FlexStamp = Stamp;
+        if (auto* C = dynamic_cast<TElement*>(N)) {
+            // Only flex memos read the stamp; a flow without one has nothing to forget.
+            if (C->SelfFlow)
+                C->SelfFlow->StampFlexMemo(Stamp);
+            if (C->Document == C && static_cast<THtDocument*>(C)->FLayoutFlow)
+                static_cast<THtDocument*>(C)->FLayoutFlow->StampFlexMemo(Stamp);
+        }
 }
 
 void TElement::CacheBoxMetrics()

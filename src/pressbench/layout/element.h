@@ -602,7 +602,6 @@ public:
     // --- fields
     // Eight-byte members first, then four-byte ones, then flags: the
     // element is the most numerous object of a document.
-    qint64 FlexStamp = 0;
     THtZLayers ZLayers;
     THtDocument* Document = nullptr;  // not owned
     std::unique_ptr<TFlow> SelfFlow;
@@ -610,8 +609,6 @@ public:
     std::unique_ptr<TOverflowData> OverflowData;  // the host scroll bars of a scrolling box
     std::unique_ptr<THtCustomMatrix> MJoint;
     mutable float HangWidth = 0;  // written by Rects
-    // The viewport bases handed out as a pair, refreshed on every read.
-    mutable THtSizeF FViewportBase;
     TCSSPseudo SelectorPseudoClasses;
     THtMatrixData M;
     bool KeepOuterRight = false;
@@ -667,6 +664,9 @@ struct TElementRareState
     float FPagedHeightSlice = 0;
     qint32 FPagedSlicePage = 0;
     float FMarginBase = 0;
+    // The viewport bases handed out as a pair (only the root and fixed
+    // boxes ask), refreshed on every read.
+    THtSizeF FViewportBase;
     bool FFloatSplitArmed = false;
     std::unique_ptr<THtQuoteData> QuoteData;
     THtLazyVector<THtEventListener> EventListeners;

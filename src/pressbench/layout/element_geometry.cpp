@@ -663,8 +663,10 @@ const THtSizeF* TElement::GetViewportSize() const
 {
     const float* W = ViewportWidthRef();
     const float* H = ViewportHeightRef();
-    FViewportBase = {W ? *W : 0, H ? *H : 0};
-    return &FViewportBase;
+    // Measures keep the address, so it lives as long as the element.
+    THtSizeF& Base = const_cast<TElement*>(this)->EditRare().FViewportBase;
+    Base = {W ? *W : 0, H ? *H : 0};
+    return &Base;
 }
 
 const THtSizeF* TElement::GetPageAreaSize() const

@@ -25,13 +25,6 @@ bool IsFixedOrRunning(TElementPosition P)
     return P == epFixed || P == epRunning;
 }
 
-TFlexFlowMemo& EnsureFlexMemo(std::unique_ptr<TFlexFlowMemo>& Memo)
-{
-    if (!Memo)
-        Memo = std::make_unique<TFlexFlowMemo>();
-    return *Memo;
-}
-
 }  // namespace
 
 qint64 THtDocument::FlexMemoFuse() const
@@ -44,6 +37,12 @@ void THtDocument::SetFlexMemoFuse(qint64 Value)
     FFlexMemoFuse = Value < 0 ? 0 : Value + 1;
 }
 
+void TFlow::StampFlexMemo(qint64 Stamp)
+{
+    if (TFlexFlowMemo* Memo = FlexMemo())
+        Memo->FOwnerStamp = Stamp;
+}
+
 bool TFlow::RouteFlexLines(bool& Result)
 {
     if (!Owner || Owner->Display() != dsFlex)
@@ -53,7 +52,7 @@ bool TFlow::RouteFlexLines(bool& Result)
     if (!Paged || IsAbsoluteColumnFlex(Owner)) {
         Result = CalcFlexLinesMemo();
         if (!Paged) {
-            TFlexFlowMemo& M = EnsureFlexMemo(FFlexMemo);
+            TFlexFlowMemo& M = EditFlexMemo();
             M.FLastFlexHeightValid = true;
             M.FLastFlexHeight = FContentBottom;
             if (Doc && Doc->FlexTrialDepth > 0)
@@ -78,7 +77,7 @@ bool TFlow::CalcFlexLinesMemo()
     }
     Doc->FlexMemoActive = true;
     ++Doc->FlexMemoCalls;
-    TFlexFlowMemo& M = EnsureFlexMemo(FFlexMemo);
+    TFlexFlowMemo& M = EditFlexMemo();
     if (M.FMemoGeneration != Doc->FlexMemoGeneration) {
         M.FMemoGeneration = Doc->FlexMemoGeneration;
         M.FMemoValid = false;
@@ -90,7 +89,7 @@ bool TFlow::CalcFlexLinesMemo()
     const float ContentBottom = FContentBottom;
     const bool ItemPass = FFlexItemPass;
     const qint64 Fuse = Doc->FlexMemoFuse() < 0 ? DefaultFlexMemoFuse : Doc->FlexMemoFuse();
-    if (M.FMemoValid && Doc->FlexMemoCalls > Fuse && Owner->FlexStamp == M.FMemoStamp && M.FMemoInnerWidth == InnerWidth
+    if (M.FMemoValid && Doc->FlexMemoCalls > Fuse && M.FOwnerStamp == M.FMemoStamp && M.FMemoInnerWidth == InnerWidth
         && M.FMemoInnerHeight == InnerHeight && M.FMemoOuterRect.Left == Outer.Left && M.FMemoOuterRect.Top == Outer.Top
         && M.FMemoOuterRect.Right == Outer.Right && M.FMemoOuterRect.Bottom == Outer.Bottom && M.FMemoSizeFlags == Flags
         && M.FMemoContentBottom == ContentBottom && M.FMemoFlexItemPass == ItemPass) {
@@ -105,7 +104,7 @@ bool TFlow::CalcFlexLinesMemo()
     M.FMemoSizeFlags = Flags;
     M.FMemoContentBottom = ContentBottom;
     M.FMemoFlexItemPass = ItemPass;
-    M.FMemoStamp = Owner->FlexStamp;
+    M.FMemoStamp = M.FOwnerStamp;
     M.FMemoValid = true;
     return M.FMemoResult;
 }
@@ -120,8 +119,8 @@ bool TFlow::TryPagedFlexFit(bool& Result)
         || Owner->ColumnCount() > 1 || Owner->Flags.Has(efVertical) || Owner->IsReplacedElement()
         || Owner->Pseudo(psBefore) || Owner->Pseudo(psAfter))
         return false;
-    if (!FirstBlock || FirstVisibleBlock(this) != FirstNonPrintedBlock || !FFlexMemo
-        || !FFlexMemo->FLastFlexHeightValid)
+    if (!FirstBlock || FirstVisibleBlock(this) != FirstNonPrintedBlock || !FlexMemo()
+        || !FlexMemo()->FLastFlexHeightValid)
         return false;
 
     int Steps = 0;
@@ -133,7 +132,7 @@ bool TFlow::TryPagedFlexFit(bool& Result)
     const float Bottom = Doc->PageBottom();
     const float Top = Owner->GetSurfaceTop() + Owner->InnerRect().Top;
     const float PageHeight = Doc->PageHeightPixels - float(Doc->PageMargins.Top) - float(Doc->PageMargins.Bottom);
-    if (Top + FFlexMemo->FLastFlexHeight > PageHeight / 2 + Bottom || FlexNeedsMeasure(Owner))
+    if (Top + FlexMemo()->FLastFlexHeight > PageHeight / 2 + Bottom || FlexNeedsMeasure(Owner))
         return false;
 
     int Budget = PagedFitNodeBudget;

@@ -60,13 +60,13 @@ void TFlow::Reset()
     FirstBlock = nullptr;
     LastBlock = nullptr;
     MarkLogs.reset();
-    if (FClamp) {
-        FClamp->FClampHidden.clear();
-        FClamp->FClampBlock = nullptr;
-        FClamp->FClampStartBlock = nullptr;
-        FClamp->FClampLinesBefore = 0;
-        FClamp->FClampLinesInPass = 0;
-        FClamp->FClampPageStamp = 0;
+    if (FRare) {
+        FRare->Clamp.FClampHidden.clear();
+        FRare->Clamp.FClampBlock = nullptr;
+        FRare->Clamp.FClampStartBlock = nullptr;
+        FRare->Clamp.FClampLinesBefore = 0;
+        FRare->Clamp.FClampLinesInPass = 0;
+        FRare->Clamp.FClampPageStamp = 0;
     }
     ContentWidth = qint32(std::nearbyint(MinWidth));
     ContentRect = TRectF{0, 0, 0, 0};
@@ -125,19 +125,32 @@ TElement* TFlow::GetLineElement(qint32 ALine, float x) const
 
 void TFlow::ClampRestore()
 {
-    if (!FClamp)
+    if (!FRare)
         return;
-    for (THtLineBlock* B : FClamp->FClampHidden)
+    for (THtLineBlock* B : FRare->Clamp.FClampHidden)
         B->Flags.Exclude(trfHidden);
-    FClamp->FClampHidden.clear();
-    FClamp->FClampBlock = nullptr;
+    FRare->Clamp.FClampHidden.clear();
+    FRare->Clamp.FClampBlock = nullptr;
 }
 
 TFlowClampState& TFlow::EditClampState()
 {
-    if (!FClamp)
-        FClamp = std::make_unique<TFlowClampState>();
-    return *FClamp;
+    return EditRare().Clamp;
+}
+
+TFlow::TFlowRareState& TFlow::EditRare()
+{
+    if (!FRare)
+        FRare = std::make_unique<TFlowRareState>();
+    return *FRare;
+}
+
+TFlexFlowMemo& TFlow::EditFlexMemo()
+{
+    std::unique_ptr<TFlexFlowMemo>& Memo = EditRare().FlexMemo;
+    if (!Memo)
+        Memo = std::make_unique<TFlexFlowMemo>();
+    return *Memo;
 }
 
 void TFlow::UpdateContentRect(const TRectF& R)

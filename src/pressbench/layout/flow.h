@@ -93,6 +93,9 @@ struct TFlexFlowMemo
     qint32 FMemoGeneration = 0;
     TCSSSizeFlags FMemoSizeFlags;
     qint64 FMemoStamp = 0;
+    // The owner's layout stamp: bumped whenever a box below it caches its
+    // metrics while flex layouts are memoised.
+    qint64 FOwnerStamp = 0;
     float FLastFlexHeight = 0;
 };
 
@@ -141,6 +144,8 @@ public:
     bool CalcFlexLines();
     // CalcFlexLines behind the flow's memo.
     bool CalcFlexLinesMemo();
+    // A box below the owner cached its metrics: the memo, if any, is stale.
+    void StampFlexMemo(qint64 Stamp);
     // The line pass's flex routing: True when the flex layout (or the paged
     // flex fit) laid the flow out, Result then holds its result.
     bool RouteFlexLines(bool& Result);
@@ -230,9 +235,6 @@ public:
     float FMinRun = 0;
     float FMaxRun = 0;
     float FFloatRun = 0;
-    bool FFlexItemPass = false;
-    // Only flex containers get one (flex_memo.cpp).
-    std::unique_ptr<TFlexFlowMemo> FFlexMemo;
     float FPenX = 0;
     float FCurY = 0;
     float FContentBottom = 0;
@@ -240,10 +242,15 @@ public:
     float FTabOrigin = 0;
     float FTabSegmentEnd = 0;
     float FCellDecimalShift = 0;
-    bool FDecimalTabPending = false;
-    bool FTabOriginMode = false;
-    bool FInTabJump = false;
-    bool FTabMorePending = false;
+    // One bit each: a document holds a flow per block, cell and row.
+    bool FFlexItemPass : 1 = false;
+    bool FDecimalTabPending : 1 = false;
+    bool FTabOriginMode : 1 = false;
+    bool FInTabJump : 1 = false;
+    bool FTabMorePending : 1 = false;
+    // The flex memo; only flex containers get one (flex_memo.cpp).
+    TFlexFlowMemo* FlexMemo() const;
+    TFlexFlowMemo& EditFlexMemo();
     // The first block a line clamp cut off (nil: none).
     THtLineBlock* ClampStopBlock() const;
     // The line clamp state, or a shared empty one when no clamp reached the
@@ -251,7 +258,11 @@ public:
     const TFlowClampState& ClampState() const;
     // The line clamp state, made on first use.
     TFlowClampState& EditClampState();
-    std::unique_ptr<TFlowClampState> FClamp;
+
+    // What few flows need: the line clamp state and the flex memo.
+    struct TFlowRareState;
+    TFlowRareState& EditRare();
+    std::unique_ptr<TFlowRareState> FRare;
 };
 
 // What a line clamp keeps in a flow; only flows a clamp reaches make one.
@@ -271,13 +282,24 @@ struct TFlowClampState
     qint32 FClampPageStamp = 0;
 };
 
+struct TFlow::TFlowRareState
+{
+    TFlowClampState Clamp;
+    std::unique_ptr<TFlexFlowMemo> FlexMemo;
+};
+
 inline const TFlowClampState& TFlow::ClampState() const
 {
     static const TFlowClampState Empty;
-    return FClamp ? *FClamp : Empty;
+    return FRare ? FRare->Clamp : Empty;
+}
+
+inline TFlexFlowMemo* TFlow::FlexMemo() const
+{
+    return FRare ? FRare->FlexMemo.get() : nullptr;
 }
 
 inline THtLineBlock* TFlow::ClampStopBlock() const
 {
-    return FClamp ? FClamp->FClampBlock : nullptr;
+    return FRare ? FRare->Clamp.FClampBlock : nullptr;
 }

@@ -112,19 +112,19 @@ qint32 TLineClamp::LinesBefore(THtLineBlock* First) const
 
 bool TLineClamp::Prepare(THtLineBlock* First)
 {
-    if (F.FClamp) {
-        F.FClamp->FClampLinesCounted = 0;
-        F.FClamp->FClamped = false;
-        F.FClamp->FClampLastFlow = nullptr;
-        F.FClamp->FClampLastLine = -1;
+    if (F.FRare) {
+        F.FRare->Clamp.FClampLinesCounted = 0;
+        F.FRare->Clamp.FClamped = false;
+        F.FRare->Clamp.FClampLastFlow = nullptr;
+        F.FRare->Clamp.FClampLastLine = -1;
     }
     N = 0;
     C = 0;
     H = 0;
     AllUsed = false;
     if (F.ClampState().FClampLinesPending > 0) {
-        N = F.FClamp->FClampLinesPending;
-        F.FClamp->FClampLinesPending = 0;
+        N = F.FRare->Clamp.FClampLinesPending;
+        F.FRare->Clamp.FClampLinesPending = 0;
     } else if (F.Owner && F.Owner->LineClampLines() > 0) {
         N = F.Owner->LineClampLines();
         const qint32 Before = LinesBefore(First);
@@ -244,8 +244,8 @@ bool TLineClamp::AfterLine(THtLineInfo& L, THtLineBlock* FirstBox, THtLineBlock*
         S.FClampLinesCounted = C;
         S.FClampLinesInPass = C;
         const bool NestedClamped = NS.FClamped;
-        if (Nested->FClamp)
-            Nested->FClamp->FClampLinesPending = 0;
+        if (Nested->FRare)
+            Nested->FRare->Clamp.FClampLinesPending = 0;
         return C >= N && Cut(LastBox, NestedClamped);
     }
     if (L.IsBlock || !LineHoldsVisibleContent(FirstBox, LastBox))

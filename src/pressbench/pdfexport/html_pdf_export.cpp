@@ -781,7 +781,7 @@ std::vector<THtPdfWriterExport::TPlacedPicture> THtPdfWriterExport::RenderEmojiT
                 W += EmojiPicture(Cluster, Rec).Width;
         Widths.push_back(W);
     }
-    const bool Rtl = Rec.TextStyle.RTL;
+    const bool Rtl = Rec.TextStyle().RTL;
     std::vector<TPlacedPicture> Pictures;
     double Before = 0;  // page pixels of the runs before this one
     for (size_t k = 0; k < Segments.size(); ++k) {
@@ -841,7 +841,7 @@ const THtPdfWriterExport::TEmojiPicture& THtPdfWriterExport::EmojiPicture(const 
 
 void THtPdfWriterExport::RenderText(THtMetaTextRec& Rec)
 {
-    RenderTextRun(Rec, Rec.TextStyle.Color, AlphaWithOpacity(Rec.TextStyle.Color, Rec.Opacity));
+    RenderTextRun(Rec, Rec.TextStyle().Color, AlphaWithOpacity(Rec.TextStyle().Color, Rec.Opacity));
 }
 
 void THtPdfWriterExport::RenderTextEx(THtMetaTextExRec& Rec)

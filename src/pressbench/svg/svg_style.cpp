@@ -74,7 +74,7 @@ bool ResolvedFromVar(const TBaseElementStyle* S, const TCSSValue* V)
 {
     if (!S)
         return false;
-    for (const TCSSVarCacheEntry& Entry : S->FVarCache)
+    for (const TCSSVarCacheEntry& Entry : S->RecordsOrNone().VarCache)
         if (std::find(Entry.Resolved.begin(), Entry.Resolved.end(), V) != Entry.Resolved.end())
             return true;
     return false;

@@ -103,7 +103,7 @@ TEST_F(MetaStream, EveryKindRoundTripsByteForByte)
     EXPECT_EQ(Text.Font, Font());
     EXPECT_FLOAT_EQ(Text.Opacity, 0.75f);
     EXPECT_EQ(Text.UnderlineColor, 0xFFAABBCCu);
-    EXPECT_EQ(Text.TextStyle.WritingMode, wmVerticalRL);
+    EXPECT_EQ(Text.TextStyle().WritingMode, wmVerticalRL);
 }
 
 TEST_F(MetaStream, LoadedListsReplayLikeTheRecording)

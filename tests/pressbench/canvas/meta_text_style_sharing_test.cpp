@@ -39,11 +39,11 @@ TEST_F(MetaTextStyles, RecordsShareOnlyEqualStyles)
         Canvas.DrawString(QStringLiteral("two"), TRectF{30, 0, 60, 20}, *Font(), Second, 1, -1);
         const THtMetaTextRec& A = TextAt(Canvas, 0);
         const THtMetaTextRec& B = TextAt(Canvas, 1);
-        EXPECT_EQ(&A.TextStyle == &B.TextStyle, C.Shared);
-        EXPECT_EQ(B.TextStyle.Color, Second.Color);
-        EXPECT_EQ(B.TextStyle.WritingMode, Second.WritingMode);
-        EXPECT_EQ(B.TextStyle.FontFeatures, Second.FontFeatures);
-        EXPECT_EQ(A.TextStyle.Color, First.Color);
+        EXPECT_EQ(&A.TextStyle() == &B.TextStyle(), C.Shared);
+        EXPECT_EQ(B.TextStyle().Color, Second.Color);
+        EXPECT_EQ(B.TextStyle().WritingMode, Second.WritingMode);
+        EXPECT_EQ(B.TextStyle().FontFeatures, Second.FontFeatures);
+        EXPECT_EQ(A.TextStyle().Color, First.Color);
     }
 }
 
@@ -54,7 +54,7 @@ TEST_F(MetaTextStyles, ReplayFadesTheDrawnCopyOnly)
     S.Opacity = 0.8f;
     Canvas.DrawString(QStringLiteral("one"), TRectF{0, 0, 30, 20}, *Font(), S, 1, -1);
     Canvas.DrawString(QStringLiteral("two"), TRectF{30, 0, 60, 20}, *Font(), S, 1, -1);
-    ASSERT_EQ(&TextAt(Canvas, 0).TextStyle, &TextAt(Canvas, 1).TextStyle);
+    ASSERT_EQ(&TextAt(Canvas, 0).TextStyle(), &TextAt(Canvas, 1).TextStyle());
     for (const float Fade : {0.5f, 0.25f}) {
         TTestCanvas Player;
         BeginView(Player);
@@ -63,6 +63,6 @@ TEST_F(MetaTextStyles, ReplayFadesTheDrawnCopyOnly)
         for (const TTestCanvasCall& Call : Player.Calls)
             EXPECT_FLOAT_EQ(Call.TextStyle.Opacity, 0.8f * Fade) << "the recorded opacity, not a faded one";
     }
-    EXPECT_FLOAT_EQ(TextAt(Canvas, 0).TextStyle.Opacity, 0.8f);
+    EXPECT_FLOAT_EQ(TextAt(Canvas, 0).TextStyle().Opacity, 0.8f);
     EXPECT_FLOAT_EQ(TextAt(Canvas, 1).Opacity, 0.8f);
 }

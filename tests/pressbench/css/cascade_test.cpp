@@ -199,10 +199,10 @@ TEST(CssCascade, RestyleReusesRecords)
 {
     TCssTestDocument Doc(Page(QStringLiteral(":root { --w: 7px } #p { width: var(--w); margin-inline-start: 3px }"),
                               QStringLiteral("<div id=p>x</div>")));
-    const std::size_t Owned = Doc.Style("#p").FVarOwned.size();
+    const std::size_t Owned = Doc.Style("#p").RecordsOrNone().VarOwned.size();
     Doc.Restyle();
     Doc.Restyle();
-    EXPECT_EQ(Doc.Style("#p").FVarOwned.size(), Owned);
+    EXPECT_EQ(Doc.Style("#p").RecordsOrNone().VarOwned.size(), Owned);
     EXPECT_EQ(OwnPx(Doc.Style("#p"), cspWidth), 7.0f);
     EXPECT_EQ(OwnPx(Doc.Style("#p"), cspMarginLeft), 3.0f);
 }
@@ -241,9 +241,9 @@ TEST(CssCascade, LogicalDeclarationsFollowARestyledDirection)
             EXPECT_EQ(Own(S, C.FreePadding), nullptr) << C.Class;
         }
         if (Round == 0)
-            Owned = Doc.Style("#p").FVarOwned.size();
+            Owned = Doc.Style("#p").RecordsOrNone().VarOwned.size();
     }
-    EXPECT_EQ(Doc.Style("#p").FVarOwned.size(), Owned);
+    EXPECT_EQ(Doc.Style("#p").RecordsOrNone().VarOwned.size(), Owned);
 }
 
 TEST(CssCascade, DeepVariableChainsAreBounded)

@@ -205,7 +205,7 @@ TEST_F(CssSelfStyle, AddCSSRecursiveSkipsInlineSubtrees)
 TEST_F(CssSelfStyle, ClassRecordsKeepTheWrittenNames)
 {
     TDoc D(QStringLiteral("<p id=a class=\"First  Second\"></p><p id=b class=\"one\ttwo\"></p>"));
-    const TClassesArray& A = D.Node(QStringLiteral("a")).ClassHashes();
+    const auto& A = D.Node(QStringLiteral("a")).ClassHashes();
     ASSERT_EQ(A.size(), 2u);
     EXPECT_EQ(A[0].s, u"first");
     EXPECT_EQ(A[0].o, u"First");

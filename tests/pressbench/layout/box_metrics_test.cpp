@@ -109,8 +109,7 @@ TEST(BoxMetrics, CacheBoxMetricsRederivesOuterWidths)
     Outer.CacheBoxMetrics();
     EXPECT_FLOAT_EQ(Outer.OuterRect.Right, 10 + 100 + 2 * 5 + 2 * 3);
     EXPECT_FLOAT_EQ(Inner.OuterRect.Right, 20 + 50 + 2 * 5 + 2 * 3);
-    EXPECT_EQ(Outer.FlexStamp, Doc->FlexStampSerial);
-    EXPECT_GT(Inner.FlexStamp, Outer.FlexStamp - 1);
+    EXPECT_GT(Doc->FlexStampSerial, 0);  // flex memos above learn of it (FlexMemo tests)
 
     Outer.OuterRect.Right = 500;
     Outer.KeepOuterRight = true;  // set by the flex layout: one pass only

@@ -114,7 +114,7 @@ TEST(FlexMemo, OnlyFlexContainersCarryAMemo)
     for (const auto& Case : Cases) {
         const TElement& E = ById(*Doc, QString::fromLatin1(Case.Id));
         ASSERT_TRUE(E.SelfFlow) << Case.Id;
-        EXPECT_EQ(E.SelfFlow->FFlexMemo != nullptr, Case.HasMemo) << Case.Id;
+        EXPECT_EQ(E.SelfFlow->FlexMemo() != nullptr, Case.HasMemo) << Case.Id;
     }
 }
 
