@@ -41,7 +41,9 @@ enum THtTextRunFlag : std::uint8_t
     trfHyphen,
     trfTab  // a run of tabs
 };
-using THtTextRunFlags = THtEnumSet<THtTextRunFlag>;
+// Four bytes: documents hold a run per word and per space.
+using THtTextRunFlags = THtEnumSet<THtTextRunFlag, std::uint32_t>;
+static_assert(trfTab < 32, "THtTextRunFlags holds 32 members");
 
 class THtTextRun;
 

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <initializer_list>
 
-// A small set over the members of an enumeration with at most 64 members.
-template <class TEnum>
+// A small set over the members of an enumeration with at most as many
+// members as TBits has bits.
+template <class TEnum, class TBits = std::uint64_t>
 class THtEnumSet
 {
 public:
@@ -24,6 +25,6 @@ public:
     constexpr bool operator==(const THtEnumSet&) const = default;
 
 private:
-    static constexpr std::uint64_t Bit(TEnum M) { return std::uint64_t(1) << unsigned(M); }
-    std::uint64_t FBits = 0;
+    static constexpr TBits Bit(TEnum M) { return TBits(1) << unsigned(M); }
+    TBits FBits = 0;
 };

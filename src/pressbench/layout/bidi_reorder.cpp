@@ -571,7 +571,7 @@ bool ReorderBidiScopes(const TElement* Owner, THtLineBlock* FirstBox, THtLineBlo
         return false;
     for (size_t i = 0; i < Blocks.size(); ++i) {
         Blocks[i]->Left = NewLeft[i];
-        Blocks[i]->NestLvl = qint8(Levels[i] + 1);
+        Blocks[i]->NestLvl = quint8(std::clamp(Levels[i] + 1, 0, 127));
     }
     return true;
 }

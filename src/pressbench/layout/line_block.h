@@ -118,15 +118,16 @@ public:
     // CharPos: a 1-based position in E's content.
     void SelectWordAt(qint32 CharPos, bool ALeft, bool ARight);
 
-    // The one-byte members fill the tail of the text run and the four-byte
-    // ones come before the pointers: documents hold a block per word.
+    // The one-byte members and bits fill the tail of the text run and the
+    // four-byte ones come before the pointers: documents hold a block per
+    // word.
     qint8 BidiScope = 0;
-    qint8 NestLvl = 0;
-    bool HangMark = false;
-    bool TabTwin = false;
-    THtTextRunBidi IsoWas = bdLTR;
-    THtTextRunBidi IsoNow = bdLTR;
-    TVAlign VAlign : 8 = vaBaseLine;
+    quint8 NestLvl : 7 = 0;  // the bidi level plus one; levels stop at 125
+    bool HangMark : 1 = false;
+    bool TabTwin : 1 = false;
+    THtTextRunBidi IsoWas : 2 = bdLTR;
+    THtTextRunBidi IsoNow : 2 = bdLTR;
+    TVAlign VAlign : 3 = vaBaseLine;
     float Left = 0;
     float Top = 0;
     float LogicalHeight = 0;
