@@ -161,12 +161,12 @@ bool ResolveVariables(TBaseElementStyle& Style, const TCSSTokens& Tokens, TCSSTo
 
 const std::vector<TCSSValue*>& ResolveDeclarationVars(TBaseElementStyle& Style, const TCSSValue& Declaration)
 {
-    std::vector<TCSSVarCacheEntry>& VarCache = Style.Records().VarCache;
-    auto Entry = std::find_if(VarCache.begin(), VarCache.end(),
+    TCSSStyleRecords& Records = Style.Records();
+    auto Entry = std::find_if(Records.VarCache.begin(), Records.VarCache.end(),
                               [&](const TCSSVarCacheEntry& E) { return E.Declaration == &Declaration; });
-    if (Entry == VarCache.end()) {
-        VarCache.push_back({&Declaration, {}});
-        Entry = VarCache.end() - 1;
+    if (Entry == Records.VarCache.end()) {
+        Records.VarCache.push_back({&Declaration, {}});
+        Entry = Records.VarCache.end() - 1;
     }
 
     TCSSTokens Resolved;
@@ -200,9 +200,8 @@ const std::vector<TCSSValue*>& ResolveDeclarationVars(TBaseElementStyle& Style, 
     if (!Same) {
         Cached.clear();
         for (std::size_t I = 0; I < Compiled.size(); ++I) {
-            auto& Owned = Style.Records().VarOwned;
-            Owned.push_back(std::make_unique<TCSSValue>());
-            Cached.push_back(Owned.back().get());
+            Records.VarOwned.push_back(std::make_unique<TCSSValue>());
+            Cached.push_back(Records.VarOwned.back().get());
         }
     }
     for (std::size_t I = 0; I < Compiled.size(); ++I) {

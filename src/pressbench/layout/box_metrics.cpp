@@ -132,8 +132,8 @@ void TElement::BumpLayoutStamp()
             // Only flex memos read the stamp; a flow without one has nothing to forget.
             if (C->SelfFlow)
                 C->SelfFlow->StampFlexMemo(Stamp);
-            if (C->Document == C && static_cast<THtDocument*>(C)->FLayoutFlow)
-                static_cast<THtDocument*>(C)->FLayoutFlow->StampFlexMemo(Stamp);
+            if (auto* D = C->Document == C ? static_cast<THtDocument*>(C) : nullptr; D && D->FLayoutFlow)
+                D->FLayoutFlow->StampFlexMemo(Stamp);
         }
 }
 

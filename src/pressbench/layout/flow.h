@@ -258,7 +258,10 @@ public:
     const TFlowClampState& ClampState() const;
     // The line clamp state, made on first use.
     TFlowClampState& EditClampState();
+    // The line clamp state if one was made, else nil.
+    TFlowClampState* MadeClampState() const;
 
+private:
     // What few flows need: the line clamp state and the flex memo.
     struct TFlowRareState;
     TFlowRareState& EditRare();
@@ -292,6 +295,11 @@ inline const TFlowClampState& TFlow::ClampState() const
 {
     static const TFlowClampState Empty;
     return FRare ? FRare->Clamp : Empty;
+}
+
+inline TFlowClampState* TFlow::MadeClampState() const
+{
+    return FRare ? &FRare->Clamp : nullptr;
 }
 
 inline TFlexFlowMemo* TFlow::FlexMemo() const

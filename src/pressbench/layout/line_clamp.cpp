@@ -112,19 +112,19 @@ qint32 TLineClamp::LinesBefore(THtLineBlock* First) const
 
 bool TLineClamp::Prepare(THtLineBlock* First)
 {
-    if (F.FRare) {
-        F.FRare->Clamp.FClampLinesCounted = 0;
-        F.FRare->Clamp.FClamped = false;
-        F.FRare->Clamp.FClampLastFlow = nullptr;
-        F.FRare->Clamp.FClampLastLine = -1;
+    if (TFlowClampState* S = F.MadeClampState()) {
+        S->FClampLinesCounted = 0;
+        S->FClamped = false;
+        S->FClampLastFlow = nullptr;
+        S->FClampLastLine = -1;
     }
     N = 0;
     C = 0;
     H = 0;
     AllUsed = false;
     if (F.ClampState().FClampLinesPending > 0) {
-        N = F.FRare->Clamp.FClampLinesPending;
-        F.FRare->Clamp.FClampLinesPending = 0;
+        N = F.MadeClampState()->FClampLinesPending;
+        F.MadeClampState()->FClampLinesPending = 0;
     } else if (F.Owner && F.Owner->LineClampLines() > 0) {
         N = F.Owner->LineClampLines();
         const qint32 Before = LinesBefore(First);
@@ -244,8 +244,8 @@ bool TLineClamp::AfterLine(THtLineInfo& L, THtLineBlock* FirstBox, THtLineBlock*
         S.FClampLinesCounted = C;
         S.FClampLinesInPass = C;
         const bool NestedClamped = NS.FClamped;
-        if (Nested->FRare)
-            Nested->FRare->Clamp.FClampLinesPending = 0;
+        if (TFlowClampState* Pending = Nested->MadeClampState())
+            Pending->FClampLinesPending = 0;
         return C >= N && Cut(LastBox, NestedClamped);
     }
     if (L.IsBlock || !LineHoldsVisibleContent(FirstBox, LastBox))
