@@ -382,11 +382,6 @@ void TCSSValue::RebindCalc(const TCSSTokens* OldTokens)
         Measure2.Calc = &Tokens;
 }
 
-TCSSProperty TCSSValue::Id() const
-{
-    return Prop ? Prop->Id : cspUnknown;
-}
-
 QString TCSSValue::AsString() const
 {
     return CSSDeclarationText(NameToken.Name, Tokens, Important);

@@ -56,7 +56,7 @@ struct TCSSValue
     ~TCSSValue() = default;
 
     // The property's identifier; cspUnknown before the record is known.
-    TCSSProperty Id() const;
+    TCSSProperty Id() const { return Prop ? Prop->Id : cspUnknown; }
     // The declaration as text ("color:red;") and a hash of its token texts.
     QString AsString() const;
     quint32 Hash() const;

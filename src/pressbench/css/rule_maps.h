@@ -30,7 +30,11 @@ public:
 
     quint32 Key(int Index) const { return quint32(Get(Index)); }
     qint32 Order(int Index) const { return qint32(List()[Index].FTag); }
-    TCSSValue* Value(int Index) const { return static_cast<TCSSValue*>(GetObject(Index)); }
+    TCSSValue* Value(int Index) const
+    {
+        CheckIndex(Index, Count());
+        return static_cast<TCSSValue*>(List()[Index].FObject);
+    }
 
 private:
     // First index whose key is not below Key.

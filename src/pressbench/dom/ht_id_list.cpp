@@ -19,10 +19,9 @@ TIDList::TIDList(int ACapacity)
         SetCapacity(ACapacity);
 }
 
-void TIDList::CheckIndex(int Index, int Limit) const
+void TIDList::IndexError()
 {
-    if (Index < 0 || Index >= Limit)
-        IdListError("SListIndexError");
+    IdListError("SListIndexError");
 }
 
 void TIDList::SetCapacity(int Value)
@@ -91,12 +90,6 @@ void TIDList::InsertObject(int Index, std::int32_t ID, void* AObject)
 {
     Insert(Index, ID);
     FList[std::size_t(Index)].FObject = AObject;
-}
-
-std::int32_t TIDList::Get(int Index) const
-{
-    CheckIndex(Index, FCount);
-    return FList[std::size_t(Index)].FID;
 }
 
 void TIDList::Put(int Index, std::int32_t ID)

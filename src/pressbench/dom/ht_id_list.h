@@ -45,7 +45,11 @@ public:
     virtual void Insert(int Index, std::int32_t ID);
     void InsertObject(int Index, std::int32_t ID, void* AObject);
 
-    std::int32_t Get(int Index) const;
+    std::int32_t Get(int Index) const
+    {
+        CheckIndex(Index, FCount);
+        return FList[std::size_t(Index)].FID;
+    }
     virtual void Put(int Index, std::int32_t ID);  // unsorted lists only
     virtual void* GetObject(int Index) const;
     virtual void PutObject(int Index, void* APointer);
@@ -74,8 +78,15 @@ public:
 
     std::int32_t Tag = 0;
 
+protected:
+    void CheckIndex(int Index, int Limit) const
+    {
+        if (Index < 0 || Index >= Limit)
+            IndexError();
+    }
+
 private:
-    void CheckIndex(int Index, int Limit) const;
+    [[noreturn]] static void IndexError();
     void Grow();
     void InsertItem(int Index, std::int32_t ID);
     void QuickSort(int L, int R);

@@ -50,10 +50,8 @@ bool StartsLine(const THtLineBlock* Prev)
 
 TWhiteSpace WhiteSpaceOf(const TElement* E)
 {
-    // Only text elements carry efText; the flag spares a dynamic_cast on
-    // every line block measured.
-    if (E && E->Flags.Has(efText))
-        return static_cast<const TTextElement*>(E)->WhiteSpace();
+    if (const TTextElement* T = AsTextElement(E))
+        return T->WhiteSpace();
     const TElementStyle* S = E ? E->Style() : nullptr;
     return S ? S->WhiteSpace : wsNormal;
 }

@@ -21,11 +21,6 @@
 
 namespace {
 
-TTextElement* AsTextElement(TElement* E)
-{
-    return dynamic_cast<TTextElement*>(E);
-}
-
 // Every element after the document in document order, until Visit answers
 // false.
 template <class TVisit>

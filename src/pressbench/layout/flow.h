@@ -69,6 +69,10 @@ struct THtLineSize
     float FitDesc = 0;
     float FitInner = 0;
     TElement* LastContentE = nullptr;  // not owned
+    // The declared line-height of the text element last added: a line's
+    // words mostly come from one element in a row.
+    const TElement* TextHeightOf = nullptr;  // not owned
+    float TextHeight = 0;
 
     // The larger of Ascent + Descent and Inner.
     float InnerHeight() const;

@@ -220,7 +220,7 @@ QString THtLineBlock::Text() const
 
 QString THtLineBlock::DisplayText() const
 {
-    const auto* T = dynamic_cast<const TTextElement*>(E);
+    const auto* T = AsTextElement(E);
     if (IsLineBreak() || !T || Count <= 0 || Start <= 0)
         return QString();
     if (Start == 1 && Count == T->Text().size())

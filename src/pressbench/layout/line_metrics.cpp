@@ -27,7 +27,7 @@ bool IsAtomicBox(const THtLineBlock* B)
 
 bool KeepsSpaces(const TElement* E)
 {
-    const auto* T = dynamic_cast<const TTextElement*>(E);
+    const auto* T = AsTextElement(E);
     if (!T)
         return false;
     const TWhiteSpace W = T->WhiteSpace();
@@ -78,7 +78,7 @@ bool AddsToLine(const THtLineBlock* B)
 // The descent of a text block's font; the block's own when it has none.
 float FontDescent(const THtLineBlock* B)
 {
-    const auto* T = dynamic_cast<const TTextElement*>(B->E);
+    const auto* T = AsTextElement(B->E);
     const float Descent = T && T->Font ? T->Font->Descent : 0;
     return Descent > 0 && Descent < B->LogicalHeight ? Descent : B->Descent();
 }
@@ -108,6 +108,10 @@ void LeadedExtents(const THtLineBlock* First, const THtLineBlock* Last, THtLineS
     float Least = 0;
     bool Seen = false;
     int Steps = 0;
+    // A line's words mostly come from one text element in a row: its
+    // line-height is looked up once for them.
+    const TElement* Text = nullptr;
+    float TextDeclared = 0;
     for (const THtLineBlock* B = First; B; B = NextOnLine(B, Last, Steps)) {
         if (!B->InFlow() || !B->E || !AddsToLine(B))
             continue;
@@ -117,7 +121,11 @@ void LeadedExtents(const THtLineBlock* First, const THtLineBlock* Last, THtLineS
         }
         float BlockAbove = B->Ascent;
         float BlockBelow = B->Descent();
-        const float Declared = B->IsText() ? TextLineHeight(B->E) : 0;
+        if (B->IsText() && B->E != Text) {
+            Text = B->E;
+            TextDeclared = TextLineHeight(Text);
+        }
+        const float Declared = B->IsText() ? TextDeclared : 0;
         if (Declared > 0) {
             // The leading sits around the font's own descent: the block's
             // ascent is rounded up for the baseline and would push the
@@ -258,7 +266,11 @@ bool TFlow::AddBlockToLineSize(THtLineInfo* ALine, THtLineBlock* ABlock, THtLine
     if (!ABlock->IsText() && Owner && StartsFloatContext(Owner))
         FContentBottom = std::max(Size.MarginHeight(), FContentBottom);
     if (ABlock->IsText()) {
-        const float Height = TextLineHeight(E);
+        if (E != Size.TextHeightOf) {
+            Size.TextHeightOf = E;
+            Size.TextHeight = TextLineHeight(E);
+        }
+        const float Height = Size.TextHeight;
         if (Height > 0)
             Size.Inner = std::max(Height, Size.Inner);
     }

@@ -404,7 +404,7 @@ void ResetSpace(THtLineBlock* B, float WS, float LS)
         B->LogicalWidth = JustifyTabWidth * float(std::max(B->Count, 1));
         return;
     }
-    const auto* T = dynamic_cast<const TTextElement*>(B->E);
+    const auto* T = AsTextElement(B->E);
     const float Space = T && T->Font ? T->Font->SpaceWidth : 0;
     const bool Collapsing = (B->E && B->E->IsLineBreak()) || CollapsesSpaces(B->WhiteSpace());
     if (Collapsing)
@@ -978,7 +978,7 @@ void TLinePass::EndAtOverflow()
     }
     THtLineBlock* T = SplitCandidate ? SplitCandidate : Over;
     const float Pen = SplitCandidate ? SplitPen : F.FPenX;
-    auto* Text = dynamic_cast<TTextElement*>(T->E);
+    auto* Text = AsTextElement(T->E);
     if (!T->Flags.Has(trfText) || !Text) {
         EndBefore(T);
         return;
@@ -1080,7 +1080,7 @@ void TLinePass::HangTrailingSpaces()
 
 void TLinePass::MarkSoftHyphen()
 {
-    auto* Text = dynamic_cast<TTextElement*>(LastBox->E);
+    auto* Text = AsTextElement(LastBox->E);
     if (!Text || !LastBox->Flags.Has(trfText) || LastBox->Count < 1)
         return;
     const QString& T = Text->Text();

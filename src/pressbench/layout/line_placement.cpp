@@ -457,7 +457,7 @@ void TLinePlacer::Justify(THtLineBlock* From, float StartPen)
             MaxPerChar = std::max(MaxPerChar, PerChar);
         }
         AnyTab = AnyTab || IsTabBlock(B);
-        if (const auto* T = dynamic_cast<const TTextElement*>(B->E))
+        if (const auto* T = AsTextElement(B->E))
             WordSpacing = WordSpacing || T->TextStyle.WordSpacing != 0;
     }
     // Spaces of different fonts or with word spacing share the room by

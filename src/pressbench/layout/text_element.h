@@ -217,6 +217,18 @@ private:
     mutable std::unique_ptr<THtTextRuns> FRunsView;
 };
 
+// The element as a text element, or null. Only text elements carry efText:
+// the flag spares a dynamic_cast on the paths run for every line block.
+inline TTextElement* AsTextElement(TElement* E)
+{
+    return E && E->Flags.Has(efText) ? static_cast<TTextElement*>(E) : nullptr;
+}
+
+inline const TTextElement* AsTextElement(const TElement* E)
+{
+    return E && E->Flags.Has(efText) ? static_cast<const TTextElement*>(E) : nullptr;
+}
+
 // The nearest "svg" or "foreignobject" ancestor exists and is "svg".
 bool IsInsideSvg(const TElement* E);
 // unicode-bidi plaintext, or a dir="auto" on the node or an ancestor.

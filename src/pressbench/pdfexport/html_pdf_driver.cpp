@@ -572,6 +572,9 @@ bool ConvertHTMLToPDF(const QString& ASource, const QString& ADest, bool AFitInO
                       THtCanvasClass ACanvasClass, bool ARasterMode)
 {
     SetHtmlToPdfFailure(QString());
+    // Ready by the time the export makes its PDF document; waited for on
+    // every way out.
+    const std::future<void> LadderFamilies = PrepareLadderFamilies();
     const qint64 SourceLimit = HtmlToPdfLimits().SourceLimitBytes;
     CheckDocumentSource(ASource, SourceLimit);
     ConversionDestinationCheck(ASource, ADest);

@@ -1,11 +1,13 @@
 #include "pressbench/pdfexport/pdf_fallback.h"
 
+#include "platform/text/font_match.h"
 #include "pressbench/pdfexport/crc32c.h"
 #include "pressbench/pdfexport/pdf_document.h"
 
 #include <QtEndian>
 
 #include <algorithm>
+#include <system_error>
 
 namespace {
 
@@ -41,6 +43,18 @@ QStringList LadderFamilyNames()
     Names += Ladder;
     Names.removeDuplicates();
     return Names;
+}
+
+std::future<void> PrepareLadderFamilies()
+{
+    try {
+        return std::async(std::launch::async, [] {
+            for (const QString& Family : LadderFamilyNames())
+                FamilyInstalled(Family);
+        });
+    } catch (const std::system_error&) {
+        return {};
+    }
 }
 
 TPdfFontFallback::TPdfFontFallback(TPdfDocument& ADoc) : fDoc(ADoc)

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <bitset>
+#include <future>
 #include <vector>
 
 class TPdfDocument;
@@ -73,3 +74,10 @@ private:
 const QStringList& GeneralFallbackFamilies();
 // Every family name a fallback ladder may ask for.
 QStringList LadderFamilyNames();
+// Looks up on a helper thread whether the ladder families are installed,
+// which every PDF document asks when it is made and which costs fontconfig's
+// whole family list and one substitution per name. The answers are kept
+// process-wide, so a conversion that starts this first finds them ready.
+// Without a thread to be had the future is empty and the answers come
+// when first asked.
+std::future<void> PrepareLadderFamilies();

@@ -427,7 +427,7 @@ private:
             const QString T = B.DisplayText();
             if (T.isEmpty())
                 return;
-            auto* RE = dynamic_cast<TTextElement*>(B.E);
+            auto* RE = AsTextElement(B.E);
             TTextElement& Owner = RE && RE->Font ? *RE : E;
             const TRectF BR = ShiftedRect(B.LogicalR(), Pass.PaintOriginX, Pass.PaintOriginY);
             Owner.TextStyle.RTL = true;
@@ -465,7 +465,7 @@ private:
         int Offset = 0;
         int Steps = 0;
         for (THtLineBlock* B = Run; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
-            auto* T = dynamic_cast<TTextElement*>(B->E);
+            auto* T = AsTextElement(B->E);
             if (B->IsText() && T && !B->Flags.Has(trfHidden)) {
                 const int Count = B->LogicalWidth > 0 || B->Count > 0 ? int(B->DisplayText().size()) : 0;
                 if (T != &E) {
@@ -689,7 +689,7 @@ bool RunsBeyond(const THtLineBlock* B, int Line, float W)
 
 THtLineBlock* PaintLineText(TInnerPaintPass& Pass, THtLineBlock* Run)
 {
-    auto* E = dynamic_cast<TTextElement*>(Run->E);
+    auto* E = AsTextElement(Run->E);
     THtDocument* Doc = Run->E ? Run->E->GetDocument() : nullptr;
     if (!Doc || !Doc->Surface)
         return Run;
