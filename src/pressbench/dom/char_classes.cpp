@@ -39,6 +39,8 @@ constexpr TCodeRange NeutralRanges[] = {
     {0x1FED, 0x1FEF}, {0x1FFD, 0x1FFE}, {0x2000, 0x2000},
 };
 static_assert(std::size(NeutralRanges) == 45 && IsSortedTable(NeutralRanges));
+constexpr char16_t FirstNeutral = 0x0080, LastNeutral = 0x2000;
+static_assert(NeutralRanges[0].First == FirstNeutral && std::end(NeutralRanges)[-1].Last == LastNeutral);
 
 constexpr TCodeRange EmojiRanges[] = {
     {0x00A9, 0x00A9},   {0x00AE, 0x00AE},   {0x203C, 0x203C},   {0x2049, 0x2049}, {0x2122, 0x2122}, {0x2139, 0x2139},
@@ -129,7 +131,8 @@ QChar MirrorBracketChar(QChar Ch)
 
 bool IsNeutralRangeChar(QChar Ch)
 {
-    return InRanges(NeutralRanges, Ch.unicode());
+    const char16_t u = Ch.unicode();
+    return u >= FirstNeutral && u <= LastNeutral && InRanges(NeutralRanges, u);
 }
 
 bool IsBidiNeutralChar(QChar Ch)

@@ -94,7 +94,7 @@ public:
             FBuffer = FBuffer.mid(FPos) + Block;
             FPos = 0;
         }
-        Byte = quint8(FBuffer[FPos + Offset]);
+        Byte = quint8(FBuffer.at(FPos + Offset));
         return true;
     }
     void Skip(int Count) { FPos += Count; }

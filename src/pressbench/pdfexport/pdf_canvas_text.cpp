@@ -43,14 +43,13 @@ float RoundHalfEven(float Value)
 
 TPdfFontTrueType* TPdfCanvas::PageTrueTypeFont() const
 {
-    return FPage ? dynamic_cast<TPdfFontTrueType*>(FPage->Font()) : nullptr;
+    return FPage ? TrueTypeOf(FPage->Font()) : nullptr;
 }
 
 void TPdfCanvas::SetPDFFont(TPdfFont* AFont, float ASize)
 {
     // A font with PostScript outlines is shown only as its composite font.
-    if (auto* TrueType = dynamic_cast<TPdfFontTrueType*>(AFont);
-        TrueType && !TrueType->Unicode() && TrueType->CffOutlines())
+    if (auto* TrueType = TrueTypeOf(AFont); TrueType && !TrueType->Unicode() && TrueType->CffOutlines())
         AFont = TrueType->CreateUnicodeFont();
     if (!AFont || !FPage || (FPage->Font() == AFont && FPage->FontSize() == ASize))
         return;
@@ -374,8 +373,7 @@ float TPdfCanvas::UnicodeTextWidth(const char16_t* PW)
 
 TPdfFontTrueType* TPdfCanvas::FallbackFont(int FamilyIndex, const TPdfFontTrueType* Main)
 {
-    auto* Font = dynamic_cast<TPdfFontTrueType*>(
-        SetFont(QString(), FPage ? FPage->FontSize() : 0, Main->Style(), -1, FamilyIndex, false));
+    auto* Font = TrueTypeOf(SetFont(QString(), FPage ? FPage->FontSize() : 0, Main->Style(), -1, FamilyIndex, false));
     return Font ? Font->WinAnsiFont() : nullptr;
 }
 

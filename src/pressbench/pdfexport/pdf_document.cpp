@@ -377,7 +377,7 @@ TPdfFontTrueType* TPdfDocument::FindTrueTypeFont(int AFontIndex, TPdfFontStyles 
     if (AFontIndex < 0)
         return nullptr;
     for (const std::unique_ptr<TPdfFont>& Font : FFontList) {
-        auto* TrueType = dynamic_cast<TPdfFontTrueType*>(Font.get());
+        auto* TrueType = TrueTypeOf(Font.get());
         if (TrueType && !TrueType->Unicode() && TrueType->TrueTypeFontsIndex() == AFontIndex + 1
             && TrueType->Style() == AStyle && TrueType->LogFont().lfCharSet == ACharSet)
             return TrueType;
@@ -388,7 +388,7 @@ TPdfFontTrueType* TPdfDocument::FindTrueTypeFont(int AFontIndex, TPdfFontStyles 
 TPdfFontTrueType* TPdfDocument::FindFontByLogFont(const LOGFONTW& LogFont) const
 {
     for (const std::unique_ptr<TPdfFont>& Font : FFontList) {
-        auto* TrueType = dynamic_cast<TPdfFontTrueType*>(Font.get());
+        auto* TrueType = TrueTypeOf(Font.get());
         if (!TrueType || TrueType->Unicode())
             continue;
         const LOGFONTW& L = TrueType->LogFont();
@@ -756,7 +756,7 @@ void TPdfDocument::SaveToStreamDirectEnd()
     if (FUseOutlines && FOutlineRoot)
         FOutlineRoot->Save();
     for (const std::unique_ptr<TPdfFont>& Font : FFontList) {
-        auto* TrueType = dynamic_cast<TPdfFontTrueType*>(Font.get());
+        auto* TrueType = TrueTypeOf(Font.get());
         if (!TrueType)
             continue;
         const TPdfFontTrueType* WinAnsi = TrueType->WinAnsiFont();

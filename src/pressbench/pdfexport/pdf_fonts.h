@@ -52,6 +52,8 @@ public:
 
     // Width of the byte at APos (0-based) of AText.
     virtual int GetAnsiCharWidth(QByteArrayView AText, int APos) const;
+    // The font as a TrueType font, or null: asked for every text run.
+    virtual TPdfFontTrueType* AsTrueType() { return nullptr; }
     void AddUsedWinAnsiChar(quint8 aChar) { fWinAnsiUsed.set(aChar); }
 
 protected:
@@ -155,6 +157,7 @@ public:
                      TPdfFontTrueType* AWinAnsiFont = nullptr);
     ~TPdfFontTrueType() override;
 
+    TPdfFontTrueType* AsTrueType() override { return this; }
     TPdfDocument* Doc() const { return fDoc; }
     TPdfFontStyles Style() const { return fStyle; }
     bool FixedWidth() const { return fFixedWidth; }
@@ -283,3 +286,9 @@ private:
     TEXTMETRICW fM;
     OUTLINETEXTMETRICW fOTM;
 };
+
+// The font as a TrueType font; null for other fonts and for null.
+inline TPdfFontTrueType* TrueTypeOf(TPdfFont* AFont)
+{
+    return AFont ? AFont->AsTrueType() : nullptr;
+}

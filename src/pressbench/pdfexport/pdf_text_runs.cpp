@@ -74,7 +74,7 @@ qsizetype TextLength(const char16_t* PW)
 
 TPdfFontTrueType* PageTrueTypeFont(TPdfCanvas* Canvas)
 {
-    return Canvas->HasPage() ? dynamic_cast<TPdfFontTrueType*>(Canvas->Page()->Font()) : nullptr;
+    return Canvas->HasPage() ? TrueTypeOf(Canvas->Page()->Font()) : nullptr;
 }
 
 // Longest span text: longer clusters are written without ActualText.

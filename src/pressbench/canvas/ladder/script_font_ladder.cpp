@@ -236,6 +236,8 @@ bool IsArialUnicodeMS(const QString& Family)
 
 int CJKKindOfCodePoint(qint32 c)
 {
+    if (c < 0x1100)
+        return 0;  // below every range here: most text never gets further
     if (InRange(c, 0x3041, 0x3096) || InRange(c, 0x309D, 0x309F) || InRange(c, 0x30A1, 0x30FA)
         || InRange(c, 0x30FD, 0x30FF) || InRange(c, 0x31F0, 0x31FF) || InRange(c, 0xFF66, 0xFF9D))
         return 1;
