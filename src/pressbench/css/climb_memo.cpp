@@ -40,11 +40,10 @@ TCSSClimbMemo& TCSSClimbMemos::Take(const TBaseElementStyle* Owner, std::uint32_
     if (TCSSClimbMemo* Own = Find(Owner, Slot))
         return *Own;
     if (FCount == FChunks.size() * ChunkSize)
-        FChunks.push_back(std::make_unique<TChunk>());
-    TCSSClimbMemo& Memo = At(FCount++);
-    Memo = TCSSClimbMemo{Owner};
+        FChunks.push_back(std::make_unique_for_overwrite<TChunk>());
+    TCSSClimbMemo* Memo = new (Place(FCount++)) TCSSClimbMemo{Owner};
     Slot = FCount;
-    return Memo;
+    return *Memo;
 }
 
 TCSSClimbMemos& TCSSClimbMemos::Current()

@@ -14,6 +14,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 class TBaseElementStyle;
@@ -88,8 +90,18 @@ public:
 
 private:
     static constexpr std::uint32_t ChunkSize = 256;
-    using TChunk = std::array<TCSSClimbMemo, ChunkSize>;
-    TCSSClimbMemo& At(std::uint32_t Index) { return (*FChunks[Index / ChunkSize])[Index % ChunkSize]; }
+    // A memo is made in its slot when taken: chunks come uncleared, since
+    // tables are made afresh for every layout window.
+    struct TChunk
+    {
+        alignas(TCSSClimbMemo) unsigned char Bytes[sizeof(TCSSClimbMemo) * ChunkSize];
+    };
+    static_assert(std::is_trivially_destructible_v<TCSSClimbMemo>);
+    void* Place(std::uint32_t Index)
+    {
+        return FChunks[Index / ChunkSize]->Bytes + sizeof(TCSSClimbMemo) * (Index % ChunkSize);
+    }
+    TCSSClimbMemo& At(std::uint32_t Index) { return *std::launder(static_cast<TCSSClimbMemo*>(Place(Index))); }
 
     std::uint64_t FSerial = 0;
     std::uint32_t FCount = 0;
