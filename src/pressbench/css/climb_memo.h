@@ -90,8 +90,7 @@ public:
 
 private:
     static constexpr std::uint32_t ChunkSize = 256;
-    // A memo is made in its slot when taken: chunks come uncleared, since
-    // tables are made afresh for every layout window.
+    // Each memo is made in its slot when taken, so chunks come uncleared.
     struct TChunk
     {
         alignas(TCSSClimbMemo) unsigned char Bytes[sizeof(TCSSClimbMemo) * ChunkSize];

@@ -220,12 +220,20 @@ QString THtLineBlock::Text() const
 
 QString THtLineBlock::DisplayText() const
 {
+    const QStringView View = DisplayView();
+    if (View.isEmpty())
+        return QString();
+    // The whole text is shared, not copied.
+    const QString& Whole = AsTextElement(E)->Text();
+    return View.size() == Whole.size() ? Whole : View.toString();
+}
+
+QStringView THtLineBlock::DisplayView() const
+{
     const auto* T = AsTextElement(E);
     if (IsLineBreak() || !T || Count <= 0 || Start <= 0)
-        return QString();
-    if (Start == 1 && Count == T->Text().size())
-        return T->Text();
-    return T->Text().mid(Start - 1, Count);
+        return {};
+    return QStringView(T->Text()).mid(Start - 1, Count);
 }
 
 bool THtLineBlock::SameBlock(const THtLineBlock* ABlock) const

@@ -94,6 +94,8 @@ public:
     QString Text() const;
     // The piece of the text element's display text; empty for line breaks.
     QString DisplayText() const;
+    // The same piece without a copy, valid while the text stays unchanged.
+    QStringView DisplayView() const;
     // Both elements have the same container.
     bool SameBlock(const THtLineBlock* ABlock) const;
     bool SameLine(const THtLineBlock* Block) const;

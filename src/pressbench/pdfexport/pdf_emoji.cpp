@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,10 +18,12 @@ constexpr double EmojiScale = 4;
 // The longest side of a picture.
 constexpr double MaxEmojiPixels = 4096;
 
+constexpr char16_t FirstPictograph = 0x2300;
+
 bool IsPictograph(char32_t C)
 {
     return (C >= 0x1F000 && C <= 0x1FAFF) || (C >= 0x2600 && C <= 0x27BF) || (C >= 0x2B00 && C <= 0x2BFF)
-           || (C >= 0x2300 && C <= 0x23FF);
+           || (C >= FirstPictograph && C <= 0x23FF);
 }
 
 // Characters that join the cluster before them.
@@ -78,6 +81,9 @@ QStringList EmojiClusters(const QString& Run)
 
 bool HasEmoji(const QString& Text)
 {
+    // Every pictograph lies at U+2300 or above, astral ones behind surrogates.
+    if (std::all_of(Text.begin(), Text.end(), [](QChar C) { return C.unicode() < FirstPictograph; }))
+        return false;
     const QList<uint> Cps = Text.toUcs4();
     for (qsizetype i = 0; i < Cps.size(); ++i)
         if (StartsEmoji(Cps, i))

@@ -99,7 +99,9 @@ int FormatPdfFixed(double Value, int Decimals, char* Out)
     quint64 Whole = 0;
     quint64 Digits = 0;
     quint64 Rounded = 0;
-    if (RoundedQuickly(Value, Decimals, Rounded)) {
+    if (const double Magnitude = std::fabs(Value); Magnitude == std::floor(Magnitude)) {
+        Whole = quint64(Magnitude);  // whole numbers, as most matrix entries, need no rounding
+    } else if (RoundedQuickly(Value, Decimals, Rounded)) {
         Whole = Rounded / PowersOfTen[Decimals];
         Digits = Rounded % PowersOfTen[Decimals];
     } else {

@@ -23,7 +23,7 @@ namespace {
 
 const QString Ellipsis = QString(QChar(0x2026));
 
-bool IsBlank(const QString& S)
+bool IsBlank(QStringView S)
 {
     return std::all_of(S.begin(), S.end(), [](QChar C) { return C.unicode() <= 0x20; });
 }
@@ -56,6 +56,8 @@ bool SameFont(const TElement* A, const TElement* B)
 {
     TElementStyle* SA = A->Style();
     TElementStyle* SB = B->Style();
+    if (SA == SB)
+        return SA != nullptr;  // one style, one font: the words of a text and texts sharing their parent's
     return SA && SB && SA->IntFontSize() == SB->IntFontSize()
            && SA->FontFamily().compare(SB->FontFamily(), Qt::CaseInsensitive) == 0;
 }
@@ -125,7 +127,7 @@ bool BlanksToLineBreak(const THtLineBlock& B)
          N = N->NextBlock(), ++Steps) {
         if (N->IsLineBreak())
             return true;
-        if (N->IsText() && !IsBlank(N->DisplayText()))
+        if (N->IsText() && !IsBlank(N->DisplayView()))
             return false;
     }
     return false;
@@ -220,8 +222,15 @@ private:
         Last = LastText = Run;
         THtTextRunFlags Mask = Pass.MergeMask;
         int Steps = 0;
+        // Asked per block, answered per element: the blocks of one text in a row.
+        const TElement* SpacingOf = nullptr;
+        bool Spacing = false;
         for (THtLineBlock* N = Run->NextBlock(); N && Steps < LineBlockWalkLimit; N = N->NextBlock(), ++Steps) {
-            if (N->IsText() && HasWordSpacing(LastText->E))
+            if (N->IsText() && LastText->E != SpacingOf) {
+                SpacingOf = LastText->E;
+                Spacing = HasWordSpacing(SpacingOf);
+            }
+            if (N->IsText() && Spacing)
                 Mask = {trfText, trfSpace, trfBlank};
             if (!CanMerge(N, Mask))
                 break;
@@ -229,7 +238,7 @@ private:
                 N->E->DrawRun(&Flow, N, Pass.ChildDI);
             if (N->IsText()) {
                 if (!N->Flags.Has(trfHidden) && (N->LogicalWidth > 0 || N->Count > 0))
-                    S += N->DisplayText();
+                    S += N->DisplayView();
                 LastText = N;
             }
             Last = N;
@@ -400,7 +409,7 @@ private:
             if (!Blank || B == Run)
                 break;
             Found.push_back(B);
-            Length += int(B->DisplayText().size());
+            Length += int(B->DisplayView().size());
         }
         if (Found.empty() || Length >= S.size() || IsBlank(S.left(S.size() - Length)) || !IsWideBlank(S.right(Length))
             || !LooksRTLScript(S))
@@ -467,7 +476,7 @@ private:
         for (THtLineBlock* B = Run; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
             auto* T = AsTextElement(B->E);
             if (B->IsText() && T && !B->Flags.Has(trfHidden)) {
-                const int Count = B->LogicalWidth > 0 || B->Count > 0 ? int(B->DisplayText().size()) : 0;
+                const int Count = B->LogicalWidth > 0 || B->Count > 0 ? int(B->DisplayView().size()) : 0;
                 if (T != &E) {
                     SelectFont(*T, RunOpacity);
                     T->Flags.Include(efDrawn);
@@ -673,7 +682,7 @@ bool LineHasMoreText(const THtLineBlock* B, int Line)
 {
     int Steps = 0;
     for (; NextOnLine(B, Line) && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps)
-        if (B->IsText() && !B->Flags.Has(trfHidden) && !IsSoftBreakSpace(*B) && !IsBlank(B->DisplayText()))
+        if (B->IsText() && !B->Flags.Has(trfHidden) && !IsSoftBreakSpace(*B) && !IsBlank(B->DisplayView()))
             return true;
     return false;
 }
