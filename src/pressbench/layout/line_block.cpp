@@ -139,7 +139,10 @@ void THtLineBlock::SetYSize(float Value)
 
 TRectF THtLineBlock::LogicalR() const
 {
-    return TRectF{X(), Y(), X() + XSize(), Y() + YSize()};
+    // Painting asks this for every word: the writing mode is read once.
+    if (Vertical())
+        return TRectF{Top, Left, Top + LogicalHeight, Left + LogicalWidth};
+    return TRectF{Left, Top, Left + LogicalWidth, Top + LogicalHeight};
 }
 
 TRectF THtLineBlock::RealRect() const
