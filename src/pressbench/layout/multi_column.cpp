@@ -244,7 +244,12 @@ bool TFlow::PlaceBandedColumns()
 
     qint32 Seg = -1;
     float SegTop = 0;
-    std::vector<float> BandTop(std::size_t(M.Count) + 1, -1);
+    // One top per band the lines use: a column count far beyond any page
+    // (column-count: 1e30) must not size the table.
+    qint32 Bands = 0;
+    for (qint32 i = First; i <= Last; ++i)
+        Bands = std::max(Bands, std::min(FLines[std::size_t(i)].Band, M.Count));
+    std::vector<float> BandTop(std::size_t(Bands) + 1, -1);
     float Bottom = 0;
     for (qint32 i = First; i <= Last; ++i) {
         THtLineInfo& L = FLines[std::size_t(i)];

@@ -182,6 +182,22 @@ TEST(MultiColumn, BandsOfAPageAreLaidSideBySide)
     EXPECT_NEAR(Box(*Doc, QStringLiteral("c7")).Top, 20, 0.5);
 }
 
+// The bands' table is as long as the lines use, not as the count asks: a
+// count of 2^31 - 1 would have made one of 8 GB.
+TEST(MultiColumn, AHugeColumnCountPlacesTheBandsTheLinesUse)
+{
+    auto Doc = Columns(QStringLiteral("width:410px; column-count:2147483647; column-gap:10px"), Cells(10));
+    TElement& M = ById(*Doc, QStringLiteral("m"));
+    TFlow& F = *M.SelfFlow;
+    M.Flags.Exclude(efCompletelyDrawn);
+    OneTallColumn(F, 5);
+    ASSERT_TRUE(F.PlaceBandedColumns());
+    EXPECT_NEAR(F.FLines[4].Y, 40, 0.01);
+    EXPECT_EQ(F.FLines[4].LeftOffset, 0);
+    EXPECT_NEAR(F.FLines[5].Y, 0, 0.01);  // band 1 moved up beside band 0
+    EXPECT_NEAR(F.FContentBottom, 50, 0.01);
+}
+
 TEST(MultiColumn, ACompletelyDrawnOwnerBalancesItsLastSegment)
 {
     auto Doc = Columns(QStringLiteral("width:410px; column-count:2; column-gap:10px"), Cells(10));
