@@ -44,6 +44,15 @@ struct THtLineInfo
 using PHtLineInfo = THtLineInfo*;
 
 // The metrics of the line being built.
+// The declared line-height in px (0 when none) of the text element last
+// asked for: a line's words mostly come from one element in a row.
+struct TTextHeightMemo
+{
+    const TElement* Of = nullptr;  // not owned
+    float Height = 0;
+    float For(const TElement* E);
+};
+
 struct THtLineSize
 {
     float Ascent = 0;
@@ -69,10 +78,7 @@ struct THtLineSize
     float FitDesc = 0;
     float FitInner = 0;
     TElement* LastContentE = nullptr;  // not owned
-    // The declared line-height of the text element last added: a line's
-    // words mostly come from one element in a row.
-    const TElement* TextHeightOf = nullptr;  // not owned
-    float TextHeight = 0;
+    TTextHeightMemo TextHeight;        // of the text blocks added
 
     // The larger of Ascent + Descent and Inner.
     float InnerHeight() const;

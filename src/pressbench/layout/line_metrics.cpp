@@ -108,10 +108,7 @@ void LeadedExtents(const THtLineBlock* First, const THtLineBlock* Last, THtLineS
     float Least = 0;
     bool Seen = false;
     int Steps = 0;
-    // A line's words mostly come from one text element in a row: its
-    // line-height is looked up once for them.
-    const TElement* Text = nullptr;
-    float TextDeclared = 0;
+    TTextHeightMemo TextHeight;
     for (const THtLineBlock* B = First; B; B = NextOnLine(B, Last, Steps)) {
         if (!B->InFlow() || !B->E || !AddsToLine(B))
             continue;
@@ -121,11 +118,7 @@ void LeadedExtents(const THtLineBlock* First, const THtLineBlock* Last, THtLineS
         }
         float BlockAbove = B->Ascent;
         float BlockBelow = B->Descent();
-        if (B->IsText() && B->E != Text) {
-            Text = B->E;
-            TextDeclared = TextLineHeight(Text);
-        }
-        const float Declared = B->IsText() ? TextDeclared : 0;
+        const float Declared = B->IsText() ? TextHeight.For(B->E) : 0;
         if (Declared > 0) {
             // The leading sits around the font's own descent: the block's
             // ascent is rounded up for the baseline and would push the
@@ -179,6 +172,15 @@ void LeadLine(const TElement* Owner, const THtLineBlock* First, const THtLineBlo
 }
 
 }  // namespace
+
+float TTextHeightMemo::For(const TElement* E)
+{
+    if (E != Of) {
+        Of = E;
+        Height = TextLineHeight(E);
+    }
+    return Height;
+}
 
 float BaselineRaise(const THtLineBlock* B)
 {
@@ -266,11 +268,7 @@ bool TFlow::AddBlockToLineSize(THtLineInfo* ALine, THtLineBlock* ABlock, THtLine
     if (!ABlock->IsText() && Owner && StartsFloatContext(Owner))
         FContentBottom = std::max(Size.MarginHeight(), FContentBottom);
     if (ABlock->IsText()) {
-        if (E != Size.TextHeightOf) {
-            Size.TextHeightOf = E;
-            Size.TextHeight = TextLineHeight(E);
-        }
-        const float Height = Size.TextHeight;
+        const float Height = Size.TextHeight.For(E);
         if (Height > 0)
             Size.Inner = std::max(Height, Size.Inner);
     }

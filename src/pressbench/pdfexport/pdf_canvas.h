@@ -48,6 +48,8 @@ public:
     TPdfPage* Page() const;
     TPdfDocument* Doc() const;
     bool HasPage() const { return FPage != nullptr; }
+    // The page font when it is a TrueType font.
+    TPdfFontTrueType* PageTrueTypeFont() const;
     bool RightToLeftText() const { return fRightToLeftText; }
     void SetRightToLeftText(bool Value) { fRightToLeftText = Value; }
 
@@ -206,8 +208,6 @@ private:
     TPdfFontTrueType* FallbackFont(int FamilyIndex, const TPdfFontTrueType* Main);
     bool TryBmpGlyph(TPdfFontTrueType* Font, char16_t Char, TPdfGlyphResolution& R, TPdfGlyphLookupMode Mode);
     bool TryAstralGlyph(TPdfFontTrueType* Font, char32_t CodePoint, TPdfGlyphResolution& R, TPdfGlyphLookupMode Mode);
-    // The page font when it is a TrueType font.
-    TPdfFontTrueType* PageTrueTypeFont() const;
     void ShowFittedLine(const QByteArray& Line, float Width);
 
     QString FPreviousRasterFontName;

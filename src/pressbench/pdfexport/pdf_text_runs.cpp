@@ -72,11 +72,6 @@ qsizetype TextLength(const char16_t* PW)
     return std::char_traits<char16_t>::length(PW);
 }
 
-TPdfFontTrueType* PageTrueTypeFont(TPdfCanvas* Canvas)
-{
-    return Canvas->HasPage() ? TrueTypeOf(Canvas->Page()->Font()) : nullptr;
-}
-
 // Longest span text: longer clusters are written without ActualText.
 constexpr int MaxSpanChars = 32;
 constexpr int MaxWordChars = 256;
@@ -166,7 +161,7 @@ void TPdfWrite::AddUnicodeHexText(const char16_t* PW, bool NextLine, TPdfCanvas*
         return;
     TPdfDocument* Doc = Canvas->Doc();
     Doc->Fallback().CensusText(QStringView(PW, TextLength(PW)));
-    TPdfFontTrueType* Font = PageTrueTypeFont(Canvas);
+    TPdfFontTrueType* Font = Canvas->PageTrueTypeFont();
     if (Doc->UseUniscribe() && Font && AddShapedText(PW, Font->WinAnsiFont(), Canvas, NextLine))
         return;
     AddTextPerChar(PW, Font, Canvas, NextLine);
@@ -528,7 +523,7 @@ void TPdfWrite::AddWordSpans(const char16_t* Chars, int Length, TPdfFontTrueType
 void TPdfWrite::AddGlyphs(const quint16* Glyphs, int GlyphsCount, TPdfCanvas* Canvas, const SCRIPT_VISATTR* VisAttrs,
                           const qint32* Advances, const GOFFSET* Offsets)
 {
-    TPdfFontTrueType* PageFont = PageTrueTypeFont(Canvas);
+    TPdfFontTrueType* PageFont = Canvas->PageTrueTypeFont();
     if (!Glyphs || GlyphsCount <= 0 || !PageFont)
         return;
     TPdfFontTrueType* WinAnsi = PageFont->WinAnsiFont();

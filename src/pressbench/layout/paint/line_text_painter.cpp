@@ -226,12 +226,14 @@ private:
         const TElement* SpacingOf = nullptr;
         bool Spacing = false;
         for (THtLineBlock* N = Run->NextBlock(); N && Steps < LineBlockWalkLimit; N = N->NextBlock(), ++Steps) {
-            if (N->IsText() && LastText->E != SpacingOf) {
-                SpacingOf = LastText->E;
-                Spacing = HasWordSpacing(SpacingOf);
+            if (N->IsText()) {
+                if (LastText->E != SpacingOf) {
+                    SpacingOf = LastText->E;
+                    Spacing = HasWordSpacing(SpacingOf);
+                }
+                if (Spacing)
+                    Mask = {trfText, trfSpace, trfBlank};
             }
-            if (N->IsText() && Spacing)
-                Mask = {trfText, trfSpace, trfBlank};
             if (!CanMerge(N, Mask))
                 break;
             if (N->Flags.Has(trfInlineStart))
