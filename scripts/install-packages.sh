@@ -29,7 +29,7 @@ PACKAGES=(
   libpcre2-dev liblitehtml-dev
   libgif-dev
   liblcms2-dev
-  clang clang-format libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev lld
   python3-olefile python3-msoffcrypto-tool
   nodejs
 )
