@@ -200,8 +200,11 @@ void THtFont::Create(THtFontCollection* AOwner, const QString& AFamily, float AH
 
 void THtFont::SetStyle(THtFontStyles Value)
 {
-    AddStyles(Value, FNameStyle, BoldItalic);
-    AddStyles(Value, FNameWeight, WeightStyles);
+    // Most names carry no style word.
+    if (!FNameStyle.IsEmpty())
+        AddStyles(Value, FNameStyle, BoldItalic);
+    if (!FNameWeight.IsEmpty())
+        AddStyles(Value, FNameWeight, WeightStyles);
     SetStyleBits(Value);
 }
 

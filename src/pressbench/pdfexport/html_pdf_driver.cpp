@@ -98,6 +98,22 @@ public:
         return true;
     }
     void Skip(int Count) { FPos += Count; }
+    // Moves past the bytes below 0x80 from the position on; answers whether
+    // there were any.
+    bool SkipAscii()
+    {
+        bool Skipped = false;
+        quint8 Next = 0;
+        do {
+            const char* Data = FBuffer.constData();
+            qsizetype Pos = FPos;
+            while (Pos < FBuffer.size() && quint8(Data[Pos]) < 0x80)
+                ++Pos;
+            Skipped = Skipped || Pos > FPos;
+            FPos = Pos;
+        } while (FPos >= FBuffer.size() && Peek(0, Next));
+        return Skipped;
+    }
 
 private:
     static constexpr qint64 BlockSize = 65536;
@@ -393,13 +409,17 @@ bool HasRightToLeftText(const QString& FileName)
         R.Skip(2);
     bool Previous = false;
     quint32 CodePoint = 0;
-    while (Utf16 ? NextUtf16(R, BigEndian, CodePoint) : NextUtf8(R, CodePoint)) {
+    for (;;) {
+        // Text in Latin script is mostly ASCII, which breaks a run.
+        if (!Utf16 && R.SkipAscii())
+            Previous = false;
+        if (!(Utf16 ? NextUtf16(R, BigEndian, CodePoint) : NextUtf8(R, CodePoint)))
+            return false;
         const bool Rtl = IsRightToLeft(CodePoint);
         if (Rtl && Previous)
             return true;
         Previous = Rtl;
     }
-    return false;
 }
 
 // --- blank trailing pages

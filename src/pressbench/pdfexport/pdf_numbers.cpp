@@ -1,5 +1,6 @@
 #include "pressbench/pdfexport/pdf_numbers.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -24,17 +25,41 @@ constexpr quint64 PowersOfTen[] = {1ull,
                                    100000000000000ull,
                                    1000000000000000ull};
 
+// "00" to "99": numbers are written two digits at a time.
+constexpr auto DigitPairs = [] {
+    std::array<char, 200> Pairs{};
+    for (int i = 0; i < 100; ++i) {
+        Pairs[std::size_t(2 * i)] = char('0' + i / 10);
+        Pairs[std::size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return Pairs;
+}();
+
+// The Count lowest digits of V, zeros in front, ending just before End.
+void WriteLowDigits(quint64 V, int Count, char* End)
+{
+    for (; Count >= 2; Count -= 2) {
+        End -= 2;
+        std::memcpy(End, &DigitPairs[std::size_t(2 * (V % 100))], 2);
+        V /= 100;
+    }
+    if (Count == 1)
+        *--End = char('0' + V % 10);
+}
+
+int DigitCount(quint64 V)
+{
+    int n = 1;
+    for (quint64 Limit = 10; n < 20 && V >= Limit; Limit *= 10)
+        ++n;
+    return n;
+}
+
 // Digits of V, most significant first; answers the length.
 int WriteDigits(quint64 V, char* Out)
 {
-    char Digits[20];
-    int n = 0;
-    do {
-        Digits[n++] = char('0' + V % 10);
-        V /= 10;
-    } while (V != 0);
-    for (int i = 0; i < n; ++i)
-        Out[i] = Digits[n - 1 - i];
+    const int n = DigitCount(V);
+    WriteLowDigits(V, n, Out + n);
     return n;
 }
 
@@ -115,10 +140,7 @@ int FormatPdfFixed(double Value, int Decimals, char* Out)
     n += WriteDigits(Whole, Out + n);
     if (Decimals > 0) {
         Out[n++] = '.';
-        for (int i = Decimals - 1; i >= 0; --i) {
-            Out[n + i] = char('0' + Digits % 10);
-            Digits /= 10;
-        }
+        WriteLowDigits(Digits, Decimals, Out + n + Decimals);
         n += Decimals;
     }
     return n;

@@ -80,6 +80,10 @@ TEST(HtmlPdfDriver, RightToLeftTestChoosesTheCanvas)
         {"a four-byte character breaks the run", Utf8(u"\u05D0\U0001F600\u05D1"), false},
         {"a truncated sequence at the end", Utf8(u"\u05D0") + '\xD7', false},
         {"a pair across the block boundary", Filler + Utf8(u"\u05D0\u05D1"), true},
+        {"a pair after whole blocks of ASCII", QByteArray(3 * 65536, 'a') + Utf8(u"\u05D0\u05D1"), true},
+        {"a space between two Hebrew letters", Utf8(u"\u05D0 \u05D1"), false},
+        {"ASCII up to the block's end between two Hebrew letters",
+         QByteArray(65534, 'a').prepend(Utf8(u"\u05D0")) + Utf8(u"\u05D1"), false},
         {"empty", QByteArray(), false},
     };
     QTemporaryDir Dir;

@@ -127,9 +127,7 @@ void THtFontGDI::MakeFont(THtFontStyles Mapped)
     const qint32 Weight = Bold ? FW_BOLD : FW_NORMAL;
     // Painting sets the style before every run: a logical font that would
     // come out the same keeps its realised face.
-    LOGFONTW Log;
-    if (FFont && GetObject(FFont, Log) && Log.lfWeight == Weight && (Log.lfItalic != 0) == Italic
-        && (Log.lfStrikeOut != 0) == StrikeOut)
+    if (FFont && FFontLook == TFontLook{Weight, Italic, StrikeOut})
         return;
     const HFONT Font = CreateFontW(-qint32(RealizedEm), 0, 0, 0, Weight, Italic, 0, StrikeOut, DEFAULT_CHARSET,
                                    OUT_TT_PRECIS, 0, 0, 0, FFaceName);
@@ -137,6 +135,7 @@ void THtFontGDI::MakeFont(THtFontStyles Mapped)
     if (FFont)
         DeleteObject(FFont);
     FFont = Font;
+    FFontLook = {Weight, Italic, StrikeOut};
     for (THtTextMemo<TMeasuredRange>& Memo : FMeasured)
         Memo.Clear();
 }

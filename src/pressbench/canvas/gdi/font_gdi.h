@@ -84,6 +84,15 @@ private:
 
     QString FFaceName;
     HFONT FFont;
+    // What FFont was made with: painting asks before every run.
+    struct TFontLook
+    {
+        qint32 Weight = 0;
+        bool Italic = false;
+        bool StrikeOut = false;
+        bool operator==(const TFontLook&) const = default;
+    };
+    TFontLook FFontLook;
     HDC FFontDC;
     float FDrawShift = 0;
     qint32 FTallCellAscent = 0;

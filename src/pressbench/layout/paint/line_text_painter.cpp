@@ -13,6 +13,7 @@
 #include "pressbench/layout/text_element.h"
 
 #include <QScopeGuard>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -225,6 +226,10 @@ private:
         // Asked per block, answered per element: the blocks of one text in a row.
         const TElement* SpacingOf = nullptr;
         bool Spacing = false;
+        // The words are joined once, at the end: appending each one grew the
+        // text again and again.
+        QVarLengthArray<QStringView, 32> Words;
+        qsizetype Length = S.size();
         for (THtLineBlock* N = Run->NextBlock(); N && Steps < LineBlockWalkLimit; N = N->NextBlock(), ++Steps) {
             if (N->IsText()) {
                 if (LastText->E != SpacingOf) {
@@ -239,12 +244,22 @@ private:
             if (N->Flags.Has(trfInlineStart))
                 N->E->DrawRun(&Flow, N, Pass.ChildDI);
             if (N->IsText()) {
-                if (!N->Flags.Has(trfHidden) && (N->LogicalWidth > 0 || N->Count > 0))
-                    S += N->DisplayView();
+                if (!N->Flags.Has(trfHidden) && (N->LogicalWidth > 0 || N->Count > 0)) {
+                    Words.push_back(N->DisplayView());
+                    Length += Words.back().size();
+                }
                 LastText = N;
             }
             Last = N;
         }
+        if (Words.isEmpty())
+            return;
+        QString Joined;
+        Joined.reserve(Length);
+        Joined += S;
+        for (const QStringView W : Words)
+            Joined += W;
+        S = std::move(Joined);
     }
 
     void PieceRect()
