@@ -1,7 +1,13 @@
 #include "pressbench/pdfexport/pdf_deflate_worker.h"
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
+
+// Beside the drawing thread: up to three threads, and no more than the
+// machine has cores besides.
+const std::size_t TPdfDeflateWorker::MaxThreads =
+    std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 4) - 1;
 
 TPdfDeflateWorker::~TPdfDeflateWorker()
 {
@@ -9,9 +15,9 @@ TPdfDeflateWorker::~TPdfDeflateWorker()
         const std::lock_guard<std::mutex> Guard(FLock);
         FStopping = true;
     }
-    FWake.notify_one();
-    if (FThread.joinable())
-        FThread.join();
+    FWake.notify_all();
+    for (std::thread& Thread : FThreads)
+        Thread.join();
 }
 
 std::future<QByteArray> TPdfDeflateWorker::Submit(QByteArray AInput, TPackFunction APack)
@@ -20,7 +26,8 @@ std::future<QByteArray> TPdfDeflateWorker::Submit(QByteArray AInput, TPackFuncti
     std::future<QByteArray> Answer = Job.Answer.get_future();
     {
         std::unique_lock<std::mutex> Guard(FLock);
-        if (!FThread.joinable() && !StartThread()) {
+        const bool AllBusy = FBusy + FJobs.size() >= FThreads.size();
+        if (AllBusy && FThreads.size() < MaxThreads && !StartThread() && FThreads.empty()) {
             Guard.unlock();
             RunJob(Job);  // no thread to be had: packed here and now
             return Answer;
@@ -35,7 +42,7 @@ std::future<QByteArray> TPdfDeflateWorker::Submit(QByteArray AInput, TPackFuncti
 bool TPdfDeflateWorker::StartThread()
 {
     try {
-        FThread = std::thread(&TPdfDeflateWorker::Run, this);
+        FThreads.emplace_back(&TPdfDeflateWorker::Run, this);
         return true;
     } catch (const std::system_error&) {
         return false;
@@ -62,8 +69,11 @@ void TPdfDeflateWorker::Run()
                 return;  // stopping, and nothing left to pack
             Job = std::move(FJobs.front());
             FJobs.pop_front();
+            ++FBusy;
         }
         FRoom.notify_one();
         RunJob(Job);
+        const std::lock_guard<std::mutex> Guard(FLock);
+        --FBusy;
     }
 }

@@ -4,7 +4,10 @@
 
 #include "pdf_test_support.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -16,6 +19,21 @@ QByteArray Marked(const QByteArray& AInput)
 QByteArray Refused(const QByteArray& /*AInput*/)
 {
     throw EPdfInvalidOperation(QStringLiteral("FlateDecode"));
+}
+
+// Packs once a second job packs at the same time (or after two seconds).
+std::atomic<int> Packing{0};
+std::atomic<int> MostAtOnce{0};
+QByteArray MeetsAnother(const QByteArray& AInput)
+{
+    const int Now = ++Packing;
+    for (int Seen = MostAtOnce; Seen < Now && !MostAtOnce.compare_exchange_weak(Seen, Now);) {
+    }
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (MostAtOnce < 2 && std::chrono::steady_clock::now() < Until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    --Packing;
+    return AInput;
 }
 
 void Fill(TPdfStream& S, int Count, char From)
@@ -37,6 +55,19 @@ TEST(PdfDeflateWorker, AnswersOutliveTheWorker)
     }
     for (int I = 0; I < 40; ++I)
         EXPECT_EQ(Answers[std::size_t(I)].get(), QByteArray::number(I) + '!');
+}
+
+// A page's stream does not wait for the one before it to be packed.
+TEST(PdfDeflateWorker, PacksOnSeveralThreadsAtOnce)
+{
+    if (std::thread::hardware_concurrency() < 3)
+        GTEST_SKIP() << "one packing thread on this machine";
+    TPdfDeflateWorker Worker;
+    std::future<QByteArray> First = Worker.Submit("a", &MeetsAnother);
+    std::future<QByteArray> Second = Worker.Submit("b", &MeetsAnother);
+    EXPECT_EQ(First.get(), "a");
+    EXPECT_EQ(Second.get(), "b");
+    EXPECT_EQ(MostAtOnce, 2);
 }
 
 TEST(PdfDeflateWorker, FailureComesOutOfTheAnswer)
