@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # compare_html_to_pdf.sh [PAGE...]: generates the benchmark pages
-# (generate_docs) and converts each one, one run per tool, with
-# html_to_pdf_run, wkhtmltopdf and WeasyPrint; prints a table of wall
-# seconds and peak resident memory per tool with the ratios ours / other,
-# and the page count of every PDF.
+# (generate_docs) and converts each one with html_to_pdf_run, wkhtmltopdf
+# and WeasyPrint, the tools taking turns; prints a table of wall seconds
+# (the median of the runs) and peak resident memory (the largest) per tool
+# with the ratios ours / other, and the page count of every PDF.
 #
 # PAGE names pages without .html (default: all of them). Environment:
 #   BUILD_DIR   the build tree (default: build/ of the repository)
 #   HTML_TO_PDF_RUN  our converter (default: BUILD_DIR/bench/pdfexport/html_to_pdf_run)
 #   SKIP_TOOLS  reference tools left out, e.g. "weasyprint"
 #   TIME_LIMIT  seconds one run may take before it is stopped (default 600)
+#   RUNS        runs per tool and page (default 1); timings on a shared
+#               machine vary by a fifth from run to run
 #   KEEP_DIR    keeps the pages and PDFs in this folder instead of a temporary one
 # A tool that is not installed shows "-"; a run that is stopped shows
 # "over N s". Needs /usr/bin/time and pdfinfo; wkhtmltopdf and weasyprint
@@ -61,6 +63,20 @@ run() {
   fi
 }
 
+# median RESULT...: the run of median seconds, with the largest memory of
+# all runs; the first stopped or failed run when there is one.
+median() {
+  printf '%s\n' "$@" | awk '
+    $1 !~ /^[0-9.]+$/ { if (bad == "") bad = $0; next }
+    { secs[++n] = $1; if ($2 > mb) mb = $2; pages = $3 }
+    END {
+      if (bad != "") { print bad; exit }
+      for (i = 2; i <= n; ++i)
+        for (j = i; j > 1 && secs[j - 1] > secs[j]; --j) { t = secs[j]; secs[j] = secs[j - 1]; secs[j - 1] = t }
+      print secs[int((n + 1) / 2)], mb, pages
+    }'
+}
+
 ratio() {
   awk -v a="$1" -v b="$2" 'BEGIN { if (a + 0 > 0 && b + 0 > 0) printf "%.2f", a / b; else printf "-" }'
 }
@@ -71,20 +87,27 @@ for page in "${pages[@]}"; do
   src=$work/$page.html
   [ -f "$src" ] || { echo "compare_html_to_pdf.sh: no page $page" >&2; exit 2; }
   size=$(( $(stat -c %s "$src") / 1024 ))KB
-  read -r o_s o_mb o_p < <(run "$work/$page-ours.pdf" "$ours" "$src" "$work/$page-ours.pdf")
-  w_s=- w_mb=- w_p=-
-  if command -v wkhtmltopdf > /dev/null && [[ " ${SKIP_TOOLS:-} " != *" wkhtmltopdf "* ]]; then
-    wk=(wkhtmltopdf -q --enable-local-file-access "$src" "$work/$page-wk.pdf")
-    read -r w_s w_mb w_p < <(run "$work/$page-wk.pdf" "${wk[@]}")
-    # A build of wkhtmltopdf that needs an X server gets a virtual one.
-    if [[ $w_s == failed* ]] && command -v xvfb-run > /dev/null; then
-      read -r w_s w_mb w_p < <(run "$work/$page-wk.pdf" xvfb-run -a "${wk[@]}")
+  ours_runs=() wk_runs=() weasy_runs=()
+  for ((i = 0; i < ${RUNS:-1}; ++i)); do
+    ours_runs+=("$(run "$work/$page-ours.pdf" "$ours" "$src" "$work/$page-ours.pdf")")
+    if command -v wkhtmltopdf > /dev/null && [[ " ${SKIP_TOOLS:-} " != *" wkhtmltopdf "* ]]; then
+      wk=(wkhtmltopdf -q --enable-local-file-access "$src" "$work/$page-wk.pdf")
+      result=$(run "$work/$page-wk.pdf" "${wk[@]}")
+      # A build of wkhtmltopdf that needs an X server gets a virtual one.
+      if [[ $result == failed* ]] && command -v xvfb-run > /dev/null; then
+        result=$(run "$work/$page-wk.pdf" xvfb-run -a "${wk[@]}")
+      fi
+      wk_runs+=("$result")
     fi
-  fi
+    if command -v weasyprint > /dev/null && [[ " ${SKIP_TOOLS:-} " != *" weasyprint "* ]]; then
+      weasy_runs+=("$(run "$work/$page-weasy.pdf" weasyprint "$src" "$work/$page-weasy.pdf")")
+    fi
+  done
+  read -r o_s o_mb o_p < <(median "${ours_runs[@]}")
+  w_s=- w_mb=- w_p=-
+  [ ${#wk_runs[@]} -eq 0 ] || read -r w_s w_mb w_p < <(median "${wk_runs[@]}")
   p_s=- p_mb=- p_p=-
-  if command -v weasyprint > /dev/null && [[ " ${SKIP_TOOLS:-} " != *" weasyprint "* ]]; then
-    read -r p_s p_mb p_p < <(run "$work/$page-weasy.pdf" weasyprint "$src" "$work/$page-weasy.pdf")
-  fi
+  [ ${#weasy_runs[@]} -eq 0 ] || read -r p_s p_mb p_p < <(median "${weasy_runs[@]}")
   printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$page" "$size" \
     "$o_s" "$o_mb" "$o_p" "$w_s" "$w_mb" "$w_p" "$(ratio "$o_s" "$w_s")" "$(ratio "$o_mb" "$w_mb")" \
     "$p_s" "$p_mb" "$p_p" "$(ratio "$o_s" "$p_s")" "$(ratio "$o_mb" "$p_mb")"
