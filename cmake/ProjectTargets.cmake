@@ -179,7 +179,7 @@ endfunction()
 find_library(PROGRAM_ALLOCATOR_LIBRARY NAMES jemalloc)
 
 # The programs' code. Linked with link-time optimisation, a long document
-# converts about a fifth faster: the hot paths of layout and painting cross
+# converts a tenth to a fifth faster: the hot paths of layout and painting cross
 # many small functions in different libraries. The libraries' objects carry
 # machine code as well (fat objects), so the tests link them as before,
 # without the long optimising link. Sanitizer and fuzzing trees leave it off,
