@@ -43,7 +43,6 @@ struct THtLineInfo
 };
 using PHtLineInfo = THtLineInfo*;
 
-// The metrics of the line being built.
 // The declared line-height in px (0 when none) of the text element last
 // asked for: a line's words mostly come from one element in a row.
 struct TTextHeightMemo
@@ -53,6 +52,7 @@ struct TTextHeightMemo
     float For(const TElement* E);
 };
 
+// The metrics of the line being built.
 struct THtLineSize
 {
     float Ascent = 0;
