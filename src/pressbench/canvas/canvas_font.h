@@ -9,6 +9,7 @@
 #include "pressbench/dom/ht_dictionary.h"
 #include "pressbench/dom/ht_text.h"
 
+#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -141,11 +142,18 @@ public:
     virtual THtFontClass ClassType() const;
 
     const QString& FontKey() const { return FFontKey; }
-    void SetFontKey(const QString& Value) { FFontKey = Value; }  // set by the collection
-    float Size() const { return FSize; }                         // points: height * 72 / 96
-    float Height() const { return FHeight; }                     // pixels as asked
-    const QString& Name() const { return FName; }                // after generic-family mapping
-    const QString& Family() const { return FFamily; }            // without style, width, weight words
+    // The key's hash, for caches that look the key up per character pair;
+    // every empty key hashes to 0.
+    size_t FontKeyHash() const { return FFontKeyHash; }
+    void SetFontKey(const QString& Value)  // set by the collection
+    {
+        FFontKey = Value;
+        FFontKeyHash = Value.isEmpty() ? 0 : qHash(Value);
+    }
+    float Size() const { return FSize; }               // points: height * 72 / 96
+    float Height() const { return FHeight; }           // pixels as asked
+    const QString& Name() const { return FName; }      // after generic-family mapping
+    const QString& Family() const { return FFamily; }  // without style, width, weight words
     float Scale() const { return FScale; }
     THtFontStyles Style() const { return FStyle; }
     // Stores Value plus the style and weight words of the face name: those
@@ -225,6 +233,7 @@ protected:
 
 private:
     QString FFontKey;
+    size_t FFontKeyHash = 0;
     float FSize = 0;
     float FHeight = 0;
     QString FName;

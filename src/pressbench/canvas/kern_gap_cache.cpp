@@ -23,8 +23,9 @@ struct TKernGapKey
 {
     THtFontClass Class = nullptr;
     QString FontKey;
-    quint64 Height = 0;  // bits of the double
-    quint64 Scale = 0;   // bits of the double
+    size_t FontKeyHash = 0;  // the font's hash of FontKey
+    quint64 Height = 0;      // bits of the double
+    quint64 Scale = 0;       // bits of the double
     char16_t Prev = 0;
     char16_t Next = 0;
     int Spaces = 0;
@@ -36,7 +37,7 @@ struct TKernGapKeyHash
 {
     size_t operator()(const TKernGapKey& K) const
     {
-        return qHashMulti(0, K.Class, K.FontKey, K.Height, K.Scale, K.Prev, K.Next, K.Spaces);
+        return qHashMulti(K.FontKeyHash, K.Class, K.Height, K.Scale, K.Prev, K.Next, K.Spaces);
     }
 };
 
@@ -59,7 +60,7 @@ bool IsKernableChar(char16_t C)
     return false;
 }
 
-bool IsKernableRun(const THtTextRun& Run)
+bool IsKernableRun(const TKernRun& Run)
 {
     return Run.Count > 0 && Run.Bidi != bdRTL && !Run.Flags.Has(trfSpace) && !Run.Flags.Has(trfLineBreak)
            && !Run.Flags.Has(trfTab);
@@ -85,6 +86,7 @@ TKernGapKey KernGapKey(const THtFont& Font, QChar Prev, int Spaces, QChar Next)
 {
     return TKernGapKey{Font.ClassType(),
                        Font.FontKey(),
+                       Font.FontKeyHash(),
                        std::bit_cast<quint64>(std::nearbyint(double(Font.Height()) * 64)),
                        std::bit_cast<quint64>(std::nearbyint(double(Font.Scale()) * 1000)),
                        Prev.unicode(),
@@ -138,28 +140,35 @@ float KernGap(THtCanvasClass CanvasClass, const THtFont& Font, QChar Prev, int S
     return KernGapCache->try_emplace(std::move(Key), Gap).first->second;
 }
 
+float KernGapAfterRun(THtCanvasClass CanvasClass, const THtFont& Font, const QString& s, bool Collapse,
+                      const TKernRun* Prev, const TKernRun& Run, const TKernRun& Next)
+{
+    if (!IsKernableRun(Next))
+        return 0;
+    const QChar NextChar = CharAt(s, Next.Start);
+    if (Run.Flags.Has(trfSpace)) {
+        if (Run.Flags.Has(trfLineBreak) || Run.Flags.Has(trfTab))
+            return 0;
+        const int Spaces = Collapse && Run.Flags.Has(trfBlank) ? 1 : Run.Count;
+        const QChar PrevChar = Prev && IsKernableRun(*Prev) ? CharAt(s, Prev->Start + Prev->Count - 1) : QChar();
+        return KernGap(CanvasClass, Font, PrevChar, Spaces, NextChar);
+    }
+    if (!IsKernableRun(Run))
+        return 0;
+    return KernGap(CanvasClass, Font, CharAt(s, Run.Start + Run.Count - 1), 0, NextChar);
+}
+
 float KernGapBetweenRuns(THtCanvasClass CanvasClass, const THtFont& Font, const QString& s, bool Collapse, int Index,
                          const THtTextRuns& Runs)
 {
     if (Index < 0 || Index > Runs.Count() - 2)
         return 0;
-    const THtTextRun& Run = *Runs[Index];
-    const THtTextRun& NextRun = *Runs[Index + 1];
-    if (!IsKernableRun(NextRun))
-        return 0;
-    const QChar Next = CharAt(s, NextRun.Start);
-    if (Run.Flags.Has(trfSpace)) {
-        if (Run.Flags.Has(trfLineBreak) || Run.Flags.Has(trfTab))
-            return 0;
-        const int Spaces = Collapse && Run.Flags.Has(trfBlank) ? 1 : Run.Count;
-        QChar Prev;
-        if (Index > 0 && IsKernableRun(*Runs[Index - 1]))
-            Prev = CharAt(s, Runs[Index - 1]->Start + Runs[Index - 1]->Count - 1);
-        return KernGap(CanvasClass, Font, Prev, Spaces, Next);
-    }
-    if (!IsKernableRun(Run))
-        return 0;
-    return KernGap(CanvasClass, Font, CharAt(s, Run.Start + Run.Count - 1), 0, Next);
+    const auto View = [&Runs](int i) {
+        const THtTextRun& R = *Runs[i];
+        return TKernRun{R.Flags, R.Start, R.Count, R.Bidi};
+    };
+    const TKernRun Prev = Index > 0 ? View(Index - 1) : TKernRun{};
+    return KernGapAfterRun(CanvasClass, Font, s, Collapse, Index > 0 ? &Prev : nullptr, View(Index), View(Index + 1));
 }
 
 void ClearKernGapCache()

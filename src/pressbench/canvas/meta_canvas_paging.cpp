@@ -77,7 +77,8 @@ void THtMetaCanvas::EndPaging()
             THtMetaCanvasRec* Rec = List->GetRec(i);
             if (typeid(*Rec) == typeid(THtMetaTextRec)) {
                 QString& Text = static_cast<THtMetaTextRec*>(Rec)->Text;
-                if (Text.contains(Placeholder))
+                // A one-character search first: few texts hold a '$'.
+                if (Text.contains(u'$') && Text.contains(Placeholder))
                     Text.replace(Placeholder, Count);
             }
         }

@@ -18,6 +18,7 @@
 #include <vector>
 
 class THtMetaReader;
+class THtMetaTextRec;
 class THtMetaWriter;
 
 // Record kinds of the meta stream.
@@ -56,6 +57,8 @@ public:
     virtual void Unify() {}
     // Writes the kind and the payload; the kind 0 alone here.
     virtual void SavetoStream(THtMetaWriter& W) const;
+    // The record as a text record; the exporters ask it of every record.
+    virtual const THtMetaTextRec* AsText() const { return nullptr; }
 };
 
 // A pen needs a full copy (rather than colour and width) when it is not

@@ -28,6 +28,7 @@ public:
     ~THtMetaTextRec() override;
     void Draw(THtCanvas& Canvas, float AOpacity) override;
     void SavetoStream(THtMetaWriter& W) const override;
+    const THtMetaTextRec* AsText() const override { return this; }
     static std::unique_ptr<THtMetaCanvasRec> LoadFromStream(THtMetaReader& R, const THtMetaLoadContext& C);
 
     QString Text;

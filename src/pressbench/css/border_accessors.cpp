@@ -74,15 +74,6 @@ TCSSproperties PropSet(std::initializer_list<TCSSProperty> Ids)
     return Set;
 }
 
-// The Side value of a one-to-four-value shorthand whose values are single
-// tokens; nil when it has none.
-const TCSSToken* SideToken(const TCSSTokens& Significant, int Side)
-{
-    if (Significant.isEmpty())
-        return nullptr;
-    return &Significant[BoxSideValueIndex(int(Significant.size()), Side)];
-}
-
 // The colours of a border-color value, in order.
 std::vector<quint32> ColourList(const TCSSTokens& Tokens)
 {
@@ -159,7 +150,7 @@ TLineStyle TBaseElementStyle::BorderSideStyle(int Side)
         }
         if (V->Id() == cspBorderStyle) {
             int Style = 0;
-            const TCSSToken* T = SideToken(SignificantTokens(V->Tokens), Side);
+            const TCSSToken* T = SignificantSideToken(V->Tokens, Side);
             return T && T->CType == ctIdent && FindLineStyle(T->Name, Style) ? TLineStyle(Style) : lsNone;
         }
         return ShorthandLineStyle(V->Tokens);
@@ -182,8 +173,7 @@ void TBaseElementStyle::BorderSideWidth(int Side, TMeasure& Result)
         Result.Assign(V->Measure);
     else if (V->Id() == cspBorderWidth) {
         // Each side takes its own value of the list.
-        const TCSSTokens Significant = SignificantTokens(V->Tokens);
-        if (const TCSSToken* T = SideToken(Significant, Side)) {
+        if (const TCSSToken* T = SignificantSideToken(V->Tokens, Side)) {
             if (T->CType == ctIdent && BorderWidthKeyword(T->Name, Result))
                 return;
             Result.DecodeToken(*T, &V->Tokens);
@@ -236,21 +226,21 @@ quint32 TBaseElementStyle::BorderSideColor(int Side)
     quint32 Colour = 0;
     if (GetTransitionColor(cspBorderColor, Colour) || GetTransitionColor(Longhand, Colour))
         return Colour;
-    Colour = DefaultBorderColor(Side);
     const TCSSValue* V = FirstDeclOf(PropSet({cspBorderColor, Longhand, cspBorder, SideShorthand}));
+    if (V && V->Id() != cspBorder && V->Id() != SideShorthand && !StartsWithVar(*V)) {
+        // A listed colour needs no default.
+        const std::vector<quint32> Colours = ColourList(V->Tokens);
+        if (!Colours.empty())
+            return V->Id() == Longhand ? Colours.front() : Colours[BoxSideValueIndex(int(Colours.size()), Side)];
+        return DefaultBorderColor(Side);
+    }
+    Colour = DefaultBorderColor(Side);
     if (!V)
         return Colour;
-    if (V->Id() == cspBorder || V->Id() == SideShorthand) {
+    if (V->Id() == cspBorder || V->Id() == SideShorthand)
         ShorthandColor(V->Tokens, Colour);
-        return Colour;
-    }
-    if (StartsWithVar(*V)) {
+    else
         ReadVarColor(*V, Colour);
-        return Colour;
-    }
-    const std::vector<quint32> Colours = ColourList(V->Tokens);
-    if (!Colours.empty())
-        Colour = V->Id() == Longhand ? Colours.front() : Colours[BoxSideValueIndex(int(Colours.size()), Side)];
     return Colour;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 bool StartsWithVar(const TCSSValue& V)
@@ -45,6 +46,19 @@ TCSSTokens SignificantTokens(const TCSSTokens& Tokens)
         if (T.CType != ctSpace && T.CType != ctComment)
             Result.append(T);
     return Result;
+}
+
+const TCSSToken* SignificantSideToken(const TCSSTokens& Tokens, int Side)
+{
+    const auto Significant = [](const TCSSToken& T) { return T.CType != ctSpace && T.CType != ctComment; };
+    const int Count = int(std::count_if(Tokens.cbegin(), Tokens.cend(), Significant));
+    if (Count == 0)
+        return nullptr;
+    int Wanted = BoxSideValueIndex(Count, Side);
+    for (const TCSSToken& T : Tokens)
+        if (Significant(T) && Wanted-- == 0)
+            return &T;
+    return nullptr;
 }
 
 bool IsLengthToken(const TCSSToken& T)

@@ -16,5 +16,8 @@ QString FirstFontFamily(const TCSSTokens& Tokens);
 int BoxSideValueIndex(int Count, int Side);
 // The value tokens without white space and comments.
 TCSSTokens SignificantTokens(const TCSSTokens& Tokens);
+// Side's value among the significant tokens of a one-to-four-value box
+// shorthand, read in place; null when it has none.
+const TCSSToken* SignificantSideToken(const TCSSTokens& Tokens, int Side);
 // A number, percentage or dimension token.
 bool IsLengthToken(const TCSSToken& T);

@@ -290,16 +290,15 @@ void TBaseElementStyle::PaddingSide(int Side, TMeasure& Result)
         return;
     }
     Result.Init(this);
-    const TCSSTokens Tokens = SignificantTokens(V->Tokens);
-    if (Tokens.isEmpty()) {
+    const TCSSToken* T = SignificantSideToken(V->Tokens, Side);
+    if (!T) {
         UnsetBoxMeasure(Result, Horizontal);
         return;
     }
-    const TCSSToken& T = Tokens[BoxSideValueIndex(int(Tokens.size()), Side)];
-    if (T.CType == ctFunction)
+    if (T->CType == ctFunction)
         Result.Assign(V->Measure);
     else
-        Result.DecodeToken(T, &V->Tokens);
+        Result.DecodeToken(*T, &V->Tokens);
     Result.Parent = ContainerInnerWidth();
 }
 

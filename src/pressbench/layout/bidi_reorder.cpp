@@ -656,14 +656,24 @@ bool IsNeutralOrObject(THtLineBlock* B)
 
 bool LtrLineHasRtlScope(const TElement* Owner, THtLineBlock* FirstBox, THtLineBlock* LastBox)
 {
+    // Blocks before the first scope only separate scopes: the lists start
+    // there, so that a line without one allocates nothing.
     std::vector<THtLineBlock*> Line;
     std::vector<const TElement*> Scopes;
     int Steps = 0;
+    const THtLineBlock* Previous = nullptr;
+    const TElement* BlockScope = nullptr;
     for (THtLineBlock* B = FirstBox; B; B = AfterOnLine(B, LastBox, Steps)) {
         if (B->Flags.Has(trfTab) || IsBlockBox(B))
             return false;
+        // The words of one element share its scope.
+        if (!Previous || B->E != Previous->E || IsInlineMark(B) || IsInlineMark(Previous))
+            BlockScope = OppositeDirElement(B, bdLTR, Owner);
+        Previous = B;
+        if (!BlockScope && Line.empty())
+            continue;
         Line.push_back(B);
-        Scopes.push_back(OppositeDirElement(B, bdLTR, Owner));
+        Scopes.push_back(BlockScope);
     }
     bool Answer = false;
     for (size_t i = 0; i < Line.size();) {

@@ -37,7 +37,7 @@ THtLineBlock* CountedFrom(THtLineBlock* B)
 
 bool IsWbr(const THtLineBlock* B)
 {
-    return B && B->E && B->E->Tag() == u"wbr";
+    return B && B->E && B->E->Tag() == QLatin1StringView("wbr");
 }
 
 // Nothing, a forced break, a block box or a collapsible space before (a

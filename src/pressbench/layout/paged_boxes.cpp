@@ -135,10 +135,11 @@ bool TElement::PagedSplitUnclipped() const
 
 bool IsPositionedRoot(const TStyledHTMLNode* Node)
 {
-    const auto* E = dynamic_cast<const TElement*>(Node);
+    const TElement* E = AsElement(Node);
     if (!E || !E->GetDocument() || !E->GetDocument()->Paged)
         return false;
-    const bool Root = E == E->GetDocument() || (E->Tag() == u"html" && E->Parent() == E->GetDocument());
+    const bool Root =
+        E == E->GetDocument() || (E->Tag() == QLatin1StringView("html") && E->Parent() == E->GetDocument());
     return Root && (E->Position() == epAbsolute || E->Position() == epFixed);
 }
 

@@ -622,7 +622,7 @@ bool TElement::ComputeVisibility()
 void TElement::BlockifyRoot()
 {
     TElementStyle* S = Style();
-    const bool Root = Document && (this == Document || (Tag() == u"html" && Parent() == Document));
+    const bool Root = Document && (this == Document || (Tag() == QLatin1StringView("html") && Parent() == Document));
     if (!S || !Root)
         return;
     switch (S->FDisplay) {

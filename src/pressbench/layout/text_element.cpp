@@ -224,8 +224,11 @@ void TTextElement::ResolveFont(float Size)
     TextFlags.Set(tfRelativeFont, M.FMUnit == muPercent || M.FMUnit == muVW || M.FMUnit == muVH);
     const QString Family = S->FontFamily();
     const bool LocaleKept = Font && (!Font->ClassType()->LocaleSensitive() || Font->Locale() == Document->FontLocale);
-    if (Font && SameFloat(Font->Height(), Size) && Font->Name().compare(Family, Qt::CaseInsensitive) == 0
-        && Font->Style() == S->FontStyle() && LocaleKept)
+    const auto SameName = [&Family](const QString& Name) {
+        return Name == Family || Name.compare(Family, Qt::CaseInsensitive) == 0;  // the exact test is the cheap one
+    };
+    if (Font && SameFloat(Font->Height(), Size) && SameName(Font->Name()) && Font->Style() == S->FontStyle()
+        && LocaleKept)
         return;
     if (!Fonts)
         return;

@@ -192,16 +192,18 @@ void TTextElement::MeasureKernGaps()
     const int Count = int(FRuns.size());
     if (Count < 2)
         return;
-    // The gap after a run depends on that run and the runs on either side
-    // of it only: three runs stand in for the whole list.
-    THtTextRuns Window;
-    for (int k = 0; k < 3; ++k)
-        Window.Add(new THtTextRun);
+    const THtCanvasClass Canvas = CanvasClass();
+    const auto View = [this](int i) {
+        const TTextRunSlot& R = FRuns[std::size_t(i)];
+        return TKernRun{R.Flags, R.Start, R.Count, R.Bidi};
+    };
+    TKernRun Prev;
+    TKernRun Run = View(0);
     for (int i = 0; i + 1 < Count; ++i) {
-        const int First = std::max(i - 1, 0);
-        for (int k = 0; k < 3; ++k)
-            CopyToRun(FRuns[std::size_t(std::min(First + k, Count - 1))], *Window.GetRun(k));
-        const float Gap = KernGapBetweenRuns(CanvasClass(), *Font, FText, Collapse, i - First, Window);
+        const TKernRun Next = View(i + 1);
+        const float Gap = KernGapAfterRun(Canvas, *Font, FText, Collapse, i > 0 ? &Prev : nullptr, Run, Next);
+        Prev = Run;
+        Run = Next;
         if (Gap == 0)
             continue;
         TTextRunSlot& R = FRuns[std::size_t(i)];
@@ -270,7 +272,7 @@ void TTextElement::AddBlocksToFlow(TFlow* Flow)
     const TElementStyle* S = Style();
     const TVAlign VA = S && S->Display() == dsInline ? S->VerticalAlign() : vaBaseLine;
     const bool IsBr = Flags.Has(efLineBreak);
-    const bool IsWbr = Tag() == u"wbr";
+    const bool IsWbr = Tag() == QLatin1StringView("wbr");
     const TWhiteSpace WS = WhiteSpace();
     const bool Tabs = TabStopsApply();
     const bool KeepAll = S && S->CalculatedKeepAll;

@@ -25,7 +25,7 @@ constexpr float EndlessPage = 1000000;
 
 bool IsPinnedTable(const TElement* E)
 {
-    return E->Tag() == u"table" && E->HasAttribute(u"data-dud-wrap-pin");
+    return E->Tag() == QLatin1StringView("table") && E->HasAttribute(u"data-dud-wrap-pin");
 }
 
 bool InNormalFlow(const TElement* E)

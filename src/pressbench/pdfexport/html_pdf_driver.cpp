@@ -264,7 +264,7 @@ QString TxHtPdfWriterExportCJK::CollectCJKText(const std::vector<TxHtPdfWriterKe
     QString Text;
     for (const TxHtPdfWriterKeptPage& Page : APages) {
         for (qint32 i = 0; i < Page.Meta->Count(); ++i) {
-            const auto* Rec = dynamic_cast<const THtMetaTextRec*>(Page.Meta->GetRec(i));
+            const THtMetaTextRec* Rec = Page.Meta->GetRec(i)->AsText();
             if (!Rec)
                 continue;
             const bool Wide =

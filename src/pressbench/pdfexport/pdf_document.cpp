@@ -329,7 +329,8 @@ bool TPdfDocument::AddTrueTypeFont(const QString& TTFName)
 
 int TPdfDocument::TrueTypeFamilyIndex(const QString& Name)
 {
-    if (FTrueTypeFontLastIndex >= 0 && Name.compare(FTrueTypeFontLastName, Qt::CaseInsensitive) == 0)
+    if (FTrueTypeFontLastIndex >= 0
+        && (Name == FTrueTypeFontLastName || Name.compare(FTrueTypeFontLastName, Qt::CaseInsensitive) == 0))
         return FTrueTypeFontLastIndex;
     const auto It = std::lower_bound(FTrueTypeFonts.cbegin(), FTrueTypeFonts.cend(), Name, FamilyLess);
     if (It == FTrueTypeFonts.cend() || It->compare(Name, Qt::CaseInsensitive) != 0)
@@ -568,7 +569,7 @@ TPdfDictionary* TPdfDocument::CreateLink(const TPdfRect& ARect, const QString& a
     if (It != fBookMarks.end())
         Link->AddItem("Dest", It->second->GetValue());
     else
-        fMissingBookmarks.emplace_back(aBookmarkName, Link);
+        fMissingBookmarks[aBookmarkName].push_back(Link);
     return Link;
 }
 
@@ -600,11 +601,8 @@ void TPdfDocument::CreateBookMark(float TopPosition, const QString& aBookmarkNam
     Dest->SetLeft(0);
     Dest->SetTop(int(std::nearbyint(TopPosition)));
     fBookMarks[aBookmarkName] = Dest;
-    for (auto I = fMissingBookmarks.size(); I-- > 0;)
-        if (fMissingBookmarks[I].first == aBookmarkName) {
-            fMissingBookmarks[I].second->AddItem("Dest", Dest->GetValue());
-            fMissingBookmarks.erase(fMissingBookmarks.begin() + qsizetype(I));
-        }
+    for (TPdfDictionary* Link : fMissingBookmarks.take(aBookmarkName))
+        Link->AddItem("Dest", Dest->GetValue());
 }
 
 TPdfOutlineEntry* TPdfDocument::CreateOutline(const QString& Title, int Level, float TopPosition)

@@ -274,7 +274,8 @@ private:
     std::unique_ptr<TPdfFontFallback> fFallback;
 
     std::map<QString, TPdfDestination*> fBookMarks;
-    std::vector<std::pair<QString, TPdfDictionary*>> fMissingBookmarks;
+    // Links made before their bookmark, by bookmark name.
+    QHash<QString, std::vector<TPdfDictionary*>> fMissingBookmarks;
     TPdfOutlineEntry* fLastOutline = nullptr;
 
     TPdfFileFormat fFileFormat = pdf13;

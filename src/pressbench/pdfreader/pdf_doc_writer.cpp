@@ -33,11 +33,6 @@ qint64 Scaled(qint64 Value, int UnitsPerEm)
     return UnitsPerEm > 0 ? qint64(std::nearbyint(double(Value) * 1000 / UnitsPerEm)) : Value;
 }
 
-TPDFObjectPtr Name(TPDFDocument* Doc, const QString& Text)
-{
-    return std::make_unique<TPDFNameObject>(Doc, Text);
-}
-
 TPDFObjectPtr RefTo(TPDFDocument* Doc, qint32 Number)
 {
     auto Ref = std::make_unique<TPDFObjectRef>(Doc);

@@ -70,6 +70,33 @@ TEST(CssBorders, StyleListFollowsTheOneToFourRule)
     EXPECT_FALSE(S.BorderOneStyle());
 }
 
+// Box lists are read in place: comments and white space between the values
+// do not count as values.
+TEST(CssBorders, ListsWithCommentsKeepTheOneToFourRule)
+{
+    TCssTestDocument Doc(Page(QStringLiteral("#d{border-style: solid /*a*/ dashed; border-width: 1px /*b*/ 2px  3px;"
+                                             " padding: 4px /**/ 5px 6px /**/ 7px}"),
+                              QStringLiteral("<div id=d></div>")));
+    TBaseElementStyle& S = Doc.Style(QStringLiteral("#d"));
+    EXPECT_EQ(S.BorderTopStyle(), lsSolid);
+    EXPECT_EQ(S.BorderRightStyle(), lsDashed);
+    EXPECT_EQ(S.BorderBottomStyle(), lsSolid);
+    EXPECT_EQ(S.BorderLeftStyle(), lsDashed);
+    EXPECT_FLOAT_EQ(S.BorderTopWidthPx(), 1);
+    EXPECT_FLOAT_EQ(S.BorderRightWidthPx(), 2);
+    EXPECT_FLOAT_EQ(S.BorderBottomWidthPx(), 3);
+    EXPECT_FLOAT_EQ(S.BorderLeftWidthPx(), 2);
+    TMeasure M;
+    S.PaddingTop(M);
+    EXPECT_FLOAT_EQ(M.GetValue(), 4);
+    S.PaddingRight(M);
+    EXPECT_FLOAT_EQ(M.GetValue(), 5);
+    S.PaddingBottom(M);
+    EXPECT_FLOAT_EQ(M.GetValue(), 6);
+    S.PaddingLeft(M);
+    EXPECT_FLOAT_EQ(M.GetValue(), 7);
+}
+
 TEST(CssBorders, SideColours)
 {
     struct TCase
@@ -83,7 +110,8 @@ TEST(CssBorders, SideColours)
         {"#d{border-top-style: groove; color: #123456}", "<table><caption id=d>c</caption></table>", 0xFF123456u},
         {"#d{border: 1px solid #00ff00}", "<div id=d></div>", 0xFF00FF00u},
         {"#d{border-style: solid; border-color: red blue}", "<div id=d></div>", 0xFFFF0000u},
-        {"#d{border-style: solid; color: #0000ff}", "<div id=d></div>", 0xFF0000FFu}};
+        {"#d{border-style: solid; color: #0000ff}", "<div id=d></div>", 0xFF0000FFu},
+        {"#d{border-style: solid; border-color: /*none*/; color: #0000ff}", "<div id=d></div>", 0xFF0000FFu}};
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Css);
         TCssTestDocument Doc(Page(QLatin1StringView(C.Css), QLatin1StringView(C.Body)));

@@ -47,6 +47,32 @@ TEST(PdfExportDocument, LinksWaitForTheirBookmark)
     EXPECT_TRUE(Qdf.contains("/Subtype /Link"));
 }
 
+// Each bookmark resolves the links waiting for it and only those.
+TEST(PdfExportDocument, WaitingLinksResolvePerBookmark)
+{
+    TPdfDocument Doc;
+    Doc.AddPage();
+    const QString Names[] = {"a", "b", "a", "c", "b"};
+    std::vector<TPdfDictionary*> Links;
+    for (const QString& Name : Names)
+        Links.push_back(Doc.CreateLink({0, 0, 1, 1}, Name));
+    Doc.AddPage();
+    Doc.CreateBookMark(10, "b");
+    for (size_t i = 0; i < Links.size(); ++i)
+        EXPECT_EQ(Links[i]->PdfArrayByName("Dest") != nullptr, Names[i] == "b") << i;
+    Doc.AddPage();
+    Doc.CreateBookMark(20, "a");
+    for (size_t i = 0; i < Links.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (Names[i] == "c") {
+            EXPECT_EQ(Links[i]->ValueByName("Dest"), nullptr);
+            continue;
+        }
+        ASSERT_NE(Links[i]->PdfArrayByName("Dest"), nullptr);
+        EXPECT_EQ(Links[i]->PdfArrayByName("Dest")->Items(0), Doc.RawPages()[Names[i] == "b" ? 1 : 2]);
+    }
+}
+
 TEST(PdfExportDocument, BookmarkNeedsAPage)
 {
     TPdfDocument Doc;

@@ -350,7 +350,7 @@ TLineStyle TTableCell::DefaultBorderStyle() const
 
 THAlign TTableCell::DefaultTextAlign() const
 {
-    return Tag() == u"th" ? thCenter : TElement::DefaultTextAlign();
+    return Tag() == QLatin1StringView("th") ? thCenter : TElement::DefaultTextAlign();
 }
 
 bool TTableCell::CalcStyle(TCSSStyleSheet* Styles)

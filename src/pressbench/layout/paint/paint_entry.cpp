@@ -20,6 +20,10 @@ void TElement::DrawIdAnchors()
     THtCanvas* Surface = Document ? Document->Surface.get() : nullptr;
     if (!Surface)
         return;
+    const QString Id = GetAttribute(u"id");
+    const QString Name = GetAttribute(u"name");
+    if (Id.isEmpty() && Name.isEmpty())
+        return;
     // SVG output has no named destinations of its own.
     const bool Linkable = !dynamic_cast<THtSVGCanvas*>(Surface);
     const bool PlainInline = Display() == dsInline && !IsReplacedElement();
@@ -36,10 +40,8 @@ void TElement::DrawIdAnchors()
             Surface->DrawLink(TRectF{R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY}, Name, true);
         }
     };
-    const QString Id = GetAttribute(u"id");
     if (!Id.isEmpty())
         Register(Id);
-    const QString Name = GetAttribute(u"name");
     if (Linkable && Tag() == u"a" && !Name.isEmpty() && Name != Id)
         Register(Name);
 }
