@@ -199,9 +199,30 @@ if(AXTOOLS_PROGRAM_LTO AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_CX
   set(CMAKE_AR "${CMAKE_CXX_COMPILER_AR}")
   set(CMAKE_RANLIB "${CMAKE_CXX_COMPILER_RANLIB}")
 endif()
+
+# The programs' branches and code layout. scripts/train-profile.sh builds a
+# tree with AXTOOLS_PROGRAM_PROFILE=GENERATE, converts the benchmark pages
+# with it and leaves the counts beside the objects of the tree that is then
+# configured with USE; the converter runs about a seventh faster. Code the
+# training never ran is optimised as without a profile, and a source changed
+# since the training keeps its counts only where its functions still match.
+# Needs the optimising link; sanitizer and fuzzing trees leave it off.
+set(AXTOOLS_PROGRAM_PROFILE "" CACHE STRING "Profile of the programs' code: empty, GENERATE or USE")
+set(_program_profile_options "")
+if(_program_lto AND AXTOOLS_PROGRAM_PROFILE STREQUAL "GENERATE")
+  # The converter packs pages on threads: their counts add up atomically.
+  set(_program_profile_options -fprofile-generate -fprofile-update=prefer-atomic)
+  add_link_options(-fprofile-generate)
+elseif(_program_lto AND AXTOOLS_PROGRAM_PROFILE STREQUAL "USE")
+  set(_program_profile_options -fprofile-use -fprofile-partial-training -Wno-missing-profile
+                               -Wno-coverage-mismatch)
+elseif(AXTOOLS_PROGRAM_PROFILE)
+  message(WARNING "AXTOOLS_PROGRAM_PROFILE=${AXTOOLS_PROGRAM_PROFILE} ignored: GENERATE or USE, with the optimising link")
+endif()
+
 function(_compile_for_program_lto target)
   if(_program_lto)
-    target_compile_options(${target} PRIVATE -flto=auto -ffat-lto-objects)
+    target_compile_options(${target} PRIVATE -flto=auto -ffat-lto-objects ${_program_profile_options})
   endif()
 endfunction()
 

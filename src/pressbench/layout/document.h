@@ -629,6 +629,7 @@ public:
     // A time budget or a memory ceiling is in force.
     bool LayoutBudgetArmed() const { return LayoutBudgetMS != 0 || LayoutMemoryLimitBytes > 0; }
     qint32 FLayoutMemoryChecks = 0;
+    quint32 FLayoutMemoryTick = 0;  // tick of the last reading of the resident size
     // --- dark mode and seen text (box_metrics.cpp)
     bool DarkMode = false;
     // Text is drawn in the default colour only.

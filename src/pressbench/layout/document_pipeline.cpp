@@ -392,19 +392,25 @@ void THtDocument::SetLayoutBudgetMS(quint32 Value)
     LayoutTimedOut = false;
     LayoutOutOfMemory = false;
     FLayoutMemoryChecks = 0;
+    FLayoutMemoryTick = FLayoutBudgetStart - 1;
 }
 
 bool THtDocument::LayoutBudgetSpent()
 {
     if (LayoutTimedOut || !LayoutBudgetArmed())
         return LayoutTimedOut;
-    if (LayoutBudgetMS != 0 && quint32(LayoutTick() - FLayoutBudgetStart) > LayoutBudgetMS)
+    const bool Timed = LayoutBudgetMS != 0;
+    const quint32 Now = Timed ? LayoutTick() : 0;
+    if (Timed && quint32(Now - FLayoutBudgetStart) > LayoutBudgetMS)
         LayoutTimedOut = true;
-    // Reading the resident size costs a system call: every 64th check.
-    if (LayoutMemoryLimitBytes > 0 && FLayoutMemoryChecks++ % 64 == 0
-        && (LayoutMemory ? LayoutMemory() : ProcessResidentBytes()) > LayoutMemoryLimitBytes) {
-        LayoutOutOfMemory = true;
-        LayoutTimedOut = true;
+    // Reading the resident size costs a system call: every 64th check, and
+    // under a time budget once a millisecond at most.
+    if (LayoutMemoryLimitBytes > 0 && FLayoutMemoryChecks++ % 64 == 0 && !(Timed && Now == FLayoutMemoryTick)) {
+        FLayoutMemoryTick = Now;
+        if ((LayoutMemory ? LayoutMemory() : ProcessResidentBytes()) > LayoutMemoryLimitBytes) {
+            LayoutOutOfMemory = true;
+            LayoutTimedOut = true;
+        }
     }
     return LayoutTimedOut;
 }

@@ -116,6 +116,24 @@ TEST(LayoutBudget, MemoryCeilingStopsStylesAndLayout)
     for (int i = 0; i < 640; ++i)
         EXPECT_FALSE(Doc->LayoutBudgetSpent());
     EXPECT_EQ(Reads, 10);
+
+    // Under a time budget the size is read once a millisecond at most.
+    quint32 Now = 5000;
+    Doc->LayoutClock = [&Now] { return Now; };
+    Doc->SetLayoutBudgetMS(60000);
+    Reads = 0;
+    for (int i = 0; i < 640; ++i)
+        EXPECT_FALSE(Doc->LayoutBudgetSpent());
+    EXPECT_EQ(Reads, 1) << "one millisecond";
+    for (int i = 0; i < 640; ++i) {
+        Now += i % 64 == 0 ? 1 : 0;
+        EXPECT_FALSE(Doc->LayoutBudgetSpent());
+    }
+    EXPECT_EQ(Reads, 11) << "a new millisecond at each 64th check";
+    Resident = 5000;
+    ++Now;
+    EXPECT_TRUE(Doc->LayoutBudgetSpent());
+    EXPECT_TRUE(Doc->LayoutOutOfMemory);
 }
 
 }  // namespace
