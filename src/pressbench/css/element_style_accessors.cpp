@@ -39,18 +39,26 @@ int BoxSideValueIndex(int Count, int Side)
     return Count < 1 ? 0 : Index[std::min(Count, 4) - 1][Side & 3];
 }
 
+namespace {
+
+bool Significant(const TCSSToken& T)
+{
+    return T.CType != ctSpace && T.CType != ctComment;
+}
+
+}  // namespace
+
 TCSSTokens SignificantTokens(const TCSSTokens& Tokens)
 {
     TCSSTokens Result;
     for (const TCSSToken& T : Tokens)
-        if (T.CType != ctSpace && T.CType != ctComment)
+        if (Significant(T))
             Result.append(T);
     return Result;
 }
 
 const TCSSToken* SignificantSideToken(const TCSSTokens& Tokens, int Side)
 {
-    const auto Significant = [](const TCSSToken& T) { return T.CType != ctSpace && T.CType != ctComment; };
     const int Count = int(std::count_if(Tokens.cbegin(), Tokens.cend(), Significant));
     if (Count == 0)
         return nullptr;
