@@ -19,7 +19,16 @@ TPdfBitmap::TPdfBitmap(QImage AImage) : Image(std::move(AImage))
     switch (Image.format()) {
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB: PixelFormat = pf1bit; break;
-    case QImage::Format_Indexed8: PixelFormat = pf8bit; break;
+    case QImage::Format_Indexed8:
+        PixelFormat = pf8bit;
+        // The platform's 8-bit bitmaps always carry 256 palette entries;
+        // decoded pictures often bring fewer (unused entries are black).
+        if (Image.colorCount() < 256) {
+            QList<QRgb> Palette = Image.colorTable();
+            Palette.resize(256, qRgb(0, 0, 0));
+            Image.setColorTable(Palette);
+        }
+        break;
     case QImage::Format_RGB555: PixelFormat = pf15bit; break;
     case QImage::Format_RGB16: PixelFormat = pf16bit; break;
     case QImage::Format_BGR888: PixelFormat = pf24bit; break;

@@ -60,7 +60,14 @@ TEST(PdfExportImages, IndexedAndMasked)
     EXPECT_EQ(Space.size(), qsizetype(QByteArray("[/Indexed/DeviceRGB 255 ]").size() + 1794));
     EXPECT_EQ(StreamData(Indexed), QByteArray(6, '\x01'));
 
-    TPdfBitmap Short(Four);  // 8 bits with two palette entries
+    // A decoded 8-bit picture gets the platform's full palette ...
+    TPdfBitmap Decoded(Four);
+    EXPECT_EQ(Decoded.Image.colorCount(), 256);
+    TPdfImage FromDecoded(nullptr, Decoded, true);
+    EXPECT_EQ(StreamData(FromDecoded), QByteArray(6, '\x01'));
+    // ... a bitmap whose palette is cut short afterwards is refused.
+    TPdfBitmap Short(Four);
+    Short.Image.setColorTable({qRgb(255, 0, 0), qRgb(0, 255, 0)});
     try {
         TPdfImage Bad(nullptr, Short, true);
         ADD_FAILURE();
