@@ -19,7 +19,7 @@ PACKAGES=(
   fontconfig fonts-dejavu-core fonts-liberation2
   libicu-dev libgmime-3.0-dev openssl librsvg2-bin
   libfontconfig-dev python3-fonttools fonttools opentype-sanitizer freetype2-demos woff-tools
-  fonts-noto-core fonts-noto-cjk fonts-liberation
+  fonts-noto-core fonts-noto-cjk fonts-liberation fonts-crosextra-carlito fonts-crosextra-caladea
   libtiff-dev qt6-image-formats-plugins libffi-dev jbig2dec
   libuemf-dev libgsf-1-dev libuchardet-dev libharfbuzz-bin libharfbuzz-dev libfribidi-dev
   t1utils fonts-urw-base35 poppler-data libfreexl-dev unicode-data
