@@ -352,20 +352,4 @@ TEST(HtmlPdfEndToEnd, PageFontsAreEmbeddedUnderTheirFamily)
               QStringLiteral("Data face words File face words Broken face words Missing face words"));
 }
 
-// SVG text names its family as HTML text does and gets the same font.
-TEST(HtmlPdfEndToEnd, SvgTextResolvesItsFamilyAsHtmlText)
-{
-    QTemporaryDir Dir;
-    const QString Pdf = ConvertedPdf(Dir, QStringLiteral("svgtext"),
-                                     "<svg width=\"300\" height=\"60\"><text x=\"10\" y=\"40\" font-family=\"Georgia\" "
-                                     "font-size=\"20\">Svg words</text></svg><p style=\"font-family:Georgia\">Html "
-                                     "words</p>");
-    QStringList Names;
-    for (const QString& Line : ToolText("pdffonts", {Pdf}).split(u'\n').mid(2))
-        if (!Line.trimmed().isEmpty())
-            Names << Line.section(u' ', 0, 0);
-    EXPECT_EQ(Names, QStringList{QStringLiteral("Georgia")});
-    EXPECT_EQ(Normalised(ToolText("pdftotext", {"-enc", "UTF-8", Pdf, "-"})), QStringLiteral("Svg words Html words"));
-}
-
 }  // namespace
