@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPainterPath>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +129,13 @@ struct TPrivateFace
     TTextFaceRef Face;
     QString File;        // the resource file, empty for memory fonts
     quint32 Handle = 0;  // the memory resource, 0 for files
+    QStringList Names;   // further family names it answers to
+
+    bool Answers(const QString& Family) const
+    {
+        return Face->FamilyName().compare(Family, Qt::CaseInsensitive) == 0
+               || Names.contains(Family, Qt::CaseInsensitive);
+    }
 };
 
 struct TPrivateFonts
@@ -166,7 +174,7 @@ TTextFaceRef PrivateFaceFor(const QString& Family, int Weight, bool Italic)
     TTextFaceRef Best;
     int BestScore = 0;
     for (const TPrivateFace& F : P.Faces) {
-        if (F.Face->FamilyName().compare(Family, Qt::CaseInsensitive) != 0)
+        if (!F.Answers(Family))
             continue;
         const int Score = std::abs(F.Face->Weight() - Weight) + (F.Face->Italic() == Italic ? 0 : 1000);
         if (!Best || Score < BestScore) {
@@ -588,17 +596,24 @@ bool GetStringTypeW(quint32 InfoType, const QString& Text, quint16* CharTypes)
     return true;
 }
 
-int AddFontResourceExW(const QString& FileName, quint32 /*Flags*/)
+int AddFontResourceExW(const QString& FileName, quint32 /*Flags*/, const QString& Family)
 {
     TPrivateFonts& P = Private();
     const QString Key = QFileInfo(FileName).absoluteFilePath();
+    const QStringList Names = Family.isEmpty() ? QStringList() : QStringList{Family};
     {
         std::lock_guard Guard(P.Lock);
         const auto It = P.FileReferences.find(Key);
         if (It != P.FileReferences.end()) {
             ++It->second;
-            return int(
-                std::count_if(P.Faces.begin(), P.Faces.end(), [&](const TPrivateFace& F) { return F.File == Key; }));
+            int Count = 0;
+            for (TPrivateFace& F : P.Faces)
+                if (F.File == Key) {
+                    ++Count;
+                    if (!Names.isEmpty() && !F.Answers(Family))
+                        F.Names.append(Family);
+                }
+            return Count;
         }
     }
     const std::vector<TTextFaceRef> Faces = FacesOfBytes(ReadFontFile(Key));
@@ -609,7 +624,7 @@ int AddFontResourceExW(const QString& FileName, quint32 /*Flags*/)
     std::lock_guard Guard(P.Lock);
     P.FileReferences[Key] = 1;
     for (const TTextFaceRef& Face : Faces)
-        P.Faces.push_back({Face, Key, 0});
+        P.Faces.push_back({Face, Key, 0, Names});
     return int(Faces.size());
 }
 
@@ -628,7 +643,7 @@ bool RemoveFontResourceExW(const QString& FileName, quint32 /*Flags*/)
     return true;
 }
 
-quint32 AddFontMemResourceEx(const QByteArray& Data, quint32& NumFonts)
+quint32 AddFontMemResourceEx(const QByteArray& Data, quint32& NumFonts, const QString& Family)
 {
     NumFonts = 0;
     const std::vector<TTextFaceRef> Faces = FacesOfBytes(Data);
@@ -639,8 +654,9 @@ quint32 AddFontMemResourceEx(const QByteArray& Data, quint32& NumFonts)
     TPrivateFonts& P = Private();
     std::lock_guard Guard(P.Lock);
     const quint32 Handle = P.NextHandle++;
+    const QStringList Names = Family.isEmpty() ? QStringList() : QStringList{Family};
     for (const TTextFaceRef& Face : Faces)
-        P.Faces.push_back({Face, QString(), Handle});
+        P.Faces.push_back({Face, QString(), Handle, Names});
     NumFonts = quint32(Faces.size());
     return Handle;
 }

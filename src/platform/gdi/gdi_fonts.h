@@ -166,11 +166,13 @@ bool GetStringTypeW(quint32 InfoType, const QString& Text, quint16* CharTypes);
 
 // Process-private font resources. A file adds each of its faces and
 // answers their number (0 on failure); adding a file again counts one more
-// reference, which RemoveFontResourceExW takes back.
-int AddFontResourceExW(const QString& FileName, quint32 Flags);
+// reference, which RemoveFontResourceExW takes back. A private face is
+// selected by its own family name and, when Family is given, by that name
+// too: documents name their fonts as they like (CSS @font-face).
+int AddFontResourceExW(const QString& FileName, quint32 Flags, const QString& Family = QString());
 bool RemoveFontResourceExW(const QString& FileName, quint32 Flags);
 // Font bytes from memory; the handle (0 on failure) and the number of faces.
-quint32 AddFontMemResourceEx(const QByteArray& Data, quint32& NumFonts);
+quint32 AddFontMemResourceEx(const QByteArray& Data, quint32& NumFonts, const QString& Family = QString());
 bool RemoveFontMemResourceEx(quint32 Handle);
 // Faces of private resources registered now (for tests and leak checks).
 int PrivateFontFaceCount();

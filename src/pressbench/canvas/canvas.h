@@ -165,9 +165,13 @@ struct THtCanvasClassInfo
     virtual THtCanvasFlags GetFlags() const;
     // Adds the installed family names; nothing in the base.
     virtual void GetFonts(QStringList& /*List*/) const {}
-    // Whether a family is installed (without regard to case); strips style,
-    // weight and width words of the name for a second look.
+    // Whether a family is installed (without regard to case) or bound
+    // (BindsFamily); strips style, weight and width words of the name for a
+    // second look.
     virtual bool HasFont(const QString& FontName) const;
+    // Whether the back-end realises a family it does not list as itself
+    // (an alias of an installed family); false in the base.
+    virtual bool BindsFamily(const QString& /*FontName*/) const { return false; }
     // Empty in the base.
     virtual QByteArray ImageListItemtoBytes(QObject* ImageList, qint32 Index) const;
     // Advance width of the ALength characters of s from the 1-based

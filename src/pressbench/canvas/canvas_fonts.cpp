@@ -98,7 +98,7 @@ bool THtCanvasClassInfo::HasFont(const QString& FontName) const
     const QLocale Locale;
     EnsureAllFonts(*this, Locale);
     QString Name = LowerFamily(Locale, FontName);
-    if (AllFontsContain(*this, Name))
+    if (AllFontsContain(*this, Name) || BindsFamily(FontName))
         return true;
     // The hook is asked outside the lock: it may test fonts itself.
     bool Shortened = false;

@@ -6,6 +6,7 @@
 #include "pressbench/canvas/brush.h"
 #include "pressbench/canvas/canvas_font.h"
 #include "pressbench/canvas/custom_path_records.h"
+#include "pressbench/canvas/gdi/font_gdi.h"
 #include "pressbench/canvas/meta_image_records.h"
 #include "pressbench/canvas/meta_list.h"
 #include "pressbench/canvas/meta_records.h"
@@ -47,16 +48,21 @@ qint64 RoundEven(double Value)
     return qint64(std::nearbyint(Value));
 }
 
-TPdfFontStyles PdfFontStyle(THtFontStyles AStyle)
+// The style the layout's font was realised with (the GDI mapping: extra
+// bold and black are bold, the face name's weight word is the face's own),
+// so that the PDF font is the same file.
+TPdfFontStyles PdfFontStyle(const THtFont& Font, THtFontStyles AStyle)
 {
+    bool Bold, Italic, StrikeOut;
+    MapGdiFontStyle(AStyle, Font.NameWeight(), Bold, Italic, StrikeOut);
     TPdfFontStyles Result = 0;
-    if (AStyle.Contains(hfsBold))
+    if (Bold)
         Result |= pfsBold;
-    if (AStyle.Contains(hfsItalic))
+    if (Italic)
         Result |= pfsItalic;
     if (AStyle.Contains(hfsUnderline))
         Result |= pfsUnderline;
-    if (AStyle.Contains(hfsStrikeOut))
+    if (StrikeOut)
         Result |= pfsStrikeOut;
     return Result;
 }
@@ -318,7 +324,7 @@ void THtPdfWriterExport::SelectLastFont()
     C.Page()->SetFontSize(1);
     const THtFont* Font = FLastTextRec->Font;
     if (Font)
-        C.SetFont(Font->Name(), PdfTextSize(*Font), PdfFontStyle(FLastTextRec->FontStyle));
+        C.SetFont(Font->Name(), PdfTextSize(*Font), PdfFontStyle(*Font, FLastTextRec->FontStyle));
 }
 
 // --- transparency states
@@ -714,7 +720,7 @@ void THtPdfWriterExport::RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quin
     if (!Font)
         return;  // read from a stream without fonts: nothing to draw with
     TPdfCanvas& C = Canvas();
-    C.SetFont(Font->Name(), PdfTextSize(*Font), PdfFontStyle(Rec.FontStyle));
+    C.SetFont(Font->Name(), PdfTextSize(*Font), PdfFontStyle(*Font, Rec.FontStyle));
     FLastTextRec = &Rec;
     const bool Translucent = AAlpha < 255;
     C.GSave();

@@ -101,6 +101,13 @@ TPdfFont* TPdfCanvas::SetFont(const QString& AName, float ASize, TPdfFontStyles 
             for (int Family = 0; Family < 3 && Index < 0; ++Family)
                 if (AName.startsWith(QLatin1String(StandardFamilies[Family].Prefix), Qt::CaseInsensitive))
                     Index = FDoc->TrueTypeFamilyIndex(QLatin1String(StandardFamilies[Family].Windows));
+            // The face the platform fell back to is the one text of the name
+            // was measured with.
+            if (Index < 0 && !AName.isEmpty()) {
+                const QString Face = FDoc->RealizedFaceName(AName, AStyle & pfsBold, AStyle & pfsItalic);
+                if (!Face.isEmpty())
+                    Index = FDoc->TrueTypeFamilyIndex(Face);
+            }
             if (Index < 0) {
                 const QString General = FDoc->Fallback().FontFallBackName();
                 Index = FDoc->TrueTypeFamilyIndex(General.isEmpty() ? QStringLiteral("Arial") : General);

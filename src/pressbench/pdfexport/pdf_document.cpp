@@ -12,6 +12,7 @@
 #include "platform/codepage/windows_code_pages.h"
 #include "platform/core/safe_save.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/text/font_match.h"
 
 #include <QFile>
@@ -130,6 +131,7 @@ TPdfDocument::TPdfDocument(bool AUseOutlines, unsigned ACodePage, bool APDFA1,
         if (FamilyInstalled(Family) && !FTrueTypeFonts.contains(Family, Qt::CaseInsensitive))
             FTrueTypeFonts.append(Family);
     std::sort(FTrueTypeFonts.begin(), FTrueTypeFonts.end(), FamilyLess);
+    FSortedFamilyCount = FTrueTypeFonts.size();
     fFallback = std::make_unique<TPdfFontFallback>(*this);
     NewDoc();
 }
@@ -322,6 +324,7 @@ bool TPdfDocument::AddTrueTypeFont(const QString& TTFName)
         return false;
     FTrueTypeFonts.append(TTFName);
     std::sort(FTrueTypeFonts.begin(), FTrueTypeFonts.end(), FamilyLess);
+    FSortedFamilyCount = FTrueTypeFonts.size();
     FTrueTypeFontLastName.clear();
     FTrueTypeFontLastIndex = -1;
     return true;
@@ -332,12 +335,42 @@ int TPdfDocument::TrueTypeFamilyIndex(const QString& Name)
     if (FTrueTypeFontLastIndex >= 0
         && (Name == FTrueTypeFontLastName || Name.compare(FTrueTypeFontLastName, Qt::CaseInsensitive) == 0))
         return FTrueTypeFontLastIndex;
-    const auto It = std::lower_bound(FTrueTypeFonts.cbegin(), FTrueTypeFonts.cend(), Name, FamilyLess);
-    if (It == FTrueTypeFonts.cend() || It->compare(Name, Qt::CaseInsensitive) != 0)
-        return -1;
+    const auto Sorted = FTrueTypeFonts.cbegin() + FSortedFamilyCount;
+    const auto It = std::lower_bound(FTrueTypeFonts.cbegin(), Sorted, Name, FamilyLess);
+    qsizetype Index = It != Sorted && It->compare(Name, Qt::CaseInsensitive) == 0 ? It - FTrueTypeFonts.cbegin() : -1;
+    for (qsizetype i = FSortedFamilyCount; i < FTrueTypeFonts.size() && Index < 0; ++i)
+        if (FTrueTypeFonts[i].compare(Name, Qt::CaseInsensitive) == 0)
+            Index = i;
+    if (Index < 0) {
+        // The layout measured with the face the platform binds the name
+        // to; the text must be written with the same face.
+        const QString Lower = Name.toLower();
+        if (Name.isEmpty() || FUnboundFamilies.contains(Lower))
+            return -1;
+        if (!SameFaceName(RealizedFaceName(Name, false, false), Name)) {
+            FUnboundFamilies.insert(Lower);
+            return -1;
+        }
+        Index = FTrueTypeFonts.size();
+        FTrueTypeFonts.append(Name);
+    }
     FTrueTypeFontLastName = Name;
-    FTrueTypeFontLastIndex = int(It - FTrueTypeFonts.cbegin());
+    FTrueTypeFontLastIndex = int(Index);
     return FTrueTypeFontLastIndex;
+}
+
+QString TPdfDocument::RealizedFaceName(const QString& Name, bool Bold, bool Italic)
+{
+    // The DC's own font selection is left as it was.
+    const HDC DC = CreateCompatibleDC(FDC);
+    const HFONT Font = CreateFontW(-1000, 0, 0, 0, Bold ? FW_BOLD : FW_NORMAL, Italic ? 1 : 0, 0, 0, DEFAULT_CHARSET,
+                                   OUT_TT_PRECIS, 0, 0, 0, Name);
+    QString Face;
+    SelectObject(DC, Font);
+    GetTextFaceW(DC, LF_FACESIZE, Face);
+    DeleteDC(DC);
+    DeleteObject(Font);
+    return Face;
 }
 
 QByteArray TPdfDocument::TrueTypeFontPdfName(int AFontIndex, TPdfFontStyles AStyle, TPdfFontTrueType* AFont)

@@ -13,6 +13,7 @@
 #include "pressbench/pdfexport/pdf_objects.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -96,9 +97,17 @@ public:
     // Gives pages of a descendant class (the metafile page).
     void SetPageFactory(TPageFactory Factory) { fTPdfPageClass = std::move(Factory); }
 
-    // Installed families (fontconfig), sorted without regard to ASCII case.
+    // Installed families (fontconfig), sorted without regard to ASCII case,
+    // then the further names the platform selects a face by (an alias of
+    // the alias table, a private font), appended as lookups meet them so
+    // that the indices fonts hold stay valid. AddTrueTypeFont sorts the
+    // whole list again: call it before fonts are made.
     bool AddTrueTypeFont(const QString& TTFName);
     int TrueTypeFamilyIndex(const QString& Name);
+    // The face name the platform realises a logical font of Name with (the
+    // face the layout measured with): Name itself when the platform binds
+    // it, else the family it fell back to; empty when there is no font.
+    QString RealizedFaceName(const QString& Name, bool Bold, bool Italic);
     const QStringList& TrueTypeFonts() const { return FTrueTypeFonts; }
     // The base name of an embedded TrueType family: its printable ASCII
     // bytes, a CRC-32C of the name when it had others, and the style suffix.
@@ -258,6 +267,8 @@ private:
     bool fGlyphLogicalToUnicode = false;
 
     QStringList FTrueTypeFonts;
+    qsizetype FSortedFamilyCount = 0;  // the sorted head of FTrueTypeFonts
+    QSet<QString> FUnboundFamilies;    // lower-cased names the platform does not bind
     QString FTrueTypeFontLastName;
     int FTrueTypeFontLastIndex = -1;
     int FScreenLogPixels = 96;

@@ -226,3 +226,28 @@ TEST_F(GdiFonts, CollectionFileOnlyForFacesOfCollections)
     ASSERT_EQ(GetFontData(Face.DC, Ttcf, 0, Header, 12), 12u);
     EXPECT_EQ(QByteArray(Header, 12), Collection.left(12));
 }
+
+TEST_F(GdiFonts, PrivateFacesAnswerToTheDocumentsFamilyName)
+{
+    const QByteArray Bytes = InstalledFontBytes(QStringLiteral("DejaVu Serif"));
+    ASSERT_FALSE(Bytes.isEmpty());
+    const QString Family = QStringLiteral("Qm Document Face");
+    ASSERT_NE(TFontDC(Family).Face(), Family) << "not bound before";
+    quint32 Faces = 0;
+    const quint32 Handle = AddFontMemResourceEx(Bytes, Faces, Family);
+    ASSERT_NE(Handle, 0u);
+    {
+        const TFontDC Font(Family, -1000, FW_BOLD);
+        EXPECT_EQ(Font.Face(), Family);
+        const quint32 Size = GetFontData(Font.DC, 0, 0, nullptr, 0);
+        ASSERT_EQ(Size, quint32(Bytes.size()));
+        QByteArray Data(qsizetype(Size), '\0');
+        ASSERT_EQ(GetFontData(Font.DC, 0, 0, Data.data(), Size), Size);
+        EXPECT_EQ(Data, Bytes) << "the private bytes, embedded as they are";
+    }
+    EXPECT_EQ(TFontDC(QStringLiteral("DejaVu Serif")).Face(), QStringLiteral("DejaVu Serif"));
+    EXPECT_TRUE(RemoveFontMemResourceEx(Handle));
+    EXPECT_NE(TFontDC(Family).Face(), Family);
+    EXPECT_EQ(AddFontMemResourceEx(QByteArray("not a font"), Faces, Family), 0u);
+    EXPECT_NE(TFontDC(Family).Face(), Family);
+}

@@ -5,6 +5,7 @@
 
 #include "html_pdf_test_support.h"
 
+#include "platform/text/font_match.h"
 #include "pressbench/app/startup.h"
 #include "pressbench/canvas/font_collection.h"
 #include "pressbench/canvas/gdi/canvas_gdi.h"
@@ -241,6 +242,114 @@ TEST(HtmlPdfEndToEnd, RightToLeftLineSpacingAgreesWithChromium)
         const double Ours = (Tops.back() - Tops.front()) / double(Tops.size() - 1);
         EXPECT_NEAR(Ours / Pitch, 1.0, 0.05) << Name << ": " << Ours << " against " << Pitch;
     }
+}
+
+struct TPdfWord
+{
+    QString Text;
+    double Left, Top, Right;
+};
+
+// The words pdftotext finds, in reading order.
+std::vector<TPdfWord> PdfWords(const QString& Pdf)
+{
+    const QString Layout = ToolText("pdftotext", {"-bbox", Pdf, "-"});
+    std::vector<TPdfWord> Words;
+    const QRegularExpression Word(
+        QStringLiteral("<word xMin=\"([^\"]*)\" yMin=\"([^\"]*)\" xMax=\"([^\"]*)\" yMax=\"[^\"]*\">([^<]*)</word>"));
+    for (auto It = Word.globalMatch(Layout); It.hasNext();) {
+        const QRegularExpressionMatch M = It.next();
+        Words.push_back({M.captured(4), M.captured(1).toDouble(), M.captured(2).toDouble(), M.captured(3).toDouble()});
+    }
+    return Words;
+}
+
+QString ConvertedPdf(const QTemporaryDir& Dir, const QString& Name, const QByteArray& Html)
+{
+    InitializePressbenchUnits();
+    const QString Source = Dir.filePath(Name + ".html");
+    QFile File(Source);
+    EXPECT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(Html);
+    File.close();
+    const QString Dest = Dir.filePath(Name + ".pdf");
+    EXPECT_TRUE(HtmlToPdfHook(Source, Dest));
+    return Dest;
+}
+
+// Runs of a Windows family with a metric twin are drawn with the face the
+// layout measured: words of one line never overlap, the space at each run
+// boundary stays, and the lines break where the layout broke them.
+TEST(HtmlPdfEndToEnd, RunsKeepTheLayoutsPositions)
+{
+    QTemporaryDir Dir;
+    const QString Pdf = ConvertedPdf(
+        Dir, QStringLiteral("cambria"),
+        "<div style=\"white-space:pre-wrap;font-family:Cambria;font-size:11pt;width:340px\">one two three four five "
+        "six seven eight nine ten eleven. <span style=\"font-weight:bold\">Bold run here. </span><span "
+        "style=\"font-style:italic\">Italic run after.</span></div>");
+    const std::vector<TPdfWord> Words = PdfWords(Pdf);
+    QStringList Texts;
+    for (const TPdfWord& W : Words)
+        Texts << W.Text;
+    EXPECT_EQ(Texts.join(u' '), QStringLiteral("one two three four five six seven eight nine ten eleven. Bold run "
+                                               "here. Italic run after."));
+    ASSERT_EQ(Words.size(), 17u);
+    EXPECT_EQ(Words[10].Text, QStringLiteral("eleven."));
+    EXPECT_LT(Words[10].Top, Words[11].Top - 5) << "line 1 ends with eleven.";
+    for (size_t i = 1; i < Words.size(); ++i)
+        if (std::abs(Words[i].Top - Words[i - 1].Top) < 1)
+            EXPECT_GT(Words[i].Left - Words[i - 1].Right, 1.0)
+                << Words[i - 1].Text.toStdString() << " and " << Words[i].Text.toStdString();
+    const QString Fonts = ToolText("pdffonts", {Pdf});
+    EXPECT_FALSE(Fonts.contains(QStringLiteral("Arial"))) << Fonts.toStdString();
+    EXPECT_TRUE(Fonts.contains(QStringLiteral("+Cambria,Bold"))) << Fonts.toStdString();
+}
+
+// A face a page brings is embedded under the page's family name and draws
+// its text; a face that fails to load leaves its text to the next family.
+TEST(HtmlPdfEndToEnd, PageFontsAreEmbeddedUnderTheirFamily)
+{
+    TFontFileMatch Match;
+    ASSERT_TRUE(MatchFontFile(QStringLiteral("DejaVu Sans Mono"), 400, false, Match));
+    const QByteArray Bytes = ReadFontFile(Match.FileName);
+    ASSERT_FALSE(Bytes.isEmpty());
+    QTemporaryDir Dir;
+    {
+        QFile File(Dir.filePath("face.ttf"));
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write(Bytes);
+    }
+    const QString Pdf = ConvertedPdf(
+        Dir, QStringLiteral("webfonts"),
+        "<html><head><style>"
+        "@font-face { font-family: 'Qm Data Face'; src: url(data:font/ttf;base64,"
+            + Bytes.toBase64()
+            + ") format('truetype'); }"
+              "@font-face { font-family: 'Qm File Face'; src: url(face.ttf) format('truetype'); }"
+              "@font-face { font-family: 'Qm Broken Face'; src: url(data:font/ttf;base64,AAEAAAAKAIAAAwAgT1MvMgAA) "
+              "format('truetype'); }"
+              "@font-face { font-family: 'Qm Missing Face'; src: url(missing.ttf) format('truetype'); }"
+              "</style></head><body>"
+              "<p style=\"font-family:'Qm Data Face', serif\">Data face words</p>"
+              "<p style=\"font-family:'Qm File Face', serif\">File face words</p>"
+              "<p style=\"font-family:'Qm Broken Face', serif\">Broken face words</p>"
+              "<p style=\"font-family:'Qm Missing Face', serif\">Missing face words</p>"
+              "</body></html>");
+    const QStringList Fonts = ToolText("pdffonts", {Pdf}).split(u'\n');
+    const QString FontTable = Fonts.join(u'\n');
+    for (const QString& Family : {QStringLiteral("+qmdataface"), QStringLiteral("+qmfileface")})
+        EXPECT_TRUE(std::any_of(Fonts.begin(), Fonts.end(),
+                                [&](const QString& Line) {
+                                    return Line.contains(Family)
+                                           && Line.contains(QRegularExpression("\\s+yes\\s+yes\\s+"));
+                                }))
+            << Family.toStdString() << "\n"
+            << FontTable.toStdString();
+    EXPECT_FALSE(FontTable.contains(QStringLiteral("qmbroken")) || FontTable.contains(QStringLiteral("qmmissing")))
+        << FontTable.toStdString();
+    EXPECT_EQ(Normalised(ToolText("pdftotext", {"-enc", "UTF-8", Pdf, "-"})),
+              QStringLiteral("Data face words File face words Broken face words Missing face words"));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "pressbench/pdfexport/pdf_text_runs.h"
 
 #include "platform/core/errors.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/text/font_match.h"
 
 #include "pdf_text_page.h"
 
@@ -292,4 +295,60 @@ TEST(PdfExportCanvasText, PdfAWithoutFallbackFontRaises)
     }
     RunWithFontFolders({"/usr/share/fonts/truetype/liberation2"}, "PDFEXPORT_TEST_LIBERATION_ONLY",
                        "PdfExportCanvasText.PdfAWithoutFallbackFontRaises");
+}
+
+namespace {
+
+// The whole font file a DC's selected font was realised from.
+QByteArray SelectedFontBytes(HDC DC)
+{
+    const quint32 Size = GetFontData(DC, 0, 0, nullptr, 0);
+    if (Size == GDI_ERROR)
+        return QByteArray();
+    QByteArray Data(qsizetype(Size), '\0');
+    return GetFontData(DC, 0, 0, Data.data(), Size) == Size ? Data : QByteArray();
+}
+
+// What the layout's GDI font of Family measures with: the device layer's
+// realisation of the name at the GDI font's weight and slant.
+QByteArray LayoutFaceBytes(const QString& Family, bool Bold, bool Italic)
+{
+    const HDC DC = CreateCompatibleDC(HDC());
+    const HFONT Font = CreateFontW(-1000, 0, 0, 0, Bold ? FW_BOLD : FW_NORMAL, Italic, 0, 0, DEFAULT_CHARSET,
+                                   OUT_TT_PRECIS, 0, 0, 0, Family);
+    SelectObject(DC, Font);
+    const QByteArray Bytes = SelectedFontBytes(DC);
+    DeleteDC(DC);
+    DeleteObject(Font);
+    return Bytes;
+}
+
+}  // namespace
+
+// Windows families with a metric twin or a close alias, and names nothing
+// binds: the PDF font is the file the layout measured with, in every style.
+TEST(PdfExportCanvasText, FontsAreTheFilesTheLayoutMeasuredWith)
+{
+    const char* const Families[] = {"Cambria",  "Calibri", "Georgia",          "Consolas",
+                                    "Segoe UI", "Candara", "Qm Unknown Family"};
+    for (const char* Family : Families)
+        for (const TPdfFontStyles Style : {TPdfFontStyles(0), TPdfFontStyles(pfsBold), TPdfFontStyles(pfsItalic),
+                                           TPdfFontStyles(pfsBold | pfsItalic)}) {
+            TTextPage P;
+            auto* Font = dynamic_cast<TPdfFontTrueType*>(P.C().SetFont(Family, 12, Style));
+            ASSERT_TRUE(Font) << Family;
+            const QByteArray Pdf = SelectedFontBytes(P.Doc.SelectFontIntoDC(Font));
+            ASSERT_FALSE(Pdf.isEmpty()) << Family;
+            EXPECT_TRUE(Pdf == LayoutFaceBytes(Family, Style & pfsBold, Style & pfsItalic))
+                << Family << " style " << int(Style);
+        }
+    if (!FamilyInstalled(QStringLiteral("Caladea")))
+        GTEST_SKIP() << "Caladea is not installed";
+    TTextPage P;
+    auto* Cambria = dynamic_cast<TPdfFontTrueType*>(P.C().SetFont("Cambria", 12, pfsBold));
+    ASSERT_TRUE(Cambria);
+    EXPECT_EQ(P.Doc.TrueTypeFonts().value(Cambria->TrueTypeFontsIndex() - 1), QStringLiteral("Cambria"));
+    TFontFileMatch Caladea;
+    ASSERT_TRUE(MatchFontFile(QStringLiteral("Caladea"), 700, false, Caladea));
+    EXPECT_EQ(SelectedFontBytes(P.Doc.SelectFontIntoDC(Cambria)), ReadFontFile(Caladea.FileName));
 }

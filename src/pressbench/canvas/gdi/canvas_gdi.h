@@ -58,6 +58,10 @@ struct THtCanvasGDIClassInfo : THtCanvasClassInfo
     THtCanvasFlags GetFlags() const override;
     // Installed scalable families without vertical (@) faces.
     void GetFonts(QStringList& List) const override;
+    // The families the text stack's "installed" rule binds (the alias
+    // table, fontconfig's metric aliases): the device layer realises them
+    // as themselves, and so does the PDF writer.
+    bool BindsFamily(const QString& FontName) const override;
     QByteArray ImageListItemtoBytes(QObject* ImageList, qint32 Index) const override;
     // "Font Awesome 5 Free" (any case) becomes "Font Awesome 5 Free Solid".
     void DecodeFontFamily(QString& Family) const override;

@@ -1,4 +1,5 @@
 #include "platform/gdi/gdi_objects.h"
+#include "platform/text/font_match.h"
 #include "pressbench/canvas/font_collection.h"
 #include "pressbench/canvas/gdi/canvas_gdi.h"
 #include "pressbench/canvas/gdi/font_collection_gdi.h"
@@ -95,6 +96,11 @@ void THtCanvasGDIClassInfo::GetFonts(QStringList& List) const
 {
     // Both back-ends list the same installed faces.
     THtCanvasGP::StaticClass()->GetFonts(List);
+}
+
+bool THtCanvasGDIClassInfo::BindsFamily(const QString& FontName) const
+{
+    return FamilyInstalled(FontName);
 }
 
 QByteArray THtCanvasGDIClassInfo::ImageListItemtoBytes(QObject* ImageList, qint32 Index) const

@@ -46,7 +46,7 @@ void THtFontCollectionGDI::AddFontFile(const QString& Family, const QString& Fil
         File.close();
         if (!New)
             return;
-        Win32Check(AddFontResourceExW(FileName, FR_PRIVATE) != 0);
+        Win32Check(AddFontResourceExW(FileName, FR_PRIVATE, Family) != 0);
         Face->FileName = FileName;
     } catch (const std::exception&) {
         if (Face) {
@@ -63,7 +63,7 @@ void THtFontCollectionGDI::AddFontStream(const QString& Family, QIODevice* Strea
         return;
     try {
         quint32 Faces = 0;
-        const quint32 Handle = AddFontMemResourceEx(StreamBytes(Stream), Faces);
+        const quint32 Handle = AddFontMemResourceEx(StreamBytes(Stream), Faces, Family);
         Win32Check(Handle != 0);
         FHandles.push_back(Handle);
         Face->Handle = Handle;
