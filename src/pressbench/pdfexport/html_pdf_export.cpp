@@ -738,10 +738,10 @@ void THtPdfWriterExport::RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quin
         Pictures = RenderEmojiText(Rec, Magnify);
     } else if (Magnify > 1) {
         C.ConcatToCTM(Magnify, 0, 0, -Magnify, Rec.R.Left, Rec.R.Top + Font->Ascent, 6);
-        C.TextOutW(0, 0, Text);
+        ShowRunText(0, 0, Text, Rec.TextStyle().RTL);
     } else {
         C.ConcatToCTM(1, 0, 0, -1, 0, 0, 6);
-        C.TextOutW(Rec.R.Left, -(Rec.R.Top + Font->Ascent), Text);
+        ShowRunText(Rec.R.Left, -(Rec.R.Top + Font->Ascent), Text, Rec.TextStyle().RTL);
     }
     C.GRestore();
     for (const TPlacedPicture& P : Pictures)
@@ -763,6 +763,19 @@ void THtPdfWriterExport::RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quin
         Decoration(Rec.R.Bottom - Font->Descent / 2);
     if (Rec.FontStyle.Contains(hfsStrikeOut))
         Decoration(Rec.R.Bottom - Font->Descent * 2);
+}
+
+void THtPdfWriterExport::ShowRunText(float X, float Y, const char16_t* Text, bool Rtl)
+{
+    // The layout has ordered the line's runs and resolved each one's
+    // direction; itemised on its own at the left-to-right base level, a
+    // right-to-left run would set its neutral ends (a final full stop, a
+    // colon before Latin text) on the wrong side and not mirror brackets.
+    TPdfCanvas& C = Canvas();
+    const bool WasRtl = C.RightToLeftText();
+    C.SetRightToLeftText(Rtl);
+    C.TextOutW(X, Y, Text);
+    C.SetRightToLeftText(WasRtl);
 }
 
 std::vector<THtPdfWriterExport::TPlacedPicture> THtPdfWriterExport::RenderEmojiText(const THtMetaTextRec& Rec,
@@ -797,12 +810,7 @@ std::vector<THtPdfWriterExport::TPlacedPicture> THtPdfWriterExport::RenderEmojiT
         const auto* Text = reinterpret_cast<const char16_t*>(S.Text.utf16());
         const float TextX = float((Left - Rec.R.Left) / AMagnify);
         if (!S.Emoji) {
-            // Alone, a run of a right-to-left line keeps the line's direction
-            // for its neutral characters.
-            const bool WasRtl = C.RightToLeftText();
-            C.SetRightToLeftText(Rtl);
-            C.TextOutW(TextX, 0, Text);
-            C.SetRightToLeftText(WasRtl);
+            ShowRunText(TextX, 0, Text, Rtl);
             continue;
         }
         double X = Left;

@@ -100,6 +100,9 @@ protected:
 
 private:
     void RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quint8 AAlpha);
+    // Text at (X, Y) of the text space, shaped in the direction the layout
+    // gave its run.
+    void ShowRunText(float X, float Y, const char16_t* Text, bool Rtl);
     struct TPlacedPicture
     {
         QByteArray Name;  // XObject

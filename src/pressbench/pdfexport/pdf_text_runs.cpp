@@ -249,7 +249,8 @@ void TPdfWrite::ShapeItem(const char16_t* Chars, int Length, TPdfFontTrueType* F
         AddTextPerChar(Copy.c_str(), Font, Canvas, false);
     };
     if (PerChar) {
-        WritePerChar();
+        if (!ShapeInFallbackFont(Chars, Length, Font, Canvas, Item))
+            WritePerChar();
         return;
     }
     if (FAILED(Result))
@@ -289,6 +290,30 @@ void TPdfWrite::ShapeItem(const char16_t* Chars, int Length, TPdfFontTrueType* F
         AddGlyphRange(Item, 0, G - 1, Canvas);
 }
 
+bool TPdfWrite::ShapeInFallbackFont(const char16_t* Chars, int Length, TPdfFontTrueType* Font, TPdfCanvas* Canvas,
+                                    const TShapedItem& Item)
+{
+    // Character by character, joining letters would stand alone and a
+    // right-to-left item would come out in logical order.
+    if (!Item.Analysis.fRTL && !ScriptGetProperties(Item.Analysis.eScript).fComplex)
+        return false;
+    const char16_t* Own =
+        std::find_if(Chars, Chars + Length, [](char16_t C) { return !IsSimpleChar(C) && !QChar::isSurrogate(C); });
+    TPdfGlyphResolution R;
+    if (Own == Chars + Length || !Canvas->ResolveGlyph(*Own, Font, R, lmProbe) || R.Font == Font)
+        return false;
+    TPdfPage* Page = Canvas->Page();
+    TPdfFont* PageFont = Page->Font();
+    const float Size = Page->FontSize();
+    Canvas->SetPDFFont(R.Font, Size);
+    SCRIPT_CACHE Cache;
+    TShapedItem Fallback;
+    Fallback.Analysis = Item.Analysis;
+    ShapeItem(Chars, Length, R.Font, Canvas, Cache, Fallback);
+    Canvas->SetPDFFont(PageFont, Size);
+    return true;
+}
+
 void TPdfWrite::AddGlyphRange(const TShapedItem& Item, int First, int Last, TPdfCanvas* Canvas)
 {
     if (First < 0 || Last < First)
@@ -307,14 +332,32 @@ void TPdfWrite::AddGlyphRange(const TShapedItem& Item, int First, int Last, TPdf
         Write(Start, g - 1);
         Start = g + 1;
         // The characters of the missing glyph's cluster, in visual order.
-        std::u16string Missing;
+        std::u16string Logical;
         for (int c = 0; c < Item.Length; ++c)
             if (Item.Clusters[size_t(c)] == g)
-                Missing += Item.Chars[c];
-        if (Item.Analysis.fRTL)
-            std::reverse(Missing.begin(), Missing.end());
-        if (!Missing.empty())
-            AddTextPerChar(Missing.c_str(), Item.Font, Canvas, false);
+                Logical += Item.Chars[c];
+        if (!Item.Analysis.fRTL) {
+            if (!Logical.empty())
+                AddTextPerChar(Logical.c_str(), Item.Font, Canvas, false);
+            continue;
+        }
+        // Right-to-left, a bracket shows its mirror image, as shaping gives
+        // it in the main font; the span keeps the character itself for
+        // text extraction.
+        std::u16string Visual(Logical.rbegin(), Logical.rend());
+        bool Mirrored = false;
+        for (char16_t& C : Visual)
+            if (const char16_t M = QChar::mirroredChar(C); M != C) {
+                C = M;
+                Mirrored = true;
+            }
+        const bool Span = Mirrored && ActualTextEnabled() && SpanText(Logical.data(), int(Logical.size()));
+        if (Span)
+            AddActualText(Logical.data(), int(Logical.size()), false);
+        if (!Visual.empty())
+            AddTextPerChar(Visual.c_str(), Item.Font, Canvas, false);
+        if (Span)
+            Add("EMC\n");
     }
     Write(Start, Last);
 }

@@ -91,6 +91,10 @@ private:
     struct TClusters;
     void ShapeItem(const char16_t* Chars, int Length, TPdfFontTrueType* Font, TPdfCanvas* Canvas, SCRIPT_CACHE& Cache,
                    TShapedItem& Item);
+    // Shapes an item of a script the font lacks in the fallback font that
+    // serves it; false when there is none.
+    bool ShapeInFallbackFont(const char16_t* Chars, int Length, TPdfFontTrueType* Font, TPdfCanvas* Canvas,
+                             const TShapedItem& Item);
     void AddGlyphRunSpans(const char16_t* Chars, int Length, TPdfFontTrueType* Font, TPdfCanvas* Canvas,
                           const TShapedItem& Item);
     // Spans around the wanted clusters, taken from the first or the last.

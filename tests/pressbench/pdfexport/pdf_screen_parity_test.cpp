@@ -9,8 +9,10 @@
 #include "pressbench/canvas/canvas_page.h"
 #include "pressbench/canvas/gdiplus/canvas_gp.h"
 #include "pressbench/canvas/meta_canvas.h"
+#include "pressbench/canvas/meta_text_records.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/pdfexport/html_pdf_driver.h"
+#include "pressbench/textformats/rtf/rtf_document.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -105,8 +107,16 @@ QImage ScreenPainting(THtPageMeta& Page)
     return Image;
 }
 
+// A run of text where the layout put it, in page pixels.
+struct TLaidRun
+{
+    QString Text;
+    TRectF R;
+};
+
 // One page of Html laid out and recorded as the conversion does it: its
-// first page on screen and in the PDF.
+// first page on screen and in the PDF, and the runs of text the layout
+// recorded.
 struct TParityPage
 {
     explicit TParityPage(const QByteArray& Html)
@@ -127,6 +137,17 @@ struct TParityPage
         auto* Page = dynamic_cast<THtPageMeta*>(Doc->Surface->Pages(0));
         if (!Page)
             return;
+        // The pages of these tests move their content by translations only.
+        float Dx = 0, Dy = 0;
+        for (qint32 i = 0; i < Page->Meta.Count(); ++i) {
+            const THtMetaCanvasRec* Rec = Page->Meta.GetRec(i);
+            if (const auto* Matrix = dynamic_cast<const THtMetaMatrixRec*>(Rec)) {
+                Dx += Matrix->M.Dx();
+                Dy += Matrix->M.Dy();
+            } else if (const THtMetaTextRec* Text = Rec->AsText())
+                Runs.push_back(
+                    {Text->Text, TRectF{Text->R.Left + Dx, Text->R.Top + Dy, Text->R.Right + Dx, Text->R.Bottom + Dy}});
+        }
         Screen = ScreenPainting(*Page);
         Fixture.Render(Page->Meta, Page->WidthPx, Page->HeightPx);
         Pdf = Fixture.SavedFile(QStringLiteral("page.pdf"));
@@ -142,6 +163,7 @@ struct TParityPage
     QString Pdf;
     QImage Screen;
     QImage Printed;
+    std::vector<TLaidRun> Runs;
 };
 
 bool PopplerMissing()
@@ -308,5 +330,118 @@ const TParityCase LeftToRightCases[] = {
 INSTANTIATE_TEST_SUITE_P(LeftToRight, PdfScreenParity, testing::ValuesIn(LeftToRightCases), CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Scripts, PdfScreenParity, testing::ValuesIn(TextCases), CaseName);
+
+// A word pdftotext finds: its characters from left to right and its extent
+// in page pixels.
+struct TPdfWord
+{
+    QString Text;
+    double Left, Top, Right, Bottom;
+};
+
+std::vector<TPdfWord> PdfWords(const QString& Pdf)
+{
+    const TToolRun Run = RunTool("pdftotext", {"-bbox", Pdf, "-"});
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Output.constData();
+    std::vector<TPdfWord> Words;
+    const QRegularExpression Word(
+        QStringLiteral(R"W(<word xMin="([^"]*)" yMin="([^"]*)" xMax="([^"]*)" yMax="([^"]*)">([^<]*)</word>)W"));
+    constexpr double Px = 96.0 / 72;
+    for (auto It = Word.globalMatch(QString::fromUtf8(Run.Output)); It.hasNext();) {
+        const QRegularExpressionMatch M = It.next();
+        Words.push_back({M.captured(5), M.captured(1).toDouble() * Px, M.captured(2).toDouble() * Px,
+                         M.captured(3).toDouble() * Px, M.captured(4).toDouble() * Px});
+    }
+    std::sort(Words.begin(), Words.end(), [](const TPdfWord& A, const TPdfWord& B) { return A.Left < B.Left; });
+    return Words;
+}
+
+std::string RunList(const std::vector<TLaidRun>& Runs)
+{
+    std::string List;
+    for (const TLaidRun& Run : Runs)
+        List += "\n  " + Run.Text.toStdString() + " at " + std::to_string(Run.R.Left) + " to "
+                + std::to_string(Run.R.Right);
+    return List;
+}
+
+struct TPlacementCase
+{
+    const char* Name;
+    const char16_t* Text;  // one paragraph
+    const char* Family;
+    bool Rtf;  // from an RTF right-to-left paragraph, else an HTML one
+    // The glyphs from left to right as the screen shows them: white space
+    // left out, a bracket by the character it stands for.
+    const char16_t* Visual;
+};
+
+class PdfRunPlacement : public testing::TestWithParam<TPlacementCase>
+{};
+
+QByteArray PlacementPage(const TPlacementCase& Case)
+{
+    const QString Text = QString::fromUtf16(Case.Text);
+    if (!Case.Rtf)
+        return "<html><body style=\"margin:0\"><p dir=rtl style=\"font-size:32px;font-family:'"
+               + QByteArray(Case.Family) + "'\">" + Text.toUtf8() + "</p></body></html>";
+    QByteArray Rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil " + QByteArray(Case.Family)
+                     + ";}}\\pard\\rtlpar\\qr\\f0\\fs48\\rtlch ";
+    for (const QChar C : Text)
+        Rtf += C.unicode() < 0x80 ? QByteArray(1, char(C.unicode())) : "\\u" + QByteArray::number(C.unicode()) + '?';
+    Rtf += "\\par}";
+    InitializePressbenchUnits();
+    TRTFDocument Doc;
+    Doc.LoadfromBytes(Rtf);
+    QString Html;
+    Doc.GetFullHTML(Html);
+    return Html.toUtf8();
+}
+
+// Each glyph of a right-to-left paragraph lands in the box the layout gave
+// its run, in the order the screen shows: the final full stop at the left
+// end, the colon between the Hebrew word and the Latin text it precedes,
+// brackets around their words; Latin words never run into Hebrew ones.
+TEST_P(PdfRunPlacement, GlyphsLandInTheirRunsBoxes)
+{
+    if (PopplerMissing())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const TPlacementCase& Case = GetParam();
+    TParityPage Page(PlacementPage(Case));
+    ASSERT_FALSE(Page.Pdf.isEmpty());
+    const std::vector<TPdfWord> Words = PdfWords(Page.Pdf);
+    ASSERT_FALSE(Words.empty());
+    QString Visual;
+    for (const TPdfWord& W : Words)
+        Visual += W.Text;
+    EXPECT_EQ(Visual, QString::fromUtf16(Case.Visual));
+    // Poppler's word boxes span the advances: a pixel or two of rounding.
+    constexpr double Slack = 2;
+    for (const TPdfWord& W : Words) {
+        const bool Inside = std::any_of(Page.Runs.begin(), Page.Runs.end(), [&](const TLaidRun& Run) {
+            return W.Left >= Run.R.Left - Slack && W.Right <= Run.R.Right + Slack && W.Top < Run.R.Bottom
+                   && W.Bottom > Run.R.Top;
+        });
+        EXPECT_TRUE(Inside) << W.Text.toStdString() << " at " << W.Left << " to " << W.Right << RunList(Page.Runs);
+    }
+}
+
+std::string PlacementName(const testing::TestParamInfo<TPlacementCase>& Info)
+{
+    return Info.param.Name;
+}
+
+const TPlacementCase PlacementCases[] = {
+    {"FinalFullStop", u"שלום עולם.", "Noto Sans Hebrew", false, u".םלועםולש"},
+    // Arial has the Hebrew, Latin and punctuation glyphs: no fallback font
+    // with other widths than the layout's.
+    {"BracketsAndColon", u"כתוב (בסוגריים) כאן:", "Arial", false, u":ןאכ)םיירגוסב(בותכ"},
+    {"LatinAfterColon", u"באנגלית: PDF printer.", "Arial", false, u".PDFprinter:תילגנאב"},
+    {"ArabicFinalFullStop", u"العربية المادة الأولى.", "Noto Naskh Arabic", false, u".ىلوألاةداملاةيبرعلا"},
+    // The RTF reader gives the paragraph's characters a right-to-left
+    // span; the layout sets the Hebrew word to the right of the rest.
+    {"LatinAfterColonFromRtf", u"באנגלית: PDF printer.", "Arial", true, u":PDFprinter.תילגנאב"},
+};
+INSTANTIATE_TEST_SUITE_P(RightToLeft, PdfRunPlacement, testing::ValuesIn(PlacementCases), PlacementName);
 
 }  // namespace

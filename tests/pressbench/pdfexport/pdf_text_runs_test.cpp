@@ -227,3 +227,78 @@ TEST(PdfExportTextRuns, MissingGlyphOfAShapedItemComesFromAFallbackFont)
     EXPECT_TRUE(Extracted.contains(QString::fromUtf16(u"ab\u4E2D"))) << Extracted.toStdString();
     EXPECT_TRUE(Extracted.contains(QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD"))) << Extracted.toStdString();
 }
+
+namespace {
+
+// The 4-digit codes of the glyph strings of Ops, in order.
+QStringList GlyphCodes(const QByteArray& Ops)
+{
+    QStringList Codes;
+    const QRegularExpression String(QStringLiteral("<([0-9A-F]+)> Tj|\\[([^\\]]*)\\] TJ"));
+    for (auto It = String.globalMatch(QString::fromLatin1(Ops)); It.hasNext();) {
+        const QRegularExpressionMatch M = It.next();
+        QString Hex = M.captured(1);
+        for (auto Part = QRegularExpression(QStringLiteral("<([0-9A-F]+)>")).globalMatch(M.captured(2));
+             Part.hasNext();)
+            Hex += Part.next().captured(1);
+        for (qsizetype i = 0; i + 4 <= Hex.size(); i += 4)
+            Codes += Hex.mid(i, 4);
+    }
+    return Codes;
+}
+
+}  // namespace
+
+// A right-to-left item takes the brackets its font lacks from a fallback
+// font as their mirror images, as shaping mirrors the font's own; the text
+// extracted keeps the characters.
+TEST(PdfExportTextRuns, RightToLeftBracketsFromAFallbackFontAreMirrored)
+{
+    TTextPage P;
+    P.Doc.SetUseUniscribe(true);
+    P.Doc.SetGlyphLogicalToUnicode(true);
+    ASSERT_TRUE(P.C().SetFont("Noto Sans Hebrew", 12, 0));
+    ASSERT_EQ(P.TrueType()->WinAnsiFont()->GlyphOfChar(u'('), 0) << "the brackets must come from a fallback font";
+    // Left to right first: the fallback codes of ( and ).
+    P.C().TextOutW(10, 700, u"()");
+    const QStringList Plain = GlyphCodes(P.Ops());
+    ASSERT_EQ(Plain.size(), 2) << P.Ops().constData();
+    P.C().SetRightToLeftText(true);
+    P.C().TextOutW(10, 650, u"(\u05D0\u05D1)");
+    const QByteArray Ops = P.Ops();
+    const QString Rtl = QString::fromLatin1(Ops.mid(Ops.lastIndexOf("BT\n")));
+    for (const auto& [Char, Mirror] : {std::pair{u'(', 1}, std::pair{u')', 0}}) {
+        const QRegularExpression Span("/Span<</ActualText<FEFF" + QString::fromLatin1(Hex4(Char))
+                                      + ">>> BDC\\n(?:/F\\d+ 12 Tf\\n)?<([0-9A-F]{4})> Tj\\n");
+        const QRegularExpressionMatch M = Span.match(Rtl);
+        ASSERT_TRUE(M.hasMatch()) << Rtl.toStdString();
+        EXPECT_EQ(M.captured(1), Plain[Mirror]) << "the glyph of the mirror image";
+    }
+    // In visual order: the closing bracket's span comes first.
+    EXPECT_LT(Rtl.indexOf(QStringLiteral("FEFF0029")), Rtl.indexOf(QStringLiteral("FEFF0028")));
+    EXPECT_EQ(P.ExtractedText("brackets.pdf").split(u'\n', Qt::SkipEmptyParts).last(),
+              QString::fromUtf16(u"(\u05D0\u05D1)"));
+}
+
+// A right-to-left word in a font without its script is shaped in the
+// fallback font that has it: joined forms in visual order, not the
+// characters' own glyphs one by one in logical order.
+TEST(PdfExportTextRuns, RightToLeftWordOfAScriptTheFontLacksIsShapedInAFallbackFont)
+{
+    TTextPage P;
+    P.Doc.SetUseUniscribe(true);
+    P.Doc.SetGlyphLogicalToUnicode(true);
+    ASSERT_TRUE(P.C().SetFont("Arial", 12, 0));
+    ASSERT_EQ(P.TrueType()->WinAnsiFont()->GlyphOfChar(u'\u0628'), 0) << "Arial must lack Arabic";
+    P.C().SetRightToLeftText(true);
+    // Three behs: initial, medial and final forms, three glyphs.
+    P.C().TextOutW(10, 700, u"\u0628\u0628\u0628");
+    const QStringList Codes = GlyphCodes(P.Ops());
+    ASSERT_EQ(Codes.size(), 3) << P.Ops().constData();
+    EXPECT_NE(Codes[0], Codes[1]);
+    EXPECT_NE(Codes[1], Codes[2]);
+    EXPECT_NE(Codes[0], Codes[2]);
+    P.C().TextOutW(10, 650, u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629");
+    EXPECT_EQ(P.ExtractedText("arabic-fallback.pdf").split(u'\n', Qt::SkipEmptyParts).last(),
+              QString::fromUtf16(u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629"));
+}
