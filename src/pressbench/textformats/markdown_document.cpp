@@ -22,5 +22,7 @@ void TMarkDownDocument::GetStyles(QString& CSS)
                        "{padding: 2px 3px 2px 3px}pre code {border-radius: 0px; background: none}blockquote "
                        "{border-left: solid silver 2px; color: gray}a {text-decoration: none; color: steelblue}a:hover "
                        "{text-decoration: underline}img {max-width: 90%}table {border-collapse: collapse} td, th { "
-                       "border: solid silver 1px; padding: 3px}");
+                       "border: solid silver 1px; padding: 3px}"
+                       // A page cuts what runs past its edge: printed code wraps.
+                       "@media print {pre {white-space: pre-wrap; overflow-wrap: break-word}}");
 }

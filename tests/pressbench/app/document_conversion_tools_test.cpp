@@ -206,6 +206,22 @@ TEST_F(DocumentConversionTools, CsvBecomesAPagedPdf)
     EXPECT_TRUE(Run.Errors.contains(QStringLiteral("bytes of PDF"))) << Run.Errors.toStdString();
 }
 
+// A code line far wider than the page wraps in print instead of being cut
+// at the page's edge.
+TEST_F(DocumentConversionTools, WideMarkdownCodeKeepsEveryWordInThePdf)
+{
+    QByteArray Line = "    start";
+    for (int i = 0; i < 60; ++i)
+        Line += " word" + QByteArray::number(i);
+    const QString Src = Source(QStringLiteral("code.md"), "# Code\n\n" + Line + " finish\n");
+    const QString Dst = Path(QStringLiteral("code.pdf"));
+    const TToolResult Run = RunTool(DocToPdf, {Src, Dst});
+    ASSERT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+    const QString Text = PdfText(Dst);
+    for (const char* Word : {"start", "word30", "word59", "finish"})
+        EXPECT_TRUE(Text.contains(QLatin1String(Word))) << Word << "\n" << Text.toStdString();
+}
+
 // The HTML goes through a private temporary folder, yet a picture beside
 // the source is found; the source's folder is left as it was.
 TEST_F(DocumentConversionTools, PictureBesideTheSourceAppearsInThePdf)

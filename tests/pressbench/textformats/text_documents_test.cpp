@@ -214,5 +214,5 @@ TEST(MarkDownDocument, RendersThroughTheMarkdownParserWithoutTheMark)
                   "2px 3px 2px 3px}pre code {border-radius: 0px; background: none}blockquote {border-left: solid "
                   "silver 2px; color: gray}a {text-decoration: none; color: steelblue}a:hover {text-decoration: "
                   "underline}img {max-width: 90%}table {border-collapse: collapse} td, th { border: solid silver "
-                  "1px; padding: 3px}"));
+                  "1px; padding: 3px}@media print {pre {white-space: pre-wrap; overflow-wrap: break-word}}"));
 }
