@@ -516,7 +516,7 @@ bool TPagedLines::MovesToNextPage(const THtLineInfo& L, const TElement* Box, flo
     // A box of a set height whose content all fits in it: the part below
     // the page bottom would be lost, so it moves on whole when a page holds
     // it.
-    return Box && L.IsBlock && Box->SelfFlow && !Box->IsReplacedElement() && Box->Flags.Has(efCompletelyDrawn)
+    return Box && L.IsBlock && Box->SelfFlow && !Box->IsReplacedElement()
            && (Box->SizeFlags.Has(sfDefiniteHeight) || Box->SizeFlags.Has(sfFixedHeight)) && L.Height <= UsableHeight();
 }
 
@@ -615,7 +615,9 @@ TPageStep TPagedLines::AfterPlace(THtLineInfo& L, THtLineBlock* FirstBox, THtLin
     const bool OwnFlow = Box && Box->SelfFlow && !Box->IsReplacedElement();
     const bool NoFit = Room < L.Y + L.Height + Reserve;
     const bool CutHere = L.IsBlock && Box && IsBlankBox(Box) && L.Height > UsableHeight();
-    if (NoFit && !Avoid && !CutHere && MovesToNextPage(L, Box, Room)) {
+    // Boxes cut inside and lines after printed content break below.
+    const bool InOnePiece = OwnFlow ? Box->Flags.Has(efCompletelyDrawn) : !HadContentBeforeLine;
+    if (NoFit && !Avoid && !CutHere && InOnePiece && MovesToNextPage(L, Box, Room)) {
         BreakBeforeLine(L, FirstBox, ContentBottom);
         LineFootNotes.clear();
         return TPageStep::BreakBefore;
