@@ -614,8 +614,11 @@ TPageStep TPagedLines::AfterPlace(THtLineInfo& L, THtLineBlock* FirstBox, THtLin
     const bool Avoid = AvoidsBreakInside(Owner);
     const bool OwnFlow = Box && Box->SelfFlow && !Box->IsReplacedElement();
     const bool NoFit = Room < L.Y + L.Height + Reserve;
+    // Blank space taller than a page is cut at the page bottom rather than
+    // given pages of its own.
     const bool CutHere = L.IsBlock && Box && IsBlankBox(Box) && L.Height > UsableHeight();
-    // Boxes cut inside and lines after printed content break below.
+    // A box cut inside keeps the break its own pass made, and a line after
+    // printed content takes the break below.
     const bool InOnePiece = OwnFlow ? Box->Flags.Has(efCompletelyDrawn) : !HadContentBeforeLine;
     if (NoFit && !Avoid && !CutHere && InOnePiece && MovesToNextPage(L, Box, Room)) {
         BreakBeforeLine(L, FirstBox, ContentBottom);

@@ -80,8 +80,8 @@ private:
     void BreakBeforeLine(THtLineInfo& L, THtLineBlock* FirstBox, float ContentBottom);
     bool ReplacedLineMovesOn(const THtLineInfo& L, TElement* Box) const;
     // A line that does not fit and goes to the next page whole: nothing of
-    // it would show here, or it is a box of a set height that a page holds.
-    // Blank space taller than a page is cut at the page bottom instead.
+    // it would show here, or it is a box of a set height that a page holds;
+    // only once something took room of the page before it.
     bool MovesToNextPage(const THtLineInfo& L, const TElement* Box, float Room) const;
     // The page height between the top and bottom margins.
     float UsableHeight() const;
