@@ -66,6 +66,14 @@ TElement* LoneReplaced(THtLineBlock* First, THtLineBlock* Last)
     return Found;
 }
 
+// A childless box that paints nothing of its own: what of it falls below
+// the page bottom shows nowhere.
+bool IsBlankBox(const TElement* E)
+{
+    return !E->SelfFlow && !E->IsReplacedElement() && !E->Flags.Has(efHasBackground) && E->BorderTop <= 0
+           && E->BorderBottom <= 0 && E->BorderLeft <= 0 && E->BorderRight <= 0;
+}
+
 // The chain of in-flow blocks whose top margins lie above the owner's
 // first line; the sum of their positive top margins.
 float MarginChain(TElement* Owner, std::vector<TElement*>& Chain)
@@ -154,6 +162,8 @@ void TPagedLines::Start(int AColumns)
     if (!FActive)
         return;
     HadContentAtStart = Doc->PageHasContent();
+    RoomTakenAtStart = HadContentAtStart || Doc->PageHasCarry();
+    PlacedBefore = false;
     Banded = !SingleColumn && OwnerBreaksInFlow && !FixedContext && Room() > 1;
 }
 
@@ -417,7 +427,7 @@ TPageStep TPagedLines::PlaceBlockInBands(THtLineInfo& L, const TPlaceLineAt& Pla
     // Too tall for a band: across all columns when it fits a page.
     const float Top = L.Y;
     const bool AtBandTop = Top <= BandStart(Band) + 0.5f;
-    const float Usable = Doc->PageHeightPixels - float(Doc->PageMargins.Top) - float(Doc->PageMargins.Bottom);
+    const float Usable = UsableHeight();
     RestoreDrawn(E);
     E->FSpansColumns = true;
     PlaceWithin(PlaceAt, Top, Top + Usable, FullWidth());
@@ -488,8 +498,26 @@ bool TPagedLines::ReplacedLineMovesOn(const THtLineInfo& L, TElement* Box) const
         return false;
     if (IsOutOfFlowPosition(Box->Position()) || Box->IsFloated() || InsideSvg(Box))
         return false;
-    const float Usable = Doc->PageHeightPixels - float(Doc->PageMargins.Top) - float(Doc->PageMargins.Bottom);
+    const float Usable = UsableHeight();
     return L.Height > 0 && L.Height <= Usable && L.Y + L.Height > Room();
+}
+
+float TPagedLines::UsableHeight() const
+{
+    return Doc->PageHeightPixels - float(Doc->PageMargins.Top) - float(Doc->PageMargins.Bottom);
+}
+
+bool TPagedLines::MovesToNextPage(const THtLineInfo& L, const TElement* Box, float Room) const
+{
+    if (!SingleColumn || FixedContext || !OwnerBreaksInFlow || !(RoomTakenAtStart || PlacedBefore))
+        return false;
+    if (L.Y >= Room - 0.5f)
+        return true;
+    // A box of a set height whose content all fits in it: the part below
+    // the page bottom would be lost, so it moves on whole when a page holds
+    // it.
+    return Box && L.IsBlock && Box->SelfFlow && !Box->IsReplacedElement()
+           && (Box->SizeFlags.Has(sfDefiniteHeight) || Box->SizeFlags.Has(sfFixedHeight)) && L.Height <= UsableHeight();
 }
 
 void TPagedLines::TakeFootNotes()
@@ -505,7 +533,7 @@ void TPagedLines::KeepImageWithText(THtLineInfo& L, THtLineBlock* FirstBox, THtL
     if (!Doc->ImgKeepWithText || !HadContentBeforeLine || L.IsBlock || !SingleColumn || !OwnerBreaksInFlow
         || Owner->IsFloated() || Owner->HasFloatMap() || AvoidsBreakInside(Owner))
         return;
-    const float Usable = Doc->PageHeightPixels - float(Doc->PageMargins.Top) - float(Doc->PageMargins.Bottom);
+    const float Usable = UsableHeight();
     if (Usable < L.Height)
         return;
     int Steps = 0;
@@ -586,7 +614,18 @@ TPageStep TPagedLines::AfterPlace(THtLineInfo& L, THtLineBlock* FirstBox, THtLin
     const bool Avoid = AvoidsBreakInside(Owner);
     const bool OwnFlow = Box && Box->SelfFlow && !Box->IsReplacedElement();
     const bool NoFit = Room < L.Y + L.Height + Reserve;
-    if (NoFit && (!OwnFlow || Avoid) && OwnerBreaksInFlow) {
+    // Blank space taller than a page is cut at the page bottom rather than
+    // given pages of its own.
+    const bool CutHere = L.IsBlock && Box && IsBlankBox(Box) && L.Height > UsableHeight();
+    // A box cut inside keeps the break its own pass made, and a line after
+    // printed content takes the break below.
+    const bool InOnePiece = OwnFlow ? Box->Flags.Has(efCompletelyDrawn) : !HadContentBeforeLine;
+    if (NoFit && !Avoid && !CutHere && InOnePiece && MovesToNextPage(L, Box, Room)) {
+        BreakBeforeLine(L, FirstBox, ContentBottom);
+        LineFootNotes.clear();
+        return TPageStep::BreakBefore;
+    }
+    if (NoFit && ((!OwnFlow && !CutHere) || Avoid) && OwnerBreaksInFlow) {
         bool Break = false;
         if (Avoid) {
             Undraw(Owner, true);
@@ -622,6 +661,13 @@ TPageStep TPagedLines::AfterPlace(THtLineInfo& L, THtLineBlock* FirstBox, THtLin
             Doc->PageHasContent() = true;
         if (Box && L.IsBlock && Box->IsReplacedElement())
             Doc->PageHasContent() = true;
+        // A block takes room of the page even when it prints nothing: the
+        // page made progress, and what does not fit below it goes on.
+        if (L.Height > 0.5f) {
+            PlacedBefore = true;
+            if (Box && L.IsBlock)
+                Doc->PageHasCarry() = true;
+        }
         // A box continued from an earlier page brings carried material.
         if (Box && L.IsBlock && Box->SelfFlow && Box->SelfFlow->FirstBlocktoPrint != Box->SelfFlow->FirstBlock)
             Doc->PageHasCarry() = true;

@@ -79,6 +79,12 @@ private:
     bool FitsAfterDroppingMargins(const THtLineInfo& L, float Need, bool Stamp);
     void BreakBeforeLine(THtLineInfo& L, THtLineBlock* FirstBox, float ContentBottom);
     bool ReplacedLineMovesOn(const THtLineInfo& L, TElement* Box) const;
+    // A line that does not fit and goes to the next page whole: nothing of
+    // it would show here, or it is a box of a set height that a page holds;
+    // only once something took room of the page before it.
+    bool MovesToNextPage(const THtLineInfo& L, const TElement* Box, float Room) const;
+    // The page height between the top and bottom margins.
+    float UsableHeight() const;
     void TakeFootNotes();
     // Shrinks the one image of an overflowing line to keep it on the page.
     void KeepImageWithText(THtLineInfo& L, THtLineBlock* FirstBox, THtLineBlock* LastBox, const TPlaceLineAt& PlaceAt);
@@ -112,6 +118,8 @@ private:
     bool OwnerBreaksInFlow = false;  // in flow or an armed split float
     bool HadContentAtStart = false;
     bool HadContentBeforeLine = false;
+    bool RoomTakenAtStart = false;  // the page held content or carried material when the pass began
+    bool PlacedBefore = false;      // a line of the pass took room of this page
     std::array<bool, 2> FlagsBeforeFloat{};
     std::vector<TElement*> LineFootNotes;
 

@@ -1,0 +1,117 @@
+// Blocks taller than what is left of the page, or than the page itself,
+// whose content does not break them: every text after them is still
+// printed, in order, on the pages it belongs to.
+
+#include "paged_test_document.h"
+
+#include "pressbench/canvas/meta_canvas.h"
+#include "pressbench/canvas/meta_text_records.h"
+
+#include <QStringList>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Pages of 400 x 400 px without margins.
+const QString PageCss = QStringLiteral("@page { size: 400px 400px; margin: 0 } p { margin: 8px 0 }");
+
+// The texts each page printed, "|" between pages; a page paints its
+// positioned content after its flow.
+std::string PageTexts(const QString& Html)
+{
+    auto Doc = PrintDocument(Html, PageCss);
+    Doc->GeneratePagesForPrint();
+    QStringList Pages;
+    for (int i = 0; i < Doc->Surface->PageCount(); ++i) {
+        QStringList Texts;
+        if (const auto* Page = dynamic_cast<const THtPageMeta*>(Doc->Surface->Pages(i)))
+            for (qint32 r = 0; r < Page->Meta.Count(); ++r)
+                if (const auto* T = dynamic_cast<const THtMetaTextRec*>(Page->Meta.GetRec(r)))
+                    if (!T->Text.trimmed().isEmpty())
+                        Texts << T->Text.trimmed();
+        Pages << Texts.join(u' ');
+    }
+    return Pages.join(u'|').toStdString();
+}
+
+QString Repeated(const QString& Html, int Count)
+{
+    QString All;
+    All.reserve(Html.size() * Count);
+    for (int i = 0; i < Count; ++i)
+        All += Html;
+    return All;
+}
+
+// Page boxes as the PDF reader writes them: one relative sheet per page,
+// its text placed absolutely.
+QString Sheets(int Count, int Height)
+{
+    QString Html;
+    for (int i = 1; i <= Count; ++i)
+        Html += QStringLiteral("<div style=\"position:relative;height:%1px\">"
+                               "<span style=\"position:absolute;left:20px;top:%2px\">s%3</span></div>")
+                    .arg(Height)
+                    .arg(Height - 40)
+                    .arg(i);
+    return Html;
+}
+
+struct TTallCase
+{
+    const char* Name;
+    QString Html;
+    const char* Pages;
+};
+
+}  // namespace
+
+TEST(PagingTallBlocks, EveryTextAfterATallBlockIsPrintedInOrder)
+{
+    const QString Before = QStringLiteral("<p>before</p>");
+    const QString After = QStringLiteral("<p>after</p>");
+    const TTallCase Cases[] = {
+        // Blank space taller than a page is cut at the page bottom.
+        {"empty", Before + "<div style=\"height:1000px\"></div>" + After, "before|after"},
+        {"empty first", "<div style=\"height:1000px\"></div>" + After, "|after"},
+        {"two empty", Before + Repeated("<div style=\"height:1000px\"></div>", 2) + After, "before|after"},
+        {"floats only",
+         Before + "<div style=\"height:1000px\"><div style=\"float:left;width:10px;height:10px\"></div></div>" + After,
+         "before|after"},
+        {"zero-height content", Before + "<div style=\"height:1000px\"><div style=\"height:0\"></div></div>" + After,
+         "before|after"},
+        // A box of a set height that a page holds moves on whole.
+        {"positioned only",
+         Before
+             + "<div style=\"position:relative;height:390px\">"
+               "<span style=\"position:absolute;top:360px\">abs</span></div>"
+             + After,
+         "before|abs|after"},
+        {"overflow hidden", Before + "<div style=\"height:390px;overflow:hidden\">in</div>" + After, "before|in|after"},
+        {"tall overflow hidden", Before + "<div style=\"height:1000px;overflow:hidden\">in</div>" + After,
+         "before in|after"},
+        {"fixed row",
+         Before + "<table><tr style=\"height:1000px\"><td>cell</td></tr><tr><td>next</td></tr></table>" + After,
+         "before cell|next after"},
+        {"page sheets", Sheets(4, 400) + After, "s1|s2|s3|s4|after"},
+        {"sheets below text", Before + Sheets(2, 380), "before|s1|s2"},
+    };
+    for (const TTallCase& Case : Cases)
+        EXPECT_EQ(PageTexts(Case.Html), Case.Pages) << Case.Name;
+}
+
+TEST(PagingTallBlocks, HugeBlankBlocksAreCutAtThePageBottom)
+{
+    const QString Before = QStringLiteral("<p>before</p>");
+    const QString After = QStringLiteral("<p>after</p>");
+    const TTallCase Cases[] = {
+        {"one block of 10^7 px", Before + "<div style=\"height:10000000px\"></div>" + After, "before|after"},
+        {"10^5 blocks taller than a page", Before + Repeated("<div style=\"height:500px\"></div>", 100000) + After,
+         "before|after"},
+    };
+    for (const TTallCase& Case : Cases)
+        EXPECT_EQ(PageTexts(Case.Html), Case.Pages) << Case.Name;
+}
