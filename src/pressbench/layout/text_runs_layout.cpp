@@ -3,6 +3,7 @@
 
 #include "pressbench/canvas/canvas_font.h"
 #include "pressbench/canvas/kern_gap_cache.h"
+#include "pressbench/canvas/symbol_encodings.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
@@ -31,6 +32,18 @@ bool IsHangul(QChar C)
 bool Preserved(TWhiteSpace WS)
 {
     return WS == wsPre || WS == wsPreWrap;
+}
+
+// The family of an ancestor that does not name the symbol font: a stand-in
+// the system offers for it (Standard Symbols PS for Symbol) has no
+// Unicode characters.
+QString FamilyOutside(const TElement* E, const QString& Symbol, const QString& Default)
+{
+    for (; E; E = E->Parent())
+        if (TElementStyle* S = E->Style();
+            S && S->TBaseElementStyle::FontFamily().compare(Symbol, Qt::CaseInsensitive) != 0)
+            return S->FontFamily();
+    return Default;
 }
 
 void CopyToRun(const TTextRunSlot& Slot, THtTextRun& Run)
@@ -86,10 +99,26 @@ void TTextElement::PrepareText()
     ExpandTemplate();
     FText = Content();
     ApplyTextTransform();
+    MapSymbolCodes();
     TextFlags.Include(tfTextPrepared);
     PrepareRuns();
     if (Font)
         MeasureRuns();
+}
+
+void TTextElement::MapSymbolCodes()
+{
+    TElementStyle* S = Style();
+    // The declared first family decides, not the face resolved for it.
+    const QString Family = S ? S->TBaseElementStyle::FontFamily() : QString();
+    QString Mapped;
+    if (SymbolFontKind(Family) != sfkNone && !(Document && Document->IsWebFontAvailable(Family))
+        && MapMissingSymbolFont(Family, FText))
+        Mapped = FamilyOutside(Parent(), Family, Document ? Document->DefaultFontName : QString());
+    if (Mapped != FMappedFamily) {
+        FMappedFamily = Mapped;
+        TextFlags.Include(tfFontChanged);
+    }
 }
 
 void TTextElement::ApplyTextTransform()

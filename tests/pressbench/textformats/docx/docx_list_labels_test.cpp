@@ -221,3 +221,45 @@ TEST(DocxParagraphs, LabelTabStopsAndTabOffset)
     EXPECT_EQ(P->TabOffset(1), 48 - 24);  // a right stop keeps the last position
     EXPECT_EQ(P->TabOffset(5), 2 * 48 - 24);
 }
+
+// A bullet written as text carries its own font and size: the level's run
+// properties over the paragraph mark's, whatever the item's runs say.
+TEST(DocxParagraphs, BulletLabelCarriesTheLevelsFontAndSize)
+{
+    const QByteArray Levels =
+        "<w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"\xEF\x82\xB7\"/><w:rPr><w:rFonts "
+        "w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/><w:sz w:val=\"16\"/></w:rPr></w:lvl>"
+        "<w:lvl w:ilvl=\"1\"><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"o\"/><w:rPr><w:rFonts "
+        "w:ascii=\"Courier New\" w:hAnsi=\"Courier New\"/></w:rPr></w:lvl>"
+        "<w:lvl w:ilvl=\"2\"><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"-\"/></w:lvl>";
+    const auto Bullet = [](int L) {
+        return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"" + QByteArray::number(L)
+               + "\"/><w:numId w:val=\"1\"/></w:numPr><w:rPr><w:sz w:val=\"40\"/><w:color w:val=\"FF0000\"/></w:rPr>"
+                 "</w:pPr><w:r><w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\"/><w:sz w:val=\"32\"/></w:rPr>"
+                 "<w:t>Item</w:t></w:r></w:p>";
+    };
+    const QString H = Html(Levels, Bullet(0) + Bullet(1) + Bullet(2) + "<w:p><w:r><w:t>End</w:t></w:r></w:p>");
+    const struct
+    {
+        const char* Label;
+        const char* Family;
+        const char* Size;
+    } Cases[] = {
+        {"<span style=\"font-family: 'Symbol'\">&#61623;</span> </span>", "Symbol", "8pt"},
+        {"o </span>", "Courier New", "20pt"},
+        {"- </span>", nullptr, "20pt"},
+    };
+    qsizetype From = 0;
+    for (const auto& C : Cases) {
+        const qsizetype End = H.indexOf(QString::fromLatin1(C.Label), From);
+        ASSERT_GE(End, 0) << C.Label << "\n" << H.toStdString();
+        const qsizetype Start = H.lastIndexOf(QStringLiteral("<li"), End);
+        const QString Span = H.mid(Start, End - Start);
+        EXPECT_TRUE(Span.contains(QStringLiteral("font-size:") + QString::fromLatin1(C.Size))) << Span.toStdString();
+        EXPECT_TRUE(Span.contains(QStringLiteral("color:#FF0000"))) << Span.toStdString();
+        if (C.Family)
+            EXPECT_TRUE(Span.contains(QString::fromLatin1(C.Family))) << Span.toStdString();
+        EXPECT_FALSE(Span.contains(QStringLiteral("16pt"))) << "not the runs' size: " << Span.toStdString();
+        From = End + 1;
+    }
+}
