@@ -266,23 +266,24 @@ TEST_F(DocumentConversionTools, SymbolFontCharactersReachThePdf)
     {
         QString Tool;
         QString Source;
-        const char16_t* Lines[3];
+        std::vector<const char16_t*> Lines;
     } Cases[] = {
         {DocToPdf, Docx, {u"\u2022 First item", u"\u2022 Second item", u"\u25AA Inner item"}},
-        {HtmlToPdf, Html, {u"\u2022 \u03B1\u221E greek", u"\u25AA\u2756\u2714\u25FB dingbats", nullptr}},
+        {HtmlToPdf, Html, {u"\u2022 \u03B1\u221E greek", u"\u25AA\u2756\u2714\u25FB dingbats"}},
     };
     for (const auto& C : Cases) {
         const QString Dst = C.Source + QStringLiteral(".pdf");
         const TToolResult Run = RunTool(C.Tool, {C.Source, Dst});
         ASSERT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+        // Lines without blanks: the extractor guesses the blanks from the gaps.
+        const auto Packed = [](QString L) { return L.remove(u' '); };
         QStringList Lines = PdfText(Dst).split(u'\n', Qt::SkipEmptyParts);
         for (QString& L : Lines)
-            L = L.simplified();
+            L = Packed(L);
         for (const char16_t* Line : C.Lines)
-            if (Line)
-                EXPECT_TRUE(Lines.contains(QString::fromUtf16(Line)))
-                    << QString::fromUtf16(Line).toStdString() << " in\n"
-                    << Lines.join(u'\n').toStdString();
+            EXPECT_TRUE(Lines.contains(Packed(QString::fromUtf16(Line))))
+                << QString::fromUtf16(Line).toStdString() << " in\n"
+                << Lines.join(u'\n').toStdString();
     }
 }
 

@@ -7,6 +7,8 @@
 #include "pressbench/textformats/docx/list_labels.h"
 #include "pressbench/textformats/docx/tab_stops.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -238,7 +240,9 @@ TEST(DocxParagraphs, BulletLabelCarriesTheLevelsFontAndSize)
                  "</w:pPr><w:r><w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\"/><w:sz w:val=\"32\"/></w:rPr>"
                  "<w:t>Item</w:t></w:r></w:p>";
     };
-    const QString H = Html(Levels, Bullet(0) + Bullet(1) + Bullet(2) + "<w:p><w:r><w:t>End</w:t></w:r></w:p>");
+    const auto Doc = LoadDocx(MakeDocx(Bullet(0) + Bullet(1) + Bullet(2) + "<w:p><w:r><w:t>End</w:t></w:r></w:p>",
+                                       {{"word/numbering.xml", NumberingOf(Levels)}}));
+    const QString H = Doc->HTML.AsString();
     const struct
     {
         const char* Label;
@@ -249,17 +253,24 @@ TEST(DocxParagraphs, BulletLabelCarriesTheLevelsFontAndSize)
         {"o </span>", "Courier New", "20pt"},
         {"- </span>", nullptr, "20pt"},
     };
+    const QRegularExpression LabelClass(QStringLiteral("<li[^>]*><span class=\"(\\w+)\"( style=\"([^\"]*)\")?>$"));
     qsizetype From = 0;
     for (const auto& C : Cases) {
         const qsizetype End = H.indexOf(QString::fromLatin1(C.Label), From);
         ASSERT_GE(End, 0) << C.Label << "\n" << H.toStdString();
         const qsizetype Start = H.lastIndexOf(QStringLiteral("<li"), End);
-        const QString Span = H.mid(Start, End - Start);
-        EXPECT_TRUE(Span.contains(QStringLiteral("font-size:") + QString::fromLatin1(C.Size))) << Span.toStdString();
-        EXPECT_TRUE(Span.contains(QStringLiteral("color:#FF0000"))) << Span.toStdString();
-        if (C.Family)
-            EXPECT_TRUE(Span.contains(QString::fromLatin1(C.Family))) << Span.toStdString();
-        EXPECT_FALSE(Span.contains(QStringLiteral("16pt"))) << "not the runs' size: " << Span.toStdString();
+        const QRegularExpressionMatch M = LabelClass.match(H.mid(Start, End - Start));
+        ASSERT_TRUE(M.hasMatch()) << H.mid(Start, End - Start).toStdString();
+        const qsizetype Rule = Doc->CSSText.indexOf(u'.' + M.captured(1) + u'{');
+        ASSERT_GE(Rule, 0) << Doc->CSSText.toStdString();
+        const QString Css = Doc->CSSText.mid(Rule, Doc->CSSText.indexOf(u'}', Rule) - Rule) + M.captured(3);
+        EXPECT_TRUE(Css.contains(QStringLiteral("font-size:") + QString::fromLatin1(C.Size))) << Css.toStdString();
+        EXPECT_TRUE(Css.contains(QStringLiteral("color:#ff0000"))) << Css.toStdString();
+        if (C.Family) {
+            EXPECT_TRUE(Css.contains(QString::fromLatin1(C.Family))) << Css.toStdString();
+        }
+        EXPECT_FALSE(Css.contains(QStringLiteral("Arial")) || Css.contains(QStringLiteral("16pt")))
+            << "not the runs' font: " << Css.toStdString();
         From = End + 1;
     }
 }
