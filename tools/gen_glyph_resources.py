@@ -15,7 +15,8 @@ follow the layout of the Unicode Dingbats block, which was made after this
 encoding (the holes of the block hold the characters listed in HOLES).
 
 PDFDOCENCODING: "DDD<TAB>XXXX" CR LF for the codes 0-255 in order.
-WINGDINGS: "D<TAB>D" CR LF (decimal code and value) for the codes 32-254.
+The Wingdings map is built from the canvas unit's table of the encoding
+(src/pressbench/canvas/symbol_encodings.cpp).
 """
 
 import os
@@ -47,24 +48,7 @@ PDFDOC_HIGH = [
     0x0152, 0x0160, 0x0178, 0x017D, 0x0131, 0x0142, 0x0153, 0x0161, 0x017E,
 ]
 
-WINGDINGS = """
-20 1F589 2702 2701 1F453 1F56D 1F56E 1F56F 1F57F 2706 1F582 1F583 1F4EA 1F4EB 1F4EC 1F4ED
-1F4C1 1F4C2 1F4C4 1F5CF 1F5D0 1F5C4 231B 1F5AE 1F5B0 1F5B2 1F5B3 1F5B4 1F5AB 1F5AC 2707 270D
-1F58E 270C 1F44C 1F44D 1F44E 261C 261E 261D 261F 1F590 263A 1F610 2639 1F4A3 2620 1F3F3
-1F3F1 2708 263C 1F4A7 2744 1F546 271E 1F548 2720 2721 262A 262F 950 2638 2648 2649
-264A 264B 264C 264D 264E 264F 2650 2651 2652 2653 1F670 1F675 25CF 1F53E 25A0 25A1
-1F790 2751 2752 2B27 29EB 25C6 2756 2B25 2327 2BB9 2318 1F3F5 1F3F6 1F676 1F677 7F
-24EA 2460 2461 2462 2463 2464 2465 2466 2467 2468 2469 24FF 2776 2777 2778 2779
-277A 277B 277C 277D 277E 277F 1F662 1F660 1F661 1F663 1F65E 1F65C 1F65D 1F65F B7 2022
-25AA 26AA 1F786 1F788 25C9 25CE 1F53F 25AA 25FB 1F7C2 2726 2605 2736 2734 2739 2735
-2BD0 2316 27E1 2311 2BD1 272A 2730 1F550 1F551 1F552 1F553 1F554 1F555 1F556 1F557 1F558
-1F559 1F55A 1F55B 2BB0 2BB1 2BB2 2BB3 2BB4 2BB5 2BB6 2BB7 1F66A 1F66B 1F655 1F654 1F657
-1F656 1F650 1F651 1F652 1F653 232B 2326 2B98 2B9A 2B99 2B9B 2B88 2B8A 2B89 2B8B 1F868
-1F86A 1F869 1F86B 1F86C 1F86D 1F86F 1F86E 1F878 1F87A 1F879 1F87B 1F87C 1F87D 1F87F 1F87E 21E6
-21E8 21E7 21E9 2B04 21F3 2B00 2B01 2B03 2B02 1F8AC 1F8AD 1F5F6 2714 1F5F7 1F5F9
-"""
-
-RESOURCES = ["ADOBEGLYPH", "DINGBATS", "PDFDOCENCODING", "WINGDINGS"]
+RESOURCES = ["ADOBEGLYPH", "DINGBATS", "PDFDOCENCODING"]
 
 
 def adobe_glyph_list():
@@ -116,18 +100,11 @@ def pdfdoc():
     return "".join("%03d\t%04X%s" % (c, pdfdoc_value(c), CRLF) for c in range(256))
 
 
-def wingdings():
-    values = [int(v, 16) for v in WINGDINGS.split()]
-    if len(values) != 223:
-        raise SystemExit("unexpected Wingdings value count %d" % len(values))
-    return "".join("%d\t%d%s" % (32 + i, v, CRLF) for i, v in enumerate(values))
-
-
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     texts = {"ADOBEGLYPH": adobe_glyph_list(), "DINGBATS": dingbats(),
-             "PDFDOCENCODING": pdfdoc(), "WINGDINGS": wingdings()}
+             "PDFDOCENCODING": pdfdoc()}
     for name in RESOURCES:
         with open(os.path.join(out, name.lower() + ".txt"), "w", encoding="ascii", newline="") as f:
             f.write(texts[name])

@@ -1,6 +1,7 @@
 #include "pressbench/fonts/glyph_names.h"
 
 #include "pressbench/canvas/cmap.h"
+#include "pressbench/canvas/symbol_encodings.h"
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/fonts/font_data.h"
 #include "pressbench/fonts/font_resources.h"
@@ -48,15 +49,6 @@ quint32 LeadingHex(QByteArrayView S, qsizetype Count)
     return Value;
 }
 
-// The decimal number at the start of S; Pos moves past it.
-quint32 DecimalAt(QByteArrayView S, qsizetype& Pos)
-{
-    quint32 Value = 0;
-    for (; Pos < S.size() && IsDecimalDigit(QChar(S[Pos])); ++Pos)
-        Value = Value * 10 + quint32(S[Pos] - '0');
-    return Value;
-}
-
 QList<QByteArrayView> Lines(const QByteArray& Text)
 {
     QList<QByteArrayView> Result;
@@ -97,6 +89,15 @@ void LoadMap(THtCMap& Map, const QString& Resource, quint32 (*Code)(QByteArrayVi
     Map.Sort();
 }
 
+// The Wingdings map from the canvas unit's table of the encoding.
+void LoadWingdings(THtCMap& Map)
+{
+    for (int Code = 0x20; Code <= 0xFF; ++Code)
+        if (const char32_t Value = SymbolFontCodeChar(sfkWingdings, Code))
+            Map.AddRec(quint32(Code), quint32(Code), qint32(Value));
+    Map.Sort();
+}
+
 QByteArrayView AfterTab(QByteArrayView Line)
 {
     const qsizetype Tab = Line.indexOf('\t');
@@ -113,18 +114,7 @@ std::unique_ptr<TGlyphData> LoadGlyphList()
     LoadMap(
         Data->PDFDoc, QStringLiteral("PDFDOCENCODING"), [](QByteArrayView, int N) { return quint32(N); },
         [](QByteArrayView L) { return LeadingHex(AfterTab(L), 4); });
-    LoadMap(
-        Data->Wingdings, QStringLiteral("WINGDINGS"),
-        [](QByteArrayView L, int) {
-            qsizetype Pos = 0;
-            return DecimalAt(L, Pos);
-        },
-        [](QByteArrayView L) {
-            qsizetype Pos = 0;
-            DecimalAt(L, Pos);
-            ++Pos;  // the separator
-            return DecimalAt(L, Pos);
-        });
+    LoadWingdings(Data->Wingdings);
     return Data;
 }
 

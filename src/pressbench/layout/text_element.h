@@ -192,6 +192,9 @@ private:
     // kept. False without a template or a handler.
     bool ExpandTemplate();
     void ApplyTextTransform();
+    // Codes of a symbol font that is not installed become the characters
+    // they stand for, measured and drawn in FMappedFamily.
+    void MapSymbolCodes();
     void MeasureRuns();
     void MeasureKernGaps();
     void MeasureSpaceRuns();
@@ -212,6 +215,8 @@ private:
     // Templates and kerned spaces are rare: nil when there are none.
     std::unique_ptr<QString> FTemplate;
     QString FText;
+    // The family of text mapped from symbol-font codes; empty when none.
+    QString FMappedFamily;
     std::unique_ptr<std::vector<float>> FKernGaps;
     std::vector<TTextRunSlot> FRuns;
     mutable std::unique_ptr<THtTextRuns> FRunsView;

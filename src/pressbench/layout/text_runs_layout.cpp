@@ -3,6 +3,8 @@
 
 #include "pressbench/canvas/canvas_font.h"
 #include "pressbench/canvas/kern_gap_cache.h"
+#include "pressbench/canvas/symbol_encodings.h"
+#include "pressbench/css/element_style_accessors.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
@@ -31,6 +33,46 @@ bool IsHangul(QChar C)
 bool Preserved(TWhiteSpace WS)
 {
     return WS == wsPre || WS == wsPreWrap;
+}
+
+// The declared first family when it is a symbol font (the face resolved for
+// it may be a stand-in), else empty. Every text asks, so the first word
+// turns the others away before any string is built.
+QString DeclaredSymbolFamily(const TElementStyle* S)
+{
+    const TCSSValue* V = S ? S->FindProp(cspFontFamily, true) : nullptr;
+    if (!V || V->IsInherit)
+        return QString();
+    const auto First = std::find_if(V->Tokens.cbegin(), V->Tokens.cend(), [](const TCSSToken& T) {
+        return T.CType == ctIdent || T.CType == ctString || T.CType == ctComma;
+    });
+    if (First == V->Tokens.cend() || First->CType == ctComma)
+        return QString();
+    const QString& Word = First->Name;
+    QStringView Start;
+    switch (Word.isEmpty() ? 0 : Word.front().toLower().unicode()) {
+    case u's': Start = u"symbol"; break;
+    case u'w': Start = u"wingdings"; break;
+    case u'm': Start = u"monotype"; break;
+    case u'z': Start = u"zapf"; break;
+    default: return QString();
+    }
+    if (!Word.startsWith(Start, Qt::CaseInsensitive))
+        return QString();
+    const QString Family = FirstFontFamily(V->Tokens);
+    return SymbolFontKind(Family) != sfkNone ? Family : QString();
+}
+
+// The family of an ancestor that does not name the symbol font: a stand-in
+// the system offers for it (Standard Symbols PS for Symbol) has no
+// Unicode characters.
+QString FamilyOutside(const TElement* E, const QString& Symbol, const QString& Default)
+{
+    for (; E; E = E->Parent())
+        if (TElementStyle* S = E->Style();
+            S && S->TBaseElementStyle::FontFamily().compare(Symbol, Qt::CaseInsensitive) != 0)
+            return S->FontFamily();
+    return Default;
 }
 
 void CopyToRun(const TTextRunSlot& Slot, THtTextRun& Run)
@@ -86,10 +128,23 @@ void TTextElement::PrepareText()
     ExpandTemplate();
     FText = Content();
     ApplyTextTransform();
+    MapSymbolCodes();
     TextFlags.Include(tfTextPrepared);
     PrepareRuns();
     if (Font)
         MeasureRuns();
+}
+
+void TTextElement::MapSymbolCodes()
+{
+    const QString Family = DeclaredSymbolFamily(Style());
+    QString Mapped;
+    if (!Family.isEmpty() && !(Document && Document->IsWebFontAvailable(Family)) && MapMissingSymbolFont(Family, FText))
+        Mapped = FamilyOutside(Parent(), Family, Document ? Document->DefaultFontName : QString());
+    if (Mapped != FMappedFamily) {
+        FMappedFamily = Mapped;
+        TextFlags.Include(tfFontChanged);
+    }
 }
 
 void TTextElement::ApplyTextTransform()

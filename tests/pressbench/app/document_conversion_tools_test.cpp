@@ -4,6 +4,7 @@
 
 #include "common/test_files.h"
 #include "common/test_png.h"
+#include "common/zip_bytes.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -243,6 +244,63 @@ TEST_F(DocumentConversionTools, PictureBesideTheSourceAppearsInThePdf)
     }
     EXPECT_EQ(QDir(Folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), Before);
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("pic.png"))).isFile());
+}
+
+// Word's bullets and symbol text in Symbol and Wingdings, fonts this
+// machine lacks, reach the PDF as the characters they stand for.
+TEST_F(DocumentConversionTools, SymbolFontCharactersReachThePdf)
+{
+    const QByteArray Ns = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    const auto Level = [](int L, const char* Code, const char* Font) {
+        return "<w:lvl w:ilvl=\"" + QByteArray::number(L) + "\"><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"" + Code
+               + "\"/><w:rPr><w:rFonts w:ascii=\"" + Font + "\" w:hAnsi=\"" + Font + "\"/></w:rPr></w:lvl>";
+    };
+    const auto Item = [](int L, const char* Text) {
+        return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"" + QByteArray::number(L)
+               + "\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr><w:r><w:t>" + Text + "</w:t></w:r></w:p>";
+    };
+    const QByteArray Numbering = "<w:numbering " + Ns + "><w:abstractNum w:abstractNumId=\"0\">"
+                                 + Level(0, "\xEF\x82\xB7", "Symbol") + Level(1, "\xEF\x82\xA7", "Wingdings")
+                                 + "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+                                   "</w:numbering>";
+    const QByteArray Document = "<w:document " + Ns + "><w:body>" + Item(0, "First item") + Item(0, "Second item")
+                                + Item(1, "Inner item")
+                                + "<w:p><w:r><w:t>After</w:t></w:r></w:p></w:body></w:document>";
+    const QString Docx =
+        Source(QStringLiteral("bullets.docx"),
+               MakeZipBytes({{"word/document.xml", Document},
+                             {"word/numbering.xml", Numbering},
+                             {"word/_rels/document.xml.rels",
+                              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                              "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                              "relationships/numbering\" Target=\"numbering.xml\"/></Relationships>"}}));
+    const QString Html = Source(QStringLiteral("symbols.html"),
+                                "<html><body><p><span style=\"font-family:Symbol\">&#xF0B7; a&#xF0A5;</span> greek</p>"
+                                "<p><span style=\"font-family:Wingdings\">&#xF0A7;&#xF076;&#xF0FC;&#xF0A8;</span> "
+                                "dingbats</p></body></html>");
+    const struct
+    {
+        QString Tool;
+        QString Source;
+        std::vector<const char16_t*> Lines;
+    } Cases[] = {
+        {DocToPdf, Docx, {u"\u2022 First item", u"\u2022 Second item", u"\u25AA Inner item"}},
+        {HtmlToPdf, Html, {u"\u2022 \u03B1\u221E greek", u"\u25AA\u2756\u2714\u25FB dingbats"}},
+    };
+    for (const auto& C : Cases) {
+        const QString Dst = C.Source + QStringLiteral(".pdf");
+        const TToolResult Run = RunTool(C.Tool, {C.Source, Dst});
+        ASSERT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+        // Lines without blanks: the extractor guesses the blanks from the gaps.
+        const auto Packed = [](QString L) { return L.remove(u' '); };
+        QStringList Lines = PdfText(Dst).split(u'\n', Qt::SkipEmptyParts);
+        for (QString& L : Lines)
+            L = Packed(L);
+        for (const char16_t* Line : C.Lines)
+            EXPECT_TRUE(Lines.contains(Packed(QString::fromUtf16(Line))))
+                << QString::fromUtf16(Line).toStdString() << " in\n"
+                << Lines.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(DocumentConversionTools, UnknownTypeConvertsNothing)

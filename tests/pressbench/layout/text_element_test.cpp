@@ -1,5 +1,6 @@
 #include "pressbench/canvas/canvas_font.h"
 #include "pressbench/canvas/gdiplus/canvas_gp.h"
+#include "pressbench/canvas/ladder/family_resolution.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/text_element.h"
@@ -300,6 +301,59 @@ TEST(TextElement, RunObjectsFollowTheRunSlots)
         }
         EXPECT_GT(T.RunSlots()[0].LogicalWidth, 0) << "the first word is measured: " << Case.Content;
     }
+}
+
+// Word's private-use codes of a symbol font that is not installed are
+// measured as the characters they stand for, in the family around it; an
+// installed family keeps its codes.
+TEST(TextElement, CodesOfAMissingSymbolFontAreMeasuredAsTheirCharacters)
+{
+    const struct
+    {
+        const char* Family;
+        const char16_t* Codes;
+        const char16_t* Mapped;
+    } Cases[] = {
+        {"Symbol", u"\uF0B7 a\uF0A5", u"\u2022 \u03B1\u221E"},
+        {"Wingdings", u"\uF0A7\uF076\uF0FC", u"\u25AA\u2756\u2714"},
+        {"'Wingdings 3', serif", u"\uF022", u"\u2B62"},
+        {"'DejaVu Sans', Symbol", u"\uF0B7", u"\uF0B7"},
+    };
+    for (const bool SymbolInstalled : {false, true}) {
+        // Without it Symbol lands on a stand-in, as fontconfig's aliases do.
+        const auto Face = [SymbolInstalled](const QString& Name) {
+            if (Name.compare(u"DejaVu Sans", Qt::CaseInsensitive) == 0)
+                return Name;
+            if (Name.compare(u"Symbol", Qt::CaseInsensitive) == 0)
+                return SymbolInstalled ? Name : QStringLiteral("Standard Symbols PS");
+            return QString();
+        };
+        SetFamilyResolutionSystem({[Face](const QString& Name) { return !Face(Name).isEmpty(); }, Face});
+        for (const auto& C : Cases) {
+            const QString Family = QString::fromLatin1(C.Family);
+            const QString Codes = QString::fromUtf16(C.Codes);
+            const bool Kept = SymbolInstalled && Family == u"Symbol";
+            const QString Mapped = Kept ? Codes : QString::fromUtf16(C.Mapped);
+            // Mapped text is drawn in the family around the symbol font.
+            const QString MappedStyle =
+                Mapped == Codes ? QStringLiteral(" style=\"font-family:%1\"").arg(Family) : QString();
+            const auto Doc = MeasuringDocument(QStringLiteral("<p><span id=c style=\"font-family:%1\">%2</span>"
+                                                              "<span id=m%3>%4</span></p>")
+                                                   .arg(Family, Codes, MappedStyle, Mapped));
+            TElement& CodeSpan = ById(*Doc, QStringLiteral("c"));
+            TElement& MappedSpan = ById(*Doc, QStringLiteral("m"));
+            LayoutTexts(CodeSpan);
+            LayoutTexts(MappedSpan);
+            const TTextElement& T = FirstText(*Doc, QStringLiteral("c"));
+            const TTextElement& M = FirstText(*Doc, QStringLiteral("m"));
+            EXPECT_EQ(T.Text(), Mapped) << C.Family << " installed " << SymbolInstalled;
+            EXPECT_EQ(T.Font, M.Font) << C.Family;
+            ASSERT_EQ(T.RunSlots().size(), M.RunSlots().size()) << C.Family;
+            for (std::size_t i = 0; i < T.RunSlots().size(); ++i)
+                EXPECT_EQ(T.RunSlots()[i].LogicalWidth, M.RunSlots()[i].LogicalWidth) << C.Family << " run " << i;
+        }
+    }
+    SetFamilyResolutionSystem({});
 }
 
 TEST(TextElement, BlocksOfAContainerFormOneChain)

@@ -185,21 +185,27 @@ const THtXMLNode* LevelTabs(TDOCXNumbering* Num, int Level)
     return P ? P->NodebyName(u"w:tabs") : nullptr;
 }
 
-QString LabelSpan(TDOCXPNode* Paragraph, TLabelContext& C, const QString& Suffix)
+// A span around Html whose text-style declarations become a shared class.
+QString StyledLabelSpan(TDOCXDocument* Doc, TCSSStyleSet& Style, const QString& Html)
 {
     QString Class;
-    Paragraph->Document()->StyleIndexer.IndexTextStyle(C.LabelStyle, Class);
-    QString Text;
-    EscapeHTMLEntities(C.Text.Full, 0, Text);
+    Doc->StyleIndexer.IndexTextStyle(Style, Class);
     TFastString Out;
     Out.Add(QStringView(u"<span"));
     if (!Class.isEmpty())
         DocxAttr(Out, u"class", Class);
-    const QString Css = C.LabelStyle.AsString();
+    const QString Css = Style.AsString();
     if (!Css.isEmpty())
         DocxAttr(Out, u"style", Css);
-    Out.AddChar(u'>').Add(Text).Add(Suffix).Add(QStringView(u"</span>"));
+    Out.AddChar(u'>').Add(Html).Add(QStringView(u"</span>"));
     return Out.AsString();
+}
+
+QString LabelSpan(TDOCXPNode* Paragraph, TLabelContext& C, const QString& Suffix)
+{
+    QString Text;
+    EscapeHTMLEntities(C.Text.Full, 0, Text);
+    return StyledLabelSpan(Paragraph->Document(), C.LabelStyle, Text + Suffix);
 }
 
 QString SpaceSuffix(const QString& Suffix, bool& Handled)
@@ -521,6 +527,23 @@ void RtlLabelAdjust(TDOCXPNode* Paragraph, TDOCXNumbering* Num, int Level, TCSSS
         if (Align == u"right")
             ParaSet.SetValue(QStringLiteral("text-align"), QStringLiteral("left"));
     }
+}
+
+QString InlineLabelSpan(TDOCXPNode* Paragraph, TDOCXNumbering* Numbering, int Level, const QString& Label)
+{
+    TDOCXDocument* Doc = Paragraph->Document();
+    if (Label.isEmpty() || !Doc || !TDOCXNumbering::ValidLevel(Level))
+        return Label;
+    TCSSStyleSet Parsed;
+    TDOCXNode::ParseStyle(Paragraph->NodebyName(u"w:pPr/w:rPr"), Parsed, false, Doc);
+    TDOCXNode::ParseStyle(Numbering->RunProps[Level], Parsed, false, Doc);
+    TCSSStyleSet Style;
+    for (QStringView Name : LabelFontProperties) {
+        const QString V = Parsed.GetValue(Name);
+        if (!V.isEmpty())
+            Style.SetValue(Name.toString(), V);
+    }
+    return Style.Count() == 0 ? Label : StyledLabelSpan(Doc, Style, Label);
 }
 
 bool LabelFillsLine(TDOCXPNode* Paragraph, const QString& Label, const TCSSStyleSet& ParaSet)

@@ -29,6 +29,11 @@ TDOCXLabelText LevelLabelText(const TDOCXNumbering& Numbering, int Level);
 QString WideLabelSpan(TDOCXPNode* Paragraph, TDOCXNumbering* Numbering, int Level, TCSSStyleSet& ParaSet);
 QString HeadingNumberSpan(TDOCXPNode* Paragraph, TDOCXNumbering* Numbering, int Level, TCSSStyleSet& ParaSet);
 void RtlLabelAdjust(TDOCXPNode* Paragraph, TDOCXNumbering* Numbering, int Level, TCSSStyleSet& ParaSet);
+// The inline label (TDOCXNumbering::GetLabel) in a span carrying the
+// label's own font, size, colour and emphasis: the paragraph mark's run
+// properties overridden by the level's; the label itself when neither sets
+// any.
+QString InlineLabelSpan(TDOCXPNode* Paragraph, TDOCXNumbering* Numbering, int Level, const QString& Label);
 // Whether the label fills the first line of the paragraph's table cell.
 bool LabelFillsLine(TDOCXPNode* Paragraph, const QString& Label, const TCSSStyleSet& ParaSet);
 bool LabelIsBidi(TDOCXPNode* Paragraph, TDOCXNumbering* Numbering, int Level);

@@ -416,7 +416,7 @@ void TDOCXPNode::AsHTML(TFastString& AOut)
     if (Num && HeadingSpan.isEmpty() && (Num->Interrupted || Num->IsBulletLevel(Level)))
         Label = Num->GetLabel(Level);
     const bool BodyHoisted = TDOCXDrawingNode::BodyHoist(this, AOut, true);
-    AOut.Add(Label).Add(WideSpan).Add(HeadingSpan);
+    AOut.Add(Num ? InlineLabelSpan(this, Num, Level, Label) : Label).Add(WideSpan).Add(HeadingSpan);
     TDOCXDrawingNode::StoryHoist(this, AOut, true);
     for (int i = First, n = Count(); i < n; ++i)
         if (auto* Child = dynamic_cast<TDOCXNode*>(GetNode(i)))

@@ -7,6 +7,8 @@
 #include "pressbench/textformats/docx/list_labels.h"
 #include "pressbench/textformats/docx/tab_stops.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -220,4 +222,55 @@ TEST(DocxParagraphs, LabelTabStopsAndTabOffset)
     EXPECT_EQ(P->TabOffset(0), 48 - 24);
     EXPECT_EQ(P->TabOffset(1), 48 - 24);  // a right stop keeps the last position
     EXPECT_EQ(P->TabOffset(5), 2 * 48 - 24);
+}
+
+// A bullet written as text carries its own font and size: the level's run
+// properties over the paragraph mark's, whatever the item's runs say.
+TEST(DocxParagraphs, BulletLabelCarriesTheLevelsFontAndSize)
+{
+    const QByteArray Levels =
+        "<w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"\xEF\x82\xB7\"/><w:rPr><w:rFonts "
+        "w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/><w:sz w:val=\"16\"/></w:rPr></w:lvl>"
+        "<w:lvl w:ilvl=\"1\"><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"o\"/><w:rPr><w:rFonts "
+        "w:ascii=\"Courier New\" w:hAnsi=\"Courier New\"/></w:rPr></w:lvl>"
+        "<w:lvl w:ilvl=\"2\"><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"-\"/></w:lvl>";
+    const auto Bullet = [](int L) {
+        return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"" + QByteArray::number(L)
+               + "\"/><w:numId w:val=\"1\"/></w:numPr><w:rPr><w:sz w:val=\"40\"/><w:color w:val=\"FF0000\"/></w:rPr>"
+                 "</w:pPr><w:r><w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\"/><w:sz w:val=\"32\"/></w:rPr>"
+                 "<w:t>Item</w:t></w:r></w:p>";
+    };
+    const auto Doc = LoadDocx(MakeDocx(Bullet(0) + Bullet(1) + Bullet(2) + "<w:p><w:r><w:t>End</w:t></w:r></w:p>",
+                                       {{"word/numbering.xml", NumberingOf(Levels)}}));
+    const QString H = Doc->HTML.AsString();
+    const struct
+    {
+        const char* Label;
+        const char* Family;
+        const char* Size;
+    } Cases[] = {
+        {"<span style=\"font-family: 'Symbol'\">&#61623;</span> </span>", "Symbol", "8pt"},
+        {"o </span>", "Courier New", "20pt"},
+        {"- </span>", nullptr, "20pt"},
+    };
+    const QRegularExpression LabelClass(QStringLiteral("<li[^>]*><span class=\"(\\w+)\"( style=\"([^\"]*)\")?>$"));
+    qsizetype From = 0;
+    for (const auto& C : Cases) {
+        const qsizetype End = H.indexOf(QString::fromLatin1(C.Label), From);
+        ASSERT_GE(End, 0) << C.Label << "\n" << H.toStdString();
+        const qsizetype Start = H.lastIndexOf(QStringLiteral("<li"), End);
+        const QRegularExpressionMatch M = LabelClass.match(H.mid(Start, End - Start));
+        ASSERT_TRUE(M.hasMatch()) << H.mid(Start, End - Start).toStdString();
+        const qsizetype Rule = Doc->CSSText.indexOf(u'.' + M.captured(1) + u'{');
+        ASSERT_GE(Rule, 0) << Doc->CSSText.toStdString();
+        const QString Css = Doc->CSSText.mid(Rule, Doc->CSSText.indexOf(u'}', Rule) - Rule) + M.captured(3);
+        EXPECT_TRUE(Css.contains(QStringLiteral("font-size:") + QString::fromLatin1(C.Size))) << Css.toStdString();
+        EXPECT_TRUE(Css.contains(QStringLiteral("color:#ff0000"))) << Css.toStdString();
+        if (C.Family) {
+            EXPECT_TRUE(Css.contains(QString::fromLatin1(C.Family))) << Css.toStdString();
+        }
+        EXPECT_FALSE(Css.contains(QStringLiteral("Arial")) || Css.contains(QStringLiteral("16pt")))
+            << "not the runs' font: " << Css.toStdString();
+        From = End + 1;
+    }
 }
