@@ -2,6 +2,7 @@
 
 #include "pressbench/pdfexport/pdf_canvas.h"
 #include "pressbench/pdfexport/pdf_document.h"
+#include "pressbench/pdfexport/pdf_font_placement.h"
 #include "pressbench/pdfexport/pdf_fonts.h"
 #include "pressbench/pdfexport/pdf_text_runs.h"
 #include "pressbench/pdfexport/pdf_xref.h"
@@ -426,6 +427,15 @@ bool TPdfCanvas::ResolveBmpGlyph(char16_t Char, TPdfFontTrueType* Main, TPdfGlyp
     R.Route = grMain;
     bool Found = TryBmpGlyph(Main, Char, R, Mode);
     TPdfFontFallback& Fallback = FDoc->Fallback();
+    // The face the layout measured the character with comes first.
+    if (!Found && FDoc->UseFontFallBack()) {
+        const int Index = Main->Placement().FallbackIndex(*Main, Char);
+        TPdfFontTrueType* Font = Index >= 0 ? FallbackFont(Index, Main) : nullptr;
+        if (Font && Font != Main) {
+            R.Route = grFallBack;
+            Found = TryBmpGlyph(Font, Char, R, Mode);
+        }
+    }
     if (!Found && Fallback.HasFontFallback()) {
         R.Route = grFallBack;
         // The list may grow while fonts are created: iterate over a copy.
