@@ -1,5 +1,6 @@
 #include "pressbench/pdfexport/pdf_canvas_text.h"
 
+#include "pressbench/canvas/ladder/script_font_ladder.h"
 #include "pressbench/pdfexport/pdf_canvas.h"
 #include "pressbench/pdfexport/pdf_document.h"
 #include "pressbench/pdfexport/pdf_font_placement.h"
@@ -32,6 +33,11 @@ const TStandardFamily StandardFamilies[3] = {
 QStringView ZeroTerminated(const char16_t* PW)
 {
     return QStringView(PW, qsizetype(std::char_traits<char16_t>::length(PW)));
+}
+
+bool IsEastAsianScript(TQmScript Script)
+{
+    return Script == qmScHan || Script == qmScKana || Script == qmScHangul || Script == qmScBopomofo;
 }
 
 // Rounding to the nearest integer, halves to even.
@@ -427,8 +433,9 @@ bool TPdfCanvas::ResolveBmpGlyph(char16_t Char, TPdfFontTrueType* Main, TPdfGlyp
     R.Route = grMain;
     bool Found = TryBmpGlyph(Main, Char, R, Mode);
     TPdfFontFallback& Fallback = FDoc->Fallback();
-    // The face the layout measured the character with comes first.
-    if (!Found && FDoc->UseFontFallBack()) {
+    // The face the layout measured the character with comes first; East
+    // Asian characters keep the ladder of the language the census found.
+    if (!Found && FDoc->UseFontFallBack() && !IsEastAsianScript(ScriptOfCodePoint(Char))) {
         const int Index = Main->Placement().FallbackIndex(*Main, Char);
         TPdfFontTrueType* Font = Index >= 0 ? FallbackFont(Index, Main) : nullptr;
         if (Font && Font != Main) {
