@@ -1,12 +1,15 @@
 #include "pressbench/pdfexport/pdf_font_placement.h"
 
-#include "platform/gdi/gdi_text.h"
+#include "platform/gdi/gdi_font_object.h"
+#include "platform/gdi/gdi_fonts.h"
+#include "platform/text/stack/text_shape.h"
 #include "pressbench/pdfexport/pdf_document.h"
 #include "pressbench/pdfexport/pdf_fonts.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,44 +32,43 @@ const std::vector<qint16>& TPdfFontPlacement::WordAdjustments(TPdfFontTrueType& 
         fWords.clear();
     std::vector<qint16> Adjust;
     const int n = int(Word.size());
-    // The placement the layout measured the word with: the same function,
-    // face and em size (1000), so the same advances.
-    const QString Text = QString::fromRawData(reinterpret_cast<const QChar*>(Word.data()), n);
-    std::vector<quint32> Order(static_cast<size_t>(n));
-    std::vector<qint32> Dx(size_t(n) * 2 + 8);
-    std::vector<quint16> Glyphs(Dx.size());
-    GCP_RESULTSW R;
-    R.lpOrder = Order.data();
-    R.lpDx = Dx.data();
-    R.lpGlyphs = Glyphs.data();
-    R.nGlyphs = quint32(Dx.size());
-    HDC DC = Font.Doc()->SelectFontIntoDC(&Font);
-    if (n > 1 && n <= MaxWordLength
-        && GetCharacterPlacementW(DC, Text, 0, R, GCP_REORDER | GCP_LIGATE | GCP_USEKERNING) != 0) {
+    // Shaped as the layout measures a word through the same gdi font: its
+    // face at an em of 1000 units, each glyph's advance rounded.
+    static const std::vector<TTextFeature> Features = {{TextTag('l', 'i', 'g', 'a'), 1},
+                                                       {TextTag('c', 'l', 'i', 'g'), 1},
+                                                       {TextTag('c', 'a', 'l', 't'), 1},
+                                                       {TextTag('k', 'e', 'r', 'n'), 1}};
+    TGdiFontObject* Gdi = gdi::SelectedFont(Font.Doc()->SelectFontIntoDC(&Font));
+    if (n > 1 && n <= MaxWordLength && Gdi && Gdi->Face()) {
+        const std::vector<TShapedGlyph> Glyphs = ShapeText(
+            *Gdi->Face(), float(Gdi->EmPixels()), reinterpret_cast<const QChar*>(Word.data()), n, false, Features);
+        // Advance of each cluster, at its first character.
+        std::vector<qint32> Cluster(size_t(n), 0);
+        std::vector<bool> Starts(size_t(n), false);
+        bool Ordered = true;
+        quint32 Last = 0;
+        for (const TShapedGlyph& G : Glyphs) {
+            Ordered = Ordered && G.Cluster >= Last && G.Cluster < quint32(n);
+            if (!Ordered)
+                break;
+            Last = G.Cluster;
+            Cluster[G.Cluster] += qint32(std::lround(G.Advance));
+            Starts[G.Cluster] = true;
+        }
         Adjust.assign(size_t(n), 0);
         bool Any = false;
-        // Clusters in logical order; a cluster's glyphs run up to the next
-        // cluster's first one.
-        for (int c = 0; c < n;) {
+        for (int c = 0; Ordered && c < n;) {
             int End = c + 1;
-            while (End < n && Order[size_t(End)] == Order[size_t(c)])
+            while (End < n && !Starts[size_t(End)])
                 ++End;
-            const quint32 GlyphEnd = End < n ? Order[size_t(End)] : R.nGlyphs;
-            if (GlyphEnd < Order[size_t(c)] || GlyphEnd > R.nGlyphs) {
-                Any = false;  // reordered: not a WinAnsi word the layout kerns
-                break;
-            }
-            qint32 Advance = 0;
-            for (quint32 g = Order[size_t(c)]; g < GlyphEnd; ++g)
-                Advance += Dx[g];
             qint32 Own = 0;
             for (int k = c; k < End; ++k)
                 Own += Font.GetWideCharWidth(Word[size_t(k)]);
-            Adjust[size_t(End - 1)] = qint16(std::clamp(Own - Advance, -32767, 32767));
-            Any = Any || Own != Advance;
+            Adjust[size_t(End - 1)] = qint16(std::clamp(Own - Cluster[size_t(c)], -32767, 32767));
+            Any = Any || Own != Cluster[size_t(c)];
             c = End;
         }
-        if (!Any)
+        if (!Any || !Ordered)
             Adjust.clear();
     }
     return fWords.emplace(std::u16string(Word), std::move(Adjust)).first->second;
