@@ -413,6 +413,15 @@ int GetTextFaceW(HDC DC, int Count, QString& Face)
     return int(Face.size());
 }
 
+QString FallbackFaceFamily(HDC DC, char32_t Ch)
+{
+    TGdiFontObject* Font = gdi::SelectedFont(DC);
+    if (!Font || !Font->Face() || Font->Face()->HasCharacter(Ch))
+        return QString();
+    const TTextFaceRef Face = gdi::FallbackFace(*Font, Ch);
+    return Face ? Face->FamilyName() : QString();
+}
+
 bool GetTextMetricsW(HDC DC, TEXTMETRICW& Metrics)
 {
     TGdiFontObject* Font = gdi::SelectedFont(DC);

@@ -121,6 +121,10 @@ bool GetObject(HFONT Font, LOGFONTW& Out);
 // the system fell back to; cut to Count - 1 characters. Answers the length
 // copied, 0 on failure.
 int GetTextFaceW(HDC DC, int Count, QString& Face);
+// The family of the face that text in the DC's font takes a character from
+// when the font itself lacks it, as measuring and drawing do; empty when
+// the font has the character or nothing covers it.
+QString FallbackFaceFamily(HDC DC, char32_t Ch);
 bool GetTextMetricsW(HDC DC, TEXTMETRICW& Metrics);
 // Answers OutlineTextMetricsSize when Metrics is filled (Size must be at
 // least that), the size needed when Metrics is null, 0 on failure.

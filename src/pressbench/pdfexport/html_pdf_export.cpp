@@ -774,7 +774,10 @@ void THtPdfWriterExport::ShowRunText(float X, float Y, const char16_t* Text, boo
     TPdfCanvas& C = Canvas();
     const bool WasRtl = C.RightToLeftText();
     C.SetRightToLeftText(Rtl);
+    // The layout measures every word with its kerning pairs.
+    C.SetKernedText(true);
     C.TextOutW(X, Y, Text);
+    C.SetKernedText(false);
     C.SetRightToLeftText(WasRtl);
 }
 

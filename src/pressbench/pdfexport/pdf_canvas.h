@@ -52,6 +52,10 @@ public:
     TPdfFontTrueType* PageTrueTypeFont() const;
     bool RightToLeftText() const { return fRightToLeftText; }
     void SetRightToLeftText(bool Value) { fRightToLeftText = Value; }
+    // Text measured with kerning and ligatures (the layout's) is written
+    // with the advances they give, not the font's plain widths.
+    bool KernedText() const { return fKernedText; }
+    void SetKernedText(bool Value) { fKernedText = Value; }
 
     void GSave();
     void GRestore();
@@ -199,6 +203,7 @@ protected:
     float FFactor, FFactorX, FFactorY;
     bool FNewPath = false;
     bool fRightToLeftText = false;
+    bool fKernedText = false;
 
 private:
     void PrepareXObject(const QByteArray& Name);

@@ -1,7 +1,9 @@
 #include "pressbench/pdfexport/pdf_canvas_text.h"
 
+#include "pressbench/canvas/ladder/script_font_ladder.h"
 #include "pressbench/pdfexport/pdf_canvas.h"
 #include "pressbench/pdfexport/pdf_document.h"
+#include "pressbench/pdfexport/pdf_font_placement.h"
 #include "pressbench/pdfexport/pdf_fonts.h"
 #include "pressbench/pdfexport/pdf_text_runs.h"
 #include "pressbench/pdfexport/pdf_xref.h"
@@ -31,6 +33,11 @@ const TStandardFamily StandardFamilies[3] = {
 QStringView ZeroTerminated(const char16_t* PW)
 {
     return QStringView(PW, qsizetype(std::char_traits<char16_t>::length(PW)));
+}
+
+bool IsEastAsianScript(TQmScript Script)
+{
+    return Script == qmScHan || Script == qmScKana || Script == qmScHangul || Script == qmScBopomofo;
 }
 
 // Rounding to the nearest integer, halves to even.
@@ -426,6 +433,16 @@ bool TPdfCanvas::ResolveBmpGlyph(char16_t Char, TPdfFontTrueType* Main, TPdfGlyp
     R.Route = grMain;
     bool Found = TryBmpGlyph(Main, Char, R, Mode);
     TPdfFontFallback& Fallback = FDoc->Fallback();
+    // The face the layout measured the character with comes first; East
+    // Asian characters keep the ladder of the language the census found.
+    if (!Found && FDoc->UseFontFallBack() && !IsEastAsianScript(ScriptOfCodePoint(Char))) {
+        const int Index = Main->Placement().FallbackIndex(*Main, Char);
+        TPdfFontTrueType* Font = Index >= 0 ? FallbackFont(Index, Main) : nullptr;
+        if (Font && Font != Main) {
+            R.Route = grFallBack;
+            Found = TryBmpGlyph(Font, Char, R, Mode);
+        }
+    }
     if (!Found && Fallback.HasFontFallback()) {
         R.Route = grFallBack;
         // The list may grow while fonts are created: iterate over a copy.

@@ -4,6 +4,7 @@
 
 #include "pressbench/pdfexport/pdf_cff.h"
 #include "pressbench/pdfexport/pdf_document.h"
+#include "pressbench/pdfexport/pdf_font_placement.h"
 #include "pressbench/pdfexport/pdf_geometry.h"
 #include "pressbench/pdfexport/pdf_text_runs.h"
 #include "pressbench/pdfexport/pdf_truetype.h"
@@ -231,6 +232,14 @@ TPdfFontTrueType::~TPdfFontTrueType()
 {
     if (fWinAnsiFont == this && fHGDI)
         DeleteObject(fHGDI);
+}
+
+TPdfFontPlacement& TPdfFontTrueType::Placement()
+{
+    TPdfFontTrueType* W = fWinAnsiFont;
+    if (!W->fPlacement)
+        W->fPlacement = std::make_unique<TPdfFontPlacement>();
+    return *W->fPlacement;
 }
 
 void TPdfFontTrueType::FixedPitchAnsiWidths()

@@ -10,9 +10,11 @@
 #include <QString>
 
 #include <bitset>
+#include <memory>
 #include <vector>
 
 class TPdfDocument;
+class TPdfFontPlacement;
 class TPdfFontTrueType;
 
 enum TPdfFontStyle : quint8
@@ -200,6 +202,9 @@ public:
     quint16 ZeroWidthSpaceGlyph();
     // A bold style over a regular-weight face that will be embedded.
     bool FakeBoldNeeded();
+    // Kerned advances and fallback faces as the layout measures them (kept
+    // by the WinAnsi object).
+    TPdfFontPlacement& Placement();
     // Writes widths, descendant font, ToUnicode and the embedded subset.
     void FinalizeFontObjects();
 
@@ -265,6 +270,7 @@ private:
     std::vector<TPdfFormChar> fFormChars;
     std::vector<TPdfGlyphTextChoice> fGlyphChoices;
 
+    std::unique_ptr<TPdfFontPlacement> fPlacement;
     quint16 fZwspGlyph = 0;
     bool fZwspChecked = false;
     std::bitset<224> fWinAnsiMissing;  // codes 32 to 255 without a glyph

@@ -3,6 +3,7 @@
 #include "pressbench/canvas/ladder/script_font_ladder.h"
 #include "pressbench/pdfexport/pdf_canvas.h"
 #include "pressbench/pdfexport/pdf_document.h"
+#include "pressbench/pdfexport/pdf_font_placement.h"
 #include "pressbench/pdfexport/pdf_fonts.h"
 #include "pressbench/pdfexport/pdf_write.h"
 
@@ -701,8 +702,18 @@ void TPdfWrite::AddTextPerChar(const char16_t* PW, TPdfFontTrueType* Font, TPdfC
         if (Code > 0 && !Symbol) {
             if (Font && Font != Canvas->Page()->Font())
                 Canvas->SetPDFFont(Font, Canvas->Page()->FontSize());
-            Add('(');
-            while (*P && Code > 0) {
+            // Kerning pairs and ligatures of the run, as the layout measured it.
+            std::vector<qint32> Adjust;
+            if (Font && Canvas->KernedText()) {
+                const char16_t* End = P;
+                while (*End && CodeOf(*End) > 0)
+                    ++End;
+                Font->Placement().KernAdjustments(*Font, QStringView(P, End - P), Adjust);
+            }
+            if (!Adjust.empty() && NextLine)
+                Add("T*\n");
+            Add(Adjust.empty() ? "(" : "[(");
+            for (size_t i = 0; *P && Code > 0; ++i) {
                 const quint8 Byte = Code == 0xA0 ? quint8(' ') : quint8(Code);
                 if (Byte == '(' || Byte == ')' || Byte == '\\')
                     Add('\\');
@@ -710,8 +721,13 @@ void TPdfWrite::AddTextPerChar(const char16_t* PW, TPdfFontTrueType* Font, TPdfC
                 if (Registry)
                     Registry->AddUsedWinAnsiChar(Byte);
                 Code = CodeOf(*++P);
+                if (!Adjust.empty() && Adjust[i] != 0) {
+                    Add(") ").Add(int(Adjust[i]));
+                    Add(*P && Code > 0 ? " (" : " ");
+                } else if (!Adjust.empty() && !(*P && Code > 0))
+                    Add(")");
             }
-            Add(NextLine ? ") '\n" : ") Tj\n");
+            Add(!Adjust.empty() ? "] TJ\n" : NextLine ? ") '\n" : ") Tj\n");
             NextLine = false;
             continue;
         }

@@ -5,7 +5,9 @@
 #include "html_pdf_test_support.h"
 
 #include "platform/graphics/gfx_target.h"
+#include "platform/text/font_match.h"
 #include "pressbench/app/startup.h"
+#include "pressbench/canvas/canvas.h"
 #include "pressbench/canvas/canvas_page.h"
 #include "pressbench/canvas/gdiplus/canvas_gp.h"
 #include "pressbench/canvas/meta_canvas.h"
@@ -112,6 +114,7 @@ struct TLaidRun
 {
     QString Text;
     TRectF R;
+    const THtMetaTextRec* Rec = nullptr;  // lives as long as the document
 };
 
 // One page of Html laid out and recorded as the conversion does it: its
@@ -145,8 +148,9 @@ struct TParityPage
                 Dx += Matrix->M.Dx();
                 Dy += Matrix->M.Dy();
             } else if (const THtMetaTextRec* Text = Rec->AsText())
-                Runs.push_back(
-                    {Text->Text, TRectF{Text->R.Left + Dx, Text->R.Top + Dy, Text->R.Right + Dx, Text->R.Bottom + Dy}});
+                Runs.push_back({Text->Text,
+                                TRectF{Text->R.Left + Dx, Text->R.Top + Dy, Text->R.Right + Dx, Text->R.Bottom + Dy},
+                                Text});
         }
         Screen = ScreenPainting(*Page);
         Fixture.Render(Page->Meta, Page->WidthPx, Page->HeightPx);
@@ -443,5 +447,101 @@ const TPlacementCase PlacementCases[] = {
     {"LatinAfterColonFromRtf", u"באנגלית: PDF printer.", "Arial", true, u":PDFprinter.תילגנאב"},
 };
 INSTANTIATE_TEST_SUITE_P(RightToLeft, PdfRunPlacement, testing::ValuesIn(PlacementCases), PlacementName);
+
+// A word where the layout put it: its run's start plus the layout's
+// measure of the text up to its end, kerning pairs and fallback faces
+// included.
+std::vector<TPdfWord> LaidWords(const TParityPage& Page)
+{
+    std::vector<TPdfWord> Words;
+    const THtCanvasClass Class = Page.Doc->CanvasClass();
+    for (const TLaidRun& Run : Page.Runs) {
+        const THtFont& Font = *Run.Rec->Font;
+        const THtTextStyle& Style = Run.Rec->TextStyle();
+        const QString& Text = Run.Text;
+        const auto Advance = [&](qsizetype From, qsizetype Length) {
+            return Length == 0 ? 0.0
+                               : double(Class->MeasureString(Text, Font, Style, 1, qint32(From + 1), qint32(Length)));
+        };
+        for (qsizetype Start = 0; Start < Text.size();) {
+            if (Text[Start].isSpace()) {
+                ++Start;
+                continue;
+            }
+            qsizetype End = Start;
+            while (End < Text.size() && !Text[End].isSpace())
+                ++End;
+            // Up to the word's end, less the word: a pair of the space
+            // before it with its first letter moves the word.
+            const double To = Advance(0, End), From = To - Advance(Start, End - Start);
+            const double Left = Style.RTL ? Run.R.Right - To : Run.R.Left + From;
+            const double Right = Style.RTL ? Run.R.Right - From : Run.R.Left + To;
+            Words.push_back({Text.mid(Start, End - Start), Left, Run.R.Top, Right, Run.R.Bottom});
+            Start = End;
+        }
+    }
+    return Words;
+}
+
+struct TWordCase
+{
+    const char* Name;
+    const char* Family;  // skipped when not installed
+    const char* Body;
+};
+
+class PdfWordPlacement : public testing::TestWithParam<TWordCase>
+{};
+
+// Every word of the PDF spans the advances the layout gave it: kerning
+// pairs, the faces of characters the font lacks and the boundaries between
+// runs of different styles keep the screen's positions.
+TEST_P(PdfWordPlacement, WordsSpanTheLayoutsAdvances)
+{
+    if (PopplerMissing())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const TWordCase& Case = GetParam();
+    if (!FamilyInstalled(QString::fromUtf8(Case.Family)))
+        GTEST_SKIP() << Case.Family << " is not installed";
+    TParityPage Page("<html><body style=\"margin:0\">" + QByteArray(Case.Body) + "</body></html>");
+    ASSERT_FALSE(Page.Pdf.isEmpty());
+    const std::vector<TPdfWord> Laid = LaidWords(Page);
+    const std::vector<TPdfWord> Printed = PdfWords(Page.Pdf);
+    ASSERT_FALSE(Printed.empty());
+    // Poppler's word boxes span the glyphs' advances.
+    constexpr double Slack = 0.5;
+    for (const TPdfWord& W : Printed) {
+        const TPdfWord* Best = nullptr;
+        double Overlap = 0;
+        for (const TPdfWord& L : Laid) {
+            const double Common = std::min(W.Right, L.Right) - std::max(W.Left, L.Left);
+            const double Middle = (W.Top + W.Bottom) / 2;
+            if (Middle > L.Top && Middle < L.Bottom && Common > Overlap) {
+                Overlap = Common;
+                Best = &L;
+            }
+        }
+        ASSERT_TRUE(Best) << W.Text.toStdString() << " at " << W.Left << RunList(Page.Runs);
+        EXPECT_NEAR(W.Left, Best->Left, Slack) << W.Text.toStdString() << " against " << Best->Text.toStdString();
+        EXPECT_NEAR(W.Right, Best->Right, Slack) << W.Text.toStdString() << " against " << Best->Text.toStdString();
+    }
+}
+
+std::string WordCaseName(const testing::TestParamInfo<TWordCase>& Info)
+{
+    return Info.param.Name;
+}
+
+const TWordCase WordCases[] = {
+    {"RunsOfThreeStyles", "Cambria",
+     "<div style=\"white-space:pre-wrap;font-family:Cambria;font-size:11pt;width:340px\">one two three four five six "
+     "seven eight nine ten eleven. <span style=\"font-weight:bold\">Bold run here. </span><span "
+     "style=\"font-style:italic\">Italic run after.</span></div>"},
+    {"KerningPairs", "Times New Roman",
+     "<p style=\"font-family:'Times New Roman';font-size:32px\">AVATAR WAVE To Ty. Yes, LT AW.</p>"},
+    {"LatinInHebrewFont", "Noto Sans Hebrew",
+     "<p dir=\"rtl\" style=\"font-family:'Noto Sans Hebrew';font-size:32px\">באנגלית: PDF printer.</p>"},
+};
+INSTANTIATE_TEST_SUITE_P(Words, PdfWordPlacement, testing::ValuesIn(WordCases), WordCaseName);
 
 }  // namespace
