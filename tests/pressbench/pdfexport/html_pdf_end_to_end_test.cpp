@@ -298,9 +298,10 @@ TEST(HtmlPdfEndToEnd, RunsKeepTheLayoutsPositions)
     EXPECT_EQ(Words[10].Text, QStringLiteral("eleven."));
     EXPECT_LT(Words[10].Top, Words[11].Top - 5) << "line 1 ends with eleven.";
     for (size_t i = 1; i < Words.size(); ++i)
-        if (std::abs(Words[i].Top - Words[i - 1].Top) < 1)
+        if (std::abs(Words[i].Top - Words[i - 1].Top) < 1) {
             EXPECT_GT(Words[i].Left - Words[i - 1].Right, 1.0)
                 << Words[i - 1].Text.toStdString() << " and " << Words[i].Text.toStdString();
+        }
     const QString Fonts = ToolText("pdffonts", {Pdf});
     EXPECT_FALSE(Fonts.contains(QStringLiteral("Arial"))) << Fonts.toStdString();
     EXPECT_TRUE(Fonts.contains(QStringLiteral("+Cambria,Bold"))) << Fonts.toStdString();

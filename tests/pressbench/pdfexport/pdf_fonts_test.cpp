@@ -211,8 +211,9 @@ TEST(PdfExportFonts, CidToGidMapUsesPredictorFrom100Bytes)
         TPdfStream* Map = Font->CidToGidMapStream();
         const QByteArray Dict = WrittenBy(Map->Attributes());
         EXPECT_EQ(Dict.contains("/Predictor 11"), C.Predictor) << Dict.constData();
-        if (C.Predictor)
+        if (C.Predictor) {
             EXPECT_TRUE(Dict.contains("/Columns 60")) << Dict.constData();
+        }
     }
 }
 
