@@ -193,7 +193,9 @@ void THtDocument::GetPageBounds(TCSSOrientation CustomOrientation, const QString
     }
     if (CustomOrientation != coDefault)
         Orientation = CustomOrientation;
-    if (Orientation == coLandscape)
+    // A size that is landscape already stays: readers write "W H landscape"
+    // for their wide pages.
+    if (Orientation == coLandscape && PageHeightMM > PageWidthMM)
         std::swap(PageWidthMM, PageHeightMM);
     if (RunningElements.empty())
         return;

@@ -21,6 +21,7 @@ TEST(PageGeometry, PageRuleSizeNamesLengthsOrientationAndFit)
         {"@page { size: 100mm 50mm }", 100, 50, coPortrait, false},
         {"@page { size: A5 fit }", 148, 210, coPortrait, true},
         {"@page { size: A5 landscape }", 210, 148, coLandscape, false},
+        {"@page { size: 100mm 50mm landscape }", 100, 50, coLandscape, false},
         // Hostile lengths stay on a sheet of at most 20 m.
         {"@page { size: 1e6px 1e6px }", 20000, 20000, coPortrait, false},
     };
@@ -66,6 +67,17 @@ TEST(PageGeometry, CustomSizeAndOrientationWinOverThePageRule)
     EXPECT_FLOAT_EQ(Doc->PageWidthMM, 297);
     EXPECT_FLOAT_EQ(Doc->PageHeightMM, 210);
     EXPECT_EQ(Doc->GetOrientation(), coLandscape);
+}
+
+TEST(PageGeometry, WideSectionPagesStayWide)
+{
+    for (const char* Size : {"1280px 720px landscape", "1280px 720px"}) {
+        auto Doc = PrintDocument(QStringLiteral("<doc-section size=\"%1\"></doc-section>x").arg(QLatin1String(Size)));
+        Doc->BeginPaging(0, 0, false, 0);
+        EXPECT_NEAR(Doc->PageWidthMM, 1280 * 25.4 / 96, 0.5) << Size;
+        EXPECT_NEAR(Doc->PageHeightMM, 720 * 25.4 / 96, 0.5) << Size;
+        Doc->EndPaging();
+    }
 }
 
 TEST(PageGeometry, SectionSizeNamesAreExact)

@@ -107,6 +107,15 @@ QString THtOfficeDocumentClass::StreamtoText(QIODevice& Stream, const THtPasswor
 
 TOfficeObject::~TOfficeObject() = default;
 
+QString TOfficeObject::PageSectionMarkup() const
+{
+    if (Width < 1 || Height < 1)
+        return QString();
+    return QStringLiteral("<doc-section margins=\"0 0 0 0\" size=\"%1px %2px\"></doc-section>")
+        .arg(double(Width))
+        .arg(double(Height));
+}
+
 void TOfficeObject::GetFontName(int, QString& Name)
 {
     Name.clear();

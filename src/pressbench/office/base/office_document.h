@@ -137,6 +137,10 @@ public:
     // The owning document; the object itself for a document. Raises
     // EHtOfficeException for an object that is neither.
     virtual THtOfficeDocument* Document();
+    // The section marker that gives paged output pages of this object's
+    // size without margins (slides are wider than a landscape A4 sheet);
+    // empty without a size.
+    QString PageSectionMarkup() const;
 };
 
 class THtOfficeDocument : public TOfficeObject

@@ -212,12 +212,14 @@ void TPowerPointDocument::GetStyles(QString& CSS)
 
 void TPowerPointDocument::GetHTML(QString& AHTML)
 {
-    if (HTML.TotalLength() == 0)
+    if (HTML.TotalLength() == 0 && !Slides.empty()) {
+        HTML.Add(Slides.front()->PageSectionMarkup());
         for (const std::unique_ptr<TPowerPointSlide>& Slide : Slides) {
             QString Part;
             Slide->GetHTML(Part);
             HTML.Add(Part);
         }
+    }
     AHTML = HTML.AsString();
 }
 

@@ -128,12 +128,14 @@ void TPPTXDocument::Parse()
 
 void TPPTXDocument::GetHTML(QString& AHTML)
 {
-    if (HTML.TotalLength() == 0)
+    if (HTML.TotalLength() == 0 && !Slides.empty()) {
+        HTML.Add(Slides.front()->PageSectionMarkup());
         for (const auto& Slide : Slides) {
             QString Html;
             Slide->GetHTML(Html);
             HTML.Add(Html);
         }
+    }
     AHTML = HTML.AsString();
 }
 

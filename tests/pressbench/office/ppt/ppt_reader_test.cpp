@@ -58,8 +58,10 @@ TEST(PptReader, SlidesBecomeDivisions)
     EXPECT_EQ(Doc->PartCount(), 2);
     const QString H = Html(*Doc);
     EXPECT_EQ(H.count(u"<div class=\"slide part\""), 2);
-    EXPECT_TRUE(H.startsWith(
-        u"<div class=\"slide part\" slide-id=\"256\" style=\"position:relative;width:960px;height:720px;\">"))
+    // Paged output takes the slides' size, without margins.
+    EXPECT_TRUE(H.startsWith(u"<doc-section margins=\"0 0 0 0\" size=\"960px 720px\"></doc-section>"
+                             u"<div class=\"slide part\" slide-id=\"256\" style=\"position:relative;width:960px;"
+                             u"height:720px;\">"))
         << H.left(200).toStdString();
     EXPECT_TRUE(H.contains(u"First slide"));
     EXPECT_TRUE(H.contains(u"Second &lt;slide&gt;")) << H.toStdString();

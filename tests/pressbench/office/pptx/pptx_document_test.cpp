@@ -352,7 +352,9 @@ TEST(PptxDocument, MissingPartsReadAsEmpty)
     auto Doc = Load(B);
     ASSERT_EQ(Doc->PartCount(), 1);
     const QString Html = Body(*Doc);
-    EXPECT_TRUE(Html.startsWith(u"<div class=\"slide part\""_s));
+    EXPECT_TRUE(Html.startsWith(u"<doc-section margins=\"0 0 0 0\" size=\"960px 720px\"></doc-section>"
+                                u"<div class=\"slide part\""_s))
+        << Html.left(200).toStdString();
     EXPECT_FALSE(Html.contains(u"class=\"shape\""_s));
 }
 
