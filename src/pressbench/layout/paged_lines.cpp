@@ -511,7 +511,10 @@ bool TPagedLines::SlicesForPositioned() const
 {
     if (!SingleColumn || FixedContext || !OwnerBreaksInFlow || AvoidsBreakInside(Owner))
         return false;
-    if (!Owner->SizeFlags.Has(sfDefiniteHeight) && !Owner->SizeFlags.Has(sfFixedHeight))
+    // A clipping box is culled on pages it only continues on.
+    const TElementStyle* S = Owner->Style();
+    if ((!Owner->SizeFlags.Has(sfDefiniteHeight) && !Owner->SizeFlags.Has(sfFixedHeight)) || !S
+        || S->OverflowY() != eoVisible)
         return false;
     // A box that a page holds moves on whole after content instead.
     return Owner->CalcHeight() > UsableHeight() + 0.5f || !RoomTakenAtStart;
