@@ -126,6 +126,26 @@ void PlaceFloat(TElement* E, TFlow* Flow)
         B->Top = T;
 }
 
+// The height of the absolute box E's containing element that earlier pages
+// printed: offsets in a box continued from them start that much higher.
+float PrintedHeightOf(const TElement* E)
+{
+    if (E->Position() != epAbsolute || !E->GetDocument()->Paged)
+        return 0;
+    TElement* A = AbsoluteContainingElement(E);
+    if (A->NotOnEarlierPage())
+        return 0;
+    const TElementRareState& R = A->Rare();
+    return R.FPagedSlicePage > 0 || R.FPagedHeightUsed > 0 ? A->PagedHeightUsed() : 0;
+}
+
+float VerticalBase(const THtDocument& Doc, const TContainingBlock& CB)
+{
+    if (CB.ViewportRelative && Doc.Paged)
+        return CB.Height - float(Doc.PageMargins.Top + Doc.PageMargins.Bottom);
+    return CB.Height;
+}
+
 void PlacePositioned(TElement* E)
 {
     THtDocument* Doc = E->GetDocument();
@@ -161,11 +181,9 @@ void PlacePositioned(TElement* E)
     } else if (const THtLineBlock* B = E->FirstRun())
         MoveTo(E, B->Left, E->OuterRect.Top);
 
-    float Base = CB.Height;
-    if (CB.ViewportRelative && Doc->Paged)
-        Base -= float(Doc->PageMargins.Top + Doc->PageMargins.Bottom);
+    const float Base = VerticalBase(*Doc, CB);
     if (!Top.GetAuto())
-        MoveTo(E, E->OuterRect.Left, Resolve(Top, Base));
+        MoveTo(E, E->OuterRect.Left, Resolve(Top, Base) - PrintedHeightOf(E));
     else if (!Bottom.GetAuto()) {
         const float V = float(LayoutRound(Resolve(Bottom, Base) * S->Zoom()));
         const float Y = E->Position() == epFixed ? CB.R.Bottom - V - E->CalcHeight() - Doc->FDocOffsetY
@@ -236,6 +254,17 @@ TContainingBlock ContainingBlockOf(TElement* E)
     CB.Width = CB.R.Right - CB.R.Left;
     CB.Height = CB.R.Bottom - CB.R.Top;
     return CB;
+}
+
+bool PositionedTop(TElement* E, float& Top)
+{
+    TMeasure T;
+    if (E->Style())
+        E->Style()->Top(T);
+    if (!E->Style() || T.GetAuto() || !E->GetDocument())
+        return false;
+    Top = Resolve(T, VerticalBase(*E->GetDocument(), ContainingBlockOf(E))) - PrintedHeightOf(E);
+    return true;
 }
 
 TElement* AbsoluteContainingElement(const TElement* E)

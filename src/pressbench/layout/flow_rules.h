@@ -35,6 +35,11 @@ struct TContainingBlock
 // padding box of its containing element, the viewport or a page band.
 TContainingBlock ContainingBlockOf(TElement* E);
 
+// The top the absolute box E takes in its containing block by its top
+// offset, moved up by what earlier pages printed of that block; false
+// while the offset is auto.
+bool PositionedTop(TElement* E, float& Top);
+
 // A root that is neither positioned, floated nor transformed: boxes it holds
 // are placed in the viewport.
 bool IsPlainRoot(const TElement* A);

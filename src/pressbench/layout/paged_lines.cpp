@@ -507,6 +507,37 @@ float TPagedLines::UsableHeight() const
     return Doc->PageHeightPixels - float(Doc->PageMargins.Top) - float(Doc->PageMargins.Bottom);
 }
 
+bool TPagedLines::SlicesForPositioned() const
+{
+    if (!SingleColumn || FixedContext || !OwnerBreaksInFlow || AvoidsBreakInside(Owner))
+        return false;
+    // A clipping box is culled on pages it only continues on.
+    const TElementStyle* S = Owner->Style();
+    if ((!Owner->SizeFlags.Has(sfDefiniteHeight) && !Owner->SizeFlags.Has(sfFixedHeight)) || !S
+        || S->OverflowY() != eoVisible)
+        return false;
+    // A box that a page holds moves on whole after content instead.
+    return Owner->CalcHeight() > UsableHeight() + 0.5f || !RoomTakenAtStart;
+}
+
+THtLineBlock* TPagedLines::PositionedBelowPage(THtLineBlock* First, THtLineBlock* Last) const
+{
+    if (!Owner->Flags.Has(efHasOutOfFlowElements))
+        return nullptr;
+    const float Bottom = Doc->PageBottom() - 0.5f;
+    int Steps = 0;
+    for (THtLineBlock* B = First; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
+        TElement* E = B->Flags.Has(trfOutofFlow) ? B->E : nullptr;
+        float Top = 0;
+        if (E && E->Position() == epAbsolute && AbsoluteContainingElement(E) == Owner && PositionedTop(E, Top)
+            && E->GetSurfaceTop() + Top >= Bottom && SlicesForPositioned())
+            return B;
+        if (B == Last)
+            break;
+    }
+    return nullptr;
+}
+
 bool TPagedLines::MovesToNextPage(const THtLineInfo& L, const TElement* Box, float Room) const
 {
     if (!SingleColumn || FixedContext || !OwnerBreaksInFlow || !(RoomTakenAtStart || PlacedBefore))
@@ -654,7 +685,12 @@ TPageStep TPagedLines::AfterPlace(THtLineInfo& L, THtLineBlock* FirstBox, THtLin
         }
     }
 
-    // The line stays on this page.
+    // The line stays on this page; positioned boxes of it below the page
+    // bottom print on the pages their offsets put them on.
+    if (THtLineBlock* Below = PositionedBelowPage(FirstBox, LastBox)) {
+        F.LastBlocktoPrint = Below;
+        Undraw(Owner);
+    }
     TakeFootNotes();
     if (!FixedContext) {
         if (!L.IsBlock && LineHoldsVisibleContent(FirstBox, LastBox))

@@ -83,6 +83,12 @@ private:
     // it would show here, or it is a box of a set height that a page holds;
     // only once something took room of the page before it.
     bool MovesToNextPage(const THtLineInfo& L, const TElement* Box, float Room) const;
+    // The owner's box of a set height is cut at the page bottom and goes on
+    // on the next page with the positioned boxes it did not print.
+    bool SlicesForPositioned() const;
+    // The first absolutely positioned box of the line, placed in the owner,
+    // whose top lies below the page bottom.
+    THtLineBlock* PositionedBelowPage(THtLineBlock* First, THtLineBlock* Last) const;
     // The page height between the top and bottom margins.
     float UsableHeight() const;
     void TakeFootNotes();

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,7 +21,8 @@ namespace {
 const QString PageCss = QStringLiteral("@page { size: 400px 400px; margin: 0 } p { margin: 8px 0 }");
 
 // The texts each page printed, "|" between pages; a page paints its
-// positioned content after its flow.
+// positioned content after its flow. A text not wholly on its page is
+// marked "!".
 std::string PageTexts(const QString& Html)
 {
     auto Doc = PrintDocument(Html, PageCss);
@@ -31,7 +34,7 @@ std::string PageTexts(const QString& Html)
             for (qint32 r = 0; r < Page->Meta.Count(); ++r)
                 if (const auto* T = dynamic_cast<const THtMetaTextRec*>(Page->Meta.GetRec(r)))
                     if (!T->Text.trimmed().isEmpty())
-                        Texts << T->Text.trimmed();
+                        Texts << (T->R.Top < 0 || T->R.Bottom > 400 ? u"!"_s : QString()) + T->Text.trimmed();
         Pages << Texts.join(u' ');
     }
     return Pages.join(u'|').toStdString();
@@ -56,6 +59,18 @@ QString Sheets(int Count, int Height)
                                "<span style=\"position:absolute;left:20px;top:%2px\">s%3</span></div>")
                     .arg(Height)
                     .arg(Height - 40)
+                    .arg(i);
+    return Html;
+}
+
+// Page boxes taller than the page, with text near their tops and bottoms.
+QString TallSheets(int Count)
+{
+    QString Html;
+    for (int i = 1; i <= Count; ++i)
+        Html += QStringLiteral("<div style=\"position:relative;height:420px\">"
+                               "<span style=\"position:absolute;top:10px\">t%1</span>"
+                               "<span style=\"position:absolute;top:405px\">b%1</span></div>")
                     .arg(i);
     return Html;
 }
@@ -98,6 +113,18 @@ TEST(PagingTallBlocks, EveryTextAfterATallBlockIsPrintedInOrder)
          "before cell|next after"},
         {"page sheets", Sheets(4, 400) + After, "s1|s2|s3|s4|after"},
         {"sheets below text", Before + Sheets(2, 380), "before|s1|s2"},
+        // Positioned boxes below the page bottom print where their offsets
+        // put them, moved up by what the pages before printed of the box.
+        {"positioned below the page",
+         Before
+             + "<div style=\"position:relative;height:1000px\">"
+               "<span style=\"position:absolute;top:100px\">one</span>"
+               "<span style=\"position:absolute;top:500px\">two</span>"
+               "<span style=\"position:absolute;top:900px\">three</span></div>"
+             + After,
+         "before one|two|after three"},
+        {"sheets taller than the page", Sheets(3, 420), "s1|s2|s3"},
+        {"text near the bottom of tall sheets", TallSheets(2) + After, "t1|b1 t2|after b2"},
     };
     for (const TTallCase& Case : Cases)
         EXPECT_EQ(PageTexts(Case.Html), Case.Pages) << Case.Name;
@@ -111,6 +138,26 @@ TEST(PagingTallBlocks, HugeBlankBlocksAreCutAtThePageBottom)
         {"one block of 10^7 px", Before + "<div style=\"height:10000000px\"></div>" + After, "before|after"},
         {"10^5 blocks taller than a page", Before + Repeated("<div style=\"height:500px\"></div>", 100000) + After,
          "before|after"},
+    };
+    for (const TTallCase& Case : Cases)
+        EXPECT_EQ(PageTexts(Case.Html), Case.Pages) << Case.Name;
+}
+
+TEST(PagingTallBlocks, RowsThatCrossThePageBottomMoveOnWhole)
+{
+    // Text at the bottom of each row shows where the row ends.
+    const auto Rows = [](int Count, int Height) {
+        QString Html = QStringLiteral("<table style=\"border-spacing:0\">");
+        for (int i = 1; i <= Count; ++i)
+            Html += QStringLiteral("<tr style=\"height:%1px\"><td style=\"vertical-align:bottom\">r%2</td></tr>")
+                        .arg(Height)
+                        .arg(i);
+        return Html + QStringLiteral("</table><p>after</p>");
+    };
+    const TTallCase Cases[] = {
+        {"rows of 150 px", Rows(6, 150), "r1 r2|r3 r4|r5 r6 after"},
+        {"rows of 300 px after text", "<p>before</p>" + Rows(3, 300), "before r1|r2|r3 after"},
+        {"rows of 390 px", Rows(3, 390), "r1|r2|r3|after"},
     };
     for (const TTallCase& Case : Cases)
         EXPECT_EQ(PageTexts(Case.Html), Case.Pages) << Case.Name;

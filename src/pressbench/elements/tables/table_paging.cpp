@@ -24,6 +24,10 @@ private:
     bool Complete() const { return T.Flags.Has(efCompletelyDrawn); }
     float Bottom() const { return Doc.PageBottom(); }
     bool Continues() const { return T.FPrevLastRow >= 0; }
+    float UsableHeight() const
+    {
+        return Doc.PageHeightPixels - float(Doc.PageMargins.Top) - float(Doc.PageMargins.Bottom);
+    }
     // A row left unfinished near the page end, or one that asks to be kept,
     // moves to the next page whole.
     bool MovesOn(const TTableRow* R) const
@@ -170,7 +174,10 @@ bool TPagedRows::PlaceBodyRow(TTableRow* R)
     const float A = T.BorderBottom;
     const float H = R->CalcHeight();
     if (!C.InFixed) {
-        if (T.KeepRowTogether(Index) && C.Top + C.Y + H + A > Bottom())
+        // A row whose content all fits but whose height crosses the page
+        // bottom moves on whole when a page holds it.
+        const bool Whole = H + A <= UsableHeight() && (C.HadContent || T.FLastRow != T.FFirstRow);
+        if ((Whole || T.KeepRowTogether(Index)) && C.Top + C.Y + H + A > Bottom())
             return false;
         if (C.Y + C.Top + H + A > Bottom()) {
             SetTableBoxBottom(R, std::min(Bottom() - C.Top, R->OuterRect.Bottom) - (T.Collapsed() ? 0 : A));
