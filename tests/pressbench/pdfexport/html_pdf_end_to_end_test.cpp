@@ -353,4 +353,40 @@ TEST(HtmlPdfEndToEnd, PageFontsAreEmbeddedUnderTheirFamily)
               QStringLiteral("Data face words File face words Broken face words Missing face words"));
 }
 
+const QByteArray SvgTextPage = "<svg width=\"300\" height=\"60\"><text x=\"10\" y=\"40\" font-family=\"Georgia\" "
+                               "font-size=\"20\">Svg words</text></svg><p style=\"font-family:Georgia\">Html "
+                               "words</p>";
+
+// SVG text names its family as HTML text does and gets the same font.
+TEST(HtmlPdfEndToEnd, SvgTextResolvesItsFamilyAsHtmlText)
+{
+    QTemporaryDir Dir;
+    const QString Pdf = ConvertedPdf(Dir, QStringLiteral("svgtext"), SvgTextPage);
+    QStringList Names;
+    for (const QString& Line : ToolText("pdffonts", {Pdf}).split(u'\n').mid(2))
+        if (!Line.trimmed().isEmpty())
+            Names << Line.section(u' ', 0, 0);
+    EXPECT_EQ(Names, QStringList{QStringLiteral("Georgia")});
+    EXPECT_EQ(Normalised(ToolText("pdftotext", {"-enc", "UTF-8", Pdf, "-"})), QStringLiteral("Svg words Html words"));
+}
+
+// A conversion leaves nothing behind that changes the next one: the same SVG
+// page gives the same words at the same places and the same fonts, first,
+// again, and after an HTML page.
+TEST(HtmlPdfEndToEnd, EveryConversionOfAPageGivesTheSamePdf)
+{
+    QTemporaryDir Dir;
+    const auto Facts = [](const QString& Pdf) {
+        return ToolText("pdftotext", {"-bbox", Pdf, "-"}).section(QStringLiteral("<doc>"), 1)
+               + ToolText("pdffonts", {Pdf})
+                     .section(u'\n', 2)
+                     .remove(QRegularExpression(QStringLiteral("[A-Z]{6}\\+")));
+    };
+    const QString First = Facts(ConvertedPdf(Dir, QStringLiteral("first"), SvgTextPage));
+    ASSERT_TRUE(First.contains(QStringLiteral(">Svg</word>"))) << First.toStdString();
+    EXPECT_EQ(Facts(ConvertedPdf(Dir, QStringLiteral("again"), SvgTextPage)), First);
+    ConvertedPdf(Dir, QStringLiteral("html"), "<p style=\"font-family:'DejaVu Serif'\">Only HTML words</p>");
+    EXPECT_EQ(Facts(ConvertedPdf(Dir, QStringLiteral("after"), SvgTextPage)), First);
+}
+
 }  // namespace
