@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -90,8 +91,13 @@ bool NearlyEqual(float A, float B)
 void RegisterSvgCssProperties()
 {
     RegisterCSSProperties();
-    for (const TSvgPropRow& Row : SvgProperties)
-        AddCSSProperty(QString::fromUtf16(Row.Name), Row.Id, Row.Type, Row.Inherited, 0, Row.Default, false);
+    // Once a process: every start-up comes here, and adding a row again would
+    // free the record the user-agent sheet's declarations still point to.
+    static std::once_flag Once;
+    std::call_once(Once, [] {
+        for (const TSvgPropRow& Row : SvgProperties)
+            AddCSSProperty(QString::fromUtf16(Row.Name), Row.Id, Row.Type, Row.Inherited, 0, Row.Default, false);
+    });
 }
 
 TSVGElementStyle::TSVGElementStyle()

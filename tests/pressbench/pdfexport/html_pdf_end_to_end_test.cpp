@@ -353,4 +353,47 @@ TEST(HtmlPdfEndToEnd, PageFontsAreEmbeddedUnderTheirFamily)
               QStringLiteral("Data face words File face words Broken face words Missing face words"));
 }
 
+const char* const SvgTextPage = "<svg width=\"300\" height=\"60\"><text x=\"10\" y=\"40\" font-family=\"Georgia\" "
+                                "font-size=\"20\">Svg words</text></svg><p style=\"font-family:Georgia\">Html "
+                                "words</p>";
+
+// SVG text names its family as HTML text does and gets the same font.
+TEST(HtmlPdfEndToEnd, SvgTextResolvesItsFamilyAsHtmlText)
+{
+    QTemporaryDir Dir;
+    const QString Pdf = ConvertedPdf(Dir, QStringLiteral("svgtext"), SvgTextPage);
+    QStringList Names;
+    for (const QString& Line : ToolText("pdffonts", {Pdf}).split(u'\n').mid(2))
+        if (!Line.trimmed().isEmpty())
+            Names << Line.section(u' ', 0, 0);
+    EXPECT_EQ(Names, QStringList{QStringLiteral("Georgia")});
+    EXPECT_EQ(Normalised(ToolText("pdftotext", {"-enc", "UTF-8", Pdf, "-"})), QStringLiteral("Svg words Html words"));
+}
+
+// A conversion leaves nothing behind that changes the next one: an SVG page
+// gives the same words at the same places in the same fonts, first, again,
+// and after an HTML page; so does a page as the PDF reader writes it, whose
+// text takes its fill from a class.
+TEST(HtmlPdfEndToEnd, EveryConversionOfAPageGivesTheSamePdf)
+{
+    const char* const ReaderPage =
+        "<style>.pdfpage svg {position:absolute;fill:none} .f0 {font-size:13.33px;font-family:'DejaVu Serif';"
+        "fill:#000000}</style><div class=\"pdfpage\" style=\"position:relative;width:300px;height:60px\"><svg "
+        "width=\"100%\" height=\"100%\"><text class=\"f0\" y=\"40\" x=\"10\">Reader words</text></svg></div>";
+    const auto Facts = [](const QString& Pdf) {
+        return ToolText("pdftotext", {"-bbox", Pdf, "-"}).section(QStringLiteral("<doc>"), 1)
+               + ToolText("pdffonts", {Pdf})
+                     .section(u'\n', 2)
+                     .remove(QRegularExpression(QStringLiteral("[A-Z]{6}\\+")));
+    };
+    QTemporaryDir Dir;
+    for (const auto& [Page, Word] : {std::pair{SvgTextPage, ">Svg</word>"}, std::pair{ReaderPage, ">Reader</word>"}}) {
+        const QString First = Facts(ConvertedPdf(Dir, QStringLiteral("first"), Page));
+        ASSERT_TRUE(First.contains(QLatin1String(Word))) << First.toStdString();
+        EXPECT_EQ(Facts(ConvertedPdf(Dir, QStringLiteral("again"), Page)), First);
+        ConvertedPdf(Dir, QStringLiteral("html"), "<p style=\"font-family:'DejaVu Serif'\">Only HTML words</p>");
+        EXPECT_EQ(Facts(ConvertedPdf(Dir, QStringLiteral("after"), Page)), First);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "svg_raster.h"
 
 #include "pressbench/canvas/custom_path.h"
+#include "pressbench/css/user_agent_sheet.h"
 #include "pressbench/svg/svg_root.h"
 #include "pressbench/svg/svg_shapes.h"
 #include "pressbench/svg/svg_style.h"
@@ -99,6 +100,28 @@ TEST(SvgRegistry, TextInsideSvgMakesNoNodeAndUnlistedTagsGetTheDefault)
     ASSERT_NE(Marker, nullptr);
     EXPECT_EQ(Marker->ClassType(), TElement::StaticClass());
     EXPECT_NE(SvgById<TSVGGElement>(*Doc, QStringLiteral("s")), nullptr);
+}
+
+// Start-up may run again in a process; the property records stay, so the
+// user-agent sheet's declarations still name their properties and SVG text
+// keeps its default black fill.
+TEST(SvgRegistry, AnotherStartUpKeepsThePropertyRecords)
+{
+    StartSvgUnits();
+    ASSERT_NE(GetUserAgentStyleSheet(), nullptr);
+    const std::vector<const TCSSPropRec*> Before = CSSPropertyRecords();
+    RegisterSvgUnit();
+    EXPECT_EQ(CSSPropertyRecords(), Before);
+    for (const auto& [Name, Id] : {std::pair{u"fill", cspFill}, std::pair{u"fill-opacity", cspFillOpacity},
+                                   std::pair{u"stroke-opacity", cspStrokeOpacity}}) {
+        const TCSSPropRec* Rec = FindCSSProperty(Name);
+        ASSERT_NE(Rec, nullptr);
+        EXPECT_EQ(Rec->Id, Id);
+    }
+    auto Doc = ParseSvgDocument(Svg(QStringLiteral("<text id=t x=1 y=9>words</text>")));
+    TSVGElementStyle* S = StyleOf(*Doc, QStringLiteral("t"));
+    ASSERT_NE(S, nullptr);
+    EXPECT_EQ(S->Fill, 0xFF000000u);
 }
 
 TEST(SvgRoot, NaturalSizes)
