@@ -17,6 +17,8 @@ BLOCKS = {
     "address", "article", "aside", "blockquote", "br", "caption", "dd", "div", "dl", "dt", "figcaption",
     "figure", "footer", "h1", "h2", "h3", "h4", "h5", "h6", "header", "hr", "li", "ol", "p", "pre",
     "section", "table", "tbody", "td", "tfoot", "th", "thead", "tr", "ul",
+    # Each SVG text element is placed on its own, so it ends a word too.
+    "text",
 }
 HIDDEN = ("head", "script", "style", "title", "template")
 
