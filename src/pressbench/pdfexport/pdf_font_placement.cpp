@@ -102,7 +102,7 @@ bool TPdfFontPlacement::KernAdjustments(TPdfFontTrueType& Font, QStringView Run,
     return !Adjust.empty();
 }
 
-int TPdfFontPlacement::FallbackIndex(TPdfFontTrueType& Font, char16_t aChar)
+int TPdfFontPlacement::FallbackIndex(TPdfFontTrueType& Font, char32_t aChar)
 {
     if (const auto It = fFallback.find(aChar); It != fFallback.end())
         return It->second;

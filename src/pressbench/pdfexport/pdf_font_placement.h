@@ -22,7 +22,7 @@ public:
     bool KernAdjustments(TPdfFontTrueType& Font, QStringView Run, std::vector<qint32>& Adjust);
     // The document's family index of the face the platform falls back to
     // for aChar; -1 when none.
-    int FallbackIndex(TPdfFontTrueType& Font, char16_t aChar);
+    int FallbackIndex(TPdfFontTrueType& Font, char32_t aChar);
 
 private:
     struct THash
@@ -34,5 +34,5 @@ private:
     const std::vector<qint16>& WordAdjustments(TPdfFontTrueType& Font, std::u16string_view Word);
 
     std::unordered_map<std::u16string, std::vector<qint16>, THash, std::equal_to<>> fWords;
-    std::unordered_map<char16_t, int> fFallback;
+    std::unordered_map<char32_t, int> fFallback;
 };

@@ -216,8 +216,8 @@ TEST(PdfExportCanvasText, MultilingualTextThroughTextOutW)
     P.Doc.SetUseUniscribe(true);
     P.Doc.SetGlyphLogicalToUnicode(true);
     P.Doc.SetEmbeddedTTF(true);
-    // Arial falls back per character for what it lacks; Arabic is shaped
-    // in a font of its own.
+    // Arial falls back per character for what it lacks, astral code points
+    // too; Arabic is shaped in a font of its own.
     const std::pair<const char*, std::u16string_view> Lines[] = {
         {"Arial", u"Gr\u00FC\u00DFe \u03B1\u03B2\u03B3 \u0436\u0443\u043A"},
         {"Arial", u"\u65E5\u672C\u8A9E"},
@@ -226,6 +226,8 @@ TEST(PdfExportCanvasText, MultilingualTextThroughTextOutW)
         {"Noto Sans Devanagari", u"\u0928\u092E\u0938\u094D\u0924\u0947"},
         {"Arial", u"\u0928\u092E\u0938\u094D\u0924\u0947"},
         {"Arial", u"x = \U0001D400"},
+        // An astral script outside the emoji and mathematical ranges.
+        {"Arial", u"\U00010332\U0001033F\U00010344"},
     };
     float Y = 700;
     for (const auto& [Family, Line] : Lines) {
