@@ -507,6 +507,16 @@ bool TPdfCanvas::ResolveAstralGlyph(char32_t CodePoint, TPdfFontTrueType* Main, 
                 Found = TryAstralGlyph(Font, CodePoint, R, Mode);
         }
     }
+    // A script outside the basic plane (Gothic, say) is drawn by the face the
+    // layout measured it with.
+    if (!Found && FDoc->UseFontFallBack()) {
+        const int Index = Main->Placement().FallbackIndex(*Main, CodePoint);
+        TPdfFontTrueType* Font = Index >= 0 ? FallbackFont(Index, Main) : nullptr;
+        if (Font && Font != Main) {
+            R.Route = grAstralCarrier;
+            Found = TryAstralGlyph(Font, CodePoint, R, Mode);
+        }
+    }
     R.Found = Found;
     return Found;
 }

@@ -21,8 +21,8 @@ public:
     // character keeps the font's own width.
     bool KernAdjustments(TPdfFontTrueType& Font, QStringView Run, std::vector<qint32>& Adjust);
     // The document's family index of the face the platform falls back to
-    // for aChar; -1 when none.
-    int FallbackIndex(TPdfFontTrueType& Font, char16_t aChar);
+    // for the code point; -1 when none.
+    int FallbackIndex(TPdfFontTrueType& Font, char32_t CodePoint);
 
 private:
     struct THash
@@ -34,5 +34,5 @@ private:
     const std::vector<qint16>& WordAdjustments(TPdfFontTrueType& Font, std::u16string_view Word);
 
     std::unordered_map<std::u16string, std::vector<qint16>, THash, std::equal_to<>> fWords;
-    std::unordered_map<char16_t, int> fFallback;
+    std::unordered_map<char32_t, int> fFallback;
 };
