@@ -728,6 +728,8 @@ void THtPdfWriterExport::RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quin
         SelectAlphaGState(AAlpha, AAlpha);
     C.SetRGBFillColor(ColorRef(AColor));
     Rec.Text.replace(QChar(0x00A0), QChar(u' '));
+    // The writer reads zero-terminated text: a NUL would cut the run short.
+    Rec.Text.replace(QChar(0), QChar(1));
     const char16_t* Text = reinterpret_cast<const char16_t*>(Rec.Text.utf16());
     // Glyphs larger than the text state holds are scaled up around their
     // origin.

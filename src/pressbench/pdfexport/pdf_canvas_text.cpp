@@ -506,14 +506,15 @@ bool TPdfCanvas::ResolveAstralGlyph(char32_t CodePoint, TPdfFontTrueType* Main, 
             } else
                 Found = TryAstralGlyph(Font, CodePoint, R, Mode);
         }
-        // Other astral scripts: the face the layout measured the character with.
-        if (!Found && FDoc->UseFontFallBack()) {
-            const int Face = Main->Placement().FallbackIndex(*Main, CodePoint);
-            TPdfFontTrueType* Font = Face >= 0 ? FallbackFont(Face, Main) : nullptr;
-            if (Font && Font != Main) {
-                R.Route = grAstralCarrier;
-                Found = TryAstralGlyph(Font, CodePoint, R, Mode);
-            }
+    }
+    // A script outside the basic plane (Gothic, say) is drawn by the face the
+    // layout measured it with.
+    if (!Found && FDoc->UseFontFallBack()) {
+        const int Index = Main->Placement().FallbackIndex(*Main, CodePoint);
+        TPdfFontTrueType* Font = Index >= 0 ? FallbackFont(Index, Main) : nullptr;
+        if (Font && Font != Main) {
+            R.Route = grAstralCarrier;
+            Found = TryAstralGlyph(Font, CodePoint, R, Mode);
         }
     }
     R.Found = Found;

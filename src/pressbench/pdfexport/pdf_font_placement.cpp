@@ -102,13 +102,13 @@ bool TPdfFontPlacement::KernAdjustments(TPdfFontTrueType& Font, QStringView Run,
     return !Adjust.empty();
 }
 
-int TPdfFontPlacement::FallbackIndex(TPdfFontTrueType& Font, char32_t aChar)
+int TPdfFontPlacement::FallbackIndex(TPdfFontTrueType& Font, char32_t CodePoint)
 {
-    if (const auto It = fFallback.find(aChar); It != fFallback.end())
+    if (const auto It = fFallback.find(CodePoint); It != fFallback.end())
         return It->second;
     TPdfDocument* Doc = Font.Doc();
-    const QString Family = FallbackFaceFamily(Doc->SelectFontIntoDC(&Font), aChar);
+    const QString Family = FallbackFaceFamily(Doc->SelectFontIntoDC(&Font), CodePoint);
     const int Index = Family.isEmpty() ? -1 : Doc->TrueTypeFamilyIndex(Family);
-    fFallback.emplace(aChar, Index);
+    fFallback.emplace(CodePoint, Index);
     return Index;
 }

@@ -21,8 +21,8 @@ public:
     // character keeps the font's own width.
     bool KernAdjustments(TPdfFontTrueType& Font, QStringView Run, std::vector<qint32>& Adjust);
     // The document's family index of the face the platform falls back to
-    // for aChar; -1 when none.
-    int FallbackIndex(TPdfFontTrueType& Font, char32_t aChar);
+    // for the code point; -1 when none.
+    int FallbackIndex(TPdfFontTrueType& Font, char32_t CodePoint);
 
 private:
     struct THash

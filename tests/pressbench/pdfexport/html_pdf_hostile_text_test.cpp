@@ -1,5 +1,6 @@
 // Documents whose text the page cannot take as it is (glyphs larger than a
-// PDF text state holds, a web font that is damaged) through the program's
+// PDF text state holds, a web font that is damaged, a NUL, astral letters
+// of a script the page font lacks) through the program's
 // entry: the conversion goes on and every paragraph's text reaches the PDF.
 // A line taller than the page has its baseline below the page, where text
 // extraction does not look: its text is found in the page's content.
@@ -58,6 +59,15 @@ TEST(HtmlPdfHostileText, ConversionGoesOnAndKeepsEveryParagraph)
         {"huge", "", "<p style=\"font-size:5000px\">ab</p><p>rest</p>", {"rest"}, {"(ab) Tj", "(rest) Tj"}},
         {"absurd", "", "<p style=\"font-size:15e11px\">cd</p><p>rest</p>", {"rest"}, {"(cd) Tj", "(rest) Tj"}},
         {"damaged_font", DamagedFontFace, "<p>Hello</p><p>world</p>", {"Hello", "world"}, {}},
+        // A NUL in the run must not end its text.
+        {"nul", "", "<p>alpha&#0;beta gamma</p>", {"alpha", "gamma"}, {}},
+        // Astral letters of a script the page font lacks come from the face
+        // the layout took them from.
+        {"gothic",
+         "",
+         "<p style=\"font-family:Arial\">&#x10332;&#x1033F;&#x10344;</p>",
+         {QString::fromUtf8("\xF0\x90\x8C\xB2\xF0\x90\x8C\xBF\xF0\x90\x8D\x84")},
+         {}},
     };
     QTemporaryDir Dir;
     for (const TCase& C : Cases) {
