@@ -166,6 +166,12 @@ void TSVGElement::BuildContent()
     // Always the own flow: the flow the element is painted from is being
     // walked, and the content's blocks must not join it.
     CalcChildBoxes(EnsureSelfFlow());
+    // Boxes built now missed the layout round's preparation (margins).
+    if (HasOutermost(this, FHtmlBoxState, IsHtmlBox))
+        ForEachOutermost(this, IsHtmlBox, [](TElement* E) {
+            E->BeforeCalcLayout();
+            return true;
+        });
     LayOutHtmlBoxes();
 }
 

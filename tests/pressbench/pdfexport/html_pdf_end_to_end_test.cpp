@@ -416,6 +416,7 @@ TEST(HtmlPdfEndToEnd, HtmlElementsInsideSvgKeepTheirTextAndPlace)
         QStringLiteral("<p class=\"pdfformfield\" style=\"position:absolute;left:10px;top:50px;margin:0\">Field "
                        "value</p>"),
         QStringLiteral("<button class=\"pdfformfield\" style=\"position:absolute;left:30px;top:140px\">btn</button>"),
+        QStringLiteral("<div style=\"position:absolute;left:10px;top:90px\"><p>Margin words</p></div>"),
         QStringLiteral("<div class=\" ann xfreetext\" style=\"position:absolute;left:200px;top:90px\">Note "
                        "words</div>"),
     };
@@ -425,10 +426,10 @@ TEST(HtmlPdfEndToEnd, HtmlElementsInsideSvgKeepTheirTextAndPlace)
             QStringList Texts;
             for (const TPdfWord& W : PdfWords(ConvertedPdf(Dir, QStringLiteral("inside"), Html.toUtf8())))
                 Texts << QStringLiteral("%1@%2,%3").arg(W.Text).arg(std::lround(W.Left)).arg(std::lround(W.Top));
-            return Texts;
+            return Texts.join(u' ');
         };
-        const QStringList Inside = Words(PageInDiv(Element, QString()));
-        EXPECT_GT(Inside.size(), 2) << Inside.join(u' ').toStdString();
+        const QString Inside = Words(PageInDiv(Element, QString()));
+        EXPECT_GT(Inside.count(u'@'), 2) << Inside.toStdString();
         EXPECT_EQ(Inside, Words(PageInDiv(QString(), Element))) << Element.toStdString();
     }
 }
