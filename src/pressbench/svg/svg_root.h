@@ -145,9 +145,11 @@ private:
     bool ContentActive();
     bool HasForeignObject();
     void BuildContent();
-    void LayOutForeignObjects();
+    // Foreign objects and other HTML elements in the content.
+    void LayOutHtmlBoxes();
     // A nested element moved to its x and y.
     void NestedPlacement();
     mutable quint8 FOutermostState = 0;  // 0 unknown, 1 outermost, 2 inside SVG
     quint8 FForeignObjectState = 0;      // 0 unknown, 1 none, 2 present
+    quint8 FHtmlBoxState = 0;            // the same for any HTML element
 };

@@ -19,19 +19,43 @@ bool IsForeignObject(const THtNode* N)
     return E && E->ClassType() == TSVGForeignObject::StaticClass();
 }
 
-// Depth first, not entering foreign objects.
-template <class F>
-void ForEachForeignObject(THtNode* Node, F&& Visit, int Depth = 0)
+// An HTML element placed in SVG content: a foreign object, or an element
+// the SVG tags do not know (a form field or note the PDF reader writes).
+// Its boxes are laid out by the root, as no flow pass reaches them.
+bool IsHtmlBox(const THtNode* N)
+{
+    const auto* E = AsElement(N);
+    return E && !E->Tag().isEmpty() && !dynamic_cast<const TSVGBaseElement*>(E) && !dynamic_cast<const TSVGElement*>(E);
+}
+
+// Depth first, not entering the nodes that Match.
+template <class M, class F>
+void ForEachOutermost(THtNode* Node, M&& Match, F&& Visit, int Depth = 0)
 {
     if (Depth > SvgMaxDepth)
         return;
     for (THtNode* N = Node->Count() > 0 ? Node->GetNode(0) : nullptr; N; N = N->NextSibling()) {
-        if (IsForeignObject(N)) {
+        if (Match(N)) {
             if (!Visit(static_cast<TElement*>(AsElement(N))))
                 return;
         } else
-            ForEachForeignObject(N, Visit, Depth + 1);
+            ForEachOutermost(N, Match, Visit, Depth + 1);
     }
+}
+
+// Whether some node below Node Matches; State caches the answer as 0
+// unknown, 1 none, 2 present.
+template <class M>
+bool HasOutermost(THtNode* Node, quint8& State, M&& Match)
+{
+    if (State == 0) {
+        State = 1;
+        ForEachOutermost(Node, Match, [&](TElement*) {
+            State = 2;
+            return false;
+        });
+    }
+    return State == 2;
 }
 
 THtNode* Topmost(THtNode* N)
@@ -85,14 +109,7 @@ void DrawBeforeBox(TElement& Box, const THtDrawInfo& DI)
 
 bool TSVGElement::HasForeignObject()
 {
-    if (FForeignObjectState == 0) {
-        FForeignObjectState = 1;
-        ForEachForeignObject(this, [&](TElement*) {
-            FForeignObjectState = 2;
-            return false;
-        });
-    }
-    return FForeignObjectState == 2;
+    return HasOutermost(this, FForeignObjectState, IsForeignObject);
 }
 
 bool TSVGElement::ContentActive()
@@ -100,11 +117,11 @@ bool TSVGElement::ContentActive()
     return ContentPrepared || (Document && Document->Paged && HasForeignObject());
 }
 
-void TSVGElement::LayOutForeignObjects()
+void TSVGElement::LayOutHtmlBoxes()
 {
-    if (!HasForeignObject())
+    if (!HasOutermost(this, FHtmlBoxState, IsHtmlBox))
         return;
-    ForEachForeignObject(this, [](TElement* E) {
+    ForEachOutermost(this, IsHtmlBox, [](TElement* E) {
         E->CalcLayout();
         PlaceInUserSpace(*E);
         return true;
@@ -149,7 +166,13 @@ void TSVGElement::BuildContent()
     // Always the own flow: the flow the element is painted from is being
     // walked, and the content's blocks must not join it.
     CalcChildBoxes(EnsureSelfFlow());
-    LayOutForeignObjects();
+    // Boxes built now missed the layout round's preparation (margins).
+    if (HasOutermost(this, FHtmlBoxState, IsHtmlBox))
+        ForEachOutermost(this, IsHtmlBox, [](TElement* E) {
+            E->BeforeCalcLayout();
+            return true;
+        });
+    LayOutHtmlBoxes();
 }
 
 void TSVGElement::PrepareContent(TFlow* /*Flow*/)
@@ -201,7 +224,7 @@ bool TSVGElement::CalcLayout()
     if (SelfFlow)
         SelfFlow->ContentRect = TRectF{0, 0, Outer.Right - Outer.Left, Outer.Bottom - Outer.Top};
     if (ContentPrepared)
-        LayOutForeignObjects();
+        LayOutHtmlBoxes();
     return Result;
 }
 
@@ -296,8 +319,11 @@ void TSVGElement::DrawInnerElements(TFlow* /*Flow*/, const THtDrawInfo& DI)
     Content.ZIndex = 0;
     TFlow* Own = EnsureSelfFlow();
     for (int I = 0; I < Count(); ++I)
-        if (TElement* C = ChildElement(I); C && !C->Tag().isEmpty() && C->Display() != dsNone)
+        if (TElement* C = ChildElement(I); C && !C->Tag().isEmpty() && C->Display() != dsNone) {
+            // A positioned HTML element paints in its own layer, in order.
+            Content.ZIndex = IsHtmlBox(C) && C->Style() ? C->Style()->ZIndex : 0;
             C->Draw(Own, Content);
+        }
 }
 
 void TSVGElement::ApplyUserSize()

@@ -397,3 +397,41 @@ TEST(HtmlPdfEndToEnd, EveryConversionOfAPageGivesTheSamePdf)
 }
 
 }  // namespace
+
+namespace {
+
+QString PageInDiv(const QString& SvgContent, const QString& After)
+{
+    return QStringLiteral("<style>.pdfpage svg {position:absolute}</style><div class=\"pdfpage\" "
+                          "style=\"position:relative;width:400px;height:200px\"><svg width=\"100%\" "
+                          "height=\"100%\"><text x=\"10\" y=\"20\">svg text</text>%1</svg>%2</div>")
+        .arg(SvgContent, After);
+}
+
+// HTML elements inside an svg element, as the PDF reader writes form fields
+// and notes, keep their text in the PDF, where they would stand beside it.
+TEST(HtmlPdfEndToEnd, HtmlElementsInsideSvgKeepTheirTextAndPlace)
+{
+    const QString Elements[] = {
+        QStringLiteral("<p class=\"pdfformfield\" style=\"position:absolute;left:10px;top:50px;margin:0\">Field "
+                       "value</p>"),
+        QStringLiteral("<button class=\"pdfformfield\" style=\"position:absolute;left:30px;top:140px\">btn</button>"),
+        QStringLiteral("<div style=\"position:absolute;left:10px;top:90px\"><p>Margin words</p></div>"),
+        QStringLiteral("<div class=\" ann xfreetext\" style=\"position:absolute;left:200px;top:90px\">Note "
+                       "words</div>"),
+    };
+    QTemporaryDir Dir;
+    for (const QString& Element : Elements) {
+        const auto Words = [&](const QString& Html) {
+            QStringList Texts;
+            for (const TPdfWord& W : PdfWords(ConvertedPdf(Dir, QStringLiteral("inside"), Html.toUtf8())))
+                Texts << QStringLiteral("%1@%2,%3").arg(W.Text).arg(std::lround(W.Left)).arg(std::lround(W.Top));
+            return Texts.join(u' ');
+        };
+        const QString Inside = Words(PageInDiv(Element, QString()));
+        EXPECT_GT(Inside.count(u'@'), 2) << Inside.toStdString();
+        EXPECT_EQ(Inside, Words(PageInDiv(QString(), Element))) << Element.toStdString();
+    }
+}
+
+}  // namespace
