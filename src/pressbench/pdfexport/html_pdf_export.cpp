@@ -16,6 +16,7 @@
 #include "pressbench/pdfexport/pdf_emoji.h"
 #include "pressbench/pdfexport/pdf_shading.h"
 #include "pressbench/pdfexport/pdf_shadow.h"
+#include "pressbench/pdfexport/pdf_text_runs.h"
 #include "pressbench/pdfexport/pdf_xref.h"
 
 #include <QIODevice>
@@ -77,6 +78,23 @@ float FullTextSize(const THtFont& Font)
 float PdfTextSize(const THtFont& Font)
 {
     return std::min(FullTextSize(Font), TPdfPage::MaxFontSize);
+}
+
+// Whether the layout's width of a run differs from the PDF font's plain
+// advances of it: only then can kerning pairs have moved its glyphs, and
+// shaping each word for them is costly (tables of figures rarely kern).
+bool RunMayBeKerned(TPdfFont* Font, const QString& Text, double Size, double LayoutWidth)
+{
+    TPdfFontTrueType* TrueType = Font ? Font->AsTrueType() : nullptr;
+    if (!TrueType)
+        return true;
+    qint64 Sum = 0;
+    for (const QChar C : Text) {
+        if (WinAnsiCode(C.unicode()) < 0)
+            return true;  // composite text: its widths come with its glyphs
+        Sum += TrueType->GetWideCharWidth(C.unicode());
+    }
+    return std::abs(double(Sum) * Size / 1000 - LayoutWidth) > 0.01;
 }
 
 TLineJoinStyle PdfLineJoin(THtLineJoin AJoin)
@@ -720,7 +738,7 @@ void THtPdfWriterExport::RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quin
     if (!Font)
         return;  // read from a stream without fonts: nothing to draw with
     TPdfCanvas& C = Canvas();
-    C.SetFont(Font->Name(), PdfTextSize(*Font), PdfFontStyle(*Font, Rec.FontStyle));
+    TPdfFont* PdfFont = C.SetFont(Font->Name(), PdfTextSize(*Font), PdfFontStyle(*Font, Rec.FontStyle));
     FLastTextRec = &Rec;
     const bool Translucent = AAlpha < 255;
     C.GSave();
@@ -734,6 +752,7 @@ void THtPdfWriterExport::RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quin
     // Glyphs larger than the text state holds are scaled up around their
     // origin.
     const double Magnify = double(FullTextSize(*Font)) / double(PdfTextSize(*Font));
+    FRunKerned = RunMayBeKerned(PdfFont, Rec.Text, FullTextSize(*Font), Rec.R.Right - Rec.R.Left);
     std::vector<TPlacedPicture> Pictures;
     if (HasEmoji(Rec.Text)) {
         C.ConcatToCTM(Magnify, 0, 0, -Magnify, Rec.R.Left, Rec.R.Top + Font->Ascent, 6);
@@ -777,7 +796,7 @@ void THtPdfWriterExport::ShowRunText(float X, float Y, const char16_t* Text, boo
     const bool WasRtl = C.RightToLeftText();
     C.SetRightToLeftText(Rtl);
     // The layout measures every word with its kerning pairs.
-    C.SetKernedText(true);
+    C.SetKernedText(FRunKerned);
     C.TextOutW(X, Y, Text);
     C.SetKernedText(false);
     C.SetRightToLeftText(WasRtl);

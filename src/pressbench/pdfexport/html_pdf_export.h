@@ -103,6 +103,8 @@ private:
     // Text at (X, Y) of the text space, shaped in the direction the layout
     // gave its run.
     void ShowRunText(float X, float Y, const char16_t* Text, bool Rtl);
+    // Whether the run being drawn may carry kerning (RenderTextRun).
+    bool FRunKerned = true;
     struct TPlacedPicture
     {
         QByteArray Name;  // XObject
