@@ -1,6 +1,7 @@
 #include "common/conversion_tool.h"
 
 #include "pressbench/app/startup.h"
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/support/html_to_pdf_hook.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <new>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -192,14 +194,26 @@ int RunStarted(int argc, char** argv, const TToolArguments& Args, const TToolWor
     InitializePressbenchUnits();
     // After the start-up, which may give the defaults.
     ApplyLimits(Args);
+    ResetConversionReport();
     int Code = teDone;
     try {
-        Work(Args);
+        const QString Line = Work(Args);
+        const TConversionReport Report = ConversionReport();
+        const QString LeftOut = ConversionReportText(Report);
+        if (!LeftOut.isEmpty())
+            PrintLine(Line.isEmpty() ? NamingSource(Args.Source, LeftOut) : Line + QStringLiteral("; ") + LeftOut);
+        else if (!Line.isEmpty())
+            PrintLine(Line);
+        if (!Report.Cuts.isEmpty())
+            Code = teTruncated;
     } catch (const EToolFailure& E) {
         PrintLine(E.Message());
         Code = E.ExitCode;
     } catch (const Exception& E) {
         PrintLine(NamingSource(Args.Source, E.Message()));
+        Code = teFailed;
+    } catch (const std::bad_alloc&) {
+        PrintLine(QStringLiteral("%1 was not converted: out of memory").arg(Args.Source));
         Code = teFailed;
     } catch (const std::exception& E) {
         PrintLine(NamingSource(Args.Source, QString::fromLocal8Bit(E.what())));

@@ -19,7 +19,10 @@ enum TToolExit
     teDone = 0,
     teFailed = 1,
     teNoConverter = 2,
-    teUsage = 2
+    teUsage = 2,
+    // Done, but a limit cut the result short: the file holds less than the
+    // whole source.
+    teTruncated = 3
 };
 
 // A failure of a tool: its one-line message and the code the tool ends with.
@@ -49,13 +52,17 @@ struct TToolArguments
     std::optional<qint64> MemoryLimitBytes;
 };
 
-using TToolWork = std::function<void(const TToolArguments& Args)>;
+// Does the conversion; the answer is the line the tool prints when done
+// (may be empty).
+using TToolWork = std::function<QString(const TToolArguments& Args)>;
 
 // Parses the command line (a wrong one ends with teUsage), refuses a source
 // or destination that cannot serve, then runs Work between the program's
 // start-up and its finalization, with the conversion limits of the command
-// line in force. Every failure prints one line to stderr; the answer is the
-// exit code.
+// line in force. Every failure prints one line to stderr, an allocation
+// that fails "out of memory"; what the conversion left out (the
+// conversion report) joins the line of a done one, and a cut ends with
+// teTruncated. The answer is the exit code.
 int RunConversionTool(int argc, char** argv, const TToolOptions& Options, const TToolWork& Work);
 
 // Runs AWork; when it takes longer than the time limit of the command line

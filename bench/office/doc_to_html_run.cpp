@@ -3,13 +3,11 @@
 // the program's converter registry after the program's full start-up, and
 // writes DST in UTF-8. Exit code 0 when done, 1 when the conversion or the
 // save failed, 2 when no converter serves the source or for a wrong
-// command line.
+// command line, 3 when a limit cut the result short.
 
 #include "common/conversion_tool.h"
 #include "office/document_conversion.h"
 #include "platform/core/safe_save.h"
-
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -22,8 +20,10 @@ int main(int argc, char** argv)
             ConvertDocument(Args.Source, Format != Args.Values.end() ? Format->second : QString(), AsText);
         const QByteArray Bytes = Conversion.Output.toUtf8();
         SaveBytesReplacing(Args.Dest, Bytes);
-        std::fprintf(stderr, "%s, %lld bytes of %s in %.3f s\n",
-                     ConversionSummary(Args.Source, Conversion).toLocal8Bit().constData(),
-                     static_cast<long long>(Bytes.size()), AsText ? "text" : "HTML", Conversion.Milliseconds / 1000.0);
+        return QStringLiteral("%1, %2 bytes of %3 in %4 s")
+            .arg(ConversionSummary(Args.Source, Conversion))
+            .arg(Bytes.size())
+            .arg(AsText ? QStringLiteral("text") : QStringLiteral("HTML"))
+            .arg(Conversion.Milliseconds / 1000.0, 0, 'f', 3);
     });
 }

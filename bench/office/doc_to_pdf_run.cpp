@@ -12,8 +12,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <cstdio>
-
 namespace {
 
 // The engine resolves relative references (pictures, style sheets, fonts,
@@ -55,9 +53,10 @@ int main(int argc, char** argv)
                 QStringLiteral("%1 was not converted: no temporary folder: %2").arg(Args.Source, Folder.errorString()));
         const QString Html = WriteLinkedHtml(Folder, Args.Source, Conversion.Output);
         ConvertHtmlFileToPdf(Html, Args.Dest, Args.Source);
-        std::fprintf(stderr, "%s, %lld bytes of HTML, %lld bytes of PDF in %.3f s\n",
-                     ConversionSummary(Args.Source, Conversion).toLocal8Bit().constData(),
-                     static_cast<long long>(ToolFileSize(Html)), static_cast<long long>(ToolFileSize(Args.Dest)),
-                     Timer.elapsed() / 1000.0);
+        return QStringLiteral("%1, %2 bytes of HTML, %3 bytes of PDF in %4 s")
+            .arg(ConversionSummary(Args.Source, Conversion))
+            .arg(ToolFileSize(Html))
+            .arg(ToolFileSize(Args.Dest))
+            .arg(Timer.elapsed() / 1000.0, 0, 'f', 3);
     });
 }

@@ -2,7 +2,8 @@
 // canvas after the program's full start-up, imports it into a new DOCX
 // document and saves the package as DST. The benchmark's own tool: no
 // program entry offers the import. Exit code 0 when done, 1 when the
-// import or the save failed, 2 for a wrong command line.
+// import or the save failed, 2 for a wrong command line, 3 when a limit
+// cut the result short.
 
 #include "common/conversion_tool.h"
 #include "platform/core/safe_save.h"
@@ -13,7 +14,6 @@
 
 #include <QElapsedTimer>
 
-#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -28,7 +28,6 @@ int main(int argc, char** argv)
         Docx->ImportHTML(Html.get());
         const QByteArray Package = DOCXPackageBytes(*Docx);
         SaveBytesReplacing(Args.Dest, Package);
-        std::fprintf(stderr, "%lld bytes of DOCX in %.3f s\n", static_cast<long long>(Package.size()),
-                     Timer.elapsed() / 1000.0);
+        return QStringLiteral("%1 bytes of DOCX in %2 s").arg(Package.size()).arg(Timer.elapsed() / 1000.0, 0, 'f', 3);
     });
 }

@@ -2,12 +2,10 @@
 // processes on files the tests write, judged by exit code, message and the
 // files left behind.
 
-#include "common/test_files.h"
 #include "common/test_png.h"
 #include "common/zip_bytes.h"
+#include "conversion_tool_runs.h"
 
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,110 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString DocToHtml = QStringLiteral(DOC_TO_HTML_RUN);
-const QString DocToPdf = QStringLiteral(DOC_TO_PDF_RUN);
-const QString HtmlToPdf = QStringLiteral(HTML_TO_PDF_RUN);
-
-struct TToolResult
-{
-    int ExitCode = -1;  // -1 when the tool crashed or was stopped
-    QString Errors;     // what it printed to stderr
-    qint64 Milliseconds = 0;
-};
-
-TToolResult RunTool(const QString& Program, const QStringList& Arguments, int TimeoutMs = 120000)
-{
-    QProcess Process;
-    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    Process.setProcessEnvironment(Env);
-    QElapsedTimer Timer;
-    Timer.start();
-    Process.start(Program, Arguments);
-    TToolResult Result;
-    if (!Process.waitForFinished(TimeoutMs)) {
-        Process.kill();
-        Process.waitForFinished();
-        ADD_FAILURE() << Program.toStdString() << " did not end within " << TimeoutMs << " ms";
-    }
-    Result.Milliseconds = Timer.elapsed();
-    Result.Errors = QString::fromLocal8Bit(Process.readAllStandardError());
-    if (Process.exitStatus() == QProcess::NormalExit)
-        Result.ExitCode = Process.exitCode();
-    return Result;
-}
-
-// The tool ended with AExitCode, printed exactly the line AMessage and left
-// no file ADest (none is checked when ADest is empty).
-void ExpectRefused(const TToolResult& ARun, int AExitCode, const QString& AMessage, const QString& ADest)
-{
-    EXPECT_EQ(ARun.ExitCode, AExitCode);
-    EXPECT_EQ(ARun.Errors, AMessage + u'\n');
-    if (!ADest.isEmpty()) {
-        EXPECT_FALSE(QFileInfo::exists(ADest)) << ADest.toStdString();
-    }
-}
-
-// The text of a PDF as pdftotext reads it; empty when it cannot.
-QString PdfText(const QString& Pdf)
-{
-    QProcess Process;
-    Process.start(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")});
-    Process.waitForFinished(60000);
-    return QString::fromUtf8(Process.readAllStandardOutput());
-}
-
-// Whether qpdf finds the file a sound PDF.
-bool PdfChecks(const QString& Pdf)
-{
-    QProcess Process;
-    Process.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), Pdf});
-    Process.waitForFinished(60000);
-    return Process.exitStatus() == QProcess::NormalExit && Process.exitCode() == 0;
-}
-
-// The number of pictures pdfimages lists in a PDF.
-int PdfImageCount(const QString& Pdf)
-{
-    QProcess Process;
-    Process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Pdf});
-    Process.waitForFinished(60000);
-    const QStringList Lines = QString::fromUtf8(Process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    return qMax(0, int(Lines.size()) - 2);  // two heading lines
-}
-
-class DocumentConversionTools : public ::testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(Folder.isValid()); }
-    QString Path(const QString& Name) const { return Folder.filePath(Name); }
-    // locked/older.html holding "older content" in a folder its owner may
-    // not write; the file itself read-only when AReadOnly. Unlocked again at
-    // the end of the test.
-    QString LockedDestination(bool AReadOnly)
-    {
-        const QString Dst = Path(QStringLiteral("locked/older.html"));
-        WriteTestFile(Dst, "older content");
-        if (AReadOnly)
-            QFile::setPermissions(Dst, QFileDevice::ReadOwner);
-        QFile::setPermissions(Path(QStringLiteral("locked")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        return Dst;
-    }
-    void TearDown() override
-    {
-        QFile::setPermissions(Path(QStringLiteral("locked")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    // Writes a source file into the test's folder; its path.
-    QString Source(const QString& Name, const QByteArray& Data) const
-    {
-        WriteTestFile(Path(Name), Data);
-        return Path(Name);
-    }
-
-    QTemporaryDir Folder;
-};
 
 struct TTextFormatCase
 {
