@@ -1,8 +1,8 @@
 #include "pressbench/textformats/chm_container.h"
 
-#include "pressbench/dom/ht_base64.h"
 #include "pressbench/dom/node_attributes.h"
 #include "pressbench/dom/node_model.h"
+#include "pressbench/office/base/archive_references.h"
 #include "pressbench/textformats/chm_file.h"
 
 #include <QDir>
@@ -14,7 +14,6 @@
 namespace {
 
 const QString DocLinkPrefix = QStringLiteral("doc?name=");
-const QString PicturePrefix = QStringLiteral("data:image/bitmap;base64,");
 
 QString WithoutLeadingBackslash(QString Name)
 {
@@ -77,7 +76,7 @@ bool LeavesFolder(QStringView Part)
 
 }  // namespace
 
-TCHMPageStream::TCHMPageStream(const QByteArray& Page, TCHMFile* AFile) : File(AFile)
+TCHMPageStream::TCHMPageStream(const QByteArray& Page, TCHMFile* AFile, const QString& AName) : File(AFile), Name(AName)
 {
     setData(Page);
     open(QIODevice::ReadOnly);
@@ -145,7 +144,7 @@ void TCHMContainer::LoadArchive(std::unique_ptr<QIODevice> Archive, const QStrin
         NoPage(PageName);
     QByteArray Bytes;
     FArchive->ReadEntryContent(*Page, Bytes);
-    LoadOwnedInput(std::make_unique<TCHMPageStream>(Bytes, FArchive.get()));
+    LoadOwnedInput(std::make_unique<TCHMPageStream>(Bytes, FArchive.get(), Page->Name));
 }
 
 void TCHMContainer::LoadfromFile(const QString& AFileName)
@@ -187,6 +186,12 @@ void TCHMContainer::Parse()
         return;
     TCHMFile& File = *Page->File;
     const QByteArray Bytes = Page->data().left(qsizetype(StreamSize));
+    TArchiveReferences References;
+    References.ReadEntry = [&File](const QString& Name) {
+        QByteArray Entry;
+        File.GetEntryBytes(Name, Entry);
+        return Entry;
+    };
     THtmlNode Root;
     Root.Parse(DecodeCHMText(Bytes));
     IHtNodeListPtr Links = Root.XPath(QStringLiteral("//link"), false);
@@ -201,7 +206,7 @@ void TCHMContainer::Parse()
         Link->SetTag(QStringLiteral("style"));
         if (THtAttributes* Attributes = Link->Attributes())
             Attributes->Clear();
-        Link->SetContent(CSS);
+        Link->SetContent(References.ConfineStyleSheet(CSS, FolderOf(Sheet->Name)));
     }
     IHtNodeListPtr Anchors = Root.XPath(QStringLiteral("//a"), false);
     for (int I = 0; I < Anchors->GetCount(); ++I) {
@@ -210,14 +215,6 @@ void TCHMContainer::Parse()
         if (!Href.isEmpty())
             Anchor->SetAttr(QStringLiteral("href"), RewriteLink(Href, File.ArchiveFileName));
     }
-    Root.XPath(QStringLiteral("//script"), false)->Remove();
-    IHtNodeListPtr Images = Root.XPath(QStringLiteral("//img"), false);
-    for (int I = 0; I < Images->GetCount(); ++I) {
-        THtNode* Image = Images->GetNode(I);
-        QByteArray Picture;
-        File.GetEntryBytes(WithoutLeadingBackslash(Image->GetAttribute(u"src")), Picture);
-        if (!Picture.isEmpty())
-            Image->SetAttr(QStringLiteral("src"), PicturePrefix + Base64EncodeRaw(Picture));
-    }
+    References.ConfineTree(Root, FolderOf(Page->Name).replace(u'\\', u'/'));
     HTML.Add(Root.GetOuterHTML());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One page of a compiled-help archive as self-contained HTML: linked style
 // sheets inlined, links turned into "doc?name=" document links, scripts
-// removed and pictures embedded. The page comes in as a TCHMPageStream that
+// removed and pictures embedded; references that the archive does not hold
+// are dropped. The page comes in as a TCHMPageStream that
 // carries its bytes and the reader of its archive.
 //
 // Loading opens the archive itself: a file "x.chm" (or a stream or bytes of
@@ -19,12 +20,14 @@
 
 class TCHMFile;
 
-// The bytes of one page and the archive they come from.
+// The bytes of one page, the archive they come from and the page's entry
+// name, from whose folder its references resolve.
 class TCHMPageStream : public QBuffer
 {
 public:
-    TCHMPageStream(const QByteArray& Page, TCHMFile* AFile);
+    TCHMPageStream(const QByteArray& Page, TCHMFile* AFile, const QString& AName = QString());
     TCHMFile* File;
+    QString Name;
 };
 
 class TCHMContainer : public THtOfficeDocument

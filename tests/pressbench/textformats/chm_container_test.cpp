@@ -1,5 +1,6 @@
 #include "pressbench/textformats/chm_container.h"
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/dom/ht_base64.h"
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/office/base/office_exceptions.h"
@@ -52,7 +53,8 @@ TEST_F(CHMContainer, DefaultPageBecomesSelfContained)
     EXPECT_FALSE(Html.contains(u"alert(1)"));
     const QString Picture = Base64EncodeRaw(FileBytes(FixturesDir + QStringLiteral("/chm_project/picture.png")));
     EXPECT_TRUE(Html.contains(QStringLiteral("src=\"data:image/bitmap;base64,") + Picture + u'"'));
-    EXPECT_TRUE(Html.contains(u"src=\"missing.png\""));
+    // A picture the archive lacks is not looked for beside the archive.
+    EXPECT_FALSE(Html.contains(u"missing.png"));
     EXPECT_TRUE(Html.contains(QStringLiteral("href=\"doc?name=") + Fixture + QStringLiteral("\\sub/page2.chm\"")))
         << Html.toStdString();
     EXPECT_TRUE(Html.contains(u"href=\"#top\""));
@@ -220,7 +222,7 @@ TEST_F(CHMContainer, PageStreamOfAnArchive)
     const QString Html = Doc.HTML.AsString();
     EXPECT_TRUE(Html.contains(u"<style>p {margin: 0}</style>")) << Html.toStdString();
     EXPECT_TRUE(Html.contains(QStringLiteral("data:image/bitmap;base64,") + Base64EncodeRaw("GIF89a")));
-    EXPECT_TRUE(Html.contains(u"src=\"q.gif\""));
+    EXPECT_FALSE(Html.contains(u"q.gif"));
     EXPECT_TRUE(Doc.IsTextFormat());
 }
 
@@ -230,4 +232,63 @@ TEST_F(CHMContainer, ArchiveBytesGiveTheDefaultPage)
     Doc.LoadfromBytes(FileBytes(Fixture));
     EXPECT_TRUE(Doc.HTML.AsString().contains(u"<h1>Welcome</h1>"));
     EXPECT_STREQ(TCHMConverterInt().OfficeClass().ClassName, "TCHMContainer");
+}
+
+// What a page loads comes from its archive, resolved from the page's
+// folder (or the root); everything else is dropped and counted, however it
+// is written.
+TEST_F(CHMContainer, ReferencesStayInsideTheArchive)
+{
+    const QByteArray Gif("GIF89a archive picture");
+    const QString GifUri = QStringLiteral("data:image/bitmap;base64,") + Base64EncodeRaw(Gif);
+    const struct
+    {
+        const char* Body;
+        bool Kept;  // the archive's picture is embedded
+        int Dropped;
+    } Cases[] = {
+        {"<img src=\"../images/a.gif\">", true, 0},
+        {"<img src=\"..\\IMAGES\\A.GIF\">", true, 0},
+        {"<img src=\"\\images\\a.gif\">", true, 0},
+        {"<img src=\"/images/a.gif\">", true, 0},
+        {"<img src=\"images/a.gif\">", true, 0},
+        {"<img src=\"../images/a%2Egif\">", true, 0},
+        {"<p style=\"background: url('../images/a.gif')\">x</p>", true, 0},
+        {"<img src=\"../../x.png\">", false, 1},
+        {"<img src=\"..%2f..%2fx.png\">", false, 1},
+        {"<img src=\"..\\..\\x.png\">", false, 1},
+        {"<img src=\"/etc/hostname\">", false, 1},
+        {"<img src=\"file:///etc/hostname\">", false, 1},
+        {"<img src=\"File:/etc/hostname\">", false, 1},
+        {"<img src=\"ms-its:other.chm::/x.png\">", false, 1},
+        {"<img src=\"http://example.com/x.png\">", false, 1},
+        {"<body background=\"../../x.png\"><p>x</p></body>", false, 1},
+        {"<input type=\"image\" src=\"/etc/hostname\">", false, 1},
+        {"<iframe src=\"../../x.htm\"></iframe><frame src=\"file:///etc/x.htm\">", false, 2},
+        {"<object data=\"/etc/hostname\"></object><embed src=\"/etc/x.png\">", false, 2},
+        {"<style>body {background: url(../../x.png)} @import '/etc/x.css';</style>", false, 2},
+        {"<link rel=\"stylesheet\" href=\"..\\..\\x.css\">", false, 1},
+        {"<a href=\"http://example.com/\">a link</a>", false, 0},
+    };
+    for (const auto& Case : Cases) {
+        TTestArchive T;
+        T.AddStored("/images/a.gif", Gif);
+        T.AddStored("/pages/page.htm", QByteArray("<html><body>") + Case.Body + "</body></html>");
+        QBuffer Archive;
+        Archive.setData(T.Build());
+        Archive.open(QIODevice::ReadOnly);
+        TCHMFile File(&Archive, QStringLiteral("/x/a.chm"));
+        ASSERT_TRUE(File.ReadHeaders());
+        File.LoadDirectory();
+        QByteArray Page;
+        File.GetEntryBytes(QStringLiteral("pages/page.htm"), Page);
+        ResetConversionReport();
+        TPageContainer Doc;
+        Doc.LoadPage(std::make_unique<TCHMPageStream>(Page, &File, QStringLiteral("pages/page.htm")));
+        const QString Html = Doc.HTML.AsString();
+        EXPECT_EQ(Html.contains(GifUri), Case.Kept) << Case.Body << "\n" << Html.toStdString();
+        EXPECT_EQ(ConversionReport().DroppedReferences, Case.Dropped) << Case.Body;
+        for (const char* Outside : {"x.png", "x.htm", "x.css", "/etc/", "file:", "File:", "ms-its"})
+            EXPECT_FALSE(Html.contains(QLatin1String(Outside))) << Case.Body << "\n" << Html.toStdString();
+    }
 }

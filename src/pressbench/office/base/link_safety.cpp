@@ -2,12 +2,7 @@
 
 #include "pressbench/dom/ht_entities.h"
 
-namespace {
-
-// The scheme of a URL read the way browsers do (tabs, CR and LF ignored
-// everywhere, blanks before it skipped, letters lowercased); empty when no
-// ":" ends it.
-QString ReadScheme(QStringView URL)
+QString URLScheme(QStringView URL)
 {
     QString Scheme;
     for (const QChar C : URL) {
@@ -31,17 +26,15 @@ QString ReadScheme(QStringView URL)
     return QString();
 }
 
-}  // namespace
-
 bool IsScriptURLScheme(QStringView URL)
 {
-    const QString Scheme = ReadScheme(URL);
+    const QString Scheme = URLScheme(URL);
     return Scheme == u"javascript" || Scheme == u"vbscript" || Scheme == u"data";
 }
 
 QString SafeLinkTarget(QStringView Target)
 {
-    const QString Scheme = ReadScheme(Target);
+    const QString Scheme = URLScheme(Target);
     if (!Scheme.isEmpty() && Scheme != u"http" && Scheme != u"https" && Scheme != u"mailto" && Scheme != u"tel"
         && Scheme != u"ftp")
         return QString();

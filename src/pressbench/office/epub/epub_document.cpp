@@ -4,6 +4,7 @@
 #include "pressbench/dom/ht_base64.h"
 #include "pressbench/dom/sax_xml_parser.h"
 #include "pressbench/fonts/otf_font.h"
+#include "pressbench/office/base/archive_references.h"
 #include "pressbench/office/base/sheet_guards.h"
 #include "pressbench/office/base/text_decoders.h"
 #include "pressbench/office/base/zip_entries.h"
@@ -182,7 +183,8 @@ void TEPUBDocument::WriteBook()
         if (const THtXMLNode* Item = ElementChild(Manifest, i);
             Item && Item->GetAttribute(u"media-type") == u"text/css") {
             const QString CSS = ReadTextEntry(PackageFolder + Item->GetAttribute(u"href"));
-            const QString Sheet = EmbedFonts ? EmbedFontsInto(CSS) : CSS;
+            const QString Sheet =
+                BookReferences().ConfineStyleSheet(EmbedFonts ? EmbedFontsInto(CSS) : CSS, EPUBFolderOf(FoundName));
             CheckHtmlSizeLimit(HTML.TotalLength(), Sheet.size());
             HTML.Add(Sheet);
         }
@@ -213,35 +215,30 @@ void TEPUBDocument::AddSpineDocument(const QString& Href)
     THtNode* Body = Root.FindNode(u"body");
     if (!Body)
         return;
-    QString DocumentFolder = EPUBFolderOf(Href);
-    if (FoundName.compare(PackageFolder + Href, Qt::CaseInsensitive) != 0)
-        DocumentFolder = EPUBRelativeFolder(PackageFolder, FoundName);
-    for (THtNode* N = Body->NextNode(); N && N->HasAsParent(Body); N = N->NextNode()) {
-        if (N->Tag().compare(u"img", Qt::CaseInsensitive) == 0)
-            RewriteImage(*N, QStringLiteral("src"), DocumentFolder);
-        else if (N->Tag().compare(u"image", Qt::CaseInsensitive) == 0)
-            RewriteImage(*N, QStringLiteral("xlink:href"), DocumentFolder);
-    }
+    BookReferences().ConfineTree(*Body, EPUBFolderOf(FoundName));
+    if (!EmbedImages)
+        for (THtNode* N = Body->NextNode(); N && N->HasAsParent(Body); N = N->NextNode())
+            if (N->Tag().compare(u"img", Qt::CaseInsensitive) == 0 && N->HasAttribute(u"src"))
+                N->SetAttr(QStringLiteral("loading"), QStringLiteral("lazy"));
     const QString Inner = static_cast<THtmlNode*>(Body)->GetInnerHTML();
     CheckHtmlSizeLimit(HTML.TotalLength(), Inner.size() + 13);
     HTML.Add(Inner).Add(u"<p>&nbsp;</p>");
     ++DocumentsRead;
 }
 
-void TEPUBDocument::RewriteImage(THtNode& Element, const QString& Attribute, const QString& DocumentFolder)
+TArchiveReferences TEPUBDocument::BookReferences()
 {
-    const QString Value = Element.GetAttribute(Attribute);
-    if (IsExternalReference(Value))
-        return;
-    const QString Path = EPUBNormalizePath(DocumentFolder + Value);
-    if (!EmbedImages) {
-        Element.SetAttr(QStringLiteral("loading"), QStringLiteral("lazy"));
-        Element.SetAttr(Attribute, ImagePath + Path);
-        return;
-    }
-    QByteArray Bytes;
-    ReadEntryBytes(EPUBNormalizePath(PackageFolder + Path), Bytes);
-    Element.SetAttr(Attribute, QStringLiteral("data:image/bitmap;base64,") + Base64EncodeRaw(Bytes));
+    TArchiveReferences References;
+    References.ReadEntry = [this](const QString& Name) {
+        QByteArray Bytes;
+        ReadEntryBytes(Name, Bytes);
+        return Bytes;
+    };
+    if (!EmbedImages)
+        References.LinkEntry = [this](const QString& Name) {
+            return ImagePath + EPUBRelativeFolder(PackageFolder, Name) + Name.mid(Name.lastIndexOf(u'/') + 1);
+        };
+    return References;
 }
 
 void TEPUBDocument::CheckReadable()

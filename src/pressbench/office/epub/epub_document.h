@@ -9,6 +9,7 @@
 // not match exactly is looked for again percent-decoded and by its file
 // name with the closest folder.
 
+#include "pressbench/office/base/archive_references.h"
 #include "pressbench/office/base/converter_registry.h"
 #include "pressbench/office/base/oo_document.h"
 
@@ -72,7 +73,9 @@ private:
     // The text of every spine document; false when the callback stopped.
     bool ExtractBookText(const THtTextCallback& OnText);
     void AddSpineDocument(const QString& Href);
-    void RewriteImage(THtNode& Element, const QString& Attribute, const QString& DocumentFolder);
+    // Pages and style sheets load only entries of the book: pictures as
+    // data URIs (or through ImagePath when they are not embedded).
+    TArchiveReferences BookReferences();
     void CheckReadable();
     // The manifest item of a spine child whose media type holds "html".
     THtXMLNode* SpineItem(const THtXMLNode& ItemRef) const;

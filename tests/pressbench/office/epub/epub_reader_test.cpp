@@ -6,6 +6,7 @@
 
 #include "platform/zip/zip_reader.h"
 #include "platform/zip/zip_writer.h"
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/css/css_startup.h"
 #include "pressbench/dom/ht_base64.h"
 #include "pressbench/dom/ht_startup.h"
@@ -253,14 +254,15 @@ TEST(EpubReader, Pictures)
     const QString PngUri = QStringLiteral("data:image/bitmap;base64,") + Base64EncodeRaw(Png);
     EXPECT_EQ(Embedded.count(QStringLiteral("src=\"") + PngUri + u'"'), 2);
     EXPECT_TRUE(Embedded.contains(QStringLiteral("href=\"") + PngUri + u'"'));
-    EXPECT_TRUE(Embedded.contains(QStringLiteral("src=\"http://x/y.png\"")));
-    EXPECT_TRUE(Embedded.contains(QStringLiteral("src=\"data:image/bitmap;base64,\"")));  // OEBPS/b.png is absent
+    // Pictures outside the book and entries it lacks (OEBPS/b.png) are dropped.
+    EXPECT_FALSE(Embedded.contains(QStringLiteral("http://x/y.png")));
+    EXPECT_FALSE(Embedded.contains(QStringLiteral("b.png")));
     const QString Linked = Html(Book(Entries), [](TEPUBDocument& Doc) {
         Doc.EmbedImages = false;
         Doc.ImagePath = QStringLiteral("img:");
     });
     EXPECT_TRUE(Linked.contains(QStringLiteral("src=\"img:Images/a.png\"")));
-    EXPECT_TRUE(Linked.contains(QStringLiteral("src=\"img:b.png\"")));
+    EXPECT_FALSE(Linked.contains(QStringLiteral("b.png")));
     EXPECT_TRUE(Linked.contains(QStringLiteral("loading=\"lazy\"")));
     const QString NoImages = Html(Book(Entries), [](TEPUBDocument& Doc) { Doc.SetImagesEnabled(false); });
     EXPECT_TRUE(NoImages.contains(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><html")));
@@ -277,7 +279,7 @@ TEST(EpubReader, Pictures)
 }
 
 // A font of the package named by a style sheet's @font-face comes in as
-// WOFF data; a missing font leaves the rule as it was.
+// WOFF data; a missing font is dropped from the rule.
 TEST(EpubReader, FontsBecomeWoff)
 {
     const QByteArray Font = SystemFont();
@@ -298,10 +300,104 @@ TEST(EpubReader, FontsBecomeWoff)
     EXPECT_TRUE(Base64DecodeToBytes(Data).startsWith("wOFF"));
     EXPECT_TRUE(Result.contains(QStringLiteral("') format('woff'); }\n@font-face")));
     // The rest of the style sheet stays as written.
-    EXPECT_TRUE(Result.contains(
-        QStringLiteral("@font-face { font-family: Gone; src: url(\"missing.ttf\") format('truetype'); }\n"
-                       "p { font-family: 'Book Sans', serif; color: red }")));
+    EXPECT_TRUE(Result.contains(QStringLiteral("@font-face { font-family: Gone; src: none format('truetype'); }\n"
+                                               "p { font-family: 'Book Sans', serif; color: red }")));
     EXPECT_TRUE(Result.contains(QStringLiteral("{ font-family: 'Book Sans'; src: url('data:font/woff;base64,")));
+}
+
+// Whatever a chapter would load resolves inside the book or is dropped and
+// counted, however the reference is written; links stay links.
+TEST(EpubReader, ReferencesStayInsideTheBook)
+{
+    const QByteArray Png("\x89PNG\r\n\x1a\nbook picture", 20);
+    const QString PngUri = QStringLiteral("data:image/bitmap;base64,") + Base64EncodeRaw(Png);
+    const struct
+    {
+        const char* Body;
+        bool Kept;  // the book's picture is embedded
+        int Dropped;
+    } Cases[] = {
+        {"<img src=\"../Images/a.png\"/>", true, 0},
+        {"<img src=\" ../Images/a.png?v=1#top \"/>", true, 0},
+        {"<img src=\"..%2FImages%2Fa.png\"/>", true, 0},
+        {"<img src=\"..\\Images\\a.png\"/>", true, 0},
+        {"<img src=\"/OEBPS/Images/a.png\"/>", true, 0},
+        {"<p style=\"background: url(../Images/a.png)\">x</p>", true, 0},
+        {"<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\"><image xlink:href=\"../Images/a.png\"/></svg>", true, 0},
+        {"<img src=\"file:///etc/hostname\"/>", false, 1},
+        {"<img src=\"FILE:///etc/hostname\"/>", false, 1},
+        {"<img src=\"  file:///etc/hostname  \"/>", false, 1},
+        {"<img src=\"fi&#9;le:///etc/hostname\"/>", false, 1},
+        {"<img src=\"/etc/hostname\"/>", false, 1},
+        {"<img src=\"../../x.png\"/>", false, 1},
+        {"<img src=\"../../../../x.png\"/>", false, 1},
+        {"<img src=\"..%2f..%2f..%2fx.png\"/>", false, 1},
+        {"<img src=\"..\\..\\..\\x.png\"/>", false, 1},
+        {"<img src=\"//server/share/x.png\"/>", false, 1},
+        {"<img src=\"\\\\server\\share\\x.png\"/>", false, 1},
+        {"<img src=\"C:\\x.png\"/>", false, 1},
+        {"<img src=\"https://example.com/x.png\"/>", false, 1},
+        {"<img srcset=\"file:///etc/x.png 1x, ../Images/a.png 2x\"/>", true, 1},
+        {"<video poster=\"file:///etc/hostname\"></video>", false, 1},
+        {"<table background=\"/etc/hostname\"><tr><td>x</td></tr></table>", false, 1},
+        {"<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\"><image xlink:href=\"file:///etc/hostname\"/></svg>", false,
+         1},
+        {"<svg><image href=\"/etc/hostname\"/></svg>", false, 1},
+        {"<svg><use href=\"file:///etc/x.svg#a\"/><use href=\"#b\"/></svg>", false, 1},
+        {"<svg><rect fill=\"url(file:///etc/x.svg#g)\"/></svg>", false, 1},
+        {"<object data=\"file:///etc/hostname\"></object>", false, 1},
+        {"<iframe src=\"file:///etc/hostname\"></iframe>", false, 1},
+        {"<embed src=\"../../../x.png\"/>", false, 1},
+        {"<p style=\"background: url(file:///etc/hostname)\">x</p>", false, 1},
+        {"<p style=\"background-image: URL('File:///etc/hostname')\">x</p>", false, 1},
+        {"<p style=\"background: \\75rl(/etc/hostname)\">x</p>", false, 1},
+        {"<p style=\"background-image: image-set('/etc/hostname' 1x)\">x</p>", false, 1},
+        {"<style>@import url(file:///etc/x.css); p {background: url(\"/etc/hostname\")}</style>", false, 2},
+        {"<link rel=\"stylesheet\" href=\"file:///etc/x.css\"/>", false, 1},
+        {"<img src=\"data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg'%3E%3Cimage "
+         "href='file:///etc/hostname'/%3E%3C/svg%3E\"/>",
+         false, 1},
+        {"<a href=\"http://example.com/etc/\">a link</a>", false, 0},
+    };
+    for (const auto& Case : Cases) {
+        const TEntries Entries{{QStringLiteral("OEBPS/content.opf"), Opf(Item("c1", "Text/ch1.xhtml"), {"c1"})},
+                               {QStringLiteral("OEBPS/Text/ch1.xhtml"), Chapter(QString::fromUtf8(Case.Body))},
+                               {QStringLiteral("OEBPS/Images/a.png"), Png}};
+        ResetConversionReport();
+        const QString Result = Html(Book(Entries));
+        EXPECT_EQ(Result.contains(PngUri), Case.Kept) << Case.Body << "\n" << Result.toStdString();
+        EXPECT_EQ(ConversionReport().DroppedReferences, Case.Dropped) << Case.Body;
+        const QString Loaded = QString(Result).remove(QStringLiteral("href=\"http://example.com/etc/\""));
+        EXPECT_FALSE(Loaded.contains(QStringLiteral("/etc/"))) << Case.Body << "\n" << Result.toStdString();
+        EXPECT_FALSE(Loaded.contains(QStringLiteral("x.png"))) << Case.Body;
+        EXPECT_FALSE(Loaded.contains(QStringLiteral("file:"), Qt::CaseInsensitive)) << Case.Body;
+    }
+    ResetConversionReport();
+    EXPECT_TRUE(Html(Book(TwoChapters())).contains(QStringLiteral("<h1>One</h1>")));
+    EXPECT_EQ(ConversionReport().DroppedReferences, 0);
+}
+
+// The manifest's style sheets load pictures of the book from their own
+// folder and nothing else.
+TEST(EpubReader, StyleSheetReferencesStayInsideTheBook)
+{
+    const QByteArray Png("\x89PNG\r\n\x1a\nsheet picture", 21);
+    const QByteArray Css = "@import \"../../../x.css\";\n"
+                           "p { background: url(../Images/a.png) }\n"
+                           "div { background: url(file:///etc/hostname) }";
+    ResetConversionReport();
+    const QString Result =
+        Html(Book({{QStringLiteral("OEBPS/content.opf"),
+                    Opf(Item("c1", "Text/ch1.xhtml") + Item("s", "Styles/book.css", "text/css"), {"c1"})},
+                   {QStringLiteral("OEBPS/Text/ch1.xhtml"), Chapter("<p>text</p>")},
+                   {QStringLiteral("OEBPS/Styles/book.css"), Css},
+                   {QStringLiteral("OEBPS/Images/a.png"), Png}}));
+    EXPECT_TRUE(
+        Result.contains(QStringLiteral("p { background: url(\"data:image/bitmap;base64,") + Base64EncodeRaw(Png)))
+        << Result.toStdString();
+    EXPECT_TRUE(Result.contains(QStringLiteral("div { background: none }")));
+    EXPECT_FALSE(Result.contains(QStringLiteral("x.css")));
+    EXPECT_EQ(ConversionReport().DroppedReferences, 2);
 }
 
 // Encrypted spine documents stop the conversion, with the scheme named
