@@ -65,6 +65,10 @@ private:
     void Loaded();
     void ResolveSender();
     QString StringValue(quint32 Tag, TMapiFindFlags Flags) const;
+    QString RecipientText(const TMapiProperty& Row, quint32 Tag, TMapiFindFlags Flags) const;
+    // The SMTP address of the recipient whose e-mail address is
+    // ExchangeAddress (compared without case); empty when none has one.
+    QString RecipientSMTPAddress(const QString& ExchangeAddress) const;
 
     QString FSenderAddressType;
     TMAPIHelper FMAPIHelper;
