@@ -214,8 +214,10 @@ QString TOutlookMessage::SenderName() const
         Name = StringValue(MapiTag(0x0042, ptUnicode), mffExact);
     if (Name.isEmpty()) {
         Name = StringValue(MapiTags::SenderName, mffWithoutType);
-        if (const QString Address = StringValue(MapiTags::SenderEmailAddress, mffWithoutType);
-            !Address.isEmpty() && !IsExchangeAddress(Address))
+        // The address in brackets, unless the From line carries it anyway or
+        // it is an Exchange address, which means nothing to a reader.
+        const QString Address = StringValue(MapiTags::SenderEmailAddress, mffWithoutType);
+        if (!Address.isEmpty() && FSenderEMail.isEmpty() && !IsExchangeAddress(Address))
             Name += (Name.isEmpty() ? QString() : QStringLiteral(" ")) + u'[' + Address + u']';
     }
     if (const qsizetype Nul = Name.indexOf(QChar(0)); Nul >= 0)

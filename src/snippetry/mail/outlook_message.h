@@ -54,7 +54,8 @@ public:
     // The OnCompressRTF handler bound to this item's cache.
     TMapiMessage::TCompressRTFEvent CompressRTFEvent();
     // The address of the recipient named DisplayName as "name <address>",
-    // resolved through the Exchange resolver where needed; DisplayName
+    // resolved through the Exchange resolver where needed, else its SMTP
+    // address; the name alone when it has no Internet address; DisplayName
     // unchanged when no recipient has that name.
     QString ResolveRecipientAddress(const QString& DisplayName);
 

@@ -272,6 +272,7 @@ TEST(OutlookMessage, SenderAddressWithoutResolver)
         .Set(0x0C1E001F, QStringLiteral("SMTP"))
         .Set(MapiTags::SenderEmailAddress, QStringLiteral("bob@example.com"));
     EXPECT_EQ(LoadOutlookItem(Smtp)->SenderEmail(), "bob@example.com");
+    EXPECT_EQ(LoadOutlookItem(Smtp)->SenderName(), "Bob") << "the address once, on the From line";
     TMsgBuilder Ex;
     Ex.Set(MapiTags::SenderName, QStringLiteral("Someone")).Set(MapiTags::SenderEmailAddress, Dn);
     EXPECT_EQ(LoadOutlookItem(Ex)->SenderName(), "Someone") << "no Exchange address in brackets";
