@@ -1,5 +1,6 @@
 // vCard files: the bytes are read as the contact reader reads a file (a
-// byte-order mark selects the encoding) and parsed into a card.
+// byte-order mark selects the encoding, else UTF-8, else Windows-1252) and
+// parsed into a card.
 
 #include "fuzz_support.h"
 
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::ReadOnly);
     TStringList Lines;
-    Lines.LoadFromStream(Buffer);
+    ReadVCardLines(Buffer, Lines);
     TIdVCard Card;
     Card.ReadFromStrings(Lines);
     return 0;

@@ -49,6 +49,7 @@ cmake --build build-fuzz --target "${name}_fuzzer" -j "${JOBS:-8}"
 # Inputs of the size the readers meet, kept small enough for speed.
 case "$name" in
   archive_source|zlib_stream) max_len=65536 ;;
+  outlook_item) max_len=16384 ;;  # a compound file is rarely smaller than 4 KB
   html_parse|xml_node|sax_xml|json|xpath|foundation_xml|xml_ini|option_store|text_file) max_len=16384 ;;
   *) max_len=4096 ;;
 esac

@@ -279,6 +279,18 @@ void TCleverMailAttachList::Add(const TMimePart& Body, std::unique_ptr<QIODevice
 
 // --- recipients
 
+TCleverMailRecipient::TCleverMailRecipient(const TMimeAddress& EMail) : FEMail(EMail)
+{
+    static const QRegularExpression QuotedOnly(QStringLiteral("^\"((?:[^\"\\\\]|\\\\.)*)\"$"));
+    const QRegularExpressionMatch M = QuotedOnly.match(FEMail.EMail.trimmed());
+    if (!M.hasMatch())
+        return;
+    static const QRegularExpression Escape(QStringLiteral("\\\\(.)"));
+    if (FEMail.Name.isEmpty())
+        FEMail.Name = M.captured(1).replace(Escape, QStringLiteral("\\1"));
+    FEMail.EMail.clear();
+}
+
 QString TCleverMailRecipient::Caption()
 {
     if (FEMail.Name.isEmpty() || FEMail.Name == FEMail.EMail)

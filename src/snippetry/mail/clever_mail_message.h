@@ -84,7 +84,10 @@ private:
 class TCleverMailRecipient : public IMailRecipient
 {
 public:
-    explicit TCleverMailRecipient(const TMimeAddress& EMail) : FEMail(EMail) {}
+    // An address that is one quoted string alone (the empty "" of a name
+    // without address, or a quoted name the list parser left whole) is none;
+    // its text is the name when there is no other.
+    explicit TCleverMailRecipient(const TMimeAddress& EMail);
 
     // The address when the name is empty or equal to it; else the
     // normalised name and "<address>", or the normalised name alone.

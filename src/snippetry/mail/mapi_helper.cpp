@@ -36,6 +36,11 @@ void StartSession()
 
 }  // namespace
 
+bool IsExchangeAddress(const QString& Address)
+{
+    return Address.startsWith(u'/') || Address.contains(QStringLiteral("CN="), Qt::CaseInsensitive);
+}
+
 bool TMAPIHelper::FindSMTP(const QString& Address, QString& SMTP)
 {
     SMTP.clear();

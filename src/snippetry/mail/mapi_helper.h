@@ -45,6 +45,10 @@ constexpr QUuid CLASS_RDOSession{0x29AB7A12, 0xB531, 0x450E, 0x8F, 0x7A, 0xEA, 0
 inline constexpr char RedemptionLibraryFile[] = "Redemption.so";
 inline constexpr char RedemptionEntryPoint[] = "RedemptionCreateInstance";
 
+// An Exchange (X.500) address such as "/O=ORG/OU=SITE/CN=RECIPIENTS/CN=ANN",
+// which is no Internet address.
+bool IsExchangeAddress(const QString& Address);
+
 class TMAPIHelper
 {
 public:

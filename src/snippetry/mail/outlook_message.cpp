@@ -2,8 +2,10 @@
 
 #include "platform/mapi/msg_file.h"
 #include "platform/mapi/tnef_file.h"
+#include "platform/mime/mime_message.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtEndian>
 
 namespace {
@@ -19,6 +21,33 @@ void OpenForReading(QFile& File)
 bool StartsWithCompoundSignature(QIODevice& Stream)
 {
     return HasCompoundFileSignature(Stream.peek(CompoundFileSignatureSize));
+}
+
+// The address of the From field of transport headers, unfolded; empty when
+// the field is missing or holds no Internet address.
+QString TransportFromAddress(const QString& Headers)
+{
+    QString Value;
+    bool InFrom = false;
+    for (const QString& Line : Headers.split(QRegularExpression(QStringLiteral("\r?\n")))) {
+        if (!Line.isEmpty() && (Line.front() == u' ' || Line.front() == u'\t')) {
+            if (InFrom)
+                Value += Line;
+            continue;
+        }
+        if (InFrom)
+            break;
+        InFrom = Line.startsWith(QStringLiteral("From:"), Qt::CaseInsensitive);
+        if (InFrom)
+            Value = Line.mid(5);
+    }
+    TMimeAddressList List;
+    List.AddFromText(Value);
+    static const QRegularExpression AddrSpec(QStringLiteral("^[^\\s<>\"@]+@[^\\s<>\"@]+$"));
+    for (int i = 0; i < List.Count(); ++i)
+        if (AddrSpec.match(List.Item(i).EMail).hasMatch())
+            return List.Item(i).EMail;
+    return {};
 }
 
 }  // namespace
@@ -156,13 +185,26 @@ void TOutlookMessage::ResolveSender()
         FSenderAddressType = StringValue(0x0064001E, mffWithoutType);
     if (FSenderAddressType.compare(QStringLiteral("SMTP"), Qt::CaseInsensitive) == 0)
         return;
-    FSenderAddressType = QStringLiteral("EX");
     QString Address = StringValue(MapiTags::SenderEmailAddress, mffWithoutType);
+    if (!Address.isEmpty()
+        && StringValue(MapiTags::SenderAddressType, mffWithoutType).compare(QStringLiteral("SMTP"), Qt::CaseInsensitive)
+               == 0) {
+        FSenderAddressType = QStringLiteral("SMTP");
+        FSenderEMail = Address;
+        return;
+    }
+    FSenderAddressType = QStringLiteral("EX");
     if (Address.isEmpty())
         Address = StringValue(0x0C1D0102, mffExact).mid(3);
     FSenderEMail.clear();
-    if (!Address.isEmpty())
-        FMAPIHelper.FindSMTP(Address, FSenderEMail);
+    if (!Address.isEmpty() && FMAPIHelper.FindSMTP(Address, FSenderEMail))
+        return;
+    // Without the resolver: the address the message was sent with, else the
+    // SMTP address of a recipient with the same Exchange address (a message
+    // to oneself).
+    FSenderEMail = TransportFromAddress(Headers());
+    if (FSenderEMail.isEmpty() && !Address.isEmpty())
+        FSenderEMail = RecipientSMTPAddress(Address);
 }
 
 QString TOutlookMessage::SenderName() const
@@ -172,7 +214,10 @@ QString TOutlookMessage::SenderName() const
         Name = StringValue(MapiTag(0x0042, ptUnicode), mffExact);
     if (Name.isEmpty()) {
         Name = StringValue(MapiTags::SenderName, mffWithoutType);
-        if (const QString Address = StringValue(MapiTags::SenderEmailAddress, mffWithoutType); !Address.isEmpty())
+        // The address in brackets, unless the From line carries it anyway or
+        // it is an Exchange address, which means nothing to a reader.
+        const QString Address = StringValue(MapiTags::SenderEmailAddress, mffWithoutType);
+        if (!Address.isEmpty() && FSenderEMail.isEmpty() && !IsExchangeAddress(Address))
             Name += (Name.isEmpty() ? QString() : QStringLiteral(" ")) + u'[' + Address + u']';
     }
     if (const qsizetype Nul = Name.indexOf(QChar(0)); Nul >= 0)
@@ -187,27 +232,45 @@ bool TOutlookMessage::IsContact() const
            == 0;
 }
 
+QString TOutlookMessage::RecipientText(const TMapiProperty& Row, quint32 Tag, TMapiFindFlags Flags) const
+{
+    const TMapiProperty* Prop = Row.Find(Tag, Flags);
+    return Prop ? FMsg->PropertyText(*Prop).trimmed() : QString();
+}
+
+QString TOutlookMessage::RecipientSMTPAddress(const QString& ExchangeAddress) const
+{
+    for (const auto& Row : FMsg->Properties())
+        if (Row->Category() == mpcRecipient && Row->HasSubProps()
+            && RecipientText(*Row, MapiTags::EmailAddress, mffWithoutType).compare(ExchangeAddress, Qt::CaseInsensitive)
+                   == 0)
+            if (QString SMTP = RecipientText(*Row, MapiTags::SmtpAddress, mffWithoutType); !SMTP.isEmpty())
+                return SMTP;
+    return {};
+}
+
 QString TOutlookMessage::ResolveRecipientAddress(const QString& DisplayName)
 {
-    const auto Text = [this](const TMapiProperty& Row, quint32 Tag, TMapiFindFlags Flags) {
-        const TMapiProperty* Prop = Row.Find(Tag, Flags);
-        return Prop ? FMsg->PropertyText(*Prop).trimmed() : QString();
-    };
     for (const auto& Row : FMsg->Properties()) {
         if (Row->Category() != mpcRecipient || !Row->HasSubProps())
             continue;
-        QString Name = Text(*Row, MapiTags::DisplayName, mffExact);
+        QString Name = RecipientText(*Row, MapiTags::DisplayName, mffExact);
         if (Name.isEmpty())
-            Name = Text(*Row, MapiTag(0x3001, ptUnicode), mffExact);
+            Name = RecipientText(*Row, MapiTag(0x3001, ptUnicode), mffExact);
         if (Name.compare(DisplayName, Qt::CaseInsensitive) != 0)
             continue;
-        const QString Type = Text(*Row, 0x3002001E, mffWithoutType);
-        QString Address = Text(*Row, 0x3003001E, mffWithoutType);
-        if ((Type == QStringLiteral("EX") && !Address.isEmpty())
-            || Address.contains(QStringLiteral("CN="), Qt::CaseInsensitive)) {
+        const QString Type = RecipientText(*Row, MapiTags::AddressType, mffWithoutType);
+        QString Address = RecipientText(*Row, MapiTags::EmailAddress, mffWithoutType);
+        if ((Type == QStringLiteral("EX") && !Address.isEmpty()) || IsExchangeAddress(Address)) {
             QString SMTP;
-            Address = FMAPIHelper.FindSMTP(Address, SMTP) ? SMTP : Text(*Row, 0x39FE001E, mffWithoutType);
+            Address = FMAPIHelper.FindSMTP(Address, SMTP) ? SMTP : QString();
         }
+        // An Exchange address is no Internet address: the SMTP property
+        // stands in, else the name goes alone.
+        if (Address.isEmpty())
+            Address = RecipientText(*Row, MapiTags::SmtpAddress, mffWithoutType);
+        if (IsExchangeAddress(Address))
+            Address.clear();
         return Address.isEmpty() ? Name : Name + QStringLiteral(" <") + Address + u'>';
     }
     return DisplayName;

@@ -54,7 +54,8 @@ public:
     // The OnCompressRTF handler bound to this item's cache.
     TMapiMessage::TCompressRTFEvent CompressRTFEvent();
     // The address of the recipient named DisplayName as "name <address>",
-    // resolved through the Exchange resolver where needed; DisplayName
+    // resolved through the Exchange resolver where needed, else its SMTP
+    // address; the name alone when it has no Internet address; DisplayName
     // unchanged when no recipient has that name.
     QString ResolveRecipientAddress(const QString& DisplayName);
 
@@ -65,6 +66,10 @@ private:
     void Loaded();
     void ResolveSender();
     QString StringValue(quint32 Tag, TMapiFindFlags Flags) const;
+    QString RecipientText(const TMapiProperty& Row, quint32 Tag, TMapiFindFlags Flags) const;
+    // The SMTP address of the recipient whose e-mail address is
+    // ExchangeAddress (compared without case); empty when none has one.
+    QString RecipientSMTPAddress(const QString& ExchangeAddress) const;
 
     QString FSenderAddressType;
     TMAPIHelper FMAPIHelper;

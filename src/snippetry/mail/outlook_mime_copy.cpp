@@ -47,25 +47,44 @@ QString EncodeHeaderText(const QString& S)
 // angle brackets.
 QString CleanAddress(const QString& Text)
 {
-    static const QRegularExpression Unsafe(QStringLiteral("[\\x00-\\x1F<>]"));
-    return QString(Text).remove(Unsafe).trimmed();
+    static const QRegularExpression Unsafe(QStringLiteral("[\\x00-\\x1F<>\"\\s]"));
+    return QString(Text).remove(Unsafe);
 }
 
-// "Name <address>", or a bare text, as an address header item. A bare text
-// is its own address too, so that it stays an item of the list.
+// A display name as one quoted string, in UTF-8 as it stands: an encoded
+// word would be decoded before the list is split, and a name such as
+// "Lee, Ann" or "Ann@Sales (Home)" would fall apart.
+QString QuotedName(const QString& Name)
+{
+    static const QRegularExpression Controls(QStringLiteral("[\\x00-\\x1F]"));
+    QString Text = QString(Name).remove(Controls);
+    Text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return u'"' + Text + u'"';
+}
+
+// A name without an address: the empty quoted address keeps it one item of
+// the list, which the message model reads as a name alone.
+QString NameOnly(const QString& Name)
+{
+    return QuotedName(Name) + QStringLiteral(" <\"\">");
+}
+
+// "Name <address>", or a bare text (an address, else a name), as an address
+// header item.
 QString EncodeAddress(const QString& Full)
 {
-    QString Name = Full.trimmed();
-    QString Address;
-    if (const qsizetype Open = Full.lastIndexOf(QStringLiteral(" <")); Open >= 0 && Full.endsWith(u'>')) {
-        Name = Full.left(Open).trimmed();
-        Address = CleanAddress(Full.mid(Open + 2, Full.size() - Open - 3));
-    } else {
-        Address = CleanAddress(Full);
+    static const QRegularExpression AddrSpec(QStringLiteral("^'?([^\\s<>\"'@]+@[^\\s<>\"'@]+)'?$"));
+    const QString Text = Full.trimmed();
+    if (const qsizetype Open = Text.lastIndexOf(QStringLiteral(" <")); Open >= 0 && Text.endsWith(u'>')) {
+        const QString Name = Text.left(Open).trimmed();
+        const QString Address = CleanAddress(Text.mid(Open + 2, Text.size() - Open - 3));
+        if (!Address.isEmpty())
+            return (Name.isEmpty() ? QString() : QuotedName(Name) + u' ') + u'<' + Address + u'>';
+        return NameOnly(Name);
     }
-    if (Name.isEmpty())
-        return QStringLiteral("<") + Address + u'>';
-    return (IsAscii(Name) ? NormalizeAddressName(Name) : EncodeWord(Name)) + QStringLiteral(" <") + Address + u'>';
+    if (const QRegularExpressionMatch M = AddrSpec.match(Text); M.hasMatch())
+        return u'<' + M.captured(1) + u'>';
+    return NameOnly(Text);
 }
 
 // A parameter value: quoted ASCII, else RFC 2231 UTF-8.

@@ -5,6 +5,10 @@
 #include "platform/strings/string_list.h"
 #include "snippetry/mail/vcard_values.h"
 
+#include <QBuffer>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
@@ -36,9 +40,18 @@ int NameIndex(const QString& S, std::initializer_list<const char*> Names, Qt::Ca
     return -1;
 }
 
-void AppendPieces(QStringList& List, const QString& Text, QChar Separator)
+void AppendPieces(QStringList& List, const QStringList& Pieces)
 {
-    List += Text.split(Separator, Qt::SkipEmptyParts);
+    for (const QString& Piece : Pieces)
+        if (!Piece.isEmpty())
+            List += Piece;
+}
+
+// The property name without its group ("item1.EMAIL" is an EMAIL).
+QString WithoutGroup(const QString& Name)
+{
+    static const QRegularExpression Group(QStringLiteral("^[A-Za-z0-9-]+\\."));
+    return QString(Name).remove(Group);
 }
 
 // Drops parameters up to the first ":" when there is one.
@@ -74,9 +87,11 @@ QString DecodeQuotedPrintableLine(const QStringList& Raw, int& i)
     const qsizetype Colon = Line.indexOf(':');
     const QString Head = Line.left(Colon);
     QString Value = Line.mid(Colon + 1);
-    while (i + 1 < Raw.size() && !Raw[i + 1].contains(':')) {
-        // A trailing "=" is a soft line break; joined as it stands it would
-        // make a hexadecimal escape with the next line's first characters.
+    // A trailing "=" is a soft line break: the next line goes on the value
+    // even when it holds a ":" ("Time: 10:00"). Joined as it stands, the
+    // "=" would make a hexadecimal escape with the next line's first
+    // characters.
+    while (i + 1 < Raw.size() && (Value.endsWith('=') || !Raw[i + 1].contains(':'))) {
         if (Value.endsWith('='))
             Value.chop(1);
         Value += TrimLeft(Raw[++i]);
@@ -120,13 +135,31 @@ public:
     }
 
 private:
-    // Following raw lines that begin with a blank, trimmed; consumed.
-    QStringList FoldedLines()
+    // Following raw lines that begin with a blank; consumed. Unfolded, a
+    // line loses that one blank only, since the fold may fall just before
+    // or after a space of the value; data lines are trimmed.
+    QStringList FoldedLines(bool bTrim)
     {
         QStringList Lines;
-        while (FIndex + 1 < FRaw.size() && !FRaw[FIndex + 1].isEmpty() && IsBlank(FRaw[FIndex + 1][0]))
-            Lines += FRaw[++FIndex].trimmed();
+        while (FIndex + 1 < FRaw.size() && !FRaw[FIndex + 1].isEmpty() && IsBlank(FRaw[FIndex + 1][0])) {
+            const QString& Line = FRaw[++FIndex];
+            Lines += bTrim ? Line.trimmed() : Line.mid(1);
+        }
         return Lines;
+    }
+
+    TVCardEscapes Escapes() const
+    {
+        return FCard.VCardVersion > 0 && FCard.VCardVersion < 3 ? TVCardEscapes::Semicolon : TVCardEscapes::Full;
+    }
+    QString Unescaped(const QString& Text) const { return VCardUnescape(Text, Escapes()); }
+    // Text cut at unescaped separators, each piece unescaped.
+    QStringList Pieces(const QString& Text, QChar Separator) const
+    {
+        QStringList Result = VCardComponents(Text, Separator, Escapes());
+        for (QString& Piece : Result)
+            Piece = Unescaped(Piece);
+        return Result;
     }
 
     void InterpretLine();
@@ -188,7 +221,7 @@ void TVCardReader::InterpretLine()
     if (Colon >= 0 && (Semicolon < 0 || Colon < Semicolon))
         Line[Colon] = ';';
     const qsizetype Sep = Line.indexOf(';');
-    const QString Name = Sep < 0 ? Line : Line.left(Sep);
+    const QString Name = WithoutGroup(Sep < 0 ? Line : Line.left(Sep));
     QString Text = Sep < 0 ? QString() : Line.mid(Sep + 1);
 
     const int Property = NameIndex(Name, {"FN",     "N",     "NICKNAME",    "PHOTO", "LOGO",  "SOUND",      "KEY",
@@ -203,21 +236,21 @@ void TVCardReader::InterpretLine()
         ReadEmbedded(*Objects[Property - pPHOTO], Text);
         return;
     }
-    Text += FoldedLines().join(QString());
+    Text += FoldedLines(false).join(QString());
     Apply(Property, Head, Text);
 }
 
 void TVCardReader::Apply(int Property, const QString& Head, const QString& Text)
 {
     switch (Property) {
-    case pFN: FCard.FullName.FormattedName = DropParameters(Text); break;
+    case pFN: FCard.FullName.FormattedName = Unescaped(DropParameters(Text)); break;
     case pN: ReadName(DropParameters(Text)); break;
-    case pNICKNAME: AppendPieces(FCard.FullName.NickNames, Text, ','); break;
+    case pNICKNAME: AppendPieces(FCard.FullName.NickNames, Pieces(Text, ',')); break;
     case pBDAY: FCard.BirthDay = VCardDateValue(Head, DropParameters(Text)); break;
     case pADR: ReadAddress(Text); break;
     case pLABEL: {
         const TAttributedValue Parts = SplitAttributes(Text);
-        FCard.MailingLabels.push_back({AddressAttributes(Parts.Attributes), {Parts.Value}});
+        FCard.MailingLabels.push_back({AddressAttributes(Parts.Attributes), {Unescaped(Parts.Value)}});
         break;
     }
     case pTEL: ReadPhone(Text); break;
@@ -230,21 +263,20 @@ void TVCardReader::Apply(int Property, const QString& Head, const QString& Text)
         FCard.Geography.Longitude = VCardNumberValue(Parts.value(1));
         break;
     }
-    case pTITLE: FCard.BusinessInfo.Title = Text; break;
-    case pROLE: FCard.BusinessInfo.Role = Text; break;
+    // A later TITLE, ROLE or ORG replaces the earlier one; divisions add up.
+    case pTITLE: FCard.BusinessInfo.Title = Unescaped(Text); break;
+    case pROLE: FCard.BusinessInfo.Role = Unescaped(Text); break;
     case pORG: {
-        const QString Value = DropParameters(Text);
-        const qsizetype Semicolon = Value.indexOf(';');
-        FCard.BusinessInfo.Organization = Value.left(Semicolon < 0 ? Value.size() : Semicolon);
-        if (Semicolon >= 0)
-            AppendPieces(FCard.BusinessInfo.Divisions, Value.mid(Semicolon + 1), ';');
+        const QStringList Units = Pieces(DropParameters(Text), ';');
+        FCard.BusinessInfo.Organization = Units.front();
+        AppendPieces(FCard.BusinessInfo.Divisions, Units.mid(1));
         break;
     }
-    case pCATEGORIES: AppendPieces(FCard.Categories, Text, ','); break;
-    case pNOTE: FCard.Comments += Text; break;
+    case pCATEGORIES: AppendPieces(FCard.Categories, Pieces(Text, ',')); break;
+    case pNOTE: FCard.Comments += Unescaped(Text); break;
     case pPRODID: FCard.ProductID = Text; break;
     case pREV: FCard.LastRevised = VCardDateValue(Head, DropParameters(Text)); break;
-    case pSORTSTRING: FCard.FullName.SortName = Text; break;
+    case pSORTSTRING: FCard.FullName.SortName = Unescaped(Text); break;
     case pURL:
         if (!Text.isEmpty())
             FCard.URLs += Text;
@@ -257,15 +289,14 @@ void TVCardReader::Apply(int Property, const QString& Head, const QString& Text)
 
 void TVCardReader::ReadName(const QString& Text)
 {
-    const QStringList Parts = Text.split(';');
+    const QStringList Parts = VCardComponents(Text, ';', Escapes());
     TIdVCardName& Name = FCard.FullName;
-    Name.SurName = Parts.value(0);
-    Name.FirstName = Parts.value(1);
-    QString Others = Parts.value(2);
-    Others.replace(' ', ',');
-    AppendPieces(Name.OtherNames, Others, ',');
-    Name.Prefix = Parts.value(3);
-    Name.Suffix = Parts.value(4);
+    Name.SurName = Unescaped(Parts.value(0));
+    Name.FirstName = Unescaped(Parts.value(1));
+    for (const QString& Other : Pieces(Parts.value(2), ','))
+        AppendPieces(Name.OtherNames, Other.split(' '));
+    Name.Prefix = Unescaped(Parts.value(3));
+    Name.Suffix = Unescaped(Parts.value(4));
 }
 
 TIdCardAddressAttributes TVCardReader::AddressAttributes(const QStringList& Attributes)
@@ -286,7 +317,7 @@ TIdCardAddressAttributes TVCardReader::AddressAttributes(const QStringList& Attr
 void TVCardReader::ReadAddress(const QString& Text)
 {
     const TAttributedValue Parts = SplitAttributes(Text);
-    const QStringList Fields = Parts.Value.split(';');
+    const QStringList Fields = Pieces(Parts.Value, ';');
     FCard.Addresses.push_back({AddressAttributes(Parts.Attributes), Fields.value(0), Fields.value(1), Fields.value(2),
                                Fields.value(3), Fields.value(4), Fields.value(5), Fields.value(6)});
 }
@@ -344,17 +375,32 @@ void TVCardReader::ReadEmbedded(TIdVCardEmbeddedObject& Object, const QString& T
             bUrl = true;
     }
     if (bUrl) {
-        Object.ObjectURL = Parts.Value + FoldedLines().join(QString());
+        Object.ObjectURL = Parts.Value + FoldedLines(false).join(QString());
         return;
     }
     if (!Parts.Value.isEmpty())
         Object.EmbeddedData += Parts.Value;
-    for (const QString& Line : FoldedLines())
+    for (const QString& Line : FoldedLines(true))
         if (!Line.isEmpty())
             Object.EmbeddedData += Line;
 }
 
 }  // namespace
+
+void ReadVCardLines(QIODevice& Source, TStrings& Lines)
+{
+    QByteArray Bytes = Source.readAll();
+    QStringDecoder Utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString Text = Utf8.decode(Bytes);
+    const bool bBom = Bytes.startsWith("\xEF\xBB\xBF") || Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF");
+    if (!bBom && Utf8.hasError()) {
+        Lines.SetText(MimeTextToUnicode(Bytes, QStringLiteral("windows-1252")));
+        return;
+    }
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::ReadOnly);
+    Lines.LoadFromStream(Buffer);
+}
 
 void TIdVCard::ReadFromStrings(const TStrings& S)
 {

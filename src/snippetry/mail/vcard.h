@@ -10,7 +10,13 @@
 
 #include <vector>
 
+class QIODevice;
 class TStrings;
+
+// The text lines of a vCard source: a byte-order mark selects the encoding,
+// else UTF-8; bytes that are no UTF-8 are read as Windows-1252, the code
+// page of the old writers that gave a CHARSET parameter to 8-bit values.
+void ReadVCardLines(QIODevice& Source, TStrings& Lines);
 
 enum TIdPhoneAttribute
 {

@@ -246,7 +246,53 @@ TDateTime DateAndOrTimeForm(QStringView S)
     return Result;
 }
 
+// The character a backslash before C stands for; null when it is no escape.
+QChar Escaped(QChar C, TVCardEscapes Escapes)
+{
+    if (C == u';')
+        return C;
+    if (Escapes == TVCardEscapes::Semicolon)
+        return {};
+    if (C == u'n' || C == u'N')
+        return u'\n';
+    return C == u'\\' || C == u',' ? C : QChar();
+}
+
 }  // namespace
+
+QStringList VCardComponents(const QString& Text, QChar Separator, TVCardEscapes Escapes)
+{
+    QStringList Pieces;
+    qsizetype Start = 0;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        if (Text[i] == u'\\' && i + 1 < Text.size() && !Escaped(Text[i + 1], Escapes).isNull()) {
+            ++i;
+        } else if (Text[i] == Separator) {
+            Pieces += Text.mid(Start, i - Start);
+            Start = i + 1;
+        }
+    }
+    Pieces += Text.mid(Start);
+    return Pieces;
+}
+
+QString VCardUnescape(const QString& Text, TVCardEscapes Escapes)
+{
+    if (!Text.contains(u'\\'))
+        return Text;
+    QString Result;
+    Result.reserve(Text.size());
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const QChar C = i + 1 < Text.size() && Text[i] == u'\\' ? Escaped(Text[i + 1], Escapes) : QChar();
+        if (C.isNull()) {
+            Result += Text[i];
+        } else {
+            Result += C;
+            ++i;
+        }
+    }
+    return Result;
+}
 
 double VCardNumberValue(const QString& S)
 {

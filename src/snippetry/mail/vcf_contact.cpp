@@ -1,12 +1,18 @@
 #include "snippetry/mail/vcf_contact.h"
 
+#include "platform/core/errors.h"
 #include "platform/strings/string_list.h"
 #include "snippetry/foundation/file_names.h"
 
+#include <QFile>
+
 TVcfContact::TVcfContact(const QString& FileName) : FFileName(FileName)
 {
+    QFile File(FileName);
+    if (!File.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, File.errorString()));
     TStringList Lines;
-    Lines.LoadFromFile(FileName);
+    ReadVCardLines(File, Lines);
     FContact.ReadFromStrings(Lines);
 }
 

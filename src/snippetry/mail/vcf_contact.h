@@ -10,7 +10,8 @@
 class TVcfContact : public IContact
 {
 public:
-    // Reads the file (a byte-order mark selects its encoding, else UTF-8).
+    // Reads the file (a byte-order mark selects its encoding, else UTF-8,
+    // else Windows-1252).
     // Raises EFOpenError when the file cannot be opened.
     explicit TVcfContact(const QString& FileName);
 

@@ -222,3 +222,118 @@ TEST(OutlookMessage, RecipientResolution)
     EXPECT_EQ(To->GetRecipient(1)->EMail(), "bob@example.com");
     EXPECT_EQ(To->GetRecipient(1)->Name(), "Bob");
 }
+
+TEST(OutlookMessage, SenderAddressWithoutResolver)
+{
+    const QString Dn = QStringLiteral("/O=ORG/OU=SITE/CN=RECIPIENTS/CN=ANN");
+    const TMsgProps ExSender = {{MapiTags::SentRepresentingName, QStringLiteral("Lee, Ann")},
+                                {0x0064001F, QStringLiteral("EX")},
+                                {0x0065001F, Dn},
+                                {0x0C1E001F, QStringLiteral("EX")},
+                                {MapiTags::SenderEmailAddress, Dn}};
+    struct TCase
+    {
+        const char* What;
+        TMsgProps Props;
+        TMsgProps Recipient;
+        QString Email;
+    };
+    const TCase Cases[] = {
+        {"folded From of the transport headers",
+         {{MapiTags::TransportMessageHeaders,
+           QStringLiteral("Received: by x\r\nFrom: \"Lee, Ann\"\r\n\t<ann@example.com>\r\nTo: bob@example.com\r\n")}},
+         {},
+         "ann@example.com"},
+        {"a recipient with the same Exchange address",
+         {},
+         {{0x3001001F, QStringLiteral("Lee, Ann")},
+          {0x3002001F, QStringLiteral("EX")},
+          {0x3003001F, Dn.toLower()},
+          {0x39FE001F, QStringLiteral("ann@example.com")}},
+         "ann@example.com"},
+        {"no Internet address anywhere",
+         {{MapiTags::TransportMessageHeaders, QStringLiteral("From: Ann Lee\r\n")}},
+         {},
+         ""},
+    };
+    for (const TCase& C : Cases) {
+        TMsgBuilder B;
+        B.Set(ExSender).Set(C.Props);
+        if (!C.Recipient.empty())
+            B.AddRecipient(C.Recipient);
+        EXPECT_EQ(LoadOutlookItem(B)->SenderEmail(), C.Email) << C.What;
+        const IMailRecipientPtr From = OpenItem(B)->Sender();
+        EXPECT_EQ(From->Name(), "Lee, Ann") << C.What;
+        EXPECT_EQ(From->EMail(), C.Email) << C.What << ": no display name or Exchange address in its place";
+    }
+
+    TMsgBuilder Smtp;
+    Smtp.Set(MapiTags::SenderName, QStringLiteral("Bob"))
+        .Set(0x0C1E001F, QStringLiteral("SMTP"))
+        .Set(MapiTags::SenderEmailAddress, QStringLiteral("bob@example.com"));
+    EXPECT_EQ(LoadOutlookItem(Smtp)->SenderEmail(), "bob@example.com");
+    EXPECT_EQ(LoadOutlookItem(Smtp)->SenderName(), "Bob") << "the address once, on the From line";
+    TMsgBuilder Ex;
+    Ex.Set(MapiTags::SenderName, QStringLiteral("Someone")).Set(MapiTags::SenderEmailAddress, Dn);
+    EXPECT_EQ(LoadOutlookItem(Ex)->SenderName(), "Someone") << "no Exchange address in brackets";
+}
+
+TEST(OutlookMessage, RecipientAddressText)
+{
+    struct TCase
+    {
+        QString Display;
+        TMsgProps Recipient;
+        QString Name;
+        QString Email;
+    };
+    const TCase Cases[] = {
+        // Exchange address with the SMTP property beside it.
+        {QStringLiteral("Lee, Ann"),
+         {{0x3001001F, QStringLiteral("Lee, Ann")},
+          {0x3002001F, QStringLiteral("EX")},
+          {0x3003001F, QStringLiteral("/o=Org/cn=Recipients/cn=ann")},
+          {0x39FE001F, QStringLiteral("ann@example.com")}},
+         QStringLiteral("Lee, Ann"),
+         QStringLiteral("ann@example.com")},
+        // Exchange address alone: the name without address.
+        {QStringLiteral("Carl"),
+         {{0x3001001F, QStringLiteral("Carl")},
+          {0x3002001F, QStringLiteral("EX")},
+          {0x3003001F, QStringLiteral("/o=Org/cn=Recipients/cn=carl")}},
+         QStringLiteral("Carl"),
+         QString()},
+        // SMTP type without the e-mail address property.
+        {QStringLiteral("Dora"),
+         {{0x3001001F, QStringLiteral("Dora")},
+          {0x3002001F, QStringLiteral("SMTP")},
+          {0x39FE001F, QStringLiteral("dora@example.com")}},
+         QStringLiteral("Dora"),
+         QStringLiteral("dora@example.com")},
+        // No recipient of that name.
+        {QStringLiteral("New Outlook User"), {}, QStringLiteral("New Outlook User"), QString()},
+        // A name that reads like an address list.
+        {QStringLiteral("\u5F35 Chang@FT (Home)"),
+         {{0x3001001F, QStringLiteral("\u5F35 Chang@FT (Home)")},
+          {0x3002001F, QStringLiteral("SMTP")},
+          {0x3003001F, QStringLiteral("chang@example.com")}},
+         QStringLiteral("\u5F35 Chang@FT (Home)"),
+         QStringLiteral("chang@example.com")},
+        // A one-off address as display name.
+        {QStringLiteral("'eve@example.com'"), {}, QString(), QStringLiteral("eve@example.com")},
+    };
+    for (const TCase& C : Cases) {
+        TMsgBuilder B;
+        // Between two others, so that the item must not run into its neighbours.
+        B.Set(DisplayTo, QStringLiteral("First; ") + C.Display + QStringLiteral("; Last"));
+        if (!C.Recipient.empty())
+            B.AddRecipient(C.Recipient);
+        const IMailRecipientListPtr To = OpenItem(B)->Recipients(mrtTo);
+        ASSERT_EQ(To->Count(), 3) << C.Display.toStdString();
+        EXPECT_EQ(To->GetRecipient(0)->Name(), "First");
+        EXPECT_EQ(To->GetRecipient(1)->Name(), C.Name) << C.Display.toStdString();
+        EXPECT_EQ(To->GetRecipient(1)->EMail(), C.Email) << C.Display.toStdString();
+        EXPECT_EQ(To->GetRecipient(2)->Name(), "Last");
+        EXPECT_EQ(To->GetRecipient(2)->EMail(), "");
+    }
+}

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
+#include <functional>
+
 namespace {
 
 TIdVCard Read(const QStringList& Body)
@@ -232,4 +236,124 @@ TEST(VCardParser, FieldsAccumulateOverReads)
     Card.ReadFromStrings(TStringList(QStringList{"BEGIN:VCARD", "NOTE:two", "END:VCARD"}));
     EXPECT_EQ(Card.Comments, (QStringList{"one", "two"}));
     EXPECT_EQ(Card.RawForm.size(), 3);
+}
+
+TEST(VCardParser, EscapedTextValues)
+{
+    const auto ReadAs = [](const char* Version, const char* Line) {
+        TIdVCard Card;
+        Card.ReadFromStrings(TStringList(QStringList{"BEGIN:VCARD", Version, Line, "END:VCARD"}));
+        return Card;
+    };
+    struct TCase
+    {
+        const char* Version;
+        const char* Line;
+        std::function<QStringList(const TIdVCard&)> Field;
+        QStringList Expected;
+    };
+    const auto Surname = [](const TIdVCard& C) { return QStringList{C.FullName.SurName, C.FullName.FirstName}; };
+    const auto Note = [](const TIdVCard& C) { return C.Comments; };
+    const TCase Cases[] = {
+        {"VERSION:3.0",
+         "FN:Lee\\, Ann",
+         [](const TIdVCard& C) { return QStringList{C.FullName.FormattedName}; },
+         {"Lee, Ann"}},
+        {"VERSION:3.0", "N:Lee\\, Jr.;Ann\\;Marie;Jo\\,Bo Li;Dr\\.;", Surname, {"Lee, Jr.", "Ann;Marie"}},
+        {"VERSION:3.0",
+         "N:;;Jo\\,Bo Li,Al;;",
+         [](const TIdVCard& C) { return C.FullName.OtherNames; },
+         {"Jo,Bo", "Li", "Al"}},
+        {"VERSION:4.0",
+         "NOTE:one\\ntwo\\Nthree \\\\ four\\; five\\, six",
+         Note,
+         {"one\ntwo\nthree \\ four; five, six"}},
+        {"VERSION:3.0",
+         "ORG:Smith\\, Jones & Co;R\\;D",
+         [](const TIdVCard& C) { return QStringList{C.BusinessInfo.Organization} + C.BusinessInfo.Divisions; },
+         {"Smith, Jones & Co", "R;D"}},
+        {"VERSION:3.0",
+         "TITLE:Head\\, Sales",
+         [](const TIdVCard& C) { return QStringList{C.BusinessInfo.Title}; },
+         {"Head, Sales"}},
+        {"VERSION:3.0", "NICKNAME:A\\,B,,C", [](const TIdVCard& C) { return C.FullName.NickNames; }, {"A,B", "C"}},
+        {"VERSION:3.0", "CATEGORIES:x\\,y,z", [](const TIdVCard& C) { return C.Categories; }, {"x,y", "z"}},
+        {"VERSION:3.0",
+         "ADR;TYPE=WORK:;;1 Main St\\, Suite 2;Town\\;North;;;",
+         [](const TIdVCard& C) {
+             return QStringList{C.Addresses.at(0).StreetAddress, C.Addresses.at(0).Locality};
+         },
+         {"1 Main St, Suite 2", "Town;North"}},
+        // vCard 2.1 escapes only the semicolon: a path keeps its backslashes.
+        {"VERSION:2.1", "NOTE:C:\\new\\file\\;x", Note, {"C:\\new\\file;x"}},
+        {"VERSION:2.1", "N:Lee\\;Smith;Ann", Surname, {"Lee;Smith", "Ann"}},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(C.Field(ReadAs(C.Version, C.Line)), C.Expected) << C.Line;
+}
+
+TEST(VCardParser, GroupedProperties)
+{
+    const TIdVCard Card = Read({"item1.EMAIL;type=INTERNET:ann@example.com", "item1.X-ABLabel:Other",
+                                "ITEM-2.TEL;CELL:123", "g3.ADR:;;Elm", "g4.NOTE;ENCODING=QUOTED-PRINTABLE:a=3Db"});
+    ASSERT_EQ(Card.EMailAddresses.size(), 1u);
+    EXPECT_EQ(Card.EMailAddresses[0].Address, "ann@example.com");
+    ASSERT_EQ(Card.Telephones.size(), 1u);
+    EXPECT_EQ(Card.Telephones[0].PhoneAttributes, Bit(tpaCellular));
+    ASSERT_EQ(Card.Addresses.size(), 1u);
+    EXPECT_EQ(Card.Addresses[0].StreetAddress, "Elm");
+    EXPECT_EQ(Card.Comments, QStringList{"a=b"});
+}
+
+TEST(VCardParser, LaterOrganisationAndTitleWin)
+{
+    const TIdVCard Card = Read({"ORG:Acme;Sales", "TITLE:First", "ORG:Beta;Labs", "TITLE:Second", "ROLE:A", "ROLE:B"});
+    EXPECT_EQ(Card.BusinessInfo.Organization, "Beta");
+    EXPECT_EQ(Card.BusinessInfo.Divisions, (QStringList{"Sales", "Labs"}));
+    EXPECT_EQ(Card.BusinessInfo.Title, "Second");
+    EXPECT_EQ(Card.BusinessInfo.Role, "B");
+}
+
+TEST(VCardParser, FoldsAndSoftLineBreaks)
+{
+    const TIdVCard Card = Read(
+        {"NOTE:a note that fo", " lds mid-word and before a", "  space", "FN:Ann",
+         "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Meeting=0D=0ATime: =", "10:00 in K=C3=B6ln", "TITLE:after"});
+    EXPECT_EQ(Card.Comments, (QStringList{"a note that folds mid-word and before a space",
+                                          QStringLiteral("Meeting\r\nTime: 10:00 in K\u00F6ln")}));
+    EXPECT_EQ(Card.FullName.FormattedName, "Ann");
+    EXPECT_EQ(Card.BusinessInfo.Title, "after") << "the line after a soft line break's continuation";
+}
+
+TEST(VCardParser, SourceEncodings)
+{
+    struct TCase
+    {
+        QByteArray Bytes;
+        QString Name;
+    };
+    const TCase Cases[] = {
+        {"N;CHARSET=Windows-1252:M\xFCller\r\n", QStringLiteral("M\u00FCller")},
+        {"N;CHARSET=UTF-8:M\xC3\xBCller\r\n", QStringLiteral("M\u00FCller")},
+        {"\xEF\xBB\xBFN:M\xC3\xBCller\r\n", QStringLiteral("M\u00FCller")},
+        {QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(u"N:M\u00FCller\r\n"), 22),
+         QStringLiteral("M\u00FCller")},
+    };
+    for (const TCase& C : Cases) {
+        QByteArray Bytes = "BEGIN:VCARD\r\nVERSION:2.1\r\n" + C.Bytes + "END:VCARD\r\n";
+        if (C.Bytes.startsWith("\xFF\xFE"))
+            Bytes = C.Bytes.left(2) + QByteArray(reinterpret_cast<const char*>(u"BEGIN:VCARD\r\n"), 26) + C.Bytes.mid(2)
+                    + QByteArray(reinterpret_cast<const char*>(u"END:VCARD\r\n"), 22);
+        else if (C.Bytes.startsWith("\xEF\xBB\xBF"))
+            Bytes = "\xEF\xBB\xBF"
+                    "BEGIN:VCARD\r\n"
+                    + C.Bytes.mid(3) + "END:VCARD\r\n";
+        QBuffer Source(&Bytes);
+        Source.open(QIODevice::ReadOnly);
+        TStringList Lines;
+        ReadVCardLines(Source, Lines);
+        TIdVCard Card;
+        Card.ReadFromStrings(Lines);
+        EXPECT_EQ(Card.FullName.SurName, C.Name) << C.Bytes.toHex().toStdString();
+    }
 }
