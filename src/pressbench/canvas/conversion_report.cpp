@@ -1,5 +1,7 @@
 #include "pressbench/canvas/conversion_report.h"
 
+#include <QLocale>
+
 #include <mutex>
 
 namespace {
@@ -23,6 +25,12 @@ void ReportConversionCut(const QString& AWhat)
     const std::lock_guard<std::mutex> Guard(ReportLock());
     if (!Report().Cuts.contains(AWhat))
         Report().Cuts << AWhat;
+}
+
+QString CutCount(qint64 AValue)
+{
+    static const QLocale English(QLocale::English, QLocale::UnitedStates);
+    return English.toString(AValue);
 }
 
 void ReportDroppedReference(int ACount)

@@ -17,6 +17,8 @@ struct TConversionReport
 
 // A limit cut the result short; AWhat says where and which limit.
 void ReportConversionCut(const QString& AWhat);
+// AValue with thousands separators ("10,000"), as the cut texts give counts.
+QString CutCount(qint64 AValue);
 // A reference that leads outside the document was left out.
 void ReportDroppedReference(int ACount = 1);
 

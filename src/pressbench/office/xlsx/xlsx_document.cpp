@@ -173,7 +173,7 @@ bool TXLSXDocument::ReserveCell(int Row, int Column)
     const qint64 Columns = std::max<qint64>(FCurrentSheet->MaxColumnUsed, Column) + 1;
     if (Rows * Columns <= FCellsLeft)
         return true;
-    Truncated = true;
+    ReportCellBudgetCut(*this, Row, Column, FCurrentSheet->Name, Limits.CellBudget);
     return false;
 }
 
