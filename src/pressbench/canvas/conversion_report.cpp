@@ -23,8 +23,13 @@ TConversionReport& Report()
 void ReportConversionCut(const QString& AWhat)
 {
     const std::lock_guard<std::mutex> Guard(ReportLock());
-    if (!Report().Cuts.contains(AWhat))
-        Report().Cuts << AWhat;
+    TConversionReport& R = Report();
+    if (R.Cuts.contains(AWhat))
+        return;
+    if (R.Cuts.size() < TConversionReport::MaxListedCuts)
+        R.Cuts << AWhat;
+    else
+        ++R.MoreCuts;
 }
 
 QString CutCount(qint64 AValue)
@@ -54,6 +59,10 @@ void ResetConversionReport()
 QString ConversionReportText(const TConversionReport& AReport)
 {
     QStringList Parts = AReport.Cuts;
+    if (AReport.MoreCuts == 1)
+        Parts << QStringLiteral("1 more cut");
+    else if (AReport.MoreCuts > 1)
+        Parts << QStringLiteral("%1 more cuts").arg(CutCount(AReport.MoreCuts));
     if (AReport.DroppedReferences == 1)
         Parts << QStringLiteral("1 reference outside the document dropped");
     else if (AReport.DroppedReferences > 1)

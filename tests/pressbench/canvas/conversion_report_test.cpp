@@ -31,3 +31,22 @@ TEST(ConversionReport, EachCutOnceInOrderOfArrival)
     ResetConversionReport();
     EXPECT_TRUE(ConversionReportText(ConversionReport()).isEmpty());
 }
+
+TEST(ConversionReport, CutsPastTheListedOnesAreCounted)
+{
+    const struct
+    {
+        int Cuts;
+        const char* Tail;
+    } Cases[] = {{10, "cut 10"}, {11, "cut 10; 1 more cut"}, {5000, "cut 10; 4,990 more cuts"}};
+    for (const auto& Case : Cases) {
+        ResetConversionReport();
+        for (int i = 1; i <= Case.Cuts; ++i)
+            ReportConversionCut(QStringLiteral("cut %1").arg(i));
+        const TConversionReport Report = ConversionReport();
+        EXPECT_EQ(Report.Cuts.size(), TConversionReport::MaxListedCuts) << Case.Cuts;
+        EXPECT_TRUE(ConversionReportText(Report).endsWith(QString::fromLatin1(Case.Tail)))
+            << ConversionReportText(Report).toStdString();
+    }
+    ResetConversionReport();
+}

@@ -245,11 +245,14 @@ int TSXCConverter::ReadRow(THtXMLNode* Element, int Row)
         for (int i = 0; i < Element->Count() && !FStopped; ++i)
             if (THtXMLNode* Cell = ElementChild(Element, i)) {
                 if (Column >= Limits.MaxColumns) {
-                    // Past the last column: only a cell with text is a loss.
+                    // Past the last column: only a cell with text is a loss,
+                    // and the first one says where it begins.
                     if (CellText(*Cell).isEmpty())
                         continue;
-                    ReportBeyondSheet(*this, QStringLiteral("cell ") + SheetCellName(r, Column), FSheetName,
-                                      Limits.MaxRows, Limits.MaxColumns);
+                    if (!FBeyondSheetReported)
+                        ReportBeyondSheet(*this, QStringLiteral("cell ") + SheetCellName(r, Column), FSheetName,
+                                          Limits.MaxRows, Limits.MaxColumns);
+                    FBeyondSheetReported = true;
                     break;
                 }
                 const int Cells = std::min(CountAttribute(*Cell, u"table:number-columns-repeated", Limits.MaxColumns),

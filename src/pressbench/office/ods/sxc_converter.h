@@ -85,7 +85,8 @@ private:
     bool FStopped = false;
     std::vector<TSpan> FSpans;
     QString FSheetName;  // of the table read, for the cut reports
-    int FUsedRows = 0;   // one past the last row index a cell element named
+    bool FBeyondSheetReported = false;
+    int FUsedRows = 0;  // one past the last row index a cell element named
     int FUsedColumns = 0;
 };
 

@@ -386,8 +386,7 @@ void TXLSXDocument::ReadBinaryWorksheet(const QByteArray& Bytes)
             CurrentRow = -1;
             if (IsBadRef(Row, 0)) {
                 if (!IsBadCellRef(Row, 0))
-                    ReportBeyondSheet(*this, QStringLiteral("row ") + CutCount(qint64(Row) + 1), S.Name, Limits.MaxRows,
-                                      Limits.MaxColumns);
+                    ReportBeyondSheetOnce(QStringLiteral("row ") + CutCount(qint64(Row) + 1));
                 return;
             }
             if (CapRow == INT_MAX
@@ -422,8 +421,7 @@ void TXLSXDocument::ReadBinaryWorksheet(const QByteArray& Bytes)
             const int Column = R.I32(0);
             if (IsBadRef(CurrentRow, Column)) {
                 if (!IsBadCellRef(CurrentRow, Column))
-                    ReportBeyondSheet(*this, QStringLiteral("cell ") + SheetCellName(CurrentRow, Column), S.Name,
-                                      Limits.MaxRows, Limits.MaxColumns);
+                    ReportBeyondSheetOnce(QStringLiteral("cell ") + SheetCellName(CurrentRow, Column));
                 return;
             }
             if (!ReserveCell(CurrentRow, Column)) {

@@ -138,6 +138,7 @@ void TXLSXDocument::ReadSheet(THtXMLNode* SheetNode, const QString& RelId)
     FCurrentSheet->DefaultColumnWidth = 64;
     FCurrentSheet->Name = SheetNode->GetAttribute(u"name");
     FUsedRows = 0;
+    FBeyondSheetReported = false;
     if (FBinary) {
         if (Package->IndexOf(FileName) >= 0) {
             QByteArray Bytes;
@@ -165,6 +166,14 @@ void TXLSXDocument::CloseSheetBudget()
 bool TXLSXDocument::IsBadRef(int Row, int Column) const
 {
     return IsBadCellRef(Row, Column) || Row >= Limits.MaxRows || Column >= Limits.MaxColumns;
+}
+
+void TXLSXDocument::ReportBeyondSheetOnce(const QString& Where)
+{
+    if (FBeyondSheetReported)
+        return;
+    FBeyondSheetReported = true;
+    ReportBeyondSheet(*this, Where, FCurrentSheet->Name, Limits.MaxRows, Limits.MaxColumns);
 }
 
 bool TXLSXDocument::ReserveCell(int Row, int Column)

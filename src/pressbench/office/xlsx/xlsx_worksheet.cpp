@@ -206,8 +206,7 @@ void TXLSXDocument::ReadSheetData(THtSAXXMLParser& Parser)
         const bool Hidden = IsTrue(Parser.GetAttr(u"hidden"));
         if (IsBadRef(Row, 0)) {
             if (!IsBadCellRef(Row, 0))
-                ReportBeyondSheet(*this, QStringLiteral("row ") + CutCount(qint64(Row) + 1), S.Name, Limits.MaxRows,
-                                  Limits.MaxColumns);
+                ReportBeyondSheetOnce(QStringLiteral("row ") + CutCount(qint64(Row) + 1));
             Parser.SkipLevel();
             continue;
         }
@@ -271,8 +270,7 @@ bool TXLSXDocument::ReadCell(THtSAXXMLParser& Parser, int& Row, int& Column)
     Column = At.Column;
     if (IsBadRef(At.Row, At.Column)) {
         if (!IsBadCellRef(At.Row, At.Column))
-            ReportBeyondSheet(*this, QStringLiteral("cell ") + Ref, FCurrentSheet->Name, Limits.MaxRows,
-                              Limits.MaxColumns);
+            ReportBeyondSheetOnce(QStringLiteral("cell ") + Ref);
         Parser.SkipLevel();
         return true;
     }

@@ -459,6 +459,9 @@ TEST(XlsxReader, CutsAreReportedWithTheirPlaceAndLimit)
         {"<row r=\"1048577\"><c r=\"A1048577\"><v>1</v></c></row>", INT_MAX,
          QStringLiteral(
              "truncated at row 1,048,577 of sheet \"S1\": sheet limit of 1,048,576 rows and 16,384 columns")},
+        // Once a sheet: the first cell past its end says where the loss begins.
+        {"<row r=\"1\"><c r=\"XFE1\"><v>1</v></c><c r=\"XFF1\"><v>2</v></c></row>", INT_MAX,
+         QStringLiteral("truncated at cell XFE1 of sheet \"S1\": sheet limit of 1,048,576 rows and 16,384 columns")},
         {Twenty, 20, QString()},
     };
     for (const auto& Case : Cases) {
