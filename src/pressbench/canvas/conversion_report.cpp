@@ -1,5 +1,7 @@
 #include "pressbench/canvas/conversion_report.h"
 
+#include <QLocale>
+
 #include <mutex>
 
 namespace {
@@ -21,8 +23,19 @@ TConversionReport& Report()
 void ReportConversionCut(const QString& AWhat)
 {
     const std::lock_guard<std::mutex> Guard(ReportLock());
-    if (!Report().Cuts.contains(AWhat))
-        Report().Cuts << AWhat;
+    TConversionReport& R = Report();
+    if (R.Cuts.contains(AWhat))
+        return;
+    if (R.Cuts.size() < TConversionReport::MaxListedCuts)
+        R.Cuts << AWhat;
+    else
+        ++R.MoreCuts;
+}
+
+QString CutCount(qint64 AValue)
+{
+    static const QLocale English(QLocale::English, QLocale::UnitedStates);
+    return English.toString(AValue);
 }
 
 void ReportDroppedReference(int ACount)
@@ -46,6 +59,10 @@ void ResetConversionReport()
 QString ConversionReportText(const TConversionReport& AReport)
 {
     QStringList Parts = AReport.Cuts;
+    if (AReport.MoreCuts == 1)
+        Parts << QStringLiteral("1 more cut");
+    else if (AReport.MoreCuts > 1)
+        Parts << QStringLiteral("%1 more cuts").arg(CutCount(AReport.MoreCuts));
     if (AReport.DroppedReferences == 1)
         Parts << QStringLiteral("1 reference outside the document dropped");
     else if (AReport.DroppedReferences > 1)

@@ -1,3 +1,4 @@
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/canvas/image_cache.h"
 #include "pressbench/dom/ht_base64.h"
 #include "pressbench/dom/ht_files_urls.h"
@@ -86,8 +87,11 @@ void THtDocument::RenderSvgImage(THtImage& Image, const QByteArray& Bytes, const
     for (const THtDocument* D = this; D; D = D->FrameParent)
         ++Depth;
     // Pictures that embed pictures (and frames) end at the nesting cap.
-    if (Depth > MaxNestedDocuments)
+    if (Depth > MaxNestedDocuments) {
+        ReportConversionCut(
+            QStringLiteral("a picture nested more than %1 deep left out: nesting limit").arg(MaxNestedDocuments));
         return;
+    }
     ++PictureDepth;
     try {
         RenderHtmlPicture(Image, Bytes, Text);

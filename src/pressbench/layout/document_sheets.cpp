@@ -1,5 +1,6 @@
 #include "pressbench/layout/document.h"
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/css/css_parser.h"
 #include "pressbench/css/css_style_sheet.h"
 #include "pressbench/dom/ht_files_urls.h"
@@ -74,10 +75,16 @@ void THtDocument::ReadImports()
     // Sheets that import each other (or themselves) are read once each, and
     // a document reads a bounded number of them.
     QSet<QString> Read;
-    for (int i = 0; i < Styles->Imports().size() && Read.size() < MaxImportedSheets; ++i) {
+    for (int i = 0; i < Styles->Imports().size(); ++i) {
         const QString Import = Styles->Imports().at(i);
         if (Read.contains(Import))
             continue;
+        if (Read.size() >= MaxImportedSheets) {
+            ReportConversionCut(QStringLiteral("style sheet %1 left out: limit of %2 imported sheets")
+                                    .arg(Import)
+                                    .arg(MaxImportedSheets));
+            break;
+        }
         Read.insert(Import);
         QString Text;
         GetURL(Import, nullptr, Text);

@@ -1,6 +1,7 @@
 #include "pressbench/layout/iframe_element.h"
 
 #include "pressbench/canvas/canvas.h"
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/canvas/font_collection.h"
 #include "pressbench/canvas/meta_canvas.h"
 #include "pressbench/canvas/path.h"
@@ -67,7 +68,11 @@ bool TIFrameElement::RefusesNesting(const QString& Resolved) const
             return true;
         ++Depth;
     }
-    return Depth >= THtDocument::MaxNestedDocuments;
+    if (Depth < THtDocument::MaxNestedDocuments)
+        return false;
+    ReportConversionCut(QStringLiteral("a frame nested more than %1 deep left out: nesting limit")
+                            .arg(THtDocument::MaxNestedDocuments));
+    return true;
 }
 
 void TIFrameElement::LoadImage()

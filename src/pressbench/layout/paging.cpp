@@ -3,6 +3,7 @@
 
 #include "pressbench/layout/paging.h"
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/css/climb_memo.h"
 #include "pressbench/css/css_style_sheet.h"
 #include "pressbench/layout/document.h"
@@ -337,9 +338,12 @@ bool THtDocument::NextPage(qint32 TopOffset)
     if (Result && MaxPagesWithoutProgress > 0 && StalledPages >= MaxPagesWithoutProgress) {
         PagingStopInfo =
             QStringLiteral("paging stopped after %1 pages without progress (page %2)").arg(StalledPages).arg(Page + 1);
+        ReportConversionCut(QStringLiteral("truncated at page %1: %2 pages without progress")
+                                .arg(CutCount(Page + 1), CutCount(StalledPages)));
         Result = false;
     } else if (Result && MaxPages > 0 && Page + 1 >= MaxPages) {
         PagingStopInfo = QStringLiteral("paging stopped at the page limit of %1 pages").arg(MaxPages);
+        ReportConversionCut(QStringLiteral("truncated at %1 pages: page limit").arg(CutCount(MaxPages)));
         Result = false;
     }
     ForcedPage = ForcedPageWork;

@@ -10,6 +10,7 @@
 #include "platform/gdi/gdi_objects.h"
 #include "pressbench/canvas/bitmap_data.h"
 #include "pressbench/canvas/canvas_page.h"
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/canvas/direct2d/meta_canvas_dx.h"
 #include "pressbench/canvas/document_converters.h"
 #include "pressbench/canvas/font_collection.h"
@@ -524,6 +525,9 @@ bool ExportDocumentToPDF(THtDocument& Doc, const QString& ADest, TDudPdfBudget* 
         ++Enabled;
     }
     Budget->LaidOut = Enabled;
+    if (Exported < Enabled)
+        ReportConversionCut(
+            QStringLiteral("truncated at %1 pages: page limit of pictured pages").arg(CutCount(RasterPageCap)));
     // Pages cut by a limit would make a truncated document: none is written.
     if (Budget->Stopped != TDudPdfStop::None)
         return false;

@@ -1,6 +1,7 @@
 #include "pressbench/pdfreader/pdf_document_html.h"
 
 #include "pressbench/canvas/cmap.h"
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/css/style_indexer.h"
 #include "pressbench/dom/colour_text.h"
 #include "pressbench/dom/ht_entities.h"
@@ -106,8 +107,11 @@ void TPDFDocument::ReadCatalog()
                 Stack.pop_back();
                 continue;
             }
-            if (++Visits > Limits.MaxTreeNodes)
+            if (++Visits > Limits.MaxTreeNodes) {
+                ReportConversionCut(QStringLiteral("truncated at %1 pages: page tree limit of %2 nodes")
+                                        .arg(CutCount(qint64(Pages.size())), CutCount(Limits.MaxTreeNodes)));
                 break;
+            }
             auto* Kid = dynamic_cast<TPDFDictionary*>(Kids->GetItem(At++));
             if (!Kid || typeid(*Kid) != typeid(TPDFDictionary))
                 continue;

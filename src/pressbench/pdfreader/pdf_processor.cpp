@@ -1,5 +1,6 @@
 #include "pressbench/pdfreader/pdf_processor.h"
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/canvas/svg_writer.h"
 #include "pressbench/css/style_indexer.h"
 #include "pressbench/dom/colour_text.h"
@@ -327,6 +328,9 @@ bool TPDFProcessor::CountOperator()
     if (++Output->OperatorCount <= PDFReaderLimits().MaxPageOperators)
         return true;
     Output->BudgetSpent = true;
+    ReportConversionCut(
+        QStringLiteral("truncated at page %1: operator limit of %2 operators")
+            .arg(CutCount(PDFPageNumber(Document, Page)), CutCount(PDFReaderLimits().MaxPageOperators)));
     ReportPDFPageDiagnostic(Document, Page, [] {
         return QStringLiteral("the page runs too many operators: the rest of its content is skipped");
     });

@@ -1,5 +1,6 @@
 #include "pressbench/textformats/chm_file.h"
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/dom/html_encodings.h"
 #include "pressbench/dom/sax_xml_parser.h"
 #include "pressbench/dom/xml_node.h"
@@ -189,8 +190,11 @@ QString TCHMFile::GetEntryText(const TCHMContentObject& Entry)
 void TCHMFile::ReadEntryContent(const TCHMContentObject& Entry, QByteArray& Bytes)
 {
     Bytes.clear();
-    if (Entry.Length > MaxEntryLength)
+    if (Entry.Length > MaxEntryLength) {
+        ReportConversionCut(
+            QStringLiteral("%1 left out: entry limit of %2 bytes").arg(Entry.Name, CutCount(MaxEntryLength)));
         return;
+    }
     if (Entry.Section == 0) {
         Bytes = ReadAt(ContentOffset + Entry.Offset, Entry.Length);
         return;

@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "pressbench/canvas/canvas_registry.h"
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/canvas/gdiplus/canvas_gp.h"
 #include "pressbench/canvas/meta_canvas.h"
 #include "pressbench/css/css_style_sheet.h"
@@ -182,10 +183,17 @@ TEST(HtDocument, ImportChainsStopAtTheCap)
     QByteArray Html = "<style>@import \"s0.css\";</style>";
     for (int i = 0; i < Chain; ++i)
         Html += QStringLiteral("<p id=e%1>x</p>").arg(i).toUtf8();
+    ResetConversionReport();
     auto Doc = LoadedDocument(Dir, Html);
     const int Last = THtDocument::MaxImportedSheets - 1;
     EXPECT_EQ(ColorOf(*Doc, QStringLiteral("e%1").arg(Last)), Red);
     EXPECT_NE(ColorOf(*Doc, QStringLiteral("e%1").arg(Last + 1)), Red);
+    const QStringList Cuts = ConversionReport().Cuts;
+    ASSERT_EQ(Cuts.size(), 1) << Cuts.join(u'\n').toStdString();
+    EXPECT_TRUE(Cuts[0].startsWith(QStringLiteral("style sheet ")));
+    EXPECT_TRUE(Cuts[0].endsWith(QStringLiteral("s64.css left out: limit of 64 imported sheets")))
+        << Cuts[0].toStdString();
+    ResetConversionReport();
 }
 
 TEST(HtDocument, DevicesPipesAndFoldersGiveNothing)

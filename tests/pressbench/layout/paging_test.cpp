@@ -2,6 +2,7 @@
 
 #include "pressbench/canvas/canvas_errors.h"
 #include "pressbench/canvas/canvas_registry.h"
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/canvas/meta_canvas.h"
 #include "pressbench/canvas/meta_list.h"
 #include "pressbench/canvas/meta_text_records.h"
@@ -175,6 +176,39 @@ TEST(PagingDriver, PageLimitStopsAndSaysSo)
     Doc->GeneratePagesForPrint();
     EXPECT_EQ(Doc->Surface->PageCount(), 7);
     EXPECT_EQ(Doc->PagingStopInfo, QStringLiteral("paging stopped at the page limit of 7 pages"));
+}
+
+TEST(PagingDriver, CutsAreReportedOnceWithTheirLimit)
+{
+    const auto Rewind = [](THtDocument* D, qint32) {
+        if (TFlow* F = D->BodyElement ? D->BodyElement->SelfFlow.get() : nullptr)
+            F->FirstNonPrintedBlock = F->FirstBlock;
+        return true;
+    };
+    const struct
+    {
+        int Lines;
+        int MaxPages;
+        bool Stalls;
+        QStringList Cuts;
+    } Cases[] = {
+        {240, 7, false, {QStringLiteral("truncated at 7 pages: page limit")}},
+        {14, 7, false, {}},  // exactly the limit: nothing left out
+        {20, 10000, true, {QStringLiteral("truncated at page 6: 5 pages without progress")}},
+    };
+    for (const auto& Case : Cases) {
+        auto Doc = PrintDocument(Lines(Case.Lines), QStringLiteral("@page { size: 100px 40px; margin: 0 }"));
+        Doc->MaxPages = Case.MaxPages;
+        if (Case.Stalls) {
+            Doc->OnNewPage = Rewind;
+            Doc->MaxPagesWithoutProgress = 5;
+        }
+        ResetConversionReport();
+        Doc->GeneratePagesForPrint();
+        Doc->GeneratePagesForPrint();
+        EXPECT_EQ(ConversionReport().Cuts, Case.Cuts) << Case.Lines << " " << Case.MaxPages;
+    }
+    ResetConversionReport();
 }
 
 TEST(PagingDriver, DocumentWithoutProgressStopsAtTheLimit)

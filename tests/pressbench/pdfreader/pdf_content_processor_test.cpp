@@ -3,6 +3,7 @@
 
 #include "pdf_page_support.h"
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/office/base/office_exceptions.h"
 #include "pressbench/pdfreader/pdf_limits.h"
 
@@ -141,6 +142,30 @@ TEST(PdfContentProcessor, OperatorBudgetStopsThePageWithItsDiagnostic)
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].startsWith(u"page 1: "));
     EXPECT_EQ(Out.count(u'M'), 25);  // re and f count two operators per rectangle
+}
+
+TEST(PdfContentProcessor, OperatorBudgetCutIsReported)
+{
+    const struct
+    {
+        qint64 Budget;
+        QStringList Cuts;
+    } Cases[] = {
+        {50, {QStringLiteral("truncated at page 1: operator limit of 50 operators")}},
+        {200, {}},
+    };
+    for (const auto& Case : Cases) {
+        TPDFReaderLimits Limits;
+        Limits.MaxPageOperators = Case.Budget;
+        const TPDFReaderLimitsScope Scope(Limits);
+        QByteArray Content;
+        for (int i = 0; i < 100; ++i)
+            Content += "0 0 1 1 re f\n";
+        ResetConversionReport();
+        Svg(Content);
+        EXPECT_EQ(ConversionReport().Cuts, Case.Cuts) << Case.Budget;
+    }
+    ResetConversionReport();
 }
 
 TEST(PdfContentProcessor, ClipGroupsAreReusedAndCollapsed)

@@ -1,5 +1,6 @@
 #include "pressbench/office/base/office_document.h"
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/css/css_value_readers.h"
 #include "pressbench/dom/html_encodings.h"
 #include "pressbench/dom/node_model.h"
@@ -164,6 +165,12 @@ QString THtOfficeDocument::ClassName() const
 {
     const THtOfficeDocumentClass* Class = ClassType();
     return Class ? QString::fromLatin1(Class->ClassName) : QStringLiteral("THtOfficeDocument");
+}
+
+void THtOfficeDocument::ReportCut(const QString& AWhat)
+{
+    Truncated = true;
+    ReportConversionCut(AWhat);
 }
 
 void THtOfficeDocument::MakeTransparent(QByteArray& ImageBytes, QString& Extension, quint32 Color)

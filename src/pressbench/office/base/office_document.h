@@ -173,6 +173,7 @@ public:
     int MaxSlides = INT_MAX;
     int MaxColumns = INT_MAX;
     int MaxHtmlLength = INT_MAX;
+    // A limit cut the result short: see ReportCut.
     bool Truncated = false;
     bool DarkMode = false;
     TFastString HTML;
@@ -189,6 +190,11 @@ public:
     // The class value; null for abstract classes.
     virtual const THtOfficeDocumentClass* ClassType() const { return nullptr; }
     QString ClassName() const;
+
+    // A limit cut the result short: sets Truncated and reports AWhat
+    // ("truncated at slide 11: preview cap of 10 slides") to the
+    // conversion report.
+    void ReportCut(const QString& AWhat);
 
     bool GetImagesEnabled() override { return ImagesEnabled; }
     void SetImagesEnabled(bool Value) override { ImagesEnabled = Value; }

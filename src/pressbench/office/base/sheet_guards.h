@@ -5,6 +5,8 @@
 // small interface through which a sheet asks its workbook for the CSS of a
 // cell format, so the sheet model needs no knowledge of the reader above it.
 
+#include <QString>
+
 class TCSSStyleSet;
 class THtOfficeDocument;
 
@@ -16,9 +18,25 @@ bool IsBadCellRef(int Row, int Column);
 // EHtOfficeTooLarge when Length + Extra exceeds MaxHtmlCharacters.
 void CheckHtmlSizeLimit(long long Length, long long Extra);
 void CheckHtmlLength(long long Length);
-// True, and Truncated set, when something is written already and Extra more
-// would pass the document's MaxHtmlLength.
-bool SheetPreviewCapReached(THtOfficeDocument& Document, long long Length, long long Extra);
+// True, and the cut reported, when something is written already and Extra
+// more would pass the document's MaxHtmlLength before sheet SheetName.
+bool SheetPreviewCapReached(THtOfficeDocument& Document, long long Length, long long Extra, const QString& SheetName);
+// The letters of a column ("XFD") and the A1 name of a cell ("XFD1048576").
+QString SheetColumnName(int Column);
+QString SheetCellName(int Row, int Column);
+// Reports a cut of sheet SheetName: "truncated at WHERE of sheet "NAME": LIMIT".
+void ReportSheetCut(THtOfficeDocument& Document, const QString& Where, const QString& SheetName, const QString& Limit);
+// The cut at a cell past the grid-cell budget of Budget cells.
+void ReportCellBudgetCut(THtOfficeDocument& Document, int Row, int Column, const QString& SheetName, qint64 Budget);
+// The cut at the first row past the preview cap of Limit rows.
+void ReportRowCapCut(THtOfficeDocument& Document, int Row, const QString& SheetName, int Limit);
+// A merge at a cell past what is left of the document's merge budget stays
+// unmerged.
+void ReportMergeBudgetCut(THtOfficeDocument& Document, int Row, int Column, const QString& SheetName);
+// A cell or row (Where: "cell XFE1", "row 1,048,577") past the largest
+// sheet (MaxRows rows, MaxColumns columns) is left out.
+void ReportBeyondSheet(THtOfficeDocument& Document, const QString& Where, const QString& SheetName, int MaxRows,
+                       int MaxColumns);
 // Whether a row lies past the cap of Limit visible rows.
 bool RowBeyondPreviewCap(int Row, int Limit, int HiddenRowsSeen, bool RowsHiddenByDefault, bool RowHidden,
                          int VisibleRowsSeen);

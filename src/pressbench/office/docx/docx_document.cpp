@@ -1,5 +1,6 @@
 #include "pressbench/office/docx/docx_document.h"
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/dom/ht_number_format.h"
 #include "pressbench/dom/ht_text.h"
@@ -138,6 +139,8 @@ void TDOCXDocument::Parse()
         Hooks.SetFirstSection(Sections.front(), false);
     }
     const int Count = MaxItems == INT_MAX ? MainPart->Count() : std::min(MainPart->Count(), MaxItems + 1);
+    if (Count < MainPart->Count())
+        ReportCut(QStringLiteral("truncated at %1 body elements: preview cap").arg(CutCount(Count)));
     for (int i = 0; i < Count; ++i)
         Hooks.RenderHTML(MainPart->Nodes(i), HTML);
     HTML.Add(QStringView(u"</div>"));

@@ -202,6 +202,8 @@ void TEPUBDocument::WriteBook()
 void TEPUBDocument::AddSpineDocument(const QString& Href)
 {
     const QString Text = ReadTextEntry(PackageFolder + Href);
+    if (!EntryFailure.isEmpty())
+        ReportCut(QStringLiteral("chapter %1 left out: %2").arg(Href, EntryFailure));
     if (Text.isEmpty())
         return;
     CheckHtmlSizeLimit(HTML.TotalLength(), Text.size());
@@ -340,17 +342,21 @@ int TEPUBDocument::FindEntryTolerant(const QString& Name)
 
 QString TEPUBDocument::ReadTextEntry(const QString& Name)
 {
+    EntryFailure.clear();
     int Index = Package->IndexOf(Name);
     if (Index < 0)
         Index = FindEntryTolerant(Name);
-    if (Index < 0)
+    if (Index < 0) {
+        EntryFailure = QStringLiteral("not in the book");
         return QString();
+    }
     FoundName = Package->FileInfo(Index).FileName;
     try {
         QByteArray Bytes;
         ZipReadEntry(*Package, Index, Bytes);
         return BytesToUnicode(Bytes, Utf8CodePage);
-    } catch (const EZipError&) {
+    } catch (const EZipError& E) {
+        EntryFailure = E.Message();
         return QString();
     }
 }

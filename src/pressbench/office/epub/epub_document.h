@@ -34,8 +34,10 @@ public:
     // The folder of the OPF file with its "/", or empty; manifest hrefs are
     // relative to it.
     QString PackageFolder;
-    // The name under which the last text entry was read.
+    // The name under which the last text entry was read, and why the last
+    // one gave no text (not in the book, or the archive's reason).
     QString FoundName;
+    QString EntryFailure;
     int TolerantHits = 0;
     int SpineDocuments = 0;
     int DocumentsRead = 0;
@@ -54,7 +56,7 @@ public:
     // file name with the longest shared folder tail (a tie finds nothing).
     int FindEntryTolerant(const QString& Name);
     // UTF-8 text of the entry, exact name first; empty when it cannot be
-    // read. Sets FoundName.
+    // read. Sets FoundName and EntryFailure.
     QString ReadTextEntry(const QString& Name);
     // Appends the entry's plain text to the HTML buffer; false when it
     // cannot be read.

@@ -1,5 +1,6 @@
 #include "pressbench/office/excel/excel_sheet.h"
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/css/css_style_set.h"
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/dom/ht_text.h"
@@ -145,7 +146,7 @@ void TExcelSheet::ApplyMerges(const QByteArray& Data, int Threshold, qint64& Cel
         // Covering a cell creates its row's cells from column 0 on.
         const qint64 Area = qint64(LastRow - FirstRow + 1) * (LastCol + 1);
         if (Area > CellBudget) {
-            FDocument->Truncated = true;
+            ReportMergeBudgetCut(*FDocument, FirstRow, FirstCol, Name);
             continue;
         }
         CellBudget -= Area;
@@ -409,7 +410,8 @@ void TExcelSheet::GetHTML(QString& HTML)
     int LastCol = LastColumn(Map);
     if (LastCol >= FDocument->MaxColumns) {
         LastCol = FDocument->MaxColumns - 1;
-        FDocument->Truncated = true;
+        ReportSheetCut(*FDocument, QStringLiteral("column ") + SheetColumnName(LastCol + 1), Name,
+                       QStringLiteral("preview cap of %1 columns").arg(CutCount(FDocument->MaxColumns)));
     }
     double TableWidth = 0;
     for (int c = 0; c <= LastCol; ++c)
@@ -560,7 +562,7 @@ void SheetsToHTML(THtOfficeDocument& Document, const TExcelSheets& Sheets, QStri
     for (const auto& Sheet : Sheets) {
         QString Html;
         Sheet->GetHTML(Html);
-        if (SheetPreviewCapReached(Document, Out.TotalLength(), Html.size() + 20))
+        if (SheetPreviewCapReached(Document, Out.TotalLength(), Html.size() + 20, Sheet->Name))
             break;
         CheckHtmlSizeLimit(Out.TotalLength(), Html.size() + 20);
         Out.Add(u"<div class=\"part sheet\">").Add(Html).Add(u"</div>");

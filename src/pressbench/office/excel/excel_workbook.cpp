@@ -153,10 +153,9 @@ bool TExcelReplay::BeyondRowCap(const TExcelRecord& R, bool IsRow)
         return false;
     const int Row = R.U16(0);
     TExcelSheet& S = *Doc.CurrentSheet;
-    if (Row >= Threshold) {
-        Doc.Truncated = true;
+    // Past the cap, which was reported where it was reached.
+    if (Row >= Threshold)
         return true;
-    }
     const bool Present = std::size_t(Row) < S.Rows.size() && S.Rows[std::size_t(Row)].Present;
     if (!IsRow && Present)
         return S.IsRowFlagHidden(Row) && Row >= Doc.MaxItems;
@@ -165,7 +164,7 @@ bool TExcelReplay::BeyondRowCap(const TExcelRecord& R, bool IsRow)
     const bool Hidden = IsRow && R.Size() >= 14 && (R.U8(12) & 0x20);
     if (RowBeyondPreviewCap(Row, Doc.MaxItems, HiddenSeen, S.RowsHiddenByDefault, Hidden, VisibleSeen)) {
         Threshold = Row;
-        Doc.Truncated = true;
+        ReportRowCapCut(Doc, Row, S.Name, Doc.MaxItems);
         return true;
     }
     return false;

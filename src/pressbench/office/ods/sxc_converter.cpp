@@ -1,6 +1,7 @@
 #include "pressbench/office/ods/sxc_converter.h"
 
 #include "platform/zip/zip_reader.h"
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/office/base/sheet_guards.h"
 
@@ -157,6 +158,7 @@ void TSXCConverter::ReadTable(THtXMLNode* Table)
     FlattenGroups(Table, Items);
     if (Items.empty())
         return;
+    FSheetName = Table->GetAttribute(u"table:name");
     const std::size_t Last = Items.size() - 1;
     std::size_t At = 0;
     while (At < Last && Items[At]->Tag() != u"table:table-column")
@@ -167,6 +169,19 @@ void TSXCConverter::ReadTable(THtXMLNode* Table)
     int Row = 0;
     for (; At <= Last && !FStopped && Row < Limits.MaxRows; ++At)
         Row += ReadRow(Items[At], Row);
+    if (!FStopped)
+        ReportRowsBeyondSheet(Items, At);
+}
+
+void TSXCConverter::ReportRowsBeyondSheet(const std::vector<THtXMLNode*>& Items, std::size_t At)
+{
+    for (; At < Items.size(); ++At)
+        for (int i = 0; i < Items[At]->Count(); ++i)
+            if (const THtXMLNode* Cell = ElementChild(Items[At], i); Cell && !CellText(*Cell).isEmpty()) {
+                ReportBeyondSheet(*this, QStringLiteral("row ") + CutCount(qint64(Limits.MaxRows) + 1), FSheetName,
+                                  Limits.MaxRows, Limits.MaxColumns);
+                return;
+            }
 }
 
 void TSXCConverter::ReadColumn(THtXMLNode* Element, int& Column)
@@ -216,7 +231,8 @@ int TSXCConverter::ReadRow(THtXMLNode* Element, int Row)
             break;
         // Each repeat reads the row's cells again: the budget pays for it.
         if (r > Row && (FBudget -= Children) < 0) {
-            Truncated = FStopped = true;
+            FStopped = true;
+            ReportCellBudgetCut(*this, r, 0, FSheetName, Limits.CellBudget);
             break;
         }
         if (std::size_t(r) >= Rows.size()) {
@@ -226,8 +242,19 @@ int TSXCConverter::ReadRow(THtXMLNode* Element, int Row)
         if (Height >= 0)
             Rows[std::size_t(r)].Height = quint16(std::min(Height * 15, 65535));
         int Column = 0;
-        for (int i = 0; i < Element->Count() && !FStopped && Column < Limits.MaxColumns; ++i)
+        for (int i = 0; i < Element->Count() && !FStopped; ++i)
             if (THtXMLNode* Cell = ElementChild(Element, i)) {
+                if (Column >= Limits.MaxColumns) {
+                    // Past the last column: only a cell with text is a loss,
+                    // and the first one says where it begins.
+                    if (CellText(*Cell).isEmpty())
+                        continue;
+                    if (!FBeyondSheetReported)
+                        ReportBeyondSheet(*this, QStringLiteral("cell ") + SheetCellName(r, Column), FSheetName,
+                                          Limits.MaxRows, Limits.MaxColumns);
+                    FBeyondSheetReported = true;
+                    break;
+                }
                 const int Cells = std::min(CountAttribute(*Cell, u"table:number-columns-repeated", Limits.MaxColumns),
                                            Limits.MaxColumns - Column);
                 ReadCell(Cell, r, Column, Cells);
@@ -272,7 +299,7 @@ void TSXCConverter::ApplySpans()
         // Spans over cells that exist cost nothing to create but still
         // take their time: they pay from a budget of their own.
         if (Area > FBudget || Area > SpanBudget) {
-            Truncated = true;
+            ReportMergeBudgetCut(*this, Span.Row, Span.Column, FSheetName);
             continue;
         }
         SpanBudget -= Area;
@@ -296,8 +323,8 @@ bool TSXCConverter::CanMake(int Row, int Column)
     const qint64 NewCells = std::max<qint64>(0, qint64(Column) + 1 - Have);
     if (NewRows + NewCells <= FBudget)
         return true;
-    Truncated = true;
     FStopped = true;
+    ReportCellBudgetCut(*this, Row, Column, FSheetName, Limits.CellBudget);
     return false;
 }
 

@@ -69,6 +69,9 @@ private:
     void ReadColumn(THtXMLNode* Element, int& Column);
     // Answers the number of row indexes the element occupies.
     int ReadRow(THtXMLNode* Element, int Row);
+    // Reports the first element of Items from At on that holds a cell with
+    // text: it lies past the last row of the largest sheet.
+    void ReportRowsBeyondSheet(const std::vector<THtXMLNode*>& Items, std::size_t At);
     void ReadCell(THtXMLNode* Element, int Row, int Column, int Repeat);
     void ApplySpans();
     // Whether the cell may be made: inside the sheet and the budget (a
@@ -81,6 +84,8 @@ private:
     qint64 FBudget = 0;
     bool FStopped = false;
     std::vector<TSpan> FSpans;
+    QString FSheetName;  // of the table read, for the cut reports
+    bool FBeyondSheetReported = false;
     int FUsedRows = 0;  // one past the last row index a cell element named
     int FUsedColumns = 0;
 };

@@ -1,5 +1,6 @@
 #include "pressbench/office/ppt/ppt_document.h"
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/dom/ht_zip.h"
 #include "pressbench/office/base/cdf_container.h"
 #include "pressbench/office/base/office_exceptions.h"
@@ -318,6 +319,8 @@ void TPowerPointDocument::Parse()
         ApplyStandardInheritance(Master->CharacterStyles);
     }
     const std::size_t Count = std::min<std::size_t>(Slides.size(), std::size_t(std::max(0, MaxSlides)));
+    if (Count < Slides.size())
+        ReportCut(QStringLiteral("truncated at %1 slides: preview cap").arg(CutCount(qint64(Count))));
     for (std::size_t i = 0; i < Count; ++i) {
         TPowerPointSlide& Slide = *Slides[i];
         LoadSlide(Slide);

@@ -1,5 +1,6 @@
 #include "pressbench/office/pptx/pptx_document.h"
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/office/base/office_exceptions.h"
 #include "pressbench/office/base/zip_entries.h"
@@ -95,8 +96,10 @@ void TPPTXDocument::Parse()
         const THtXMLNode* Entry = SlideList->Nodes(i);
         if (Entry->Tag().isEmpty())
             continue;
-        if (int(Slides.size()) >= MaxSlides)
+        if (int(Slides.size()) >= MaxSlides) {
+            ReportCut(QStringLiteral("truncated at %1 slides: preview cap").arg(CutCount(qint64(Slides.size()))));
             break;
+        }
         TPPTXSlide* Slide = AddPart(Slides, Relation(Entry, "Relation for slide %1 not found"), u"slides"_s);
         if (const THtXMLNode* LayoutRel = RelationOfType(Slide->Relationships.get(), u"slideLayout")) {
             const QString Name = PartFileName(LayoutRel->GetAttribute(u"Target"_s));

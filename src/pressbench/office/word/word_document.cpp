@@ -1,5 +1,6 @@
 #include "pressbench/office/word/word_document.h"
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/css/style_indexer.h"
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/dom/ht_text.h"
@@ -134,6 +135,8 @@ void TWordDocument::ParseCompound()
         Last = 0;
     InMainStory = true;
     Fields.clear();
+    if (Last > MaxItems)
+        ReportCut(QStringLiteral("truncated at %1 paragraphs: preview cap").arg(CutCount(qint64(MaxItems) + 1)));
     ParagraphsToHTML(0, std::min(Last, MaxItems));
     InMainStory = false;
     FinishColumns();

@@ -1,5 +1,6 @@
 #include "pressbench/office/xlsx/xlsb_parts.h"
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/css/css_style_set.h"
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/dom/ht_text.h"
@@ -383,14 +384,19 @@ void TXLSXDocument::ReadBinaryWorksheet(const QByteArray& Bytes)
             const int Row = R.I32(0);
             const bool Hidden = R.U8(11) & 0x10;
             CurrentRow = -1;
-            if (IsBadRef(Row, 0))
+            if (IsBadRef(Row, 0)) {
+                if (!IsBadCellRef(Row, 0))
+                    ReportBeyondSheetOnce(QStringLiteral("row ") + CutCount(qint64(Row) + 1));
                 return;
+            }
             if (CapRow == INT_MAX
-                && RowBeyondPreviewCap(Row, MaxItems, HiddenSeen, S.RowsHiddenByDefault, Hidden, VisibleSeen))
+                && RowBeyondPreviewCap(Row, MaxItems, HiddenSeen, S.RowsHiddenByDefault, Hidden, VisibleSeen)) {
                 CapRow = Row;
+                ReportRowCapCut(*this, Row, S.Name, MaxItems);
+            }
+            // ReserveCell reports the cell budget's cut.
             if (Row >= CapRow || !ReserveCell(Row, 0)) {
                 CapRow = std::min(CapRow, Row);
-                Truncated = true;
                 return;
             }
             FUsedRows = std::max(FUsedRows, Row + 1);
@@ -413,8 +419,11 @@ void TXLSXDocument::ReadBinaryWorksheet(const QByteArray& Bytes)
             if (CurrentRow < 0 || SkipCells)
                 return;
             const int Column = R.I32(0);
-            if (IsBadRef(CurrentRow, Column))
+            if (IsBadRef(CurrentRow, Column)) {
+                if (!IsBadCellRef(CurrentRow, Column))
+                    ReportBeyondSheetOnce(QStringLiteral("cell ") + SheetCellName(CurrentRow, Column));
                 return;
+            }
             if (!ReserveCell(CurrentRow, Column)) {
                 CapRow = CurrentRow;
                 CurrentRow = -1;

@@ -138,6 +138,7 @@ void TXLSXDocument::ReadSheet(THtXMLNode* SheetNode, const QString& RelId)
     FCurrentSheet->DefaultColumnWidth = 64;
     FCurrentSheet->Name = SheetNode->GetAttribute(u"name");
     FUsedRows = 0;
+    FBeyondSheetReported = false;
     if (FBinary) {
         if (Package->IndexOf(FileName) >= 0) {
             QByteArray Bytes;
@@ -167,13 +168,21 @@ bool TXLSXDocument::IsBadRef(int Row, int Column) const
     return IsBadCellRef(Row, Column) || Row >= Limits.MaxRows || Column >= Limits.MaxColumns;
 }
 
+void TXLSXDocument::ReportBeyondSheetOnce(const QString& Where)
+{
+    if (FBeyondSheetReported)
+        return;
+    FBeyondSheetReported = true;
+    ReportBeyondSheet(*this, Where, FCurrentSheet->Name, Limits.MaxRows, Limits.MaxColumns);
+}
+
 bool TXLSXDocument::ReserveCell(int Row, int Column)
 {
     const qint64 Rows = std::max<qint64>(FUsedRows, qint64(Row) + 1);
     const qint64 Columns = std::max<qint64>(FCurrentSheet->MaxColumnUsed, Column) + 1;
     if (Rows * Columns <= FCellsLeft)
         return true;
-    Truncated = true;
+    ReportCellBudgetCut(*this, Row, Column, FCurrentSheet->Name, Limits.CellBudget);
     return false;
 }
 

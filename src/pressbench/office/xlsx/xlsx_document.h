@@ -131,6 +131,9 @@ public:
     bool ReserveCell(int Row, int Column);
     // Negative or past the limits.
     bool IsBadRef(int Row, int Column) const;
+    // Reports the first row or cell (Where) past the sheet's last row or
+    // column, once a sheet.
+    void ReportBeyondSheetOnce(const QString& Where);
 
     // --- drawings (xlsx_drawings.cpp)
     // Reads a drawing part (FileName without its folder) into the current
@@ -185,7 +188,8 @@ private:
     std::vector<THtXMLNode*> FXfList, FFontList, FFillList, FBorderList, FDxfList;
     std::vector<int> FXfNumFmts;  // EffectiveNumFmt by cell format
     std::map<int, QString> FCustomFormats;
-    int FUsedRows = 0;  // rows of the current sheet that hold rows or cells
+    int FUsedRows = 0;                  // rows of the current sheet that hold rows or cells
+    bool FBeyondSheetReported = false;  // for the current sheet
     qint64 FCellsLeft = 0;
     qint64 FChecksLeft = 0;
     qint64 FMergesLeft = 0;  // cells merges may still cover

@@ -1,6 +1,7 @@
 // XML worksheets streamed into the current sheet: the sheet view, row and
 // column formats, rows and cells, merged ranges and conditional formats.
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/dom/sax_xml_parser.h"
 #include "pressbench/office/base/sheet_guards.h"
@@ -204,11 +205,13 @@ void TXLSXDocument::ReadSheetData(THtSAXXMLParser& Parser)
         PreviousRow = Row;
         const bool Hidden = IsTrue(Parser.GetAttr(u"hidden"));
         if (IsBadRef(Row, 0)) {
+            if (!IsBadCellRef(Row, 0))
+                ReportBeyondSheetOnce(QStringLiteral("row ") + CutCount(qint64(Row) + 1));
             Parser.SkipLevel();
             continue;
         }
         if (RowBeyondPreviewCap(Row, MaxItems, HiddenSeen, S.RowsHiddenByDefault, Hidden, VisibleSeen)) {
-            Truncated = true;
+            ReportRowCapCut(*this, Row, S.Name, MaxItems);
             Parser.SkipLevel();
             SkipToLevel(Parser, DataLevel);
             break;
@@ -266,6 +269,8 @@ bool TXLSXDocument::ReadCell(THtSAXXMLParser& Parser, int& Row, int& Column)
         At = ParseCellRef(Ref);
     Column = At.Column;
     if (IsBadRef(At.Row, At.Column)) {
+        if (!IsBadCellRef(At.Row, At.Column))
+            ReportBeyondSheetOnce(QStringLiteral("cell ") + Ref);
         Parser.SkipLevel();
         return true;
     }
@@ -364,7 +369,7 @@ void TXLSXDocument::ApplyMerge(const TXlsxCellRange& Range)
     const qint64 Area =
         (qint64(Range.LastRow) - Range.FirstRow + 1) * (qint64(Range.LastColumn) - Range.FirstColumn + 1);
     if (Area > FMergesLeft) {
-        Truncated = true;
+        ReportMergeBudgetCut(*this, Range.FirstRow, Range.FirstColumn, FCurrentSheet->Name);
         return;
     }
     FMergesLeft -= Area;

@@ -1,6 +1,7 @@
 // The body's own parse step: it stops at the document's element and page
 // limits, so a preview of a large document never parses the rest.
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/dom/html_parser.h"
 #include "pressbench/dom/html_tokenizer.h"
@@ -73,8 +74,12 @@ void TDOCXRootNode::ParseBody(THtmlParser* P)
         } else {
             ParseChildElement(Child, P);
         }
-        if (Count() >= Limit || (Tag() == u"w:document" && Child->Count() >= Limit)
-            || (PageLimit < 2 && Doc && Doc->SectionCount > 0))
+        if (Count() >= Limit || (Tag() == u"w:document" && Child->Count() >= Limit)) {
+            ReportConversionCut(QStringLiteral("truncated at %1 elements: preview cap").arg(CutCount(Limit)));
+            break;
+        }
+        // The first section's end may be the body's: not reported.
+        if (PageLimit < 2 && Doc && Doc->SectionCount > 0)
             break;
     }
 }

@@ -1,6 +1,7 @@
 // Text, tab, symbol and check-box elements, content controls and imported
 // chunks.
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/office/base/symbol_fonts.h"
@@ -106,8 +107,13 @@ void TDOCXSDTNode::AsHTML(TFastString& AOut)
 
 void TDOCXAltChunkNode::AsHTML(TFastString& AOut)
 {
-    if (!DocxAltChunkConverter || AltChunkDepth >= MaxAltChunkDepth)
+    if (!DocxAltChunkConverter)
         return;
+    if (AltChunkDepth >= MaxAltChunkDepth) {
+        ReportConversionCut(
+            QStringLiteral("an embedded document nested %1 deep left out: nesting limit").arg(AltChunkDepth + 1));
+        return;
+    }
     try {
         TDOCXDocument* Doc = Document();
         TOORelations* Relations = nullptr;

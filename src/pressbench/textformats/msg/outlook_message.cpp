@@ -1,6 +1,7 @@
 #include "pressbench/textformats/msg/outlook_message.h"
 
 #include "platform/lzfu/lzfu.h"
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/canvas/document_converters.h"
 #include "pressbench/dom/ht_base64.h"
 #include "pressbench/dom/ht_entities.h"
@@ -11,6 +12,8 @@
 #include <QBuffer>
 #include <QRegularExpression>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
@@ -327,11 +330,15 @@ void TOutlookMessage::GetHTML(QString& AHTML)
     H += QStringLiteral("</div><div class=\"msg_subject\">") + Escaped(Subject) + QStringLiteral("</div></div>");
     H += QStringLiteral("<div class=\"doc_body part\">") + BodyHTML + QStringLiteral("</div>");
     // Messages inside messages are converted only a few levels deep.
+    const bool Attached = std::any_of(Attachments.cbegin(), Attachments.cend(),
+                                      [](const TOutlookMessageAttachment& A) { return !A.Data.isEmpty(); });
+    if (Attached && MessageDepth >= MaxEmbeddingDepth)
+        ReportCut(QStringLiteral("attachments of a message %1 deep left out: nesting limit").arg(MessageDepth + 1));
     if (MessageDepth < MaxEmbeddingDepth) {
         TDepthGuard Guard;
         int Converted = 0;
         for (const TOutlookMessageAttachment& A : Attachments) {
-            if (A.Data.isEmpty() || Converted >= MaxConvertedAttachments)
+            if (A.Data.isEmpty())
                 continue;
             QBuffer Stream;
             Stream.setData(A.Data);
@@ -341,6 +348,11 @@ void TOutlookMessage::GetHTML(QString& AHTML)
             const auto Converter = Format.isEmpty() ? nullptr : THtDocumentConverter::GetConverter(Format);
             if (!Converter)
                 continue;
+            if (Converted >= MaxConvertedAttachments) {
+                ReportCut(QStringLiteral("truncated at %1 attachments: attachment limit")
+                              .arg(CutCount(MaxConvertedAttachments)));
+                break;
+            }
             ++Converted;
             H += QStringLiteral("<div class=\"msg_attachment_head\">") + Escaped(A.LongFileName)
                  + QStringLiteral("</div>");

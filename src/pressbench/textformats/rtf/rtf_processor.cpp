@@ -1,5 +1,6 @@
 #include "pressbench/textformats/rtf/rtf_processor.h"
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/office/base/office_document.h"
 #include "pressbench/office/base/office_exceptions.h"
@@ -270,6 +271,8 @@ void TRTFProcessor::RunGroupLoop()
 {
     if (LoopDepth >= MaxLoopDepth) {
         // Too deep a re-entry: the group is dropped unread.
+        ReportConversionCut(
+            QStringLiteral("a group nested more than %1 deep left out: nesting limit").arg(MaxLoopDepth));
         SkipToGroupEnd();
         return;
     }

@@ -454,6 +454,35 @@ TEST(EpubReader, UnreadableBooks)
                  EZipError);
 }
 
+// A chapter that is not in the book or that its archive refuses (a ZIP
+// bomb) is left out of a book that has others, and the cut says which.
+TEST(EpubReader, ChaptersLeftOutAreReported)
+{
+    TEntries Missing = TwoChapters();
+    Missing.removeLast();
+    TEntries Bomb = TwoChapters();
+    Bomb.last().second = Chapter(QStringLiteral("<p>%1</p>").arg(QString(64 << 20, u' ')));
+    const struct
+    {
+        const char* Name;
+        TEntries Entries;
+        QStringList Cuts;
+    } Cases[] = {
+        {"whole", TwoChapters(), {}},
+        {"missing", Missing, {QStringLiteral("chapter Text/ch2.xhtml left out: not in the book")}},
+        {"bomb",
+         Bomb,
+         {QStringLiteral("chapter Text/ch2.xhtml left out: ZIP entry OEBPS/Text/ch2.xhtml is too large")}},
+    };
+    for (const auto& Case : Cases) {
+        ResetConversionReport();
+        const QString Result = Html(Book(Case.Entries));
+        EXPECT_TRUE(Result.contains(QStringLiteral("first"))) << Case.Name;
+        EXPECT_EQ(ConversionReport().Cuts, Case.Cuts) << Case.Name;
+    }
+    ResetConversionReport();
+}
+
 // Text-only reading through the reader class: the chapters' text, and a
 // callback that stops gives nothing.
 TEST(EpubReader, TextOnly)

@@ -7,6 +7,7 @@
 #include "common/source_folder.h"
 #include "platform/zip/zip_reader.h"
 #include "platform/zip/zip_writer.h"
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/dom/ht_startup.h"
 
 #include <QFile>
@@ -287,6 +288,45 @@ TEST(OdsReader, RepeatsAndSpansStayWithinTheLimits)
         EXPECT_TRUE(S.Doc->Truncated);
         EXPECT_EQ(S.Doc->Rows[0].Cells[0].RowSpan, 0);
     }
+}
+
+// Each cut is reported with where it fell and the limit that made it; an
+// empty cell past the sheet's end loses nothing.
+TEST(OdsReader, CutsAreReportedWithTheirPlaceAndLimit)
+{
+    const QString Sheet = QStringLiteral(" of sheet \"One\": ");
+    const QString Beyond = QStringLiteral("sheet limit of 1,048,576 rows and 16,384 columns");
+    const QString Wide = Cell("a", QStringLiteral("table:number-columns-repeated=\"16384\""));
+    const QString Down =
+        Row(QStringLiteral("<table:table-cell/>"), QStringLiteral("table:number-rows-repeated=\"1048575\""));
+    const struct
+    {
+        QString Table;
+        qint64 Budget;
+        QString Cut;  // the cut's start and end around the cell name; empty: none
+    } Cases[] = {
+        {Row(Wide + Cell("beyond")), qint64(1) << 30, QStringLiteral("truncated at cell XFE1") + Sheet + Beyond},
+        {Row(Wide + QStringLiteral("<table:table-cell/>")), qint64(1) << 30, QString()},
+        {Row(Cell("a")) + Down + Row(Cell("beyond")), qint64(1) << 20,
+         QStringLiteral("truncated at row 1,048,577") + Sheet + Beyond},
+        {Row(Cell("a")) + Down, qint64(1) << 20, QString()},
+        {Row(Cell("a")) + Row(Wide), 1000,
+         QStringLiteral("truncated at cell *2") + Sheet + "cell limit of 1,000 cells"},
+    };
+    for (const auto& Case : Cases) {
+        TSheetReadLimits Limits;
+        Limits.CellBudget = Case.Budget;
+        ResetConversionReport();
+        const TSheet S = Convert(Package({}, Ods(Column + Case.Table)), Limits);
+        const QStringList Cuts = ConversionReport().Cuts;
+        EXPECT_EQ(S.Doc->Truncated, !Case.Cut.isEmpty()) << Case.Cut.toStdString();
+        ASSERT_EQ(Cuts.size(), Case.Cut.isEmpty() ? 0 : 1) << Cuts.join(u'\n').toStdString();
+        if (!Case.Cut.isEmpty()) {
+            const QStringList Ends = Case.Cut.split(u'*');
+            EXPECT_TRUE(Cuts[0].startsWith(Ends.first()) && Cuts[0].endsWith(Ends.last())) << Cuts[0].toStdString();
+        }
+    }
+    ResetConversionReport();
 }
 
 // Repeats of rows and spans over cells that exist pay for the time they

@@ -1,4 +1,5 @@
 #include "pptx_test_support.h"
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/office/base/office_exceptions.h"
 #include "pressbench/office/shapes/diagram_switch.h"
 
@@ -363,11 +364,26 @@ TEST(PptxDocument, SlidesStopAtTheLimit)
     PptxBuilder B;
     for (int i = 0; i < 3; ++i)
         B.AddSlide(Sp(TitlePh, {}, Para(u"S"_s + QString::number(i))));
-    auto Doc = std::make_unique<TPPTXDocument>();
-    Doc->MaxSlides = 2;
-    Doc->LoadfromBytes(B.Build());
-    EXPECT_EQ(Doc->PartCount(), 2);
-    EXPECT_EQ(Doc->TOC.size(), 2u);
+    const struct
+    {
+        int MaxSlides;
+        int Slides;
+        QStringList Cuts;
+    } Cases[] = {
+        {2, 2, {u"truncated at 2 slides: preview cap"_s}},
+        {3, 3, {}},
+    };
+    for (const auto& Case : Cases) {
+        ResetConversionReport();
+        auto Doc = std::make_unique<TPPTXDocument>();
+        Doc->MaxSlides = Case.MaxSlides;
+        Doc->LoadfromBytes(B.Build());
+        EXPECT_EQ(Doc->PartCount(), Case.Slides);
+        EXPECT_EQ(Doc->TOC.size(), std::size_t(Case.Slides));
+        EXPECT_EQ(ConversionReport().Cuts, Case.Cuts) << Case.MaxSlides;
+        EXPECT_EQ(Doc->Truncated, !Case.Cuts.isEmpty()) << Case.MaxSlides;
+    }
+    ResetConversionReport();
 }
 
 TEST(PptxDocument, DiagramSwitchRendersTheDrawingAsASlide)

@@ -3,6 +3,7 @@
 
 #include "xlsx_test_package.h"
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/css/css_style_set.h"
 #include "pressbench/office/base/office_colors.h"
 #include "pressbench/office/base/office_hooks.h"
@@ -10,6 +11,8 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 using namespace xlsxtest;
 
@@ -435,6 +438,41 @@ TEST(XlsxReader, CellBudgetStopsReadingLikeTheCap)
                             false, [](TXLSXDocument& D) { D.Limits.CellBudget = 60; });
     EXPECT_EQ(CellAt(*Tight, 0, 0, 0)->ColSpan, 2);
     EXPECT_EQ(CellAt(*Tight, 0, 0, 2)->ColSpan, 0);  // past what merges may still cover
+}
+
+TEST(XlsxReader, CutsAreReportedWithTheirPlaceAndLimit)
+{
+    QByteArray Twenty;
+    for (int r = 1; r <= 20; ++r)
+        Twenty += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+    const struct
+    {
+        QByteArray Rows;
+        int MaxItems;
+        QString Cut;  // empty: nothing left out
+    } Cases[] = {
+        {Twenty, 10, QStringLiteral("truncated at row 11 of sheet \"S1\": preview cap of 10 rows")},
+        {"<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>", INT_MAX,
+         QStringLiteral("truncated at cell XFD1048576 of sheet \"S1\": cell limit of 4,194,304 cells")},
+        {"<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"XFE1\"><v>2</v></c></row>", INT_MAX,
+         QStringLiteral("truncated at cell XFE1 of sheet \"S1\": sheet limit of 1,048,576 rows and 16,384 columns")},
+        {"<row r=\"1048577\"><c r=\"A1048577\"><v>1</v></c></row>", INT_MAX,
+         QStringLiteral(
+             "truncated at row 1,048,577 of sheet \"S1\": sheet limit of 1,048,576 rows and 16,384 columns")},
+        // Once a sheet: the first cell past its end says where the loss begins.
+        {"<row r=\"1\"><c r=\"XFE1\"><v>1</v></c><c r=\"XFF1\"><v>2</v></c></row>", INT_MAX,
+         QStringLiteral("truncated at cell XFE1 of sheet \"S1\": sheet limit of 1,048,576 rows and 16,384 columns")},
+        {Twenty, 20, QString()},
+    };
+    for (const auto& Case : Cases) {
+        ResetConversionReport();
+        const auto Doc =
+            Load(Workbook({Sheet(Case.Rows)}), false, [&Case](TXLSXDocument& D) { D.MaxItems = Case.MaxItems; });
+        EXPECT_EQ(ConversionReport().Cuts, Case.Cut.isEmpty() ? QStringList() : QStringList{Case.Cut})
+            << Case.Rows.left(60).constData();
+        EXPECT_EQ(Doc->Truncated, !Case.Cut.isEmpty()) << Case.Rows.left(60).constData();
+    }
+    ResetConversionReport();
 }
 
 TEST(XlsxReader, SheetRendererReachesCellFormatsThroughTheHook)
