@@ -8,3 +8,7 @@
 qint64 ProcessResidentBytes();
 // Bytes of physical memory; 0 when the system does not tell.
 qint64 PhysicalMemoryBytes();
+// Bytes of memory the system lets the process have: the least of its
+// address-space and data-segment limits and of the memory limits of its
+// control group and that group's ancestors; 0 when none is set.
+qint64 ProcessMemoryLimitBytes();
