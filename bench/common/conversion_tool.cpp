@@ -184,6 +184,32 @@ QString NamingSource(const QString& ASource, const QString& AMessage)
     return AMessage.contains(ASource) ? AMessage : QStringLiteral("%1: %2").arg(ASource, AMessage);
 }
 
+// Runs Work and prints its line or its failure; the exit code. A failed
+// allocation goes to the caller.
+int ReportedWork(const TToolArguments& Args, const TToolWork& Work)
+{
+    try {
+        const QString Line = Work(Args);
+        const TConversionReport Report = ConversionReport();
+        const QString LeftOut = ConversionReportText(Report);
+        if (!LeftOut.isEmpty())
+            PrintLine(Line.isEmpty() ? NamingSource(Args.Source, LeftOut) : Line + QStringLiteral("; ") + LeftOut);
+        else if (!Line.isEmpty())
+            PrintLine(Line);
+        return Report.Cuts.isEmpty() ? teDone : teTruncated;
+    } catch (const EToolFailure& E) {
+        PrintLine(E.Message());
+        return E.ExitCode;
+    } catch (const Exception& E) {
+        PrintLine(NamingSource(Args.Source, E.Message()));
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& E) {
+        PrintLine(NamingSource(Args.Source, QString::fromLocal8Bit(E.what())));
+    }
+    return teFailed;
+}
+
 // Runs Work between start-up and finalization; the exit code.
 int RunStarted(int argc, char** argv, const TToolArguments& Args, const TToolWork& Work)
 {
@@ -195,32 +221,27 @@ int RunStarted(int argc, char** argv, const TToolArguments& Args, const TToolWor
     // After the start-up, which may give the defaults.
     ApplyLimits(Args);
     ResetConversionReport();
-    int Code = teDone;
+    // Made beforehand: printing it allocates nothing, so it also serves when
+    // reporting a failure or finalizing runs out of memory.
+    const QByteArray OutOfMemoryLine =
+        QStringLiteral("%1 was not converted: out of memory\n").arg(Args.Source).toLocal8Bit();
+    int Code = teFailed;
+    bool OutOfMemory = false;
     try {
-        const QString Line = Work(Args);
-        const TConversionReport Report = ConversionReport();
-        const QString LeftOut = ConversionReportText(Report);
-        if (!LeftOut.isEmpty())
-            PrintLine(Line.isEmpty() ? NamingSource(Args.Source, LeftOut) : Line + QStringLiteral("; ") + LeftOut);
-        else if (!Line.isEmpty())
-            PrintLine(Line);
-        if (!Report.Cuts.isEmpty())
-            Code = teTruncated;
-    } catch (const EToolFailure& E) {
-        PrintLine(E.Message());
-        Code = E.ExitCode;
-    } catch (const Exception& E) {
-        PrintLine(NamingSource(Args.Source, E.Message()));
-        Code = teFailed;
+        Code = ReportedWork(Args, Work);
     } catch (const std::bad_alloc&) {
-        PrintLine(QStringLiteral("%1 was not converted: out of memory").arg(Args.Source));
-        Code = teFailed;
-    } catch (const std::exception& E) {
-        PrintLine(NamingSource(Args.Source, QString::fromLocal8Bit(E.what())));
-        Code = teFailed;
+        OutOfMemory = true;
     }
-    FinalizePressbenchUnits();
-    return Code;
+    // The unwinding gave back the conversion's memory.
+    try {
+        FinalizePressbenchUnits();
+    } catch (const std::bad_alloc&) {
+        OutOfMemory = true;
+    }
+    if (!OutOfMemory)
+        return Code;
+    std::fputs(OutOfMemoryLine.constData(), stderr);
+    return teFailed;
 }
 
 }  // namespace
