@@ -1,5 +1,6 @@
 #include "common/conversion_tool.h"
 
+#include "platform/core/process_memory.h"
 #include "pressbench/app/startup.h"
 #include "pressbench/canvas/conversion_report.h"
 #include "pressbench/support/html_to_pdf_hook.h"
@@ -213,6 +214,9 @@ int ReportedWork(const TToolArguments& Args, const TToolWork& Work)
 // Runs Work between start-up and finalization; the exit code.
 int RunStarted(int argc, char** argv, const TToolArguments& Args, const TToolWork& Work)
 {
+    // Deeply nested documents take the stack deep; under ulimit -v it could
+    // not grow any more once memory has run out.
+    ReserveMainThreadStack(qint64(2) << 20);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);

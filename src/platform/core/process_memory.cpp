@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <algorithm>
+#include <alloca.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <limits>
@@ -134,4 +136,14 @@ qint64 PhysicalMemoryBytes()
 qint64 ProcessMemoryLimitBytes()
 {
     return Least(Least(ResourceLimit(RLIMIT_AS), ResourceLimit(RLIMIT_DATA)), ControlGroupLimit());
+}
+
+void ReserveMainThreadStack(qint64 ABytes)
+{
+    const qint64 Limit = ResourceLimit(RLIMIT_STACK);
+    const std::size_t Bytes = std::size_t(Limit > 0 ? std::min(ABytes, Limit / 2) : ABytes);
+    auto* Block = static_cast<volatile char*>(alloca(Bytes));
+    // From the top down, the way the stack grows.
+    for (std::size_t Offset = Bytes; Offset >= 4096; Offset -= 4096)
+        Block[Offset - 1] = 0;
 }

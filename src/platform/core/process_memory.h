@@ -12,3 +12,8 @@ qint64 PhysicalMemoryBytes();
 // address-space and data-segment limits and of the memory limits of its
 // control group and that group's ancestors; 0 when none is set.
 qint64 ProcessMemoryLimitBytes();
+// Maps ABytes (at most half the stack limit) of the main thread's stack at
+// once, called from the main thread early: a stack that grows later needs
+// address space, and under an address-space limit that memory has run out
+// the unwinding of the failed allocation would end the program.
+void ReserveMainThreadStack(qint64 ABytes);

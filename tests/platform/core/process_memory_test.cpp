@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -59,6 +61,29 @@ TEST(ProcessMemory, LimitIsTheLeastTheSystemSets)
         EXPECT_EQ(ProcessMemoryLimitBytes(), Least(Least(Before, Space.Applied), Data.Applied));
     }
     EXPECT_EQ(ProcessMemoryLimitBytes(), Before);
+}
+
+// Bytes of the main thread's stack mapping; 0 when it is not listed.
+qint64 StackMappingBytes()
+{
+    QFile Maps(QStringLiteral("/proc/self/maps"));
+    if (!Maps.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& Line : Maps.readAll().split('\n'))
+        if (Line.endsWith("[stack]")) {
+            const QList<QByteArray> Range = Line.left(Line.indexOf(' ')).split('-');
+            return Range.size() == 2 ? qint64(Range[1].toULongLong(nullptr, 16) - Range[0].toULongLong(nullptr, 16))
+                                     : 0;
+        }
+    return 0;
+}
+
+// The reserved stack stays mapped, so it need not grow later.
+TEST(ProcessMemory, ReservedStackIsMapped)
+{
+    constexpr qint64 Bytes = qint64(3) << 20;
+    ReserveMainThreadStack(Bytes);
+    EXPECT_GE(StackMappingBytes(), Bytes);
 }
 
 }  // namespace
