@@ -1,5 +1,6 @@
 #include "common/conversion_tool.h"
 
+#include "platform/core/process_memory.h"
 #include "pressbench/app/startup.h"
 #include "pressbench/canvas/conversion_report.h"
 #include "pressbench/support/html_to_pdf_hook.h"
@@ -184,18 +185,10 @@ QString NamingSource(const QString& ASource, const QString& AMessage)
     return AMessage.contains(ASource) ? AMessage : QStringLiteral("%1: %2").arg(ASource, AMessage);
 }
 
-// Runs Work between start-up and finalization; the exit code.
-int RunStarted(int argc, char** argv, const TToolArguments& Args, const TToolWork& Work)
+// Runs Work and prints its line or its failure; the exit code. A failed
+// allocation goes to the caller.
+int ReportedWork(const TToolArguments& Args, const TToolWork& Work)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(QuietMessages);
-    QApplication App(argc, argv);
-    InitializePressbenchUnits();
-    // After the start-up, which may give the defaults.
-    ApplyLimits(Args);
-    ResetConversionReport();
-    int Code = teDone;
     try {
         const QString Line = Work(Args);
         const TConversionReport Report = ConversionReport();
@@ -204,23 +197,55 @@ int RunStarted(int argc, char** argv, const TToolArguments& Args, const TToolWor
             PrintLine(Line.isEmpty() ? NamingSource(Args.Source, LeftOut) : Line + QStringLiteral("; ") + LeftOut);
         else if (!Line.isEmpty())
             PrintLine(Line);
-        if (!Report.Cuts.isEmpty())
-            Code = teTruncated;
+        return Report.Cuts.isEmpty() ? teDone : teTruncated;
     } catch (const EToolFailure& E) {
         PrintLine(E.Message());
-        Code = E.ExitCode;
+        return E.ExitCode;
     } catch (const Exception& E) {
         PrintLine(NamingSource(Args.Source, E.Message()));
-        Code = teFailed;
     } catch (const std::bad_alloc&) {
-        PrintLine(QStringLiteral("%1 was not converted: out of memory").arg(Args.Source));
-        Code = teFailed;
+        throw;
     } catch (const std::exception& E) {
         PrintLine(NamingSource(Args.Source, QString::fromLocal8Bit(E.what())));
-        Code = teFailed;
     }
-    FinalizePressbenchUnits();
-    return Code;
+    return teFailed;
+}
+
+// Runs Work between start-up and finalization; the exit code.
+int RunStarted(int argc, char** argv, const TToolArguments& Args, const TToolWork& Work)
+{
+    // Deeply nested documents take the stack deep; under ulimit -v it could
+    // not grow any more once memory has run out.
+    ReserveMainThreadStack(qint64(2) << 20);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietMessages);
+    QApplication App(argc, argv);
+    InitializePressbenchUnits();
+    // After the start-up, which may give the defaults.
+    ApplyLimits(Args);
+    ResetConversionReport();
+    // Made beforehand: printing it allocates nothing, so it also serves when
+    // reporting a failure or finalizing runs out of memory.
+    const QByteArray OutOfMemoryLine =
+        QStringLiteral("%1 was not converted: out of memory\n").arg(Args.Source).toLocal8Bit();
+    int Code = teFailed;
+    bool OutOfMemory = false;
+    try {
+        Code = ReportedWork(Args, Work);
+    } catch (const std::bad_alloc&) {
+        OutOfMemory = true;
+    }
+    // The unwinding gave back the conversion's memory.
+    try {
+        FinalizePressbenchUnits();
+    } catch (const std::bad_alloc&) {
+        OutOfMemory = true;
+    }
+    if (!OutOfMemory)
+        return Code;
+    std::fputs(OutOfMemoryLine.constData(), stderr);
+    return teFailed;
 }
 
 }  // namespace

@@ -15,8 +15,10 @@
 namespace {
 
 // Nodes whose freeing was asked for while another node was being freed on
-// this thread; the outermost free works through them.
-thread_local std::vector<THtNode*>* PendingFrees = nullptr;
+// this thread, chained through their sibling links (which no list reads any
+// more): freeing allocates nothing, so it also works when memory has run out.
+thread_local bool FreeingNodes = false;
+thread_local THtNode* PendingFrees = nullptr;
 
 // Subtrees entered by ListItemIndex before it gives up.
 constexpr int ListItemBudget = 200000;
@@ -104,22 +106,22 @@ THtNode::~THtNode()
 
 void THtNode::FreeNode(THtNode* Node)
 {
-    if (PendingFrees) {
+    if (FreeingNodes) {
         // Its parent is on its way out: the node must not look back at it.
         Node->FParent = nullptr;
         Node->FFreedWithParent = true;
-        PendingFrees->push_back(Node);
+        Node->FNextSibling = PendingFrees;
+        PendingFrees = Node;
         return;
     }
-    std::vector<THtNode*> Pending;
-    PendingFrees = &Pending;
+    FreeingNodes = true;
     delete Node;
-    while (!Pending.empty()) {
-        THtNode* Next = Pending.back();
-        Pending.pop_back();
+    while (THtNode* Next = PendingFrees) {
+        PendingFrees = Next->FNextSibling;
+        Next->FNextSibling = nullptr;
         delete Next;
     }
-    PendingFrees = nullptr;
+    FreeingNodes = false;
 }
 
 THtNodeClass THtNode::StaticClass()

@@ -292,7 +292,7 @@ private:
 
     // Frees a node taken out of a child list. Nodes freed while another
     // node is being freed wait on a per-thread stack, so deep subtrees are
-    // freed without recursion.
+    // freed without recursion and without allocating.
     static void FreeNode(THtNode* Node);
     bool StoreAttribute(const QString& Name, const QString& Value);
 

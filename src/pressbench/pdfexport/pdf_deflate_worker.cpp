@@ -60,20 +60,20 @@ void TPdfDeflateWorker::RunJob(TJob& AJob)
 
 void TPdfDeflateWorker::Run()
 {
+    std::unique_lock<std::mutex> Guard(FLock);
     for (;;) {
-        TJob Job;
-        {
-            std::unique_lock<std::mutex> Guard(FLock);
-            FWake.wait(Guard, [this] { return FStopping || !FJobs.empty(); });
-            if (FJobs.empty())
-                return;  // stopping, and nothing left to pack
-            Job = std::move(FJobs.front());
-            FJobs.pop_front();
-            ++FBusy;
-        }
+        FWake.wait(Guard, [this] { return FStopping || !FJobs.empty(); });
+        if (FJobs.empty())
+            return;  // stopping, and nothing left to pack
+        // Moved, not made: a new job's promise would allocate, and a failure
+        // here would end the program instead of the packing.
+        TJob Job = std::move(FJobs.front());
+        FJobs.pop_front();
+        ++FBusy;
+        Guard.unlock();
         FRoom.notify_one();
         RunJob(Job);
-        const std::lock_guard<std::mutex> Guard(FLock);
+        Guard.lock();
         --FBusy;
     }
 }

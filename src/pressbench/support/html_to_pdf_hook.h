@@ -26,11 +26,13 @@ struct THtmlToPdfLimits
     // Seconds per document; 0: no limit.
     qint64 TimeLimitSeconds = 600;
     // Bytes of memory the process may hold; -1: half the machine's memory,
-    // 0: no limit.
+    // 0: no limit. A limit the system sets the process (address space, data
+    // segment, control group) lowers any other.
     qint64 MemoryLimitBytes = -1;
     // Bytes of the main HTML document.
     qint64 SourceLimitBytes = qint64(1) << 30;
 };
 THtmlToPdfLimits& HtmlToPdfLimits();
-// MemoryLimitBytes resolved: bytes, 0 for no ceiling.
+// MemoryLimitBytes resolved: bytes, 0 for no ceiling; at most three
+// quarters of ProcessMemoryLimitBytes.
 qint64 HtmlToPdfMemoryCeiling();

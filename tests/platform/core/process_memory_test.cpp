@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -18,6 +23,67 @@ TEST(ProcessMemory, ResidentSizeGrowsWithTouchedMemory)
     EXPECT_GE(ProcessResidentBytes(), Before + qint64(Size) / 2);
     EXPECT_GT(PhysicalMemoryBytes(), ProcessResidentBytes());
     EXPECT_EQ(Block[Size - 1], 1);
+}
+
+// Lowers a soft resource limit while in scope.
+class TLoweredLimit
+{
+public:
+    TLoweredLimit(int AResource, qint64 ABytes) : FResource(AResource)
+    {
+        ::getrlimit(FResource, &FSaved);
+        struct rlimit Lowered = FSaved;
+        Lowered.rlim_cur = std::min({rlim_t(ABytes), FSaved.rlim_cur, FSaved.rlim_max});
+        Applied = ::setrlimit(FResource, &Lowered) == 0 ? qint64(Lowered.rlim_cur) : 0;
+    }
+    ~TLoweredLimit() { ::setrlimit(FResource, &FSaved); }
+    TLoweredLimit(const TLoweredLimit&) = delete;
+    TLoweredLimit& operator=(const TLoweredLimit&) = delete;
+    qint64 Applied = 0;
+
+private:
+    int FResource;
+    struct rlimit FSaved
+    {};
+};
+
+// The least of the address-space and data limits and the control group's.
+TEST(ProcessMemory, LimitIsTheLeastTheSystemSets)
+{
+    const qint64 Before = ProcessMemoryLimitBytes();
+    const auto Least = [](qint64 A, qint64 B) { return A > 0 && A < B ? A : B; };
+    {
+        const TLoweredLimit Space(RLIMIT_AS, qint64(1) << 42);
+        ASSERT_GT(Space.Applied, 0);
+        EXPECT_EQ(ProcessMemoryLimitBytes(), Least(Before, Space.Applied));
+        const TLoweredLimit Data(RLIMIT_DATA, qint64(1) << 41);
+        ASSERT_GT(Data.Applied, 0);
+        EXPECT_EQ(ProcessMemoryLimitBytes(), Least(Least(Before, Space.Applied), Data.Applied));
+    }
+    EXPECT_EQ(ProcessMemoryLimitBytes(), Before);
+}
+
+// Bytes of the main thread's stack mapping; 0 when it is not listed.
+qint64 StackMappingBytes()
+{
+    QFile Maps(QStringLiteral("/proc/self/maps"));
+    if (!Maps.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& Line : Maps.readAll().split('\n'))
+        if (Line.endsWith("[stack]")) {
+            const QList<QByteArray> Range = Line.left(Line.indexOf(' ')).split('-');
+            return Range.size() == 2 ? qint64(Range[1].toULongLong(nullptr, 16) - Range[0].toULongLong(nullptr, 16))
+                                     : 0;
+        }
+    return 0;
+}
+
+// The reserved stack stays mapped, so it need not grow later.
+TEST(ProcessMemory, ReservedStackIsMapped)
+{
+    constexpr qint64 Bytes = qint64(3) << 20;
+    ReserveMainThreadStack(Bytes);
+    EXPECT_GE(StackMappingBytes(), Bytes);
 }
 
 }  // namespace

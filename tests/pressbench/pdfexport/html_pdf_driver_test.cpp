@@ -30,6 +30,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray Utf8(const char16_t* Text)
@@ -731,7 +733,7 @@ TEST(HtmlPdfDriver, LimitsStopTheConversion)
 }
 
 // Without injected sources the budget is armed from the program's limits:
-// ten minutes, half the machine's memory.
+// ten minutes, half the machine's memory (less under a limit of the system).
 TEST(HtmlPdfDriver, DefaultLimitsArmTheBudget)
 {
     ResetHtPdfDriverSources();
@@ -741,7 +743,9 @@ TEST(HtmlPdfDriver, DefaultLimitsArmTheBudget)
     HtmlToPdfLimits() = Saved;
     ASSERT_TRUE(B);
     EXPECT_EQ(B->FHardDeadline - B->FStart, 600000);
-    EXPECT_EQ(B->MemoryLimitBytes, PhysicalMemoryBytes() / 2);
+    const qint64 System = ProcessMemoryLimitBytes();
+    const qint64 Half = PhysicalMemoryBytes() / 2;
+    EXPECT_EQ(B->MemoryLimitBytes, System > 0 ? std::min(Half, System - System / 4) : Half);
 }
 
 // The font-cache limit of the shared collections follows the environment.

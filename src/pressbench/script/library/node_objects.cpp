@@ -71,21 +71,26 @@ THtNodeObject::~THtNodeObject()
 
 void THtNodeObject::NodeFreed(THtNode* Node)
 {
-    std::vector<THtNodeObject*> Shared;
-    {
-        TAdapterTable& T = Table();
-        const std::lock_guard<std::mutex> Guard(T.Lock);
-        auto [It, End] = T.Adapters.equal_range(Node);
-        for (auto I = It; I != End; ++I) {
-            I->second->FNode = nullptr;
-            if (I->second->FShared)
-                Shared.push_back(I->second);
+    // Shared adapters go one at a time outside the lock: freeing a node
+    // allocates nothing, even when memory has run out.
+    TAdapterTable& T = Table();
+    for (;;) {
+        THtNodeObject* Shared = nullptr;
+        {
+            const std::lock_guard<std::mutex> Guard(T.Lock);
+            auto It = T.Adapters.find(Node);
+            while (!Shared && It != T.Adapters.end() && It->first == Node) {
+                It->second->FNode = nullptr;
+                if (It->second->FShared)
+                    Shared = It->second;
+                It = T.Adapters.erase(It);
+            }
         }
-        T.Adapters.erase(It, End);
+        if (!Shared)
+            return;
+        // Scripts reach adapters only through handles, which go with them.
+        delete Shared;
     }
-    // Scripts reach adapters only through handles, which go with them.
-    for (THtNodeObject* A : Shared)
-        delete A;
 }
 
 THtNode& THtNodeObject::Node() const
