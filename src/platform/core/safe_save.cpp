@@ -88,6 +88,11 @@ public:
     int Finish()
     {
         Sync();
+        return CloseChecked();
+    }
+    // Closes; the first failure's errno, 0 when none.
+    int CloseChecked()
+    {
         if (FFd >= 0 && ::close(FFd) != 0)
             Fail(errno);
         FFd = -1;
@@ -269,8 +274,9 @@ void WriteTemporary(const QString& ADest, TCheckedFile& AFile, const QString& AT
 
 // Writes the new file AFd (named ATempName, or unnamed when that is empty)
 // and renames it over ABase, the destination's absolute name. An unnamed
-// file is given a temporary name only when it is complete, for the moment
-// before the rename.
+// file is given a temporary name only when it is complete and on disk, for
+// the moment before the rename; nothing that waits for the disk comes
+// between the two.
 void ReplaceThrough(const QString& ADest, const QString& ABase, int AFd, QString ATempName, const TSaveWriter& AWrite)
 {
     TCheckedFile File(AFd);
@@ -283,7 +289,7 @@ void ReplaceThrough(const QString& ADest, const QString& ABase, int AFd, QString
     if (ATempName.isEmpty())
         if (const int Error = LinkUnnamed(File.Descriptor(), ABase, ATempName))
             RaiseCannotWrite(ADest, ErrnoText(Error));
-    if (const int Error = File.Finish()) {
+    if (const int Error = File.CloseChecked()) {
         RemoveFile(ATempName);
         RaiseCannotWrite(ADest, ErrnoText(Error));
     }
