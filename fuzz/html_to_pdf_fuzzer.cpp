@@ -1,6 +1,6 @@
 // Hostile HTML files through the HTML-to-PDF driver as the program runs it:
 // the bytes are written to a file and converted after the full start-up,
-// with a time budget of its own for every input, so layout, paging and
+// with a small time budget of its own for every input, so layout, paging and
 // export stop in bounded time. A conversion that answers True has written a
 // PDF; one that answers False leaves no file behind and a reason naming the
 // source.
@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     fuzz::EnsureApp<QApplication>();
     static const bool Started = [] {
         InitializePressbenchUnits();
-        // Two seconds per input: the budget limits layout, paging and export.
-        HtPdfDriverSources().TimeLeft = [](int) { return 2000; };
+        // A quarter second per input: the budget limits layout, paging and
+        // export, so that a slow input costs no more than a few fast ones.
+        HtPdfDriverSources().TimeLeft = [](int) { return 250; };
         return true;
     }();
     (void)Started;

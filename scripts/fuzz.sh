@@ -51,7 +51,16 @@ case "$name" in
   archive_source|zlib_stream) max_len=65536 ;;
   outlook_item) max_len=16384 ;;  # a compound file is rarely smaller than 4 KB
   html_parse|xml_node|sax_xml|json|xpath|foundation_xml|xml_ini|option_store|text_file) max_len=16384 ;;
+  html_to_pdf|html_to_docx) max_len=1024 ;;
   *) max_len=4096 ;;
+esac
+
+# Harnesses that run a whole conversion see a hundred thousand coverage
+# features; the entropic schedule's bookkeeping of them costs more than the
+# input itself.
+schedule=()
+case "$name" in
+  html_to_pdf|html_to_docx) schedule=(-entropic=0) ;;
 esac
 
 # Tokens of the input language, when the harness has one.
@@ -78,4 +87,4 @@ fi
 
 exec "build-fuzz/fuzz/${name}_fuzzer" "$work" "fuzz/corpus/$name" \
   -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
-  -artifact_prefix="$artifacts/" -print_final_stats=1 "${dict_option[@]}" "$@"
+  -artifact_prefix="$artifacts/" -print_final_stats=1 "${schedule[@]}" "${dict_option[@]}" "$@"

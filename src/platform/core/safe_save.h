@@ -1,10 +1,13 @@
 #pragma once
-// Replacing a file so that it is never left partial: the bytes go to a
-// temporary file beside the destination, every write and the final flush to
-// disk are checked, and only a complete file takes the destination's place.
-// When the folder forbids the temporary file but the destination itself may
-// be written, the bytes are staged in the system's temporary folder and
-// copied over it, the copy checked by its size.
+// Replacing a file so that it is never left partial: the bytes go to a new
+// file beside the destination, every write and the final flush to disk are
+// checked, and only a complete file takes the destination's place. The new
+// file has no name while it is written, so that a process killed during a
+// save leaves nothing behind; where the file system has no unnamed files it
+// is named DEST.PID.HEX.tmp, and a later save of DEST removes those whose
+// writer is gone. When the folder forbids the new file but the destination
+// itself may be written, the bytes are staged in the system's temporary
+// folder and copied over it, the copy checked by its size.
 //
 // A failure raises EFCreateError "cannot write DEST: REASON" (the system's
 // text of the error, such as "No space left on device") and leaves an older

@@ -1,6 +1,7 @@
 // Replacing files through one checked save: complete files only, the older
-// file kept on any failure, the in-place copy where the folder forbids new
-// files, and the checks made before any work.
+// file kept on any failure, nothing left behind by a killed save, the
+// in-place copy where the folder forbids new files, and the checks made
+// before any work.
 
 #include "platform/core/errors.h"
 #include "platform/core/safe_save.h"
@@ -14,8 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +50,32 @@ QString CreateErrorOf(TAction AAction)
 QStringList FilesIn(const QString& AFolder)
 {
     return QDir(AFolder).entryList(QDir::Files | QDir::Hidden);
+}
+
+// Whether AFolder's file system gives unnamed files.
+bool HasUnnamedFiles(const QString& AFolder)
+{
+    const int Fd = ::open(QFile::encodeName(AFolder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (Fd < 0)
+        return false;
+    ::close(Fd);
+    return true;
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess()
+{
+    const pid_t Child = ::fork();
+    if (Child == 0)
+        ::_exit(0);
+    ::waitpid(Child, nullptr, 0);
+    return Child;
+}
+
+void SetAge(const QString& AFile, int ASeconds)
+{
+    const struct timespec Times[2] = {{std::time(nullptr) - ASeconds, 0}, {std::time(nullptr) - ASeconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(AFile).constData(), Times, 0), 0);
 }
 
 TEST(SafeSave, ReplacesTheFileAndKeepsItsPermissions)
@@ -90,6 +122,89 @@ TEST(SafeSave, FullDiskKeepsTheOlderFile)
     EXPECT_EQ(Error, QStringLiteral("cannot write %1: No space left on device").arg(Dest));
     EXPECT_EQ(ReadTestFile(Dest), Older);
     EXPECT_EQ(FilesIn(Disk.Path()), QStringList{"out.pdf"});
+}
+
+// While the new bytes are written the folder shows only the older file.
+TEST(SafeSave, NoNamedFileWhileWriting)
+{
+    QTemporaryDir Dir;
+    if (!HasUnnamedFiles(Dir.path()))
+        GTEST_SKIP() << "the file system has no unnamed files";
+    const QString Dest = Dir.filePath("out.pdf");
+    WriteTestFile(Dest, "older content");
+    QStringList During;
+    SaveFileReplacing(Dest, [&](QIODevice& File) {
+        File.write(QByteArray(100000, 'n'));
+        During = FilesIn(Dir.path());
+    });
+    EXPECT_EQ(During, QStringList{"out.pdf"});
+    EXPECT_EQ(ReadTestFile(Dest), QByteArray(100000, 'n'));
+    EXPECT_EQ(FilesIn(Dir.path()), QStringList{"out.pdf"});
+}
+
+// A save killed half-way leaves the older file alone, and after the next
+// save nothing else remains, whatever the file system.
+TEST(SafeSave, KilledSaveLeavesOnlyTheOlderFile)
+{
+    QTemporaryDir Dir;
+    const QString Dest = Dir.filePath("out.pdf");
+    WriteTestFile(Dest, "older content");
+    int Pipe[2];
+    ASSERT_EQ(::pipe(Pipe), 0);
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        SaveFileReplacing(Dest, [&](QIODevice& File) {
+            File.write(QByteArray(100000, 'n'));
+            (void)!::write(Pipe[1], "w", 1);
+            ::pause();
+        });
+        ::_exit(0);
+    }
+    char Written = 0;
+    EXPECT_EQ(::read(Pipe[0], &Written, 1), 1);
+    ::kill(Child, SIGKILL);
+    ::waitpid(Child, nullptr, 0);
+    ::close(Pipe[0]);
+    ::close(Pipe[1]);
+    EXPECT_EQ(ReadTestFile(Dest), "older content");
+    if (HasUnnamedFiles(Dir.path()))
+        EXPECT_EQ(FilesIn(Dir.path()), QStringList{"out.pdf"});
+    SaveBytesReplacing(Dest, "new");
+    EXPECT_EQ(ReadTestFile(Dest), "new");
+    EXPECT_EQ(FilesIn(Dir.path()), QStringList{"out.pdf"});
+}
+
+// The next save of a destination removes the temporary files that saves
+// of it left when they were killed, and no one else's.
+TEST(SafeSave, StaleTemporariesAreRemovedBeforeTheNextSave)
+{
+    QTemporaryDir Dir;
+    const QString Ended = QString::number(EndedProcess());
+    const QString Live = QString::number(::getpid());
+    struct TCase
+    {
+        QString Name;
+        int Age;
+        bool Kept;
+    };
+    const TCase Cases[] = {
+        {"out.pdf." + Ended + ".0123abcd.tmp", 0, false},     // its writer is gone
+        {"out.pdf." + Live + ".0123abcd.tmp", 3600, true},    // its writer still runs
+        {"out.pdf.89abcdef.tmp", 3600, false},                // without a process id, long unchanged
+        {"out.pdf.456789ab.tmp", 0, true},                    // without a process id, just written
+        {"other.pdf." + Ended + ".0123abcd.tmp", 0, true},    // another destination's
+        {"out.pdf." + Ended + ".not-ours.tmp", 0, true},      // not a temporary's name
+        {"out.pdf.x" + Ended + ".0123abcd.tmp", 3600, true},  // not a temporary's name
+    };
+    for (const TCase& C : Cases) {
+        WriteTestFile(Dir.filePath(C.Name), "partial");
+        SetAge(Dir.filePath(C.Name), C.Age);
+    }
+    SaveBytesReplacing(Dir.filePath("out.pdf"), "new");
+    const QStringList Left = FilesIn(Dir.path());
+    for (const TCase& C : Cases)
+        EXPECT_EQ(Left.contains(C.Name), C.Kept) << C.Name.toStdString();
+    EXPECT_TRUE(Left.contains("out.pdf"));
 }
 
 // The same with the failure injected by a file-size limit: the last write
@@ -146,13 +261,18 @@ TEST(SafeSave, UnwritableFolderReplacesAWritableFileInPlace)
     WriteTestFile(Dest, "older content");
     ASSERT_EQ(::chmod(QFile::encodeName(Dir.path()).constData(), 0555), 0);
     EXPECT_TRUE(CreateErrorOf([&] { CheckFileReplaceable(Dest); }).isEmpty());
-    SaveBytesReplacing(Dest, "replaced in place");
+    QStringList Staged;
+    SaveFileReplacing(Dest, [&](QIODevice& File) {
+        File.write("replaced in place");
+        Staged = QDir::temp().entryList({"save-out.pdf*"}, QDir::Files | QDir::Hidden);
+    });
     const QString Missing = Dir.filePath("new.pdf");
     const QString Refused = CreateErrorOf([&] { CheckFileReplaceable(Missing); });
     const QString Failed = CreateErrorOf([&] { SaveBytesReplacing(Missing, "x"); });
     ::chmod(QFile::encodeName(Dir.path()).constData(), 0755);
     EXPECT_EQ(ReadTestFile(Dest), "replaced in place");
     EXPECT_EQ(FilesIn(Dir.path()), QStringList{"out.pdf"});
+    EXPECT_TRUE(Staged.isEmpty()) << Staged.join(' ').toStdString();
     EXPECT_EQ(Refused, QStringLiteral("cannot write %1: Permission denied").arg(Missing));
     EXPECT_EQ(Failed, Refused);
 }
