@@ -23,7 +23,7 @@ trap 'rm -rf "$work"' EXIT
 
 for folder in "$@"; do
   find "$folder" -maxdepth 1 -type f \( -iname '*.eml' -o -iname '*.msg' -o -iname '*.tnef' -o -iname '*.dat' \
-    -o -iname '*.vcf' \) | sort
+    -o -iname '*.vcf' \) -exec realpath {} + | sort
 done > "$work/files"
 
 n=0
