@@ -4,53 +4,9 @@
 // and the destination made before any work, the program's start-up around
 // the work, the HTML-to-PDF step and the one-line report of a failure.
 
-#include "platform/core/errors.h"
-
-#include <QString>
-#include <QStringList>
+#include "common/tool_command_line.h"
 
 #include <functional>
-#include <map>
-#include <optional>
-
-// Exit codes of the tools.
-enum TToolExit
-{
-    teDone = 0,
-    teFailed = 1,
-    teNoConverter = 2,
-    teUsage = 2,
-    // Done, but a limit cut the result short: the file holds less than the
-    // whole source.
-    teTruncated = 3
-};
-
-// A failure of a tool: its one-line message and the code the tool ends with.
-class EToolFailure : public Exception
-{
-public:
-    explicit EToolFailure(const QString& Message, int ExitCode = teFailed) : Exception(Message), ExitCode(ExitCode) {}
-    int ExitCode;
-};
-
-// The options a tool takes besides --time-limit and --memory-limit.
-struct TToolOptions
-{
-    QString Name;          // "doc_to_html_run"
-    QStringList Switches;  // options without a value ("--text")
-    QStringList Valued;    // options with a value ("--format")
-};
-
-struct TToolArguments
-{
-    QString Source;
-    QString Dest;
-    QStringList Switches;               // the switches given
-    std::map<QString, QString> Values;  // the valued options given
-    // --time-limit in seconds, --memory-limit in bytes (given in megabytes).
-    std::optional<qint64> TimeLimitSeconds;
-    std::optional<qint64> MemoryLimitBytes;
-};
 
 // Does the conversion; the answer is the line the tool prints when done
 // (may be empty).

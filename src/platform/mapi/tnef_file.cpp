@@ -2,6 +2,7 @@
 
 #include "platform/compound_file/compound_file.h"
 
+#include <QHash>
 #include <QtEndian>
 
 namespace {
@@ -23,6 +24,12 @@ constexpr quint32 attOemCodepage = 0x00069007;
 
 constexpr quint8 LevelMessage = 1;
 constexpr int GuidSize = 16;
+// Level, id and size before an attribute's data, the checksum after it:
+// fewer trailing bytes than this (a stray line end) hold no attribute.
+constexpr qsizetype AttributeOverhead = 1 + 4 + 4 + 2;
+
+// Raised when a stream holds more properties than a load takes.
+DECLARE_EXCEPTION(ETnefTooLarge, EMapiError)
 
 // Bounds-checked little-endian reads; any overrun raises.
 class TCursor
@@ -30,7 +37,7 @@ class TCursor
 public:
     explicit TCursor(const QByteArray& Bytes) : FBytes(Bytes) {}
 
-    bool AtEnd() const { return FPos >= FBytes.size(); }
+    qsizetype Pos() const { return FPos; }
     qsizetype Left() const { return FBytes.size() - FPos; }
     QByteArray Take(qint64 Size)
     {
@@ -73,23 +80,6 @@ int FixedValueSize(quint16 Type)
     }
 }
 
-void SetIfAbsent(TMapiPropertyList& List, quint32 Tag, const QByteArray& Value)
-{
-    if (!FindMapiProperty(List, Tag, mffWithoutType))
-        List.push_back(std::make_unique<TMapiProperty>(Tag, Value));
-}
-
-// A property set by a property block replaces an attribute's value.
-void SetReplacing(TMapiPropertyList& List, std::unique_ptr<TMapiProperty> Prop)
-{
-    for (auto& Old : List)
-        if (Old->Category() == mpcProperty && Old->Id() == Prop->Id()) {
-            Old = std::move(Prop);
-            return;
-        }
-    List.push_back(std::move(Prop));
-}
-
 QByteArray DateValue(const QByteArray& Data)
 {
     TCursor In(Data);
@@ -108,33 +98,54 @@ QByteArray DateValue(const QByteArray& Data)
 class TTnefReader
 {
 public:
-    explicit TTnefReader(int Depth) : FDepth(Depth) {}
+    // Properties counts what the whole load made, nested streams included.
+    TTnefReader(int Depth, int& Properties) : FDepth(Depth), FProperties(Properties) {}
 
-    void Read(const QByteArray& Bytes, TMapiPropertyList& Props)
+    // A damaged attribute after good ones, or more properties than a load
+    // takes, ends the reading: what was read stays and the answer says
+    // where it stopped. Damage before the first good attribute raises.
+    QString Read(const QByteArray& Bytes, TMapiPropertyList& Props)
     {
         TCursor In(Bytes);
         if (In.Read<quint32>() != TnefSignature)
             throw EMapiError(QStringLiteral("Not a TNEF stream"));
         In.Skip(2);  // key
         TMapiProperty* Attach = nullptr;
-        while (!In.AtEnd()) {
-            const quint8 Level = In.Read<quint8>();
-            const quint32 Id = In.Read<quint32>();
-            const QByteArray Data = In.Take(In.Read<quint32>());
-            In.Skip(2);  // checksum: producers disagree on it, the structure decides
-            if (Level == LevelMessage) {
-                MessageAttribute(Id, Data, Props);
-                continue;
+        int Read = 0;
+        while (In.Left() >= AttributeOverhead) {
+            const qsizetype Start = In.Pos();
+            try {
+                ReadAttribute(In, Props, Attach);
+            } catch (const ETnefTooLarge&) {
+                return QStringLiteral("more than %1 properties in the TNEF data: the rest at byte %2 was left out")
+                    .arg(MaxTnefProperties)
+                    .arg(Start);
+            } catch (const EMapiError&) {
+                if (Read == 0)
+                    throw;
+                return QStringLiteral("damaged TNEF data at byte %1: the rest was left out").arg(Start);
             }
-            if (Id == attAttachRendData || !Attach) {
-                Props.push_back(std::make_unique<TMapiProperty>(0, mpcAttachment));
-                Attach = Props.back().get();
-            }
-            AttachAttribute(Id, Data, Attach->SubProps());
+            ++Read;
         }
+        return {};
     }
 
 private:
+    void ReadAttribute(TCursor& In, TMapiPropertyList& Props, TMapiProperty*& Attach)
+    {
+        const quint8 Level = In.Read<quint8>();
+        const quint32 Id = In.Read<quint32>();
+        const QByteArray Data = In.Take(In.Read<quint32>());
+        In.Skip(2);  // checksum: producers disagree on it, the structure decides
+        if (Level == LevelMessage) {
+            MessageAttribute(Id, Data, Props);
+            return;
+        }
+        if (Id == attAttachRendData || !Attach)
+            Attach = &Append(Props, std::make_unique<TMapiProperty>(0, mpcAttachment));
+        AttachAttribute(Id, Data, Attach->SubProps());
+    }
+
     void MessageAttribute(quint32 Id, const QByteArray& Data, TMapiPropertyList& Props)
     {
         switch (Id) {
@@ -162,7 +173,7 @@ private:
     }
 
     // The sender triple: ids, name length, address length, name, address.
-    static void FromAttribute(const QByteArray& Data, TMapiPropertyList& Props)
+    void FromAttribute(const QByteArray& Data, TMapiPropertyList& Props)
     {
         TCursor In(Data);
         In.Skip(4);
@@ -179,9 +190,8 @@ private:
     {
         TCursor In(Data);
         for (quint32 Rows = In.Read<quint32>(); Rows > 0; --Rows) {
-            auto Row = std::make_unique<TMapiProperty>(0, mpcRecipient);
-            ReadPropList(In, Row->SubProps());
-            Props.push_back(std::move(Row));
+            TMapiProperty& Row = Append(Props, std::make_unique<TMapiProperty>(0, mpcRecipient));
+            ReadPropList(In, Row.SubProps());
         }
     }
 
@@ -233,18 +243,67 @@ private:
     }
 
     // An embedded message: an interface id, then a TNEF stream of its own.
-    void ReadEmbedded(TMapiProperty& Prop) const
+    void ReadEmbedded(TMapiProperty& Prop)
     {
         if (FDepth >= MaxMapiTreeDepth || Prop.Value().size() <= GuidSize)
             return;
         try {
-            TTnefReader(FDepth + 1).Read(Prop.Value().mid(GuidSize), Prop.SubProps());
+            TTnefReader(FDepth + 1, FProperties).Read(Prop.Value().mid(GuidSize), Prop.SubProps());
+        } catch (const ETnefTooLarge&) {
+            throw;
         } catch (const EMapiError&) {
             Prop.SubProps().clear();  // the attachment stays, as plain data
         }
     }
 
+    TMapiProperty& Append(TMapiPropertyList& List, std::unique_ptr<TMapiProperty> Prop)
+    {
+        if (++FProperties > MaxTnefProperties)
+            throw ETnefTooLarge(QStringLiteral("Too many TNEF properties"));
+        List.push_back(std::move(Prop));
+        return *List.back();
+    }
+
+    // Where each property id of a list stands, kept as the list grows, so
+    // that a stream of many properties is not searched once per property.
+    QHash<quint16, size_t>& IndexOf(const TMapiPropertyList& List)
+    {
+        const auto Found = FIndex.find(&List);
+        if (Found != FIndex.end())
+            return *Found;
+        QHash<quint16, size_t>& Index = FIndex[&List];
+        for (size_t i = 0; i < List.size(); ++i)
+            if (List[i]->Category() == mpcProperty && !Index.contains(List[i]->Id()))
+                Index.insert(List[i]->Id(), i);
+        return Index;
+    }
+
+    void SetIfAbsent(TMapiPropertyList& List, quint32 Tag, const QByteArray& Value)
+    {
+        QHash<quint16, size_t>& Index = IndexOf(List);
+        const quint16 Id = quint16(Tag >> 16);
+        if (Index.contains(Id))
+            return;
+        Append(List, std::make_unique<TMapiProperty>(Tag, Value));
+        Index.insert(Id, List.size() - 1);
+    }
+
+    // A property set by a property block replaces an attribute's value.
+    void SetReplacing(TMapiPropertyList& List, std::unique_ptr<TMapiProperty> Prop)
+    {
+        QHash<quint16, size_t>& Index = IndexOf(List);
+        const quint16 Id = Prop->Id();
+        if (const auto Old = Index.constFind(Id); Old != Index.constEnd()) {
+            List[*Old] = std::move(Prop);
+            return;
+        }
+        Append(List, std::move(Prop));
+        Index.insert(Id, List.size() - 1);
+    }
+
     int FDepth;
+    int& FProperties;
+    QHash<const TMapiPropertyList*, QHash<quint16, size_t>> FIndex;
 };
 
 }  // namespace
@@ -252,8 +311,10 @@ private:
 void TTnefFile::LoadFromBytes(const QByteArray& Bytes)
 {
     Clear();
+    FReadNote.clear();
     TMapiPropertyList Props;
-    TTnefReader(0).Read(Bytes, Props);
+    int Properties = 0;
+    FReadNote = TTnefReader(0, Properties).Read(Bytes, Props);
     FProperties = std::move(Props);
 }
 

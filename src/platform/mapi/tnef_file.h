@@ -11,6 +11,9 @@
 inline constexpr quint32 TnefSignature = 0x223E9F78;
 // Streams larger than this are refused.
 inline constexpr qint64 MaxTnefSize = qint64(256) << 20;
+// Properties (attachments and recipient rows included) read from one
+// stream; the rest of a stream that holds more is left out.
+inline constexpr int MaxTnefProperties = 200000;
 
 class TTnefFile : public TMapiMessage
 {
@@ -18,4 +21,11 @@ public:
     // Reads the stream from its position (which holds the signature).
     void LoadFromStream(QIODevice& Stream) override;
     void LoadFromBytes(const QByteArray& Bytes);
+
+    // What the last load left out of a damaged or oversized stream, with
+    // where it stopped; empty when the whole stream was read.
+    const QString& ReadNote() const { return FReadNote; }
+
+private:
+    QString FReadNote;
 };

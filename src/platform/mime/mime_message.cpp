@@ -3,6 +3,8 @@
 
 #include "platform/mime/mime_message.h"
 
+#include "platform/mime/header_words.h"
+
 #include <QBuffer>
 
 #include <iconv.h>
@@ -77,10 +79,20 @@ QStringList HeaderLinesOf(GMimeObject& Obj)
     return Result;
 }
 
-// An address header's value as GMime read it (unfolded), or empty.
-QString HeaderValue(GMimeMessage& Msg, const char* Name)
+// The first header of that name as it stands in the message (folded,
+// encoded words not decoded), or empty.
+QByteArray RawHeaderValue(GMimeMessage& Msg, const char* Name)
 {
-    return FromUtf8(g_mime_object_get_header(GMIME_OBJECT(&Msg), Name));
+    GMimeHeaderList* List = g_mime_object_get_header_list(GMIME_OBJECT(&Msg));
+    GMimeHeader* Header = List ? g_mime_header_list_get_header(List, Name) : nullptr;
+    return Header ? QByteArray(g_mime_header_get_raw_value(Header)) : QByteArray();
+}
+
+// An address header's text with its encoded words decoded into quoted
+// names, for the address parser.
+QString AddressHeaderText(GMimeMessage& Msg, const char* Name)
+{
+    return QString::fromUtf8(QuoteHeaderWords(RawHeaderValue(Msg, Name)));
 }
 
 void AddMailbox(InternetAddress* A, QList<TMimeAddress>& Items)
@@ -105,6 +117,47 @@ void AddMailboxes(InternetAddressList& List, QList<TMimeAddress>& Items)
             AddMailbox(internet_address_list_get_address(Members, j), Items);
     }
 }
+
+// The source with each field of its header block cut to MaxMimeHeaderField
+// bytes (a field that goes on over folded lines loses the lines past the
+// cut): GMime's reading of a field slows down faster than the field grows.
+class TCappedHeaderLines : public IMimeLineSource
+{
+public:
+    explicit TCappedHeaderLines(const IMimeLineSource& Source) : FSource(Source)
+    {
+        const qsizetype N = Source.LineCount();
+        qsizetype Field = 0;
+        for (FBodyStart = 0; FBodyStart < N; ++FBodyStart) {
+            const QByteArray Line = Source.Line(FBodyStart);
+            if (Line.isEmpty())
+                break;
+            if (Line[0] != ' ' && Line[0] != '\t')
+                Field = 0;
+            if (Field >= MaxMimeHeaderField)
+                continue;
+            FHeader.push_back({FBodyStart, MaxMimeHeaderField - Field});
+            Field += Line.size();
+        }
+    }
+    qsizetype LineCount() const override { return qsizetype(FHeader.size()) + FSource.LineCount() - FBodyStart; }
+    QByteArray Line(qsizetype Index) const override
+    {
+        if (Index < qsizetype(FHeader.size()))
+            return FSource.Line(FHeader[Index].Index).left(FHeader[Index].Room);
+        return FSource.Line(FBodyStart + Index - qsizetype(FHeader.size()));
+    }
+
+private:
+    struct TKept
+    {
+        qsizetype Index;
+        qsizetype Room;
+    };
+    const IMimeLineSource& FSource;
+    std::vector<TKept> FHeader;
+    qsizetype FBodyStart = 0;
+};
 
 }  // namespace
 
@@ -154,11 +207,11 @@ void TMimeAddressList::AddFromText(const QString& Text)
     const QString Trimmed = Text.trimmed();
     if (Trimmed.isEmpty())
         return;
-    const qsizetype Before = FItems.size();
     TGObjectPtr<InternetAddressList> List(internet_address_list_parse(nullptr, Trimmed.toUtf8().constData()));
-    if (List)
+    // A group without members ("undisclosed-recipients: ;") adds nothing.
+    if (List && internet_address_list_length(List.get()) > 0)
         AddMailboxes(*List, FItems);
-    if (FItems.size() == Before)
+    else
         FItems.append({QString(), Trimmed});
 }
 
@@ -269,9 +322,10 @@ void TMimeMessage::Parse(const IMimeLineSource& Source)
 {
     Clear();
     ReadHeader(Source);
-    TGObjectPtr<GMimeStream> Stream = NewLineSourceStream(Source);
+    const TCappedHeaderLines Capped(Source);
+    TGObjectPtr<GMimeStream> Stream = NewLineSourceStream(Capped);
     TGObjectPtr<GMimeMessage> Msg = ParseMimeMessage(*Stream);
-    FSubject = FromUtf8(g_mime_message_get_subject(Msg.get()));
+    FSubject = DecodeHeaderText(RawHeaderValue(*Msg, "Subject")).trimmed();
     ReadAddresses(*Msg);
     if (GMimeObject* Root = g_mime_message_get_mime_part(Msg.get()))
         ForEachMimeLeaf(*Root, [this](GMimeObject& Obj) { TakeLeaf(Obj); });
@@ -291,12 +345,12 @@ void TMimeMessage::ReadHeader(const IMimeLineSource& Source)
 void TMimeMessage::ReadAddresses(GMimeMessage& Msg)
 {
     TMimeAddressList From;
-    From.AddFromText(HeaderValue(Msg, "From"));
+    From.AddFromText(AddressHeaderText(Msg, "From"));
     if (From.Count() > 0)
         FFrom = From.Item(0);
-    FTo->AddFromText(HeaderValue(Msg, "To"));
-    FCC->AddFromText(HeaderValue(Msg, "Cc"));
-    FBCC->AddFromText(HeaderValue(Msg, "Bcc"));
+    FTo->AddFromText(AddressHeaderText(Msg, "To"));
+    FCC->AddFromText(AddressHeaderText(Msg, "Cc"));
+    FBCC->AddFromText(AddressHeaderText(Msg, "Bcc"));
 }
 
 void TMimeMessage::TakeLeaf(GMimeObject& Obj)

@@ -129,3 +129,6 @@ void DecodeMimePart(GMimeObject& Obj, QIODevice& Device);
 void ForEachMimeLeaf(GMimeObject& Root, const std::function<void(GMimeObject&)>& Visit,
                      const std::function<void(GMimeObject&)>& VisitContainer = {});
 inline constexpr int MaxMimeDepth = 64;
+// Fields of a message's header block are parsed up to this many bytes;
+// RawHeader keeps them whole.
+inline constexpr qsizetype MaxMimeHeaderField = 64 * 1024;

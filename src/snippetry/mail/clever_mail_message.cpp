@@ -199,7 +199,7 @@ TDateTime GetMessageDate(const QStringList& RawHeader)
         if (TryParseDate(Text.mid(Text.lastIndexOf(u';') + 1).left(MaxReceivedDateChars).trimmed(), Result))
             return Result;
     }
-    return Now();
+    return 0;
 }
 
 QString DefaultExtensionOf(const QString& ContentType)

@@ -187,7 +187,8 @@ void StripEmlxPlist(TMailStringList& Lines);
 // Every UTF-16 code unit from 128 up becomes a decimal character reference.
 QString HTMLEncodeNonASCII(const QString& S);
 // The message date: "Date", else the first "Received" after its last ";",
-// else now; a text the date parser rejects counts as absent.
+// else 0 (no date, as the message interface says); a text the date parser
+// rejects counts as absent.
 TDateTime GetMessageDate(const QStringList& RawHeader);
 // The default extension (without dot) of a content type; empty when unknown.
 QString DefaultExtensionOf(const QString& ContentType);

@@ -163,6 +163,8 @@ bool TFileMailMsgRequest::OpenOutlookItem()
     }
     if (!Loaded)
         return false;
+    if (const auto* Tnef = dynamic_cast<const TTnefFile*>(&Outlook.Msg()))
+        FReadNote = Tnef->ReadNote();
     if (Outlook.IsContact()) {
         FMsg = std::make_unique<TCleverMailMessage>(*this, QString(), true);
         FContact = std::make_shared<TMailOutlookContact>(LoadOutlookItem());

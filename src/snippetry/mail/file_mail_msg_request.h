@@ -53,7 +53,7 @@ private:
 
 // Must be owned by a std::shared_ptr: the readers it makes are parts of it
 // and keep it alive.
-class TFileMailMsgRequest : public IFileMailMsg
+class TFileMailMsgRequest : public IFileMailMsg, public IMailReadNote
 {
 public:
     TFileMailMsgRequest(const QString& FileName, bool bAttachNeeded);
@@ -69,6 +69,8 @@ public:
     static TAggregatedPtr GetExtMessage(IInterface& Controller, const QString& FileName, QIODevice& Stream);
 
     bool AttachesLoaded() override { return FAttachNeeded; }
+    // What the Outlook reader left out of a damaged TNEF source.
+    QString ReadNote() override { return FReadNote; }
     // IContact only after the first message query; IMailMessage and
     // IMailMessage4 through GetMsg and GetMsg4.
     std::shared_ptr<IInterface> QueryInterface(const TInterfaceId& Id) override;
@@ -95,6 +97,7 @@ private:
     QIODevice* FStream = nullptr;
     IStoragePtr FStorage;
     IContactPtr FContact;
+    QString FReadNote;
     bool FAttachNeeded = true;
 };
 

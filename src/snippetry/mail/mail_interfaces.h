@@ -288,6 +288,18 @@ public:
     virtual bool AttachesLoaded() = 0;
 };
 
+// What a reader left out of a damaged source it could read in part; the
+// readers that never keep part of a source do not answer it.
+class IMailReadNote : public virtual IInterface
+{
+public:
+    static constexpr std::string_view IID = "{5E2B8C41-7D3A-4F96-B1E0-9A4C62D3F871}";
+
+    // Empty when the whole source was read.
+    virtual QString ReadNote() = 0;
+};
+using IMailReadNotePtr = std::shared_ptr<IMailReadNote>;
+
 // --- list bases and cursors
 
 // Cursor over a list through its interface; holds the list counted. Index

@@ -68,7 +68,7 @@ private:
     std::shared_ptr<const TTnefFile> FMsg;
 };
 
-class TTNEFFileMsg : public TAggregatedObject, public IMailMessage
+class TTNEFFileMsg : public TAggregatedObject, public IMailMessage, public IMailReadNote
 {
 public:
     // Reads Stream when given, else the file FileName; raises when the
@@ -83,6 +83,7 @@ public:
     TDateTime Date(TMailDateType) override { return FMsg->MessageDate(); }
     QString Headers() override { return FMsg->TransportHeaders(); }
     IMailAttachListPtr Attaches() override;
+    QString ReadNote() override { return FMsg->ReadNote(); }
 
 private:
     QString FFileName;

@@ -186,6 +186,10 @@ TTaskResult TMailTask::DoConvert(const QString& Source, const QString& Dest, voi
     ForceFolder(ExtractFolderPart(Destination));
     SetDestination(Destination);
     FMailProperties->AddLog(liMessage, QStringLiteral("Start convert: "), Source);
+    // A damaged source read in part is converted, and the log says what it lost.
+    if (const IMailReadNotePtr Note = queryInterface<IMailReadNote>(FMsg))
+        if (const QString Text = Note->ReadNote(); !Text.isEmpty())
+            FMailProperties->AddLog(liWarning, Source, Text);
 
     const bool OwnContext = !FMailProperties->CombineFiles() || IsAttachCombineFormat();
     if (OwnContext)

@@ -2,6 +2,7 @@
 #include "snippetry/mail/mail_date.h"
 #include "snippetry/mail/mail_string_list.h"
 
+#include "platform/mime/mime_message.h"
 #include "platform/strings/string_list.h"
 
 #include <gtest/gtest.h>
@@ -275,17 +276,23 @@ TEST(EmlReader, HeadersSubjectDateAndPartValues)
     EXPECT_TRUE(queryInterface<IMailMessage4>(Msg));
 }
 
-TEST(EmlReader, RejectedDateFallsBackToReceivedThenNow)
+TEST(EmlReader, RejectedDateFallsBackToReceivedThenNoDate)
 {
     const QStringList Received = {"Received: from a by b; Tue, 4 Jun 2019 08:30:00 +0000"};
     TDateTime Expected = 0, Offset = 0;
     ParseEMLDate("Tue, 4 Jun 2019 08:30:00 +0000", Expected, Offset);
     EXPECT_DOUBLE_EQ(GetMessageDate(Received), Expected);
     EXPECT_DOUBLE_EQ(GetMessageDate(QStringList{"Date: 2019-06-03T10:00:00Z"} + Received), Expected);
-    const TDateTime Before = Now();
-    const TDateTime Fallback = GetMessageDate({"Date: 2019-06-03T10:00:00Z", "Subject: x"});
-    EXPECT_GE(Fallback, Before);
-    EXPECT_LE(Fallback, Now());
+    EXPECT_EQ(GetMessageDate({"Date: 2019-06-03T10:00:00Z", "Subject: x"}), 0);
+}
+
+// Without a date the message says so, and does not take the time it was read.
+TEST(EmlReader, MessageWithoutDateHasNone)
+{
+    const auto Msg = OpenStream("From: a@example.com\r\nSubject: undated\r\n\r\nbody\r\n");
+    EXPECT_EQ(Msg->Subject(), "undated");
+    for (const TMailDateType Type : {mdClientSubmit, mdDelivery, mdCreation})
+        EXPECT_EQ(Msg->Date(Type), 0);
 }
 
 TEST(EmlReader, StreamThatStopsEarly)
@@ -337,4 +344,87 @@ TEST(EmlReader, MalformedMimeGivesWhatIsRecovered)
     EXPECT_TRUE(Msg->Body(mbtText).startsWith("still here"));
     EXPECT_EQ(OpenStream({})->Subject(), "");
     EXPECT_EQ(OpenStream({})->Sender()->Caption(), "");
+}
+
+// White space between adjacent encoded words goes, around plain words and
+// across folds it stays; each base64 word is read by itself.
+TEST(EmlReader, EncodedWordsOfAFoldedSubject)
+{
+    const struct
+    {
+        QByteArray Header;
+        QString Subject;
+    } Cases[] = {
+        {"=?UTF-8?B?TXlTdXJ2ZXk=?=\r\n =?UTF-8?B?LmNvbTog?=\r\n =?UTF-8?B?WW91IGhhdmUg?=\r\n "
+         "=?UTF-8?B?YSBzdXJ2ZXkg?=\r\n"
+         " =?UTF-8?B?d2FpdGluZw==?=\r\n =?UTF-8?B?ISA=?=\r\n =?UTF-8?Q?91123105?=\r\n =?UTF-8?B?"
+         "?=\r\n ",
+         "MySurvey.com: You have a survey waiting! 91123105"},
+        {"=?utf-8?q?a?= b =?utf-8?q?c?=\r\n\t=?utf-8?q?d?=", "a b cd"},
+        {"plain\r\n folded  words", "plain folded  words"},
+        {"=?iso-8859-1?q?Gr=FC=DFe?= aus =?utf-8?b?S8O2bG4=?=", QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
+                                                                                  "e aus K\xC3\xB6ln")},
+        // One character split over two words of its charset.
+        {"=?utf-8?b?w6k=?= =?utf-8?q?=C3?= =?utf-8?q?=A9t=C3=A9?=", QString::fromUtf8("\xC3\xA9\xC3\xA9t\xC3\xA9")},
+        {"=?utf-8?q?not a word?= =?bad", "=?utf-8?q?not a word?= =?bad"},
+    };
+    for (const auto& Case : Cases) {
+        const auto Msg = OpenStream("Subject: " + Case.Header + "\r\nFrom: a@example.com\r\n\r\nbody\r\n");
+        EXPECT_EQ(Msg->Subject(), Case.Subject) << Case.Header.toStdString();
+    }
+}
+
+// A group without members names no recipient; a group's members are
+// recipients; an encoded name keeps its comma.
+TEST(EmlReader, GroupsAndEncodedNamesInAddressLists)
+{
+    const auto Msg =
+        OpenStream("From: =?UTF-8?B?TXlTdXJ2ZXk=?=\r\n =?UTF-8?B?LmNvbSAmIEM=?=\r\n =?UTF-8?B?YXJvbA==?=\r\n"
+                   " <carol@example.com>\r\nTo: undisclosed recipients: ;\r\n"
+                   "Cc: Team: ann@example.com, \"Bo B\" <bo@example.com>;, =?utf-8?q?Doe=2C_Jo?= "
+                   "<jo@example.com>\r\nSubject: s\r\n\r\nbody\r\n");
+    EXPECT_EQ(Msg->Sender()->Name(), "MySurvey.com & Carol");
+    EXPECT_EQ(Msg->Sender()->EMail(), "carol@example.com");
+    EXPECT_EQ(Msg->Recipients(mrtTo)->Count(), 0);
+    const IMailRecipientListPtr Cc = Msg->Recipients(mrtCC);
+    ASSERT_EQ(Cc->Count(), 3);
+    EXPECT_EQ(Cc->GetRecipient(0)->EMail(), "ann@example.com");
+    EXPECT_EQ(Cc->GetRecipient(1)->Name(), "Bo B");
+    EXPECT_EQ(Cc->GetRecipient(2)->Name(), "Doe, Jo");
+    EXPECT_EQ(Cc->GetRecipient(2)->EMail(), "jo@example.com");
+}
+
+// Hostile sizes are read within bounds: a 10 MB header of word starts, and
+// multiparts nested 10,000 deep (the parts below the depth limit are left).
+TEST(EmlReader, HugeHeaderAndDeepNestingAreReadWithinBounds)
+{
+    // Word starts that never end, then a 10 MB run of words.
+    QByteArray Starts;
+    QByteArray Words;
+    while (Starts.size() < 10 * 1024 * 1024) {
+        Starts += "=?a?q?c";
+        Words += "=?utf-8?q?x?= ";
+    }
+    const auto Long = OpenStream("Subject: " + Starts + "\r\nFrom: a@example.com\r\n\r\nbody\r\n");
+    // The fields are read up to their limit; the header lines stay whole.
+    EXPECT_TRUE(Long->Subject().startsWith("=?a?q?c=?a?q?c"));
+    EXPECT_LE(Long->Subject().size(), MaxMimeHeaderField);
+    EXPECT_TRUE(Long->Body(mbtText).startsWith("body"));
+    EXPECT_GT(Long->Headers().size(), Starts.size());
+    const auto Run = OpenStream("Subject: " + Words + "\r\nFrom: a@example.com\r\n\r\nbody\r\n");
+    EXPECT_GT(Run->Subject().size(), MaxMimeHeaderField / 20);
+    EXPECT_TRUE(Run->Subject().startsWith(QString(MaxMimeHeaderField / 20, u'x')));
+    EXPECT_EQ(Run->Sender()->EMail(), "a@example.com");
+
+    QByteArray Deep = "Subject: deep\r\nContent-Type: multipart/mixed; boundary=\"b0\"\r\n\r\n";
+    QByteArray Tail;
+    for (int Level = 1; Level < 10000; ++Level) {
+        Deep += "--b" + QByteArray::number(Level - 1) + "\r\nContent-Type: multipart/mixed; boundary=\"b"
+                + QByteArray::number(Level) + "\"\r\n\r\n";
+        Tail.prepend("--b" + QByteArray::number(Level - 1) + "--\r\n");
+    }
+    const auto Nested =
+        OpenStream(Deep + "--b9999\r\nContent-Type: text/plain\r\n\r\ninnermost\r\n--b9999--\r\n" + Tail);
+    EXPECT_EQ(Nested->Subject(), "deep");
+    EXPECT_EQ(Nested->Body(mbtText), "");
 }

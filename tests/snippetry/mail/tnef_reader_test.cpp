@@ -169,8 +169,73 @@ TEST(TnefReader, EmbeddedMessageIsOpenedAsMsgFile)
 TEST(TnefReader, CorruptInputRaises)
 {
     const QByteArray Good = SampleTnef().Bytes();
-    for (const QByteArray& Bytes : {Good.left(Good.size() - 7), QByteArray("x"), Good.mid(4)})
+    for (const QByteArray& Bytes : {QByteArray("x"), Good.mid(4), Good.left(17)}) {
+        SCOPED_TRACE(Bytes.toHex().toStdString());
         EXPECT_THROW(OpenTnef(Bytes), Exception);
+    }
+}
+
+QString ReadNoteOf(const IMailMessagePtr& Msg)
+{
+    const IMailReadNotePtr Note = queryInterface<IMailReadNote>(Msg);
+    return Note ? Note->ReadNote() : QStringLiteral("(no note interface)");
+}
+
+// Bytes too few for an attribute (a stray line end) end the stream; a
+// damaged attribute after good ones keeps what was read, and says where.
+TEST(TnefReader, TrailingBytesAndDamageAfterGoodAttributes)
+{
+    const QByteArray Good = SampleTnef().Bytes();
+    for (const QByteArray& Tail : {QByteArray("\r\n"), QByteArray(10, '\0')}) {
+        const IMailMessagePtr Msg = OpenTnef(Good + Tail);
+        EXPECT_EQ(Msg->Subject(), "Status");
+        EXPECT_EQ(Msg->Attaches()->Count(), 1);
+        EXPECT_EQ(ReadNoteOf(Msg), "");
+    }
+    const QByteArray Damaged = Good + QByteArray("\x02\x01\x90\x06\x00\xE8\x03\x00\x00shortdata", 18);
+    const QString Expected = QStringLiteral("damaged TNEF data at byte %1: the rest was left out").arg(Good.size());
+    const IMailMessagePtr Msg = OpenTnef(Damaged);
+    EXPECT_EQ(Msg->Subject(), "Status");
+    EXPECT_EQ(Msg->Attaches()->GetAttach(0)->FileName(), "notes.txt");
+    EXPECT_EQ(ReadNoteOf(Msg), Expected);
+    // Cut inside its last attribute, the sample keeps its message values.
+    const IMailMessagePtr Cut = OpenTnef(Good.left(Good.size() - 7));
+    EXPECT_EQ(Cut->Subject(), "Status");
+    EXPECT_TRUE(ReadNoteOf(Cut).startsWith("damaged TNEF data at byte ")) << ReadNoteOf(Cut).toStdString();
+
+    // Opened through the request as the program does, under another name.
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath("message.tnef");
+    QFile File(Path);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(Damaged);
+    File.close();
+    const auto Request = std::make_shared<TFileMailMsgRequest>(Path, true);
+    const IMailMessagePtr Opened = Request->GetMsg();
+    ASSERT_TRUE(Opened);
+    EXPECT_EQ(Opened->Subject(), "Status");
+    EXPECT_EQ(ReadNoteOf(Opened), Expected);
+}
+
+// A million attributes: ones without a meaning here are read through, the
+// attachments stop at the property limit with a note.
+TEST(TnefReader, MillionAttributesAreReadWithinTheLimit)
+{
+    TTnefBuilder Plain = SampleTnef();
+    TTnefBuilder Attachments = SampleTnef();
+    for (int i = 0; i < 1000000; ++i) {
+        Plain.AddAttribute(1, 0x00069999, "x");
+        Attachments.AddAttribute(2, TnefAttr::AttachRendData, "x");
+    }
+    const IMailMessagePtr Read = OpenTnef(Plain.Bytes());
+    EXPECT_EQ(Read->Subject(), "Status");
+    EXPECT_EQ(ReadNoteOf(Read), "");
+    const IMailMessagePtr Cut = OpenTnef(Attachments.Bytes());
+    EXPECT_EQ(Cut->Subject(), "Status");
+    EXPECT_LT(Cut->Attaches()->Count(), MaxTnefProperties);
+    EXPECT_TRUE(
+        ReadNoteOf(Cut).startsWith(QStringLiteral("more than %1 properties in the TNEF data").arg(MaxTnefProperties)))
+        << ReadNoteOf(Cut).toStdString();
 }
 
 TEST(TnefReader, NestingBeyondTheLimitIsNoMessage)
