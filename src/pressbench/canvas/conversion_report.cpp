@@ -1,5 +1,7 @@
 #include "pressbench/canvas/conversion_report.h"
 
+#include <QLocale>
+
 #include <mutex>
 
 namespace {
@@ -23,6 +25,11 @@ void ReportConversionCut(const QString& AWhat)
     const std::lock_guard<std::mutex> Guard(ReportLock());
     if (!Report().Cuts.contains(AWhat))
         Report().Cuts << AWhat;
+}
+
+QString ConversionCutNumber(qint64 N)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(N);
 }
 
 void ReportDroppedReference(int ACount)

@@ -17,6 +17,8 @@ struct TConversionReport
 
 // A limit cut the result short; AWhat says where and which limit.
 void ReportConversionCut(const QString& AWhat);
+// N with thousands separators, as the cuts name their limits: "1,048,576".
+QString ConversionCutNumber(qint64 N);
 // A reference that leads outside the document was left out.
 void ReportDroppedReference(int ACount = 1);
 
