@@ -388,7 +388,7 @@ void TXLSXDocument::ReadBinaryWorksheet(const QByteArray& Bytes)
             if (CapRow == INT_MAX
                 && RowBeyondPreviewCap(Row, MaxItems, HiddenSeen, S.RowsHiddenByDefault, Hidden, VisibleSeen))
                 CapRow = Row;
-            if (Row >= CapRow || !ReserveCell(Row, 0)) {
+            if (Row >= CapRow || !ReserveRow(Row)) {
                 CapRow = std::min(CapRow, Row);
                 Truncated = true;
                 return;

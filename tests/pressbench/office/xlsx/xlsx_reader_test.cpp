@@ -437,6 +437,41 @@ TEST(XlsxReader, CellBudgetStopsReadingLikeTheCap)
     EXPECT_EQ(CellAt(*Tight, 0, 0, 2)->ColSpan, 0);  // past what merges may still cover
 }
 
+TEST(XlsxReader, LongRunsOfBlankRowsAndColumnsAreLeftOutOfTheTable)
+{
+    // The used range begins at the first cell that holds something: a lone
+    // cell at the sheet's last row and column is a table of one cell.
+    const struct
+    {
+        QByteArray Rows;
+        int TableRows;
+        int TableCells;
+    } Cases[] = {
+        {"<row r=\"1048576\"><c r=\"XFD1048576\" t=\"inlineStr\"><is><t>far</t></is></c></row>", 1, 1},
+        {"<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"Z1\"><v>2</v></c></row>"
+         "<row r=\"200\"><c r=\"A200\"><v>3</v></c></row>",
+         2, 4},
+        // Runs of a page or less stay: they space the table.
+        {"<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"C1\"><v>2</v></c></row>"
+         "<row r=\"5\"><c r=\"A5\"><v>3</v></c></row>",
+         5, 15},
+        // A formatted blank cell holds something.
+        {"<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"300\"><c r=\"A300\" s=\"5\"/></row>", 2, 2},
+    };
+    for (const auto& Case : Cases) {
+        const auto Doc = Load(Workbook({Sheet(Case.Rows)}, {}, Styles));
+        QString Html;
+        Doc->GetHTML(Html);
+        EXPECT_FALSE(Doc->Truncated) << Case.Rows.toStdString();
+        EXPECT_EQ(Html.count(u"<tr"), Case.TableRows) << Case.Rows.toStdString();
+        EXPECT_EQ(Html.count(u"<td"), Case.TableCells) << Case.Rows.toStdString();
+    }
+    QString Far;
+    Load(Workbook({Sheet(Cases[0].Rows)}))->GetHTML(Far);
+    EXPECT_TRUE(Far.contains(u">far</td>"));
+    EXPECT_EQ(Far.count(u"<col"), 2);  // the colgroup and the one column
+}
+
 TEST(XlsxReader, SheetRendererReachesCellFormatsThroughTheHook)
 {
     const QByteArray Book = Workbook({Sheet("<row r=\"1\"><c r=\"A1\" s=\"0\"><v>1</v></c><c r=\"B1\" s=\"5\"/></row>")
