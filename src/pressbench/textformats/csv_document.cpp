@@ -157,7 +157,7 @@ bool TCSVDocument::ParseRow()
     if (!AtText())
         return false;
     BeginRow();
-    int Cells = 0;
+    qint64 Cells = 0;  // a line of separators may hold more than an int counts
     while (AtText() && IsFieldChar(FText[FCursor])) {
         QString Cell;
         if (FText[FCursor] == u'"')
