@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -177,26 +178,6 @@ TPointF TElement::ClienttoDocument(const TPointF& P) const
     return R;
 }
 
-TRectF TElement::GetBoundingClientRect() const
-{
-    // An inline box is the union of its line fragments.
-    const bool Fragments = Display() == dsInline && !IsReplacedElement() && LineBlocks && LineBlocks->Count() >= 2;
-    TRectF R = Fragments ? Rects(0) : BorderRect();
-    for (int Line = 1; Fragments && Line <= EndLine() - StartLine(); ++Line) {
-        const TRectF Next = Rects(Line);
-        R = {std::min(R.Left, Next.Left), std::min(R.Top, Next.Top), std::max(R.Right, Next.Right),
-             std::max(R.Bottom, Next.Bottom)};
-    }
-    const float X = GetSurfaceLeft();
-    const float Y = GetSurfaceTop();
-    R = TRectF{R.Left + X, R.Top + Y, R.Right + X, R.Bottom + Y};
-    if (const THtCustomMatrix* Joint = NearestJointMatrix(this))
-        R = Joint->TransformRect(R);
-    if (Document && Document->Surface)
-        R = Document->Surface->RootMatrix.TransformRect(R);
-    return R;
-}
-
 void TElement::ApplyUserSize()
 {
     TElementStyle* S = Style();
@@ -316,46 +297,71 @@ float TElement::GetSurfaceTop() const
     }
 }
 
-TRectF TElement::Rects(int Line) const
+namespace {
+
+// What the walk over an element's own blocks finds on one of its lines.
+struct TLineScan
 {
-    HangWidth = 0;
-    if (Display() != dsInline || LineBlocks->Count() < 2)
-        return BorderRect();
-    const THtLineBlock* First = LineBlocks->GetBlock(0);
-    const auto* C = dynamic_cast<const TElement*>(Container);
-    const TFlow* F = C ? C->SelfFlow.get() : nullptr;
-    const int S = First->Line;
-    if (!F || S < 0 || S >= F->LineCount())
-        return BlockRect(First);
-    const int L = S + std::max(Line, 0);
-    if (L >= F->LineCount())
-        return BlockRect(First);
-    TRectF R = BlockRect(First);
-    const THtLineInfo& LS = F->FLines[std::size_t(S)];
-    const THtLineInfo& LL = F->FLines[std::size_t(L)];
-    if (Line > 0)
-        R.Left = float(LL.LeftOffset);
-    const THtLineBlock* LastOwn = LastOwnBlock(this);
-    const int LastLine = LastOwn ? LastOwn->Line : S;
+    const THtLineBlock* OwnText = nullptr;
     const THtLineBlock* Last = nullptr;
     const THtLineBlock* FirstInk = nullptr;
-    const THtLineBlock* OwnText = nullptr;
+    float Left = 0;
+    float Right = 0;
     bool Any = false;
+};
+
+void ScanLineBlock(const TElement& E, const THtLineBlock* B, TLineScan& Scan)
+{
+    if (!Scan.OwnText && B->IsText() && B->E && B->E->Parent() == &E)
+        Scan.OwnText = B;
+    if (B->Flags.Has(trfBlock))
+        return;
+    Scan.Left = Scan.Any ? std::min(Scan.Left, B->X()) : B->X();
+    Scan.Right = Scan.Any ? std::max(Scan.Right, B->X() + B->XSize()) : B->X() + B->XSize();
+    Scan.Any = true;
+    Scan.Last = B;
+    if (!Scan.FirstInk && !B->Flags.Has(trfHidden) && !B->Flags.Has(trfInlineStart) && !B->Flags.Has(trfInlineEnd))
+        Scan.FirstInk = B;
+}
+
+// The element's blocks from its first on, each handed to AOnBlock, as far
+// as its last own block or the last block the flow prints.
+template <class TOnBlock>
+void WalkOwnBlocks(const TElement& E, const TFlow& F, TOnBlock AOnBlock)
+{
+    const THtLineBlock* LastOwn = LastOwnBlock(&E);
     int Steps = 0;
-    for (const THtLineBlock* B = First; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
-        if (B->Line == L && !OwnText && B->IsText() && B->E && B->E->Parent() == this)
-            OwnText = B;
-        if (B->Line == L && !B->Flags.Has(trfBlock)) {
-            R.Left = Any ? std::min(R.Left, B->X()) : B->X();
-            R.Right = Any ? std::max(R.Right, B->X() + B->XSize()) : B->X() + B->XSize();
-            Any = true;
-            Last = B;
-            if (!FirstInk && !B->Flags.Has(trfHidden) && !B->Flags.Has(trfInlineStart) && !B->Flags.Has(trfInlineEnd))
-                FirstInk = B;
-        }
-        if (B == LastOwn || B == F->LastBlocktoPrint)
+    for (const THtLineBlock* B = E.LineBlocks->GetBlock(0); B && Steps < LineBlockWalkLimit;
+         B = B->NextBlock(), ++Steps) {
+        AOnBlock(B);
+        if (B == LastOwn || B == F.LastBlocktoPrint)
             break;
     }
+}
+
+// The fragment of an inline element on its line Line, from what the walk
+// found there; AHang gets the width of a hanging space. AFont caches the
+// element's font over the lines: finding it climbs the ancestors.
+TRectF LineFragment(const TElement& E, const TFlow& F, int Line, const TLineScan& Scan, float& AHang,
+                    std::optional<const THtFont*>& AFont)
+{
+    AHang = 0;
+    const THtLineBlock* First = E.LineBlocks->GetBlock(0);
+    const int S = First->Line;
+    const int L = S + std::max(Line, 0);
+    TRectF R = BlockRect(First);
+    const THtLineInfo& LS = F.FLines[std::size_t(S)];
+    const THtLineInfo& LL = F.FLines[std::size_t(L)];
+    if (Line > 0)
+        R.Left = float(LL.LeftOffset);
+    if (Scan.Any) {
+        R.Left = Scan.Left;
+        R.Right = Scan.Right;
+    }
+    const THtLineBlock* LastOwn = LastOwnBlock(&E);
+    const int LastLine = LastOwn ? LastOwn->Line : S;
+    const THtLineBlock* Last = Scan.Last;
+    const THtLineBlock* FirstInk = Scan.FirstInk;
     if (Last && Last->Flags.Has(trfSpace) && L < LastLine) {
         if (Last->XSize() > 0)
             R.Right -= Last->XSize();
@@ -366,24 +372,117 @@ TRectF TElement::Rects(int Line) const
     if (Last && L < LastLine && Last->XSize() > 0 && IsBlankSpace(Last) && !Last->Flags.Has(trfBreakAfter) && Last->E
         && Last->E->Style() && Last->E->Style()->WhiteSpace == wsPreWrap && !Last->Flags.Has(trfRTL) && !IsRTL(Last->E)
         && FirstInk && !IsBlankSpace(FirstInk) && FirstInk->Flags.Has(trfText) && FirstInk->LogicalWidth > 0)
-        HangWidth = Last->XSize();
+        AHang = Last->XSize();
     // Every line fragment is the font's ascent-plus-descent box: that of the
     // element's own text on the line, else the one about the baseline, which
     // keeps its offset from the line's baseline.
-    if (OwnText)
-        R.Top = OwnText->Top;
+    if (Scan.OwnText)
+        R.Top = Scan.OwnText->Top;
     else {
-        const THtFont* Font = Style() ? Style()->GetFont() : nullptr;
-        R.Top =
-            First->Top + First->Ascent - (LS.Y + LS.Ascent) + LL.Y + LL.Ascent - (Font ? Font->Ascent : InnerHeight());
+        if (!AFont)
+            AFont = E.Style() ? E.Style()->GetFont() : nullptr;
+        const THtFont* Font = *AFont;
+        R.Top = First->Top + First->Ascent - (LS.Y + LS.Ascent) + LL.Y + LL.Ascent
+                - (Font ? Font->Ascent : E.InnerHeight());
     }
-    R.Bottom = R.Top + InnerHeight();
+    R.Bottom = R.Top + E.InnerHeight();
     if (Line == 0)
-        R.Left += MarginLeft;
+        R.Left += E.MarginLeft;
     if (L == LastLine)
-        R.Right -= MarginRight;
-    R.Top -= PaddingTop + BorderTop;
-    R.Bottom += PaddingBottom + BorderBottom;
+        R.Right -= E.MarginRight;
+    R.Top -= E.PaddingTop + E.BorderTop;
+    R.Bottom += E.PaddingBottom + E.BorderBottom;
+    return R;
+}
+
+// The flow that holds the lines of an inline element's fragments; null
+// when its first block names no line of it, and the fragments are that
+// block's rectangle.
+const TFlow* FragmentFlow(const TElement& E)
+{
+    const auto* C = dynamic_cast<const TElement*>(E.Container);
+    const TFlow* F = C ? C->SelfFlow.get() : nullptr;
+    const int S = E.LineBlocks->GetBlock(0)->Line;
+    return F && S >= 0 && S < F->LineCount() ? F : nullptr;
+}
+
+}  // namespace
+
+TRectF TElement::Rects(int Line) const
+{
+    HangWidth = 0;
+    if (Display() != dsInline || LineBlocks->Count() < 2)
+        return BorderRect();
+    const THtLineBlock* First = LineBlocks->GetBlock(0);
+    const TFlow* F = FragmentFlow(*this);
+    const int L = First->Line + std::max(Line, 0);
+    if (!F || L >= F->LineCount())
+        return BlockRect(First);
+    TLineScan Scan;
+    WalkOwnBlocks(*this, *F, [&](const THtLineBlock* B) {
+        if (B->Line == L)
+            ScanLineBlock(*this, B, Scan);
+    });
+    std::optional<const THtFont*> Font;
+    return LineFragment(*this, *F, Line, Scan, HangWidth, Font);
+}
+
+namespace {
+
+TRectF Union(const TRectF& A, const TRectF& B)
+{
+    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
+}
+
+// The union of the line fragments of an inline element that is no text
+// element, as its Rects gives them line by line.
+TRectF FragmentsBounds(const TElement& E)
+{
+    const int Lines = std::max(E.EndLine() - E.StartLine() + 1, 1);
+    const TFlow* F = FragmentFlow(E);
+    const THtLineBlock* First = E.LineBlocks->GetBlock(0);
+    // One walk for all lines: a line at a time would walk the blocks once
+    // per line.
+    std::vector<TLineScan> Scans(std::size_t(std::max(Lines, 1)));
+    if (F)
+        WalkOwnBlocks(E, *F, [&](const THtLineBlock* B) {
+            const int Line = B->Line - First->Line;
+            if (Line >= 0 && Line < Lines)
+                ScanLineBlock(E, B, Scans[std::size_t(Line)]);
+        });
+    TRectF R;
+    std::optional<const THtFont*> Font;
+    for (int Line = 0; Line < Lines; ++Line) {
+        E.HangWidth = 0;
+        const TRectF Next = F && First->Line + Line < F->LineCount()
+                                ? LineFragment(E, *F, Line, Scans[std::size_t(Line)], E.HangWidth, Font)
+                                : BlockRect(First);
+        R = Line == 0 ? Next : Union(R, Next);
+    }
+    return R;
+}
+
+}  // namespace
+
+TRectF TElement::GetBoundingClientRect() const
+{
+    // An inline box is the union of its line fragments.
+    const bool Fragments = Display() == dsInline && !IsReplacedElement() && LineBlocks && LineBlocks->Count() >= 2;
+    TRectF R = BorderRect();
+    if (Fragments && !Flags.Has(efText)) {
+        R = FragmentsBounds(*this);
+    } else if (Fragments) {
+        R = Rects(0);
+        for (int Line = 1; Line <= EndLine() - StartLine(); ++Line)
+            R = Union(R, Rects(Line));
+    }
+    const float X = GetSurfaceLeft();
+    const float Y = GetSurfaceTop();
+    R = TRectF{R.Left + X, R.Top + Y, R.Right + X, R.Bottom + Y};
+    if (const THtCustomMatrix* Joint = NearestJointMatrix(this))
+        R = Joint->TransformRect(R);
+    if (Document && Document->Surface)
+        R = Document->Surface->RootMatrix.TransformRect(R);
     return R;
 }
 

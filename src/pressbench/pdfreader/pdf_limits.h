@@ -37,6 +37,7 @@ struct TPDFReaderLimits
     int MaxPatternDepth = 32;
     int MaxType3Depth = 32;
     qint64 MaxPageOperators = 10000000;
+    qint64 MaxPageHtmlLength = qint64(1) << 23;  // characters one page writes; the rest of its content is skipped
     qint64 MaxHtmlLength = 1073741800;
 };
 

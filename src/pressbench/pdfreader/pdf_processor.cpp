@@ -319,11 +319,25 @@ TPDFObject* TPDFProcessor::Resource(const QString& Category, const QString& Key)
     return Dict ? Dict->FindValue(Key) : nullptr;
 }
 
+bool TPDFProcessor::PageOutputFull()
+{
+    // The records written so far are counted while the page's HTML is
+    // bounded; few operators write much, many write a little each.
+    const qint64 Limit = PDFReaderLimits().MaxPageHtmlLength;
+    if (!Output->CountsTowardLimit || Limit <= 0 || Output->CountedChars + Output->UncountedLength() <= Limit)
+        return false;
+    Output->BudgetSpent = true;
+    const QString Number = QString::number(PDFPageNumber(Document, Page));
+    ReportConversionCut(
+        QStringLiteral("page %1 truncated at %2 characters of HTML: page output limit").arg(Number, CutCount(Limit)));
+    return true;
+}
+
 bool TPDFProcessor::CountOperator()
 {
     if (!Output)
         return true;
-    if (Output->BudgetSpent)
+    if (Output->BudgetSpent || PageOutputFull())
         return false;
     if (++Output->OperatorCount <= PDFReaderLimits().MaxPageOperators)
         return true;

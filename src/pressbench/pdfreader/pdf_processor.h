@@ -128,6 +128,9 @@ private:
     void RunHTML();
     void RunText();
     bool CountOperator();
+    // True, with the page's budget spent and the cut reported, once the
+    // page's HTML has passed its limit.
+    bool PageOutputFull();
     void TextLineBreak();
     // Text mode: the new line origin is on another baseline than the pen,
     // or far right of it.

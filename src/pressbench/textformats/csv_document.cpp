@@ -1,6 +1,9 @@
 #include "pressbench/textformats/csv_document.h"
 
+#include "platform/core/process_memory.h"
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/dom/ht_entities.h"
+#include "pressbench/support/html_to_pdf_hook.h"
 
 #include <algorithm>
 
@@ -48,35 +51,46 @@ void TCSVDocument::DetectSeparator()
 void TCSVDocument::BuildTable(int Rows)
 {
     DetectSeparator();
-    // A row that ends at the end of the text read so far is not the last
-    // while the source has more: the refill decides.
-    const auto HasMore = [this] {
-        Refill();
-        return FCursor < FEnd;
-    };
-    while (HasMore()) {
+    FRow = 0;
+    FFieldCut = false;
+    while (AtText()) {
+        // The HTML grows with the table: the ceiling is looked at once a
+        // table, a cheap read that a thousand rows outweigh.
+        if (MemoryExceeded()) {
+            ReportConversionCut(QStringLiteral("truncated at row %1: memory limit").arg(CutCount(FRow)));
+            break;
+        }
         HTML.Add(QStringLiteral("<table class=\"csv\">"));
-        for (int Row = 0; Row < Rows && HasMore(); ++Row)
+        for (int Row = 0; Row < Rows && AtText(); ++Row) {
+            if (FRow == Limits.MaxRows) {
+                ReportConversionCut(QStringLiteral("truncated at row %1: sheet row limit").arg(CutCount(FRow)));
+                break;
+            }
             ParseRow();
+        }
+        if (FRow == Limits.MaxRows)
+            break;
     }
     HTML.Add(QStringLiteral("</table>"));
 }
 
+bool TCSVDocument::MemoryExceeded() const
+{
+    const qint64 Ceiling = HtmlToPdfMemoryCeiling();
+    return Ceiling > 0 && ProcessResidentBytes() > Ceiling;
+}
+
 void TCSVDocument::Refill()
 {
-    // A row longer than the margin may run past the text read so far: read
-    // on until its end is in the text, so that no field is cut in two.
-    while (MoreToRead() && (FEnd - FCursor < RefillBelow || !RowEndInText()))
+    while (FEnd - FCursor < RefillBelow && MoreToRead())
         if (!ReadBehind())
             return;
 }
 
-bool TCSVDocument::RowEndInText() const
+bool TCSVDocument::AtText()
 {
-    for (qsizetype I = FCursor; I < FEnd; ++I)
-        if (!IsFieldChar(FText[I]))
-            return true;
-    return false;
+    Refill();
+    return FCursor < FEnd;
 }
 
 bool TCSVDocument::ReadBehind()
@@ -92,44 +106,75 @@ bool TCSVDocument::ReadBehind()
     return Read;
 }
 
+void TCSVDocument::Keep(QString& ACell, const QChar* AChars, qsizetype ACount)
+{
+    const qsizetype Room = std::max<qsizetype>(Limits.MaxFieldChars - ACell.size(), 0);
+    if (ACount > Room && !FFieldCut) {
+        FFieldCut = true;
+        ReportConversionCut(
+            QStringLiteral("field truncated at %1 characters: field length limit").arg(CutCount(Limits.MaxFieldChars)));
+    }
+    ACell.append(AChars, std::min(ACount, Room));
+}
+
+template <class TStop>
+void TCSVDocument::TakeRun(QString& ACell, TStop AStop)
+{
+    // A field may run past the text read so far: it is taken in pieces,
+    // so that neither the text nor the field holds more than its bound.
+    do {
+        const qsizetype Start = FCursor;
+        while (FCursor < FEnd && !AStop(FText[FCursor]))
+            ++FCursor;
+        Keep(ACell, FText.constData() + Start, FCursor - Start);
+    } while (FCursor == FEnd && AtText());
+}
+
+void TCSVDocument::TakeQuoted(QString& ACell)
+{
+    ++FCursor;
+    for (;;) {
+        TakeRun(ACell, [](QChar C) { return C == u'"' || !IsFieldChar(C); });
+        if (FCursor == FEnd || FText[FCursor] != u'"')
+            return;
+        // The refill keeps a margin behind the cursor: the quote's
+        // neighbour is in the text unless the source ends.
+        Refill();
+        if (FCursor + 1 < FEnd && FText[FCursor + 1] == u'"') {
+            const QChar Quote = u'"';
+            Keep(ACell, &Quote, 1);
+            FCursor += 2;
+            continue;
+        }
+        ++FCursor;
+        return;
+    }
+}
+
 bool TCSVDocument::ParseRow()
 {
-    Refill();
-    if (FCursor >= FEnd)
+    if (!AtText())
         return false;
     BeginRow();
-    while (FCursor < FEnd && IsFieldChar(FText[FCursor])) {
-        const QChar C = FText[FCursor];
-        if (C == FSeparator) {
-            AddCell(QString());
-        } else if (C == u'"') {
-            QString Cell;
-            ++FCursor;
-            while (FCursor < FEnd && IsFieldChar(FText[FCursor])) {
-                if (FText[FCursor] == u'"') {
-                    if (FCursor + 1 < FEnd && FText[FCursor + 1] == u'"') {
-                        Cell += u'"';
-                        FCursor += 2;
-                        continue;
-                    }
-                    break;
-                }
-                Cell += FText[FCursor++];
-            }
+    qint64 Cells = 0;  // a line of separators may hold more than an int counts
+    while (AtText() && IsFieldChar(FText[FCursor])) {
+        QString Cell;
+        if (FText[FCursor] == u'"')
+            TakeQuoted(Cell);
+        else
+            TakeRun(Cell, [this](QChar C) { return C == FSeparator || !IsFieldChar(C); });
+        if (Cells < Limits.MaxColumns)
             AddCell(Cell);
-            if (FCursor < FEnd && FText[FCursor] == u'"')
-                ++FCursor;
-        } else {
-            const qsizetype Start = FCursor;
-            while (FCursor < FEnd && FText[FCursor] != FSeparator && IsFieldChar(FText[FCursor]))
-                ++FCursor;
-            AddCell(FText.mid(Start, FCursor - Start));
-        }
-        if (FCursor < FEnd && FText[FCursor] == FSeparator)
+        else if (Cells == Limits.MaxColumns)
+            ReportConversionCut(
+                QStringLiteral("truncated at column %1: sheet column limit").arg(CutCount(Limits.MaxColumns)));
+        ++Cells;
+        if (AtText() && FText[FCursor] == FSeparator)
             ++FCursor;
     }
-    while (FCursor < FEnd && FText[FCursor].unicode() < 32)
+    while (AtText() && FText[FCursor].unicode() < 32)
         ++FCursor;
+    ++FRow;
     EndRow();
     return true;
 }

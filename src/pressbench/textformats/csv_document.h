@@ -1,8 +1,18 @@
 #pragma once
 // Comma- or semicolon-separated text as HTML tables. The text is walked with
-// a cursor and refilled chunk by chunk, so a large file is never held whole.
+// a cursor and refilled chunk by chunk, so a large file is never held whole:
+// not even a row, which may run for the whole file.
 
 #include "pressbench/textformats/text_document.h"
+
+// What one table may hold. Rows and cells past them, and the characters of a
+// field past its length, are left out and reported as a cut.
+struct TCSVLimits
+{
+    int MaxRows = 1048576;
+    int MaxColumns = 16384;
+    qsizetype MaxFieldChars = qsizetype(1) << 20;
+};
 
 class TCSVDocument : public TTextDocument
 {
@@ -11,6 +21,8 @@ class TCSVDocument : public TTextDocument
 public:
     // Rows per table: a long file becomes a run of tables.
     static constexpr int RowsPerTable = 1000;
+
+    TCSVLimits Limits;
 
     void Parse() override;
     void GetHTML(QString& AHTML) override;
@@ -30,17 +42,28 @@ protected:
     virtual void EndRow();
 
 private:
-    // Reads behind the unparsed tail when little is left or when the row at
-    // the cursor does not end in the text.
+    // Reads behind the unparsed tail while little of it is left.
     void Refill();
-    bool RowEndInText() const;
+    // Whether a character is at the cursor, after a refill.
+    bool AtText();
     // Moves the unparsed tail to the text's start and reads the next chunk
     // behind it; False when nothing came.
     bool ReadBehind();
+    // Adds the characters from the cursor up to the first that AStop
+    // answers True for, or up to the end of the source, to ACell.
+    template <class TStop>
+    void TakeRun(QString& ACell, TStop AStop);
+    void TakeQuoted(QString& ACell);
+    // Appends within the field length limit.
+    void Keep(QString& ACell, const QChar* AChars, qsizetype ACount);
+    // Whether the memory the process holds is past the conversion's ceiling.
+    bool MemoryExceeded() const;
 
     qsizetype FCursor = 0;  // 0-based index into the text
     qsizetype FEnd = 0;
     QChar FSeparator = u',';
+    int FRow = 0;  // rows parsed so far
+    bool FFieldCut = false;
 };
 
 using TCSVConverterInt = TOfficeConverterInt<TCSVDocument>;

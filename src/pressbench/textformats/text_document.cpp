@@ -2,6 +2,8 @@
 
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/dom/html_encodings.h"
+#include "pressbench/office/base/office_exceptions.h"
+#include "pressbench/support/html_to_pdf_hook.h"
 
 #include <QIODevice>
 #include <QStringDecoder>
@@ -31,6 +33,13 @@ const THtCodePage& AnsiCodePage()
 
 void TTextDocument::Parse()
 {
+    // The text is read on demand, but its HTML holds all of it: a source
+    // past the conversion's limit is refused before any of it is read.
+    const qint64 Limit = HtmlToPdfLimits().SourceLimitBytes;
+    if (Limit > 0 && StreamSize > Limit)
+        throw EHtOfficeTooLarge(QStringLiteral("the file is larger than the limit of %1")
+                                    .arg(Limit >= (1 << 20) ? QStringLiteral("%1 MB").arg(Limit >> 20)
+                                                            : QStringLiteral("%1 bytes").arg(Limit)));
     FText.clear();
     FEncoding = TTextEncoding::None;
     FStreamPosition = InputStream->pos();

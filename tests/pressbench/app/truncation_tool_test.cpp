@@ -61,8 +61,10 @@ TEST_F(DocumentConversionTools, SheetLimitCutsAreReported)
         QByteArray Data;
         QString Cut;
     } Cases[] = {
-        // The one cell would make a grid of 17 billion cells.
-        {"far.xlsx", "<row r=\"1048576\"><c r=\"XFD1048576\" t=\"inlineStr\"><is><t>far</t></is></c></row>",
+        // With A1 the far cell would make a grid of 17 billion cells.
+        {"far.xlsx",
+         "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>near</t></is></c></row>"
+         "<row r=\"1048576\"><c r=\"XFD1048576\" t=\"inlineStr\"><is><t>far</t></is></c></row>",
          QStringLiteral("truncated at cell XFD1048576 of sheet \"Sheet1\": cell limit of 4,194,304 cells")},
         {"beyond.xlsx",
          "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>kept</t></is></c>"

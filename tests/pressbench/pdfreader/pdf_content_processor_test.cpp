@@ -165,6 +165,36 @@ TEST(PdfContentProcessor, OperatorBudgetCutIsReported)
         Svg(Content);
         EXPECT_EQ(ConversionReport().Cuts, Case.Cuts) << Case.Budget;
     }
+}
+
+TEST(PdfContentProcessor, PageOutputBudgetCutsThePageAndReportsIt)
+{
+    // Few bytes, many short paths: the page's HTML stops at its budget.
+    const auto PageHtml = [](const QByteArray& Content) {
+        TOnePage Page;
+        Page.Content = Content;
+        const auto Doc = LoadPdf(Page.Build());
+        QString Html;
+        Doc->GetHTML(Html);
+        return Html;
+    };
+    QByteArray Content;
+    for (int i = 0; i < 2000; ++i)
+        Content += "0 0 m " + QByteArray::number(i % 90) + " 1 l S\n";
+    ResetConversionReport();
+    const QString Whole = PageHtml(Content);
+    EXPECT_TRUE(ConversionReport().Cuts.isEmpty());
+
+    TPDFReaderLimits Limits;
+    Limits.MaxPageHtmlLength = 4000;
+    const TPDFReaderLimitsScope Scope(Limits);
+    const QString Empty = PageHtml("");
+    const QString Cut = PageHtml(Content);
+    EXPECT_GT(Whole.size(), Empty.size() + 8 * Limits.MaxPageHtmlLength);
+    EXPECT_GT(Cut.size(), Empty.size() + Limits.MaxPageHtmlLength);
+    EXPECT_LT(Cut.size(), Empty.size() + Limits.MaxPageHtmlLength + 100);
+    EXPECT_EQ(ConversionReport().Cuts,
+              QStringList{u"page 1 truncated at 4,000 characters of HTML: page output limit"_s});
     ResetConversionReport();
 }
 

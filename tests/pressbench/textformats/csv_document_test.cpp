@@ -1,7 +1,12 @@
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/dom/ht_startup.h"
+#include "pressbench/office/base/office_exceptions.h"
+#include "pressbench/support/html_to_pdf_hook.h"
 #include "pressbench/textformats/csv_document.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -136,4 +141,117 @@ TEST(CSVDocument, RowsLongerThanTheRefillMarginStayWhole)
               Text.count('\n') - 1);
     EXPECT_TRUE(Html.contains(QStringLiteral("<tr><td>b</td><td>") + QString(3 * TTextDocument::ChunkSize / 2, u'l')
                               + QStringLiteral("</td><td>z</td></tr>")));
+}
+
+namespace {
+
+// The HTML of Bytes read within Limits, with the cuts the reading reported.
+struct TLimitedCsv
+{
+    QString Html;
+    QStringList Cuts;
+    qsizetype LongestText = 0;
+};
+
+class TWatchedCSVDocument : public TCSVDocument
+{
+public:
+    qsizetype LongestText = 0;
+
+protected:
+    void AddCell(const QString& Cell) override
+    {
+        LongestText = std::max(LongestText, Text().size());
+        TCSVDocument::AddCell(Cell);
+    }
+};
+
+TLimitedCsv LimitedCsv(const QByteArray& Bytes, const TCSVLimits& Limits)
+{
+    InitHtUtilities();
+    ResetConversionReport();
+    TWatchedCSVDocument Doc;
+    Doc.Limits = Limits;
+    Doc.LoadfromBytes(Bytes);
+    TLimitedCsv Result;
+    Doc.GetHTML(Result.Html);
+    Result.Cuts = ConversionReport().Cuts;
+    Result.LongestText = Doc.LongestText;
+    ResetConversionReport();
+    return Result;
+}
+
+}  // namespace
+
+TEST(CSVDocument, FieldsPastTheLengthLimitAreCutAndReported)
+{
+    // Fields of several chunks without a line end, plain and in an open
+    // quote: the text read stays one chunk and a margin, the field its limit.
+    const QByteArray Run(5 * TTextDocument::ChunkSize / 2, 'x');
+    const struct
+    {
+        QByteArray Text;
+        QString Rows;
+    } Cases[] = {
+        {"a," + Run + ",b\nc", "<tr><td>a</td><td>xxxxxxxxxx</td><td>b</td></tr><tr><td>c</td></tr>"},
+        {"a,\"" + Run, "<tr><td>a</td><td>xxxxxxxxxx</td></tr>"},
+        {"\"" + QByteArray(20, '"') + "\",z", "<tr><td>\"\"\"\"\"\"\"\"\"\"</td><td>z</td></tr>"},
+        {"\"0123456789\",z", "<tr><td>0123456789</td><td>z</td></tr>"},
+    };
+    TCSVLimits Limits;
+    Limits.MaxFieldChars = 10;
+    for (const auto& Case : Cases) {
+        const TLimitedCsv Csv = LimitedCsv(Case.Text, Limits);
+        QString Rows = Csv.Html.mid(Head.size());
+        Rows.remove(QStringLiteral("<table class=\"csv\">"));
+        Rows.chop(QStringLiteral("</table></div>").size());
+        EXPECT_EQ(Rows, Case.Rows) << Case.Text.left(40).toStdString();
+        EXPECT_LT(Csv.LongestText, TTextDocument::ChunkSize + 16000) << Case.Text.left(40).toStdString();
+        const bool Cut = Case.Text.size() > 30;
+        EXPECT_EQ(Csv.Cuts, Cut ? QStringList{QStringLiteral("field truncated at 10 characters: field length limit")}
+                                : QStringList())
+            << Case.Text.left(40).toStdString();
+    }
+}
+
+TEST(CSVDocument, RowsAndColumnsPastTheSheetLimitsAreLeftOutAndReported)
+{
+    TCSVLimits Limits;
+    Limits.MaxRows = 3;
+    Limits.MaxColumns = 2;
+    const TLimitedCsv Wide = LimitedCsv("a,b,c,d\ne,f\n", Limits);
+    EXPECT_TRUE(Wide.Html.contains(QStringLiteral("<tr><td>a</td><td>b</td></tr><tr><td>e</td><td>f</td></tr>")));
+    EXPECT_EQ(Wide.Cuts, QStringList{QStringLiteral("truncated at column 2: sheet column limit")});
+
+    const TLimitedCsv Long = LimitedCsv("1\n2\n3\n4\n5\n", Limits);
+    EXPECT_EQ(Long.Html, Head
+                             + QStringLiteral("<table class=\"csv\"><tr><td>1</td></tr><tr><td>2</td></tr>"
+                                              "<tr><td>3</td></tr></table></div>"));
+    EXPECT_EQ(Long.Cuts, QStringList{QStringLiteral("truncated at row 3: sheet row limit")});
+    EXPECT_TRUE(LimitedCsv("1\n2\n3\n", Limits).Cuts.isEmpty()) << "exactly the limit is the whole file";
+}
+
+TEST(CSVDocument, TheConversionLimitsBoundTheSourceAndTheMemory)
+{
+    InitHtUtilities();
+    THtmlToPdfLimits& Limits = HtmlToPdfLimits();
+    const THtmlToPdfLimits Saved = Limits;
+    Limits.SourceLimitBytes = 1 << 20;
+    TCSVDocument Large;
+    try {
+        Large.LoadfromBytes(QByteArray((1 << 20) + 1, 'a'));
+        ADD_FAILURE() << "a source past the limit was read";
+    } catch (const EHtOfficeTooLarge& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("the file is larger than the limit of 1 MB"));
+    }
+    TCSVDocument AtLimit;
+    EXPECT_NO_THROW(AtLimit.LoadfromBytes(QByteArray(1 << 20, 'a')));
+
+    // A ceiling the process is past already stops the table at its start.
+    Limits = Saved;
+    Limits.MemoryLimitBytes = 1;
+    const TLimitedCsv Csv = LimitedCsv("a,b\nc,d\n", {});
+    Limits = Saved;
+    EXPECT_EQ(Csv.Html, Head + QStringLiteral("</table></div>"));
+    EXPECT_EQ(Csv.Cuts, QStringList{QStringLiteral("truncated at row 0: memory limit")});
 }

@@ -32,6 +32,82 @@ QString Escaped(const QString& Text)
     return Result;
 }
 
+// Runs of blank rows or columns longer than these are left out of the
+// table: past a page of them they would only print blank pages, and a
+// sheet's cells may begin at its last row and column.
+constexpr int MaxBlankRows = 50;
+constexpr int MaxBlankColumns = 10;
+
+bool CellHolds(const TExcelCell& C)
+{
+    return !C.Text.isEmpty() || !C.AnchorHtml.isEmpty() || C.Covered || C.ColSpan > 1 || C.RowSpan > 1
+           || !C.Style.isEmpty() || (C.Xf != NoXf && C.Xf != 0);
+}
+
+// Marks the entries of every run of unused ones longer than MaxRun.
+std::vector<bool> LongBlankRuns(const std::vector<bool>& Used, std::size_t MaxRun)
+{
+    std::vector<bool> Dropped(Used.size(), false);
+    for (std::size_t i = 0; i < Used.size();) {
+        std::size_t End = i;
+        while (End < Used.size() && !Used[End])
+            ++End;
+        if (End - i > MaxRun)
+            std::fill(Dropped.begin() + std::ptrdiff_t(i), Dropped.begin() + std::ptrdiff_t(End), true);
+        i = std::max(End, i + 1);
+    }
+    return Dropped;
+}
+
+struct TBlankRuns
+{
+    std::vector<bool> Rows;
+    std::vector<bool> Columns;
+};
+
+// The rows up to LastRow and the columns up to LastCol that lie in long
+// runs holding nothing: no text, picture, merge or format. A sheet with an
+// overlay keeps its grid, which the overlay is placed on.
+TBlankRuns BlankRuns(const TExcelSheet& S, int LastRow, int LastCol)
+{
+    TBlankRuns Runs;
+    if (!S.OverlayHtml.isEmpty() || LastRow < 0 || LastCol < 0)
+        return Runs;
+    std::vector<bool> UsedRows(std::size_t(LastRow) + 1, false);
+    std::vector<bool> UsedColumns(std::size_t(LastCol) + 1, false);
+    for (int c = 0; c <= LastCol && std::size_t(c) < S.Columns.size(); ++c)
+        UsedColumns[std::size_t(c)] = S.Columns[std::size_t(c)].Xf != 0;
+    for (int r = 0; r <= LastRow && r < S.DrawingRows; ++r)
+        UsedRows[std::size_t(r)] = true;
+    for (int r = 0; r <= LastRow; ++r) {
+        if (std::size_t(r) >= S.Rows.size())
+            continue;
+        const TExcelRow& Row = S.Rows[std::size_t(r)];
+        if (Row.HasFormat && Row.Xf != 0)
+            UsedRows[std::size_t(r)] = true;
+        for (int c = 0; c < int(Row.Cells.size()); ++c) {
+            const TExcelCell& Cell = Row.Cells[std::size_t(c)];
+            if (!CellHolds(Cell))
+                continue;
+            // A picture keeps the rows and columns it covers.
+            const int Down = std::min(LastRow, r + std::max<int>(Cell.AnchorRows, 1) - 1);
+            for (int k = r; k <= Down; ++k)
+                UsedRows[std::size_t(k)] = true;
+            const int Reach = std::min(LastCol, c + std::max<int>({Cell.ColSpan, Cell.AnchorColumns, 1}) - 1);
+            for (int k = c; k <= Reach; ++k)
+                UsedColumns[std::size_t(k)] = true;
+        }
+    }
+    Runs.Rows = LongBlankRuns(UsedRows, MaxBlankRows);
+    Runs.Columns = LongBlankRuns(UsedColumns, MaxBlankColumns);
+    return Runs;
+}
+
+bool InRun(const std::vector<bool>& Run, int Index)
+{
+    return Index >= 0 && std::size_t(Index) < Run.size() && Run[std::size_t(Index)];
+}
+
 }  // namespace
 
 TExcelSheet::TExcelSheet(THtOfficeDocument* ADocument)
@@ -413,9 +489,15 @@ void TExcelSheet::GetHTML(QString& HTML)
         ReportSheetCut(*FDocument, QStringLiteral("column ") + SheetColumnName(LastCol + 1), Name,
                        QStringLiteral("preview cap of %1 columns").arg(CutCount(FDocument->MaxColumns)));
     }
+    int LastRow = RowCount - 1;
+    while (LastRow > 1000 && LastRow >= DrawingRows && RowEmpty(LastRow))
+        --LastRow;
+    LastRow = std::min(LastRow + 1, RowCount - 1);
+    const TBlankRuns Blank = BlankRuns(*this, LastRow, LastCol);
+    const auto Shown = [&](int c) { return !IsColumnHidden(c) && !InRun(Blank.Columns, c); };
     double TableWidth = 0;
     for (int c = 0; c <= LastCol; ++c)
-        if (!IsColumnHidden(c) && std::size_t(c) < Columns.size())
+        if (Shown(c) && std::size_t(c) < Columns.size())
             TableWidth += Columns[std::size_t(c)].Width;
 
     TFastString Out(128000);
@@ -439,7 +521,7 @@ void TExcelSheet::GetHTML(QString& HTML)
     if (ShowHeadings)
         Out.Add(u"<col width=\"50\"/>");
     for (int c = 0; c <= LastCol; ++c) {
-        if (IsColumnHidden(c))
+        if (!Shown(c))
             continue;
         const long W = std::size_t(c) < Columns.size() ? std::lround(Columns[std::size_t(c)].Width) : 0;
         if (W == 0)
@@ -449,14 +531,9 @@ void TExcelSheet::GetHTML(QString& HTML)
     }
     Out.Add(u"</colgroup>");
 
-    int LastRow = RowCount - 1;
-    while (LastRow > 1000 && LastRow >= DrawingRows && RowEmpty(LastRow))
-        --LastRow;
-    LastRow = std::min(LastRow + 1, RowCount - 1);
-
     TSideCache BottomCache, RightCache;
     for (int r = 0; r <= LastRow; ++r) {
-        if (HiddenInMap(r))
+        if (HiddenInMap(r) || InRun(Blank.Rows, r))
             continue;
         Out.Add(u"<tr ");
         const int H = RowHeightPixels(r);
@@ -469,7 +546,7 @@ void TExcelSheet::GetHTML(QString& HTML)
             Out.Add(u"<td style=\"font-size: 10px; color: gray\">").Add(r + 1).Add(u"</td>");
         const int CellCount = std::size_t(r) < Rows.size() ? int(Rows[std::size_t(r)].Cells.size()) : 0;
         for (int c = 0; c <= LastCol && c < CellCount; ++c) {
-            if (!CellVisible(r, c, LastCol))
+            if (!CellVisible(r, c, LastCol) || InRun(Blank.Columns, c))
                 continue;
             const TExcelCell& Cell = Rows[std::size_t(r)].Cells[std::size_t(c)];
             Out.Add(u"<td class=\"x").Add(Cell.Xf == NoXf ? DefaultXf(r, c) : int(Cell.Xf));
@@ -510,7 +587,7 @@ void TExcelSheet::GetHTML(QString& HTML)
             Out.Add(Cell.Rich ? Cell.Text : Escaped(Cell.Text)).Add(u"</td>");
         }
         for (int c = CellCount; c <= LastCol; ++c)
-            if (!IsColumnHidden(c))
+            if (Shown(c))
                 Out.Add(u"<td class=\"x").Add(DefaultXf(r, c)).Add(u"\"></td>");
         Out.Add(u"</tr>\r\n");
         CheckHtmlLength(Out.TotalLength());

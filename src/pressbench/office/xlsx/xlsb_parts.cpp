@@ -394,8 +394,8 @@ void TXLSXDocument::ReadBinaryWorksheet(const QByteArray& Bytes)
                 CapRow = Row;
                 ReportRowCapCut(*this, Row, S.Name, MaxItems);
             }
-            // ReserveCell reports the cell budget's cut.
-            if (Row >= CapRow || !ReserveCell(Row, 0)) {
+            // ReserveRow reports the cell budget's cut.
+            if (Row >= CapRow || !ReserveRow(Row)) {
                 CapRow = std::min(CapRow, Row);
                 return;
             }

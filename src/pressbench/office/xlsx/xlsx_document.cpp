@@ -139,6 +139,8 @@ void TXLSXDocument::ReadSheet(THtXMLNode* SheetNode, const QString& RelId)
     FCurrentSheet->Name = SheetNode->GetAttribute(u"name");
     FUsedRows = 0;
     FBeyondSheetReported = false;
+    FFirstRow = FFirstColumn = INT_MAX;
+    FHeldCells = 0;
     if (FBinary) {
         if (Package->IndexOf(FileName) >= 0) {
             QByteArray Bytes;
@@ -157,10 +159,22 @@ void TXLSXDocument::ReadSheet(THtXMLNode* SheetNode, const QString& RelId)
     FCurrentSheet->LiftAnchorsFromHiddenRows();
 }
 
+namespace {
+
+// Rows times columns of the range from the first cell to the last; 0 before
+// the first cell.
+qint64 UsedArea(qint64 FirstRow, qint64 EndRow, qint64 FirstColumn, qint64 EndColumn)
+{
+    return FirstRow < EndRow && FirstColumn < EndColumn ? (EndRow - FirstRow) * (EndColumn - FirstColumn) : 0;
+}
+
+}  // namespace
+
 void TXLSXDocument::CloseSheetBudget()
 {
-    const qint64 Area = qint64(FUsedRows) * (qint64(FCurrentSheet->MaxColumnUsed) + 1);
-    FCellsLeft = std::max<qint64>(0, FCellsLeft - Area);
+    const qint64 Area = UsedArea(FFirstRow, FUsedRows, FFirstColumn, qint64(FCurrentSheet->MaxColumnUsed) + 1);
+    const qint64 Held = FHeldCells + std::min(FFirstRow, FUsedRows);
+    FCellsLeft = std::max<qint64>(0, FCellsLeft - std::max(Area, Held));
 }
 
 bool TXLSXDocument::IsBadRef(int Row, int Column) const
@@ -176,14 +190,36 @@ void TXLSXDocument::ReportBeyondSheetOnce(const QString& Where)
     ReportBeyondSheet(*this, Where, FCurrentSheet->Name, Limits.MaxRows, Limits.MaxColumns);
 }
 
+// Two measures: the used range, which the HTML table spans, and what the
+// grid holds from A1 on: the cells of each row from its first column, and
+// the rows before the first cell. A sheet whose cells begin far from A1
+// costs what it holds, not the area from A1.
 bool TXLSXDocument::ReserveCell(int Row, int Column)
 {
-    const qint64 Rows = std::max<qint64>(FUsedRows, qint64(Row) + 1);
-    const qint64 Columns = std::max<qint64>(FCurrentSheet->MaxColumnUsed, Column) + 1;
-    if (Rows * Columns <= FCellsLeft)
-        return true;
-    ReportCellBudgetCut(*this, Row, Column, FCurrentSheet->Name, Limits.CellBudget);
-    return false;
+    const TExcelSheet& S = *FCurrentSheet;
+    const qint64 Area = UsedArea(std::min(FFirstRow, Row), std::max<qint64>(FUsedRows, qint64(Row) + 1),
+                                 std::min(FFirstColumn, Column), std::max<qint64>(S.MaxColumnUsed, Column) + 1);
+    const qint64 RowCells = std::size_t(Row) < S.Rows.size() ? qint64(S.Rows[std::size_t(Row)].Cells.size()) : 0;
+    const qint64 Cells = FHeldCells + std::max<qint64>(0, qint64(Column) + 1 - RowCells);
+    if (Area > FCellsLeft || Cells + std::min(FFirstRow, Row) > FCellsLeft) {
+        ReportCellBudgetCut(*this, Row, Column, S.Name, Limits.CellBudget);
+        return false;
+    }
+    FFirstRow = std::min(FFirstRow, Row);
+    FFirstColumn = std::min(FFirstColumn, Column);
+    FHeldCells = Cells;
+    return true;
+}
+
+bool TXLSXDocument::ReserveRow(int Row)
+{
+    const qint64 Area = UsedArea(FFirstRow, std::max<qint64>(FUsedRows, qint64(Row) + 1), FFirstColumn,
+                                 qint64(FCurrentSheet->MaxColumnUsed) + 1);
+    if (Area > FCellsLeft || FHeldCells + std::min(FFirstRow, Row) > FCellsLeft) {
+        ReportCellBudgetCut(*this, Row, 0, FCurrentSheet->Name, Limits.CellBudget);
+        return false;
+    }
+    return true;
 }
 
 TExcelCell& TXLSXDocument::EnsureCell(int Row, int Column)

@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <climits>
 #include <functional>
 #include <map>
 #include <memory>
@@ -126,9 +127,10 @@ public:
     void LoadWorksheet(const QString& Path);
     // EHtOfficeFileCorrupted for a reference that names no cell.
     TExcelCell& EnsureCell(int Row, int Column);
-    // Whether the current sheet may grow to hold (Row, Column); false sets
-    // Truncated.
+    // Whether the current sheet may grow to hold (Row, Column), or a row
+    // record at Row; false sets Truncated.
     bool ReserveCell(int Row, int Column);
+    bool ReserveRow(int Row);
     // Negative or past the limits.
     bool IsBadRef(int Row, int Column) const;
     // Reports the first row or cell (Where) past the sheet's last row or
@@ -190,6 +192,11 @@ private:
     std::map<int, QString> FCustomFormats;
     int FUsedRows = 0;                  // rows of the current sheet that hold rows or cells
     bool FBeyondSheetReported = false;  // for the current sheet
+    // The current sheet's first row and column that hold a cell, and the
+    // cells its rows hold: its grid begins at A1.
+    int FFirstRow = INT_MAX;
+    int FFirstColumn = INT_MAX;
+    qint64 FHeldCells = 0;
     qint64 FCellsLeft = 0;
     qint64 FChecksLeft = 0;
     qint64 FMergesLeft = 0;  // cells merges may still cover

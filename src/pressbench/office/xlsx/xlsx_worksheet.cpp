@@ -216,7 +216,7 @@ void TXLSXDocument::ReadSheetData(THtSAXXMLParser& Parser)
             SkipToLevel(Parser, DataLevel);
             break;
         }
-        if (!ReserveCell(Row, 0)) {
+        if (!ReserveRow(Row)) {
             Parser.SkipLevel();
             SkipToLevel(Parser, DataLevel);
             break;

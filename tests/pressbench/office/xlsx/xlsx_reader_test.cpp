@@ -452,8 +452,6 @@ TEST(XlsxReader, CutsAreReportedWithTheirPlaceAndLimit)
         QString Cut;  // empty: nothing left out
     } Cases[] = {
         {Twenty, 10, QStringLiteral("truncated at row 11 of sheet \"S1\": preview cap of 10 rows")},
-        {"<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>", INT_MAX,
-         QStringLiteral("truncated at cell XFD1048576 of sheet \"S1\": cell limit of 4,194,304 cells")},
         {"<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"XFE1\"><v>2</v></c></row>", INT_MAX,
          QStringLiteral("truncated at cell XFE1 of sheet \"S1\": sheet limit of 1,048,576 rows and 16,384 columns")},
         {"<row r=\"1048577\"><c r=\"A1048577\"><v>1</v></c></row>", INT_MAX,
@@ -473,6 +471,41 @@ TEST(XlsxReader, CutsAreReportedWithTheirPlaceAndLimit)
         EXPECT_EQ(Doc->Truncated, !Case.Cut.isEmpty()) << Case.Rows.left(60).constData();
     }
     ResetConversionReport();
+}
+
+TEST(XlsxReader, LongRunsOfBlankRowsAndColumnsAreLeftOutOfTheTable)
+{
+    // The used range begins at the first cell that holds something: a lone
+    // cell at the sheet's last row and column is a table of one cell.
+    const struct
+    {
+        QByteArray Rows;
+        int TableRows;
+        int TableCells;
+    } Cases[] = {
+        {"<row r=\"1048576\"><c r=\"XFD1048576\" t=\"inlineStr\"><is><t>far</t></is></c></row>", 1, 1},
+        {"<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"Z1\"><v>2</v></c></row>"
+         "<row r=\"200\"><c r=\"A200\"><v>3</v></c></row>",
+         2, 4},
+        // Runs of a page or less stay: they space the table.
+        {"<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"C1\"><v>2</v></c></row>"
+         "<row r=\"5\"><c r=\"A5\"><v>3</v></c></row>",
+         5, 15},
+        // A formatted blank cell holds something.
+        {"<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"300\"><c r=\"A300\" s=\"5\"/></row>", 2, 2},
+    };
+    for (const auto& Case : Cases) {
+        const auto Doc = Load(Workbook({Sheet(Case.Rows)}, {}, Styles));
+        QString Html;
+        Doc->GetHTML(Html);
+        EXPECT_FALSE(Doc->Truncated) << Case.Rows.toStdString();
+        EXPECT_EQ(Html.count(u"<tr"), Case.TableRows) << Case.Rows.toStdString();
+        EXPECT_EQ(Html.count(u"<td"), Case.TableCells) << Case.Rows.toStdString();
+    }
+    QString Far;
+    Load(Workbook({Sheet(Cases[0].Rows)}))->GetHTML(Far);
+    EXPECT_TRUE(Far.contains(u">far</td>"));
+    EXPECT_EQ(Far.count(u"<col"), 2);  // the colgroup and the one column
 }
 
 TEST(XlsxReader, SheetRendererReachesCellFormatsThroughTheHook)
