@@ -12,6 +12,7 @@
 
 #include <spawn.h>
 
+#include <algorithm>
 #include <vector>
 
 extern char** environ;
@@ -21,11 +22,12 @@ using namespace png_chunks;
 namespace {
 
 // Far below the 2 GB a claimed chunk used to cost per decode.
-constexpr long PeakLimitKiB = 150 * 1024;
+constexpr long PeakLimitKiB = 100 * 1024;
 const char* const ClaimedTypes[] = {"tEXt", "zTXt", "iTXt", "iCCP"};
 
 // The peak resident size of one run of Program, in KiB; -1 when it did not
-// end with exit code 0.
+// end with exit code 0. The kernel starts a child's peak at the peak of the
+// process that spawned it, so the result is at least ours.
 long PeakOfRun(const QString& Program, const QStringList& Arguments)
 {
     std::vector<QByteArray> Args{Program.toLocal8Bit()};
@@ -136,9 +138,11 @@ TEST_F(DocumentConversionTools, PngChunksClaimingMoreThanTheFileHoldsCostNothing
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Source.toStdString());
         const QString Dst = C.Source + QStringLiteral(".pdf");
+        rusage Own{};
+        getrusage(RUSAGE_SELF, &Own);
         const long Peak = PeakOfRun(C.Tool, {C.Source, Dst});
         ASSERT_GT(Peak, 0);
-        EXPECT_LT(Peak, PeakLimitKiB);
+        EXPECT_LE(Peak, std::max(PeakLimitKiB, Own.ru_maxrss));
         EXPECT_TRUE(PdfText(Dst).contains(QStringLiteral("before")));
         EXPECT_EQ(PdfImageCount(Dst) > 0, C.Pictures);
     }
