@@ -12,7 +12,9 @@ class QBuffer;
 // Data with a PNG cut before the first chunk that claims more bytes than the
 // data holds (image data excepted: libpng reads it in steps); when image data
 // came before the cut, an end chunk closes the picture so its pixels still
-// decode. Other pictures, and PNGs whose chunks fit, come back as they are.
+// decode. Icon files (ICO, CUR, ICNS) holding such a PNG come back empty:
+// their entries cannot be cut. Other pictures, and PNGs whose chunks fit,
+// come back as they are.
 QByteArray ReadablePictureData(const QByteArray& Data);
 // Buffer opened for reading over ReadablePictureData(Data).
 void OpenPictureBuffer(QBuffer& Buffer, const QByteArray& Data);

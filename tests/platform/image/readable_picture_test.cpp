@@ -17,6 +17,20 @@ namespace {
 const char* const DamagedTypes[] = {"tEXt", "zTXt", "iTXt", "iCCP", "sPLT", "eXIf", "teSt"};
 const quint32 Claims[] = {400, 0x10000000u, 0x7FFFFFFFu, 0xFFFFFFFFu};
 
+QByteArray Icon(const QByteArray& Png)
+{
+    QByteArray Data("\0\0\1\0\1\0\4\4\0\0\1\0\x20\0", 14);
+    Data += QByteArray(4, '\0') + QByteArray("\x16\0\0\0", 4) + Png;
+    qToLittleEndian(quint32(Png.size()), Data.data() + 14);
+    return Data;
+}
+
+QByteArray AppleIcon(const QByteArray& Png)
+{
+    const QByteArray Element = "ic07" + BigEndian(quint32(8 + Png.size())) + Png;
+    return "icns" + BigEndian(quint32(8 + Element.size())) + Element;
+}
+
 QImage Decoded(const QByteArray& Data)
 {
     QBuffer Buffer;
@@ -74,4 +88,17 @@ TEST(ReadablePicture, LeavesSoundPicturesAndTruncatedImageDataAsTheyAre)
     for (const QByteArray& Other : {QByteArray(), QByteArray("\x89PNG"), QByteArray("GIF89a\x01\x00"),
                                     QByteArray("\xFF\xD8\xFF\xE0\xFF\xFF\xFF\xFF")})
         EXPECT_EQ(ReadablePictureData(Other), Other);
+}
+
+TEST(ReadablePicture, RefusesIconFilesHoldingADamagedPng)
+{
+    const TShape Shape{4, 4, 8, 6, false};
+    for (const bool After : {false, true}) {
+        const QByteArray Damaged = DamagedPicture(Shape, "tEXt", 0x7FFFFFFFu, After);
+        EXPECT_TRUE(ReadablePictureData(Icon(Damaged)).isEmpty());
+        EXPECT_TRUE(ReadablePictureData(AppleIcon(Damaged)).isEmpty());
+    }
+    for (const QByteArray& Sound : {Icon(Picture(Shape)), AppleIcon(Picture(Shape))})
+        EXPECT_EQ(ReadablePictureData(Sound), Sound);
+    EXPECT_EQ(Decoded(Icon(Picture(Shape))).size(), QSize(4, 4));
 }
