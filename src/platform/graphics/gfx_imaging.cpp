@@ -1,5 +1,7 @@
 #include "platform/graphics/gfx_imaging.h"
 
+#include "platform/image/readable_picture.h"
+
 #include <QBuffer>
 #include <QIcon>
 #include <QImageReader>
@@ -106,9 +108,7 @@ bool TGfxImageFile::Load(const QByteArray& Data)
     FImage = QImage();
     FFormat = TGfxPixelFormat::Unsupported;
     QBuffer Buffer;
-    Buffer.setData(Data);
-    if (!Buffer.open(QIODevice::ReadOnly))
-        return false;
+    OpenPictureBuffer(Buffer, Data);
     QImageReader Reader(&Buffer);
     Reader.setAllocationLimit(GfxImageAllocationLimitMiB);
     const QSize Size = Reader.size();

@@ -1,5 +1,7 @@
 #include "platform/htmlrender/html_document.h"
 
+#include "platform/image/readable_picture.h"
+
 #include <litehtml.h>
 
 #include <QFile>
@@ -306,7 +308,7 @@ private:
         if (Bytes.isEmpty() && FLoader && !URL.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
             Bytes = FLoader(URL);
         // pictures larger than any page are not drawn
-        QImage Picture = QImage::fromData(Bytes);
+        QImage Picture = QImage::fromData(ReadablePictureData(Bytes));
         if (qint64(Picture.width()) * Picture.height() > qint64(50) * 1000 * 1000)
             Picture = QImage();
         return *FImages.insert(URL, Picture);

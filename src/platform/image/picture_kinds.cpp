@@ -1,6 +1,7 @@
 #include "platform/image/picture_kinds.h"
 
 #include "platform/image/picture_formats.h"
+#include "platform/image/readable_picture.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -94,8 +95,7 @@ TPictureKind DetectPictureKind(QIODevice& Stream)
 QSize PictureSize(const QByteArray& Data)
 {
     QBuffer Buffer;
-    Buffer.setData(Data);
-    Buffer.open(QIODevice::ReadOnly);
+    OpenPictureBuffer(Buffer, Data);
     if (const TPictureFormat* Format = PictureFormats().FindByContent(Buffer)) {
         QImage None;
         TPictureReadParams Params;
@@ -113,8 +113,7 @@ QSize PictureSize(const QByteArray& Data)
 QImage LoadPicture(const QByteArray& Data)
 {
     QBuffer Buffer;
-    Buffer.setData(Data);
-    Buffer.open(QIODevice::ReadOnly);
+    OpenPictureBuffer(Buffer, Data);
     QImage Image;
     // formats that units added (metafiles) come before QImage's own readers
     if (const TPictureFormat* Format = PictureFormats().FindByContent(Buffer)) {

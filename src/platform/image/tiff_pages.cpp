@@ -1,6 +1,7 @@
 #include "platform/image/tiff_pages.h"
 
 #include "platform/image/picture_kinds.h"
+#include "platform/image/readable_picture.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -10,8 +11,7 @@
 int PicturePageCount(const QByteArray& Data)
 {
     QBuffer Buffer;
-    Buffer.setData(Data);
-    Buffer.open(QIODevice::ReadOnly);
+    OpenPictureBuffer(Buffer, Data);
     QImageReader Reader(&Buffer);
     if (!Reader.canRead())
         return 0;
@@ -21,8 +21,7 @@ int PicturePageCount(const QByteArray& Data)
 QList<QImage> LoadPicturePages(const QByteArray& Data)
 {
     QBuffer Buffer;
-    Buffer.setData(Data);
-    Buffer.open(QIODevice::ReadOnly);
+    OpenPictureBuffer(Buffer, Data);
     QImageReader Reader(&Buffer);
     const int Count = std::clamp(Reader.imageCount(), 1, MaxPicturePages);
     QList<QImage> Pages;

@@ -1,5 +1,7 @@
 #include "platform/metafile/mf_device.h"
 
+#include "platform/image/readable_picture.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
@@ -43,7 +45,7 @@ QImage DecodeDib(const QByteArray& Info, const QByteArray& Bits)
     QByteArray File;
     QBuffer Buffer(&File);
     if (Compression == 4 || Compression == 5)  // the bits are a JPEG or PNG file
-        File = Bits;
+        File = ReadablePictureData(Bits);
     else {
         File.reserve(14 + Info.size() + Bits.size());
         File.append("BM", 2);

@@ -1,5 +1,7 @@
 #include "platform/richtext/html_writer.h"
 
+#include "platform/image/readable_picture.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -200,8 +202,8 @@ void THTMLWriter::WritePicture(const TRVItem& Item)
     if (FParams.Options & rvsoImageSizes) {
         QSize Size(Item.Width, Item.Height);
         if (Size.width() <= 0 || Size.height() <= 0) {
-            QByteArray Data = Item.ImageData;
-            QBuffer Buffer(&Data);
+            QBuffer Buffer;
+            OpenPictureBuffer(Buffer, Item.ImageData);
             Size = QImageReader(&Buffer).size();
         }
         if (Size.isValid())

@@ -2,6 +2,8 @@
 
 #include "pressbench/pdfexport/pdf_document.h"
 
+#include "platform/image/readable_picture.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -41,8 +43,7 @@ TPdfBitmap::TPdfBitmap(QImage AImage) : Image(std::move(AImage))
 QImage ReadDocumentImage(const QByteArray& Data)
 {
     QBuffer Buffer;
-    Buffer.setData(Data);
-    Buffer.open(QIODevice::ReadOnly);
+    OpenPictureBuffer(Buffer, Data);
     QImageReader Reader(&Buffer);
     Reader.setAllocationLimit(ImageAllocationLimitMiB);
     return Reader.read();

@@ -1,5 +1,7 @@
 #include "platform/htmlrender/html_document.h"
 
+#include "common/png_chunks.h"
+
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -65,4 +67,29 @@ TEST(HtmlDocumentTables, DeeplyNestedTablesLayOutAndDraw)
     Page.fill(Qt::white);
     QPainter Painter(&Page);
     Document.DrawPage(Painter, 0);
+}
+
+// A picture that ends inside a chunk claiming 2 GB costs nothing; its pixels,
+// which came before the damage, are drawn.
+TEST(HtmlDocumentPictures, PixelsBeforeADamagedPngChunkAreDrawn)
+{
+    png_chunks::TShape Shape;
+    Shape.Width = Shape.Height = 40;
+    Shape.ColorType = 0;
+    Shape.BitDepth = 1;
+    const QByteArray Png = png_chunks::DamagedPicture(Shape, "tEXt", 0x7FFFFFFFu, true);
+    THtmlDocument Document;
+    Document.Parse(QStringLiteral("<html><body style=\"margin:0\"><img src=\"data:image/png;base64,%1\"></body></html>")
+                       .arg(QString::fromLatin1(Png.toBase64())));
+    Document.Paginate(210, 297, false);
+    QImage Page(Document.PageSize().toSize(), QImage::Format_RGB32);
+    Page.fill(Qt::red);
+    QPainter Painter(&Page);
+    Document.DrawPage(Painter, 0);
+    Painter.end();
+    int Black = 0;
+    for (int y = 0; y < Page.height(); ++y)
+        for (int x = 0; x < Page.width(); ++x)
+            Black += Page.pixel(x, y) == qRgb(0, 0, 0);
+    EXPECT_GT(Black, 0);
 }

@@ -4,6 +4,7 @@
 #include "pressbench/canvas/direct2d/dx_images.h"
 
 #include "platform/direct2d/wic_scaler.h"
+#include "platform/image/readable_picture.h"
 #include "pressbench/canvas/direct2d/canvas_dx.h"
 #include "pressbench/canvas/gdiplus/gp_convert.h"
 #include "pressbench/canvas/gdiplus/metafile_bitmap.h"
@@ -129,7 +130,7 @@ void THtImageDX::LoadFromBytes(const QByteArray& Data, bool Flag)
 
 void THtImageDX::LoadRaster(const QByteArray& Data)
 {
-    QByteArray Bytes = Data;
+    QByteArray Bytes = ReadablePictureData(Data);
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::ReadOnly);
     QImageReader Reader(&Buffer);

@@ -3,6 +3,8 @@
 #include "pressbench/canvas/gdiplus/gif_frames.h"
 #include "pressbench/canvas/gdiplus/tiff_gp.h"
 
+#include "platform/image/readable_picture.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
@@ -89,7 +91,7 @@ void THtImageGP::RestartFrames()
 {
     FReader.reset();
     FReaderData = std::make_unique<QBuffer>();
-    FReaderData->setData(FImageData->data());
+    FReaderData->setData(ReadablePictureData(FImageData->data()));
     FReaderData->open(QIODevice::ReadOnly);
     FReader = std::make_unique<QImageReader>(FReaderData.get());
     FReader->setAllocationLimit(ReaderAllocationLimitMB);

@@ -1,0 +1,104 @@
+#include "platform/image/picture_kinds.h"
+#include "platform/image/readable_picture.h"
+
+#include "common/png_chunks.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+using namespace png_chunks;
+
+namespace {
+
+// Chunk types libpng reads whole, one it skips, and lengths from one past
+// the file's end to the largest a chunk may claim (and beyond).
+const char* const DamagedTypes[] = {"tEXt", "zTXt", "iTXt", "iCCP", "sPLT", "eXIf", "teSt"};
+const quint32 Claims[] = {400, 0x10000000u, 0x7FFFFFFFu, 0xFFFFFFFFu};
+
+QByteArray Icon(const QByteArray& Png)
+{
+    QByteArray Data("\0\0\1\0\1\0\4\4\0\0\1\0\x20\0", 14);
+    Data += QByteArray(4, '\0') + QByteArray("\x16\0\0\0", 4) + Png;
+    qToLittleEndian(quint32(Png.size()), Data.data() + 14);
+    return Data;
+}
+
+QByteArray AppleIcon(const QByteArray& Png)
+{
+    const QByteArray Element = "ic07" + BigEndian(quint32(8 + Png.size())) + Png;
+    return "icns" + BigEndian(quint32(8 + Element.size())) + Element;
+}
+
+QImage Decoded(const QByteArray& Data)
+{
+    QBuffer Buffer;
+    OpenPictureBuffer(Buffer, Data);
+    return QImageReader(&Buffer).read();
+}
+
+}  // namespace
+
+TEST(ReadablePicture, CutsAPngBeforeAChunkThatClaimsMoreThanTheDataHolds)
+{
+    const TShape Shape;
+    for (const char* Type : DamagedTypes)
+        for (const quint32 Claim : Claims)
+            for (const bool After : {false, true}) {
+                SCOPED_TRACE(testing::Message() << Type << " claims " << Claim << (After ? " after" : " before"));
+                const QByteArray Damaged = DamagedPicture(Shape, Type, Claim, After);
+                EXPECT_EQ(ReadablePictureData(Damaged), After ? Picture(Shape) : Start(Shape));
+                if (After)
+                    EXPECT_EQ(Decoded(Damaged), Decoded(Picture(Shape)));
+                else
+                    EXPECT_THROW(LoadPicture(Damaged), EPictureError);
+            }
+}
+
+TEST(ReadablePicture, LeavesSoundPicturesAndTruncatedImageDataAsTheyAre)
+{
+    const struct
+    {
+        TShape Shape;
+        QByteArray Before;
+    } Cases[] = {
+        {{5, 3, 8, 2, false}, TextChunks()},
+        {{9, 9, 8, 2, true}, TextChunks()},
+        {{6, 4, 16, 6, false}, {}},
+        {{7, 5, 16, 0, true}, {}},
+        {{5, 3, 8, 3, false}, {}},
+        {{11, 6, 4, 3, true}, {}},
+        {{5, 3, 8, 4, true}, Chunk("iCCP", QByteArray("none\0\0", 6) + Deflated(QByteArray(200, 'p')))},
+        {{5, 3, 8, 6, false}, Chunk("pHYs", QByteArray("\0\0\x0B\x13\0\0\x0B\x13\x01", 9))},
+    };
+    for (const auto& Case : Cases) {
+        const TShape& S = Case.Shape;
+        SCOPED_TRACE(testing::Message() << S.Width << "x" << S.Height << " depth " << int(S.BitDepth) << " type "
+                                        << int(S.ColorType) << (S.Interlaced ? " interlaced" : ""));
+        const QByteArray Data = Picture(S, Case.Before);
+        EXPECT_EQ(ReadablePictureData(Data), Data);
+        const QImage Image = LoadPicture(Data);
+        EXPECT_EQ(Image.size(), QSize(int(S.Width), int(S.Height)));
+        EXPECT_EQ(Image.hasAlphaChannel(), S.ColorType >= 3);
+        // The pixels of a file that ends inside its image data stay readable.
+        const QByteArray Truncated = Data.left(Data.indexOf("IDAT") + 20);
+        EXPECT_EQ(ReadablePictureData(Truncated), Truncated);
+    }
+    for (const QByteArray& Other : {QByteArray(), QByteArray("\x89PNG"), QByteArray("GIF89a\x01\x00"),
+                                    QByteArray("\xFF\xD8\xFF\xE0\xFF\xFF\xFF\xFF")})
+        EXPECT_EQ(ReadablePictureData(Other), Other);
+}
+
+TEST(ReadablePicture, RefusesIconFilesHoldingADamagedPng)
+{
+    const TShape Shape{4, 4, 8, 6, false};
+    for (const bool After : {false, true}) {
+        const QByteArray Damaged = DamagedPicture(Shape, "tEXt", 0x7FFFFFFFu, After);
+        EXPECT_TRUE(ReadablePictureData(Icon(Damaged)).isEmpty());
+        EXPECT_TRUE(ReadablePictureData(AppleIcon(Damaged)).isEmpty());
+    }
+    for (const QByteArray& Sound : {Icon(Picture(Shape)), AppleIcon(Picture(Shape))})
+        EXPECT_EQ(ReadablePictureData(Sound), Sound);
+    EXPECT_EQ(Decoded(Icon(Picture(Shape))).size(), QSize(4, 4));
+}
