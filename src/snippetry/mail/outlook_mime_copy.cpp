@@ -130,9 +130,10 @@ private:
 
 QString RfcDate(TDateTime Value)
 {
-    // to the nearest second: the header has no fractions
+    // The header has no fractions: the second the time falls in, as mail
+    // programs show it (rounding would move 23.6 s to the next second).
     const qint64 MSecs = DateTimeToQDateTime(Value).toMSecsSinceEpoch();
-    const QDateTime Date = QDateTime::fromMSecsSinceEpoch((MSecs + 500) / 1000 * 1000);
+    const QDateTime Date = QDateTime::fromMSecsSinceEpoch(MSecs - ((MSecs % 1000) + 1000) % 1000);
     const int Offset = Date.offsetFromUtc();
     return QLocale::c().toString(Date, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss "))
            + QStringLiteral("%1%2%3")

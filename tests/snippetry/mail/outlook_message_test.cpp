@@ -87,7 +87,8 @@ TEST(OutlookMessage, CopyKeepsHeadersSubjectAndSender)
                             "Subject: old\r\nX-Custom: kept\r\n"))
         .Set(MapiTags::SentRepresentingName, QStringLiteral("Ann Smith"))
         .Set(0x5D01001F, QStringLiteral("ann@example.com"))
-        .Set(MapiTags::ClientSubmitTime, QDateTime(QDate(2024, 3, 5), QTime(8, 30), Qt::UTC));
+        // A fraction past the second: the header gives the second it falls in.
+        .Set(MapiTags::ClientSubmitTime, QDateTime(QDate(2024, 3, 5), QTime(8, 30, 0, 600), Qt::UTC));
     const IMailMessagePtr Msg = OpenItem(B);
     ASSERT_TRUE(Msg);
     EXPECT_EQ(Msg->Subject(), QStringLiteral("Gr\u00FC\u00DFe"));
