@@ -32,9 +32,6 @@ int RunStarted(int argc, char** argv, const TToolArguments& Args, const TToolWor
     // Deeply nested documents take the stack deep; under ulimit -v it could
     // not grow any more once memory has run out.
     ReserveMainThreadStack(qint64(2) << 20);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(QuietToolMessages);
     QApplication App(argc, argv);
     InitializePressbenchUnits();
     // After the start-up, which may give the defaults.
@@ -63,16 +60,8 @@ int RunStarted(int argc, char** argv, const TToolArguments& Args, const TToolWor
 
 int RunConversionTool(int argc, char** argv, const TToolOptions& Options, const TToolWork& Work)
 {
-    TToolArguments Args;
-    try {
-        Args = ParseToolArguments(argc, argv, Options);
-        CheckToolSource(Args.Source);
-        CheckToolDestination(Args.Source, Args.Dest);
-    } catch (const EToolFailure& E) {
-        PrintToolLine(E.Message());
-        return E.ExitCode;
-    }
-    return RunStarted(argc, argv, Args, Work);
+    return RunCheckedTool(argc, argv, Options,
+                          [&](const TToolArguments& Args) { return RunStarted(argc, argv, Args, Work); });
 }
 
 void RunWithinTimeLimit(const QString& ASource, const std::function<void()>& AWork)

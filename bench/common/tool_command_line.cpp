@@ -64,6 +64,8 @@ void PrintToolLine(const QString& AText)
     std::fprintf(stderr, "%s\n", Line.toLocal8Bit().constData());
 }
 
+namespace {
+
 TToolArguments ParseToolArguments(int argc, char** argv, const TToolOptions& Options)
 {
     TToolArguments Args;
@@ -161,6 +163,26 @@ void QuietToolMessages(QtMsgType AType, const QMessageLogContext&, const QString
 {
     if (AType == QtFatalMsg)
         PrintToolLine(AText);
+}
+
+}  // namespace
+
+int RunCheckedTool(int argc, char** argv, const TToolOptions& Options,
+                   const std::function<int(const TToolArguments& Args)>& AStarted)
+{
+    TToolArguments Args;
+    try {
+        Args = ParseToolArguments(argc, argv, Options);
+        CheckToolSource(Args.Source);
+        CheckToolDestination(Args.Source, Args.Dest);
+    } catch (const EToolFailure& E) {
+        PrintToolLine(E.Message());
+        return E.ExitCode;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietToolMessages);
+    return AStarted(Args);
 }
 
 // A reader's message names the file it failed on, so the line is clear

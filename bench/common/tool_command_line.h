@@ -55,16 +55,16 @@ struct TToolArguments
     std::optional<qint64> MemoryLimitBytes;
 };
 
-// Parses the command line; a wrong one raises with teUsage and the usage.
-TToolArguments ParseToolArguments(int argc, char** argv, const TToolOptions& Options);
-// Raise "cannot read SRC: REASON" or "cannot write DST: REASON" (teFailed).
-void CheckToolSource(const QString& ASource);
-void CheckToolDestination(const QString& ASource, const QString& ADest);
+// Parses the command line (a wrong one ends with teUsage), refuses a source
+// that is no readable, non-empty regular file ("cannot read SRC: REASON")
+// or a destination that cannot be written ("cannot write DST: REASON"),
+// then runs AStarted with the platform and message handler the tools run
+// under (offscreen unless QT_QPA_PLATFORM says otherwise, Qt's diagnostics
+// kept off the one-line report). The answer is the exit code.
+int RunCheckedTool(int argc, char** argv, const TToolOptions& Options,
+                   const std::function<int(const TToolArguments& Args)>& AStarted);
 // Prints AText on one line of stderr, whatever line breaks it holds.
 void PrintToolLine(const QString& AText);
-// A message handler that keeps Qt's diagnostics off the one-line report
-// (a fatal one, which ends the tool, is shown).
-void QuietToolMessages(QtMsgType AType, const QMessageLogContext& AContext, const QString& AText);
 // AMessage, with ASource before it unless it names the file already.
 QString NamingSource(const QString& ASource, const QString& AMessage);
 // Runs AWork and answers its exit code; a failure prints its one line

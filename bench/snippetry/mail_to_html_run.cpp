@@ -117,24 +117,14 @@ QString Convert(const TToolArguments& Args)
 int main(int argc, char** argv)
 {
     const TToolOptions Options{QStringLiteral("mail_to_html_run"), {QStringLiteral("--text")}, {}, false};
-    TToolArguments Args;
-    try {
-        Args = ParseToolArguments(argc, argv, Options);
-        CheckToolSource(Args.Source);
-        CheckToolDestination(Args.Source, Args.Dest);
-    } catch (const EToolFailure& E) {
-        PrintToolLine(E.Message());
-        return E.ExitCode;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(QuietToolMessages);
-    QApplication App(argc, argv);
-    InitializeSnippetryUnits();
-    const int Code = RunReportingFailures(Args.Source, [&Args] {
-        PrintToolLine(Convert(Args));
-        return int(teDone);
+    return RunCheckedTool(argc, argv, Options, [&](const TToolArguments& Args) {
+        QApplication App(argc, argv);
+        InitializeSnippetryUnits();
+        const int Code = RunReportingFailures(Args.Source, [&Args] {
+            PrintToolLine(Convert(Args));
+            return int(teDone);
+        });
+        FinalizeSnippetryUnits();
+        return Code;
     });
-    FinalizeSnippetryUnits();
-    return Code;
 }
