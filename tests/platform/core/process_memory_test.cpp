@@ -1,5 +1,7 @@
 #include "platform/core/process_memory.h"
 
+#include "common/address_sanitizer.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -50,6 +52,8 @@ private:
 // The least of the address-space and data limits and the control group's.
 TEST(ProcessMemory, LimitIsTheLeastTheSystemSets)
 {
+    if (UnderAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer reserves more address space than the limits allow";
     const qint64 Before = ProcessMemoryLimitBytes();
     const auto Least = [](qint64 A, qint64 B) { return A > 0 && A < B ? A : B; };
     {

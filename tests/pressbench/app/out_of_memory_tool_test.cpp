@@ -3,27 +3,16 @@
 // follows the address-space limit of the process, stopped it first; an
 // older destination stays as it was.
 
+#include "common/address_sanitizer.h"
 #include "conversion_tool_runs.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool AddressSanitizer = true;
-#else
-constexpr bool AddressSanitizer = false;
-#endif
-#else
-constexpr bool AddressSanitizer = false;
-#endif
-
 TEST_F(DocumentConversionTools, OutOfMemoryEndsWithALineAndKeepsTheOlderFile)
 {
-    if (AddressSanitizer)
+    if (UnderAddressSanitizer)
         GTEST_SKIP() << "the sanitizer reserves more address space than the limit allows";
     // Deep nesting: a tree that the failed conversion must free again.
     const QString Src = Source(QStringLiteral("deep.html"), QByteArray("<div>").repeated(300000));

@@ -3,6 +3,8 @@
 
 #include "pressbench/support/html_to_pdf_hook.h"
 
+#include "common/address_sanitizer.h"
+
 #include "platform/core/process_memory.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +52,8 @@ TEST(HtmlToPdfHook, LimitsAndTheMemoryCeiling)
 // ceiling, given or default, to three quarters of it; 0 stays no ceiling.
 TEST(HtmlToPdfHook, SystemLimitLowersTheCeiling)
 {
+    if (UnderAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer reserves more address space than the limit allows";
     struct rlimit Saved
     {};
     ASSERT_EQ(::getrlimit(RLIMIT_DATA, &Saved), 0);
