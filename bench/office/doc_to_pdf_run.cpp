@@ -12,6 +12,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
 namespace {
 
 // The engine resolves relative references (pictures, style sheets, fonts,
@@ -36,6 +40,30 @@ QString WriteLinkedHtml(const QTemporaryDir& AFolder, const QString& ASource, co
     return Html;
 }
 
+const QString PrivateFolderPrefix = QStringLiteral("doc_to_pdf_run-");
+
+// The private folder's name holds the process id, so that the folders of
+// runs that were killed can be told from those of runs still going.
+QString PrivateFolderTemplate()
+{
+    return QDir(QDir::tempPath())
+        .filePath(PrivateFolderPrefix + QString::number(::getpid()) + QStringLiteral("-XXXXXX"));
+}
+
+// Removes the private folders that killed runs left in the temporary folder.
+void RemoveStalePrivateFolders()
+{
+    const QFileInfoList Folders =
+        QDir(QDir::tempPath()).entryInfoList({PrivateFolderPrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo& Folder : Folders) {
+        const QString Rest = Folder.fileName().mid(PrivateFolderPrefix.size());
+        bool IsNumber = false;
+        const pid_t Pid = Rest.left(Rest.indexOf(u'-')).toInt(&IsNumber);
+        if (IsNumber && Pid > 0 && !Folder.isSymLink() && ::kill(Pid, 0) != 0 && errno == ESRCH)
+            QDir(Folder.absoluteFilePath()).removeRecursively();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -47,7 +75,8 @@ int main(int argc, char** argv)
         const auto Format = Args.Values.find(QStringLiteral("--format"));
         const TDocumentConversion Conversion =
             ConvertDocument(Args.Source, Format != Args.Values.end() ? Format->second : QString(), false);
-        const QTemporaryDir Folder;
+        RemoveStalePrivateFolders();
+        const QTemporaryDir Folder(PrivateFolderTemplate());
         if (!Folder.isValid())
             throw EToolFailure(
                 QStringLiteral("%1 was not converted: no temporary folder: %2").arg(Args.Source, Folder.errorString()));
