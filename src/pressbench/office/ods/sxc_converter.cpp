@@ -227,7 +227,8 @@ int TSXCConverter::ReadRow(THtXMLNode* Element, int Row)
         }
     const qint64 Children = Element->Count();
     for (int r = Row; r < Row + Repeat && !FStopped; ++r) {
-        if (!CanMake(r, 0))
+        // An empty row the budget cannot pay for loses nothing but its height.
+        if (Empty ? !Affordable(r, 0) : !CanMake(r, 0))
             break;
         // Each repeat reads the row's cells again: the budget pays for it.
         if (r > Row && (FBudget -= Children) < 0) {
@@ -314,14 +315,19 @@ void TSXCConverter::ApplySpans()
     }
 }
 
+bool TSXCConverter::Affordable(int Row, int Column) const
+{
+    const qint64 NewRows = std::max<qint64>(0, qint64(Row) + 1 - qint64(Rows.size()));
+    const qint64 Have = std::size_t(Row) < Rows.size() ? qint64(Rows[std::size_t(Row)].Cells.size()) : 0;
+    const qint64 NewCells = std::max<qint64>(0, qint64(Column) + 1 - Have);
+    return NewRows + NewCells <= FBudget;
+}
+
 bool TSXCConverter::CanMake(int Row, int Column)
 {
     if (IsBadCellRef(Row, Column) || Row >= Limits.MaxRows || Column >= Limits.MaxColumns)
         return false;
-    const qint64 NewRows = std::max<qint64>(0, qint64(Row) + 1 - qint64(Rows.size()));
-    const qint64 Have = std::size_t(Row) < Rows.size() ? qint64(Rows[std::size_t(Row)].Cells.size()) : 0;
-    const qint64 NewCells = std::max<qint64>(0, qint64(Column) + 1 - Have);
-    if (NewRows + NewCells <= FBudget)
+    if (Affordable(Row, Column))
         return true;
     FStopped = true;
     ReportCellBudgetCut(*this, Row, Column, FSheetName, Limits.CellBudget);

@@ -75,8 +75,10 @@ private:
     void ReadCell(THtXMLNode* Element, int Row, int Column, int Repeat);
     void ApplySpans();
     // Whether the cell may be made: inside the sheet and the budget (a
-    // spent budget stops reading).
+    // spent budget stops reading and reports the cut).
     bool CanMake(int Row, int Column);
+    // Whether the budget pays for the rows and cells up to the cell.
+    bool Affordable(int Row, int Column) const;
     THtXMLNode* AutomaticStyle(const QString& Name);
 
     QHash<QString, THtXMLNode*> FStyles;

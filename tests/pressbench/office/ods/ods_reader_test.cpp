@@ -299,6 +299,8 @@ TEST(OdsReader, CutsAreReportedWithTheirPlaceAndLimit)
     const QString Wide = Cell("a", QStringLiteral("table:number-columns-repeated=\"16384\""));
     const QString Down =
         Row(QStringLiteral("<table:table-cell/>"), QStringLiteral("table:number-rows-repeated=\"1048575\""));
+    const QString Near =
+        Row(QStringLiteral("<table:table-cell/>"), QStringLiteral("table:number-rows-repeated=\"1048572\""));
     const struct
     {
         QString Table;
@@ -312,6 +314,13 @@ TEST(OdsReader, CutsAreReportedWithTheirPlaceAndLimit)
         {Row(Cell("a")) + Down, qint64(1) << 20, QString()},
         {Row(Cell("a")) + Row(Wide), 1000,
          QStringLiteral("truncated at cell *2") + Sheet + "cell limit of 1,000 cells"},
+        // Single empty rows at the sheet's end, as spreadsheet programs
+        // write them, are beyond the budget but lose nothing; text is lost.
+        {Row(Cell("a")) + Near + Row(QStringLiteral("<table:table-cell/>"))
+             + Row(QStringLiteral("<table:table-cell/>")),
+         qint64(1) << 16, QString()},
+        {Row(Cell("a")) + Near + Row(QStringLiteral("<table:table-cell/>")) + Row(Cell("far")), qint64(1) << 16,
+         QStringLiteral("truncated at cell A1048575") + Sheet + "cell limit of 65,536 cells"},
     };
     for (const auto& Case : Cases) {
         TSheetReadLimits Limits;
