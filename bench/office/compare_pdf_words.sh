@@ -49,16 +49,23 @@ lo_pages() {
 
 summary="$work/summary"
 printf '%-40s %7s %6s %5s %5s %6s  %s\n' file words share ours lo ratio missing
+# Done, or done with less than the whole source (exit 3): a file was written.
+wrote() {
+  "$@"
+  local rc=$?
+  [ "$rc" -eq 0 ] || [ "$rc" -eq 3 ]
+}
+
 for dir in "$@"; do
   folder=$(basename "$dir")
   : >"$work/$folder.rows"
   for file in "$dir"/*; do
     [ -f "$file" ] || continue
     name="$folder/$(basename "$file")"
-    if ! timeout 600 "$bin/doc_to_html_run" "$file" "$work/src.html" 2>/dev/null; then
+    if ! wrote timeout 600 "$bin/doc_to_html_run" "$file" "$work/src.html" 2>/dev/null; then
       continue
     fi
-    if ! timeout 600 "$bin/doc_to_pdf_run" "$file" "$work/out.pdf" 2>/dev/null; then
+    if ! wrote timeout 600 "$bin/doc_to_pdf_run" "$file" "$work/out.pdf" 2>/dev/null; then
       printf '%-40s %s\n' "$name" "PDF failed"
       echo "0 0 0 -" >>"$work/$folder.rows"
       continue
