@@ -33,10 +33,11 @@ QString Escaped(const QString& Text)
 }
 
 // Runs of blank rows or columns longer than these are left out of the
-// table: past a page of them they would only print blank pages, and a
-// sheet's cells may begin at its last row and column.
-constexpr int MaxBlankRows = 50;
-constexpr int MaxBlankColumns = 10;
+// table: a sheet's cells may begin at its last row and column, and only
+// blank pages would print before them. Shorter runs space the sheet as
+// its author laid it out.
+constexpr int MaxBlankRows = 1000;
+constexpr int MaxBlankColumns = 256;
 
 bool CellHolds(const TExcelCell& C)
 {

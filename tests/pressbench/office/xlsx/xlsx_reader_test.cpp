@@ -484,15 +484,18 @@ TEST(XlsxReader, LongRunsOfBlankRowsAndColumnsAreLeftOutOfTheTable)
         int TableCells;
     } Cases[] = {
         {"<row r=\"1048576\"><c r=\"XFD1048576\" t=\"inlineStr\"><is><t>far</t></is></c></row>", 1, 1},
-        {"<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"Z1\"><v>2</v></c></row>"
-         "<row r=\"200\"><c r=\"A200\"><v>3</v></c></row>",
+        {"<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"XX1\"><v>2</v></c></row>"
+         "<row r=\"2000\"><c r=\"A2000\"><v>3</v></c></row>",
          2, 4},
-        // Runs of a page or less stay: they space the table.
+        // Shorter runs stay: they space the sheet as its author laid it out.
         {"<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"C1\"><v>2</v></c></row>"
          "<row r=\"5\"><c r=\"A5\"><v>3</v></c></row>",
          5, 15},
+        {"<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"200\"><c r=\"A200\"><v>2</v></c></row>", 200, 200},
         // A formatted blank cell holds something.
-        {"<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"300\"><c r=\"A300\" s=\"5\"/></row>", 2, 2},
+        {"<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"1500\"><c r=\"A1500\" s=\"5\"/></row>"
+         "<row r=\"3000\"><c r=\"A3000\"><v>2</v></c></row>",
+         3, 3},
     };
     for (const auto& Case : Cases) {
         const auto Doc = Load(Workbook({Sheet(Case.Rows)}, {}, Styles));
