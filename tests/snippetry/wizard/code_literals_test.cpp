@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -270,7 +271,14 @@ TEST_F(CodeLiterals, EveryTemplateCarriesHostileValuesUnchanged)
                  EXPECT_GE(Setlocal, 0) << "\"!\" is text only without delayed expansion";
                  EXPECT_FALSE(Code.contains(QLatin1String("EnableDelayedExpansion"), Qt::CaseInsensitive));
                  const QString Line = CmdPassedLine(CodeLine(Code, QStringLiteral("^(\"PlatenX.exe\" [^\\r]*)")));
-                 EXPECT_LT(Setlocal, Code.indexOf(QLatin1String("\"PlatenX.exe\"")));
+                 const qsizetype Run = Code.indexOf(QLatin1String("\"PlatenX.exe\""));
+                 EXPECT_LT(Setlocal, Run);
+                 // cmd.exe reads the lines after the switch as UTF-8, those before it in the console's code page
+                 const qsizetype Utf8 = Code.indexOf(QLatin1String("\nchcp 65001 >nul\r\n"));
+                 EXPECT_GE(Utf8, 0);
+                 EXPECT_LT(Utf8, Run);
+                 const QString Before = Code.left(Utf8);
+                 EXPECT_TRUE(std::all_of(Before.begin(), Before.end(), [](QChar C) { return C.unicode() < 0x80; }));
                  EXPECT_EQ(ConverterParams(Line), ExpectedParams(true));
              }},
             {"vbs",
