@@ -55,9 +55,11 @@ const std::array<TProjectScheme, 7> ProjectSchemes = {{
     {QStringLiteral("Draftmere"), QStringLiteral("dxf"), QStringLiteral("TCADConvertProperties")},
 }};
 
-const std::array<TProjectScheme, 2> FurtherProductSchemes = {{
+const std::array<TProjectScheme, 3> FurtherProductSchemes = {{
     {QStringLiteral("Tabulet"), QStringLiteral("csv"), QStringLiteral("TXLSConvertProperties")},
     {QStringLiteral("PlenarConverter"), QStringLiteral("pst"), QStringLiteral("TEMLProperties")},
+    // the PDF splitter's keys and "PDF:<method>" targets are those of the PDF converter's options
+    {QStringLiteral("Cleavon"), QStringLiteral("pdf"), QStringLiteral("TPDFConvertProperties")},
 }};
 
 QString FindInstalledScheme()

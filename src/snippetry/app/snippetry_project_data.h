@@ -34,7 +34,7 @@ extern const std::array<TProjectScheme, 7> ProjectSchemes;
 // Further converter products whose schemes ship with the program, searched
 // after the built-in ones: their pages and keys are those of the options of
 // a built-in product, whose class they take.
-extern const std::array<TProjectScheme, 2> FurtherProductSchemes;
+extern const std::array<TProjectScheme, 3> FurtherProductSchemes;
 
 // The Name of the first product for which <Name>X.exe, else <Name>X64.exe,
 // lies in the program's folder. Raises EProductNotFound "Can not determine

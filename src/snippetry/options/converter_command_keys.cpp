@@ -148,11 +148,15 @@ QString Quoted(const QString& Text)
     return '"' + QString(Text).replace(u'"', QStringLiteral("\"\"")) + '"';
 }
 
-// A value that the command-line parser would cut apart goes in double quotes.
+// A value that the command-line parser would cut apart, or that a command
+// shell running the line would read as an operator, a variable or a group,
+// goes in double quotes: inside them the shell passes these through.
 QString QuoteIfNeeded(const QString& Text)
 {
+    static const QString ShellCharacters = QStringLiteral("&|<>^%!()");
     const bool bQuote = std::any_of(Text.begin(), Text.end(), [](QChar C) {
-        return C == u'-' || C == u'"' || C.isSpace() || C.category() == QChar::Other_Control;
+        return C == u'-' || C == u'"' || C.isSpace() || C.category() == QChar::Other_Control
+               || ShellCharacters.contains(C);
     });
     return bQuote ? Quoted(Text) : Text;
 }

@@ -257,6 +257,9 @@ public:
     // The name of the ConvertType value without its lower-case prefix
     // ("ctPDF" gives "PDF"); empty without a ConvertType property.
     virtual QString GetConvertTypeCmd() const;
+    // The convert value of a scheme that selects the current state, where
+    // one type has several ("PDF:Pages"); GetConvertTypeCmd for most.
+    virtual QString GetConvertValue() const { return GetConvertTypeCmd(); }
     // Sets a default destination from the sources; true.
     virtual bool InitDestination();
     // DefaultFolder, else the user's documents folder, else "/".

@@ -269,6 +269,23 @@ QString TProjectData::FindWizard(const QString& ConvertType) const
     return {};
 }
 
+QString TProjectData::DefaultConvertValue(const QString& ConvertValue) const
+{
+    const TxmlNode* Converters = FSchemeXML ? FSchemeXML->FindNode("converters") : nullptr;
+    const std::vector<const TxmlNode*> Converts = Children(Converters, "convert");
+    if (Converts.empty())
+        return {};
+    const QString Type = ConvertValue.section(u':', 0, 0);
+    for (const TxmlNode* Convert : Converts) {
+        bool Match = SameText(Convert->GetValues("value").section(u':', 0, 0), Type);
+        for (const TxmlNode* Alt : Children(Convert, "alt"))
+            Match = Match || SameText(Alt->GetValues("value").section(u':', 0, 0), Type);
+        if (Match)
+            return {};
+    }
+    return Converts.front()->GetValues("value");
+}
+
 void TProjectData::PropertyGetConvertType(QObject*, QString& Value) const
 {
     const TxmlNode* Converters = FSchemeXML ? FSchemeXML->FindNode("converters") : nullptr;

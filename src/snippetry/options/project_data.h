@@ -131,6 +131,9 @@ public:
     I* queryInterface() const;
 
     QString FindWizard(const QString& ConvertType) const;
+    // The scheme's first convert value when none of its convert values or
+    // their aliases names the type of ConvertValue; else empty.
+    QString DefaultConvertValue(const QString& ConvertValue) const;
     // Value becomes the canonical convert value of a convert value or alias.
     void PropertyGetConvertType(QObject* Sender, QString& Value) const;
     bool CanPause() const;

@@ -46,6 +46,11 @@ void TMainWizardForm::FormCreate()
         ForceFolder(UserDataFolder);
     FRoot = ProjectData ? ProjectData->SchemeXML() : nullptr;
     FProp = PropertiesClass ? PropertiesClass.Create() : PropertiesClassOf<TCustomProperties>().Create();
+    // an option class shared by several products may start at a target
+    // that this product's scheme does not offer
+    if (const QString Default = ProjectData ? ProjectData->DefaultConvertValue(FProp->GetConvertValue()) : QString();
+        !Default.isEmpty())
+        RunGuarded([&] { FProp->SetConvertTypeStr(Default); });
     if (IXMLIni* Settings = DesktopSettings(); Settings && Settings->OpenKey(PropertiesKey, false)) {
         if (const QString ConvertType = Settings->ReadString(ConvertTypeValue, QString()); !ConvertType.isEmpty())
             RunGuarded([&] { FProp->SetConvertTypeStr(ConvertType); });

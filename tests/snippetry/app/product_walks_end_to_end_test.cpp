@@ -38,8 +38,9 @@ const std::vector<TProductWalk> Walks = {
     {"Quirewell", "",
      R"("<dir>/out/" -logmode o -c RTF -autosize -PDFAuthor Brevanta -PDFProducer Brevanta -pc Maximum -perm [] -pvm normal -pdfzoom default -TM 0.3 -LM 0.3 -BM 0.3 -RM 0.3 -po Portrait -ps A4 -tiffpi rgb -tc LZW -wmh Left -wmv Top -wmf [Tahoma,8,black] -wmm [10,10,10,10])"},
     {"Binderly", "",
-     R"("<dir>/out/result" -logmode o -c BMP -PDFAuthor Brevanta -PDFProducer Brevanta -pc Maximum -perm [] -pvm normal -pdfzoom default)"},
-    {"Cleavon", "", R"("<dir>/out/" -logmode o -c BMP -t [Name].page##.tif -perm [])"},
+     R"("<dir>/out/result" -logmode o -c PDF -PDFAuthor Brevanta -PDFProducer Brevanta -pc Maximum -perm [] -pvm normal -pdfzoom default)"},
+    {"Cleavon", "",
+     R"x("<dir>/out/" -logmode o -c PDF -t [Name].page#.pdf -em pages -rotate n -OCRPagePart "(0,0,0,0)" -perm [])x"},
     {"Tabulet", "",
      R"("<dir>/out/" -logmode o -c DOC -td CSV -PDFAuthor Brevanta -PDFProducer Brevanta -pc Maximum -perm [] -pvm normal -pdfzoom default)"},
     {"PlenarConverter", "", R"("<dir>/out/" -logmode o -c PDF)"},
@@ -111,6 +112,40 @@ TEST_F(ProductWalks, EveryProductReachesGenerateWithItsCommandLine)
         const QStringList Shown = (*Messages)->Texts().mid(Before);
         EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u'\n').toStdString();
         // the next product starts as a new user again
+        QDir(Dir.filePath(QStringLiteral("config"))).removeRecursively();
+    }
+}
+
+TEST_F(ProductWalks, TheSplitterReachesGenerateForEachOfItsTargets)
+{
+    struct TTarget
+    {
+        const char* Name;
+        const char* Method;  // the "-em" word; empty where it is the default
+    };
+    const std::vector<TTarget> Targets = {
+        {"Extract pages", "pages"},
+        {"Split by bookmarks", "bookmarks"},
+        {"Split by blank pages", "blanks"},
+        {"Split by barcodes", "Barcode"},
+        {"Split by a word in a page part", "part"},
+        {"Split by file size", ""},
+        {"Odd pages", "odd"},
+        {"Even pages", "even"},
+    };
+    for (const TTarget& Target : Targets) {
+        SCOPED_TRACE(Target.Name);
+        const qsizetype Before = (*Messages)->Texts().size();
+        const QString Line = Walk({"Cleavon", Target.Name, ""}, true);
+        EXPECT_TRUE(Line.contains(QLatin1String(" -c PDF "))) << Line.toStdString();
+        if (*Target.Method)
+            EXPECT_TRUE(Line.contains(QLatin1String(" -em ") + QLatin1String(Target.Method) + u' '))
+                << Line.toStdString();
+        else
+            EXPECT_FALSE(Line.contains(QLatin1String(" -em "))) << Line.toStdString();
+        EXPECT_EQ(Shown.value(Shown.size() - 1), QStringLiteral("Generate")) << Shown.join(u'|').toStdString();
+        const QStringList Shown = (*Messages)->Texts().mid(Before);
+        EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u'\n').toStdString();
         QDir(Dir.filePath(QStringLiteral("config"))).removeRecursively();
     }
 }

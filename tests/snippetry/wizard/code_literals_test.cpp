@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -24,6 +25,8 @@ namespace {
 
 const QByteArray Scheme = R"(<cmd>
   <key name="title" property="Title" desc="Title"/>
+  <key name="pw" property="Password" desc="Password"/>
+  <key name="ft" property="FileTemplate" desc="File name template"/>
   <key name="-duplex" property="Duplex" desc="Two-sided"/>
 </cmd>)";
 
@@ -56,15 +59,56 @@ TRun RunProgram(const QString& Program, const QStringList& Arguments, const QStr
     return Result;
 }
 
-// The arguments after "-title" as the converter's own parser reads Line.
+// The "name=value" lines of the converter's own parser for Line.
+QStringList ConverterParams(const QString& Line)
+{
+    TCmdParser Parser({QStringLiteral("logmode"), QStringLiteral("title"), QStringLiteral("pw"), QStringLiteral("ft"),
+                       QStringLiteral("-duplex")},
+                      Line);
+    Parser.Execute();
+    return Parser.Params();
+}
+
+// The argument after "-title" as the converter's own parser reads Line.
 QString TitleOf(const QString& Line)
 {
-    TCmdParser Parser({QStringLiteral("logmode"), QStringLiteral("title"), QStringLiteral("-duplex")}, Line);
-    Parser.Execute();
-    for (const QString& Param : Parser.Params())
+    for (const QString& Param : ConverterParams(Line))
         if (Param.startsWith(QLatin1String("title=")))
             return Param.mid(6);
     return QStringLiteral("<no title>");
+}
+
+// The command line that cmd.exe hands the program it starts for one line of
+// a batch file with delayed expansion off: "%%" becomes "%", a lone "%"
+// would expand a variable, and outside double quotes "^" escapes the next
+// character while "& | < >" end the command or redirect it and "( )" group.
+// Any of these outside quotes fails the check, as it is the line's fault.
+QString CmdPassedLine(const QString& Line)
+{
+    QString Expanded;
+    for (int I = 0; I < Line.size(); ++I) {
+        if (Line[I] != u'%') {
+            Expanded += Line[I];
+        } else if (I + 1 < Line.size() && Line[I + 1] == u'%') {
+            Expanded += u'%';
+            ++I;
+        } else {
+            ADD_FAILURE() << "cmd.exe expands a variable at " << I << " of " << Line.toStdString();
+        }
+    }
+    QString Result;
+    bool bQuoted = false;
+    for (int I = 0; I < Expanded.size(); ++I) {
+        const QChar C = Expanded[I];
+        if (C == u'"')
+            bQuoted = !bQuoted;
+        else if (!bQuoted && QStringLiteral("^&|<>()").contains(C))
+            ADD_FAILURE() << "cmd.exe reads '" << QString(C).toStdString() << "' outside quotes at " << I << " of "
+                          << Expanded.toStdString();
+        Result += C;
+    }
+    EXPECT_FALSE(bQuoted) << "an open quote at the end of " << Expanded.toStdString();
+    return Result;
 }
 
 // The text of a VBScript string expression of "..." runs and ChrW(n) joined by "&".
@@ -173,45 +217,84 @@ protected:
     QString Ext;
 };
 
+// Header texts, passwords and file-name templates that hold what a shell,
+// a script language or the converter's parser would read as code.
+const std::vector<QString> HostileValues = {
+    Hostile,
+    QStringLiteral("x&echo.INJECTED"),
+    QStringLiteral("p|q>r^s%PATH%"),
+    QStringLiteral("[Name]&x.docx"),
+    QStringLiteral("a<b>c ^^ (d) | e"),
+    QStringLiteral("100% !x! %% %1 ^%"),
+    QStringLiteral("\"&\" a\"b&c \"\""),
+    QStringLiteral("it's $HOME $(id) `id` ; \\\\srv\\share\\"),
+    QStringLiteral("Gr\u00FC\u00DFe \u20AC \u0420\u0443\u0441 \u00E9\u00E8 \u4E2D\u6587"),
+    QStringLiteral("-leading dash"),
+    QStringLiteral("&|<>^%!()\"'$`;\\"),
+};
+
 TEST_F(CodeLiterals, EveryTemplateCarriesHostileValuesUnchanged)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty());
-    const QStringList Expected = {QStringLiteral("-logmode"), QStringLiteral("o"), QStringLiteral("-title"), Hostile,
-                                  QStringLiteral("-duplex")};
-    // How the code of each language is checked: by its own tools where
-    // they are at hand, else by reading the literal back.
-    const std::map<QString, std::function<void(const QString&)>> Checks = {
-        {"py", [&](const QString& Code) { EXPECT_EQ(RunPython(Code), Expected); }},
-        {"pyx",
-         [&](const QString& Code) {
-             const QStringList Arguments = PythonTuple(CodeLine(Code, QStringLiteral("command = (\\(.*\\))\\r?$")));
-             EXPECT_EQ(Arguments, QStringList{QStringLiteral("PlatenX.exe")} + Expected);
-         }},
-        {"bat",
-         [&](const QString& Code) {
-             QString Line = CodeLine(Code, QStringLiteral("^(\"PlatenX.exe\" .*)\\r?$"));
-             EXPECT_FALSE(QString(Line).remove(QStringLiteral("%%")).contains(u'%')) << "every % is doubled";
-             Line.replace(QStringLiteral("%%"), QStringLiteral("%"));
-             // a batch line holds no line break
-             EXPECT_EQ(TitleOf(Line), QString(Hostile).replace(u'\n', u' '));
-         }},
-        {"vbs",
-         [&](const QString& Code) {
-             const QString Line =
-                 EvaluateVBScript(CodeLine(Code, QStringLiteral("Chr\\(34\\) & \" \" & (.*), 0, True\\)\\r?$")));
-             EXPECT_EQ(TitleOf(QStringLiteral("PlatenX.exe ") + Line), Hostile);
-             EXPECT_TRUE(Line.endsWith(QLatin1String(" -duplex"))) << Line.toStdString();
-         }},
-    };
     const QStringList Templates =
         QDir(QStringLiteral(SNIPPETRY_TEMPLATE_FOLDER)).entryList({QStringLiteral("*.txt")}, QDir::Files);
     ASSERT_FALSE(Templates.isEmpty());
-    for (const QString& Name : Templates) {
-        SCOPED_TRACE(Name.toStdString());
-        const QString Code = Generate(QStringLiteral(SNIPPETRY_TEMPLATE_FOLDER) + Name);
-        const auto Check = Checks.find(Ext);
-        ASSERT_NE(Check, Checks.end()) << "no check for the language of " << Name.toStdString();
-        Check->second(Code);
+    for (const QString& Value : HostileValues) {
+        SCOPED_TRACE(Value.toStdString());
+        Props.Title = Value;
+        Props.Password = Value;
+        Props.FileTemplate = QStringLiteral("[Name] ") + Value + QStringLiteral(".docx");
+        const QStringList Expected = {
+            QStringLiteral("-logmode"), QStringLiteral("o"), QStringLiteral("-title"), Props.Title,
+            QStringLiteral("-pw"),      Props.Password,      QStringLiteral("-ft"),    Props.FileTemplate,
+            QStringLiteral("-duplex")};
+        // the same arguments as the converter's parser reads them from its
+        // command line; NoBreaks: a batch line holds no line break
+        const auto ExpectedParams = [&](bool NoBreaks) {
+            const auto Text = [NoBreaks](QString S) { return NoBreaks ? S.replace(u'\n', u' ') : S; };
+            return QStringList{QStringLiteral("logmode=o"), QStringLiteral("title=") + Text(Props.Title),
+                               QStringLiteral("pw=") + Text(Props.Password),
+                               QStringLiteral("ft=") + Text(Props.FileTemplate), QStringLiteral("-duplex=")};
+        };
+        // How the code of each language is checked: by its own tools where
+        // they are at hand, else by reading the code as its interpreter would.
+        const std::map<QString, std::function<void(const QString&)>> Checks = {
+            {"py", [&](const QString& Code) { EXPECT_EQ(RunPython(Code), Expected); }},
+            {"pyx",
+             [&](const QString& Code) {
+                 const QStringList Arguments = PythonTuple(CodeLine(Code, QStringLiteral("command = (\\(.*\\))\\r?$")));
+                 EXPECT_EQ(Arguments, QStringList{QStringLiteral("PlatenX.exe")} + Expected);
+             }},
+            {"bat",
+             [&](const QString& Code) {
+                 const qsizetype Setlocal = Code.indexOf(QLatin1String("\nsetlocal DisableDelayedExpansion\r\n"));
+                 EXPECT_GE(Setlocal, 0) << "\"!\" is text only without delayed expansion";
+                 EXPECT_FALSE(Code.contains(QLatin1String("EnableDelayedExpansion"), Qt::CaseInsensitive));
+                 const QString Line = CmdPassedLine(CodeLine(Code, QStringLiteral("^(\"PlatenX.exe\" [^\\r]*)")));
+                 const qsizetype Run = Code.indexOf(QLatin1String("\"PlatenX.exe\""));
+                 EXPECT_LT(Setlocal, Run);
+                 // cmd.exe reads the lines after the switch as UTF-8, those before it in the console's code page
+                 const qsizetype Utf8 = Code.indexOf(QLatin1String("\nchcp 65001 >nul\r\n"));
+                 EXPECT_GE(Utf8, 0);
+                 EXPECT_LT(Utf8, Run);
+                 const QString Before = Code.left(Utf8);
+                 EXPECT_TRUE(std::all_of(Before.begin(), Before.end(), [](QChar C) { return C.unicode() < 0x80; }));
+                 EXPECT_EQ(ConverterParams(Line), ExpectedParams(true));
+             }},
+            {"vbs",
+             [&](const QString& Code) {
+                 const QString Line =
+                     EvaluateVBScript(CodeLine(Code, QStringLiteral("Chr\\(34\\) & \" \" & (.*), 0, True\\)\\r?$")));
+                 EXPECT_EQ(ConverterParams(QStringLiteral("\"PlatenX.exe\" ") + Line), ExpectedParams(false));
+             }},
+        };
+        for (const QString& Name : Templates) {
+            SCOPED_TRACE(Name.toStdString());
+            const QString Code = Generate(QStringLiteral(SNIPPETRY_TEMPLATE_FOLDER) + Name);
+            const auto Check = Checks.find(Ext);
+            ASSERT_NE(Check, Checks.end()) << "no check for the language of " << Name.toStdString();
+            Check->second(Code);
+        }
     }
 }
 

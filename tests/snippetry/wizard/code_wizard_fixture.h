@@ -53,6 +53,8 @@ class TCodeTestProperties : public TCustomProperties
     Q_PROPERTY(TOrientation Orientation MEMBER Orientation)
     Q_PROPERTY(QString Title MEMBER Title)
     Q_PROPERTY(bool Duplex MEMBER Duplex)
+    Q_PROPERTY(QString Password MEMBER Password)
+    Q_PROPERTY(QString FileTemplate MEMBER FileTemplate)
 
 public:
     enum TOrientation
@@ -67,6 +69,8 @@ public:
     TOrientation Orientation = orPortrait;
     QString Title;
     bool Duplex = false;
+    QString Password;
+    QString FileTemplate;
 };
 
 // Options of a product with three target formats.

@@ -41,11 +41,13 @@ void TConvertTypeWizardFrame::Load()
 {
     const TFrameUpdate Loading(*this);
     TCommonWizardFrame::Load();
-    const QString Current = Properties()->GetConvertTypeCmd();
-    for (int I = 0; I < rgConvert->Count(); ++I) {
-        if (rgConvert->ItemData(I).toString().compare(Current, Qt::CaseInsensitive) == 0) {
-            rgConvert->SetItemIndex(I);
-            break;
+    // the detailed value ("PDF:Bookmarks") first, then the type alone
+    for (const QString& Current : {Properties()->GetConvertValue(), Properties()->GetConvertTypeCmd()}) {
+        for (int I = 0; I < rgConvert->Count(); ++I) {
+            if (rgConvert->ItemData(I).toString().compare(Current, Qt::CaseInsensitive) == 0) {
+                rgConvert->SetItemIndex(I);
+                return;
+            }
         }
     }
 }

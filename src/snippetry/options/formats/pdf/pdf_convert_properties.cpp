@@ -335,6 +335,15 @@ void TPDFConvertProperties::SetConvertTypeStr(const QString& Value)
     SetExtractMethod(pemPages);
 }
 
+QString TPDFConvertProperties::GetConvertValue() const
+{
+    const QString Type = GetConvertTypeCmd();
+    if (FExtractMethod == pemNone)
+        return Type;
+    const QString Method = QString::fromLatin1(QMetaEnum::fromType<TPDFExtractMethod>().valueToKey(FExtractMethod));
+    return Type + u':' + Method.mid(3);
+}
+
 void TPDFConvertProperties::LoadFromIni(IXMLIni& Ini)
 {
     const bool Separate = FbSeparateFiles;

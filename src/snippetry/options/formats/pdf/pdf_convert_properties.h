@@ -338,6 +338,8 @@ public:
     bool InitDestination() override;
     // "PDF:Bookmarks" also chooses the extract method.
     void SetConvertTypeStr(const QString& Value) override;
+    // The type with ":" and the extract method's word when there is a method.
+    QString GetConvertValue() const override;
     void LoadFromIni(IXMLIni& Ini) override;
     bool CanStart() override;
     bool ShowWizardPage(const QString& Page) override;
