@@ -2,11 +2,13 @@
 // its own in the program folder: the target, destination, paper and
 // encryption pages driven as a user would, and the code file they produce.
 
+#include "common/test_files.h"
 #include "platform/widgets/radio_group.h"
 #include "scheme_walk_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -96,6 +98,58 @@ TEST_F(FormatPagesEndToEnd, WeftmarkPDFWithPaperAndEncryption)
     EXPECT_TRUE(Text.contains(Password)) << Text.toStdString();
     EXPECT_TRUE(Text.contains(QStringLiteral("Landscape"), Qt::CaseInsensitive)) << Text.toStdString();
     EXPECT_EQ(ShellLog, QStringList{"show " + Target + QStringLiteral(".bat")});
+}
+
+// The owner password comes back on a second start, read from its protected
+// form in the settings; its confirmation is typed again, as on the first.
+TEST_F(FormatPagesEndToEnd, SecondStartRestoresThePasswordButAsksForItsConfirmation)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteScheme(QStringLiteral("Weftmark"), WeftmarkScheme));
+    const QString Target = Dir.filePath(QStringLiteral("code"));
+    TPageActions Actions = {
+        {"Convert to", [](TCodeWizardForm& Form) { return ChooseTarget(Form, QStringLiteral("PDF")), true; }},
+        {"Destination",
+         [&](TCodeWizardForm& Form) {
+             PageControl<QLineEdit>(Form, "edFileName")->setText(Dir.filePath(QStringLiteral("page.pdf")));
+             return true;
+         }},
+        {"Document\\Page settings", [](TCodeWizardForm&) { return true; }},
+        {"Document\\Encryption",
+         [&](TCodeWizardForm& Form) {
+             PageControl<QCheckBox>(Form, "cbEncrypt")->setChecked(true);
+             PageControl<QLineEdit>(Form, "edOwnerPassword")->setText(Password);
+             PageControl<QLineEdit>(Form, "edOwnerConfirm")->setText(Password);
+             return true;
+         }},
+    };
+    AddCodePages(Actions, Target);
+    Run(QStringLiteral("Weftmark"), Actions);
+    ASSERT_TRUE((*Messages)->Texts().isEmpty()) << (*Messages)->Texts().join('|').toStdString();
+
+    QByteArray Settings;
+    QDirIterator Files(Dir.filePath(QStringLiteral("config")), QDir::Files, QDirIterator::Subdirectories);
+    while (Files.hasNext())
+        Settings += ReadTestFile(Files.next());
+    ASSERT_FALSE(Settings.isEmpty()) << "the first start stored its options";
+    EXPECT_FALSE(Settings.contains(Password.toUtf8())) << "stored in protected form only";
+
+    QString Restored, Confirmation;
+    bool Refused = false;
+    Actions["Document\\Encryption"] = [&](TCodeWizardForm& Form) {
+        EXPECT_TRUE(PageControl<QCheckBox>(Form, "cbEncrypt")->isChecked());
+        Restored = PageControl<QLineEdit>(Form, "edOwnerPassword")->text();
+        Confirmation = PageControl<QLineEdit>(Form, "edOwnerConfirm")->text();
+        EXPECT_TRUE(Form.bnNext->isEnabled());
+        Form.bnNext->click();
+        Refused = PageCaption(Form) == QStringLiteral("Document\\Encryption");
+        PageControl<QLineEdit>(Form, "edOwnerConfirm")->setText(Password);
+        return true;
+    };
+    Run(QStringLiteral("Weftmark"), Actions);
+    EXPECT_EQ(Restored, Password);
+    EXPECT_EQ(Confirmation, QString()) << "the confirmation is not filled from the settings";
+    EXPECT_TRUE(Refused) << "an empty confirmation keeps the page";
+    EXPECT_EQ((*Messages)->Texts(), QStringList{"Owner password not successfully confirmed!"});
 }
 
 }  // namespace
