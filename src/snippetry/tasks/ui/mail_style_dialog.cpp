@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,6 +62,19 @@ QPixmap PicturePixmap(const QPicture& Picture, const QSize& Box)
     Pixmap.fill(Qt::white);
     QPainter Painter(&Pixmap);
     DrawPicture(Painter, Picture, Fitted(Picture.boundingRect().size(), Box));
+    return Pixmap;
+}
+
+QPixmap PictureAtWidth(const QPicture& Picture, int Width)
+{
+    const QSize Source = Picture.boundingRect().size();
+    if (Source.isEmpty() || Width <= 0)
+        return QPixmap();
+    const QSize Size(Width, qMax(1, qRound(double(Source.height()) * Width / Source.width())));
+    QPixmap Pixmap(Size);
+    Pixmap.fill(Qt::white);
+    QPainter Painter(&Pixmap);
+    DrawPicture(Painter, Picture, QRect(QPoint(), Size));
     return Pixmap;
 }
 
@@ -158,11 +172,18 @@ TMailStyleDialog::TMailStyleDialog(QWidget* Parent) : TCommonStandardDialog(Pare
     Row->addWidget(pnStyle);
     auto* pnPreview = new QWidget(pnBkgnd);
     auto* PreviewColumn = new QVBoxLayout(pnPreview);
-    imgPreview = new QLabel(pnPreview);
+    // The page at the pane's width, its lower part scrolled to; the bar
+    // stays so that showing it never narrows the page again.
+    pnImage = new QScrollArea(pnPreview);
+    pnImage->setObjectName(QStringLiteral("pnImage"));
+    pnImage->setFrameShape(QFrame::NoFrame);
+    pnImage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pnImage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    imgPreview = new QLabel;
     imgPreview->setObjectName(QStringLiteral("imgPreview"));
-    imgPreview->setAlignment(Qt::AlignCenter);
-    imgPreview->setMinimumSize(100, 100);
-    PreviewColumn->addWidget(imgPreview, 1);
+    pnImage->setWidget(imgPreview);
+    pnImage->viewport()->installEventFilter(this);
+    PreviewColumn->addWidget(pnImage, 1);
     auto* shp1 = new QFrame(pnPreview);
     shp1->setFrameShape(QFrame::HLine);
     shp1->setStyleSheet(QStringLiteral("color: #F5F5F5"));
@@ -178,11 +199,7 @@ TMailStyleDialog::TMailStyleDialog(QWidget* Parent) : TCommonStandardDialog(Pare
     PreviewColumn->addLayout(Buttons);
     Row->addWidget(pnPreview, 1);
 
-    connect(View, &TMailStyleGrid::Clicked, this, [this](int Index) {
-        SelectStyle(Index);
-        // A choice of the user is what OK stores.
-        btnOk->setEnabled(true);
-    });
+    connect(View, &TMailStyleGrid::Clicked, this, &TMailStyleDialog::SelectStyle);
     connect(btnSaveAs, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnSaveAsClick(); }); });
     connect(btnTune, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnTuneClick(); }); });
 }
@@ -207,12 +224,13 @@ void TMailStyleDialog::Prepare(TMailProperties& Properties)
         if (FStyles[size_t(I)].Name.compare(Properties.CSSStyleName(), Qt::CaseInsensitive) == 0)
             Index = I;
     SelectStyle(Index);
-    btnOk->setEnabled(false);
 }
 
 void TMailStyleDialog::SelectStyle(int Index)
 {
     View->Select(Index);
+    // OK stores the style shown as chosen, the first one included.
+    btnOk->setEnabled(Index >= 0);
     ShowPreview();
 }
 
@@ -221,13 +239,15 @@ void TMailStyleDialog::ShowPreview()
     const int Index = View->Selected();
     if (Index < 0)
         return;
-    imgPreview->setPixmap(PicturePixmap(FStyles[size_t(Index)].Preview, imgPreview->size()));
+    imgPreview->setPixmap(PictureAtWidth(FStyles[size_t(Index)].Preview, pnImage->viewport()->width()));
+    imgPreview->resize(imgPreview->pixmap().size());
 }
 
-void TMailStyleDialog::resizeEvent(QResizeEvent* Event)
+bool TMailStyleDialog::eventFilter(QObject* Watched, QEvent* Event)
 {
-    TCommonStandardDialog::resizeEvent(Event);
-    ShowPreview();
+    if (Watched == pnImage->viewport() && Event->type() == QEvent::Resize)
+        ShowPreview();
+    return TCommonStandardDialog::eventFilter(Watched, Event);
 }
 
 void TMailStyleDialog::btnSaveAsClick()
