@@ -19,7 +19,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,19 +61,6 @@ QPixmap PicturePixmap(const QPicture& Picture, const QSize& Box)
     Pixmap.fill(Qt::white);
     QPainter Painter(&Pixmap);
     DrawPicture(Painter, Picture, Fitted(Picture.boundingRect().size(), Box));
-    return Pixmap;
-}
-
-QPixmap PictureAtWidth(const QPicture& Picture, int Width)
-{
-    const QSize Source = Picture.boundingRect().size();
-    if (Source.isEmpty() || Width <= 0)
-        return QPixmap();
-    const QSize Size(Width, qMax(1, qRound(double(Source.height()) * Width / Source.width())));
-    QPixmap Pixmap(Size);
-    Pixmap.fill(Qt::white);
-    QPainter Painter(&Pixmap);
-    DrawPicture(Painter, Picture, QRect(QPoint(), Size));
     return Pixmap;
 }
 
@@ -172,18 +158,11 @@ TMailStyleDialog::TMailStyleDialog(QWidget* Parent) : TCommonStandardDialog(Pare
     Row->addWidget(pnStyle);
     auto* pnPreview = new QWidget(pnBkgnd);
     auto* PreviewColumn = new QVBoxLayout(pnPreview);
-    // The page at the pane's width, its lower part scrolled to; the bar
-    // stays so that showing it never narrows the page again.
-    pnImage = new QScrollArea(pnPreview);
-    pnImage->setObjectName(QStringLiteral("pnImage"));
-    pnImage->setFrameShape(QFrame::NoFrame);
-    pnImage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pnImage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    imgPreview = new QLabel;
+    imgPreview = new QLabel(pnPreview);
     imgPreview->setObjectName(QStringLiteral("imgPreview"));
-    pnImage->setWidget(imgPreview);
-    pnImage->viewport()->installEventFilter(this);
-    PreviewColumn->addWidget(pnImage, 1);
+    imgPreview->setAlignment(Qt::AlignCenter);
+    imgPreview->setMinimumSize(100, 100);
+    PreviewColumn->addWidget(imgPreview, 1);
     auto* shp1 = new QFrame(pnPreview);
     shp1->setFrameShape(QFrame::HLine);
     shp1->setStyleSheet(QStringLiteral("color: #F5F5F5"));
@@ -199,7 +178,11 @@ TMailStyleDialog::TMailStyleDialog(QWidget* Parent) : TCommonStandardDialog(Pare
     PreviewColumn->addLayout(Buttons);
     Row->addWidget(pnPreview, 1);
 
-    connect(View, &TMailStyleGrid::Clicked, this, &TMailStyleDialog::SelectStyle);
+    connect(View, &TMailStyleGrid::Clicked, this, [this](int Index) {
+        SelectStyle(Index);
+        // A choice of the user is what OK stores.
+        btnOk->setEnabled(true);
+    });
     connect(btnSaveAs, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnSaveAsClick(); }); });
     connect(btnTune, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnTuneClick(); }); });
 }
@@ -224,13 +207,12 @@ void TMailStyleDialog::Prepare(TMailProperties& Properties)
         if (FStyles[size_t(I)].Name.compare(Properties.CSSStyleName(), Qt::CaseInsensitive) == 0)
             Index = I;
     SelectStyle(Index);
+    btnOk->setEnabled(false);
 }
 
 void TMailStyleDialog::SelectStyle(int Index)
 {
     View->Select(Index);
-    // OK stores the style shown as chosen, the first one included.
-    btnOk->setEnabled(Index >= 0);
     ShowPreview();
 }
 
@@ -239,15 +221,13 @@ void TMailStyleDialog::ShowPreview()
     const int Index = View->Selected();
     if (Index < 0)
         return;
-    imgPreview->setPixmap(PictureAtWidth(FStyles[size_t(Index)].Preview, pnImage->viewport()->width()));
-    imgPreview->resize(imgPreview->pixmap().size());
+    imgPreview->setPixmap(PicturePixmap(FStyles[size_t(Index)].Preview, imgPreview->size()));
 }
 
-bool TMailStyleDialog::eventFilter(QObject* Watched, QEvent* Event)
+void TMailStyleDialog::resizeEvent(QResizeEvent* Event)
 {
-    if (Watched == pnImage->viewport() && Event->type() == QEvent::Resize)
-        ShowPreview();
-    return TCommonStandardDialog::eventFilter(Watched, Event);
+    TCommonStandardDialog::resizeEvent(Event);
+    ShowPreview();
 }
 
 void TMailStyleDialog::btnSaveAsClick()

@@ -12,7 +12,6 @@
 
 class QLabel;
 class QPushButton;
-class QScrollArea;
 class TMailProperties;
 
 // The grid of style previews; one cell per style, column = index mod 2.
@@ -71,7 +70,8 @@ public:
     // style stored) or after a style was edited and saved (6).
     static bool Open(TMailProperties& Properties, QWidget* Parent = nullptr);
 
-    // Selects the style named as CSSStyleName, else the top-left one.
+    // Selects the style named as CSSStyleName, else the top-left one; OK
+    // waits for the user's choice.
     void Prepare(TMailProperties& Properties);
     // The result code 6: the selected style was edited and saved.
     static constexpr int mrEdited = 6;
@@ -82,15 +82,12 @@ public:
     void btnTuneClick();
 
     TMailStyleGrid* View;
-    // The selected style's page drawn at the width of pnImage.
-    QScrollArea* pnImage;
     QLabel* imgPreview;
     QPushButton* btnSaveAs;
     QPushButton* btnTune;
 
 protected:
-    // The preview follows the width of its pane.
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
     void ShowPreview();
@@ -102,6 +99,3 @@ private:
 // A picture drawn into a pixmap of Box's size, proportions kept (shrunk
 // only), centred, over white.
 QPixmap PicturePixmap(const QPicture& Picture, const QSize& Box);
-// A picture drawn Width pixels wide, proportions kept; null for an empty
-// picture.
-QPixmap PictureAtWidth(const QPicture& Picture, int Width);

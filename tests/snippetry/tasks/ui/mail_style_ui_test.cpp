@@ -22,7 +22,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -132,7 +131,7 @@ TEST(CssTuneDialog, InvalidElementIsShownAndTheDialogSurvives)
     EXPECT_EQ(Dialog.CSS().Get(QStringLiteral("a"))->FontColor, 0x0000FF);
 }
 
-TEST(MailStyleDialog, UnknownStyleSelectsTheTopLeftAndOKTakesIt)
+TEST(MailStyleDialog, UnknownStyleSelectsTheTopLeftAndOKWaitsForAChoice)
 {
     RegisterReaders();
     TMailProperties Options;
@@ -142,7 +141,7 @@ TEST(MailStyleDialog, UnknownStyleSelectsTheTopLeftAndOKTakesIt)
     EXPECT_EQ(Dialog.Styles()[1].Caption, QStringLiteral("Classic"));
     Dialog.Prepare(Options);
     EXPECT_EQ(Dialog.View->Selected(), 0);
-    EXPECT_TRUE(Dialog.btnOk->isEnabled()) << "the style shown as chosen can be taken";
+    EXPECT_FALSE(Dialog.btnOk->isEnabled());
     EXPECT_FALSE(Dialog.imgPreview->pixmap().isNull());
 
     Options.SetCSSStyleName(QStringLiteral("mailcss4"));
@@ -163,44 +162,6 @@ TEST(MailStyleDialog, OKStoresTheChosenStyle)
     ASSERT_TRUE(TMailStyleDialog::Open(Options));
     EXPECT_FALSE(Options.UseExternalCSS());
     EXPECT_EQ(Options.CSSStyleName(), QStringLiteral("MAILCSS3"));
-}
-
-TEST(MailStyleDialog, OKTakesTheInitialStyleUnclicked)
-{
-    RegisterReaders();
-    TMailProperties Options;
-    Options.SetUseExternalCSS(true);
-    Options.SetCSSStyleName(QStringLiteral("MAILCSS2"));
-    WhenShown<TMailStyleDialog>([](TMailStyleDialog& Dialog) {
-        ASSERT_TRUE(Dialog.btnOk->isEnabled());
-        Dialog.btnOk->click();
-    });
-    ASSERT_TRUE(TMailStyleDialog::Open(Options));
-    EXPECT_FALSE(Options.UseExternalCSS());
-    EXPECT_EQ(Options.CSSStyleName(), QStringLiteral("MAILCSS2"));
-}
-
-// The large preview is the page drawn across the whole pane, at any size of
-// the dialog, not a thumbnail of it.
-TEST(MailStyleDialog, PreviewSpansThePaneWidth)
-{
-    RegisterReaders();
-    TMailProperties Options;
-    TMailStyleDialog Dialog;
-    Dialog.Prepare(Options);
-    Dialog.show();
-    const QSize Page = Dialog.Styles()[0].Preview.boundingRect().size();
-    for (const QSize Size : {QSize(833, 616), QSize(1200, 800), QSize(700, 500)}) {
-        SCOPED_TRACE(Size.width());
-        Dialog.resize(Size);
-        QApplication::processEvents();
-        const int Pane = Dialog.pnImage->viewport()->width();
-        EXPECT_GT(Pane, Size.width() - TMailStyleGrid::CellWidth * 2 - 80) << "the pane takes the rest of the row";
-        const QPixmap Shown = Dialog.imgPreview->pixmap();
-        EXPECT_EQ(Shown.width(), Pane);
-        EXPECT_NEAR(Shown.height(), Pane * Page.height() / Page.width(), 1) << "proportions kept";
-    }
-    Dialog.hide();
 }
 
 TEST(MailStyleDialog, EditingAndSavingClosesWithSixAndSetsTheExternalFile)
