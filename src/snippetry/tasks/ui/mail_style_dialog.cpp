@@ -162,6 +162,9 @@ TMailStyleDialog::TMailStyleDialog(QWidget* Parent) : TCommonStandardDialog(Pare
     imgPreview->setObjectName(QStringLiteral("imgPreview"));
     imgPreview->setAlignment(Qt::AlignCenter);
     imgPreview->setMinimumSize(100, 100);
+    // The preview is fitted to the image's own size once the layout has
+    // given it one: the dialog's size changes before its panes are laid out.
+    imgPreview->installEventFilter(this);
     PreviewColumn->addWidget(imgPreview, 1);
     auto* shp1 = new QFrame(pnPreview);
     shp1->setFrameShape(QFrame::HLine);
@@ -224,10 +227,11 @@ void TMailStyleDialog::ShowPreview()
     imgPreview->setPixmap(PicturePixmap(FStyles[size_t(Index)].Preview, imgPreview->size()));
 }
 
-void TMailStyleDialog::resizeEvent(QResizeEvent* Event)
+bool TMailStyleDialog::eventFilter(QObject* Watched, QEvent* Event)
 {
-    TCommonStandardDialog::resizeEvent(Event);
-    ShowPreview();
+    if (Watched == imgPreview && Event->type() == QEvent::Resize)
+        ShowPreview();
+    return TCommonStandardDialog::eventFilter(Watched, Event);
 }
 
 void TMailStyleDialog::btnSaveAsClick()

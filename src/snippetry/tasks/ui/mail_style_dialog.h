@@ -87,7 +87,7 @@ public:
     QPushButton* btnTune;
 
 protected:
-    void resizeEvent(QResizeEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void ShowPreview();

@@ -149,6 +149,27 @@ TEST(MailStyleDialog, UnknownStyleSelectsTheTopLeftAndOKWaitsForAChoice)
     EXPECT_EQ(Dialog.View->Selected(), 3) << "bottom right";
 }
 
+// The large preview is fitted into the image as the layout sizes it, at any
+// size of the dialog: not into the size the image had before the layout.
+TEST(MailStyleDialog, PreviewIsFittedToThePaneAsLaidOut)
+{
+    RegisterReaders();
+    TMailProperties Options;
+    TMailStyleDialog Dialog;
+    Dialog.Prepare(Options);
+    Dialog.show();
+    for (const QSize Size : {QSize(833, 616), QSize(1200, 800), QSize(700, 500)}) {
+        SCOPED_TRACE(Size.width());
+        Dialog.resize(Size);
+        QApplication::processEvents();
+        const QSize Pane = Dialog.imgPreview->size();
+        EXPECT_GT(Pane.width(), Size.width() - TMailStyleGrid::CellWidth * 2 - 80)
+            << "the image takes the rest of the row";
+        EXPECT_EQ(Dialog.imgPreview->pixmap().size(), Pane);
+    }
+    Dialog.hide();
+}
+
 TEST(MailStyleDialog, OKStoresTheChosenStyle)
 {
     RegisterReaders();
