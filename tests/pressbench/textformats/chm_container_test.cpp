@@ -130,6 +130,28 @@ QString LinkedName(const char* Href, const QString& Archive)
     return Link.mid(9);
 }
 
+struct TLoadedPage
+{
+    QString Html;
+    bool TextFormat = false;
+};
+
+// The entry AName of the archive T loaded as the container loads a page.
+TLoadedPage LoadArchivePage(TTestArchive& T, const QString& AName)
+{
+    QBuffer Archive;
+    Archive.setData(T.Build());
+    Archive.open(QIODevice::ReadOnly);
+    TCHMFile File(&Archive, QStringLiteral("/x/a.chm"));
+    EXPECT_TRUE(File.ReadHeaders());
+    File.LoadDirectory();
+    QByteArray Page;
+    File.GetEntryBytes(AName, Page);
+    TPageContainer Doc;
+    Doc.LoadPage(std::make_unique<TCHMPageStream>(Page, &File, AName));
+    return {Doc.HTML.AsString(), Doc.IsTextFormat()};
+}
+
 }  // namespace
 
 // Links of a page reach archives in its archive's folder and below it;
@@ -209,21 +231,12 @@ TEST_F(CHMContainer, PageStreamOfAnArchive)
     T.AddStored("/p.gif", "GIF89a");
     T.AddStored("/page.htm", "<html><head><link rel=\"StyleSheet\" href=\"\\s.css\"></head>"
                              "<body><img src=\"\\p.gif\"><img src=\"q.gif\"></body></html>");
-    QBuffer Archive;
-    Archive.setData(T.Build());
-    Archive.open(QIODevice::ReadOnly);
-    TCHMFile File(&Archive, QStringLiteral("/x/a.chm"));
-    ASSERT_TRUE(File.ReadHeaders());
-    File.LoadDirectory();
-    QByteArray Page;
-    File.GetEntryBytes(QStringLiteral("page.htm"), Page);
-    TPageContainer Doc;
-    Doc.LoadPage(std::make_unique<TCHMPageStream>(Page, &File));
-    const QString Html = Doc.HTML.AsString();
+    const TLoadedPage Loaded = LoadArchivePage(T, QStringLiteral("page.htm"));
+    const QString& Html = Loaded.Html;
     EXPECT_TRUE(Html.contains(u"<style>p {margin: 0}</style>")) << Html.toStdString();
     EXPECT_TRUE(Html.contains(QStringLiteral("data:image/bitmap;base64,") + Base64EncodeRaw("GIF89a")));
     EXPECT_FALSE(Html.contains(u"q.gif"));
-    EXPECT_TRUE(Doc.IsTextFormat());
+    EXPECT_TRUE(Loaded.TextFormat);
 }
 
 TEST_F(CHMContainer, ArchiveBytesGiveTheDefaultPage)
@@ -274,18 +287,8 @@ TEST_F(CHMContainer, ReferencesStayInsideTheArchive)
         TTestArchive T;
         T.AddStored("/images/a.gif", Gif);
         T.AddStored("/pages/page.htm", QByteArray("<html><body>") + Case.Body + "</body></html>");
-        QBuffer Archive;
-        Archive.setData(T.Build());
-        Archive.open(QIODevice::ReadOnly);
-        TCHMFile File(&Archive, QStringLiteral("/x/a.chm"));
-        ASSERT_TRUE(File.ReadHeaders());
-        File.LoadDirectory();
-        QByteArray Page;
-        File.GetEntryBytes(QStringLiteral("pages/page.htm"), Page);
         ResetConversionReport();
-        TPageContainer Doc;
-        Doc.LoadPage(std::make_unique<TCHMPageStream>(Page, &File, QStringLiteral("pages/page.htm")));
-        const QString Html = Doc.HTML.AsString();
+        const QString Html = LoadArchivePage(T, QStringLiteral("pages/page.htm")).Html;
         EXPECT_EQ(Html.contains(GifUri), Case.Kept) << Case.Body << "\n" << Html.toStdString();
         EXPECT_EQ(ConversionReport().DroppedReferences, Case.Dropped) << Case.Body;
         for (const char* Outside : {"x.png", "x.htm", "x.css", "/etc/", "file:", "File:", "ms-its"})
