@@ -167,8 +167,9 @@ TEST(SafeSave, KilledSaveLeavesOnlyTheOlderFile)
     ::close(Pipe[0]);
     ::close(Pipe[1]);
     EXPECT_EQ(ReadTestFile(Dest), "older content");
-    if (HasUnnamedFiles(Dir.path()))
+    if (HasUnnamedFiles(Dir.path())) {
         EXPECT_EQ(FilesIn(Dir.path()), QStringList{"out.pdf"});
+    }
     SaveBytesReplacing(Dest, "new");
     EXPECT_EQ(ReadTestFile(Dest), "new");
     EXPECT_EQ(FilesIn(Dir.path()), QStringList{"out.pdf"});
