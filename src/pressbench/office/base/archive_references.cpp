@@ -6,6 +6,7 @@
 #include "pressbench/dom/node_attributes.h"
 #include "pressbench/dom/node_model.h"
 #include "pressbench/office/base/link_safety.h"
+#include "pressbench/office/base/text_edits.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -286,22 +287,12 @@ QString TArchiveReferences::ConfineStyleSheet(const QString& CSS, const QString&
 {
     if (!CSS.contains(u'(') && !CSS.contains(u'@'))
         return CSS;
-    struct TEdit
-    {
-        qsizetype Start = 0;
-        qsizetype End = 0;
-        QString Text;
-    };
-    std::vector<TEdit> Edits;
-    const auto Edit = [&](qsizetype Start, qsizetype End, const QString& Text) {
-        if (Start >= 0 && End <= CSS.size() && Start < End)
-            Edits.push_back({Start, End, Text});
-    };
+    TTextEdits Edits;
     // An address that stays (a fragment, a data URI) keeps its spelling.
     const auto Replace = [&](qsizetype Start, qsizetype End, const QString& Address) {
         const QString Resolved = Resolve(Address, Folder);
         if (Resolved.isEmpty() || Resolved != WithoutLineBreaks(Address))
-            Edit(Start, End, Resolved.isEmpty() ? QStringLiteral("none") : CSSUrl(Resolved));
+            Edits.Replace(Start, End, Resolved.isEmpty() ? QStringLiteral("none") : CSSUrl(Resolved));
     };
     const TCSSTokens Tokens = Tokenize(CSS);
     for (qsizetype I = 0; I < Tokens.size(); ++I) {
@@ -333,20 +324,12 @@ QString TArchiveReferences::ConfineStyleSheet(const QString& CSS, const QString&
                 else if (Target.CType == ctFunction && Target.Name == u"url")
                     Address = FunctionAddress(CSS, Tokens, I + 1, ClosingPar(Tokens, I + 1));
             }
-            Edit(T.StartPos - 1, End < Tokens.size() ? Tokens[End].EndPos : CSS.size(),
-                 Address.isEmpty() ? QString() : ImportedSheet(Address, Folder));
+            Edits.Replace(T.StartPos - 1, End < Tokens.size() ? Tokens[End].EndPos : CSS.size(),
+                          Address.isEmpty() ? QString() : ImportedSheet(Address, Folder));
             I = End;
         }
     }
-    std::sort(Edits.begin(), Edits.end(), [](const TEdit& A, const TEdit& B) { return A.Start > B.Start; });
-    QString Result = CSS;
-    qsizetype Before = CSS.size();
-    for (const TEdit& E : Edits)
-        if (E.End <= Before) {
-            Result.replace(E.Start, E.End - E.Start, E.Text);
-            Before = E.Start;
-        }
-    return Result;
+    return Edits.AppliedTo(CSS);
 }
 
 void TArchiveReferences::ConfineElement(THtNode& Element, const QString& Folder)

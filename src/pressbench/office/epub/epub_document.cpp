@@ -7,6 +7,7 @@
 #include "pressbench/office/base/archive_references.h"
 #include "pressbench/office/base/sheet_guards.h"
 #include "pressbench/office/base/text_decoders.h"
+#include "pressbench/office/base/text_edits.h"
 #include "pressbench/office/base/zip_entries.h"
 #include "pressbench/office/epub/epub_paths.h"
 
@@ -406,13 +407,7 @@ QString TEPUBDocument::EmbedFontsInto(const QString& CSS)
     }
     // Each source is replaced where it stands in the text, so that the rest
     // of the style sheet stays as the book wrote it.
-    struct TSourceEdit
-    {
-        qsizetype Start = 0;
-        qsizetype End = 0;
-        QString Text;
-    };
-    std::vector<TSourceEdit> Edits;
+    TTextEdits Edits;
     for (const TCSSSectionRef& Rule : Sheet.fSections) {
         if (!Rule->FontFace)
             continue;
@@ -422,7 +417,7 @@ QString TEPUBDocument::EmbedFontsInto(const QString& CSS)
         if (Source == Rule->Values.end() || !FirstUrl(Source->Tokens, Address))
             continue;
         const qsizetype Start = Source->Tokens.first().StartPos - 1, End = Source->Tokens.last().EndPos;
-        if (Start < 0 || End > CSS.size() || End <= Start || (!Edits.empty() && Start < Edits.back().End))
+        if (Start < 0 || End > CSS.size() || End <= Start)
             continue;
         while (Address.startsWith(u"../"))
             Address.remove(0, 3);
@@ -438,12 +433,9 @@ QString TEPUBDocument::EmbedFontsInto(const QString& CSS)
             }
         }
         if (!Font.isEmpty())
-            Edits.push_back({Start, End,
-                             QStringLiteral("url('data:font/woff;base64,") + Base64EncodeRaw(Font)
-                                 + QStringLiteral("') format('woff')")});
+            Edits.Replace(Start, End,
+                          QStringLiteral("url('data:font/woff;base64,") + Base64EncodeRaw(Font)
+                              + QStringLiteral("') format('woff')"));
     }
-    QString Result = CSS;
-    for (auto Edit = Edits.rbegin(); Edit != Edits.rend(); ++Edit)
-        Result.replace(Edit->Start, Edit->End - Edit->Start, Edit->Text);
-    return Result;
+    return Edits.AppliedTo(CSS);
 }
