@@ -100,16 +100,39 @@ void RunWithinTimeLimit(const QString& ASource, const std::function<void()>& AWo
     Stop();
 }
 
+namespace {
+
+// Raises the driver's reason for a conversion AConvert did not deliver,
+// with AShown for AHtmlName.
+void DeliverPdf(const QString& AHtmlName, const QString& AShown, const std::function<bool()>& AConvert)
+{
+    SetHtmlToPdfFailure({});
+    if (AConvert())
+        return;
+    QString Reason = HtmlToPdfFailure();
+    Reason.replace(AHtmlName, AShown);
+    throw EToolFailure(Reason.isEmpty() ? QStringLiteral("%1 was not converted").arg(AShown) : Reason);
+}
+
+[[noreturn]] void NoDriver(const QString& AShownSource)
+{
+    throw EToolFailure(QStringLiteral("%1 was not converted: no HTML-to-PDF driver started").arg(AShownSource));
+}
+
+}  // namespace
+
 void ConvertHtmlFileToPdf(const QString& AHtml, const QString& ADest, const QString& AShownSource)
 {
     if (!HtmlToPdfHook)
-        throw EToolFailure(QStringLiteral("%1 was not converted: no HTML-to-PDF driver started").arg(AShownSource));
-    SetHtmlToPdfFailure({});
-    if (HtmlToPdfHook(AHtml, ADest))
-        return;
-    QString Reason = HtmlToPdfFailure();
-    Reason.replace(AHtml, AShownSource);
-    throw EToolFailure(Reason.isEmpty() ? QStringLiteral("%1 was not converted").arg(AShownSource) : Reason);
+        NoDriver(AShownSource);
+    DeliverPdf(AHtml, AShownSource, [&] { return HtmlToPdfHook(AHtml, ADest); });
+}
+
+void ConvertHtmlTextToPdf(const QString& AHtml, const QString& ASource, const QString& ADest)
+{
+    if (!HtmlTextToPdfHook)
+        NoDriver(ASource);
+    DeliverPdf(ASource, ASource, [&] { return HtmlTextToPdfHook(AHtml, ASource, ADest); });
 }
 
 qint64 ToolFileSize(const QString& AFileName)

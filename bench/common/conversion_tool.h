@@ -29,6 +29,10 @@ void RunWithinTimeLimit(const QString& ASource, const std::function<void()>& AWo
 // Converts the HTML file AHtml into the PDF file ADest through HtmlToPdfHook;
 // a failure raises the driver's reason, with AHtml shown as AShownSource.
 void ConvertHtmlFileToPdf(const QString& AHtml, const QString& ADest, const QString& AShownSource);
+// Converts the HTML AHtml that a reader made of the document ASource into
+// the PDF file ADest, without a file in between: its relative references
+// resolve beside ASource; a failure raises the driver's reason.
+void ConvertHtmlTextToPdf(const QString& AHtml, const QString& ASource, const QString& ADest);
 
 // The size of a file in bytes, -1 when it cannot be read.
 qint64 ToolFileSize(const QString& AFileName);

@@ -36,17 +36,16 @@ QString ConverterClassName(const IHtDocumentConverter& AConverter)
     return QString::fromLatin1(typeid(AConverter).name());
 }
 
-QString Convert(IHtDocumentConverter& AConverter, const QString& ASource, const QString& AForcedFormat, bool AAsText)
+// The converter the format was found for reads the file itself: the
+// registry's entries would tell the format again.
+QString Convert(IHtDocumentConverter& AConverter, const QString& ASource, bool AForced, bool AAsText)
 {
-    if (AForcedFormat.isEmpty())
-        return AAsText ? THtDocumentConverter::FiletoText(ASource, {}) : THtDocumentConverter::FiletoHTML(ASource);
+    if (!AForced && !AAsText)
+        return AConverter.FiletoHTML(ASource, nullptr);
     QFile File(ASource);
     if (!File.open(QIODevice::ReadOnly))
         throw EToolFailure(QStringLiteral("cannot read %1: %2").arg(ASource, File.errorString()));
-    // The registry has no text conversion of a forced format: the
-    // converter is asked directly.
-    return AAsText ? AConverter.StreamtoText(File, {}, nullptr)
-                   : THtDocumentConverter::StreamtoHTML(File, AForcedFormat);
+    return AAsText ? AConverter.StreamtoText(File, {}, nullptr) : AConverter.StreamtoHTML(File, nullptr);
 }
 
 }  // namespace
@@ -63,7 +62,8 @@ TDocumentConversion ConvertDocument(const QString& ASource, const QString& AForc
     Result.ConverterClass = ConverterClassName(*Converter);
     QElapsedTimer Timer;
     Timer.start();
-    RunWithinTimeLimit(ASource, [&] { Result.Output = Convert(*Converter, ASource, AForcedFormat, AAsText); });
+    RunWithinTimeLimit(ASource,
+                       [&] { Result.Output = Convert(*Converter, ASource, !AForcedFormat.isEmpty(), AAsText); });
     Result.Milliseconds = Timer.elapsed();
     if (Result.Output.trimmed().isEmpty())
         throw EToolFailure(

@@ -157,6 +157,11 @@ public:
     // A file that is missing, not a regular file, empty or larger than
     // SourceLimitBytes raises EFOpenError naming it and the reason.
     void LoadfromFile(const QString& FileName);
+    // Parses AText as the document the file ABaseFile would hold, without
+    // reading that file: CurrentFile becomes ABaseFile, so that relative
+    // references resolve beside it. Text longer than SourceLimitBytes
+    // raises EFOpenError naming ABaseFile.
+    void LoadfromText(const QString& AText, const QString& ABaseFile);
     // Bytes the main document may have (its linked files have their own cap).
     qint64 SourceLimitBytes = qint64(1) << 30;
     // Reads the whole stream, decodes it by its byte-order mark, else by

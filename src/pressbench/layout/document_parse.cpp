@@ -307,6 +307,13 @@ void THtDocument::LoadfromFile(const QString& FileName)
     Parse(Text, Detected, 0);
 }
 
+void THtDocument::LoadfromText(const QString& AText, const QString& ABaseFile)
+{
+    CheckDocumentText(ABaseFile, AText.size(), SourceLimitBytes);
+    CurrentFile = ABaseFile;
+    Parse(AText, heUTF8, 0);
+}
+
 void THtDocument::LoadfromStream(QIODevice* AStream, THtmlEncoding AEncoding, int ACodePage)
 {
     const QByteArray Bytes = AStream ? AStream->readAll() : QByteArray();

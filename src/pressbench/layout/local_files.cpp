@@ -57,7 +57,20 @@ namespace {
     throw EFOpenError(QStringLiteral("cannot read %1: %2").arg(QDir::toNativeSeparators(FileName), Reason));
 }
 
+QString LimitText(qint64 ALimit)
+{
+    return ALimit >= (1 << 20) ? QStringLiteral("%1 MB").arg(ALimit >> 20) : QStringLiteral("%1 bytes").arg(ALimit);
+}
+
 }  // namespace
+
+void CheckDocumentText(const QString& ABaseFile, qint64 ALength, qint64 ALimit)
+{
+    if (ALength == 0)
+        CannotRead(ABaseFile, QStringLiteral("the document is empty"));
+    if (ALimit > 0 && ALength > ALimit)
+        CannotRead(ABaseFile, QStringLiteral("the document is larger than the limit of %1").arg(LimitText(ALimit)));
+}
 
 void CheckDocumentSource(const QString& FileName, qint64 ALimit)
 {
@@ -73,9 +86,7 @@ void CheckDocumentSource(const QString& FileName, qint64 ALimit)
     if (St.st_size == 0)
         CannotRead(FileName, QStringLiteral("the file is empty"));
     if (ALimit > 0 && St.st_size > ALimit)
-        CannotRead(FileName, QStringLiteral("the file is larger than the limit of %1")
-                                 .arg(ALimit >= (1 << 20) ? QStringLiteral("%1 MB").arg(ALimit >> 20)
-                                                          : QStringLiteral("%1 bytes").arg(ALimit)));
+        CannotRead(FileName, QStringLiteral("the file is larger than the limit of %1").arg(LimitText(ALimit)));
     QFile F(FileName);
     if (!F.open(QIODevice::ReadOnly))
         CannotRead(FileName, F.errorString());

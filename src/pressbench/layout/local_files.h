@@ -26,6 +26,9 @@ bool ReadLocalTextFile(const QString& FileName, QString& Text);
 // a socket, is empty or larger than ALimit bytes raises EFOpenError
 // "cannot read FILE: REASON".
 void CheckDocumentSource(const QString& FileName, qint64 ALimit);
+// The same for a document held in memory, ALength characters long, that
+// stands for the file ABaseFile: empty or over the limit raises EFOpenError.
+void CheckDocumentText(const QString& ABaseFile, qint64 ALength, qint64 ALimit);
 // CheckDocumentSource, then the text of the file as ReadLocalTextFile
 // decodes it.
 QString ReadDocumentSource(const QString& FileName, qint64 ALimit);

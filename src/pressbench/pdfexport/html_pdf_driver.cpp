@@ -34,6 +34,7 @@
 #include <QFile>
 
 #include <cxxabi.h>
+#include <functional>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -423,6 +424,20 @@ bool HasRightToLeftText(const QString& FileName)
     }
 }
 
+bool TextHasRightToLeft(QStringView AText)
+{
+    // Every right-to-left code point lies in the BMP; a surrogate breaks a
+    // run as the astral character it begins would.
+    bool Previous = false;
+    for (const QChar Unit : AText) {
+        const bool Rtl = IsRightToLeft(Unit.unicode());
+        if (Rtl && Previous)
+            return true;
+        Previous = Rtl;
+    }
+    return false;
+}
+
 // --- blank trailing pages
 
 bool IsTransparentPixelImage(const THtMetaImageRec& Rec)
@@ -592,18 +607,32 @@ void ConversionDestinationCheck(const QString& ASource, const QString& ADest)
         RaiseCannotWrite(ADest, QStringLiteral("it is the source document"));
 }
 
-bool ConvertHTMLToPDF(const QString& ASource, const QString& ADest, bool AFitInOnePage, bool ALandscape,
-                      THtCanvasClass ACanvasClass, bool ARasterMode)
+namespace {
+
+// The HTML of a conversion: the file Name, or Text standing for that file.
+struct THtmlSource
+{
+    const QString& Name;
+    const QString* Text = nullptr;
+};
+
+bool ConvertSourceToPDF(const THtmlSource& ASource, const QString& ADest, bool AFitInOnePage, bool ALandscape,
+                        THtCanvasClass ACanvasClass, bool ARasterMode)
 {
     SetHtmlToPdfFailure(QString());
     // Ready by the time the export makes its PDF document; waited for on
     // every way out.
     const std::future<void> LadderFamilies = PrepareLadderFamilies();
     const qint64 SourceLimit = HtmlToPdfLimits().SourceLimitBytes;
-    CheckDocumentSource(ASource, SourceLimit);
-    ConversionDestinationCheck(ASource, ADest);
+    if (ASource.Text)
+        CheckDocumentText(ASource.Name, ASource.Text->size(), SourceLimit);
+    else
+        CheckDocumentSource(ASource.Name, SourceLimit);
+    ConversionDestinationCheck(ASource.Name, ADest);
     ResetTiffDecodeFailures();
-    const THtCanvasClass CanvasClass = ConversionCanvasClass(ASource, ACanvasClass);
+    const THtCanvasClass CanvasClass = ACanvasClass || !ASource.Text ? ConversionCanvasClass(ASource.Name, ACanvasClass)
+                                       : TextHasRightToLeft(*ASource.Text) ? THtMetaCanvasDX::StaticClass()
+                                                                           : THtMetaCanvasGDI::StaticClass();
     const std::unique_ptr<TDudPdfBudget> Budget = CreateConversionBudget(ARasterMode);
     auto Doc = std::make_unique<THtDocument>(CanvasClass, false);
     Doc->SharedStyles = false;  // its sheets are parsed for it alone
@@ -614,7 +643,10 @@ bool ConvertHTMLToPDF(const QString& ASource, const QString& ADest, bool AFitInO
         // The limits hold while the document is parsed and styled as well.
         if (Budget)
             Budget->ArmLayout(*Doc);
-        Doc->LoadfromFile(ASource);
+        if (ASource.Text)
+            Doc->LoadfromText(*ASource.Text, ASource.Name);
+        else
+            Doc->LoadfromFile(ASource.Name);
         if (Budget)
             Budget->ArmLayout(*Doc);
         Doc->CalcSize(794, 0);
@@ -642,7 +674,7 @@ bool ConvertHTMLToPDF(const QString& ASource, const QString& ADest, bool AFitInO
             "Document was not converted: it needs more graphics objects at once (pictures, drawing shapes, clipped "
             "frames) than Windows allows a single process to hold.");
         WriteEmptyResultFile(ADest, Note, false);
-        SetHtmlToPdfFailure(ConversionFailureText(ASource, Note));
+        SetHtmlToPdfFailure(ConversionFailureText(ASource.Name, Note));
         return false;
     }
     if (Delivered && TiffDecodeFailures() > 0)
@@ -650,23 +682,18 @@ bool ConvertHTMLToPDF(const QString& ASource, const QString& ADest, bool AFitInO
     const bool Result = Budget ? Budget->Report(ADest, Delivered) : Delivered;
     if (!Result)
         SetHtmlToPdfFailure(Budget && Budget->Stopped != TDudPdfStop::None
-                                ? Budget->StopText(ASource)
-                                : ConversionFailureText(ASource, QStringLiteral("no PDF was made")));
+                                ? Budget->StopText(ASource.Name)
+                                : ConversionFailureText(ASource.Name, QStringLiteral("no PDF was made")));
     return Result;
 }
 
-THtCanvasClass ConversionCanvasClass(const QString& ASource, THtCanvasClass ACanvasClass)
-{
-    if (ACanvasClass)
-        return ACanvasClass;
-    return HasRightToLeftText(ASource) ? THtMetaCanvasDX::StaticClass() : THtMetaCanvasGDI::StaticClass();
-}
-
-bool SafeConvertHTMLToPDF(const QString& ASource, const QString& ADest)
+// Any exception of AConvert gives False, its text naming AShownSource in
+// HtmlToPdfFailure, which is cleared on success.
+bool SafeConvert(const QString& AShownSource, const std::function<bool()>& AConvert)
 {
     QString Failure;
     try {
-        if (ConvertHTMLToPDF(ASource, ADest, false, false, nullptr, false)) {
+        if (AConvert()) {
             SetHtmlToPdfFailure(QString());
             return true;
         }
@@ -680,8 +707,40 @@ bool SafeConvertHTMLToPDF(const QString& ASource, const QString& ADest)
     } catch (...) {
         Failure = QStringLiteral("unknown error");
     }
-    SetHtmlToPdfFailure(ConversionFailureText(ASource, Failure));
+    SetHtmlToPdfFailure(ConversionFailureText(AShownSource, Failure));
     return false;
+}
+
+}  // namespace
+
+bool ConvertHTMLToPDF(const QString& ASource, const QString& ADest, bool AFitInOnePage, bool ALandscape,
+                      THtCanvasClass ACanvasClass, bool ARasterMode)
+{
+    return ConvertSourceToPDF({ASource}, ADest, AFitInOnePage, ALandscape, ACanvasClass, ARasterMode);
+}
+
+bool ConvertHTMLTextToPDF(const QString& AHtml, const QString& ABaseFile, const QString& ADest, bool AFitInOnePage,
+                          bool ALandscape, THtCanvasClass ACanvasClass, bool ARasterMode)
+{
+    return ConvertSourceToPDF({ABaseFile, &AHtml}, ADest, AFitInOnePage, ALandscape, ACanvasClass, ARasterMode);
+}
+
+THtCanvasClass ConversionCanvasClass(const QString& ASource, THtCanvasClass ACanvasClass)
+{
+    if (ACanvasClass)
+        return ACanvasClass;
+    return HasRightToLeftText(ASource) ? THtMetaCanvasDX::StaticClass() : THtMetaCanvasGDI::StaticClass();
+}
+
+bool SafeConvertHTMLToPDF(const QString& ASource, const QString& ADest)
+{
+    return SafeConvert(ASource, [&] { return ConvertHTMLToPDF(ASource, ADest, false, false, nullptr, false); });
+}
+
+bool SafeConvertHTMLTextToPDF(const QString& AHtml, const QString& ABaseFile, const QString& ADest)
+{
+    return SafeConvert(ABaseFile,
+                       [&] { return ConvertHTMLTextToPDF(AHtml, ABaseFile, ADest, false, false, nullptr, false); });
 }
 
 // --- start-up
@@ -699,6 +758,7 @@ void InitHtmlPdfExportUnits()
 {
     THtPagedExporter::RegisterExporter(THtPdfWriterExport::FileFormat(), THtPdfWriterExport::StaticClass());
     HtmlToPdfHook = &SafeConvertHTMLToPDF;
+    HtmlTextToPdfHook = &SafeConvertHTMLTextToPDF;
     if (THtPagedExporter::FindExporter(QStringLiteral("PDF")) == THtPdfWriterExport::StaticClass())
         THtPagedExporter::RegisterExporter(QStringLiteral("PDF"), TxHtPdfWriterExportCJK::StaticClass());
     if (const std::optional<int> Limit = HtFontTrimLimitFromEnvironment()) {
@@ -710,4 +770,5 @@ void InitHtmlPdfExportUnits()
 void DoneHtmlPdfExportUnits()
 {
     HtmlToPdfHook = nullptr;
+    HtmlTextToPdfHook = nullptr;
 }

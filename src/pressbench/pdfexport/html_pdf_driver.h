@@ -150,9 +150,16 @@ private:
 // leaves its reason in HtmlToPdfFailure.
 bool ConvertHTMLToPDF(const QString& ASource, const QString& ADest, bool AFitInOnePage, bool ALandscape,
                       THtCanvasClass ACanvasClass, bool ARasterMode = false);
+// ConvertHTMLToPDF for HTML held in memory: AHtml stands for the file
+// ABaseFile, which is never read. Relative references resolve beside it,
+// the checks and messages name it, and it may not be ADest.
+bool ConvertHTMLTextToPDF(const QString& AHtml, const QString& ABaseFile, const QString& ADest, bool AFitInOnePage,
+                          bool ALandscape, THtCanvasClass ACanvasClass, bool ARasterMode = false);
 // ConvertHTMLToPDF with the defaults; any exception gives False, its text
 // (naming the source) in HtmlToPdfFailure, which is cleared on success.
 bool SafeConvertHTMLToPDF(const QString& ASource, const QString& ADest);
+// The same for ConvertHTMLTextToPDF.
+bool SafeConvertHTMLTextToPDF(const QString& AHtml, const QString& ABaseFile, const QString& ADest);
 // Raises EFCreateError "cannot write DEST: REASON" when ADest cannot be
 // replaced (CheckFileReplaceable) or is the source file itself.
 void ConversionDestinationCheck(const QString& ASource, const QString& ADest);
@@ -164,6 +171,8 @@ THtCanvasClass ConversionCanvasClass(const QString& ASource, THtCanvasClass ACan
 // file (UTF-16 by its byte-order mark, else UTF-8). Only a regular file is
 // read, in blocks, up to the source limit of HtmlToPdfLimits.
 bool HasRightToLeftText(const QString& FileName);
+// The same test on text in memory.
+bool TextHasRightToLeft(QStringView AText);
 // Marks the blank pages at the end Disabled, unless every page is blank.
 void DisableTrailingBlankPages(THtDocument& Doc);
 // A page that is not recorded has content; a recorded one when it holds

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 THtmlToPdfProc HtmlToPdfHook = nullptr;
+THtmlTextToPdfProc HtmlTextToPdfHook = nullptr;
 
 namespace {
 

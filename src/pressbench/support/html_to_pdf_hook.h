@@ -14,6 +14,12 @@ using THtmlToPdfProc = bool (*)(const QString& ASource, const QString& ADest);
 // Null until the driver unit has started.
 extern THtmlToPdfProc HtmlToPdfHook;
 
+// The same for HTML held in memory that stands for the file ABaseFile:
+// relative references resolve beside it and the reasons name it; it is
+// never read.
+using THtmlTextToPdfProc = bool (*)(const QString& AHtml, const QString& ABaseFile, const QString& ADest);
+extern THtmlTextToPdfProc HtmlTextToPdfHook;
+
 // Why the last conversion of this thread was not delivered, in one line
 // naming the file; empty after a delivered one.
 QString HtmlToPdfFailure();

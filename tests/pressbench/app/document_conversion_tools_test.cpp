@@ -117,8 +117,8 @@ TEST_F(DocumentConversionTools, WideMarkdownCodeKeepsEveryWordInThePdf)
         EXPECT_TRUE(Text.contains(QLatin1String(Word))) << Word << "\n" << Text.toStdString();
 }
 
-// The HTML goes through a private temporary folder, yet a picture beside
-// the source is found; the source's folder is left as it was.
+// The HTML reads as if it stood beside the source: a picture there is
+// found; the source's folder is left as it was.
 TEST_F(DocumentConversionTools, PictureBesideTheSourceAppearsInThePdf)
 {
     QImage Picture(64, 48, QImage::Format_RGB32);

@@ -122,28 +122,25 @@ TEST_F(DocumentConversionTools, KilledSaveLeavesOnlyTheSourceAndTheOlderFile)
     }
 }
 
-// The private HTML folder of a killed doc_to_pdf_run stays in the temporary
-// folder; the next run removes those whose run is gone, never a live one's.
-TEST_F(DocumentConversionTools, NextRunRemovesThePrivateFoldersOfKilledRuns)
+// doc_to_pdf_run hands the reader's HTML to the PDF driver in memory: a
+// run writes nothing but its destination, neither beside the source nor in
+// the temporary folder, so a killed run has nothing to leave there.
+TEST_F(DocumentConversionTools, DocToPdfWritesOnlyItsDestination)
 {
-    const pid_t Gone = ::fork();
-    if (Gone == 0)
-        ::_exit(0);
-    ASSERT_GT(Gone, 0);
-    ::waitpid(Gone, nullptr, 0);
     const QString Temp = Path(QStringLiteral("tmp"));
-    const QString Stale = Temp + QStringLiteral("/doc_to_pdf_run-%1-AbCdEf").arg(Gone);
-    const QString Live = Temp + QStringLiteral("/doc_to_pdf_run-%1-GhIjKl").arg(::getpid());
-    WriteTestFile(Stale + QStringLiteral("/page.html"), "<p>left by a killed run</p>");
-    ASSERT_TRUE(QDir().mkpath(Live));
+    ASSERT_TRUE(QDir().mkpath(Temp));
     const QString Src = Source(QStringLiteral("note.md"), "# Note\n\nWords.\n");
     const QByteArray SavedTemp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(Temp));
     const TToolResult Run = RunTool(DocToPdf, {Src, Path(QStringLiteral("note.pdf"))});
     qputenv("TMPDIR", SavedTemp);
     ASSERT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
-    EXPECT_EQ(QDir(Temp).entryList({QStringLiteral("doc_to_pdf_run-*")}, QDir::Dirs | QDir::NoDotAndDotDot),
-              QStringList{QFileInfo(Live).fileName()});
+    // Qt's own runtime folder (made when XDG_RUNTIME_DIR is unset) aside.
+    QStringList Left = QDir(Temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    Left.removeIf([](const QString& Name) { return Name.startsWith(QLatin1String("runtime-")); });
+    EXPECT_EQ(Left, QStringList{});
+    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("note.md"), QStringLiteral("note.pdf")}));
 }
 
 }  // namespace

@@ -612,6 +612,56 @@ TEST(HtmlPdfDriver, RightToLeftPreScanStaysInsideTheLimit)
     EXPECT_FALSE(HasRightToLeftText(Late));
 }
 
+// Text in memory is scanned as a file's: two right-to-left code points in
+// a row.
+TEST(HtmlPdfDriver, RightToLeftTestOnTextInMemory)
+{
+    const std::pair<QString, bool> Cases[] = {
+        {QStringLiteral(u"ab\u05D0cd"), false},
+        {QStringLiteral(u"x \u0627\u0628 y"), true},
+        {QStringLiteral(u"\uFE8D\uFE8F"), true},
+        {QStringLiteral(u"\u05D0 \u05D1"), false},
+        {QString::fromUtf8(Utf8(u"\u05D0\U0001F600\u05D1")), false},
+        {QString(70000, u'a') + QStringLiteral(u"\u05D0\u05D1"), true},
+        {QString(), false},
+    };
+    for (const auto& [Text, Rtl] : Cases)
+        EXPECT_EQ(TextHasRightToLeft(Text), Rtl) << Text.left(20).toStdString();
+}
+
+// HTML held in memory stands for a file that is never read: its relative
+// pictures resolve beside that file, the refusals name it, and the file
+// may not be the destination.
+TEST(HtmlPdfDriver, HtmlInMemoryReadsAsTheFileItStandsFor)
+{
+    InitializePressbenchUnits();
+    const TFakeSources Sources;
+    FakeTimeLeft = 60000;
+    QTemporaryDir Dir;
+    QImage Picture(40, 30, QImage::Format_RGB32);
+    Picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(Picture.save(Dir.filePath("pic.png")));
+    const QString Base = Dir.filePath("report.docx");  // never made
+    const QString Dest = Dir.filePath("report.pdf");
+    const QString Html = QStringLiteral(u"<p>\u05D0\u05D1 in memory</p><img src=\"pic.png\">");
+    ASSERT_TRUE(SafeConvertHTMLTextToPDF(Html, Base, Dest)) << HtmlToPdfFailure().toStdString();
+    EXPECT_TRUE(ReadTestFile(Dest).startsWith("%PDF-"));
+    EXPECT_EQ(FilesIn(Dir.path()), (QStringList{"pic.png", "report.pdf"}));
+    EXPECT_TRUE(
+        QString::fromLatin1(ReadTestFile(Dest)).contains(QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))))
+        << "the picture beside the base file";
+
+    HtmlToPdfLimits().SourceLimitBytes = 16;
+    EXPECT_FALSE(SafeConvertHTMLTextToPDF(Html, Base, Dest));
+    EXPECT_TRUE(HtmlToPdfFailure().contains(
+        QStringLiteral("cannot read %1: the document is larger than the limit of 16 bytes").arg(Base)))
+        << HtmlToPdfFailure().toStdString();
+    EXPECT_FALSE(SafeConvertHTMLTextToPDF(QString(), Base, Dest));
+    EXPECT_TRUE(HtmlToPdfFailure().contains(QStringLiteral("cannot read %1: the document is empty").arg(Base)));
+    HtmlToPdfLimits().SourceLimitBytes = qint64(1) << 30;
+    EXPECT_THROW(ConvertHTMLTextToPDF(Html, Dest, Dest, false, false, nullptr), EFCreateError);
+}
+
 TEST(HtmlPdfDriver, DestinationsAreCheckedBeforeTheWork)
 {
     InitializePressbenchUnits();
