@@ -40,7 +40,8 @@ export QT_QPA_PLATFORM=offscreen
 
 pages=("$@")
 if [ ${#pages[@]} -eq 0 ]; then
-  pages=(doc_page long_page huge_page soup_page big_soup one_paragraph small_tables rows_5000 rows_20000 rows_80000)
+  pages=(doc_page long_page huge_page soup_page soup_1200k soup_2500k big_soup deep_inline siblings empty_floats
+    one_paragraph small_tables rows_5000 rows_20000 rows_80000)
 fi
 
 # run NAME COMMAND...: runs one conversion under the time limit; prints

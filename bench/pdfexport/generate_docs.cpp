@@ -5,7 +5,11 @@
 //   huge_page.html     the same mix, about 10 MB
 //   picture.png        the picture the documentation pages show
 //   soup_page.html     tag soup with unclosed inline and block tags, 600 KB
+//   soup_1200k.html, soup_2500k.html  the same soup, 1.2 and 2.5 MB
 //   big_soup.html      the same soup, about 5 MB
+//   deep_inline.html   inline tags with text, 10,000 deep and never closed
+//   siblings.html      100,000 short blocks under one parent
+//   empty_floats.html  10,000 empty floats, a paragraph after every 100
 //   one_paragraph.html one paragraph of about 5 MB
 //   small_tables.html  10,000 small tables
 //   rows_5000.html, rows_20000.html, rows_80000.html  one 4-column table
@@ -190,6 +194,38 @@ QByteArray Soup(quint64 Seed, qsizetype Bytes, const char* Title)
     return Html + "\n";
 }
 
+// Words in inline tags opened Depth deep and never closed.
+QByteArray DeepInline(quint64 Seed, int Depth)
+{
+    static const char* const Inline[] = {"b", "i", "em", "span", "font", "u", "small", "strong"};
+    TSeeded R(Seed);
+    QByteArray Html = Head("Deep inline");
+    for (int d = 0; d < Depth; ++d)
+        Html += QByteArray("<") + Inline[R.Next(8)] + ">" + Word(R) + ' ';
+    return Html + "\n";
+}
+
+QByteArray Siblings(quint64 Seed, int Count)
+{
+    TSeeded R(Seed);
+    QByteArray Html = Head("Siblings") + "<div>\n";
+    for (int i = 0; i < Count; ++i)
+        Html += "<div>" + Word(R) + ' ' + QByteArray::number(i) + "</div>\n";
+    return Html + "</div>\n</body></html>\n";
+}
+
+QByteArray EmptyFloats(quint64 Seed, int Count)
+{
+    TSeeded R(Seed);
+    QByteArray Html = Head("Empty floats");
+    for (int i = 1; i <= Count; ++i) {
+        Html += R.Next(2) ? "<div style=\"float: left\"></div>\n" : "<span style=\"float: right\"></span>\n";
+        if (i % 100 == 0)
+            Html += Paragraph(R);
+    }
+    return Html + "</body></html>\n";
+}
+
 QByteArray OneParagraph(quint64 Seed, qsizetype Bytes)
 {
     TSeeded R(Seed);
@@ -251,7 +287,12 @@ bool WritePages(const QDir& Out)
            && WriteFile(Out.filePath("long_page.html"), Document(20261219, 995, "Long page"))
            && WriteFile(Out.filePath("huge_page.html"), Document(20261220, 3550, "Huge page"))
            && WriteFile(Out.filePath("soup_page.html"), Soup(20261221, 600 * 1024, "Tag soup"))
+           && WriteFile(Out.filePath("soup_1200k.html"), Soup(20261230, 1200 * 1024, "Tag soup"))
+           && WriteFile(Out.filePath("soup_2500k.html"), Soup(20261231, 2500 * 1024, "Tag soup"))
            && WriteFile(Out.filePath("big_soup.html"), Soup(20261222, 5 * 1024 * 1024, "Big tag soup"))
+           && WriteFile(Out.filePath("deep_inline.html"), DeepInline(20261232, 10000))
+           && WriteFile(Out.filePath("siblings.html"), Siblings(20261233, 100000))
+           && WriteFile(Out.filePath("empty_floats.html"), EmptyFloats(20261234, 10000))
            && WriteFile(Out.filePath("one_paragraph.html"), OneParagraph(20261223, 5 * 1024 * 1024))
            && WriteFile(Out.filePath("small_tables.html"), SmallTables(20261224, 10000))
            && WriteFile(Out.filePath("rows_5000.html"), Rows(20261225, 5000, "Rows"))
