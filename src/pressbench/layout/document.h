@@ -685,7 +685,6 @@ public:
     // The sections that were in force while paging (not owned); a section
     // that goes unlinks itself from them.
     std::vector<TPageBreakElement*> SectionsInForce;
-    bool FRegenerateContent = false;
 
     // --- paging driver (paging.cpp)
     // Zero sizes let the document decide; ATopOffset is not used.

@@ -106,11 +106,14 @@ void THtDocument::DrawRunningElements()
         return;
     const bool KeptContent = PageHasContent();
     const bool KeptCarry = PageHasCarry();
-    FRegenerateContent = true;
+    // Their generated content, page numbers included, is made again for
+    // every page.
+    const bool KeptGenerating = GeneratingContent;
+    GeneratingContent = true;
     const auto Restore = qScopeGuard([&] {
         PageHasContent() = KeptContent;
         PageHasCarry() = KeptCarry;
-        FRegenerateContent = false;
+        GeneratingContent = KeptGenerating;
     });
     if (CurrentSection) {
         for (TElement* E : {CurrentSection->Header(), CurrentSection->Footer()})

@@ -225,10 +225,11 @@ TEST(RunningElements, DrawingHeadersAndFootersKeepsThePageFlags)
     for (const bool Flag : {false, true}) {
         Doc->PageHasContent() = Flag;
         Doc->PageHasCarry() = Flag;
+        Doc->GeneratingContent = Flag;
         Doc->DrawRunningElements();
         EXPECT_EQ(Doc->PageHasContent(), Flag);
         EXPECT_EQ(Doc->PageHasCarry(), Flag);
-        EXPECT_FALSE(Doc->FRegenerateContent);
+        EXPECT_EQ(Doc->GeneratingContent, Flag);
     }
     Doc->EndPaging();
 }
@@ -251,6 +252,20 @@ TEST(RunningElements, HeadersAndFootersArePaintedOnEveryPageWithoutCountingAsCon
     ASSERT_GE(Long->Surface->PageCount(), 3);
     for (int i = 0; i < Long->Surface->PageCount(); ++i)
         EXPECT_TRUE(PageTexts(*Long, i).contains(QStringLiteral("HEAD"))) << i;
+}
+
+// A page number in a running footer's generated content is the number of
+// the page it is painted on, not the one it had when first laid out.
+TEST(RunningElements, FooterPageNumbersFollowTheirPage)
+{
+    auto Doc = PrintDocument(
+        QStringLiteral("<div style='position: running(footer)'>page <span class=n></span></div>%1").arg(Words(400)),
+        QStringLiteral("@page { size: 100mm 60mm } .n::before { content: counter(page) }"));
+    Doc->GeneratePagesForPrint();
+    ASSERT_GE(Doc->Surface->PageCount(), 3);
+    for (int i = 0; i < Doc->Surface->PageCount(); ++i)
+        EXPECT_TRUE(PageTexts(*Doc, i).contains(QString::number(i + 1)))
+            << i << ": " << PageTexts(*Doc, i).join(u'|').toStdString();
 }
 
 TEST(RunningElements, RemovedElementsLeaveTheLists)
