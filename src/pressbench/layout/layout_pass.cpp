@@ -313,7 +313,8 @@ bool TElement::LayoutBlockContent(bool ResetFloats, bool Full)
         OffsetRects(B->Left - OuterRect.Left, B->Top - OuterRect.Top);
 
     bool Result = true;
-    const bool TableElement = TableQueries().IsTable(this) || TableQueries().IsTableRow(this);
+    // A row outside any table is laid out as the block it is shown as.
+    const bool TableElement = TableQueries().IsTable(this) || (TableQueries().IsTableRow(this) && D == dsTableRow);
     const bool Paged = Document && Document->Paged;
     bool HeightRest = false;
     if (SelfFlow && D != dsTableRow && D != dsTableRowGroup && !TableElement) {

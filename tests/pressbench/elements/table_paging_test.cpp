@@ -301,3 +301,21 @@ TEST(TablePaging, RowBreakMarksClearedSoFarAsSetGiveTheSamePages)
     EXPECT_EQ(Bounded.Ignoring, Full.Ignoring);
     EXPECT_GT(Bounded.Dump.count(QStringLiteral("inserted")), 0);
 }
+
+// A row outside any table is shown as a block: its content is laid out and
+// printed once, going on from page to page like any block's.
+TEST(TablePaging, RowOutsideATablePrintsItsContentOnceAcrossPages)
+{
+    const auto T =
+        PagedTable(QStringLiteral("<p>before <tr>in the row %1</tr><p>after</p>").arg(Lines(QStringLiteral("w"), 60)),
+                   PageW, PageH, NoMargins);
+    EXPECT_GE(T.PageCount(), 3);
+    int Last = 0;
+    for (int i = 1; i <= 60; ++i) {
+        const std::set<int> P = T.PagesOf(QStringLiteral("div"), QStringLiteral("w%1").arg(i));
+        ASSERT_EQ(P.size(), 1u) << i;
+        EXPECT_GE(*P.begin(), Last) << i;
+        Last = *P.begin();
+    }
+    EXPECT_EQ(T.PagesOf(QStringLiteral("p"), QStringLiteral("after")).size(), 1u);
+}

@@ -524,8 +524,9 @@ void TTableElement::DrawRowBackgrounds(int First, int Last, const THtDrawInfo& D
 
 void TTableRow::DrawInnerElements(TFlow* Flow, const THtDrawInfo& DI)
 {
-    // A row prints all of its cells on every page it shows on.
-    if (SelfFlow)
+    // A row prints all of its cells on every page it shows on; one outside
+    // a table is a block and goes on where the last page stopped.
+    if (SelfFlow && Table)
         SelfFlow->FirstBlocktoPrint = SelfFlow->FirstBlock;
     TElement::DrawInnerElements(Flow, DI);
 }
