@@ -298,6 +298,9 @@ bool TWordDocument::TextBoxToHTML(qint64 AnchorCp)
             Kind = Box.VertRelation == 0 ? 2 : Box.VertRelation == 2 ? 1 : 0;
         else
             Kind = Box.VertRelation == 2 && (Box.WrapType == 0 || Box.WrapType == 2) ? 3 : 0;
+    } else if (FooterMode && !ObjectOnlyStory && Box.VertRelation == 2) {
+        // Placed from its anchor paragraph, not from the page.
+        Kind = 1;
     }
     THtmlNode* Paragraph = Current;
     const int Width = std::max(0, Px(Box.Right - Box.Left));
@@ -341,7 +344,7 @@ bool TWordDocument::TextBoxToHTML(qint64 AnchorCp)
         Set(QStringLiteral("position"), QStringLiteral("absolute"));
         Set(QStringLiteral("top"), PxText(Top));
         Set(QStringLiteral("left"), PxText(Left + FirstLeft));
-    } else if (FooterMode && !Sections.empty()) {
+    } else if (FooterMode && Kind == 0 && !Sections.empty()) {
         const TWordSection& F = Sections.front();
         Set(QStringLiteral("position"), QStringLiteral("absolute"));
         Set(QStringLiteral("top"), PxText(Top + F.FooterPx + F.BottomPx - F.PageHeightPx));
