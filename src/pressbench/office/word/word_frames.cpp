@@ -223,7 +223,9 @@ void TWordDocument::ReadDrawingGroup()
                     const int NameLength = Byte(Entry, 33);
                     TWordBlip Blip = Delay == -1 ? ReadWordBlip(S, E + 8 + BlipEntrySize + NameLength, E + 8 + B.Length)
                                                  : ReadWordBlip(*Stream, Delay, Stream->size());
-                    PictureStore.push_back(TOfficeImage{Blip.Bytes});
+                    TOfficeImage Image;
+                    Image.Bytes = std::move(Blip.Bytes);
+                    PictureStore.push_back(std::move(Image));
                 }
                 E += 8 + qint64(B.Length);
             }
