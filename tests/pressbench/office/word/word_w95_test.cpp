@@ -156,13 +156,7 @@ TEST(WordW95, SectionPropertiesFromOneByteCodes)
     const auto Doc = LoadWord(B.Build(), false);
     ASSERT_EQ(Doc->Sections.size(), 1u);
     const TWordSection& S = Doc->Sections[0];
-    EXPECT_EQ(S.PageWidthPx, 816);
-    EXPECT_EQ(S.PageHeightPx, 1056);
-    EXPECT_EQ(S.LeftPx, 96);
-    EXPECT_EQ(S.RightPx, 76);
-    EXPECT_EQ(S.TopPx, 95);
-    EXPECT_EQ(S.BottomPx, 57);
-    EXPECT_EQ(S.HeaderPx, 60);
-    EXPECT_EQ(S.FooterPx, 48);
-    EXPECT_EQ(S.Bkc, 0);
+    const std::vector<int> Read = {S.PageWidthPx, S.PageHeightPx, S.LeftPx,   S.RightPx, S.TopPx,
+                                   S.BottomPx,    S.HeaderPx,     S.FooterPx, S.Bkc};
+    EXPECT_EQ(Read, (std::vector<int>{816, 1056, 96, 76, 95, 57, 60, 48, 0}));
 }
