@@ -201,7 +201,7 @@ inline QByteArray StyleSheet(const std::vector<TStyle>& Styles, int AsciiFont = 
 }
 
 // A Word 97 document. Text goes into the main stream after the FIB; tables
-// into the table stream, each at a non-zero position.
+// into the table stream: the style sheet at 0, every other table after it.
 class TWord97Builder
 {
 public:
@@ -239,9 +239,11 @@ public:
     {
         LayoutText();
         QByteArray M = FMain;
-        QByteArray Table(1, '\0');
         std::map<int, QByteArray> Tables = FTables;
         Tables[33] = Clx();
+        // As Word writes it, a style sheet opens the table stream; other
+        // tables never start at 0.
+        QByteArray Table(Tables.count(StyleSheetPair) ? 0 : 1, '\0');
         const int Csw = 14 + ExtraRgW;
         const int Cslw = 22 + ExtraRgLw;
         int At = 32;
@@ -256,11 +258,16 @@ public:
         At += 2 + 4 * Cslw;
         PutU16(M, At, 93);
         At += 2;
-        for (const auto& [Index, Bytes] : Tables) {
+        const auto Place = [&](int Index, const QByteArray& Bytes) {
             PutU32(M, At + 8 * Index, quint32(Table.size()));
             PutU32(M, At + 8 * Index + 4, quint32(Bytes.size()));
             Table += Bytes;
-        }
+        };
+        if (Tables.count(StyleSheetPair))
+            Place(StyleSheetPair, Tables[StyleSheetPair]);
+        for (const auto& [Index, Bytes] : Tables)
+            if (Index != StyleSheetPair)
+                Place(Index, Bytes);
         FTableBytes = Table;
         return M;
     }
@@ -279,6 +286,7 @@ public:
     // The table stream laid out by the last MainStream call.
     const QByteArray& TableBytes() const { return FTableBytes; }
     static constexpr int FibSize = 32 + 2 + 2 * 14 + 2 + 4 * 22 + 2 + 8 * 93;
+    static constexpr int StyleSheetPair = 1;  // fcStshf/lcbStshf
 
 private:
     struct TPiece

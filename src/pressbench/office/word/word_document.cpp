@@ -225,8 +225,11 @@ void TWordDocument::BuildDocumentCss()
 void TWordDocument::GetText(QString& AText, const THtTextCallback& OnText)
 {
     TFastString Builder;
+    // Word 6/95 and Word 2 text is given as stored.
+    const bool Filtered = !Fib.IsWord6();
+    TWordFieldTextFilter Fields;
     for (const TWordTextBlock* Block : Text.Blocks()) {
-        Builder.Add(Block->Text).Add(u" ");
+        Builder.Add(Filtered ? Fields.Filter(Block->Text) : Block->Text).Add(u" ");
         if (OnText && !OnText(this, Builder))
             break;
     }

@@ -146,6 +146,36 @@ QString HyperlinkTarget(const QString& Instruction)
 
 }  // namespace
 
+QString TWordFieldTextFilter::Filter(QStringView Text)
+{
+    QString Out;
+    Out.reserve(Text.size());
+    for (const QChar C : Text) {
+        switch (C.unicode()) {
+        case 0x13:
+            FOpen.push_back(true);
+            ++FInInstruction;
+            break;
+        case 0x14:
+            if (!FOpen.empty() && FOpen.back()) {
+                FOpen.back() = false;
+                --FInInstruction;
+            }
+            break;
+        case 0x15:
+            if (!FOpen.empty()) {
+                FInInstruction -= FOpen.back() ? 1 : 0;
+                FOpen.pop_back();
+            }
+            break;
+        default:
+            if (FInInstruction == 0)
+                Out += C;
+        }
+    }
+    return Out;
+}
+
 QString FormatDatePicture(const QString& Instruction, const QDateTime& Now, const QLocale& Locale)
 {
     const qsizetype At = Instruction.indexOf(QStringLiteral("\\@"));

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <vector>
+
 class THtmlNode;
 
 struct TWordField
@@ -27,3 +29,16 @@ constexpr int MaxFieldDepth = 64;
 // date (or, for TIME, short time) format.
 QString FormatDatePicture(const QString& Instruction, const QDateTime& Now, const QLocale& Locale);
 bool IsHiddenHtmlControl(const QString& Instruction);
+
+// Plain text without field instructions: only what lies outside every
+// field's instruction is kept, and the field marks themselves go. Keeps its
+// state from one stretch of text to the next.
+class TWordFieldTextFilter
+{
+public:
+    QString Filter(QStringView Text);
+
+private:
+    std::vector<bool> FOpen;  // per open field: still in its instruction
+    int FInInstruction = 0;
+};

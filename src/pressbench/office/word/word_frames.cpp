@@ -223,7 +223,9 @@ void TWordDocument::ReadDrawingGroup()
                     const int NameLength = Byte(Entry, 33);
                     TWordBlip Blip = Delay == -1 ? ReadWordBlip(S, E + 8 + BlipEntrySize + NameLength, E + 8 + B.Length)
                                                  : ReadWordBlip(*Stream, Delay, Stream->size());
-                    PictureStore.push_back(TOfficeImage{Blip.Bytes});
+                    TOfficeImage Image;
+                    Image.Bytes = std::move(Blip.Bytes);
+                    PictureStore.push_back(std::move(Image));
                 }
                 E += 8 + qint64(B.Length);
             }
@@ -298,6 +300,9 @@ bool TWordDocument::TextBoxToHTML(qint64 AnchorCp)
             Kind = Box.VertRelation == 0 ? 2 : Box.VertRelation == 2 ? 1 : 0;
         else
             Kind = Box.VertRelation == 2 && (Box.WrapType == 0 || Box.WrapType == 2) ? 3 : 0;
+    } else if (FooterMode && !ObjectOnlyStory && Box.VertRelation == 2) {
+        // Placed from its anchor paragraph, not from the page.
+        Kind = 1;
     }
     THtmlNode* Paragraph = Current;
     const int Width = std::max(0, Px(Box.Right - Box.Left));
@@ -341,7 +346,7 @@ bool TWordDocument::TextBoxToHTML(qint64 AnchorCp)
         Set(QStringLiteral("position"), QStringLiteral("absolute"));
         Set(QStringLiteral("top"), PxText(Top));
         Set(QStringLiteral("left"), PxText(Left + FirstLeft));
-    } else if (FooterMode && !Sections.empty()) {
+    } else if (FooterMode && Kind == 0 && !Sections.empty()) {
         const TWordSection& F = Sections.front();
         Set(QStringLiteral("position"), QStringLiteral("absolute"));
         Set(QStringLiteral("top"), PxText(Top + F.FooterPx + F.BottomPx - F.PageHeightPx));

@@ -128,7 +128,7 @@ void ReadWord6Properties(TWordPropertyList& List, const QByteArray& Bytes, int& 
     }
 }
 
-void ReadWordPropertiesAt(TWordPropertyList& List, QIODevice& Stream, qint64 Offset)
+void ReadWordPropertiesAt(TWordPropertyList& List, QIODevice& Stream, qint64 Offset, bool Word6)
 {
     ClearWordProperties(List);
     if (Offset < 0 || Offset + 2 > Stream.size() || !Stream.seek(Offset))
@@ -136,7 +136,10 @@ void ReadWordPropertiesAt(TWordPropertyList& List, QIODevice& Stream, qint64 Off
     const QByteArray Size = Stream.read(2);
     const QByteArray Bytes = Stream.read(U16(Size, 0));
     int Position = 0;
-    ReadWordProperties(List, Bytes, Position, false, int(Bytes.size()));
+    if (Word6)
+        ReadWord6Properties(List, Bytes, Position, false, int(Bytes.size()));
+    else
+        ReadWordProperties(List, Bytes, Position, false, int(Bytes.size()));
 }
 
 void ClearWordProperties(TWordPropertyList& List)

@@ -37,8 +37,9 @@ void ReadWordProperties(TWordPropertyList& List, const QByteArray& Bytes, int& P
                         int Length);
 void ReadWord6Properties(TWordPropertyList& List, const QByteArray& Bytes, int& Position, bool WithStyleIndex,
                          int Length);
-// A u16 size and that many bytes at Offset replace the list's modifiers.
-void ReadWordPropertiesAt(TWordPropertyList& List, QIODevice& Stream, qint64 Offset);
+// A u16 size and that many bytes at Offset replace the list's modifiers;
+// Word6 reads them as one-byte codes.
+void ReadWordPropertiesAt(TWordPropertyList& List, QIODevice& Stream, qint64 Offset, bool Word6 = false);
 void ClearWordProperties(TWordPropertyList& List);
 // Copies of Other's modifiers go in front, so the list's own still win.
 void PrependWordProperties(TWordPropertyList& List, const TWordPropertyList& Other);

@@ -65,6 +65,25 @@ void ReadUnevenColumns(TWordSection& S, const TWordPropertyList& List)
         S.ColumnGapTwips = Spacings[0];
 }
 
+// The Word 6/95 section codes that have a later equivalent read here.
+constexpr std::pair<quint8, quint16> Word6SectionCodes[] = {
+    {136, 0xF203}, {137, 0xF204}, {138, 0x3005}, {142, 0x3009}, {143, 0x300A}, {144, 0x500B}, {145, 0x900C},
+    {150, 0x3011}, {156, 0xB017}, {157, 0xB018}, {158, 0x3019}, {161, 0x501C}, {164, 0xB01F}, {165, 0xB020},
+    {166, 0xB021}, {167, 0xB022}, {168, 0x9023}, {169, 0x9024}, {170, 0xB025}};
+
+// Word 6/95 section modifiers under their later codes; the others go.
+void TranslateWord6Section(TWordPropertyList& List)
+{
+    TWordPropertyList Out;
+    for (TWordProperty& Sprm : List.Items)
+        for (const auto& [Old, New] : Word6SectionCodes)
+            if (Sprm.Code == Old) {
+                Out.Items.push_back({New, std::move(Sprm.Operand)});
+                break;
+            }
+    List.Items = std::move(Out.Items);
+}
+
 }  // namespace
 
 int TwipsToPixels(double Twips)
@@ -139,10 +158,9 @@ void TWordDocument::ReadSections(quint32 Position, quint32 Size)
     const qint64 N = Table.size() >= 4 ? (qint64(Table.size()) - 4) / 16 : 0;
     for (qint64 i = 0; i < N; ++i) {
         TWordPropertyList List;
-        // Word 6/95 section blocks hold one-byte codes: those sections take
-        // the defaults.
-        if (!Word6)
-            ReadWordPropertiesAt(List, *Stream, TWordFib::U32(Table, int(4 * (N + 1) + 12 * i + 2)));
+        ReadWordPropertiesAt(List, *Stream, TWordFib::U32(Table, int(4 * (N + 1) + 12 * i + 2)), Word6);
+        if (Word6)
+            TranslateWord6Section(List);
         TWordSection S;
         ReadWordSectionProps(S, List);
         S.CpStart = TWordFib::U32(Table, int(4 * i));

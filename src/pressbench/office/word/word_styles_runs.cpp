@@ -127,7 +127,10 @@ void TWordDocument::ReadFontTable()
 
 void TWordDocument::ReadStyleSheet(quint32 Position, quint32 Size)
 {
-    if (Position == 0 || Size == 0)
+    const bool Word6 = Fib.IsWord6();
+    // Word 97 and later keep the style sheet at the table stream's start;
+    // Word 6/95 keep their FIB there.
+    if (Size == 0 || (Word6 && Position == 0))
         return;
     const QByteArray Data = ReadAt(*TableStream, Position, Size);
     const int CbStshi = U16(Data, 0);
@@ -135,7 +138,6 @@ void TWordDocument::ReadStyleSheet(quint32 Position, quint32 Size)
     StyleSheet.Stshi.append(QByteArray(18 - StyleSheet.Stshi.size(), '\0'));
     StyleSheet.DefaultAsciiFont = U16(StyleSheet.Stshi, 12);
     StyleSheet.DefaultEastAsianFont = U16(StyleSheet.Stshi, 14);
-    const bool Word6 = Fib.IsWord6();
     qint64 Offset = CbStshi + 2;
     while (Offset < Data.size() - 1) {
         const int CbStd = U16(Data, Offset);

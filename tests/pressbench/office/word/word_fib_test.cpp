@@ -124,6 +124,17 @@ TEST(WordFib, DocumentCssDefaultFontAndSize)
         Css.endsWith(QStringLiteral("h1,h2,h3,h4,h5 {font-size:initial;} h1,h2,h3,h4,h5,h6 {font-weight:inherit}")));
 }
 
+// Word writes the style sheet at the very start of the table stream: a
+// position of 0 is no missing style sheet.
+TEST(WordFib, StyleSheetAtTableStreamStart)
+{
+    const auto Doc = LoadWord(StyledDoc(22, 0), false);
+    EXPECT_EQ(Doc->Fib.Pair(fclStshf).fc, 0u);
+    ASSERT_FALSE(Doc->StyleSheet.Styles.empty());
+    EXPECT_EQ(Doc->StyleSheet.Styles[0].Name, QStringLiteral("Normal"));
+    EXPECT_TRUE(Doc->DocumentCss.contains(QStringLiteral("font-size: 11pt;"))) << qPrintable(Doc->DocumentCss);
+}
+
 TEST(WordFib, DocumentCodePageOfLanguage)
 {
     EXPECT_EQ(CodePageOfLid(1049), 1251u);

@@ -170,3 +170,28 @@ TEST(WordHeaders, PageStyleSheet)
         EXPECT_TRUE(Css.contains(QStringLiteral(".docbody, .part, div {")));
     }
 }
+
+// A footer text box placed from its anchor paragraph keeps its offset from
+// that paragraph instead of being measured from the page's top.
+TEST(WordHeaders, FooterTextBoxFromItsParagraph)
+{
+    TStoryDoc D;
+    D.Paras = {{QStringLiteral("Body\r")}};
+    AddHeaderStories(D, {{QString(), QString(), QString(), QStringLiteral("F\x08\r"), QString(), QString()}});
+    D.SectionEnds = {{5, {}}};
+    D.ExtraParas.push_back({QStringLiteral("Boxed\r")});
+    D.ExtraParas.push_back({QStringLiteral("\r")});
+    QByteArray Desc(22, '\0');
+    PutU32(Desc, 14, 7);
+    D.Tables[fclPlcfHdrtxbxTxt] = U32(0) + U32(6) + U32(7) + Desc + QByteArray(22, '\0');
+    // Column and paragraph relative, square wrap, 1411 twips above the anchor.
+    const quint16 Flags = (2 << 1) | (2 << 3) | (2 << 5);
+    D.Tables[fclPlcSpaHdr] = U32(1) + U32(4) + U32(7) + U32(8874) + U32(quint32(-1411)) + U32(11214)
+                             + U32(quint32(-377)) + U16(Flags) + U32(0);
+    auto Doc = LoadWord(D.Build(), false);
+    ASSERT_EQ(Doc->Footers->Count(), 1);
+    const QString Html = Item(*Doc->Footers, 0)->HTML;
+    EXPECT_TRUE(Html.contains(QStringLiteral("Boxed"))) << qPrintable(Html);
+    EXPECT_TRUE(Html.contains(QStringLiteral("position:absolute;left:592px;top:-94px;"))) << qPrintable(Html);
+    EXPECT_TRUE(Html.contains(QStringLiteral("<span style=\"position:relative\">"))) << qPrintable(Html);
+}

@@ -93,3 +93,56 @@ TEST(WordStory, NoParagraphRuns)
     QByteArray Bytes = D.Build();
     EXPECT_NO_THROW(WordHtml(Bytes));
 }
+
+// A heading paragraph that names only its style carries the style's size,
+// weight and spacing, through the style it is based on.
+TEST(WordStory, HeadingTakesItsStyleChain)
+{
+    TStoryDoc D;
+    D.Styles.push_back({62, 1, 0, QStringLiteral("Titles"), Sprm(0xA413, U16(240)), Sprm(0x0835, Byte(1))});
+    D.Styles.push_back(
+        {1, 1, 1, QStringLiteral("heading 1"), Sprm(0x2640, Byte(0)) + Sprm(0xA414, U16(120)), Sprm(0x4A43, U16(32))});
+    D.Paras = {{QStringLiteral("Head\r"), {}, 2}, {QStringLiteral("Body\r")}};
+    auto Doc = LoadWord(D.Build(), false);
+    QString Html, Css;
+    Doc->GetHTML(Html);
+    Doc->GetStyles(Css);
+    const auto M = QRegularExpression(QStringLiteral("<h1 class=\"(f\\d+)\" style=\"([^\"]*)\">Head")).match(Html);
+    ASSERT_TRUE(M.hasMatch()) << qPrintable(Html);
+    const QString Own = M.captured(2);
+    EXPECT_TRUE(Own.contains(QStringLiteral("margin-top:16px"))) << qPrintable(Own);
+    EXPECT_TRUE(Own.contains(QStringLiteral("margin-bottom:8px"))) << qPrintable(Own);
+    EXPECT_TRUE(Own.contains(QStringLiteral("font-weight:bold"))) << qPrintable(Own);
+    EXPECT_TRUE(Css.contains(QStringLiteral(".") + M.captured(1) + QStringLiteral("{font-size:16pt")))
+        << qPrintable(Css);
+}
+
+// Paragraph runs over 8-bit and UTF-16 pieces: file positions count one
+// byte a character in the first and two in the second, so each paragraph
+// ends at its own mark, in cells too.
+TEST(WordStory, ParagraphsOverMixedPieces)
+{
+    TWord97Builder B;
+    B.AddPiece(QByteArray("Cell: "));
+    B.AddPiece(QString::fromUtf8("Комиссия\x07"));
+    B.AddPiece(QByteArray("\x07"));
+    B.AddPiece(QString::fromUtf8("Отчёт\r"));
+    B.AddPiece(QByteArray("End\r"));
+    const quint32 P0 = B.PieceFc(0), P1 = B.PieceFc(1), P2 = B.PieceFc(2), P3 = B.PieceFc(3), P4 = B.PieceFc(4);
+    const QByteArray Cell = U16(0) + Sprm(0x2416, Byte(1));
+    const std::vector<TRun> Runs = {
+        {P0, P1 + 18, Cell}, {P2, P2 + 1, Cell + Sprm(0x2417, Byte(1))}, {P3, P3 + 12, U16(0)}, {P4, P4 + 4, U16(0)}};
+    const quint32 Page = B.AddMain(Fkp(Runs, true), true) / 512;
+    B.SetTable(fclPlcfBtePapx, BinTable({P0, P4 + 4}, {Page}));
+    B.SetTable(fclStshf, StyleSheet({{0, 1, 4095, QStringLiteral("Normal"), {}, {}}}));
+    const auto Doc = LoadWord(B.Build(), false);
+    ASSERT_EQ(Doc->ParaCps.size(), 4u);
+    EXPECT_EQ(Doc->ParagraphText(0), QString::fromUtf8("Cell: Комиссия\x07"));
+    EXPECT_EQ(Doc->ParagraphText(2), QString::fromUtf8("Отчёт\r"));
+    EXPECT_EQ(Doc->ParagraphText(3), QStringLiteral("End\r"));
+    QString Html;
+    Doc->GetHTML(Html);
+    Html = NoClass(Html);
+    EXPECT_TRUE(Html.contains(QString::fromUtf8("<td>Cell: Комиссия</td>"))) << qPrintable(Html);
+    EXPECT_TRUE(Html.contains(QString::fromUtf8("<div>Отчёт&nbsp;</div><div>End&nbsp;</div>"))) << qPrintable(Html);
+}

@@ -127,8 +127,9 @@ TEST(WordTables, PositionedTableBackIntoTheFlow)
         QString Style;
         const bool Flows = Doc->FloatingTableInFlow(Table, 600, Style);
         EXPECT_EQ(Flows, !AfterParagraph);
-        if (Flows)
+        if (Flows) {
             EXPECT_EQ(Style, QStringLiteral("max-width:600px;margin-top:40px;"));
+        }
         QString Unused;
         EXPECT_FALSE(Doc->FloatingTableInFlow(Table, 500, Unused));
         Doc->BodyRoot = nullptr;

@@ -176,3 +176,19 @@ TEST(WordText, Word95PiecesInDocumentOrder)
               QStringLiteral("<div class=\"part docbody\"><p style=\"white-space: pre-wrap\">first|second|</p></div>"));
     EXPECT_EQ(WordText(B.Build()), QStringLiteral("second| first| "));
 }
+
+// Field instructions are not text: only results stay, nested fields too,
+// and a field without a result leaves nothing.
+TEST(WordText, TextOnlyDropsFieldInstructions)
+{
+    const QString Field = QStringLiteral("Go \x13 HYPERLINK \"http://x/\" \x14site\x15 now, page \x13 PAGE \x15.\r");
+    const QString Nested = QStringLiteral("\x13 IF \x13 PAGE \x14"
+                                          "1\x15 = 1 \x14"
+                                          "A\x13 DATE \x14today\x15\x15 \x13 TOC \\o \x14");
+    const QString Rest = QStringLiteral("Entry\x15!\r");
+    TWord97Builder B;
+    B.AddPiece(Field);
+    B.AddPiece(Nested);
+    B.AddPiece(Rest);
+    EXPECT_EQ(WordText(B.Build()), QStringLiteral("Go site now, page .\r Atoday  Entry!\r "));
+}

@@ -141,3 +141,22 @@ TEST(WordW95, EachPageIsReadOnce)
     EXPECT_EQ(M.CharCpRuns.size(), 3u);
     EXPECT_EQ(Main->pos(), 0);
 }
+
+// Word 6/95 section blocks hold one-byte codes: page size, margins, header
+// distances and the break kind come from them; codes without a later
+// counterpart are stepped over.
+TEST(WordW95, SectionPropertiesFromOneByteCodes)
+{
+    TWord6Builder B("Body\r");
+    const QByteArray Grpprl = Byte(142) + Byte(0) + Byte(153) + Byte(0x0C) + Byte(156) + U16(900) + Byte(164)
+                              + U16(12240) + Byte(165) + U16(15840) + Byte(166) + U16(1440) + Byte(167) + U16(1134)
+                              + Byte(168) + U16(1418) + Byte(169) + U16(851);
+    const quint32 Sepx = B.AddMain(U16(quint16(Grpprl.size())) + Grpprl);
+    B.SetTable(0x88, U32(0) + U32(5) + U16(0) + U32(Sepx) + U16(0) + U32(0));
+    const auto Doc = LoadWord(B.Build(), false);
+    ASSERT_EQ(Doc->Sections.size(), 1u);
+    const TWordSection& S = Doc->Sections[0];
+    const std::vector<int> Read = {S.PageWidthPx, S.PageHeightPx, S.LeftPx,   S.RightPx, S.TopPx,
+                                   S.BottomPx,    S.HeaderPx,     S.FooterPx, S.Bkc};
+    EXPECT_EQ(Read, (std::vector<int>{816, 1056, 96, 76, 95, 57, 60, 48, 0}));
+}
