@@ -99,6 +99,8 @@ void TOfficeArtShape::LoadfromStream(QIODevice& Stream, qint64 End)
                     const qint64 CEnd = Stream.pos() + qint64(C.Length);
                     if (C.Type == 0x0BC1)
                         FObjectRef = qint32(ReadOfficeArtU32(Stream));
+                    else if (C.Type == 0x0BC3 && C.Length >= 8)
+                        FPlaceholderType = quint8(ReadOfficeArtBytes(Stream, 8).at(4));
                     SeekClamped(Stream, CEnd);
                 }
             }

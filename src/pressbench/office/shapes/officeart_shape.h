@@ -120,6 +120,8 @@ public:
     TCSSStyleSet FParagraphDefaults;
     TCSSStyleSet FCharacterDefaults;
     qint32 FObjectRef = 0;
+    // The placeholder kind of a presentation shape; -1 for other shapes.
+    int FPlaceholderType = -1;
     qint32 FTextBoxIndex = 0;
     bool FInlineBlipFollows = false;
     quint8 FPositionH = 0;
