@@ -483,6 +483,10 @@ void TPPTXShape::ParagraphToHTML(const THtXMLNode* P, TOORelations* Relations, i
 
     TCSSStyleSet D;
     ApplyListDefRPr(L, D);
+    // A table style's text formats go over the presentation's list defaults.
+    if (RunStyle)
+        for (int i = 0; i < RunStyle->Count(); ++i)
+            D.SetValue(RunStyle->Item(i).Name, RunStyle->Item(i).Value);
     const QString Before = D.GetValue(u"font-size"_s);
     const THtXMLNode* W = PPr ? PPr->NodebyName(u"a:defRPr"_s) : nullptr;
     if (W)

@@ -158,6 +158,9 @@ TEST(PptxTables, SpanValuesAreWrittenAsIntegers)
 
 TEST(PptxTables, BuiltInStyleWithoutADefinitionInThePackage)
 {
+    // The presentation's default text is dark; the header's light text wins over it.
+    const QString DefaultText = u"<p:defaultTextStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val=\"tx1\"/>"
+                                u"</a:solidFill></a:defRPr></a:lvl1pPr></p:defaultTextStyle>"_s;
     // The default style that producers name without writing it out.
     const QString Id = u"<a:tableStyleId>{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}</a:tableStyleId>"_s;
     QString Rows;
@@ -169,12 +172,16 @@ TEST(PptxTables, BuiltInStyleWithoutADefinitionInThePackage)
         bool Header;
     } Cases[] = {{u" firstRow=\"1\" bandRow=\"1\""_s, true}, {u" bandRow=\"1\""_s, false}};
     for (const TCase& C : Cases) {
-        const QString Html = RenderTable(Table(Rows, 2, u"<a:tblPr"_s + C.Flags + u'>' + Id + u"</a:tblPr>"_s), {});
+        PptxBuilder B;
+        B.DefaultTextStyle = DefaultText;
+        B.AddSlide(Table(Rows, 2, u"<a:tblPr"_s + C.Flags + u'>' + Id + u"</a:tblPr>"_s));
+        const QString Html = Render(B);
         const QStringList Tags = CellTags(Html);
         ASSERT_EQ(Tags.size(), 6) << Html.toStdString();
         // The header row takes the full accent colour and light bold text.
         EXPECT_EQ(Tags[0].contains(u"background:#4F81BD;"_s), C.Header) << Tags[0].toStdString();
         EXPECT_EQ(Html.contains(u"font-weight:bold;"_s), C.Header);
+        EXPECT_EQ(Html.contains(u"color:#FFFFFF;"_s), C.Header) << Html.toStdString();
         EXPECT_EQ(Tags[0].contains(u"border-bottom:solid #FFFFFF 4px;"_s), C.Header) << Tags[0].toStdString();
         // Banded rows alternate between two tints, and every cell keeps the
         // white rules of the whole table.
