@@ -161,6 +161,23 @@ bool TPowerPointSlide::FieldText(const TOfficeArtShape& Shape, QString& Text) co
         FooterPlaceholder = 9
     };
     const TPPTHeadersFooters& H = HeadersFooters.Present ? HeadersFooters : Owner->SlideHeadersFooters;
+    const QString Today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("M/d/yyyy"));
+    if (Shape.FPlaceholderType < 0 && !Shape.FTextFields.empty()) {
+        // A text shape's own fields stand in its text as asterisks.
+        Text = Shape.FText;
+        std::vector<std::pair<quint16, qint32>> Fields = Shape.FTextFields;
+        std::sort(Fields.begin(), Fields.end(), [](const auto& A, const auto& B) { return A.second > B.second; });
+        for (const auto& [Type, At] : Fields) {
+            if (At < 0 || At >= Text.size() || Text[At] != u'*')
+                continue;
+            const QString Value = Type == 0x0FD8   ? QString::number(Number)
+                                  : Type == 0x0FFA ? H.Header
+                                  : Type == 0x0FFB ? H.Footer
+                                                   : Today;
+            Text.replace(At, 1, Value);
+        }
+        return true;
+    }
     switch (Shape.FPlaceholderType) {
     case DatePlaceholder:
         if (!(H.Flags & H.HasDate))
@@ -168,7 +185,7 @@ bool TPowerPointSlide::FieldText(const TOfficeArtShape& Shape, QString& Text) co
         if (H.Flags & H.HasUserDate)
             Text = H.UserDate;
         else if (H.Flags & H.HasTodayDate)
-            Text = QLocale::c().toString(QDate::currentDate(), QStringLiteral("M/d/yyyy"));
+            Text = Today;
         else
             return false;
         return true;

@@ -189,6 +189,9 @@ TEST(PptReader, FootersAndTheMastersOwnText)
         MasterShape(1027, 8, QStringLiteral("Page *")),
         MasterShape(1028, 7, QStringLiteral("*")),
         MasterShape(1029, -1, QStringLiteral("Copyright line")),
+        // A text box of the master with a slide-number field of its own.
+        Container(0xF004, {Fsp(1030, 0xA00, 1), Anchor8(60, 60, 3000, 600),
+                           Rec(0xF00D, TextHeader(4) + TextChars(QStringLiteral("No. *")) + Rec(0x0FD8, U32(4)))}),
     };
     // Footer and slide number are on for the deck; the second slide keeps
     // only its number, the third switches every field off.
@@ -208,6 +211,7 @@ TEST(PptReader, FootersAndTheMastersOwnText)
         EXPECT_EQ(H.contains(QStringLiteral("Page ") + QString::number(i + 1)), Cases[i].Number)
             << i << H.toStdString();
         EXPECT_TRUE(H.contains(u"Copyright line")) << i;
+        EXPECT_TRUE(H.contains(QStringLiteral("No. ") + QString::number(i + 1))) << i;
         EXPECT_FALSE(H.contains(u"Click to edit")) << i;
         EXPECT_FALSE(H.contains(u"*")) << i;
     }
