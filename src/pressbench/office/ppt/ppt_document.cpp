@@ -8,9 +8,12 @@
 #include "pressbench/office/word/word_bytes.h"
 
 #include <QBuffer>
+#include <QDate>
+#include <QLocale>
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -59,6 +62,16 @@ QString Utf16Text(const QByteArray& B)
 }
 
 thread_local int EmbeddedDepth = 0;
+
+// One run over the whole text and its paragraph end.
+void FitRunsToText(TOfficeTextRuns& Runs, int Length)
+{
+    if (Runs.empty())
+        return;
+    Runs.resize(1);
+    Runs.front().Position = 0;
+    Runs.front().Length = Length + 1;
+}
 
 }  // namespace
 
@@ -139,6 +152,55 @@ bool TPowerPointSlide::HasShapeForMaster(const TOfficeArtShape& MasterShape) con
     });
 }
 
+bool TPowerPointSlide::FieldText(const TOfficeArtShape& Shape, QString& Text) const
+{
+    enum
+    {
+        DatePlaceholder = 7,
+        SlideNumberPlaceholder = 8,
+        FooterPlaceholder = 9
+    };
+    const TPPTHeadersFooters& H = HeadersFooters.Present ? HeadersFooters : Owner->SlideHeadersFooters;
+    const QString Today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("M/d/yyyy"));
+    if (Shape.FPlaceholderType < 0 && !Shape.FTextFields.empty()) {
+        // A text shape's own fields stand in its text as asterisks.
+        Text = Shape.FText;
+        std::vector<std::pair<quint16, qint32>> Fields = Shape.FTextFields;
+        std::sort(Fields.begin(), Fields.end(), [](const auto& A, const auto& B) { return A.second > B.second; });
+        for (const auto& [Type, At] : Fields) {
+            if (At < 0 || At >= Text.size() || Text[At] != u'*')
+                continue;
+            const QString Value = Type == 0x0FD8   ? QString::number(Number)
+                                  : Type == 0x0FFA ? H.Header
+                                  : Type == 0x0FFB ? H.Footer
+                                                   : Today;
+            Text.replace(At, 1, Value);
+        }
+        return true;
+    }
+    switch (Shape.FPlaceholderType) {
+    case DatePlaceholder:
+        if (!(H.Flags & H.HasDate))
+            return false;
+        if (H.Flags & H.HasUserDate)
+            Text = H.UserDate;
+        else if (H.Flags & H.HasTodayDate)
+            Text = Today;
+        else
+            return false;
+        return true;
+    case SlideNumberPlaceholder:
+        if (!(H.Flags & H.HasSlideNumber))
+            return false;
+        // The field stands in the text as an asterisk.
+        Text = Shape.FText.isEmpty() ? QStringLiteral("*") : Shape.FText;
+        Text.replace(u'*', QString::number(Number));
+        return true;
+    case FooterPlaceholder: Text = H.Footer; return (H.Flags & H.HasFooter) && !Text.isEmpty();
+    default: return false;
+    }
+}
+
 void TPowerPointSlide::GetHTML(QString& HTML)
 {
     const quint32 W = U32(Owner->DocumentAtom, 0) / 6, H = U32(Owner->DocumentAtom, 4) / 6;
@@ -147,11 +209,24 @@ void TPowerPointSlide::GetHTML(QString& HTML)
            + QString::number(H) + QStringLiteral("px;\">");
     int* Counter = &Owner->PatternCounter;
     const auto Render = [&](TOfficeArtShape& Shape, const QString& Style) {
-        QString Part;
-        Shape.ToHTML(this, Counter, Style, nullptr, nullptr, Part);
+        QString Part, Field;
+        if (FieldText(Shape, Field)) {
+            // Master shapes serve every slide: the field's text, in the
+            // format of the text's first runs, is put in for this one only.
+            const QString Own = std::exchange(Shape.FText, Field);
+            const TOfficeTextRuns Paragraphs = Shape.FParagraphRuns, Characters = Shape.FCharacterRuns;
+            FitRunsToText(Shape.FParagraphRuns, int(Field.size()));
+            FitRunsToText(Shape.FCharacterRuns, int(Field.size()));
+            Shape.ToHTML(this, Counter, Style, nullptr, nullptr, Part);
+            Shape.FText = Own;
+            Shape.FParagraphRuns = Paragraphs;
+            Shape.FCharacterRuns = Characters;
+        } else
+            Shape.ToHTML(this, Counter, Style, nullptr, nullptr, Part);
         HTML += Part;
     };
     const QString MasterStyle = QStringLiteral("position:absolute;master:true;");
+    QString Field;
     if (Master && Master != this) {
         for (auto It = Master->Shapes.rbegin(); It != Master->Shapes.rend(); ++It)
             if (!HasShapeForMaster(**It) && (*It)->IsBackgroundShape() && !(*It)->IsHiddenShape())
@@ -159,7 +234,8 @@ void TPowerPointSlide::GetHTML(QString& HTML)
         for (const std::unique_ptr<TOfficeArtShape>& S : Master->Shapes) {
             if (HasShapeForMaster(*S) || S->IsBackgroundShape() || S->IsHiddenShape())
                 continue;
-            if (!S->IsUserDrawnShape())
+            // Placeholder prompts are not shown; the master's own text shapes are.
+            if (S->FPlaceholderType >= 0 && !S->IsUserDrawnShape() && !FieldText(*S, Field))
                 S->FText.clear();
             Render(*S, MasterStyle);
         }
@@ -323,6 +399,8 @@ void TPowerPointDocument::Parse()
         ReportCut(QStringLiteral("truncated at %1 slides: preview cap").arg(CutCount(qint64(Count))));
     for (std::size_t i = 0; i < Count; ++i) {
         TPowerPointSlide& Slide = *Slides[i];
+        // The document atom's first slide number (16 bits at offset 32).
+        Slide.Number = int(U32(DocumentAtom, 32) & 0xFFFF) + int(i);
         LoadSlide(Slide);
         Slide.ParagraphStyles = A;
         Slide.CharacterStyles = B;
@@ -349,6 +427,10 @@ void TPowerPointDocument::ReadDocumentContainer(qint64 Offset)
         case 0x03F2: ReadTextInfo(TextInfo, *Stream, CEnd - Stream->pos()); break;
         case 0x0409: ReadExObjList(CEnd); break;
         case 0x040B: ReadPictures(CEnd); break;
+        case 0x0FD9:
+            if (C.Instance == 3)
+                ReadHeadersFooters(CEnd, SlideHeadersFooters);
+            break;
         case 0x0FF0:
             if (C.Version == 0xF && C.Instance == 0)
                 ReadSlideList(CEnd, Slides);
@@ -447,6 +529,7 @@ void TPowerPointDocument::LoadSlide(TPowerPointSlide& Slide)
                 Slide.Scheme[std::size_t(i)] = U32(B, 4 * i);
             break;
         }
+        case 0x0FD9: ReadHeadersFooters(CEnd, Slide.HeadersFooters); break;
         case 0x0FA3: ReadTextMasterStyle(TextInfo, *Stream, CEnd - Stream->pos(), C.Instance >= 5, C.Instance); break;
         default: break;
         }
@@ -494,6 +577,23 @@ void TPowerPointDocument::ReadSlideDrawing(TPowerPointSlide& Slide, qint64 End)
             continue;
         }
         SeekTo(*Stream, REnd);
+    }
+}
+
+void TPowerPointDocument::ReadHeadersFooters(qint64 End, TPPTHeadersFooters& Into)
+{
+    Into = TPPTHeadersFooters();
+    Into.Present = true;
+    while (Stream->pos() + 8 <= End) {
+        const TOfficeArtRecordHeader C = ReadOfficeArtHeader(*Stream);
+        const qint64 CEnd = RecordEnd(*Stream, C, End);
+        if (C.Type == 0x0FDA)
+            Into.Flags = quint16(U32(ReadOfficeArtBytes(*Stream, 4), 0) >> 16);
+        else if (C.Type == 0x0FBA && C.Instance <= 2) {
+            const QString Text = Utf16Text(ReadOfficeArtBytes(*Stream, CEnd - Stream->pos()));
+            (C.Instance == 0 ? Into.UserDate : C.Instance == 1 ? Into.Header : Into.Footer) = Text;
+        }
+        SeekTo(*Stream, CEnd);
     }
 }
 

@@ -19,6 +19,22 @@
 
 class TPowerPointDocument;
 
+// What a HeadersFooters container switches on and its texts.
+struct TPPTHeadersFooters
+{
+    enum : quint16
+    {
+        HasDate = 0x1,
+        HasTodayDate = 0x2,
+        HasUserDate = 0x4,
+        HasSlideNumber = 0x8,
+        HasFooter = 0x20
+    };
+    bool Present = false;
+    quint16 Flags = 0;
+    QString UserDate, Header, Footer;
+};
+
 struct TPPTPersistRec
 {
     quint32 FirstId = 0;
@@ -42,6 +58,9 @@ public:
 
     quint32 SchemeColor(quint32 Value, int Depth = 0) const;
     bool HasShapeForMaster(const TOfficeArtShape& MasterShape) const;
+    // The text that a date, slide-number or footer placeholder shows on
+    // this slide; false for other shapes and for switched-off fields.
+    bool FieldText(const TOfficeArtShape& Shape, QString& Text) const;
     quint32 SlideId() const;
     quint32 MasterId() const;
     quint32 PersistId() const;
@@ -56,6 +75,8 @@ public:
     TStyleTypeLevelArray CharacterStyles;
     TPowerPointDocument* Owner = nullptr;
     TOfficeArtShapeList Shapes;
+    TPPTHeadersFooters HeadersFooters;
+    int Number = 0;
     bool Loaded = false;
 };
 
@@ -93,6 +114,7 @@ public:
     std::vector<std::pair<qint32, quint32>> EmbeddedObjects;
     TPPTTextInfoContainer TextInfo;
     std::vector<TOfficeArtPicture> Pictures;
+    TPPTHeadersFooters SlideHeadersFooters;
 
 private:
     void DetectDualStorage();
@@ -103,6 +125,7 @@ private:
     void ReadSlideDrawing(TPowerPointSlide& Slide, qint64 End);
     void ReadPictures(qint64 End);
     void ReadExObjList(qint64 End);
+    void ReadHeadersFooters(qint64 End, TPPTHeadersFooters& Into);
 
     TPowerPointSlide* FLoading = nullptr;
 };

@@ -74,7 +74,8 @@ void TTableWriter::TableStylePartCSS(const THtXMLNode* Part)
         if (Text->NodebyName(u"a:schemeClr"_s))
             T.SetValue(u"color"_s, Shape.SafeColor(Text, QString(), false));
     }
-    if (const THtXMLNode* Borders = Part->NodebyName(u"a:tcStyle/a:tcBdr"_s)) {
+    // An empty border list keeps the borders of the parts under it.
+    if (const THtXMLNode* Borders = Part->NodebyName(u"a:tcStyle/a:tcBdr"_s); Borders && Borders->Count() > 0) {
         for (const char16_t* Side : {u"border-left", u"border-right", u"border-top", u"border-bottom"})
             RemoveValue(C, QStringView(Side));
         for (int i = 0; i < Borders->Count(); ++i) {
@@ -132,11 +133,7 @@ void TTableWriter::CellBordersCSS(const THtXMLNode* Cell)
 void TTableWriter::Write(TOORelations* Relations, QString& Html)
 {
     if (const THtXMLNode* Id = Table->NodebyName(u"a:tblPr/a:tableStyleId"_s)) {
-        const THtXMLNode* Styles = Shape.PptxDocument()->TableStyles.get();
-        const QString Wanted = Id->TextContent().trimmed();
-        for (int i = 0; Styles && i < Styles->Count() && !Style; ++i)
-            if (Styles->Nodes(i)->GetAttribute(u"styleId"_s) == Wanted)
-                Style = Styles->Nodes(i);
+        Style = Shape.PptxDocument()->FindTableStyle(Id->TextContent().trimmed());
         const THtXMLNode* Pr = Id->Parent();
         FirstRow = Pr->GetAttrB(u"firstRow"_s);
         LastRowFlag = Pr->GetAttrB(u"lastRow"_s);

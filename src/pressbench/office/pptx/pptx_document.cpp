@@ -4,6 +4,7 @@
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/office/base/office_exceptions.h"
 #include "pressbench/office/base/zip_entries.h"
+#include "pressbench/office/pptx/builtin_table_styles.h"
 #include "pressbench/office/pptx/pptx_shapes.h"
 #include "pressbench/office/shapes/shape_numbers.h"
 
@@ -62,6 +63,24 @@ TPPTXSlide* TPPTXDocument::AddPart(std::vector<std::unique_ptr<TPPTXSlide>>& Lis
     Part->Relationships = LoadRelations(*this, Base + u"_rels/"_s + Part->FileName + u".rels"_s, Base);
     List.push_back(std::move(Part));
     return List.back().get();
+}
+
+const THtXMLNode* TPPTXDocument::FindTableStyle(const QString& StyleId)
+{
+    const THtXMLNode* Styles = TableStyles.get();
+    for (int i = 0; Styles && i < Styles->Count(); ++i)
+        if (Styles->Nodes(i)->GetAttribute(u"styleId"_s) == StyleId)
+            return Styles->Nodes(i);
+    for (const std::unique_ptr<THtXMLNode>& Style : FBuiltinTableStyles)
+        if (Style->GetAttribute(u"styleId"_s).compare(StyleId, Qt::CaseInsensitive) == 0)
+            return Style.get();
+    const QString Xml = BuiltinTableStyleXml(StyleId);
+    if (Xml.isEmpty())
+        return nullptr;
+    auto Style = std::make_unique<THtXMLNode>();
+    Style->SetXML(Xml);
+    FBuiltinTableStyles.push_back(std::move(Style));
+    return FBuiltinTableStyles.back().get();
 }
 
 void TPPTXDocument::Parse()

@@ -63,6 +63,9 @@ public:
     // The picture of a blip at Width x Height (0: the slide's size).
     void BlipToHTML(const THtXMLNode* Blip, TOORelations* Relations, QString& Html, const QString& ExtraStyle = {},
                     int AHeight = 0, int AWidth = 0);
+    // The src text of a raster blip (a data URL or the linked file); empty
+    // for metafiles, missing pictures and with images off.
+    QString BlipSource(const THtXMLNode* Blip, TOORelations* Relations);
     // The background of the first part of the chain that has one.
     bool FindBackground(TSlideBackground& Background);
 
@@ -115,8 +118,13 @@ public:
     // The bytes of a media Target ("../media/image1.png") and its kind
     // "EMF", "WMF" or "PNG"; raster bytes only when images are embedded.
     void ReadMediaBytes(const QString& Target, QByteArray& Bytes, QString& Kind);
+    // The a:tblStyle of an id: from the table style part, else a built-in
+    // style; null when neither has it.
+    const THtXMLNode* FindTableStyle(const QString& StyleId);
 
 private:
+    std::vector<std::unique_ptr<THtXMLNode>> FBuiltinTableStyles;
+
     TPPTXSlide* AddPart(std::vector<std::unique_ptr<TPPTXSlide>>& List, const THtXMLNode* Relationship,
                         const QString& Folder);
 };

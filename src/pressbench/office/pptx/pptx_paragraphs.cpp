@@ -261,8 +261,11 @@ TPptxBullet ResolveBullet(const THtXMLNode* PPr, const TChain& Chain)
                     // Capped where the format's own range ends, so counting on
                     // from it cannot overflow.
                     B.StartAt = std::clamp(HtStrToIntDef(C->GetAttribute(u"startAt"_s), 1), 1, MaxStartAt);
+                } else if (Tag == u"a:buBlip"_s) {
+                    B.Kind = 3;
+                    B.Blip = C->NodebyName(u"a:blip"_s);
                 } else
-                    B.Kind = Tag == u"a:buBlip"_s ? 3 : 0;
+                    B.Kind = 0;
             } else if (!FontDone && (Tag == u"a:buFont"_s || Tag == u"a:buFontTx"_s)) {
                 FontDone = true;
                 B.Font = Tag == u"a:buFont"_s ? C : nullptr;
@@ -278,6 +281,19 @@ TPptxBullet ResolveBullet(const THtXMLNode* PPr, const TChain& Chain)
             }
         }
     return B;
+}
+
+TOORelations* TPPTXShape::PartRelations(const THtXMLNode* Node, TOORelations* Fallback) const
+{
+    const THtXMLNode* Root = Node;
+    for (int Depth = 0; Root->Parent() && Depth < 4096; ++Depth)
+        Root = Root->Parent();
+    int Depth = 0;
+    for (const TPPTXSlide* Part = Slide; Part && Depth < 16; Part = Part->Next, ++Depth)
+        if (Part->PartXML.get() == Root)
+            return Part->Relationships.get();
+    TPPTXDocument* Doc = PptxDocument();
+    return Doc->MainPart.get() == Root ? Doc->MainRelations.get() : Fallback;
 }
 
 TChain TPPTXShape::ListStyleChain(const THtXMLNode* Paragraph, int Level, bool ForRuns)
@@ -467,6 +483,10 @@ void TPPTXShape::ParagraphToHTML(const THtXMLNode* P, TOORelations* Relations, i
 
     TCSSStyleSet D;
     ApplyListDefRPr(L, D);
+    // A table style's text formats go over the presentation's list defaults.
+    if (RunStyle)
+        for (int i = 0; i < RunStyle->Count(); ++i)
+            D.SetValue(RunStyle->Item(i).Name, RunStyle->Item(i).Value);
     const QString Before = D.GetValue(u"font-size"_s);
     const THtXMLNode* W = PPr ? PPr->NodebyName(u"a:defRPr"_s) : nullptr;
     if (W)
@@ -548,7 +568,12 @@ void TPPTXShape::ParagraphToHTML(const THtXMLNode* P, TOORelations* Relations, i
     }
     Runs += u' ';
 
-    if (!BulletText.isEmpty()) {
+    // A picture bullet takes the picture of the part whose list style names it.
+    QString BulletPicture;
+    if (B.Kind == 3 && B.Blip)
+        BulletPicture = Slide->BlipSource(B.Blip, PartRelations(B.Blip, Relations));
+
+    if (!BulletText.isEmpty() || !BulletPicture.isEmpty()) {
         S.Clear();
         ApplyListDefRPr(L, S);
         SetOrRemove(S, u"font-size"_s, First.isEmpty() ? ParaFontSize : First);
@@ -563,7 +588,11 @@ void TPPTXShape::ParagraphToHTML(const THtXMLNode* P, TOORelations* Relations, i
         if (B.Font && B.Font->HasAttribute(u"typeface"_s))
             S.SetValue(u"font-family"_s, CssEscapeFontFamily(PptxDocument()->ThemeFontFace(Typeface), true));
         QString Text;
-        if (B.Kind == 1 && IsSymbolFont(B.Font)) {
+        if (!BulletPicture.isEmpty()) {
+            const QString Size = Dec2(S.GetPixels(u"font-size"_s)) + u"px;"_s;
+            Text = u"<img alt=\"\" style=\"vertical-align:middle;width:"_s + Size + u"height:"_s + Size + u"\" src=\""_s
+                   + BulletPicture + u"\"/>"_s;
+        } else if (B.Kind == 1 && IsSymbolFont(B.Font)) {
             bool NeedsSymbol = false;
             Text = SymbolBulletToHTML(BulletText, Typeface, NeedsSymbol);
             S.SetValue(u"font-family"_s, NeedsSymbol ? u"'Segoe UI Symbol'"_s : u"Arial"_s);

@@ -20,6 +20,7 @@ struct TPptxBullet
     const THtXMLNode* Color = nullptr;
     int SizePct = 0;
     int SizePts = 0;
+    const THtXMLNode* Blip = nullptr;  // the picture of kind 3
 };
 
 // The "lvl" of the paragraph's a:pPr, 0..8.

@@ -23,7 +23,30 @@ QString EscapedAttr(const QString& Text)
     return Result;
 }
 
+// The src attribute text of a picture: its bytes as a data URL, or the
+// linked file.
+QString ImageSource(const TPPTXDocument& Owner, const QString& Kind, const QByteArray& Bytes, const QString& FileName)
+{
+    if (Owner.EmbedImages)
+        return u"data:image/"_s + Kind + u";base64,"_s + Base64EncodeRaw(Bytes);
+    return EscapedAttr(Owner.ImagePath + FileName);
+}
+
 }  // namespace
+
+QString TPPTXSlide::BlipSource(const THtXMLNode* Blip, TOORelations* Relations)
+{
+    const THtXMLNode* Rel = Relations ? Relations->NodebyAttr(u"Id"_s, Blip->GetAttribute(u"r:embed"_s)) : nullptr;
+    if (!Rel || !GetImagesEnabled())
+        return {};
+    const QString Target = Rel->GetAttribute(u"Target"_s);
+    QByteArray Bytes;
+    QString Kind;
+    Owner->ReadMediaBytes(Target, Bytes, Kind);
+    if (Kind == u"EMF"_s || Kind == u"WMF"_s || (Owner->EmbedImages && Bytes.isEmpty()))
+        return {};
+    return ImageSource(*Owner, Kind, Bytes, PartFileName(QString(Target).replace(u'\\', u'/')));
+}
 
 void TPPTXSlide::BlipToHTML(const THtXMLNode* Blip, TOORelations* Relations, QString& Html, const QString& ExtraStyle,
                             int AHeight, int AWidth)
@@ -62,11 +85,8 @@ void TPPTXSlide::BlipToHTML(const THtXMLNode* Blip, TOORelations* Relations, QSt
         QString S;
         if (const THtXMLNode* Alpha = Blip->NodebyName(u"a:alphaModFix"_s); Alpha && Alpha->HasAttribute(u"amt"_s))
             S += u"opacity:"_s + Dec2(HtStrToIntDef(Alpha->GetAttribute(u"amt"_s), 0) / 100000.0) + u';';
-        if (Owner->EmbedImages)
-            S += u"\" src=\"data:image/"_s + Kind + u";base64,"_s + Base64EncodeRaw(Bytes);
-        else
-            S += u"\" loading=\"lazy\" src=\""_s + EscapedAttr(Owner->ImagePath + FileName);
-        return S + u"\"/>"_s;
+        S += Owner->EmbedImages ? u"\" src=\""_s : u"\" loading=\"lazy\" src=\""_s;
+        return S + ImageSource(*Owner, Kind, Bytes, FileName) + u"\"/>"_s;
     };
     auto Size = [&](int Wd, int Ht) {
         return (Wd != 0 ? u"width:"_s + QString::number(std::max(Wd, 0)) + u"px;"_s : QString())

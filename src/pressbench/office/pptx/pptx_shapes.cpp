@@ -307,5 +307,9 @@ void TPPTXShape::GraphicFrameToHTML(TOORelations* Relations, QString& Html)
         if (FoundRels)
             Doc->ReadEmbeddedPart(FoundRels->GetFileName(Ole->GetAttribute(u"r:id"_s)), RoundPixels(W), RoundPixels(H),
                                   Style, Html);
+        if (Html.isEmpty())
+            LegacyPreviewToHTML(Ole, FoundRels, Left, Top, W, H, Html);
+    } else if (const THtXMLNode* Choice = FindProperty(Data + u"mc:AlternateContent/mc:Choice/p:oleObj"_s, FoundRels)) {
+        LegacyPreviewToHTML(Choice, FoundRels, Left, Top, W, H, Html);
     }
 }

@@ -47,12 +47,19 @@ public:
 
     void GroupShapeToHTML(TOORelations* Relations, int& PatternCounter, QString& Html);
     void GraphicFrameToHTML(TOORelations* Relations, QString& Html);
+    // The preview of an embedded object (p:oleObj with a shape id) that the
+    // part's legacy drawing holds; empty when there is none.
+    void LegacyPreviewToHTML(const THtXMLNode* Ole, TOORelations* Relations, double Left, double Top, double AWidth,
+                             double AHeight, QString& Html);
 
     // Paragraph rendering (pptx_paragraphs.cpp).
     // The list-style chain of a paragraph level, nearest first.
     std::vector<const THtXMLNode*> ListStyleChain(const THtXMLNode* Paragraph, int Level, bool ForRuns);
     void ApplyListDefRPr(const std::vector<const THtXMLNode*>& Chain, TCSSStyleSet& Style);
     int AutoNumberIndex(const THtXMLNode* Paragraph, int Level, const TPptxBullet& Bullet);
+    // The relationships of the part (this shape's chain or the
+    // presentation) that holds Node; Fallback when none does.
+    TOORelations* PartRelations(const THtXMLNode* Node, TOORelations* Fallback) const;
 
 private:
     // Numbers of the auto-numbered paragraphs of the text body last

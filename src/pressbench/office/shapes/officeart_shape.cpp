@@ -41,6 +41,9 @@ void SeekClamped(QIODevice& S, qint64 Pos)
     S.seek(std::clamp<qint64>(Pos, 0, S.size()));
 }
 
+// Fields of one text box beyond these are left as they stand.
+constexpr std::size_t MaxTextFields = 64;
+
 }  // namespace
 
 TOfficeArtShape::TOfficeArtShape(THtOfficeBinaryDocument* ADocument, bool AWithDefaultLine)
@@ -99,6 +102,8 @@ void TOfficeArtShape::LoadfromStream(QIODevice& Stream, qint64 End)
                     const qint64 CEnd = Stream.pos() + qint64(C.Length);
                     if (C.Type == 0x0BC1)
                         FObjectRef = qint32(ReadOfficeArtU32(Stream));
+                    else if (C.Type == 0x0BC3 && C.Length >= 8)
+                        FPlaceholderType = quint8(ReadOfficeArtBytes(Stream, 8).at(4));
                     SeekClamped(Stream, CEnd);
                 }
             }
@@ -126,6 +131,14 @@ void TOfficeArtShape::ReadClientTextbox(QIODevice& Stream, qint64 End)
             LoadTextBlock(FOutlineTextRef);
             break;
         case 0x0F9F: FTextType = quint8(ReadOfficeArtU32(Stream) & 0xFF); break;
+        case 0x0FD8:  // slide number, date, header and footer fields
+        case 0x0FF7:
+        case 0x0FF9:
+        case 0x0FFA:
+        case 0x0FFB:
+            if (Length >= 4 && FTextFields.size() < MaxTextFields)
+                FTextFields.push_back({H.Type, qint32(ReadOfficeArtU32(Stream))});
+            break;
         case 0x0FA0:
         case 0x0FBA: {
             const QByteArray B = ReadPayload(Stream, Length);

@@ -120,6 +120,10 @@ public:
     TCSSStyleSet FParagraphDefaults;
     TCSSStyleSet FCharacterDefaults;
     qint32 FObjectRef = 0;
+    // The placeholder kind of a presentation shape; -1 for other shapes.
+    int FPlaceholderType = -1;
+    // Presentation text fields: record type and text position.
+    std::vector<std::pair<quint16, qint32>> FTextFields;
     qint32 FTextBoxIndex = 0;
     bool FInlineBlipFollows = false;
     quint8 FPositionH = 0;

@@ -159,7 +159,7 @@ TEST(PptReader, MasterShapesAndPlaceholders)
 {
     TPptWriter W;
     W.Master.Shapes = {
-        Shape({Fsp(1025, 0xA00, 1), Opt({{0x0181, 0xFF}}), Anchor8(0, 0, 600, 600),
+        Shape({Fsp(1025, 0xA00, 1), Opt({{0x0181, 0xFF}}), Anchor8(0, 0, 600, 600), PlaceholderData(1),
                Rec(0xF00D, TextChars(QStringLiteral("Click to add title")))}),
         Shape({Fsp(1026, 0xA00, 1), Opt({{0x0181, 0xFF00}}), Anchor8(0, 600, 1200, 600)}),
         Shape({Fsp(1027, 0xE00, 1), Opt({{0x0181, 0xFF0000}}), Anchor8(0, 0, 5760, 4320)}),
@@ -172,6 +172,75 @@ TEST(PptReader, MasterShapesAndPlaceholders)
     EXPECT_FALSE(H.contains(u"shape-id=\"1026\""));                               // the slide's placeholder replaces it
     EXPECT_LT(H.indexOf(u"shape-id=\"1027\""), H.indexOf(u"shape-id=\"1025\""));  // background first
     EXPECT_TRUE(H.contains(u"Real title"));
+}
+
+TEST(PptReader, FootersAndTheMastersOwnText)
+{
+    const auto MasterShape = [](quint32 Id, int Kind, const QString& Text) {
+        QByteArray Records = Fsp(Id, 0xA00, 1) + Anchor8(3900, 60, 3000, 4200);
+        if (Kind >= 0)
+            Records += PlaceholderData(quint8(Kind));
+        return Container(0xF004, {Records, Rec(0xF00D, TextHeader(4) + TextChars(Text))});
+    };
+    TPptWriter W;
+    W.Master.Shapes = {
+        MasterShape(1025, 1, QStringLiteral("Click to edit the title")),
+        MasterShape(1026, 9, QStringLiteral("*")),
+        MasterShape(1027, 8, QStringLiteral("Page *")),
+        MasterShape(1028, 7, QStringLiteral("*")),
+        MasterShape(1029, -1, QStringLiteral("Copyright line")),
+        // A text box of the master with a slide-number field of its own.
+        Container(0xF004, {Fsp(1030, 0xA00, 1), Anchor8(60, 60, 3000, 600),
+                           Rec(0xF00D, TextHeader(4) + TextChars(QStringLiteral("No. *")) + Rec(0x0FD8, U32(4)))}),
+    };
+    // Footer and slide number are on for the deck; the second slide keeps
+    // only its number, the third switches every field off.
+    W.DocumentExtra = HeadersFooters(0x28, QStringLiteral("Confidential"));
+    W.Slides.push_back({{}, {}, {}});
+    W.Slides.push_back({{}, {}, HeadersFooters(0x08, {}, 0)});
+    W.Slides.push_back({{}, {}, HeadersFooters(0x00, {}, 0)});
+    const auto Doc = Load(W.Build());
+    struct TCase
+    {
+        bool Footer, Number;
+    } Cases[] = {{true, true}, {false, true}, {false, false}};
+    for (int i = 0; i < 3; ++i) {
+        QString H;
+        Doc->GetPart(i)->GetHTML(H);
+        EXPECT_EQ(H.contains(u"Confidential"), Cases[i].Footer) << i << H.toStdString();
+        EXPECT_EQ(H.contains(QStringLiteral("Page ") + QString::number(i + 1)), Cases[i].Number)
+            << i << H.toStdString();
+        EXPECT_TRUE(H.contains(u"Copyright line")) << i;
+        EXPECT_TRUE(H.contains(QStringLiteral("No. ") + QString::number(i + 1))) << i;
+        EXPECT_FALSE(H.contains(u"Click to edit")) << i;
+        EXPECT_FALSE(H.contains(u"*")) << i;
+    }
+}
+
+TEST(PptReader, TableCellsTakeTheirRowsFromTheirAnchors)
+{
+    // A table: the group's shape with the table and row-height properties,
+    // then one text shape a cell, anchored in the group's space.
+    const auto Cell = [](quint32 Id, qint32 Left, qint32 Top, const QString& Text) {
+        return Shape({Fsp(Id, 0xA02, 1), Rec(0xF00F, Rect32(Left, Top, Left + 600, Top + 300)),
+                      Rec(0xF00D, TextHeader(4) + TextChars(Text))});
+    };
+    const QByteArray Table =
+        Container(0xF003, {Shape({Rec(0xF009, Rect32(0, 0, 1200, 600), 0, 1), Fsp(3000, 0x201, 0),
+                                  Opt({{0x039F, 1}, {0x03A0, 0, Array(2, 4, U32(300) + U32(300))}}, 0xF122),
+                                  Anchor8(600, 600, 1800, 1200)}),
+                           Cell(3001, 0, 0, QStringLiteral("r0c0")), Cell(3002, 600, 0, QStringLiteral("r0c1")),
+                           Cell(3003, 0, 300, QStringLiteral("r1c0")), Cell(3004, 600, 300, QStringLiteral("r1c1"))});
+    TPptWriter W;
+    W.Slides.push_back({{Table}, {}, {}});
+    const QString H = Html(*Load(W.Build()));
+    const char* Boxes[] = {
+        "shape-id=\"3001\" style=\"white-space: pre-line;position:absolute; left: 100px; top: 100px;",
+        "shape-id=\"3002\" style=\"white-space: pre-line;position:absolute; left: 200px; top: 100px;",
+        "shape-id=\"3003\" style=\"white-space: pre-line;position:absolute; left: 100px; top: 150px;",
+        "shape-id=\"3004\" style=\"white-space: pre-line;position:absolute; left: 200px; top: 150px;"};
+    for (const char* Box : Boxes)
+        EXPECT_TRUE(H.contains(QLatin1String(Box))) << Box << "\n" << H.toStdString();
 }
 
 TEST(PptReader, SchemeColours)

@@ -88,6 +88,21 @@ inline QByteArray Shape(std::initializer_list<QByteArray> Records)
     return Container(0xF004, Records);
 }
 
+// Client data naming the shape a placeholder of the given kind.
+inline QByteArray PlaceholderData(quint8 Kind)
+{
+    return Rec(0xF011, Rec(0x0BC3, U32(0) + QByteArray(1, char(Kind)) + QByteArray(3, '\0')));
+}
+
+// A HeadersFooters container: its atom's flags and the footer text.
+inline QByteArray HeadersFooters(quint16 Flags, const QString& Footer = {}, quint16 Instance = 3)
+{
+    QByteArray Children = Rec(0x0FDA, U16(0) + U16(Flags));
+    if (!Footer.isEmpty())
+        Children += Rec(0x0FBA, Utf16(Footer), 2);
+    return Rec(0x0FD9, Children, Instance, 0xF);
+}
+
 // A 6-byte array header and its elements.
 inline QByteArray Array(quint16 Count, quint16 ElementSize, const QByteArray& Elements)
 {
@@ -157,6 +172,7 @@ public:
     QByteArray DrawingGroup;               // payload records of the drawing group's container
     QByteArray ExObjList;                  // children of the ExObjList
     std::vector<QByteArray> ExtraPersist;  // further persist objects (ids after the slides)
+    QByteArray DocumentExtra;              // further records of the document container
     quint32 SlideWidth = 5760;             // 960 px
     quint32 SlideHeight = 4320;
 
@@ -187,13 +203,14 @@ public:
                 SlideList += R;
         }
         const QByteArray MasterList = Rec(0x03F3, U32(2) + U32(0) + U32(0) + U32(0x80000000) + U32(0));
-        QByteArray Atom = U32(SlideWidth) + U32(SlideHeight) + QByteArray(32, '\0');
+        // Slides are numbered from 1.
+        QByteArray Atom = U32(SlideWidth) + U32(SlideHeight) + QByteArray(24, '\0') + U16(1) + QByteArray(6, '\0');
         QByteArray Children = Rec(0x03E9, Atom, 0, 1) + Rec(0x03F2, Environment, 0, 0xF);
         if (!ExObjList.isEmpty())
             Children += Rec(0x0409, ExObjList, 0, 0xF);
         if (!DrawingGroup.isEmpty())
             Children += Rec(0x040B, DrawingGroup, 0, 0xF);
-        Children += Rec(0x0FF0, MasterList, 1, 0xF) + Rec(0x0FF0, SlideList, 0, 0xF);
+        Children += DocumentExtra + Rec(0x0FF0, MasterList, 1, 0xF) + Rec(0x0FF0, SlideList, 0, 0xF);
         QByteArray Stream = Rec(0x03E8, Children, 0, 0xF);
         std::vector<quint32> Offsets{0};
         Offsets.push_back(quint32(Stream.size()));

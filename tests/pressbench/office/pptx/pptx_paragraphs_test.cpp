@@ -236,3 +236,30 @@ TEST(PptxParagraphs, ScriptLinksKeepTheirTextOnly)
         EXPECT_TRUE(Html.contains(C.Expected)) << Html.toStdString();
     }
 }
+
+TEST(PptxParagraphs, PictureBulletsAtTheBulletSize)
+{
+    const QByteArray Red = PngBytes(2, 2, qRgb(255, 0, 0)), Blue = PngBytes(2, 2, qRgb(0, 0, 255));
+    const QString Blip = u"<a:buBlip><a:blip r:embed=\"rIdB\"/></a:buBlip>"_s;
+    PptxBuilder B;
+    // The slide's own picture at half the run's size, and a body placeholder
+    // whose bullet picture the master's text styles name from the master part.
+    B.MasterTail += u"<p:txStyles><p:bodyStyle><a:lvl1pPr>"_s + Blip + u"</a:lvl1pPr></p:bodyStyle></p:txStyles>"_s;
+    B.MasterRels = Relationship(u"rIdB"_s, u"image"_s, u"../media/blue.png"_s);
+    B.AddSlide(TextBody(Para(u"own"_s, u"<a:pPr><a:buSzPct val=\"50000\"/>"_s + Blip + u"</a:pPr>"_s,
+                             u"<a:rPr sz=\"2000\"/>"_s))
+                   + Sp(u"<p:ph type=\"body\" idx=\"1\"/>"_s, Xfrm(0, 952500, 952500, 952500),
+                        Para(u"inherited"_s, {}, u"<a:rPr sz=\"1500\"/>"_s)),
+               {}, Relationship(u"rIdB"_s, u"image"_s, u"../media/red.png"_s));
+    B.Extra.append({u"ppt/media/red.png"_s, Red});
+    B.Extra.append({u"ppt/media/blue.png"_s, Blue});
+    const QString Html = Render(B);
+    const QString Img = u"<img alt=\"\" style=\"vertical-align:middle;width:"_s;
+    EXPECT_EQ(Count(Html, Img), 2) << Html.toStdString();
+    EXPECT_TRUE(Html.contains(Img + u"13.33px;height:13.33px;\" src=\"data:image/PNG;base64,"_s
+                              + QString::fromLatin1(Red.toBase64())))
+        << Html.toStdString();
+    EXPECT_TRUE(Html.contains(Img + u"20px;height:20px;\" src=\"data:image/PNG;base64,"_s
+                              + QString::fromLatin1(Blue.toBase64())))
+        << Html.toStdString();
+}

@@ -1,3 +1,4 @@
+#include "common/cfb_builder.h"
 #include "pptx_test_support.h"
 #include "pressbench/dom/ht_base64.h"
 #include "pressbench/office/shapes/diagram_switch.h"
@@ -234,4 +235,50 @@ TEST(PptxShapes, EmbeddedObjectFallbackPicture)
     EXPECT_EQ(Count(Html, u"<svg"_s), 1) << Html.toStdString();
     EXPECT_TRUE(Html.contains(u"position: absolute;left: 10px; top: 20px;background: #FFFF00;"_s))
         << Html.toStdString();
+}
+
+TEST(PptxShapes, EmbeddedObjectPreviewFromTheLegacyDrawing)
+{
+    const QByteArray Png = PngBytes(2, 2, qRgb(0, 128, 0));
+    const QString Vml = u"<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:"
+                        u"office\"><v:shapetype id=\"_x0000_t75\"/><v:group><v:shape id=\"_x0000_s1026\" "
+                        u"type=\"#_x0000_t75\"><v:imagedata o:relid=\"rId9\" o:title=\"\"/></v:shape></v:group>"
+                        u"</xml>"_s;
+    struct TCase
+    {
+        QString Object;
+        int Pictures;
+    } Cases[] = {
+        {u"<p:oleObj spid=\"_x0000_s1026\" r:id=\"rIdO\"><p:embed/></p:oleObj>"_s, 1},
+        {u"<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+         u"<mc:Choice Requires=\"v\"><p:oleObj spid=\"_x0000_s1026\" r:id=\"rIdO\"><p:embed/></p:oleObj></mc:Choice>"
+         u"</mc:AlternateContent>"_s,
+         1},
+        // A shape id that the drawing does not hold draws nothing.
+        {u"<p:oleObj spid=\"_x0000_s2000\" r:id=\"rIdO\"><p:embed/></p:oleObj>"_s, 0},
+    };
+    for (const TCase& C : Cases) {
+        PptxBuilder B;
+        B.AddSlide(GraphicFrame(C.Object, u"<p:xfrm><a:off x=\"95250\" y=\"190500\"/><a:ext cx=\"952500\" "
+                                          u"cy=\"476250\"/></p:xfrm>"_s),
+                   {},
+                   Relationship(u"rIdO"_s, u"oleObject"_s, u"../embeddings/oleObject1.bin"_s)
+                       + Relationship(u"rIdV"_s, u"vmlDrawing"_s, u"../drawings/vmlDrawing1.vml"_s));
+        // An object of a kind that has no reader of its own.
+        B.Extra.append(
+            {u"ppt/embeddings/oleObject1.bin"_s, TCfbBuilder().Stream(u"Contents"_s, QByteArray(64, 'x')).Build()});
+        B.Extra.append({u"ppt/drawings/vmlDrawing1.vml"_s, Vml.toUtf8()});
+        B.Extra.append({u"ppt/drawings/_rels/vmlDrawing1.vml.rels"_s,
+                        (u"<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"_s
+                         + Relationship(u"rId9"_s, u"image"_s, u"../media/preview.png"_s) + u"</Relationships>"_s)
+                            .toUtf8()});
+        B.Extra.append({u"ppt/media/preview.png"_s, Png});
+        const QString Html = Render(B);
+        EXPECT_EQ(Count(Html, QString::fromLatin1(Png.toBase64())), C.Pictures) << Html.toStdString();
+        if (C.Pictures) {
+            EXPECT_TRUE(
+                Html.contains(u"<div style=\"position:absolute;left:10px;top:20px;width:100px;height:50px;\"><img"_s))
+                << Html.toStdString();
+        }
+    }
 }

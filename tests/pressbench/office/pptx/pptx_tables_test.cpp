@@ -155,3 +155,52 @@ TEST(PptxTables, SpanValuesAreWrittenAsIntegers)
     EXPECT_FALSE(Html.contains(u"onclick"_s)) << Html.toStdString();
     EXPECT_FALSE(Html.contains(u"colspan"_s));
 }
+
+TEST(PptxTables, BuiltInStyleWithoutADefinitionInThePackage)
+{
+    // The presentation's default text is dark; the header's light text wins over it.
+    const QString DefaultText = u"<p:defaultTextStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val=\"tx1\"/>"
+                                u"</a:solidFill></a:defRPr></a:lvl1pPr></p:defaultTextStyle>"_s;
+    // The default style that producers name without writing it out.
+    const QString Id = u"<a:tableStyleId>{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}</a:tableStyleId>"_s;
+    QString Rows;
+    for (int r = 0; r < 3; ++r)
+        Rows += Row(Cell(u"c"_s) + Cell(u"d"_s));
+    struct TCase
+    {
+        QString Flags;
+        bool Header;
+    } Cases[] = {{u" firstRow=\"1\" bandRow=\"1\""_s, true}, {u" bandRow=\"1\""_s, false}};
+    for (const TCase& C : Cases) {
+        PptxBuilder B;
+        B.DefaultTextStyle = DefaultText;
+        B.AddSlide(Table(Rows, 2, u"<a:tblPr"_s + C.Flags + u'>' + Id + u"</a:tblPr>"_s));
+        const QString Html = Render(B);
+        const QStringList Tags = CellTags(Html);
+        ASSERT_EQ(Tags.size(), 6) << Html.toStdString();
+        // The header row takes the full accent colour and light bold text.
+        EXPECT_EQ(Tags[0].contains(u"background:#4F81BD;"_s), C.Header) << Tags[0].toStdString();
+        EXPECT_EQ(Html.contains(u"font-weight:bold;"_s), C.Header);
+        EXPECT_EQ(Html.contains(u"color:#FFFFFF;"_s), C.Header) << Html.toStdString();
+        EXPECT_EQ(Tags[0].contains(u"border-bottom:solid #FFFFFF 4px;"_s), C.Header) << Tags[0].toStdString();
+        // Banded rows alternate between two tints, and every cell keeps the
+        // white rules of the whole table.
+        const auto Background = [&](int I) {
+            const qsizetype At = Tags[I].indexOf(u"background:"_s);
+            return At < 0 ? QString() : Tags[I].mid(At, Tags[I].indexOf(u';', At) - At);
+        };
+        EXPECT_FALSE(Background(2).isEmpty());
+        EXPECT_FALSE(Background(4).isEmpty());
+        EXPECT_NE(Background(2), Background(4)) << Tags[2].toStdString() << Tags[4].toStdString();
+        EXPECT_EQ(Background(2), Background(3));
+        for (int i = 2; i < 6; ++i)
+            EXPECT_TRUE(Tags[i].contains(u"border-left:solid #FFFFFF 1.33px"_s)) << Tags[i].toStdString();
+    }
+    // An id the package defines wins over the built-in style of that id.
+    const QString Own = u"<a:tblStyle styleId=\"{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}\"><a:wholeTbl>"_s
+                        + Fill(u"123456"_s) + u"</a:wholeTbl></a:tblStyle>"_s;
+    const QStringList Tags =
+        CellTags(RenderTable(Table(Row(Cell(u"c"_s)), 1, u"<a:tblPr>"_s + Id + u"</a:tblPr>"_s), Own));
+    ASSERT_EQ(Tags.size(), 1);
+    EXPECT_TRUE(Tags[0].contains(u"background:#123456;"_s)) << Tags[0].toStdString();
+}
