@@ -7,6 +7,7 @@
 #include "pressbench/office/base/office_exceptions.h"
 #include "pressbench/pdfreader/ccitt_decoder.h"
 #include "pressbench/pdfreader/jbig2/jbig2_image.h"
+#include "pressbench/pdfreader/jpx_decoder.h"
 #include "pressbench/pdfreader/pdf_color_spaces.h"
 #include "pressbench/pdfreader/pdf_diagnostics.h"
 #include "pressbench/pdfreader/pdf_file_structure.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -165,10 +167,7 @@ void TPDFImage::DecodePixels()
                 FBitmap.reset();
         }
     } else if (DecoderKind == pidJPX) {
-        if (Converter) {
-            ImageBytes = Data;
-            Decoded = Converter->DecodeJPEG2000(ImageBytes);
-        }
+        DecodeJPX(Data);
     } else if (DecoderKind == pidCCITT) {
         try {
             TPDFCCITTFaxDecoder Decoder(Stream->Dictionary->FindValue(QStringLiteral("DecodeParms")));
@@ -214,6 +213,36 @@ void TPDFImage::DecodePixels()
         }
     }
     Stream->Data.clear();
+}
+
+// The samples of a JPEG 2000 image, which gives its own size and, without a
+// ColorSpace entry, its colour space by its component count; components
+// beyond the colour space's (an alpha channel) are dropped.
+void TPDFImage::DecodeJPX(const QByteArray& Data)
+{
+    TJPXImage Image;
+    if (!DecodeJPXImage(Data, Image))
+        return;
+    if (!Stream->Dictionary->HasKey(QStringLiteral("ColorSpace"))) {
+        const int Kind = Image.Components == 1 ? pskGray : Image.Components == 4 ? pskCMYK : pskRGB;
+        ColorSpace = Document->CreateColorSpace(nullptr, Kind);
+        Components = ColorSpace->InComponentCount();
+    }
+    if (Image.Components < Components)
+        return;
+    Width = Image.Width;
+    Height = Image.Height;
+    BitsPerComponent = 8;
+    if (Image.Components == Components) {
+        ImageBytes = std::move(Image.Samples);
+    } else {
+        const qint64 Pixels = qint64(Width) * Height;
+        ImageBytes.resize(Pixels * Components);
+        for (qint64 i = 0; i < Pixels; ++i)
+            std::memcpy(ImageBytes.data() + i * Components, Image.Samples.constData() + i * Image.Components,
+                        std::size_t(Components));
+    }
+    Decoded = true;
 }
 
 bool TPDFImage::ApplyMasks(TPDFDictionary* MaskResources)

@@ -67,6 +67,7 @@ public:
 private:
     // EHtOfficeFileCorrupted for a size beyond the reader's pixel limit.
     static void CheckPixels(qint64 W, qint64 H);
+    void DecodeJPX(const QByteArray& Data);
 
     std::unique_ptr<THtBitmapData> FBitmap;
 };
