@@ -18,6 +18,7 @@ inline TPDFReaderLimits SmallPDFReaderLimits()
     Limits.MaxJBIG2Steps = 1 << 19;
     Limits.MaxImagePixels = 1 << 20;
     Limits.MaxJPXSamples = 1 << 21;
+    Limits.MaxJPXTiles = 256;
     Limits.MaxPageOperators = 200000;
     Limits.MaxHtmlLength = 4 << 20;
     Limits.MaxGraphicsStateDepth = 64;

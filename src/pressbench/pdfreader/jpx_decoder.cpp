@@ -90,6 +90,30 @@ void CheckClaims(const opj_image_t& Image)
     }
 }
 
+quint32 BigEndian32(const char* P)
+{
+    return quint32(quint8(P[0])) << 24 | quint32(quint8(P[1])) << 16 | quint32(quint8(P[2])) << 8 | quint8(P[3]);
+}
+
+// The tile grid of the codestream's SIZ segment: the decoder sets up every
+// tile while it reads the header, before the image's size can be checked.
+void CheckTiles(const QByteArray& Data)
+{
+    const qsizetype At = Data.indexOf(QByteArray("\xFF\x4F\xFF\x51", 4));
+    if (At < 0 || At + 4 + 38 > Data.size())
+        return;
+    const char* Siz = Data.constData() + At + 4;
+    const qint64 Width = BigEndian32(Siz + 4), Height = BigEndian32(Siz + 8);
+    const qint64 TileWidth = BigEndian32(Siz + 20), TileHeight = BigEndian32(Siz + 24);
+    const qint64 TileX = BigEndian32(Siz + 28), TileY = BigEndian32(Siz + 32);
+    if (TileWidth == 0 || TileHeight == 0 || TileX > Width || TileY > Height)
+        return;  // the decoder refuses these itself
+    const qint64 Tiles =
+        ((Width - TileX + TileWidth - 1) / TileWidth) * ((Height - TileY + TileHeight - 1) / TileHeight);
+    if (Tiles > PDFReaderLimits().MaxJPXTiles)
+        TooLarge();
+}
+
 quint8 Sample(const opj_image_comp_t& C, qint64 X, qint64 Y)
 {
     const qint64 CX = std::min<qint64>(X / C.dx, qint64(C.w) - 1), CY = std::min<qint64>(Y / C.dy, qint64(C.h) - 1);
@@ -107,6 +131,7 @@ bool DecodeJPXImage(const QByteArray& Data, TJPXImage& Image)
     Image = TJPXImage();
     if (Data.size() < 12)
         return false;
+    CheckTiles(Data);
     std::unique_ptr<opj_codec_t, TCodecFree> Codec(
         opj_create_decompress(IsJP2File(Data) ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
     if (!Codec)

@@ -418,7 +418,7 @@ void TPDFProcessor::AppendGlyphs(bool TextMode)
             C = QChar(FourPerEmSpace);
         else if (!TextMode && C == QChar(SoftHyphen))
             C = u'-';
-        if (Spaces && !C.isSpace() && IsWordGap(Out))
+        if (Spaces && !C.isSpace() && !C.isLowSurrogate() && IsWordGap(Out))
             WriteWordSpace(M, Scale, X + Widths, OneCharPerCode);
         if (OneCharPerCode)
             Widths += Font->CodeWidth(Glyphs.Codes[std::size_t(i)]) * std::abs(Tfs) / 1000;
@@ -463,6 +463,7 @@ void TPDFProcessor::WriteWordSpace(const THtMatrixData& M, double Scale, double 
         Out.RunOffsets.push_back(float(Gap - Advance));
         return;
     }
+    Out.RunOffsets.back() = 0;
     Out.RunText += u' ';
     Out.RunOffsets.push_back(0);
     const TPointF End = M.TransformPoint(TPointF{float(Position), 0});

@@ -197,6 +197,10 @@ TEST(PdfImageDecoding, JpxClaimsBeyondTheLimitsAreRefusedBeforeDecoding)
     Huge.replace(24, 8, Size);
     TJPXImage Image;
     EXPECT_THROW(DecodeJPXImage(Huge, Image), EHtOfficeFileCorrupted);
+    // Or millions of tiles of 16 x 16, which the decoder would set up first.
+    QByteArray Tiled = Huge;
+    Tiled.replace(24, 8, QByteArray("\x00\x00\x00\x10\x00\x00\x00\x10", 8));
+    EXPECT_THROW(DecodeJPXImage(Tiled, Image), EHtOfficeFileCorrupted);
     // In a page the image is only left out.
     EXPECT_TRUE(
         ImageURIs(PaintedImage("/Width 8 /Height 8 /ColorSpace /DeviceGray /Filter /JPXDecode", Huge)).isEmpty());
