@@ -216,15 +216,19 @@ void TPDFImage::DecodePixels()
 }
 
 // The samples of a JPEG 2000 image, which gives its own size and, without a
-// ColorSpace entry, its colour space by its component count; components
-// beyond the colour space's (an alpha channel) are dropped.
+// ColorSpace entry, its colour space by its component count. With
+// SMaskInData the component after the colour space's is the soft mask (2:
+// the colours are premultiplied over Matte); other extra components are
+// dropped.
 void TPDFImage::DecodeJPX(const QByteArray& Data)
 {
     TJPXImage Image;
     if (!DecodeJPXImage(Data, Image))
         return;
+    const int SMaskInData = Stream->Dictionary->GetInteger(QStringLiteral("SMaskInData"), 0);
     if (!Stream->Dictionary->HasKey(QStringLiteral("ColorSpace"))) {
-        const int Kind = Image.Components == 1 ? pskGray : Image.Components == 4 ? pskCMYK : pskRGB;
+        const int Colours = Image.Components - (SMaskInData != 0 ? 1 : 0);
+        const int Kind = Colours == 1 ? pskGray : Colours == 4 ? pskCMYK : pskRGB;
         ColorSpace = Document->CreateColorSpace(nullptr, Kind);
         Components = ColorSpace->InComponentCount();
     }
@@ -235,14 +239,44 @@ void TPDFImage::DecodeJPX(const QByteArray& Data)
     BitsPerComponent = 8;
     if (Image.Components == Components) {
         ImageBytes = std::move(Image.Samples);
-    } else {
-        const qint64 Pixels = qint64(Width) * Height;
-        ImageBytes.resize(Pixels * Components);
-        for (qint64 i = 0; i < Pixels; ++i)
-            std::memcpy(ImageBytes.data() + i * Components, Image.Samples.constData() + i * Image.Components,
-                        std::size_t(Components));
+        Decoded = true;
+        return;
+    }
+    const qint64 Pixels = qint64(Width) * Height;
+    auto* Matte =
+        SMaskInData == 2 ? dynamic_cast<TPDFArray*>(Stream->Dictionary->FindValue(QStringLiteral("Matte"))) : nullptr;
+    ImageBytes.resize(Pixels * Components);
+    if (SMaskInData != 0)
+        FJPXAlpha.resize(Pixels);
+    const auto* In = reinterpret_cast<const quint8*>(Image.Samples.constData());
+    auto* Out = reinterpret_cast<quint8*>(ImageBytes.data());
+    for (qint64 i = 0; i < Pixels; ++i, In += Image.Components) {
+        const int Alpha = In[Components];
+        for (int c = 0; c < Components; ++c) {
+            int Value = In[c];
+            if (Matte && Alpha > 0) {
+                TPDFObject* M = Matte->GetItem(c);
+                const int Under = int(std::clamp(M ? M->AsNumber() : 0.0, 0.0, 1.0) * 255);
+                Value = std::clamp(Under + (Value - Under) * 255 / Alpha, 0, 255);
+            }
+            *Out++ = quint8(Value);
+        }
+        if (SMaskInData != 0)
+            FJPXAlpha[i] = char(Alpha);
     }
     Decoded = true;
+}
+
+// The soft mask a JPEG 2000 image carries in its data.
+bool TPDFImage::ApplyJPXAlpha()
+{
+    THtBitmapData Mask;
+    Mask.SetData(FJPXAlpha, Width, Height, 8);
+    const std::unique_ptr<TPDFColorSpace> Gray = Document->CreateColorSpace(nullptr, pskGray);
+    Mask.Convertto32(Gray.get());
+    FBitmap->ApplyMask(Mask);
+    ImageBytes = FBitmap->Data();
+    return true;
 }
 
 bool TPDFImage::ApplyMasks(TPDFDictionary* MaskResources)
@@ -253,7 +287,7 @@ bool TPDFImage::ApplyMasks(TPDFDictionary* MaskResources)
     const bool IsSMask = !Dict.HasKey(QStringLiteral("Mask"));
     TPDFObject* Mask = Dict.FindValue(IsSMask ? QStringLiteral("SMask") : QStringLiteral("Mask"));
     if (!Mask)
-        return false;
+        return !FJPXAlpha.isEmpty() && FBitmap->Width() == Width && FBitmap->Height() == Height && ApplyJPXAlpha();
     if (auto* Key = dynamic_cast<TPDFArray*>(Mask)) {
         auto At = [Key](int i) {
             TPDFObject* Item = Key->GetItem(i);

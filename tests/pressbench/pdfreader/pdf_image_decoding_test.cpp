@@ -184,6 +184,15 @@ TEST(PdfImageDecoding, JpxImagesDrawTheirPixels)
     ASSERT_EQ(G.width(), 3);
     EXPECT_LT(qGray(G.pixel(0, 0)), 15);
     EXPECT_GT(qGray(G.pixel(2, 0)), 225);
+    // With SMaskInData the component after the colours is the soft mask.
+    const QByteArray Masked = JpxCodestream(2, 1, 2, [](int i, int c) { return c == 0 ? 128 : i * 255; });
+    const QString Svg =
+        PaintedImage("/Width 2 /Height 1 /ColorSpace /DeviceGray /SMaskInData 1 /Filter /JPXDecode", Masked);
+    ASSERT_TRUE(ImageURIs(Svg).value(0).startsWith(u"data:image/png;base64,"_s)) << Svg.toStdString();
+    const QImage M = DecodeURI(ImageURIs(Svg).value(0));
+    ASSERT_EQ(M.width(), 2);
+    EXPECT_EQ(qAlpha(M.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(M.pixel(1, 0)), 255);
 }
 
 TEST(PdfImageDecoding, JpxClaimsBeyondTheLimitsAreRefusedBeforeDecoding)
