@@ -408,10 +408,12 @@ void TPDFProcessor::AppendGlyphs(bool TextMode)
     else
         Out.RunShift += float(-Adj0);
     double X = -Adj0;
-    // Widths of the glyphs so far, known when every code gives one character.
+    // Widths of the glyphs so far, where a word gap may start a new run:
+    // known when every code gives one character.
     double Widths = 0;
     const bool OneCharPerCode = Glyphs.Codes.size() == std::size_t(Glyphs.Chars.size());
     const bool Spaces = !TextMode && Font->MapsToUnicode() && !NewLineAfterActualText;
+    const bool TrackWidths = Spaces && OneCharPerCode && Font->SpaceWidth <= 0;
     for (qsizetype i = 0; i < Glyphs.Chars.size(); ++i) {
         QChar C = Glyphs.Chars[i];
         if (!TextMode && C == u'\t')
@@ -420,7 +422,7 @@ void TPDFProcessor::AppendGlyphs(bool TextMode)
             C = u'-';
         if (Spaces && !C.isSpace() && !C.isLowSurrogate() && IsWordGap(Out))
             WriteWordSpace(M, Scale, X + Widths, OneCharPerCode);
-        if (OneCharPerCode)
+        if (TrackWidths)
             Widths += Font->CodeWidth(Glyphs.Codes[std::size_t(i)]) * std::abs(Tfs) / 1000;
         Out.RunText += C;
         const bool Space = Glyphs.Chars[i] == u' ';
