@@ -17,6 +17,8 @@ inline TPDFReaderLimits SmallPDFReaderLimits()
     Limits.MaxJBIG2RegionPixels = 1 << 22;
     Limits.MaxJBIG2Steps = 1 << 19;
     Limits.MaxImagePixels = 1 << 20;
+    Limits.MaxJPXSamples = 1 << 21;
+    Limits.MaxJPXTiles = 256;
     Limits.MaxPageOperators = 200000;
     Limits.MaxHtmlLength = 4 << 20;
     Limits.MaxGraphicsStateDepth = 64;

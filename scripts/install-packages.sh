@@ -27,7 +27,7 @@ PACKAGES=(
   emf2svg giflib-tools libcpp-httplib-dev
   cmark libcmark-dev
   libpcre2-dev liblitehtml-dev
-  libgif-dev
+  libgif-dev libopenjp2-7-dev
   liblcms2-dev
   clang clang-format libclang-rt-14-dev lld
   python3-olefile python3-msoffcrypto-tool

@@ -131,7 +131,8 @@ public:
     void LoadFromWOFF(QIODevice& S);
     void SaveToWOFF(QIODevice& S);
     QString AsFontFaceCSS(const QString& FamilyName);
-    void WriteFontFaceCSS(const QString& FamilyName, TFastString& Builder);
+    // Descriptors ("font-weight:bold;") follow the source.
+    void WriteFontFaceCSS(const QString& FamilyName, TFastString& Builder, const QString& Descriptors = QString());
     // The conversions refuse a font that is not complete (CheckComplete).
     static QByteArray ConvertToWOFF(const QByteArray& FontData, const QString& FamilyName);
     static QByteArray ConvertFromWOFF(const QByteArray& FontData, const QString& FamilyName);

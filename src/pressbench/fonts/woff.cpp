@@ -193,13 +193,15 @@ QString TOTFFont::AsFontFaceCSS(const QString& FamilyName)
            + QStringLiteral("') format('woff');}");
 }
 
-void TOTFFont::WriteFontFaceCSS(const QString& FamilyName, TFastString& Builder)
+void TOTFFont::WriteFontFaceCSS(const QString& FamilyName, TFastString& Builder, const QString& Descriptors)
 {
     Builder.Add(QStringLiteral("@font-face {font-family: '"))
         .Add(CSSSingleQuotedText(FamilyName))
         .Add(QStringLiteral("';src:url('data:font/woff;base64,"))
         .Add(WOFFBase64(*this))
-        .Add(QStringLiteral("') format('woff');}"));
+        .Add(QStringLiteral("') format('woff');"))
+        .Add(Descriptors)
+        .Add(u"}");
 }
 
 QByteArray TOTFFont::ConvertToWOFF(const QByteArray& FontData, const QString& FamilyName)

@@ -344,12 +344,18 @@ std::unique_ptr<TPDFCMap> TPDFCMap::Create(TPDFDictionary& Encoding, const TPDFE
         auto* Name = dynamic_cast<TPDFNameObject*>(Item);
         if (!Name || dynamic_cast<TPDFBooleanObject*>(Item) || Code < 0 || Code > 0xFFFF)
             continue;
+        // Without a program nothing draws .notdef: the code keeps its
+        // character (a space at 32 stays a space and keeps its width).
+        if (Name->Text == u".notdef" && !Font.HasProgram)
+            continue;
         int Value = 0;
         QString Text;
         AdobeGlyphList().DecodeGlyphName(Name->Text, Value, Text);
         quint32 Target = Value == 0 && Name->Text != u".notdef" ? quint32(Code) : quint32(Value);
         const auto Found = Reverse.constFind(Target);
-        if (Found != Reverse.cend() && Found->Code != quint32(Code)
+        // A second space stays a space: its glyph draws nothing, and a
+        // private code point would reach the extracted text.
+        if (Found != Reverse.cend() && Found->Code != quint32(Code) && Target != 0x20
             && (Found->Name != Name->Text || (!Font.Type1 && Font.HasProgram)))
             Target = NextPrivate++;
         PCMAPRec Rec = Map->Find(quint32(Code));

@@ -35,13 +35,6 @@ void ReadNumbers(TPDFObject* Object, double* Values, int Count)
             Values[i] = Item->AsNumber();
 }
 
-TPDFDictionary* FunctionDictionary(TPDFObject* Function)
-{
-    if (auto* Stream = dynamic_cast<TPDFStreamObject*>(Function))
-        return Stream->Dictionary.get();
-    return dynamic_cast<TPDFDictionary*>(Function);
-}
-
 }  // namespace
 
 qint64 PDFRound(double Value)

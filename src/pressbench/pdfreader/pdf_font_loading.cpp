@@ -122,6 +122,10 @@ void LigaturePrivateCodes(TPDFFont& Font)
     }
 }
 
+// Font descriptor flags.
+constexpr qint32 ItalicFlag = 1 << 6;
+constexpr qint32 ForceBoldFlag = 1 << 18;
+
 void ApplyDescriptor(TPDFFont& Font)
 {
     TPDFDictionary* D = Font.Descriptor;
@@ -181,9 +185,21 @@ void ApplyName(TPDFFont& Font, bool HasProgram)
             Name.truncate(Comma);
     }
     if (HasProgram) {
-        Font.Style -= hfsBold;
-        if (const qsizetype Dash = Name.indexOf(u'-'); Dash >= 0)
+        // The style part of the name ("-Bold", "-BoldItalic", "-Oblique")
+        // and the descriptor's flags; the face's rule says the same, so the
+        // program's own bold is used as it is, not emboldened again.
+        if (const qsizetype Dash = Name.indexOf(u'-'); Dash >= 0) {
+            const QStringView Style = QStringView(Name).mid(Dash + 1);
+            if (Style.contains(u"Bold") || Style.contains(u"Black") || Style.contains(u"Heavy"))
+                Font.Style += hfsBold;
+            if (Style.contains(u"Italic") || Style.contains(u"Oblique"))
+                Font.Style += hfsItalic;
             Name.truncate(Dash);
+        }
+        if (Font.Flags & ForceBoldFlag)
+            Font.Style += hfsBold;
+        if (Font.Flags & ItalicFlag)
+            Font.Style += hfsItalic;
         Name += QString::number(Font.ObjectNumber);
         return;
     }

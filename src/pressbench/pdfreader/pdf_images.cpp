@@ -7,6 +7,7 @@
 #include "pressbench/office/base/office_exceptions.h"
 #include "pressbench/pdfreader/ccitt_decoder.h"
 #include "pressbench/pdfreader/jbig2/jbig2_image.h"
+#include "pressbench/pdfreader/jpx_decoder.h"
 #include "pressbench/pdfreader/pdf_color_spaces.h"
 #include "pressbench/pdfreader/pdf_diagnostics.h"
 #include "pressbench/pdfreader/pdf_file_structure.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -165,10 +167,7 @@ void TPDFImage::DecodePixels()
                 FBitmap.reset();
         }
     } else if (DecoderKind == pidJPX) {
-        if (Converter) {
-            ImageBytes = Data;
-            Decoded = Converter->DecodeJPEG2000(ImageBytes);
-        }
+        DecodeJPX(Data);
     } else if (DecoderKind == pidCCITT) {
         try {
             TPDFCCITTFaxDecoder Decoder(Stream->Dictionary->FindValue(QStringLiteral("DecodeParms")));
@@ -216,6 +215,70 @@ void TPDFImage::DecodePixels()
     Stream->Data.clear();
 }
 
+// The samples of a JPEG 2000 image, which gives its own size and, without a
+// ColorSpace entry, its colour space by its component count. With
+// SMaskInData the component after the colour space's is the soft mask (2:
+// the colours are premultiplied over Matte); other extra components are
+// dropped.
+void TPDFImage::DecodeJPX(const QByteArray& Data)
+{
+    TJPXImage Image;
+    if (!DecodeJPXImage(Data, Image))
+        return;
+    const int SMaskInData = Stream->Dictionary->GetInteger(QStringLiteral("SMaskInData"), 0);
+    if (!Stream->Dictionary->HasKey(QStringLiteral("ColorSpace"))) {
+        const int Colours = Image.Components - (SMaskInData != 0 ? 1 : 0);
+        const int Kind = Colours == 1 ? pskGray : Colours == 4 ? pskCMYK : pskRGB;
+        ColorSpace = Document->CreateColorSpace(nullptr, Kind);
+        Components = ColorSpace->InComponentCount();
+    }
+    if (Image.Components < Components)
+        return;
+    Width = Image.Width;
+    Height = Image.Height;
+    BitsPerComponent = 8;
+    if (Image.Components == Components) {
+        ImageBytes = std::move(Image.Samples);
+        Decoded = true;
+        return;
+    }
+    const qint64 Pixels = qint64(Width) * Height;
+    auto* Matte =
+        SMaskInData == 2 ? dynamic_cast<TPDFArray*>(Stream->Dictionary->FindValue(QStringLiteral("Matte"))) : nullptr;
+    ImageBytes.resize(Pixels * Components);
+    if (SMaskInData != 0)
+        FJPXAlpha.resize(Pixels);
+    const auto* In = reinterpret_cast<const quint8*>(Image.Samples.constData());
+    auto* Out = reinterpret_cast<quint8*>(ImageBytes.data());
+    for (qint64 i = 0; i < Pixels; ++i, In += Image.Components) {
+        const int Alpha = In[Components];
+        for (int c = 0; c < Components; ++c) {
+            int Value = In[c];
+            if (Matte && Alpha > 0) {
+                TPDFObject* M = Matte->GetItem(c);
+                const int Under = int(std::clamp(M ? M->AsNumber() : 0.0, 0.0, 1.0) * 255);
+                Value = std::clamp(Under + (Value - Under) * 255 / Alpha, 0, 255);
+            }
+            *Out++ = quint8(Value);
+        }
+        if (SMaskInData != 0)
+            FJPXAlpha[i] = char(Alpha);
+    }
+    Decoded = true;
+}
+
+// The soft mask a JPEG 2000 image carries in its data.
+bool TPDFImage::ApplyJPXAlpha()
+{
+    THtBitmapData Mask;
+    Mask.SetData(FJPXAlpha, Width, Height, 8);
+    const std::unique_ptr<TPDFColorSpace> Gray = Document->CreateColorSpace(nullptr, pskGray);
+    Mask.Convertto32(Gray.get());
+    FBitmap->ApplyMask(Mask);
+    ImageBytes = FBitmap->Data();
+    return true;
+}
+
 bool TPDFImage::ApplyMasks(TPDFDictionary* MaskResources)
 {
     if (!Decoded || !FBitmap || FBitmap->Width() == 0)
@@ -224,7 +287,7 @@ bool TPDFImage::ApplyMasks(TPDFDictionary* MaskResources)
     const bool IsSMask = !Dict.HasKey(QStringLiteral("Mask"));
     TPDFObject* Mask = Dict.FindValue(IsSMask ? QStringLiteral("SMask") : QStringLiteral("Mask"));
     if (!Mask)
-        return false;
+        return !FJPXAlpha.isEmpty() && FBitmap->Width() == Width && FBitmap->Height() == Height && ApplyJPXAlpha();
     if (auto* Key = dynamic_cast<TPDFArray*>(Mask)) {
         auto At = [Key](int i) {
             TPDFObject* Item = Key->GetItem(i);

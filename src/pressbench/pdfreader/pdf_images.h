@@ -67,6 +67,10 @@ public:
 private:
     // EHtOfficeFileCorrupted for a size beyond the reader's pixel limit.
     static void CheckPixels(qint64 W, qint64 H);
+    void DecodeJPX(const QByteArray& Data);
+    bool ApplyJPXAlpha();
 
     std::unique_ptr<THtBitmapData> FBitmap;
+    // The soft mask of a JPEG 2000 image with SMaskInData.
+    QByteArray FJPXAlpha;
 };

@@ -27,6 +27,10 @@ struct TPDFReaderLimits
     int MaxJBIG2Symbols = 1 << 16;
     int MaxJBIG2SymbolCodeLength = 16;
     qint64 MaxJBIG2Steps = qint64(1) << 26;  // decisions and drawn symbol bytes of one image
+    // JPEG 2000 images: components x pixels (the decoder holds 4 bytes each)
+    // and tiles (the decoder sets each up while it reads the header).
+    qint64 MaxJPXSamples = qint64(1) << 27;
+    qint64 MaxJPXTiles = 4096;
     // Pages, applied by the content processor.
     qint64 MaxImagePixels = qint64(1) << 28;  // width x height of one image or mask
     int MaxTreeDepth = 256;                   // page tree and outline levels

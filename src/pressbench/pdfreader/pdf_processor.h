@@ -136,6 +136,8 @@ private:
     // or far right of it.
     bool LeavesTheLine() const;
     void AppendGlyphs(bool TextMode);
+    static bool IsWordGap(const TPDFOutput& Out);
+    void WriteWordSpace(const THtMatrixData& M, double Scale, double Position, bool SplitAllowed);
     void ShowType3Glyphs(bool WriteText);
     void ShowActualText(bool TextMode);
     bool FindActualText(QString& Text);

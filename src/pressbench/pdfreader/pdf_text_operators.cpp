@@ -364,13 +364,10 @@ void TPDFProcessor::AppendGlyphs(bool TextMode)
         StyleChanged = true;
         return;
     }
+    // A word gap merged here becomes a space in front of the next glyph.
     if (Continuous && (TextMode || Font->HasWidths()) && HasChars && Gap != 0 && !Changed && Out.RunOffsets[0] > -Gap) {
         Out.RunOffsets[std::size_t(Last)] += float(Gap * Scale);
         Out.RunOffsets[0] += float(Gap);
-        if (!TextMode && Font->MapsToUnicode() && Gap * Scale >= Out.RunFontSize / 6 && !NewLineAfterActualText) {
-            Out.RunText += QChar(ZeroWidthSpace);
-            Out.RunOffsets.push_back(0);
-        }
         Gap = 0;
     }
     if (!Continuous || Changed || !HasChars || Gap != 0) {
@@ -381,9 +378,11 @@ void TPDFProcessor::AppendGlyphs(bool TextMode)
                 Out.SeparatorPending = std::abs(Gap * Scale) >= OldSize / 6;
             }
         } else {
-            if (Font->MapsToUnicode() && HasChars && Out.RunText.back().isLetterOrNumber()
-                && Gap * Scale >= Out.RunFontSize / 6 && !NewLineAfterActualText) {
-                Out.RunText += QChar(ZeroWidthSpace);
+            // The end of a run is the place of a trailing space: it moves no
+            // glyph and separates the words for text extraction.
+            if (Font->MapsToUnicode() && HasChars && !Out.RunText.back().isSpace() && Gap * Scale >= Out.RunFontSize / 6
+                && !NewLineAfterActualText) {
+                Out.RunText += u' ';
                 Out.RunOffsets.push_back(0);
             }
             Out.FlushTextRun();
@@ -409,12 +408,22 @@ void TPDFProcessor::AppendGlyphs(bool TextMode)
     else
         Out.RunShift += float(-Adj0);
     double X = -Adj0;
+    // Widths of the glyphs so far, where a word gap may start a new run:
+    // known when every code gives one character.
+    double Widths = 0;
+    const bool OneCharPerCode = Glyphs.Codes.size() == std::size_t(Glyphs.Chars.size());
+    const bool Spaces = !TextMode && Font->MapsToUnicode() && !NewLineAfterActualText;
+    const bool TrackWidths = Spaces && OneCharPerCode && Font->SpaceWidth <= 0;
     for (qsizetype i = 0; i < Glyphs.Chars.size(); ++i) {
         QChar C = Glyphs.Chars[i];
         if (!TextMode && C == u'\t')
             C = QChar(FourPerEmSpace);
         else if (!TextMode && C == QChar(SoftHyphen))
             C = u'-';
+        if (Spaces && !C.isSpace() && !C.isLowSurrogate() && IsWordGap(Out))
+            WriteWordSpace(M, Scale, X + Widths, OneCharPerCode);
+        if (TrackWidths)
+            Widths += Font->CodeWidth(Glyphs.Codes[std::size_t(i)]) * std::abs(Tfs) / 1000;
         Out.RunText += C;
         const bool Space = Glyphs.Chars[i] == u' ';
         const double Adj = Glyphs.Adjustments[std::size_t(i) + 1] * Tfs / 1000;
@@ -429,6 +438,45 @@ void TPDFProcessor::AppendGlyphs(bool TextMode)
     AdvanceTextMatrix(S, X * Th);
     if (Out.CountsTowardLimit)
         Out.CheckSize(Glyphs.Chars.size());
+}
+
+// The pending shift of the run is a word gap: wider than a sixth of the run's
+// size after a glyph that is not blank.
+bool TPDFProcessor::IsWordGap(const TPDFOutput& Out)
+{
+    return !Out.RunText.isEmpty() && !Out.RunText.back().isSpace() && !Out.RunOffsets.empty()
+           && Out.RunOffsets.back() >= Out.RunFontSize / 6;
+}
+
+// A space in the word gap before the next glyph, at Position along the
+// rendering matrix M. With the font's space width the space's advance is
+// taken off the gap; without it, or where the glyph widths are unknown, the
+// run ends with the space and a new one starts at the next glyph.
+void TPDFProcessor::WriteWordSpace(const THtMatrixData& M, double Scale, double Position, bool SplitAllowed)
+{
+    TPDFOutput& Out = *Output;
+    const TPDFFont& Font = *State->Font;
+    if (Font.SpaceWidth > 0 || !SplitAllowed) {
+        // Without either only a zero-width mark keeps the glyphs in place.
+        const float Gap = Out.RunOffsets.back();
+        const double Advance = Font.SpaceWidth * std::abs(State->FontSize) / 1000 * Scale;
+        Out.RunText += Font.SpaceWidth > 0 ? QChar(u' ') : QChar(ZeroWidthSpace);
+        Out.RunOffsets.back() = 0;
+        Out.RunOffsets.push_back(float(Gap - Advance));
+        return;
+    }
+    Out.RunOffsets.back() = 0;
+    Out.RunText += u' ';
+    Out.RunOffsets.push_back(0);
+    const TPointF End = M.TransformPoint(TPointF{float(Position), 0});
+    Out.LastEndX = End.X;
+    Out.LastEndY = End.Y;
+    const bool Transformed = Out.RunTransformed;
+    Out.FlushTextRun();
+    Out.RunOffsets.assign(1, float(-Position));
+    Out.RunMatrix = M;
+    Out.RunShift = float(Position);
+    Out.RunTransformed = Transformed;
 }
 
 void TPDFProcessor::ShowType3Glyphs(bool WriteText)

@@ -33,6 +33,19 @@ quint32 CodePointOf(const TPDFFont& Font, const THtCMap* Map, quint32 Code)
     return Value == 9 ? FourPerEmSpace : Value;
 }
 
+// The rule of the font's face; a bold or italic face says so, and the text
+// that asks for that style then uses it as it is.
+void WriteFontFaceRule(TOTFFont& OTF, const TPDFFont& Font, TFastString& Builder)
+{
+    QString Descriptors;
+    if (Font.Bold())
+        Descriptors += QStringLiteral("font-weight:bold;");
+    if (Font.Italic())
+        Descriptors += QStringLiteral("font-style:italic;");
+    OTF.WriteFontFaceCSS(CssEscapeFontFace(Font.FontName), Builder, Descriptors);
+    Builder.Add(u"\r\n");
+}
+
 const THtCMap* MapOf(const TPDFFont& Font)
 {
     return Font.MappingKind == pmkEncoding ? Font.EncodingMap() : Font.ToUnicode();
@@ -245,8 +258,7 @@ void WriteSfntFont(const TPDFFont& Font, TOTFFont& OTF, TFastString& Builder)
         }
     } PutBack{OTF, Own};
     OTF.RebuildCMap(Font, W.Map.Count() > 0 ? &W.Map : nullptr);
-    OTF.WriteFontFaceCSS(CssEscapeFontFace(Font.FontName), Builder);
-    Builder.Add(u"\r\n");
+    WriteFontFaceRule(OTF, Font, Builder);
 }
 
 void WriteCFFFont(TPDFFontStream& Stream, const TPDFFont& Font, TFastString& Builder)
@@ -304,8 +316,7 @@ void WriteCFFFont(TPDFFontStream& Stream, const TPDFFont& Font, TFastString& Bui
     TOTFFont& OTF = *Stream.Generated;
     OTF.GlyphSubset = W.Glyphs;
     OTF.RebuildCMap(Font, W.Map.Count() > 0 ? &W.Map : nullptr);
-    OTF.WriteFontFaceCSS(CssEscapeFontFace(Font.FontName), Builder);
-    Builder.Add(u"\r\n");
+    WriteFontFaceRule(OTF, Font, Builder);
     OTF.GlyphSubset.clear();
     CFF.ToUnicode = nullptr;
 }

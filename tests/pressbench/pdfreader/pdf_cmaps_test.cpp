@@ -156,9 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TDifferencesCase{"<< /Differences [24 /breve /caron 32 /space] >>", 0, 24, 0x2D8},
                       TDifferencesCase{"<< /Differences [24 /breve /caron 32 /space] >>", 0, 25, 0x2C7},
                       TDifferencesCase{"<< /Differences [24 /breve /caron 32 /space] >>", 0, 32, 0x20},
-                      // Another name for a value taken: the next private value.
-                      TDifferencesCase{"<< /Differences [32 /space 40 /uni0020] >>", 0, 40, 256},
-                      TDifferencesCase{"<< /Differences [32 /space 40 /uni0020] >>", 300, 40, 301},
+                      // Another name for a value taken: the next private value,
+                      // except for a space, which stays one.
+                      TDifferencesCase{"<< /Differences [65 /A 40 /uni0041] >>", 0, 40, 256},
+                      TDifferencesCase{"<< /Differences [65 /A 40 /uni0041] >>", 300, 40, 301},
+                      TDifferencesCase{"<< /Differences [32 /space 40 /uni0020] >>", 0, 40, 0x20},
                       TDifferencesCase{"<< /BaseEncoding /WinAnsiEncoding /Differences [65 /B] >>", 0, 65, 'B'},
                       TDifferencesCase{"<< /BaseEncoding /WinAnsiEncoding >>", 0, 0xE9, 0xE9},
                       // An unknown name keeps the code as its value.

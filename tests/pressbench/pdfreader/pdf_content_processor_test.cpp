@@ -52,10 +52,12 @@ TEST(PdfContentProcessor, OperatorCases)
     };
     for (const auto& C : Cases) {
         const QString Out = Svg(C.Content, GS);
-        if (C.Expected)
+        if (C.Expected) {
             EXPECT_TRUE(Out.contains(QString::fromLatin1(C.Expected))) << C.Content << "\n" << Out.toStdString();
-        if (C.Absent)
+        }
+        if (C.Absent) {
             EXPECT_FALSE(Out.contains(QString::fromLatin1(C.Absent))) << C.Content << "\n" << Out.toStdString();
+        }
     }
 }
 

@@ -116,7 +116,61 @@ TEST(PdfFontLoading, SubsetProgramNamesTheWebFontFamily)
     TPDFFont* Font = LoadPDFFont(*Doc, *DictionaryOf(*Doc, 5));
     ASSERT_TRUE(Font->HasFontStream());
     EXPECT_EQ(Font->FontName, u"ABCDEF+Foo5"_s);
-    EXPECT_FALSE(Font->Bold());
+    EXPECT_TRUE(Font->Bold());
+}
+
+TEST(PdfFontLoading, EmbeddedFacesKeepTheirStyleInTheirRules)
+{
+    struct TCase
+    {
+        const char* BaseFont;
+        int Flags;
+        bool Bold, Italic;
+    };
+    for (const TCase& C : {TCase{"ABCDEF+Foo-BoldItalic", 32, true, true}, TCase{"ABCDEF+Foo-Bold", 32, true, false},
+                           TCase{"ABCDEF+Foo", 32 | (1 << 18), true, false}, TCase{"ABCDEF+Foo", 32 | 64, false, true},
+                           TCase{"ABCDEF+Foo-Regular", 32, false, false}}) {
+        TFontPage Page;
+        Page.Builder.Set(5, "<< /Type /Font /Subtype /TrueType /BaseFont /" + QByteArray(C.BaseFont)
+                                + " /FirstChar 32 /LastChar 126 /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>");
+        Page.Builder.Set(6, "<< /Type /FontDescriptor /FontName /X /Flags " + QByteArray::number(C.Flags)
+                                + " /Ascent 800 /Descent -200 /ItalicAngle 0 /FontFile2 7 0 R >>");
+        Page.Builder.SetStream(7, "", DejaVuProgram());
+        Page.Content = "BT /F1 10 Tf 10 50 Td (Ab) Tj ET";
+        auto Doc = Page.Load();
+        QString Html;
+        Doc->GetFullHTML(Html);
+        // The text asks for the face's family and style, and the face's
+        // rule gives the same, so the program is used as it is.
+        const qsizetype Rule = Html.indexOf(u"@font-face {font-family: 'ABCDEF+Foo5'"_s);
+        ASSERT_GE(Rule, 0) << C.BaseFont;
+        const QString RuleText = Html.mid(Rule, Html.indexOf(u'}', Rule) - Rule);
+        EXPECT_EQ(RuleText.contains(u"font-weight:bold;"_s), C.Bold) << C.BaseFont;
+        EXPECT_EQ(RuleText.contains(u"font-style:italic;"_s), C.Italic) << C.BaseFont;
+        EXPECT_TRUE(Html.contains(u"font-family:'ABCDEF+Foo5'"_s)) << C.BaseFont;
+        EXPECT_EQ(Html.contains(u";font-weight:bold"_s), C.Bold) << C.BaseFont;
+        EXPECT_EQ(Html.contains(u";font-style:italic"_s), C.Italic) << C.BaseFont;
+    }
+}
+
+TEST(PdfFontLoading, NotdefAndSecondSpacesOfDifferencesStaySpaces)
+{
+    // Without a program .notdef at 32 keeps the space (and its width); a
+    // second code named for a space is a space too, not a private code.
+    auto Notdef = LoadFont("<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman "
+                           "/Encoding << /Type /Encoding /Differences [32 /.notdef 39 /quotesingle] >> >>");
+    ASSERT_NE(Notdef.Font, nullptr);
+    EXPECT_EQ(Decoded(*Notdef.Font, "A B'"), u"A B'"_s);
+    EXPECT_EQ(Notdef.Font->CodeWidth(32), 250);
+    auto Second = LoadFont(
+        "<< /Type /Font /Subtype /TrueType /BaseFont /Foo /FirstChar 32 /LastChar 210 /FontDescriptor 6 0 R "
+        "/Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences [200 /uni0020 201 /space] >> >>",
+        {{6, Descriptor2}}, {{7, DejaVuProgram()}});
+    ASSERT_NE(Second.Font, nullptr);
+    EXPECT_EQ(Decoded(*Second.Font, "A\xC8"
+                                    "B\xC9"
+                                    "C"),
+              u"A B C"_s);
 }
 
 TEST(PdfFontLoading, FontWithoutMappingGetsPrivateCodes)
@@ -325,8 +379,9 @@ TEST(PdfFontLoading, RejectedProgramsLeaveTheFontWithout)
             auto L = LoadFont("<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+Foo /FontDescriptor 6 0 R >>",
                               {{6, "<< /Type /FontDescriptor /" + QByteArray(Key) + " 7 0 R >>"}}, {{7, Program}});
             ASSERT_NE(L.Font, nullptr);
-            if (!L.Font->HasFontStream())
+            if (!L.Font->HasFontStream()) {
                 EXPECT_EQ(L.Font->FontName, u"ABCDEF+Foo"_s);
+            }
             QString Html;
             L.Doc->GetFullHTML(Html);
         }

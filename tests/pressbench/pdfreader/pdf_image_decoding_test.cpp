@@ -1,12 +1,18 @@
-// Images: JPEG bytes kept, colour conversion, Decode, masks and the pixel
-// limit.
+// Images: JPEG bytes kept, JPEG 2000 decoded, colour conversion, Decode,
+// masks and the pixel limit.
 
 #include "pdf_image_test_support.h"
 
+#include "pressbench/office/base/office_exceptions.h"
+#include "pressbench/pdfreader/jpx_decoder.h"
 #include "pressbench/pdfreader/pdf_images.h"
 #include "pressbench/pdfreader/pdf_limits.h"
 
+#include <openjpeg.h>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -110,4 +116,103 @@ TEST(PdfImageDecoding, PixelLimitRefusesBeforeAllocating)
     const QString Svg = PaintedImage("/Width 100000 /Height 100000 /ColorSpace /DeviceRGB /BitsPerComponent 8",
                                      QByteArray("\x01\x02\x03", 3));
     EXPECT_FALSE(Svg.contains(u"<image"_s));
+}
+
+namespace {
+
+// A JPEG 2000 codestream of W x H pixels with Components 8-bit components,
+// sample c of pixel i being Value(i, c), written through the encoder.
+QByteArray JpxCodestream(int W, int H, int Components, const std::function<int(int, int)>& Value)
+{
+    std::vector<opj_image_cmptparm_t> Parms(static_cast<std::size_t>(Components));
+    for (opj_image_cmptparm_t& P : Parms) {
+        P = opj_image_cmptparm_t{};
+        P.dx = P.dy = 1;
+        P.w = OPJ_UINT32(W);
+        P.h = OPJ_UINT32(H);
+        P.prec = 8;
+    }
+    opj_image_t* Image =
+        opj_image_create(OPJ_UINT32(Components), Parms.data(), Components == 3 ? OPJ_CLRSPC_SRGB : OPJ_CLRSPC_GRAY);
+    Image->x1 = OPJ_UINT32(W);
+    Image->y1 = OPJ_UINT32(H);
+    for (int c = 0; c < Components; ++c)
+        for (int i = 0; i < W * H; ++i)
+            Image->comps[c].data[i] = Value(i, c);
+    opj_cparameters_t Settings;
+    opj_set_default_encoder_parameters(&Settings);
+    Settings.numresolution = 1;
+    opj_codec_t* Codec = opj_create_compress(OPJ_CODEC_J2K);
+    opj_setup_encoder(Codec, &Settings, Image);
+    QByteArray Out;
+    opj_stream_t* Stream = opj_stream_default_create(OPJ_FALSE);
+    opj_stream_set_user_data(Stream, &Out, nullptr);
+    opj_stream_set_write_function(Stream, [](void* Buffer, OPJ_SIZE_T Bytes, void* User) -> OPJ_SIZE_T {
+        static_cast<QByteArray*>(User)->append(static_cast<const char*>(Buffer), qsizetype(Bytes));
+        return Bytes;
+    });
+    opj_stream_set_skip_function(Stream, [](OPJ_OFF_T, void*) -> OPJ_OFF_T { return -1; });
+    opj_stream_set_seek_function(Stream, [](OPJ_OFF_T, void*) -> OPJ_BOOL { return OPJ_FALSE; });
+    const bool Done =
+        opj_start_compress(Codec, Image, Stream) && opj_encode(Codec, Stream) && opj_end_compress(Codec, Stream);
+    opj_stream_destroy(Stream);
+    opj_destroy_codec(Codec);
+    opj_image_destroy(Image);
+    return Done ? Out : QByteArray();
+}
+
+}  // namespace
+
+TEST(PdfImageDecoding, JpxImagesDrawTheirPixels)
+{
+    // Red on the left, blue on the right; without a ColorSpace entry the
+    // three components are RGB.
+    const QByteArray Rgb = JpxCodestream(4, 2, 3, [](int i, int c) {
+        const bool Left = i % 4 < 2;
+        return c == 0 ? (Left ? 255 : 0) : c == 2 ? (Left ? 0 : 255) : 0;
+    });
+    ASSERT_FALSE(Rgb.isEmpty());
+    const QImage R = DecodeURI(ImageURIs(PaintedImage("/Width 4 /Height 2 /Filter /JPXDecode", Rgb)).value(0));
+    ASSERT_EQ(R.width(), 4);
+    EXPECT_GT(qRed(R.pixel(0, 0)), 200);
+    EXPECT_LT(qBlue(R.pixel(0, 0)), 50);
+    EXPECT_GT(qBlue(R.pixel(3, 1)), 200);
+    // A gray ramp under a DeviceGray entry.
+    const QByteArray Gray = JpxCodestream(3, 1, 1, [](int i, int) { return i * 120; });
+    const QImage G = DecodeURI(
+        ImageURIs(PaintedImage("/Width 3 /Height 1 /ColorSpace /DeviceGray /Filter /JPXDecode", Gray)).value(0));
+    ASSERT_EQ(G.width(), 3);
+    EXPECT_LT(qGray(G.pixel(0, 0)), 15);
+    EXPECT_GT(qGray(G.pixel(2, 0)), 225);
+    // With SMaskInData the component after the colours is the soft mask.
+    const QByteArray Masked = JpxCodestream(2, 1, 2, [](int i, int c) { return c == 0 ? 128 : i * 255; });
+    const QString Svg =
+        PaintedImage("/Width 2 /Height 1 /ColorSpace /DeviceGray /SMaskInData 1 /Filter /JPXDecode", Masked);
+    ASSERT_TRUE(ImageURIs(Svg).value(0).startsWith(u"data:image/png;base64,"_s)) << Svg.toStdString();
+    const QImage M = DecodeURI(ImageURIs(Svg).value(0));
+    ASSERT_EQ(M.width(), 2);
+    EXPECT_EQ(qAlpha(M.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(M.pixel(1, 0)), 255);
+}
+
+TEST(PdfImageDecoding, JpxClaimsBeyondTheLimitsAreRefusedBeforeDecoding)
+{
+    QByteArray Huge = JpxCodestream(8, 8, 1, [](int, int) { return 0; });
+    ASSERT_GT(Huge.size(), 16);
+    // The SIZ segment's image and tile sizes (bytes 8 to 15 and 24 to 31)
+    // claim one tile of 60000 x 60000.
+    const QByteArray Size("\x00\x00\xEA\x60\x00\x00\xEA\x60", 8);
+    Huge.replace(8, 8, Size);
+    Huge.replace(24, 8, Size);
+    TJPXImage Image;
+    EXPECT_THROW(DecodeJPXImage(Huge, Image), EHtOfficeFileCorrupted);
+    // Or millions of tiles of 16 x 16, which the decoder would set up first.
+    QByteArray Tiled = Huge;
+    Tiled.replace(24, 8, QByteArray("\x00\x00\x00\x10\x00\x00\x00\x10", 8));
+    EXPECT_THROW(DecodeJPXImage(Tiled, Image), EHtOfficeFileCorrupted);
+    // In a page the image is only left out.
+    EXPECT_TRUE(
+        ImageURIs(PaintedImage("/Width 8 /Height 8 /ColorSpace /DeviceGray /Filter /JPXDecode", Huge)).isEmpty());
+    // Data that is no JPEG 2000 at all decodes to nothing.
+    EXPECT_FALSE(DecodeJPXImage(QByteArray(64, 'x'), Image));
 }

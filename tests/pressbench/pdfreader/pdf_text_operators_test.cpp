@@ -3,6 +3,9 @@
 
 #include "pdf_font_support.h"
 
+#include "pressbench/canvas/conversion_report.h"
+#include "pressbench/pdfreader/pdf_limits.h"
+
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -70,17 +73,20 @@ TEST_P(PdfTextOperatorsRuns, GiveTheTextElements)
     const TRunCase& C = GetParam();
     const QStringList List = TextElements(Svg(C.Content));
     ASSERT_EQ(List.size(), C.Elements) << C.Content;
-    if (C.Elements > 0)
+    if (C.Elements > 0) {
         EXPECT_EQ(Characters(List[0]), QString::fromUtf16(C.Chars)) << List[0].toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PdfTextOperators, PdfTextOperatorsRuns,
     ::testing::Values(
-        // Glyphs 23 units apart continue the run after a zero-width space;
-        // 63 units apart start a new one (the word break still marked).
-        TRunCase{"BT /F1 10 Tf 10 50 Td (A) Tj 30 0 Td (B) Tj ET", 1, u"A\u200BB"},
-        TRunCase{"BT /F1 10 Tf 10 50 Td (A) Tj 70 0 Td (B) Tj ET", 2, u"A\u200B"},
+        // Glyphs 23 units apart continue the run after a space; 63 units
+        // apart start a new one (the word break still written).
+        TRunCase{"BT /F1 10 Tf 10 50 Td (A) Tj 30 0 Td (B) Tj ET", 1, u"A B"},
+        TRunCase{"BT /F1 10 Tf 10 50 Td (A) Tj 70 0 Td (B) Tj ET", 2, u"A "},
+        // Cells of a table row shown one by one keep their words apart.
+        TRunCase{"BT /F1 10 Tf 10 50 Td (lo) Tj 20 0 Td (10) Tj 20 0 Td (ru) Tj ET", 1, u"lo 10 ru"},
         // A gap below a sixth of the size is only a shift.
         TRunCase{"BT /F1 10 Tf 10 50 Td (A) Tj 7 0 Td (B) Tj ET", 1, u"AB"},
         // Tabs and soft hyphens.
@@ -101,11 +107,88 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PdfTextOperators, TJNumbersShiftTheNextGlyph)
 {
-    const QStringList List = TextElements(Svg("BT /F1 10 Tf 10 50 Td [(A) -250 (B)] TJ ET"));
+    const QStringList List = TextElements(Svg("BT /F1 10 Tf 10 50 Td [(A) -120 (B)] TJ ET"));
     ASSERT_EQ(List.size(), 1);
-    // 2.5 units at the page scale of 4/3.
-    EXPECT_TRUE(List[0].contains(u"dx=\"13.3 3.3\""_s)) << List[0].toStdString();
+    // 1.2 units (below a word gap) at the page scale of 4/3.
+    EXPECT_TRUE(List[0].contains(u"dx=\"13.3 1.6\""_s)) << List[0].toStdString();
     EXPECT_EQ(Characters(List[0]), u"AB"_s);
+}
+
+QList<double> DxList(const QString& Element)
+{
+    static const QRegularExpression Dx(u"dx=\"([^\"]*)\""_s);
+    QList<double> List;
+    for (const QString& Value : Dx.match(Element).captured(1).split(u' ', Qt::SkipEmptyParts))
+        List << Value.toDouble();
+    return List;
+}
+
+TEST(PdfTextOperators, TJWordGapsBecomeSpacesThatMoveNoGlyph)
+{
+    // -333 is a word gap, -50 a kern.
+    const QStringList List = TextElements(Svg("BT /F1 10 Tf 10 50 Td [(they) -333 (have) -50 (no)] TJ ET"));
+    ASSERT_EQ(List.size(), 1);
+    EXPECT_EQ(Characters(List[0]), u"they haveno"_s);
+    // The shifts less the space's advance (Helvetica's 278) still add up to
+    // the TJ numbers, at the page scale of 4/3.
+    const QList<double> Dx = DxList(List[0]);
+    ASSERT_GE(Dx.size(), 2) << List[0].toStdString();
+    double Shifts = 0;
+    for (qsizetype i = 1; i < Dx.size(); ++i)
+        Shifts += Dx[i];
+    EXPECT_NEAR(Shifts + 2.78 * 4 / 3, 3.83 * 4 / 3, 0.15) << List[0].toStdString();
+}
+
+TEST(PdfTextOperators, WordGapOfAFontWithoutASpaceStartsARunAtTheNextGlyph)
+{
+    // Widths for A and B only: the space's advance is unknown.
+    const QStringList List =
+        TextElements(Svg("BT /F2 10 Tf 10 50 Td [(A) -400 (B)] TJ ET",
+                         "<< /Type /Font /Subtype /Type1 /BaseFont /Foo /FirstChar 65 /LastChar 66 /Widths [500 600] "
+                         "/Encoding /WinAnsiEncoding >>"));
+    ASSERT_EQ(List.size(), 2);
+    EXPECT_EQ(Characters(List[0]), u"A "_s);
+    EXPECT_EQ(Characters(List[1]), u"B"_s);
+    // 10 + 5 (the A) + 4 (the gap) units at 4/3.
+    EXPECT_TRUE(List[1].contains(u"x=\"25.3\""_s)) << List[1].toStdString();
+}
+
+TEST(PdfTextOperators, AMillionGlyphsPlacedOneByOneConvertWithinThePageBudget)
+{
+    // Each glyph a word of its own (gaps of a third of the size), 80 to a
+    // line.
+    QByteArray Content = "BT /F1 10 Tf 10 700 Td\n";
+    Content.reserve(16 << 20);
+    for (int i = 0; i < 1000000; ++i)
+        Content += (i + 1) % 80 == 0 ? "(a) Tj -711 -12 Td\n" : "(a) Tj 9 0 Td\n";
+    Content += "ET";
+    const qint64 Limit = PDFReaderLimits().MaxPageHtmlLength;
+    const QString Cut = u"page 1 truncated at %1 characters of HTML: page output limit"_s.arg(CutCount(Limit));
+    // With the font's space the words share one run a line; without it
+    // each is a run of its own, and the page stops at its budget.
+    for (const bool WithSpace : {true, false}) {
+        TFontPage Page;
+        Page.Builder.Set(5, WithSpace ? Helvetica
+                                      : QByteArray("<< /Type /Font /Subtype /Type1 /BaseFont /Foo /FirstChar 97 "
+                                                   "/LastChar 97 /Widths [556] /Encoding /WinAnsiEncoding >>"));
+        Page.Content = Content;
+        ResetConversionReport();
+        auto Doc = Page.Load();
+        QString Html;
+        Doc->GetHTML(Html);
+        EXPECT_LT(Html.size(), Limit + 100000) << WithSpace;
+        qint64 Glyphs = 0;
+        for (const QString& Element : TextElements(Html))
+            Glyphs += Characters(Element).count(u'a');
+        if (WithSpace) {
+            EXPECT_EQ(Glyphs, 1000000);
+            EXPECT_TRUE(ConversionReport().Cuts.isEmpty());
+        } else {
+            EXPECT_GT(Glyphs, 100000);
+            EXPECT_EQ(ConversionReport().Cuts, QStringList{Cut});
+        }
+    }
+    ResetConversionReport();
 }
 
 TEST(PdfTextOperators, UnknownEncodingKeepsThePreviousFont)
