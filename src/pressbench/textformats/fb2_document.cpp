@@ -8,7 +8,7 @@
 #include <QBuffer>
 
 #include <algorithm>
-#include <iterator>
+#include <initializer_list>
 
 namespace {
 
@@ -108,14 +108,17 @@ int DeclaredCodePage(const QByteArray& Bytes)
     return CodePage != 0 ? CodePage : HtAnsiCodePage;
 }
 
+bool OneOf(const QString& Tag, std::initializer_list<QStringView> Names)
+{
+    return std::find(Names.begin(), Names.end(), Tag) != Names.end();
+}
+
 // Elements of mixed content: the blank between two inline children is a
 // word space of the text, not indentation.
 bool HoldsText(const QString& Tag)
 {
-    static const QStringView Names[] = {u"p",   u"v",   u"subtitle", u"text-author", u"td",
-                                        u"th",  u"a",   u"style",    u"emphasis",    u"strikethrough",
-                                        u"sub", u"sup", u"strong",   u"code",        u"date"};
-    return std::find(std::begin(Names), std::end(Names), Tag) != std::end(Names);
+    return OneOf(Tag, {u"p", u"v", u"subtitle", u"text-author", u"td", u"th", u"a", u"style", u"emphasis",
+                       u"strikethrough", u"sub", u"sup", u"strong", u"code", u"date"});
 }
 
 class TFB2Node : public THtXMLNode
@@ -127,9 +130,10 @@ public:
     bool KeepsBlankText() const override { return THtXMLNode::KeepsBlankText() || HoldsText(Tag()); }
 };
 
+// Text styling inside a word: no blank in the plain text.
 bool IsInlineMark(const QString& Tag)
 {
-    return Tag == u"emphasis" || Tag == u"strikethrough" || Tag == u"strong";
+    return OneOf(Tag, {u"emphasis", u"strikethrough", u"strong", u"sub", u"sup", u"code", u"style"});
 }
 
 }  // namespace

@@ -220,6 +220,9 @@ TEST_F(FB2Document, TextOnlyStreamsTheText)
              + "<binary id=\"a\">QUJD</binary>" + Body("<p>after</p>"));
     const QString Text = TextOf(Bytes);
     EXPECT_TRUE(Text.contains(QStringLiteral("Hello world\r\n"))) << Text.toStdString();
+    const QString Styled =
+        TextOf(Book(Body("<p>H<sub>2</sub>O x<sup>2</sup> <code>c</code><style name=\"s\">d</style></p>")));
+    EXPECT_TRUE(Styled.contains(QStringLiteral("H2O x2 cd\r\n"))) << Styled.toStdString();
     EXPECT_TRUE(Text.contains(QStringLiteral(" next\r\n\r\n"))) << Text.toStdString();
     EXPECT_FALSE(Text.contains(QStringLiteral("color")));
     EXPECT_FALSE(Text.contains(QStringLiteral("QUJD")));

@@ -171,7 +171,7 @@ TEST(FormatQualifier, FilesMadeByLibreOffice)
         const char* File;
         const char* Format;
     } Cases[] = {
-        {"text.doc", "DOC"}, {"text.docx", "DOCX"}, {"text.odt", "SXC"},  {"text.rtf", "RTF"},
+        {"text.doc", "DOC"}, {"text.docx", "DOCX"}, {"text.odt", "ODT"},  {"text.rtf", "RTF"},
         {"text.pdf", "PDF"}, {"text.pptx", "PPTX"}, {"table.xls", "XLS"}, {"table.xlsx", "XLSX"},
     };
     for (const auto& C : Cases) {

@@ -2,6 +2,7 @@
 
 #include "platform/lzfu/lzfu.h"
 #include "pressbench/dom/ht_startup.h"
+#include "pressbench/office/base/format_qualifier.h"
 
 #include "msg_test_builder.h"
 
@@ -198,9 +199,11 @@ TEST(MsgDocument, AttachedMessagesStopAtTheNestingLimit)
     EXPECT_TRUE(Doc->Truncated);
 }
 
-// An Internet mail text attached as it was received.
+// An Internet mail text attached as it was received: named by its MIME tag,
+// or by format detection when it begins with a sender line.
 TEST(MsgDocument, AttachedMailTextIsShown)
 {
+    THtDocumentConverter::RegisterFormatQualifier(std::make_shared<THtFormatQualifier>());
     const QByteArray Mail = "Received: from relay.example.com\r\nFrom: Eve <eve@example.com>\r\n"
                             "To: Frank <frank@example.com>\r\nSubject: Minutes\r\n\r\nSee you & bye.\r\n";
     struct TCase
