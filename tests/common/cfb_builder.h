@@ -128,6 +128,23 @@ public:
         return (qint64(FDirSectors[std::size_t(Entry / PerSector)]) + 1) * FSize + qint64(Entry % PerSector) * 128;
     }
     static void PutI32(QByteArray& File, qint64 Offset, qint32 Value) { qToLittleEndian(Value, File.data() + Offset); }
+    // Spells every directory entry of that name as NewName (same length,
+    // other case) in a built file, for readers made by other builders.
+    static int Respell(QByteArray& File, const QString& Name, const QString& NewName)
+    {
+        if (NewName.size() != Name.size())
+            throw std::invalid_argument("a respelled name keeps its length");
+        const QByteArray From(reinterpret_cast<const char*>(Name.utf16()), Name.size() * 2);
+        const QByteArray To(reinterpret_cast<const char*>(NewName.utf16()), NewName.size() * 2);
+        int Count = 0;
+        for (qsizetype At = 512; At + 128 <= File.size(); At += 128)
+            if (File.mid(At, From.size()) == From
+                && qFromLittleEndian<quint16>(File.constData() + At + 64) == From.size() + 2) {
+                File.replace(At, To.size(), To);
+                ++Count;
+            }
+        return Count;
+    }
 
 private:
     struct TNode

@@ -143,7 +143,7 @@ void THtXMLNode::ParseElement(THtmlParser* P)
         if (P->Tag.isEmpty() && (P->TagType == htIdent || P->TagType == htSpace || P->TagType == htString)) {
             // Indentation joins the own content, so that it never turns into
             // text children between elements.
-            if (!FPreserveSpace && (P->TagType == htSpace || IsBlankStr(Text))) {
+            if (!KeepsBlankText() && (P->TagType == htSpace || IsBlankStr(Text))) {
                 FContent += Text;
                 continue;
             }

@@ -109,6 +109,10 @@ public:
     // Builds the node from the parser's current start item up to its end
     // tag. Raises EHtXMLTooDeep past HtXMLMaxDepth levels.
     virtual void ParseElement(THtmlParser* P);
+    // Whether blank text between child elements stays as text (else it joins
+    // the own content as indentation): with xml:space="preserve", and in
+    // the mixed content of readers whose element classes say so.
+    virtual bool KeepsBlankText() const { return FPreserveSpace; }
     // Child->ParseElement(P) one level deeper; EHtXMLTooDeep past
     // HtXMLMaxDepth levels.
     static void ParseChildElement(THtXMLNode* Child, THtmlParser* P);

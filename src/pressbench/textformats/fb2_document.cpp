@@ -7,6 +7,9 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 
 constexpr QStringView BaseStyles = u".docbody {font-family:Garamond;font-size:12pt;max-width:210mm;padding:16px}"
@@ -51,7 +54,7 @@ constexpr TFB2Tag TagMap[] = {
     {u"td", u"td", u""},
     {u"th", u"th", u""},
     {u"strong", u"strong", u""},
-    {u"strikethrough", u"strikethrough", u""},
+    {u"strikethrough", u"s", u""},
     {u"sub", u"sub", u""},
     {u"sup", u"sup", u""},
     {u"code", u"code", u""},
@@ -105,9 +108,32 @@ int DeclaredCodePage(const QByteArray& Bytes)
     return CodePage != 0 ? CodePage : HtAnsiCodePage;
 }
 
+bool OneOf(const QString& Tag, std::initializer_list<QStringView> Names)
+{
+    return std::find(Names.begin(), Names.end(), Tag) != Names.end();
+}
+
+// Elements of mixed content: the blank between two inline children is a
+// word space of the text, not indentation.
+bool HoldsText(const QString& Tag)
+{
+    return OneOf(Tag, {u"p", u"v", u"subtitle", u"text-author", u"td", u"th", u"a", u"style", u"emphasis",
+                       u"strikethrough", u"sub", u"sup", u"strong", u"code", u"date"});
+}
+
+class TFB2Node : public THtXMLNode
+{
+    HT_NODE_CLASS(TFB2Node)
+
+public:
+    THtNodeClass GetElementClass(const QString& /*Tag*/, THtNode* /*ARoot*/) override { return StaticClass(); }
+    bool KeepsBlankText() const override { return THtXMLNode::KeepsBlankText() || HoldsText(Tag()); }
+};
+
+// Text styling inside a word: no blank in the plain text.
 bool IsInlineMark(const QString& Tag)
 {
-    return Tag == u"emphasis" || Tag == u"strikethrough" || Tag == u"strong";
+    return OneOf(Tag, {u"emphasis", u"strikethrough", u"strong", u"sub", u"sup", u"code", u"style"});
 }
 
 }  // namespace
@@ -134,7 +160,7 @@ void TFB2Document::ParseBook()
     QString Text = THtCodePage(DeclaredCodePage(Bytes)).Decode(Bytes);
     if (Text.startsWith(QChar(0xFEFF)))
         Text.remove(0, 1);
-    Book = THtXMLNode::Create(Text);
+    Book = THtXMLNode::Create<TFB2Node>(Text);
     for (int i = 0; i < Book->Count(); ++i) {
         const THtXMLNode* Child = Book->Nodes(i);
         if (Child->Tag() == u"stylesheet")

@@ -100,6 +100,31 @@ TEST_F(FB2Document, BodyElementsBecomeHtml)
         EXPECT_EQ(HtmlOf(Book(Body(Case.Fb2))), Wrapped(QString::fromUtf8(Case.Html))) << Case.Fb2;
 }
 
+// The blank between two inline elements is a word space; text styling
+// becomes its HTML element, and an element of no known meaning keeps only
+// its text.
+TEST_F(FB2Document, InlineElementsKeepTheirWordSpaces)
+{
+    const TElementCase Cases[] = {
+        {"<p><emphasis>emphasized</emphasis> <strong>strong</strong> <code>verbatim</code></p>",
+         "<p><em>emphasized</em> <strong>strong</strong> <code>verbatim</code></p>"},
+        {"<p>a <strikethrough>gone</strikethrough>\n<sub>2</sub> <sup>3</sup></p>",
+         "<p>a <s>gone</s>\n<sub>2</sub> <sup>3</sup></p>"},
+        {"<p><strong><emphasis>x</emphasis> <emphasis>y</emphasis></strong></p>",
+         "<p><strong><em>x</em> <em>y</em></strong></p>"},
+        {"<p>x <blink>y</blink> <underline>z</underline></p>", "<p>x y z</p>"},
+        {"<stanza><v><emphasis>one</emphasis> <strong>two</strong></v></stanza>",
+         "<p><v><em>one</em> <strong>two</strong></v></p>"},
+        {"<table><tr><td><strong>a</strong> <emphasis>b</emphasis></td></tr></table>",
+         "<table><tr><td><strong>a</strong> <em>b</em></td></tr></table>"},
+    };
+    for (const TElementCase& Case : Cases)
+        EXPECT_EQ(HtmlOf(Book(Body(Case.Fb2))), Wrapped(QString::fromUtf8(Case.Html))) << Case.Fb2;
+    // Indentation between blocks stays out of the text, as before.
+    EXPECT_EQ(HtmlOf(Book(Body("<section><p>a</p>\n  <p>b</p></section>"))),
+              Wrapped(QStringLiteral("<section>\n  <p>a</p><p>b</p></section>")));
+}
+
 TEST_F(FB2Document, CoverPageComesBeforeEveryBody)
 {
     const QByteArray Bytes =
@@ -195,6 +220,9 @@ TEST_F(FB2Document, TextOnlyStreamsTheText)
              + "<binary id=\"a\">QUJD</binary>" + Body("<p>after</p>"));
     const QString Text = TextOf(Bytes);
     EXPECT_TRUE(Text.contains(QStringLiteral("Hello world\r\n"))) << Text.toStdString();
+    const QString Styled =
+        TextOf(Book(Body("<p>H<sub>2</sub>O x<sup>2</sup> <code>c</code><style name=\"s\">d</style></p>")));
+    EXPECT_TRUE(Styled.contains(QStringLiteral("H2O x2 cd\r\n"))) << Styled.toStdString();
     EXPECT_TRUE(Text.contains(QStringLiteral(" next\r\n\r\n"))) << Text.toStdString();
     EXPECT_FALSE(Text.contains(QStringLiteral("color")));
     EXPECT_FALSE(Text.contains(QStringLiteral("QUJD")));

@@ -46,6 +46,16 @@ QString TCDFDirEntry::EntryName() const
     return QString::fromUtf16(Name, Length);
 }
 
+QString CDFFoldedName(const QString& Name)
+{
+    // Simple per-unit mapping: a full case mapping (German sharp s to "SS")
+    // would change the length and match names the format keeps apart.
+    QString Folded(Name.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < Name.size(); ++i)
+        Folded[i] = Name[i].toUpper();
+    return Folded;
+}
+
 TCDFContainer::TCDFContainer(QIODevice& ASource) : FSource(ASource)
 {
     FBase = FSource.pos();
@@ -230,20 +240,25 @@ void TCDFContainer::LoadMiniStream()
     FMiniStream = std::make_unique<QByteArray>(std::move(Buffer));
 }
 
+int TCDFContainer::FindEntry(const QString& Name, int ParentIndex, bool TopLevel) const
+{
+    const QString Key = CDFFoldedName(Name);
+    for (std::size_t i = 0; i < FEntries.size(); ++i) {
+        const int Parent = FEntries[i].Parent;
+        if ((TopLevel ? Parent < 1 : Parent == ParentIndex) && CDFFoldedName(FEntries[i].EntryName()) == Key)
+            return int(i);
+    }
+    return -1;
+}
+
 int TCDFContainer::IndexOf(const QString& Name) const
 {
-    for (std::size_t i = 0; i < FEntries.size(); ++i)
-        if (FEntries[i].Parent < 1 && FEntries[i].EntryName() == Name)
-            return int(i);
-    return -1;
+    return FindEntry(Name, 0, true);
 }
 
 int TCDFContainer::IndexOfChild(const QString& Name, int ParentIndex) const
 {
-    for (std::size_t i = 0; i < FEntries.size(); ++i)
-        if (FEntries[i].Parent == ParentIndex && FEntries[i].EntryName() == Name)
-            return int(i);
-    return -1;
+    return FindEntry(Name, ParentIndex, false);
 }
 
 QByteArray TCDFContainer::GetStreamByName(const QString& Name)

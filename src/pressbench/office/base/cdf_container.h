@@ -28,6 +28,10 @@ struct TCDFDirEntry
     QString EntryName() const;
 };
 
+// Directory names compare as the format does, without regard to case: this
+// is the form under which equal names are equal.
+QString CDFFoldedName(const QString& Name);
+
 class TCDFContainer
 {
 public:
@@ -38,8 +42,8 @@ public:
     TCDFContainer(const TCDFContainer&) = delete;
     TCDFContainer& operator=(const TCDFContainer&) = delete;
 
-    // The first entry of that exact name at the top level (Parent below 1);
-    // -1 when none.
+    // The first entry of that name (without regard to case) at the top level
+    // (Parent below 1); -1 when none.
     int IndexOf(const QString& Name) const;
     int IndexOfChild(const QString& Name, int ParentIndex) const;
     QByteArray GetStream(int Index);
@@ -51,6 +55,7 @@ public:
     int MiniSectorSize() const { return FMiniSectorSize; }
 
 private:
+    int FindEntry(const QString& Name, int ParentIndex, bool TopLevel) const;
     void ReadHeader();
     void LoadFAT();
     void LoadMiniFAT();

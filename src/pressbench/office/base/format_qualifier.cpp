@@ -2,6 +2,7 @@
 
 #include "pressbench/office/base/cdf_container.h"
 #include "pressbench/office/base/office_settings.h"
+#include "pressbench/office/base/zip_entries.h"
 
 #include <QIODevice>
 
@@ -28,16 +29,40 @@ QString CompoundFileFormat(QIODevice& Stream)
     return {};
 }
 
+// An OpenDocument package names its kind in its "mimetype" entry: only a
+// spreadsheet (or a package without that entry) goes to the SXC reader.
+QString OpenDocumentFormat(TZipReader& Archive)
+{
+    static const std::pair<const char*, const char16_t*> Kinds[] = {
+        {"application/vnd.oasis.opendocument.text", u"ODT"},
+        {"application/vnd.oasis.opendocument.presentation", u"ODP"},
+        {"application/vnd.oasis.opendocument.graphics", u"ODG"},
+        {"application/vnd.sun.xml.writer", u"SXW"},
+    };
+    QByteArray MimeType;
+    if (Archive.IndexOf(QStringLiteral("mimetype")) >= 0)
+        ZipReadFile(Archive, QStringLiteral("mimetype"), MimeType);
+    MimeType = MimeType.trimmed();
+    for (const auto& [Type, Format] : Kinds)
+        if (MimeType == Type || MimeType.startsWith(QByteArray(Type) + '-'))
+            return QString::fromUtf16(Format);
+    return QStringLiteral("SXC");
+}
+
 QString PackageFormat(QIODevice& Stream)
 {
-    const TZipReader Archive(Stream, OfficeZipLimits());
+    TZipReader Archive(Stream, OfficeZipLimits());
     static const std::pair<const char16_t*, const char16_t*> Parts[] = {
-        {u"xl/workbook.xml", u"XLSX"},   {u"ppt/presentation.xml", u"PPTX"}, {u"word/document.xml", u"DOCX"},
-        {u"OEBPS/content.opf", u"EPUB"}, {u"content.xml", u"SXC"},
+        {u"xl/workbook.xml", u"XLSX"},
+        {u"ppt/presentation.xml", u"PPTX"},
+        {u"word/document.xml", u"DOCX"},
+        {u"OEBPS/content.opf", u"EPUB"},
     };
     for (const auto& [Part, Format] : Parts)
         if (Archive.IndexOf(QString::fromUtf16(Part)) >= 0)
             return QString::fromUtf16(Format);
+    if (Archive.IndexOf(QStringLiteral("content.xml")) >= 0)
+        return OpenDocumentFormat(Archive);
     return {};
 }
 

@@ -9,7 +9,8 @@
 class QIODevice;
 
 // "DOC", "XLS", "PPT", "MSG", "RTF", "XLSX", "PPTX", "DOCX", "EPUB", "SXC",
-// "PDF", "HTML", "TXT", "EML", or empty. Never raises; the stream's position
+// "PDF", "HTML", "TXT", "EML", or empty; OpenDocument packages other than
+// spreadsheets are named ("ODT", "ODP", "ODG", "SXW") but have no reader. Never raises; the stream's position
 // is the same afterwards. Fewer than 512 bytes left give an empty format.
 QString DetectFormat(QIODevice& Stream);
 

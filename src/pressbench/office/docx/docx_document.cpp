@@ -54,6 +54,13 @@ bool FontKeyBytes(const QString& Key, unsigned char (&Bytes)[16])
     return true;
 }
 
+// The separator lines and continuation notices of the notes parts hold no
+// note text.
+bool IsSeparatorNote(const QString& Type)
+{
+    return !Type.isEmpty() && Type != u"normal";
+}
+
 }  // namespace
 
 TDOCXDocument::TDOCXDocument() = default;
@@ -151,9 +158,10 @@ void TDOCXDocument::Parse()
 
 void TDOCXDocument::ParseTextOnly()
 {
-    ExtractPartText(QStringLiteral("word/document.xml"));
-    if (Package && Package->IndexOf(QStringLiteral("word/comments.xml")) >= 0)
-        ExtractPartText(QStringLiteral("word/comments.xml"));
+    // Notes follow the body text, footnotes before endnotes.
+    for (const char16_t* Part :
+         {u"word/document.xml", u"word/footnotes.xml", u"word/endnotes.xml", u"word/comments.xml"})
+        ExtractPartText(QString::fromUtf16(Part));
 }
 
 void TDOCXDocument::ExtractPartText(const QString& PartName)
@@ -171,6 +179,8 @@ void TDOCXDocument::ExtractPartText(const QString& PartName)
         case seTagStart:
             if (Tag == u"w:t")
                 ++InText;
+            else if ((Tag == u"w:footnote" || Tag == u"w:endnote") && IsSeparatorNote(Parser.GetAttr(u"w:type")))
+                Parser.SkipLevel();
             break;
         case seTagEnd:
             if (Tag == u"w:t")

@@ -372,7 +372,9 @@ void TDOCXPNode::AsHTML(TFastString& AOut)
     // 9. Tag.
     const QString T = HTMLTag();
     QString ClassText;
-    if (T == u"div" || T == u"p")
+    // A list item is a paragraph too: without the document's paragraph
+    // defaults it would fall back to the page's font and size.
+    if (T == u"div" || T == u"p" || T == u"li")
         ClassText = QStringLiteral("docpara ");
     const QString Id = StyleId();
     if (!Id.isEmpty())

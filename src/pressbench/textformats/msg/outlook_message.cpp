@@ -1,6 +1,7 @@
 #include "pressbench/textformats/msg/outlook_message.h"
 
 #include "platform/lzfu/lzfu.h"
+#include "platform/mime/mime_message.h"
 #include "pressbench/canvas/conversion_report.h"
 #include "pressbench/canvas/document_converters.h"
 #include "pressbench/dom/ht_base64.h"
@@ -18,7 +19,10 @@
 namespace {
 
 constexpr int RootHeaderSize = 32;
+constexpr int EmbeddedMessageHeaderSize = 24;
 constexpr int ChildHeaderSize = 8;
+constexpr quint32 AttachMethodTag = 0x37050003;
+constexpr quint32 AttachEmbeddedMessage = 5;
 constexpr int EntrySize = 16;
 
 thread_local int MessageDepth = 0;
@@ -46,19 +50,72 @@ QString NumberedStorage(const char* Prefix, int N)
     return QString::fromLatin1(Prefix) + QStringLiteral("%1").arg(N, 8, 16, QLatin1Char('0')).toUpper();
 }
 
+// The header block and the body of a message, as the page shows it.
+QString MessageHTML(const QString& SenderName, const QString& SenderAddress,
+                    const std::vector<std::pair<QString, QString>>& Recipients, const QString& Subject,
+                    const QString& Body)
+{
+    QString H = QStringLiteral("<div class=\"msg_head\"><div class=\"msg_from\">");
+    H += Escaped(SenderName + QStringLiteral(" <") + SenderAddress + u'>');
+    H += QStringLiteral("</div><div class=\"msg_to\">");
+    for (const auto& [Name, Address] : Recipients)
+        H += Escaped(Name + QStringLiteral(" <") + Address + QStringLiteral("> "));
+    H += QStringLiteral("</div><div class=\"msg_subject\">") + Escaped(Subject) + QStringLiteral("</div></div>");
+    H += QStringLiteral("<div class=\"doc_body part\">") + Body + QStringLiteral("</div>");
+    return H;
+}
+
+// An Internet mail text attached as it was received.
+bool IsMailText(const TOutlookMessageAttachment& A, const QString& Format)
+{
+    return Format == u"EML" || A.MimeTag.trimmed().compare(u"message/rfc822", Qt::CaseInsensitive) == 0;
+}
+
+QString MailTextHTML(const QByteArray& Bytes)
+{
+    TMimeMessage Mail;
+    Mail.ParseBytes(Bytes);
+    std::vector<std::pair<QString, QString>> Recipients;
+    for (const auto& List : {Mail.ToList(), Mail.CCList()})
+        for (int i = 0; i < List->Count(); ++i)
+            Recipients.emplace_back(List->Item(i).Name, List->Item(i).EMail);
+    const QString Body =
+        Mail.HasHtml() ? Mail.Html() : QStringLiteral("<pre>") + Escaped(Mail.Text()) + QStringLiteral("</pre>");
+    return MessageHTML(Mail.From().Name, Mail.From().EMail, Recipients, Mail.Subject(), Body);
+}
+
+// The head line of an attachment: its long file name, else what names it.
+QString AttachmentTitle(const TOutlookMessageAttachment& A)
+{
+    for (const QString* Name : {&A.LongFileName, &A.FileName, &A.DisplayName})
+        if (!Name->isEmpty())
+            return *Name;
+    return {};
+}
+
 }  // namespace
 
-QHash<QString, int> TOutlookMessage::ChildrenOf(int Storage) const
+void TStorageEntries::Add(const QString& Name, int Index)
 {
-    QHash<QString, int> Map;
-    const auto& Entries = Container->Entries();
+    FIndexes.insert(CDFFoldedName(Name), Index);
+}
+
+int TStorageEntries::Find(const QString& Name) const
+{
+    return FIndexes.value(CDFFoldedName(Name), -1);
+}
+
+TStorageEntries TOutlookMessage::ChildrenOf(int Storage) const
+{
+    TStorageEntries Map;
+    const auto& Entries = FStore->Entries();
     for (int i = 0; i < int(Entries.size()); ++i) {
         const TCDFDirEntry& E = Entries[std::size_t(i)];
         if (E.ObjectType == 0 || E.ObjectType == 5)
             continue;
         const bool Match = Storage < 0 ? E.Parent <= 0 : E.Parent == Storage;
         if (Match)
-            Map.insert(E.EntryName(), i);  // the later entry wins
+            Map.Add(E.EntryName(), i);
     }
     return Map;
 }
@@ -69,7 +126,7 @@ TOutlookMessage::TPropSizes TOutlookMessage::ReadPropertyArray(int Entry, int He
     TPropSizes Sizes;
     if (Entry < 0)
         return Sizes;
-    const QByteArray Bytes = Container->GetStream(Entry);
+    const QByteArray Bytes = FStore->GetStream(Entry);
     const uchar* P = reinterpret_cast<const uchar*>(Bytes.constData());
     for (qsizetype At = HeaderSize; At + EntrySize <= Bytes.size(); At += EntrySize) {
         const quint32 Tag = qFromLittleEndian<quint32>(P + At);
@@ -92,7 +149,7 @@ QString TOutlookMessage::DecodeBytes(const QByteArray& Bytes) const
 
 QString TOutlookMessage::ReadStringProp(int Entry, quint32 Tag, const TPropSizes& Sizes)
 {
-    QByteArray Bytes = Container->GetStream(Entry);
+    QByteArray Bytes = FStore->GetStream(Entry);
     const bool Wide = (Tag & 0xFFFF) == 0x001F;
     if (Sizes.contains(Tag)) {
         const qint64 Size = Sizes.value(Tag);
@@ -110,13 +167,13 @@ QString TOutlookMessage::ReadStringProp(int Entry, quint32 Tag, const TPropSizes
 
 QString TOutlookMessage::ReadTopLevelString(quint16 Id)
 {
-    const QHash<QString, int> Root = ChildrenOf(-1);
+    const TStorageEntries Root = ChildrenOf(FRoot);
     QString Text;
     int Best = -1;
     quint32 BestTag = 0;
     for (const quint32 Type : {0x001Eu, 0x001Fu}) {
         const quint32 Tag = (quint32(Id) << 16) | Type;
-        const int Entry = Root.value(StreamName(Tag), -1);
+        const int Entry = Root.Find(StreamName(Tag));
         if (Entry > Best) {
             Best = Entry;
             BestTag = Tag;
@@ -130,8 +187,8 @@ QString TOutlookMessage::ReadTopLevelString(quint16 Id)
 void TOutlookMessage::ReadHeaderProps()
 {
     QHash<quint32, quint32> Values;
-    FRootSizes =
-        ReadPropertyArray(ChildrenOf(-1).value(QStringLiteral("__properties_version1.0"), -1), RootHeaderSize, &Values);
+    FRootSizes = ReadPropertyArray(ChildrenOf(FRoot).Find(QStringLiteral("__properties_version1.0")),
+                                   FRoot < 0 ? RootHeaderSize : EmbeddedMessageHeaderSize, &Values);
     // Strings are decoded by their own type (001F UTF-16, 001E the message
     // code page), which holds also where the store mask says otherwise.
     FCodePage = int(Values.value(0x3FFD0003));
@@ -147,19 +204,19 @@ void TOutlookMessage::ReadHeaderProps()
 
 void TOutlookMessage::ReadRecipients()
 {
-    const QHash<QString, int> Root = ChildrenOf(-1);
+    const TStorageEntries Root = ChildrenOf(FRoot);
     for (int N = 0;; ++N) {
-        const int Storage = Root.value(NumberedStorage("__recip_version1.0_#", N), -1);
+        const int Storage = Root.Find(NumberedStorage("__recip_version1.0_#", N));
         if (Storage < 0)
             break;
-        const QHash<QString, int> Children = ChildrenOf(Storage);
+        const TStorageEntries Children = ChildrenOf(Storage);
         const TPropSizes Sizes =
-            ReadPropertyArray(Children.value(QStringLiteral("__properties_version1.0"), -1), ChildHeaderSize);
+            ReadPropertyArray(Children.Find(QStringLiteral("__properties_version1.0")), ChildHeaderSize);
         QString Name, Address, Email;
         for (const quint32 Type : {0x001Eu, 0x001Fu}) {
             auto Read = [&](quint32 Id, QString& Target) {
                 const quint32 Tag = (Id << 16) | Type;
-                const int Entry = Children.value(StreamName(Tag), -1);
+                const int Entry = Children.Find(StreamName(Tag));
                 if (Entry >= 0)
                     Target = ReadStringProp(Entry, Tag, Sizes);
             };
@@ -173,19 +230,19 @@ void TOutlookMessage::ReadRecipients()
 
 void TOutlookMessage::ReadAttachments()
 {
-    const QHash<QString, int> Root = ChildrenOf(-1);
+    const TStorageEntries Root = ChildrenOf(FRoot);
     for (int N = 0;; ++N) {
-        const int Storage = Root.value(NumberedStorage("__attach_version1.0_#", N), -1);
+        const int Storage = Root.Find(NumberedStorage("__attach_version1.0_#", N));
         if (Storage < 0)
             break;
-        const QHash<QString, int> Children = ChildrenOf(Storage);
+        const TStorageEntries Children = ChildrenOf(Storage);
         QHash<quint32, quint32> Values;
         const TPropSizes Sizes =
-            ReadPropertyArray(Children.value(QStringLiteral("__properties_version1.0"), -1), ChildHeaderSize, &Values);
+            ReadPropertyArray(Children.Find(QStringLiteral("__properties_version1.0")), ChildHeaderSize, &Values);
         TOutlookMessageAttachment A;
         A.RenderingPosition = Values.contains(0x370B0003) ? int(Values.value(0x370B0003)) - 1 : -1;
         auto Str = [&](quint32 Tag, QString& Target) {
-            const int Entry = Children.value(StreamName(Tag), -1);
+            const int Entry = Children.Find(StreamName(Tag));
             if (Entry >= 0)
                 Target = ReadStringProp(Entry, Tag, Sizes);
         };
@@ -195,14 +252,18 @@ void TOutlookMessage::ReadAttachments()
         Str(0x370E001F, A.MimeTag);
         Str(0x3712001E, A.ContentId);
         Str(0x3712001F, A.ContentId);
-        const int Data = Children.value(StreamName(0x37010102), -1);
+        const int Data = Children.Find(StreamName(0x37010102));
         if (Data >= 0)
-            A.Data = Container->GetStream(Data);
-        const int Object = Children.value(StreamName(0x3701000D), -1);
+            A.Data = FStore->GetStream(Data);
+        const int Object = Children.Find(StreamName(0x3701000D));
         if (Object >= 0) {
-            const int Contents = ChildrenOf(Object).value(QStringLiteral("CONTENTS"), -1);
+            const TStorageEntries ObjectEntries = ChildrenOf(Object);
+            const int Contents = ObjectEntries.Find(QStringLiteral("CONTENTS"));
             if (Contents >= 0)
-                A.Data = Container->GetStream(Contents);
+                A.Data = FStore->GetStream(Contents);
+            else if (Values.value(AttachMethodTag) == AttachEmbeddedMessage
+                     || ObjectEntries.Find(QStringLiteral("__properties_version1.0")) >= 0)
+                A.MessageStorage = Object;
         }
         Attachments.push_back(A);
     }
@@ -213,14 +274,14 @@ void TOutlookMessage::ReadAttachments()
 
 void TOutlookMessage::ReadBody()
 {
-    const QHash<QString, int> Root = ChildrenOf(-1);
-    const int Plain = Root.value(StreamName(0x1000001F), -1);
+    const TStorageEntries Root = ChildrenOf(FRoot);
+    const int Plain = Root.Find(StreamName(0x1000001F));
     if (Plain >= 0)
         BodyHTML =
             QStringLiteral("<pre>") + Escaped(ReadStringProp(Plain, 0x1000001F, FRootSizes)) + QStringLiteral("</pre>");
-    const int Html = Root.value(StreamName(0x10130102), -1);
+    const int Html = Root.Find(StreamName(0x10130102));
     if (Html >= 0) {
-        const QByteArray Bytes = Container->GetStream(Html);
+        const QByteArray Bytes = FStore->GetStream(Html);
         int Page = FInternetCodePage;
         if (!Page)
             Page = DetectMetaCharset(Bytes.constData(), Bytes.size());
@@ -229,10 +290,10 @@ void TOutlookMessage::ReadBody()
         THtCodePage CodePage(Page);
         BodyHTML = CodePage.Valid() ? CodePage.Decode(Bytes) : THtCodePage(1252).Decode(Bytes);
     }
-    const int Rtf = Root.value(StreamName(0x10090102), -1);
+    const int Rtf = Root.Find(StreamName(0x10090102));
     if (Rtf >= 0) {
         QByteArray Bytes;
-        LzfuDecompressLenient(Container->GetStream(Rtf), Bytes);
+        LzfuDecompressLenient(FStore->GetStream(Rtf), Bytes);
         Bytes.replace('\0', ' ');
         TRTFDocument Doc;
         Doc.FragmentMode = true;
@@ -294,6 +355,13 @@ void TOutlookMessage::ResolveBodyImages()
 void TOutlookMessage::Parse()
 {
     THtOfficeBinaryDocument::Parse();
+    FStore = Container.get();
+    FRoot = -1;
+    ReadMessage();
+}
+
+void TOutlookMessage::ReadMessage()
+{
     ReadHeaderProps();
     ReadRecipients();
     ReadAttachments();
@@ -319,44 +387,69 @@ void TOutlookMessage::GetStyles(QString& CSS)
                          "inline-block} .msg_subject {font-weight: bold} .MsoNormal {margin: 0 0} ");
 }
 
+QString TOutlookMessage::AttachedMessageHTML(int Storage)
+{
+    TOutlookMessage Inner;
+    Inner.FStore = FStore;
+    Inner.FRoot = Storage;
+    // Its pictures go inline: image names would count this message's
+    // attachments.
+    Inner.EmbedImages = true;
+    Inner.ImagesEnabled = ImagesEnabled;
+    Inner.OnPassword = OnPassword;
+    Inner.ReadMessage();
+    QString Html;
+    Inner.GetHTML(Html);
+    Truncated = Truncated || Inner.Truncated;
+    return Html;
+}
+
 void TOutlookMessage::GetHTML(QString& AHTML)
 {
-    QString H =
-        QStringLiteral("<doc-section margins=\"0.5in 0.5in\"/> <div class=\"msg_head\"><div class=\"msg_from\">");
-    H += Escaped(SenderName + QStringLiteral(" <") + SenderAddress + u'>');
-    H += QStringLiteral("</div><div class=\"msg_to\">");
-    for (const auto& [Name, Address] : Recipients)
-        H += Escaped(Name + QStringLiteral(" <") + Address + QStringLiteral("> "));
-    H += QStringLiteral("</div><div class=\"msg_subject\">") + Escaped(Subject) + QStringLiteral("</div></div>");
-    H += QStringLiteral("<div class=\"doc_body part\">") + BodyHTML + QStringLiteral("</div>");
+    QString H = QStringLiteral("<doc-section margins=\"0.5in 0.5in\"/> ");
+    // The file's own message opens a page section; an attached one flows on.
+    if (FRoot >= 0)
+        H.clear();
+    H += MessageHTML(SenderName, SenderAddress, Recipients, Subject, BodyHTML);
     // Messages inside messages are converted only a few levels deep.
-    const bool Attached = std::any_of(Attachments.cbegin(), Attachments.cend(),
-                                      [](const TOutlookMessageAttachment& A) { return !A.Data.isEmpty(); });
+    const bool Attached = std::any_of(Attachments.cbegin(), Attachments.cend(), [](const TOutlookMessageAttachment& A) {
+        return !A.Data.isEmpty() || A.MessageStorage >= 0;
+    });
     if (Attached && MessageDepth >= MaxEmbeddingDepth)
         ReportCut(QStringLiteral("attachments of a message %1 deep left out: nesting limit").arg(MessageDepth + 1));
     if (MessageDepth < MaxEmbeddingDepth) {
         TDepthGuard Guard;
         int Converted = 0;
         for (const TOutlookMessageAttachment& A : Attachments) {
-            if (A.Data.isEmpty())
-                continue;
             QBuffer Stream;
-            Stream.setData(A.Data);
-            Stream.open(QIODevice::ReadOnly);
-            const QString Format = THtDocumentConverter::GetStreamFormat(Stream);
-            Stream.seek(0);
-            const auto Converter = Format.isEmpty() ? nullptr : THtDocumentConverter::GetConverter(Format);
-            if (!Converter)
-                continue;
+            std::shared_ptr<IHtDocumentConverter> Converter;
+            bool Mail = false;
+            if (A.MessageStorage < 0) {
+                if (A.Data.isEmpty())
+                    continue;
+                Stream.setData(A.Data);
+                Stream.open(QIODevice::ReadOnly);
+                const QString Format = THtDocumentConverter::GetStreamFormat(Stream);
+                Stream.seek(0);
+                Converter = Format.isEmpty() ? nullptr : THtDocumentConverter::GetConverter(Format);
+                Mail = !Converter && IsMailText(A, Format);
+                if (!Converter && !Mail)
+                    continue;
+            }
             if (Converted >= MaxConvertedAttachments) {
                 ReportCut(QStringLiteral("truncated at %1 attachments: attachment limit")
                               .arg(CutCount(MaxConvertedAttachments)));
                 break;
             }
             ++Converted;
-            H += QStringLiteral("<div class=\"msg_attachment_head\">") + Escaped(A.LongFileName)
+            H += QStringLiteral("<div class=\"msg_attachment_head\">") + Escaped(AttachmentTitle(A))
                  + QStringLiteral("</div>");
-            H += Converter->StreamtoHTML(Stream, OnPassword);
+            if (A.MessageStorage >= 0)
+                H += AttachedMessageHTML(A.MessageStorage);
+            else if (Mail)
+                H += MailTextHTML(A.Data);
+            else
+                H += Converter->StreamtoHTML(Stream, OnPassword);
         }
     }
     AHTML = H;

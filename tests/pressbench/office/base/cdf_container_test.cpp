@@ -175,6 +175,27 @@ TEST(CdfContainer, BrokenMiniChains)
               QStringLiteral("CDF is corrupted: no short stream"));
 }
 
+// Names compare as the format does: upper-cased code unit by code unit.
+TEST(CdfContainer, NamesCompareWithoutRegardToCase)
+{
+    TCfbBuilder B = SampleBuilder();
+    B.Stream(QString::fromUtf8("Stra\u00dfe"), Pattern(10, 's'));
+    TOpened O(B.Build());
+    TCDFContainer& C = *O.Container;
+    for (const char* Name : {"WordDocument", "WORDDOCUMENT", "worddocument", "wORDdOCUMENT"}) {
+        EXPECT_EQ(C.IndexOf(Name), B.EntryIndex("WordDocument")) << Name;
+        EXPECT_EQ(C.GetStreamByName(Name), Pattern(5000, 'a')) << Name;
+    }
+    const int Storage = C.IndexOfChild("_1", C.IndexOf("OBJECTPOOL"));
+    ASSERT_GE(Storage, 0);
+    EXPECT_EQ(C.GetStream(C.IndexOfChild("\x01OLE", Storage)), Pattern(20, 'c'));
+    EXPECT_EQ(C.IndexOf("\x01ole"), -1);  // still only below its parent
+    // One unit for one unit: a sharp s is no "SS".
+    EXPECT_EQ(C.GetStreamByName(QString::fromUtf8("STRA\u00dfE")), Pattern(10, 's'));
+    EXPECT_EQ(C.IndexOf("STRASSE"), -1);
+    EXPECT_EQ(CDFFoldedName(QStringLiteral("Book")), QStringLiteral("BOOK"));
+}
+
 TEST(CdfContainer, MissingNamesAndIndexes)
 {
     TCfbBuilder B;

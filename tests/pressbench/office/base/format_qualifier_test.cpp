@@ -48,6 +48,13 @@ QByteArray Package(const QStringList& Parts)
     return MakeZipArchive(Entries, false);
 }
 
+// An OpenDocument package whose "mimetype" entry holds MimeType.
+QByteArray OpenDocument(const QByteArray& MimeType)
+{
+    return MakeZipArchive({{"mimetype", MimeType}, {"content.xml", "<x/>"}, {"filler.bin", QByteArray(600, 'f')}},
+                          false);
+}
+
 }  // namespace
 
 TEST(FormatQualifier, CompoundFiles)
@@ -65,6 +72,40 @@ TEST(FormatQualifier, CompoundFiles)
     QByteArray Damaged = Compound({"WordDocument"});
     Damaged[30] = 20;  // sector shift out of range
     EXPECT_EQ(Detect(Damaged), QString());
+}
+
+// Directory names compare without regard to case, as the format says.
+TEST(FormatQualifier, CompoundFileNamesInAnyCase)
+{
+    const std::pair<const char*, const char*> Cases[] = {
+        {"WORKBOOK", "XLS"},
+        {"BOOK", "XLS"},
+        {"book", "XLS"},
+        {"worddocument", "DOC"},
+        {"POWERPOINT DOCUMENT", "PPT"},
+        {"__PROPERTIES_VERSION1.0", "MSG"},
+    };
+    for (const auto& [Name, Format] : Cases)
+        EXPECT_EQ(Detect(Compound({QString::fromLatin1(Name)})), QString::fromLatin1(Format)) << Name;
+}
+
+// Only spreadsheets of the OpenDocument family go to the SXC reader; the
+// other kinds are named so that the caller can refuse them.
+TEST(FormatQualifier, OpenDocumentKindsByMimeType)
+{
+    const std::pair<const char*, const char*> Cases[] = {
+        {"application/vnd.oasis.opendocument.spreadsheet", "SXC"},
+        {"application/vnd.sun.xml.calc", "SXC"},
+        {"", "SXC"},
+        {"application/vnd.oasis.opendocument.text", "ODT"},
+        {"application/vnd.oasis.opendocument.text-template", "ODT"},
+        {"application/vnd.oasis.opendocument.presentation", "ODP"},
+        {"application/vnd.oasis.opendocument.graphics", "ODG"},
+        {"application/vnd.sun.xml.writer", "SXW"},
+        {"application/vnd.oasis.opendocument.textual", "SXC"},
+    };
+    for (const auto& [MimeType, Format] : Cases)
+        EXPECT_EQ(Detect(OpenDocument(MimeType)), QString::fromLatin1(Format)) << MimeType;
 }
 
 TEST(FormatQualifier, Packages)
@@ -130,7 +171,7 @@ TEST(FormatQualifier, FilesMadeByLibreOffice)
         const char* File;
         const char* Format;
     } Cases[] = {
-        {"text.doc", "DOC"}, {"text.docx", "DOCX"}, {"text.odt", "SXC"},  {"text.rtf", "RTF"},
+        {"text.doc", "DOC"}, {"text.docx", "DOCX"}, {"text.odt", "ODT"},  {"text.rtf", "RTF"},
         {"text.pdf", "PDF"}, {"text.pptx", "PPTX"}, {"table.xls", "XLS"}, {"table.xlsx", "XLSX"},
     };
     for (const auto& C : Cases) {

@@ -37,11 +37,9 @@ TEST(DocxDocument, FixturesTextMatchesPandoc)
         QString Text;
         Doc->GetText(Text, {});
         QString Reference = QString::fromUtf8(ReadFixture(QString::fromLatin1(Name) + QStringLiteral(".txt")));
-        // List labels and footnotes are the plain-text writer's own.
+        // List labels and note marks are the plain-text writer's own; the
+        // notes' text follows the body in both.
         Reference.remove(QRegularExpression(QStringLiteral("(?m)^\\s*(?:\\d+|[a-z]|[ivxlc]+|[IVXLC]+)[.)]\\s")));
-        const qsizetype Notes = Reference.indexOf(QRegularExpression(QStringLiteral("(?m)^\\[\\d+\\] ")));
-        if (Notes >= 0)
-            Reference.truncate(Notes);
         Reference.remove(QRegularExpression(QStringLiteral("\\[\\d+\\]")));
         const QStringList Expected = Words(Reference);
         EXPECT_EQ(Words(Text), Expected) << Name;

@@ -28,6 +28,40 @@ TEST(DocxDocument, TextOnlyModeGivesBodyTextThenComments)
     EXPECT_EQ(Doc->MainPart, nullptr);  // nothing else of the package is read
 }
 
+// Footnotes and endnotes follow the body text; the separator lines of the
+// notes parts hold no note text.
+TEST(DocxDocument, TextOnlyModeGivesNotesAfterTheBody)
+{
+    const QByteArray Separators = "<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/><w:t>sep</w:t>"
+                                  "</w:r></w:p></w:footnote><w:footnote w:type=\"continuationSeparator\" w:id=\"0\">"
+                                  "<w:p><w:r><w:t>cont</w:t></w:r></w:p></w:footnote>";
+    const QByteArray Footnotes = DocxPart(
+        "w:footnotes", Separators
+                           + "<w:footnote w:id=\"1\"><w:p><w:r><w:footnoteRef/></w:r><w:r><w:t>first note</w:t>"
+                             "</w:r></w:p></w:footnote><w:footnote w:id=\"2\" w:type=\"normal\"><w:p><w:r>"
+                             "<w:t>second</w:t></w:r></w:p><w:p><w:r><w:t>note</w:t></w:r></w:p></w:footnote>");
+    const QByteArray Endnotes = DocxPart("w:endnotes", "<w:endnote w:type=\"continuationNotice\" w:id=\"1\"/>"
+                                                       "<w:endnote w:id=\"2\"><w:p><w:r><w:t>an endnote</w:t>"
+                                                       "</w:r></w:p></w:endnote>");
+    const QByteArray Body = "<w:p><w:r><w:t>body</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>";
+    struct TCase
+    {
+        TDocxEntries Parts;
+        QString Text;
+    };
+    const TCase Cases[] = {
+        {{{"word/footnotes.xml", Footnotes}, {"word/endnotes.xml", Endnotes}, {"word/comments.xml", CommentsPart}},
+         QStringLiteral("body\r\nfirst note\r\nsecond\r\nnote\r\nan endnote\r\nremark\r\n")},
+        {{{"word/endnotes.xml", Endnotes}}, QStringLiteral("body\r\nan endnote\r\n")},
+        {{}, QStringLiteral("body\r\n")},
+    };
+    for (const TCase& C : Cases) {
+        QString Text;
+        LoadDocx(MakeDocx(Body, C.Parts), true)->GetText(Text, {});
+        EXPECT_EQ(Text, C.Text);
+    }
+}
+
 TEST(DocxDocument, PackageWithoutStylesConverts)
 {
     const auto Doc =

@@ -111,10 +111,11 @@ TEST(DocxNumbering, ListsInTheBody)
             ->HTML.AsString();
     const QString Ol0 = QStringLiteral("<ol start=\"1\" class=\"lfm7_0\" style=\"list-style-position:inside;"
                                        "marker-offset:1em;list-style-type:decimal;\">");
-    EXPECT_TRUE(Html.contains(Ol0 + QStringLiteral("<li class=\"\">a</li><li class=\"\">a</li><ol start=\"5\"")))
+    EXPECT_TRUE(Html.contains(
+        Ol0 + QStringLiteral("<li class=\"docpara \">a</li><li class=\"docpara \">a</li><ol start=\"5\"")))
         << Html.toStdString();
     // Without a hanging indent the second level's label is written inline.
-    EXPECT_TRUE(Html.contains(QStringLiteral("<span>2.5.&#9;</span>b</li></ol><li class=\"\">a</li></ol>")))
+    EXPECT_TRUE(Html.contains(QStringLiteral("<span>2.5.&#9;</span>b</li></ol><li class=\"docpara \">a</li></ol>")))
         << Html.toStdString();
     // After the interruption the list goes on as paragraphs with labels.
     EXPECT_TRUE(Html.contains(QStringLiteral("<div class=\"docpara \">4. a</div>")));

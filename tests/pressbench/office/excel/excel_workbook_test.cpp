@@ -165,6 +165,21 @@ TEST(ExcelWorkbook, BareBiffAndBookStreams)
     EXPECT_EQ(CellText(*Book, 0, 0, 0), QString::fromUtf8("caf\u00e9"));
 }
 
+// Stream names compare without regard to case: "WORKBOOK" is a BIFF8
+// workbook, "BOOK" an older one.
+TEST(ExcelWorkbook, StreamNamesInAnyCase)
+{
+    const std::pair<const char*, bool> Cases[] = {
+        {"WORKBOOK", true}, {"workbook", true}, {"BOOK", false}, {"book", false}};
+    for (const auto& [Name, Biff8] : Cases) {
+        TBuilder B = WithFormat(0);
+        B.Number(0, 0, 21, 42).Eof();
+        auto Doc = LoadWorkbook(B.Workbook(QString::fromLatin1(Name)));
+        EXPECT_EQ(Doc->IsBiff8, Biff8) << Name;
+        EXPECT_EQ(CellText(*Doc, 0, 0, 0), QStringLiteral("42")) << Name;
+    }
+}
+
 TEST(ExcelWorkbook, BadInput)
 {
     EXPECT_THROW(LoadWorkbook(QByteArray("not a workbook at all")), EHtOfficeFileCorrupted);

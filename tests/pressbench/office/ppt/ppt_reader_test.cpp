@@ -52,6 +52,18 @@ TPptWriter TwoSlides()
 
 }  // namespace
 
+// Stream names compare without regard to case.
+TEST(PptReader, StreamNamesInAnyCase)
+{
+    QByteArray File = TwoSlides().Build();
+    EXPECT_EQ(TCfbBuilder::Respell(File, QStringLiteral("PowerPoint Document"), QStringLiteral("POWERPOINT DOCUMENT")),
+              1);
+    EXPECT_EQ(TCfbBuilder::Respell(File, QStringLiteral("Current User"), QStringLiteral("current user")), 1);
+    const QString H = Html(*Load(File));
+    EXPECT_TRUE(H.contains(u"First slide")) << H.toStdString();
+    EXPECT_TRUE(H.contains(u"Second &lt;slide&gt;"));
+}
+
 TEST(PptReader, SlidesBecomeDivisions)
 {
     const auto Doc = Load(TwoSlides().Build());

@@ -67,6 +67,17 @@ TEST(WordFib, TableStreamChoice)
     EXPECT_EQ(WordText(Zero.Build()), QStringLiteral("zero "));
 }
 
+// Stream names compare without regard to case.
+TEST(WordFib, StreamNamesInAnyCase)
+{
+    TWord97Builder B;
+    B.AddPiece(QByteArray("cased"));
+    QByteArray File = B.Build();
+    EXPECT_EQ(TCfbBuilder::Respell(File, QStringLiteral("WordDocument"), QStringLiteral("worddocument")), 1);
+    EXPECT_EQ(TCfbBuilder::Respell(File, QStringLiteral("1Table"), QStringLiteral("1TABLE")), 1);
+    EXPECT_EQ(WordText(File), QStringLiteral("cased "));
+}
+
 TEST(WordFib, EncryptedDocumentIsRefused)
 {
     TWord97Builder B;

@@ -49,7 +49,8 @@ TEST(DocxEndToEnd, FixturesConvertThroughTheRegistry)
     for (const char* Text :
          {"1.&#9;</span>Overview</h1>", "1.1.&#9;</span>Bullets</h2>", "2.&#9;</span>Long labels</h1>",
           "Chapter I:&#9;</span>The beginning</li>", "Chapter II:&#9;</span>The middle</li>",
-          "list-style-type:lower-roman;\"><li class=\"s_Normal\"", "Upper bolt", "Green pears", "Closing line."})
+          "list-style-type:lower-roman;\"><li class=\"docpara s_Normal\"", "Upper bolt", "Green pears",
+          "Closing line."})
         EXPECT_TRUE(Lists.contains(QString::fromUtf8(Text))) << Text;
     const QString PandocLists = Convert(Fixture("pandoc_lists.docx"));
     for (const char* Text : {"<ol start=\"5\"", "Starts at five</li>", "Deep two</li>", ">3. Third step</div>",

@@ -32,8 +32,30 @@ TEST(DocxParagraphs, NestedListsOpenAndClose)
 {
     const QString H = Html(Item(1, 0, "a") + Item(1, 0, "b") + Item(1, 1, "c") + Item(1, 0, "d"));
     EXPECT_EQ(H.count(QStringLiteral("<ol ")), 2);
-    EXPECT_TRUE(H.contains(QStringLiteral("<li class=\"\">b</li><ol start=\"1\" class=\"lfm1_1\"")));
-    EXPECT_TRUE(H.contains(QStringLiteral("<li class=\"\">c</li></ol><li class=\"\">d</li>"))) << H.toStdString();
+    EXPECT_TRUE(H.contains(QStringLiteral("<li class=\"docpara \">b</li><ol start=\"1\" class=\"lfm1_1\"")));
+    EXPECT_TRUE(H.contains(QStringLiteral("<li class=\"docpara \">c</li></ol><li class=\"docpara \">d</li>")))
+        << H.toStdString();
+}
+
+// A list item is a paragraph: it keeps the document's paragraph defaults
+// (font and size) beside its own style, and only its label carries the
+// level's font.
+TEST(DocxParagraphs, ListItemsKeepTheParagraphDefaults)
+{
+    const QByteArray Styles = DocxPart(
+        "w:styles",
+        "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Calibri\" w:hAnsi=\"Calibri\"/><w:sz w:val=\"22\"/>"
+        "</w:rPr></w:rPrDefault></w:docDefaults><w:style w:type=\"paragraph\" w:styleId=\"ListParagraph\"><w:name "
+        "w:val=\"List Paragraph\"/><w:pPr><w:ind w:left=\"720\"/></w:pPr></w:style>");
+    const QByteArray Item = "<w:p><w:pPr><w:pStyle w:val=\"ListParagraph\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId "
+                            "w:val=\"1\"/></w:numPr></w:pPr><w:r><w:t>item</w:t></w:r></w:p>";
+    const auto Doc = LoadDocx(MakeDocx(Item + "<w:p><w:r><w:t>after</w:t></w:r></w:p>",
+                                       {{"word/numbering.xml", Numbering}, {"word/styles.xml", Styles}}));
+    const QString H = Doc->HTML.AsString();
+    EXPECT_TRUE(H.contains(QStringLiteral("<li class=\"docpara s_ListParagraph\""))) << H.toStdString();
+    EXPECT_TRUE(H.contains(QStringLiteral("<div class=\"docpara \">after</div>"))) << H.toStdString();
+    EXPECT_TRUE(Doc->CSSText.contains(QStringLiteral(".docpara {font-family:'Calibri';font-size:11pt;")))
+        << Doc->CSSText.toStdString();
 }
 
 TEST(DocxParagraphs, InterruptedListsContinueWithLabels)
@@ -41,7 +63,7 @@ TEST(DocxParagraphs, InterruptedListsContinueWithLabels)
     const QString H = Html(Item(1, 0, "a") + Item(1, 0, "b") + "<w:p><w:r><w:t>p</w:t></w:r></w:p>" + Item(1, 0, "c"));
     EXPECT_TRUE(H.contains(QStringLiteral("<div class=\"docpara \">3. c</div>"))) << H.toStdString();
     const QString Two = Html(Item(1, 0, "a") + Item(2, 0, "x"));
-    EXPECT_TRUE(Two.contains(QStringLiteral("</ol><ul style=\"list-style-type:none\"><li class=\"\">- x</li>")))
+    EXPECT_TRUE(Two.contains(QStringLiteral("</ol><ul style=\"list-style-type:none\"><li class=\"docpara \">- x</li>")))
         << Two.toStdString();
 }
 

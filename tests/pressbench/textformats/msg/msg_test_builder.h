@@ -38,11 +38,17 @@ public:
     {
         return QStringLiteral("__attach_version1.0_#%1").arg(N, 8, 10, QLatin1Char('0'));
     }
+    // The message object of an attachment that is itself a message.
+    static QString AttachedMessage(const QString& AttachmentStorage)
+    {
+        return AttachmentStorage + QStringLiteral("/__substg1.0_3701000D");
+    }
 
     QByteArray Bytes()
     {
         for (auto& [Storage, Entries] : Arrays) {
-            const QByteArray Header(Storage.isEmpty() ? 32 : 8, '\0');
+            const bool Message = Storage.endsWith(QStringLiteral("3701000D"));
+            const QByteArray Header(Storage.isEmpty() ? 32 : Message ? 24 : 8, '\0');
             Cfb.Stream(Path(Storage, QStringLiteral("__properties_version1.0")), Header + Entries);
         }
         return Cfb.Build();
