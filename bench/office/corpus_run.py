@@ -10,7 +10,8 @@ for presentations, pdftotext for PDF sources, pandoc's plain text for
 Markdown, and the mail's own text parts for EML and MSG (msgconvert).
 
 Recall is the share of the reference's distinct words of three or more
-letters that the output holds. Per folder it prints: files, converted,
+letters that the output holds (a reference word may be two to four words of
+the output run together, as LibreOffice's text joins table cells). Per folder it prints: files, converted,
 refused with a message, failed, crashed, timed out, the median and 10th
 percentile recall of the HTML, the text and the PDF, and the median of our
 HTML time over the reference tool's (LibreOffice with its start-up; pandoc,
@@ -69,7 +70,12 @@ def recall(reference, ours):
     if not wanted:
         return None
     ours = fold(ours)
-    have = set(WORD.findall(ours))
+    tokens = WORD.findall(ours)
+    have = set(tokens)
+    # A reference that joins neighbouring words (cells, soft hyphens) finds
+    # them as consecutive words of ours.
+    for n in (2, 3, 4):
+        have.update("".join(tokens[i:i + n]) for i in range(len(tokens) - n + 1))
     joined = re.sub(r"\s+", "", ours)
     found = sum(1 for w in wanted if w in have or (UNSPACED.search(w) and w in joined))
     return found / len(wanted)
