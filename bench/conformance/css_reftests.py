@@ -19,13 +19,18 @@ JOBS parallel renders (default: all cores; failures are rendered once
 more with a quarter of them), LIST_FILE writes one line per
 test ("folder/test pass|fail") for comparing two runs.
 Needs ImageMagick's compare (scripts/install-packages.sh installs it)."""
+import base64
 import concurrent.futures
+import fcntl
 import hashlib
+import json
 import os
 import re
+import select
 import subprocess
 import sys
 import tempfile
+import threading
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SUITE = os.environ.get("CONFORMANCE_DIR", os.path.join(ROOT, "..", "shared", "conformance"))
@@ -64,10 +69,96 @@ def htlayout(page, out):
     return [HTLAYOUT, "--width", "800", "--height", "600", "--png", out, page]
 
 
+def high_pipe():
+    """A pipe whose ends stay clear of the descriptors 3 and 4 the browser reads and writes."""
+    ends = os.pipe()
+    high = tuple(fcntl.fcntl(fd, fcntl.F_DUPFD_CLOEXEC, 10) for fd in ends)
+    for fd in ends:
+        os.close(fd)
+    return high
+
+
+class Chromium:
+    """One headless Chromium per worker thread, driven over its DevTools pipe
+    (a browser start per page costs seconds): 800 x 600, scrollbars hidden."""
+
+    def __init__(self, env, profile):
+        self.to_browser_r, self.to_browser = high_pipe()
+        self.from_browser, self.from_browser_w = high_pipe()
+        args = [CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--hide-scrollbars",
+                "--force-device-scale-factor=1", "--window-size=800,600", "--remote-debugging-pipe",
+                "--user-data-dir=" + profile, "about:blank"]
+        self.proc = subprocess.Popen(
+            ["bash", "-c", f'exec "$0" "$@" 3<&{self.to_browser_r} 4>&{self.from_browser_w}'] + args, env=env,
+            pass_fds=(self.to_browser_r, self.from_browser_w), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(self.to_browser_r)
+        os.close(self.from_browser_w)
+        self.buffer, self.next_id, self.events = b"", 0, []
+        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        self.call("Page.enable", session=True)
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": 800, "height": 600, "deviceScaleFactor": 1, "mobile": False}, session=True)
+
+    def message(self, timeout):
+        while b"\0" not in self.buffer:
+            ready, _, _ = select.select([self.from_browser], [], [], timeout)
+            chunk = os.read(self.from_browser, 1 << 20) if ready else b""
+            if not chunk:
+                raise TimeoutError("no answer from the browser")
+            self.buffer += chunk
+        text, self.buffer = self.buffer.split(b"\0", 1)
+        return json.loads(text)
+
+    def call(self, method, params=None, session=False, timeout=30):
+        self.next_id += 1
+        request = {"id": self.next_id, "method": method, "params": params or {}}
+        if session:
+            request["sessionId"] = self.session
+        os.write(self.to_browser, json.dumps(request).encode() + b"\0")
+        while True:
+            answer = self.message(timeout)
+            if answer.get("id") == self.next_id:
+                if "error" in answer:
+                    raise RuntimeError(answer["error"])
+                return answer.get("result", {})
+            self.events.append(answer.get("method"))
+
+    def screenshot(self, page, png):
+        self.events = []
+        self.call("Page.navigate", {"url": "file://" + page}, session=True)
+        while "Page.loadEventFired" not in self.events:
+            self.events.append(self.message(30).get("method"))
+        self.call("Runtime.evaluate", {"expression": "document.fonts.ready.then(() => 1)", "awaitPromise": True},
+                  session=True)
+        data = self.call("Page.captureScreenshot", {"format": "png"}, session=True)["data"]
+        with open(png, "wb") as f:
+            f.write(base64.b64decode(data))
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
+        os.close(self.to_browser)
+        os.close(self.from_browser)
+
+
+BROWSERS = threading.local()
+
+
 def chromium(page, out):
-    return [CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--hide-scrollbars",
-            "--force-device-scale-factor=1", "--window-size=800,600", "--user-data-dir=" + os.path.join(out, "profile"),
-            "--screenshot=" + os.path.join(out, "page-1.png"), "file://" + page]
+    """Renders page into out/page-1.png with this thread's browser; None: no command to run."""
+    env = BROWSERS.env
+    for _ in range(2):
+        try:
+            if getattr(BROWSERS, "browser", None) is None:
+                BROWSERS.browser = Chromium(env, tempfile.mkdtemp(prefix="profile-", dir=BROWSERS.work))
+            BROWSERS.browser.screenshot(page, os.path.join(out, "page-1.png"))
+            return None
+        except (OSError, TimeoutError, RuntimeError, KeyError, ValueError):
+            if getattr(BROWSERS, "browser", None) is not None:
+                BROWSERS.browser.close()
+            BROWSERS.browser = None
+    return None
 
 
 def render(page, out_root, env, command=htlayout):
@@ -75,9 +166,10 @@ def render(page, out_root, env, command=htlayout):
     png = os.path.join(out, "page-1.png")
     if not os.path.exists(png):
         os.makedirs(out, exist_ok=True)
+        args = command(page, out)
         try:
-            subprocess.run(command(page, out), env=env, cwd=out, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=60)
+            if args:
+                subprocess.run(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
         except subprocess.TimeoutExpired:
             pass
     return png if os.path.exists(png) else None
@@ -113,7 +205,12 @@ def make_chromium_list(folders, work, env):
     jobs = int(os.environ.get("CHROMIUM_JOBS", 3))
     old_folders, old_good = read_chromium_list()
     lines = []
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+    BROWSERS.env, BROWSERS.work = env, work
+
+    def start(env=env, work=work):
+        BROWSERS.env, BROWSERS.work = env, work
+
+    with concurrent.futures.ThreadPoolExecutor(jobs, initializer=start) as pool:
         for folder in folders:
             cases = list(tests_of(folder))
             results = list(pool.map(lambda c: passes(c[0], c[1], work, env, chromium), cases))
