@@ -199,6 +199,13 @@ bool IsLogicalSizeKeywordOk(const TCSSValue& V)
     return !(V.Tokens.size() == 1 && IsOtherSizeKeyword(V.Tokens));
 }
 
+// Properties whose negative lengths are invalid (calc results are clamped
+// later instead).
+bool RejectsNegative(int Id)
+{
+    return Id == cspMinHeight || Id == cspMaxHeight || Id == cspLineHeight;
+}
+
 // Length values: the measures and the property-specific keyword rules.
 bool CompileLength(TCSSValue& V, TCSSSection* Section)
 {
@@ -231,6 +238,8 @@ bool CompileLength(TCSSValue& V, TCSSSection* Section)
 
     if (Id == cspLineHeight && Last->CType != ctPercentage && Last->CType != ctDimension)
         V.Measure.FMUnit = muNone;
+    if (RejectsNegative(Id) && !V.Measure.Calc && V.Measure.FValue < 0)
+        return false;
     if (Id == cspFontSize) {
         if (First.CType == ctIdent && FontSizeKeyword(First.Name, V.Measure))
             return true;

@@ -146,6 +146,21 @@ float VerticalBase(const THtDocument& Doc, const TContainingBlock& CB)
     return CB.Height;
 }
 
+// Both offsets and the width given: one offset has to give way.
+bool IsOverConstrained(TElement* E, const TMeasure& Left, const TMeasure& Right)
+{
+    TMeasure Width;
+    E->Style()->Width(Width);
+    return !Left.GetAuto() && !Right.GetAuto() && !Width.GetAuto();
+}
+
+// In a right-to-left containing block the left offset is the one ignored.
+bool RightToLeftContainer(const TElement* E)
+{
+    const TElement* A = AbsoluteContainingElement(E);
+    return A && A->Style() && A->Style()->CalculatedDirection == cdRTL;
+}
+
 void PlacePositioned(TElement* E)
 {
     THtDocument* Doc = E->GetDocument();
@@ -166,7 +181,7 @@ void PlacePositioned(TElement* E)
     S->Right(Right);
     S->Top(Top);
     S->Bottom(Bottom);
-    if (!Left.GetAuto())
+    if (!Left.GetAuto() && !(IsOverConstrained(E, Left, Right) && RightToLeftContainer(E)))
         MoveTo(E, Resolve(Left, CB.Width), E->OuterRect.Top);
     else if (!Right.GetAuto()) {
         const float V = Resolve(Right, E->IsSheetEdgeFixed() ? Doc->PageWidthPixels : CB.Width);

@@ -102,20 +102,25 @@ const TStyledHTMLNode* ContainingCell(const TElement* E)
     return nullptr;
 }
 
-// Content of a table cell under its own max-width.
-bool IsCellCapped(TElement* E)
+// A box whose content widths its own max-width bounds.
+bool IsWidthCapped(TElement* E)
 {
     const TElementStyle* S = E->Style();
     const TDisplayStyle D = E->Display();
-    if (!S || !S->FindProp(cspMaxWidth, false) || E->IsReplacedElement() || E->Tag() == u"img"
-        || E->Flags.Has(efVertical) || IsTableBox(D) || D == dsTableCell || (IsFlexItem(E) && !E->IsFloated()))
-        return false;
-    return ContainingCell(E) != nullptr;
+    return S && S->FindProp(cspMaxWidth, false) && !E->IsReplacedElement() && E->Tag() != u"img"
+           && !E->Flags.Has(efVertical) && !IsTableBox(D) && D != dsTableCell && (!IsFlexItem(E) || E->IsFloated());
 }
 
+// Content of a table cell under its own max-width.
+bool IsCellCapped(TElement* E)
+{
+    return IsWidthCapped(E) && ContainingCell(E) != nullptr;
+}
+
+// A preferred width under the box's fixed max-width, wherever the box sits.
 float Capped(TElement* E, float Width)
 {
-    if (!IsCellCapped(E) || !HasFixedMaxWidth(E))
+    if (!IsWidthCapped(E) || !HasFixedMaxWidth(E))
         return Width;
     return std::min(Width, std::max({E->MinWidth(), E->MaxWidth(), 0.0f}));
 }

@@ -215,8 +215,9 @@ float TElement::GetRealLeft() const
             Style()->Left(L);
             Style()->Right(R);
             if (L.GetAuto() && R.GetAuto()) {
+                // the static position lies in the ancestor's content box
                 const TStyledHTMLNode* A = StaticPositionAncestor(this);
-                X = A->GetRealLeft() + A->PaddingRect().Left;
+                X = A->GetRealLeft() + A->PaddingRect().Left + A->PaddingLeft();
             } else
                 X = ContainingBlockLeft(this);
         }
@@ -250,7 +251,7 @@ float TElement::GetRealTop() const
             Style()->Bottom(B);
             if (T.GetAuto() && B.GetAuto()) {
                 const TStyledHTMLNode* A = StaticPositionAncestor(this);
-                Y = A->GetRealTop() + A->PaddingRect().Top + A->VDelta;
+                Y = A->GetRealTop() + A->PaddingRect().Top + A->PaddingTop + A->VDelta;
             } else
                 Y = ContainingBlockTop(this);
         }

@@ -201,7 +201,8 @@ bool TElement::CalcInnerWidth(float MaxW, float MinW, float DeltaX)
         if (IsFloated() && Style()->Float() == fFootNote && Document)
             S = std::max(S - float(Document->PageMargins.Right) - float(Document->PageMargins.Left), 0.0f);
     } else if (IsAbsoluteOrFixed(Pos))
-        S = Container ? Container->BorderRect().Right - Container->BorderRect().Left : 0;
+        // the containing block of an out-of-flow box is its container's padding box
+        S = Container ? Container->PaddingRect().Right - Container->PaddingRect().Left : 0;
     else
         S = ColumnWidth();
     const bool PageFixed = IsPageFixed();
@@ -231,12 +232,10 @@ bool TElement::CalcInnerWidth(float MaxW, float MinW, float DeltaX)
         Result = false;
         const TStyledHTMLNode* C = Container;
         if (Definite && IsAbsoluteOrFixed(Pos) && !Left.GetAuto() && !Right.GetAuto()) {
-            W = S - Pixels(Left) - Pixels(Right) - float(VScrollBarWidth());
-            if (PageFixed) {
-                W -= DeltaX;
-                if (Sizing == bsPaddingbox)
-                    W += PaddingLeft() + PaddingRight();
-            }
+            // the offsets leave the margin box; the content box is what remains
+            W = S - Pixels(Left) - Pixels(Right) - float(VScrollBarWidth()) - DeltaX;
+            if (Sizing == bsPaddingbox)
+                W += PaddingLeft() + PaddingRight();
         } else if (const float AspectW = Container == this || IsFlexItem(this) ? 0 : AspectRatioWidth(this, HeightBase);
                    AspectW > 0)
             W = AspectW;

@@ -725,15 +725,22 @@ void TLinePlacer::PlaceInlineBlocks(float X0)
         if (B->IsText() || !E || (!E->IsFloated() && E->Display() != dsBlock))
             B->Left = LineRTL ? X0 + B->Left + F.FPenX - B->LogicalWidth : B->Left + X0;
         const bool Edge = B->IsText() || B->Flags.Has(trfInlineStart) || B->Flags.Has(trfInlineEnd);
-        if (Edge && E && E->Position() == epRelative && E->Display() == dsInline && E->Style() && E->Container) {
+        // A relatively positioned inline box moves with its text; the text's
+        // vertical shift is the painter's.
+        TElement* R = B->IsText() && E ? E->Parent() : E;
+        if (Edge && R && R->Position() == epRelative && R->Display() == dsInline && R->Style() && R->Container) {
             TMeasure Top;
             TMeasure Left;
-            E->Style()->Top(Top);
-            E->Style()->Left(Left);
-            if (!Top.GetAuto())
-                B->Top += LengthAgainst(Top, E->Container->InnerHeight());
+            TMeasure Right;
+            R->Style()->Top(Top);
+            R->Style()->Left(Left);
+            R->Style()->Right(Right);
+            if (!Top.GetAuto() && R == E)
+                B->Top += LengthAgainst(Top, R->Container->InnerHeight());
             if (!Left.GetAuto())
-                B->Left += LengthAgainst(Left, E->Container->InnerWidth());
+                B->Left += LengthAgainst(Left, R->Container->InnerWidth());
+            else if (!Right.GetAuto())
+                B->Left -= LengthAgainst(Right, R->Container->InnerWidth());
         }
         const bool Vertical = E && E->Flags.Has(efVertical);
         F.UpdateContentRect(Vertical ? TRectF{B->Top, B->Left, B->Left + B->LogicalHeight, B->Top + B->LogicalWidth}
