@@ -350,8 +350,12 @@ void TPowerPointDocument::Parse()
     quint32 CurrentEdit = 0;
     if (const int User = StreamIndex(QStringLiteral("Current User")); User >= 0) {
         const QByteArray Bytes = Container->GetStream(User);
-        if (wordbytes::U16(Bytes, 2) == CurrentUserAtom)
+        if (wordbytes::U16(Bytes, 2) == CurrentUserAtom) {
+            // The header token of a presentation saved with a password.
+            if (U32(Bytes, 12) == 0xF3D1C4DF)
+                throw EHtOfficeFileEncrypted(QStringLiteral("File is encrypted"));
             CurrentEdit = U32(Bytes, 16);
+        }
     }
     const int Main = StreamIndex(QStringLiteral("PowerPoint Document"));
     if (Main < 0)

@@ -106,6 +106,25 @@ TEST(PptReader, IncrementalSaveShowsTheNewestSlide)
     EXPECT_TRUE(H.contains(u"Second &lt;slide&gt;"));
 }
 
+// A presentation saved with a password is refused as encrypted, not as a
+// broken file.
+TEST(PptReader, PasswordProtectedPresentationIsRefusedAsEncrypted)
+{
+    TPptWriter W = TwoSlides();
+    quint32 Edit = 0;
+    const QByteArray Stream = W.Document(Edit);
+    const QByteArray File = TCfbBuilder()
+                                .Stream(QStringLiteral("Current User"), TPptWriter::CurrentUser(Edit, 0xF3D1C4DF))
+                                .Stream(QStringLiteral("PowerPoint Document"), Stream)
+                                .Build();
+    try {
+        Load(File);
+        ADD_FAILURE() << "no exception";
+    } catch (const EHtOfficeFileEncrypted& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("File is encrypted"));
+    }
+}
+
 TEST(PptReader, EditChainStopsAtARepeatedOffset)
 {
     TPptWriter W = TwoSlides();

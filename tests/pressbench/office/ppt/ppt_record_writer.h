@@ -239,9 +239,11 @@ public:
                                + U16(1) + U16(0));
     }
 
-    static QByteArray CurrentUser(quint32 EditOffset)
+    // Token 0xE391C05F marks a plain presentation, 0xF3D1C4DF one saved
+    // with a password.
+    static QByteArray CurrentUser(quint32 EditOffset, quint32 Token = 0xE391C05F)
     {
-        return Rec(0x0FF6, U32(20) + U32(0xE391C05F) + U32(EditOffset) + U16(0) + U16(3) + U16(0) + U16(0x0300), 0, 0);
+        return Rec(0x0FF6, U32(20) + U32(Token) + U32(EditOffset) + U16(0) + U16(3) + U16(0) + U16(0x0300), 0, 0);
     }
 
     QByteArray Build() const
