@@ -84,7 +84,7 @@ void TRTFProcessor::LineBreak()
 void TRTFProcessor::Tab()
 {
     FlushText();
-    if (TextOnly())
+    if (TextOnly() || InsideRawTag)
         CurrentPara()->Text += u'\t';
     else
         CurrentPara()->Text += QStringLiteral("<span style=\"font-family: Arial\">\t</span>");

@@ -83,6 +83,8 @@ const TCommandRec CommandRecs[] = {
     {u"htmltag", &TP::HtmlTagWord},
     {u"fldinst", &TP::FieldInstruction},
     {u"fldrslt", &TP::FieldResult},
+    {u"footnote", &TP::FootnoteWord},
+    {u"chftn", &TP::FootnoteMark},
     {u"background", &TP::BackgroundWord},
     {u"paperw", &TP::SetPaperSize},
     {u"paperh", &TP::SetPaperSize},
@@ -114,6 +116,10 @@ const TCommandRec CommandRecs[] = {
     {u"trqc", &TP::SetRowAlignment},
     {u"trql", &TP::SetRowAlignment},
     {u"trqr", &TP::SetRowAlignment},
+    {u"trleft", &TP::SetRowGeometry},
+    {u"trgaph", &TP::SetRowGeometry},
+    {u"trpaddl", &TP::SetRowGeometry},
+    {u"trpaddr", &TP::SetRowGeometry},
     {u"nesttableprops", &TP::IgnoreWord},
     {u"pict", &TP::PictureWord},
     {u"shppict", &TP::ShapePictureWord},
@@ -242,7 +248,8 @@ TRTFProcessor::TRTFProcessor(const QByteArray& Bytes, TRTFDocument* ADocument)
     : Document(ADocument), Tokenizer(Bytes), State(std::make_unique<TRTFState>()),
       Main(std::make_unique<TRTFMainDestination>(this)), Info(std::make_unique<TRTFInfoDestination>(this)),
       ListLabels(std::make_unique<TRTFListDestination>(this)), RawHTML(std::make_unique<TRTFHTMLDestination>(this)),
-      None(std::make_unique<TRTFNoneDestination>(this)), Shape(std::make_unique<TRTFShapeDestination>(this))
+      None(std::make_unique<TRTFNoneDestination>(this)), Shape(std::make_unique<TRTFShapeDestination>(this)),
+      Notes(std::make_unique<TRTFDestination>(this))
 {
     RTFControlWords();
     GroupNames.reserve(64);

@@ -132,6 +132,10 @@ public:
     std::unique_ptr<TRTFNoneDestination> None;
     std::vector<std::unique_ptr<TRTFDestination>> HeaderFooters;
     std::unique_ptr<TRTFShapeDestination> Shape;
+    // Footnotes, written after the body.
+    std::unique_ptr<TRTFDestination> Notes;
+    int NoteCount = 0;
+    bool NoteMarked = false;
     std::vector<std::unique_ptr<TRTFShapeDestination>> ShapePool;
     TCSSStyleSet ShapeSet;
 
@@ -142,6 +146,8 @@ public:
     bool HyperlinkOpen = false;
     bool PageField = false;
     bool BorderedDivOpen = false;
+    // Encapsulated HTML has opened a tag that it has not closed yet.
+    bool InsideRawTag = false;
 
     std::vector<QString> GroupNames;
     QString GroupName;
@@ -230,6 +236,8 @@ public:
     void HtmlTagWord();
     void FieldInstruction();
     void FieldResult();
+    void FootnoteWord();
+    void FootnoteMark();
     void SetPaperSize();
     void ResetSectionOnSectd();
     void SetSectionProp();
@@ -239,6 +247,7 @@ public:
     void EndRow();
     void SetLastRow();
     void SetRowAlignment();
+    void SetRowGeometry();
     void PictureWord();
     void ShapePictureWord();
     void BackgroundWord();
@@ -256,6 +265,9 @@ public:
     // the text flow, -1 for none.
     QString ShapeStyle(TRTFShapeDestination& D, int& Reserved);
     void SkipWholeGroup();
+    // Interprets the group of the current token into Into and returns to
+    // the destination, open paragraph and state from before it.
+    void RunNestedGroup(TRTFDestination& Into, bool EndOpenParagraph);
     void ResetParagraph();
     void EndParagraphWord();
     void SetAlignment();

@@ -42,8 +42,10 @@ void TRTFProcessor::ResolveLists()
         int A = P->State->ListLevel;
         for (std::size_t j = i + 1; j < Count; ++j) {
             TRTFPara* R = Paras[j].get();
-            if (!R->State || R->State->ListOverride == 0)
+            if (!R->State)
                 continue;
+            // A paragraph outside the list ends it; left open, the list
+            // would indent the rest of the document.
             if (R->State->ListOverride != Id)
                 break;
             R->ListOverride = Override;

@@ -79,6 +79,10 @@ struct TRTFPara
     bool LastRow = false;
     std::vector<TRTFCellProp> Cells;
     QString TableAlignment;
+    // Row definitions: the row's left edge from the margin and the cell
+    // padding, in pixels (padding -1 while not given).
+    int RowLeft = 0;
+    int CellPadding[2] = {-1, -1};  // left, right
     double LineHeight = 0;
 
     QString ListStyleType() const;

@@ -98,6 +98,27 @@ TEST(RtfFormattingLists, NestedItems)
                              "<li class=\"MsoNormal\" style=\"margin-left:0px;\"><span >c</span></li></ul>"));
 }
 
+const char* const ListTables = "{\\*\\listtable{\\list{\\listlevel\\levelnfc23}\\listid5}}"
+                               "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}";
+
+TEST(RtfFormattingLists, ParagraphOutsideTheListEndsIt)
+{
+    const QString Out = Html(QByteArray("{\\rtf1") + ListTables
+                             + "\\pard\\ls1 a\\par\\pard after\\par\\pard\\ls1 b\\par\\pard end\\par}");
+    // Neither plain paragraph lies inside a list.
+    EXPECT_EQ(Out.count(QStringLiteral("<ul")), 2) << Out.toStdString();
+    EXPECT_TRUE(Out.contains(QStringLiteral("</ul><p class=\"MsoNormal\"><span >after</span></p><ul")));
+    EXPECT_TRUE(Out.endsWith(QStringLiteral("</ul><p class=\"MsoNormal\"><span >end</span></p>")));
+}
+
+TEST(RtfFormattingLists, StyleBorderDoesNotReachTheNextStyle)
+{
+    const QString Out = Html(QByteArray("{\\rtf1{\\stylesheet{\\s1\\brdrb\\brdrth Heading;}{\\s2\\li720 List;}}")
+                             + ListTables + "\\pard\\s1 head\\par\\pard\\s2\\ls1 a\\par\\pard\\s2\\ls1 b\\par}");
+    EXPECT_EQ(Out.count(QStringLiteral("border-bottom")), 1) << Out.toStdString();
+    EXPECT_TRUE(Out.startsWith(QStringLiteral("<div style=\"border-bottom:solid #000000 2px;\"><p")));
+}
+
 TEST(RtfFormattingLists, OldStyleBullet)
 {
     EXPECT_TRUE(

@@ -33,6 +33,20 @@ TEST(RtfTables, WidthsAndAlignment)
         Html("{\\rtf1\\trowd\\trqc\\cellx1000\\intbl a\\cell\\row}").contains(QStringLiteral(" align=\"center\">")));
 }
 
+TEST(RtfTables, RowLeftAndGapPlaceTheCellText)
+{
+    // The row starts a gap left of the margin, so the cell text lines up
+    // with the text outside the table.
+    const QString Out =
+        Html("{\\rtf1\\trowd\\trgaph108\\trleft-108\\cellx1332\\cellx2000\\intbl a\\cell b\\cell\\row}");
+    EXPECT_TRUE(Out.contains(QStringLiteral("style=\"border-collapse: collapse;clear:both;margin-left:-7px\"")))
+        << Out.toStdString();
+    EXPECT_TRUE(Out.contains(QStringLiteral("<td style=\"padding-left:7px;padding-right:7px;\" width=\"96\">")));
+    // Own paddings win over the gap.
+    EXPECT_TRUE(Html("{\\rtf1\\trowd\\trpaddl30\\trgaph108\\cellx1000\\intbl a\\cell\\row}")
+                    .contains(QStringLiteral("padding-left:2px;padding-right:7px;")));
+}
+
 TEST(RtfTables, TextBeforeRowJoinsLastCellAndMissingRowCloses)
 {
     const QString Out = Html("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell tail\\row}");
