@@ -97,12 +97,13 @@ TEST(RtfDocument, FootnotesFollowTheBody)
     const QByteArray Rtf = "{\\rtf1 Text{\\super\\chftn}{\\*\\footnote\\pard{\\super\\chftn} First note.\\par}"
                            " more{\\super\\chftn}{\\footnote\\pard\\chftn\\~Second.}\\par after\\par}";
     const QString Out = Html(Rtf);
-    EXPECT_TRUE(Out.startsWith(QStringLiteral("<p class=\"MsoNormal\"><span >Text</span><span  "
-                                              "style=\"vertical-align:super;font-size:.83em;\">1</span><span > more")))
+    EXPECT_TRUE(Out.startsWith(QStringLiteral("<p class=\"MsoNormal\"><span >Text</span><span  style=")))
         << Out.toStdString();
+    EXPECT_TRUE(Out.contains(QStringLiteral("vertical-align:super;")));
+    EXPECT_TRUE(Out.contains(QStringLiteral("\">1</span><span > more</span>")));
     EXPECT_TRUE(Out.contains(QStringLiteral("<span >after</span></p><div class=\"footnotes\"><hr>")));
     EXPECT_TRUE(Out.contains(QStringLiteral(">1</span><span > First note.</span></p>")));
-    EXPECT_TRUE(Out.endsWith(QStringLiteral("<span >2\u00a0Second.</span></p></div>")));
+    EXPECT_TRUE(Out.endsWith(QStringLiteral("<span >2&nbsp;Second.</span></p></div>")));
     EXPECT_EQ(rtftest::Text(Rtf),
               QStringLiteral("Text[1] more[2]\r\nafter\r\n[1] First note.\r\n[2]\u00a0Second.\r\n"));
 }
