@@ -26,7 +26,7 @@ void TRTFProcessor::ResetParagraph()
     if (!RowDefinitionInProgress)
         State->InTable = false;
     RowDefinitionInProgress = false;
-    State->ListOverride = 0;
+    State->ListOverride = -1;
     State->ListLevel = 0;
     ClearRTFBorderWidths(State->Border);
     SetCodePage(DocumentCodePage);

@@ -30,7 +30,7 @@ void TRTFProcessor::ResolveLists()
     const std::size_t Count = Paras.size();
     for (std::size_t i = 0; i < Count; ++i) {
         TRTFPara* P = Paras[i].get();
-        if (!P->State || P->State->ListOverride == 0 || P->ListOverride)
+        if (!P->State || P->State->ListOverride < 0 || P->ListOverride)
             continue;
         const int Id = P->State->ListOverride;
         const auto Found = ListOverrides.find(Id);
@@ -38,8 +38,10 @@ void TRTFProcessor::ResolveLists()
             continue;
         TRTFListOverride* Override = Found->second.get();
         P->ListOverride = Override;
-        P->ListNumberFormat = ListFormatAt(*Override, 0);
-        int A = P->State->ListLevel;
+        // Levels count from the first item's, which need not be level 0.
+        const int Start = P->State->ListLevel;
+        P->ListNumberFormat = ListFormatAt(*Override, Start);
+        int A = Start;
         for (std::size_t j = i + 1; j < Count; ++j) {
             TRTFPara* R = Paras[j].get();
             if (!R->State)
@@ -49,7 +51,7 @@ void TRTFProcessor::ResolveLists()
             if (R->State->ListOverride != Id)
                 break;
             R->ListOverride = Override;
-            const int C = R->State->ListLevel;
+            const int C = qMax(Start, R->State->ListLevel);
             if (C > A) {
                 P->ListContinues = true;
                 R->ListNumberFormat = ListFormatAt(*Override, C);
@@ -58,7 +60,7 @@ void TRTFProcessor::ResolveLists()
             A = C;
             P = R;
         }
-        P->ListsToClose = qMax(0, A) + 1;
+        P->ListsToClose = A - Start + 1;
     }
 }
 

@@ -41,7 +41,7 @@ struct TRTFState
     bool RowEnd = false;
     bool LastRow = false;
     bool ParagraphReset = false;
-    int ListOverride = 0;
+    int ListOverride = -1;  // \lsN; writers number overrides from 0 or 1
     int ListLevel = 0;
     int TableNesting = 0;
     int UnicodeSkip = 1;

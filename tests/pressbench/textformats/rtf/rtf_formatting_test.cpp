@@ -85,6 +85,28 @@ TEST(RtfFormattingLists, MissingOverrideLeavesListOut)
     EXPECT_FALSE(Out.contains(QStringLiteral("<ul")));
 }
 
+TEST(RtfFormattingLists, OverrideNumberZero)
+{
+    // Some writers number their overrides from 0.
+    const QString Out = Html("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid1}}"
+                             "{\\listoverridetable{\\listoverride\\listid1\\ls0}}\\pard\\ls0 a\\par\\pard b\\par}");
+    EXPECT_TRUE(Out.startsWith(QStringLiteral("<ul class=\"MsoNormal\" style=\"list-style-type:decimal;")))
+        << Out.toStdString();
+    EXPECT_TRUE(Out.endsWith(QStringLiteral("</li></ul><p class=\"MsoNormal\"><span >b</span></p>")));
+}
+
+TEST(RtfFormattingLists, ListStartingAtALowerLevel)
+{
+    const QString Out = Html("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}{\\listlevel\\levelnfc23}\\listid5}}"
+                             "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}"
+                             "\\pard\\ls1\\ilvl1 a\\par\\pard\\ls1\\ilvl1 b\\par\\pard end\\par}");
+    // The first item's level gives the marker; one list opens and closes.
+    EXPECT_TRUE(Out.startsWith(QStringLiteral("<ul class=\"MsoNormal\" style=\"list-style-type:disc;")))
+        << Out.toStdString();
+    EXPECT_EQ(Out.count(QStringLiteral("<ul")), 1);
+    EXPECT_TRUE(Out.endsWith(QStringLiteral("<span >b</span></li></ul><p class=\"MsoNormal\"><span >end</span></p>")));
+}
+
 TEST(RtfFormattingLists, NestedItems)
 {
     const QByteArray Rtf = "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}{\\listlevel\\levelnfc4}\\listid5}}"
