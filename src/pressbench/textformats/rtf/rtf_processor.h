@@ -223,6 +223,7 @@ public:
     void CellEndWord();
     void CellBoundary();
     void CellWidthWord();
+    void CellVerticalAlign();
     void InTableWord();
     void TableNestingWord();
     void FirstIndent();

@@ -60,6 +60,7 @@ struct TRTFCellProp
     double Right = 0;
     double PreferredWidth = 0;
     bool VerticalMerge = false;
+    QString VerticalAlign;  // empty for the top
     TRTFBorder Borders;
     TCSSStyleSet Style;
 };

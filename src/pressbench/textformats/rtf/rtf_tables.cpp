@@ -258,6 +258,8 @@ void TRTFProcessor::TableToHTML(TRTFDestination& Dest, int& Index, TFastString& 
                 Cell.VerticalMerge = D.VerticalMerge;
                 AssignRTFBorders(Cell.Borders, D.Borders);
                 Cell.Style = D.Style;
+                if (!D.VerticalAlign.isEmpty())
+                    Cell.Style.SetValue(QStringLiteral("vertical-align"), D.VerticalAlign);
                 Row.push_back(Cell);
             }
         }
@@ -278,7 +280,8 @@ void TRTFProcessor::TableToHTML(TRTFDestination& Dest, int& Index, TFastString& 
     int P = Index;
     const int RowCount = int(Table.Rows.size());
     for (int K = 0; K < RowCount; ++K) {
-        Out.Add(u"<tr>");
+        // Cells sit at the top unless they say otherwise.
+        Out.Add(u"<tr valign=\"top\">");
         ++P;
         int Limit = P;
         while (Limit < Count) {

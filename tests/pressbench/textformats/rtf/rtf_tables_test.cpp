@@ -47,6 +47,17 @@ TEST(RtfTables, RowLeftAndGapPlaceTheCellText)
                     .contains(QStringLiteral("padding-left:2px;padding-right:7px;")));
 }
 
+TEST(RtfTables, CellsSitAtTheTopUnlessTheySayOtherwise)
+{
+    const QString Out =
+        Html("{\\rtf1\\trowd\\clvertalc\\cellx1000\\clvertalb\\cellx2000\\clvertalt\\cellx3000\\cellx4000"
+             "\\intbl a\\cell b\\cell c\\cell d\\cell\\row}");
+    EXPECT_TRUE(Out.contains(QStringLiteral("<tr valign=\"top\"><td style=\"vertical-align:middle;\"")))
+        << Out.toStdString();
+    EXPECT_TRUE(Out.contains(QStringLiteral("<td style=\"vertical-align:bottom;\"")));
+    EXPECT_EQ(Out.count(QStringLiteral("vertical-align")), 2);
+}
+
 TEST(RtfTables, TextBeforeRowJoinsLastCellAndMissingRowCloses)
 {
     const QString Out = Html("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell tail\\row}");
