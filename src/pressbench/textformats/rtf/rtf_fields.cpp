@@ -89,6 +89,12 @@ QString SymbolFieldHtml(const QString& Instruction)
     return Result;
 }
 
+// The page counter, filled in by the paged layout.
+static QString PageNumberMarkup()
+{
+    return QStringLiteral("<span class=\"pagenum\"></span>");
+}
+
 QString HyperlinkStartTag(const QString& Instruction)
 {
     enum TNext
@@ -233,13 +239,18 @@ void TRTFProcessor::FieldInstruction()
         HyperlinkOpen = true;
     } else if (!Nested && Instruction.startsWith(u"PAGE") && !Instruction.startsWith(u"PAGEREF")) {
         FlushText();
-        CurrentPara()->Text += QStringLiteral("<span class=\"pagenum\"></span>");
+        CurrentPara()->Text += PageNumberMarkup();
         PageField = true;
     } else if (!Nested && Instruction.startsWith(u"NUMPAGES")) {
         FlushText();
         CurrentPara()->Text += QStringLiteral("<span class=\"pagecount\"></span>");
         PageField = true;
     }
+}
+
+void TRTFProcessor::PageNumberWord()
+{
+    Destination->AddMarkup(PageNumberMarkup());
 }
 
 void TRTFProcessor::FieldResult()

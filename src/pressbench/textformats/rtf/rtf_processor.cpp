@@ -86,6 +86,7 @@ const TCommandRec CommandRecs[] = {
     {u"htmltag", &TP::HtmlTagWord},
     {u"fldinst", &TP::FieldInstruction},
     {u"fldrslt", &TP::FieldResult},
+    {u"chpgn", &TP::PageNumberWord},
     {u"footnote", &TP::FootnoteWord},
     {u"chftn", &TP::FootnoteMark},
     {u"background", &TP::BackgroundWord},

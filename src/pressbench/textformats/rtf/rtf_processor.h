@@ -237,6 +237,7 @@ public:
     void HtmlTagWord();
     void FieldInstruction();
     void FieldResult();
+    void PageNumberWord();
     void FootnoteWord();
     void FootnoteMark();
     void SetPaperSize();

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "<a><span >L</span></a>"},
         TContainsCase{"{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}}",
                       "<p class=\"MsoNormal\"><span class=\"pagenum\"></span></p>"},
+        TContainsCase{"{\\rtf1 Page \\chpgn  of}",
+                      "<span >Page </span><span class=\"pagenum\"></span><span > of</span>"},
         TContainsCase{"{\\rtf1{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\"}{\\fldrslt}}}",
                       "<span style=\"font-family: Symbol\">&#183;</span>"},
         TContainsCase{"{\\rtf1 \\sl-360 a}", "line-height:18pt;"},
