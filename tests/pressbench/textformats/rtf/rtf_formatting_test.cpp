@@ -87,27 +87,36 @@ TEST(RtfFormattingLists, MissingOverrideLeavesListOut)
     EXPECT_FALSE(Out.contains(QStringLiteral("<ul")));
 }
 
-TEST(RtfFormattingLists, OverrideNumberZero)
+struct TListCase
 {
-    // Some writers number their overrides from 0.
-    const QString Out = Html("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid1}}"
-                             "{\\listoverridetable{\\listoverride\\listid1\\ls0}}\\pard\\ls0 a\\par\\pard b\\par}");
-    EXPECT_TRUE(Out.startsWith(QStringLiteral("<ul class=\"MsoNormal\" style=\"list-style-type:decimal;")))
-        << Out.toStdString();
-    EXPECT_TRUE(Out.endsWith(QStringLiteral("</li></ul><p class=\"MsoNormal\"><span >b</span></p>")));
-}
+    const char* Body;
+    const char* Start;
+    const char* End;
+};
 
-TEST(RtfFormattingLists, ListStartingAtALowerLevel)
+class RtfListBounds : public ::testing::TestWithParam<TListCase>
+{};
+
+// One list opens and closes; the first item's level gives the marker.
+TEST_P(RtfListBounds, OneListAroundTheItems)
 {
-    const QString Out = Html("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}{\\listlevel\\levelnfc23}\\listid5}}"
-                             "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}"
-                             "\\pard\\ls1\\ilvl1 a\\par\\pard\\ls1\\ilvl1 b\\par\\pard end\\par}");
-    // The first item's level gives the marker; one list opens and closes.
-    EXPECT_TRUE(Out.startsWith(QStringLiteral("<ul class=\"MsoNormal\" style=\"list-style-type:disc;")))
+    const QString Out = Html(QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}{\\listlevel\\levelnfc23}"
+                                        "\\listid5}}{\\listoverridetable{\\listoverride\\listid5\\ls0}"
+                                        "{\\listoverride\\listid5\\ls1}}")
+                             + GetParam().Body + "}");
+    EXPECT_TRUE(Out.startsWith(QStringLiteral("<ul class=\"MsoNormal\" style=\"list-style-type:") + GetParam().Start))
         << Out.toStdString();
     EXPECT_EQ(Out.count(QStringLiteral("<ul")), 1);
-    EXPECT_TRUE(Out.endsWith(QStringLiteral("<span >b</span></li></ul><p class=\"MsoNormal\"><span >end</span></p>")));
+    EXPECT_TRUE(Out.endsWith(QString::fromUtf8(GetParam().End)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtfListBounds,
+                         ::testing::Values(
+                             // Some writers number their overrides from 0.
+                             TListCase{"\\pard\\ls0 a\\par\\pard b\\par", "decimal;",
+                                       "</li></ul><p class=\"MsoNormal\"><span >b</span></p>"},
+                             TListCase{"\\pard\\ls1\\ilvl1 a\\par\\pard\\ls1\\ilvl1 b\\par\\pard end\\par", "disc;",
+                                       "<span >b</span></li></ul><p class=\"MsoNormal\"><span >end</span></p>"}));
 
 TEST(RtfFormattingLists, NestedItems)
 {
