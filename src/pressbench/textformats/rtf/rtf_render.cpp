@@ -4,6 +4,9 @@
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/textformats/rtf/rtf_processor.h"
 
+#include <map>
+#include <utility>
+
 namespace {
 
 int ListFormatAt(const TRTFListOverride& Override, int Level)
@@ -22,12 +25,30 @@ void MergeIndent(TCSSStyleSet& Style)
         Style.Delete(Index);
 }
 
+// Items so far per list override and level: a list that another one
+// interrupted goes on counting where it stopped.
+class TListCounts
+{
+public:
+    // Counts an item and answers its number.
+    int Add(int Override, int Level)
+    {
+        // An item ends the numbering of the levels below it.
+        Counts.erase(Counts.upper_bound({Override, Level}), Counts.lower_bound({Override + 1, 0}));
+        return ++Counts[{Override, Level}];
+    }
+
+private:
+    std::map<std::pair<int, int>, int> Counts;
+};
+
 }  // namespace
 
 void TRTFProcessor::ResolveLists()
 {
     TRTFParaList& Paras = Main->Paras;
     const std::size_t Count = Paras.size();
+    TListCounts Numbers;
     for (std::size_t i = 0; i < Count; ++i) {
         TRTFPara* P = Paras[i].get();
         if (!P->State || P->State->ListOverride < 0 || P->ListOverride)
@@ -41,6 +62,7 @@ void TRTFProcessor::ResolveLists()
         // Levels count from the first item's, which need not be level 0.
         const int Start = P->State->ListLevel;
         P->ListNumberFormat = ListFormatAt(*Override, Start);
+        P->ListStart = Numbers.Add(Id, Start);
         int A = Start;
         for (std::size_t j = i + 1; j < Count; ++j) {
             TRTFPara* R = Paras[j].get();
@@ -52,9 +74,11 @@ void TRTFProcessor::ResolveLists()
                 break;
             R->ListOverride = Override;
             const int C = qMax(Start, R->State->ListLevel);
+            const int Number = Numbers.Add(Id, C);
             if (C > A) {
                 P->ListContinues = true;
                 R->ListNumberFormat = ListFormatAt(*Override, C);
+                R->ListStart = Number;
             } else if (C < A)
                 P->ListsToClose = A - C;
             A = C;
@@ -90,7 +114,10 @@ void TRTFProcessor::RenderParagraphs(TRTFDestination& Dest, TFastString& Out)
             Out.Add(u"<ul class=\"MsoNormal\" style=\"list-style-type:").Add(P.ListStyleType()).Add(u";");
             if (Style.GetValue(u"margin-left") == u"0px")
                 Out.Add(u"padding-left:14px;");
-            Out.Add(u"\">");
+            Out.Add(u"\"");
+            if (P.ListStart > 1)
+                Out.Add(u" start=\"").Add(P.ListStart).Add(u"\"");
+            Out.Add(u">");
         }
         if (P.State->ParagraphReset) {
             TCSSStyleSet Borders;

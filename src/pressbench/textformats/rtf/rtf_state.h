@@ -72,6 +72,7 @@ struct TRTFPara
     bool Raw = false;
     TRTFListOverride* ListOverride = nullptr;
     int ListNumberFormat = -1;
+    int ListStart = 1;  // of the list this item opens
     int OldStyleListKind = -1;
     int TableNesting = 0;
     int ListsToClose = 0;

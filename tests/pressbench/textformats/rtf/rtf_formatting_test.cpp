@@ -118,6 +118,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfListBounds,
                              TListCase{"\\pard\\ls1\\ilvl1 a\\par\\pard\\ls1\\ilvl1 b\\par\\pard end\\par", "disc;",
                                        "<span >b</span></li></ul><p class=\"MsoNormal\"><span >end</span></p>"}));
 
+TEST(RtfFormattingLists, InterruptedListCountsOn)
+{
+    const QString Out = Html("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}{\\listlevel\\levelnfc0}\\listid5}}"
+                             "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}{\\listoverride\\listid5\\ls2}}"
+                             "\\pard\\ls1 a\\par\\pard\\ls1 b\\par\\pard\\ls2\\ilvl1 x\\par\\pard\\ls1 c\\par"
+                             "\\pard\\ls1\\ilvl1 d\\par\\pard\\ls1 e\\par\\pard\\ls1\\ilvl1 f\\par}");
+    EXPECT_EQ(Out.count(QStringLiteral(" start=")), 1) << Out.toStdString();
+    // c goes on from b; f, after e, starts its level again.
+    EXPECT_TRUE(Out.contains(QStringLiteral("padding-left:14px;\" start=\"3\"><li class=\"MsoNormal\" "
+                                            "style=\"margin-left:0px;\"><span >c</span>")));
+}
+
 TEST(RtfFormattingLists, NestedItems)
 {
     const QByteArray Rtf = "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}{\\listlevel\\levelnfc4}\\listid5}}"
