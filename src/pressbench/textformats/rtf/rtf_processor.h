@@ -46,6 +46,11 @@ struct TRTFListOverride
 
 // The level at Index, the last level beyond the end; null without levels.
 const TRTFListLevel* RTFListLevelAt(const TRTFListStyle& List, int Index);
+// The opening tag of the list that the item P begins, with its marker,
+// number and indent; merges P's first-line indent into its margin.
+void OpenRTFList(TRTFPara& P, int NumberFormat, TFastString& Out);
+// The number format of a list override at a level.
+int RTFListFormatAt(const TRTFListOverride& Override, int Level);
 int RTFCharsetCodePage(int Charset);
 // The code page of a Windows language id; Current when the id is unknown.
 int LangCodePage(int Language, int Current);

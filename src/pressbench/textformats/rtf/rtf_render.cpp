@@ -2,18 +2,13 @@
 // MsoNormal paragraphs; and the list structure of the body.
 
 #include "pressbench/dom/ht_text.h"
+#include "pressbench/office/base/list_numbering.h"
 #include "pressbench/textformats/rtf/rtf_processor.h"
 
 #include <map>
 #include <utility>
 
 namespace {
-
-int ListFormatAt(const TRTFListOverride& Override, int Level)
-{
-    const TRTFListLevel* L = Override.List ? RTFListLevelAt(*Override.List, Level) : nullptr;
-    return L ? L->NumberFormat : 0;
-}
 
 // Merges text-indent into margin-left, as list items hang their labels.
 void MergeIndent(TCSSStyleSet& Style)
@@ -44,6 +39,27 @@ private:
 
 }  // namespace
 
+int RTFListFormatAt(const TRTFListOverride& Override, int Level)
+{
+    const TRTFListLevel* L = Override.List ? RTFListLevelAt(*Override.List, Level) : nullptr;
+    return L ? L->NumberFormat : 0;
+}
+
+void OpenRTFList(TRTFPara& P, int NumberFormat, TFastString& Out)
+{
+    TCSSStyleSet& Style = P.State->ParaStyle;
+    MergeIndent(Style);
+    Out.Add(u"<ul class=\"MsoNormal\" style=\"list-style-type:")
+        .Add(WordNumberFormatToCss(qMax(NumberFormat, P.OldStyleListKind)))
+        .Add(u";");
+    if (Style.GetValue(u"margin-left") == u"0px")
+        Out.Add(u"padding-left:14px;");
+    Out.Add(u"\"");
+    if (P.ListNumber > 1)
+        Out.Add(u" start=\"").Add(P.ListNumber).Add(u"\"");
+    Out.Add(u">");
+}
+
 void TRTFProcessor::ResolveLists()
 {
     TRTFParaList& Paras = Main->Paras;
@@ -61,24 +77,23 @@ void TRTFProcessor::ResolveLists()
         P->ListOverride = Override;
         // Levels count from the first item's, which need not be level 0.
         const int Start = P->State->ListLevel;
-        P->ListNumberFormat = ListFormatAt(*Override, Start);
-        P->ListStart = Numbers.Add(Id, Start);
+        P->ListNumberFormat = RTFListFormatAt(*Override, Start);
+        P->ListNumber = Numbers.Add(Id, Start);
         int A = Start;
         for (std::size_t j = i + 1; j < Count; ++j) {
             TRTFPara* R = Paras[j].get();
             if (!R->State)
                 continue;
-            // A paragraph outside the list ends it; left open, the list
-            // would indent the rest of the document.
-            if (R->State->ListOverride != Id)
+            // A paragraph outside the list ends it (left open, the list
+            // would indent the rest of the document), and so does a table.
+            if (R->State->ListOverride != Id || R->State->InTable != P->State->InTable)
                 break;
             R->ListOverride = Override;
             const int C = qMax(Start, R->State->ListLevel);
-            const int Number = Numbers.Add(Id, C);
+            R->ListNumber = Numbers.Add(Id, C);
             if (C > A) {
                 P->ListContinues = true;
-                R->ListNumberFormat = ListFormatAt(*Override, C);
-                R->ListStart = Number;
+                R->ListNumberFormat = RTFListFormatAt(*Override, C);
             } else if (C < A)
                 P->ListsToClose = A - C;
             A = C;
@@ -109,16 +124,8 @@ void TRTFProcessor::RenderParagraphs(TRTFDestination& Dest, TFastString& Out)
             continue;
         }
         TCSSStyleSet& Style = P.State->ParaStyle;
-        if (P.ListNumberFormat >= 0) {
-            MergeIndent(Style);
-            Out.Add(u"<ul class=\"MsoNormal\" style=\"list-style-type:").Add(P.ListStyleType()).Add(u";");
-            if (Style.GetValue(u"margin-left") == u"0px")
-                Out.Add(u"padding-left:14px;");
-            Out.Add(u"\"");
-            if (P.ListStart > 1)
-                Out.Add(u" start=\"").Add(P.ListStart).Add(u"\"");
-            Out.Add(u">");
-        }
+        if (P.ListNumberFormat >= 0)
+            OpenRTFList(P, P.ListNumberFormat, Out);
         if (P.State->ParagraphReset) {
             TCSSStyleSet Borders;
             RTFBordersToCSS(P.State->Border, Borders);

@@ -72,7 +72,7 @@ struct TRTFPara
     bool Raw = false;
     TRTFListOverride* ListOverride = nullptr;
     int ListNumberFormat = -1;
-    int ListStart = 1;  // of the list this item opens
+    int ListNumber = 1;  // the item's number in its list
     int OldStyleListKind = -1;
     int TableNesting = 0;
     int ListsToClose = 0;

@@ -126,8 +126,15 @@ bool EndsCell(const TRTFPara& P)
     return P.State && (P.State->CellEnd || P.State->RowEnd);
 }
 
-void WritePara(const TRTFPara& P, TFastString& Out)
+void WritePara(TRTFPara& P, TFastString& Out)
 {
+    // A list item in a cell is a list of its own; its number goes on.
+    if (P.ListOverride && P.State) {
+        OpenRTFList(P, RTFListFormatAt(*P.ListOverride, P.State->ListLevel), Out);
+        Out.Add(u"<li class=\"MsoNormal\"").Add(P.State->ParaStyle.AsStyleAttribute()).Add(u">").Add(P.Text);
+        Out.Add(u"</li></ul>");
+        return;
+    }
     Out.Add(u"<p class=\"MsoNormal\"");
     if (P.State)
         Out.Add(P.State->ParaStyle.AsStyleAttribute());
@@ -338,7 +345,7 @@ void TRTFProcessor::TableToHTML(TRTFDestination& Dest, int& Index, TFastString& 
             Out.Add(u">");
             TdOpen = true;
             while (P < E) {
-                const TRTFPara& Q = *Paras[std::size_t(P)];
+                TRTFPara& Q = *Paras[std::size_t(P)];
                 WritePara(Q, Out);
                 ++P;
                 if (EndsCell(Q))

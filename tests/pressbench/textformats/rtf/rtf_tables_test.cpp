@@ -58,6 +58,23 @@ TEST(RtfTables, CellsSitAtTheTopUnlessTheySayOtherwise)
     EXPECT_EQ(Out.count(QStringLiteral("vertical-align")), 2);
 }
 
+TEST(RtfTables, ListItemsInCells)
+{
+    const QString Out = Html("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid5}}"
+                             "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}\\trowd\\cellx1000\\cellx2000"
+                             "\\pard\\intbl\\ls1 a\\cell\\pard\\intbl\\ls1 b\\cell\\row\\pard\\ls1 c\\par}");
+    const QString Item =
+        QStringLiteral("<li class=\"MsoNormal\" style=\"margin-left:0px;\"><span >%1</span></li></ul>");
+    const QString List = QStringLiteral("<ul class=\"MsoNormal\" style=\"list-style-type:decimal;padding-left:14px;\"");
+    // Each cell holds its own list; the numbers go on across cells and past the table.
+    EXPECT_TRUE(Out.contains(List + u'>' + Item.arg(QStringLiteral("a")) + QStringLiteral("</td>")))
+        << Out.toStdString();
+    EXPECT_TRUE(
+        Out.contains(List + QStringLiteral(" start=\"2\">") + Item.arg(QStringLiteral("b")) + QStringLiteral("</td>")));
+    EXPECT_TRUE(Out.endsWith(QStringLiteral("</table>") + List + QStringLiteral(" start=\"3\">")
+                             + Item.arg(QStringLiteral("c"))));
+}
+
 TEST(RtfTables, TextBeforeRowJoinsLastCellAndMissingRowCloses)
 {
     const QString Out = Html("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell tail\\row}");
