@@ -182,6 +182,8 @@ void TRTFProcessor::ReadStyleEntry()
     State->CharStyle.Clear();
     State->LineSpacing = 0;
     State->LineMultiple = 0;
+    // Each entry has its own borders, not those of the entry before it.
+    State->Border = TRTFBorder();
     int NextStyle = -1;
     QString Key;
     while (!Tokenizer.Eof && Token.Kind != rtkGroupEnd) {

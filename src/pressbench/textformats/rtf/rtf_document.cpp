@@ -1,5 +1,6 @@
 #include "pressbench/textformats/rtf/rtf_document.h"
 
+#include "pressbench/dom/node_model.h"
 #include "pressbench/textformats/docx/docx_nodes.h"
 #include "pressbench/textformats/rtf/rtf_processor.h"
 
@@ -17,12 +18,27 @@ bool HasRTFHeader(const QByteArray& Bytes)
     return At >= 0 && At <= MaxHeaderOffset;
 }
 
+// \fromhtml in the header: the document is HTML wrapped in RTF, so its
+// text is what that HTML shows, not the tag text of its \htmltag groups.
+bool IsEncapsulatedHTML(const QByteArray& Bytes)
+{
+    constexpr qsizetype HeaderLength = 1024;
+    const QByteArray Word = QByteArrayLiteral("\\fromhtml");
+    const qsizetype At = Bytes.left(HeaderLength).indexOf(Word);
+    if (At < 0)
+        return false;
+    const qsizetype After = At + Word.size();
+    return After >= Bytes.size() || Bytes.at(After) != '0';
+}
+
 void BuildText(TRTFProcessor& P, TFastString& Out)
 {
     // Section and header/footer markers are layout, not text.
-    for (const auto& Para : P.Main->Paras)
-        if (Para->State)
-            Out.Add(Para->Text).Add(u"\r\n");
+    const TRTFDestination* const Stories[] = {P.Main.get(), P.Notes.get()};
+    for (const TRTFDestination* D : Stories)
+        for (const auto& Para : D->Paras)
+            if (Para->State)
+                Out.Add(Para->Text).Add(u"\r\n");
 }
 
 void BuildDocumentHTML(TRTFProcessor& P, TFastString& Out)
@@ -42,6 +58,11 @@ void BuildDocumentHTML(TRTFProcessor& P, TFastString& Out)
         Out.Add(u"</div>");
     }
     P.RenderParagraphs(*P.Main, Out);
+    if (!P.Notes->Paras.empty()) {
+        Out.Add(u"<div class=\"footnotes\"><hr>");
+        P.RenderParagraphs(*P.Notes, Out);
+        Out.Add(u"</div>");
+    }
 }
 
 }  // namespace
@@ -76,6 +97,26 @@ void TRTFDocument::Parse()
 }
 
 void TRTFDocument::ParseBytes(const QByteArray& Bytes)
+{
+    if (!TextOnly || !IsEncapsulatedHTML(Bytes)) {
+        Convert(Bytes);
+        return;
+    }
+    TextOnly = false;
+    try {
+        Convert(Bytes);
+    } catch (...) {
+        TextOnly = true;
+        throw;
+    }
+    TextOnly = true;
+    THtmlNode Root;
+    Root.Parse(HTML.AsString());
+    HTML.Clear();
+    HTML.Add(Root.GetInnerText());
+}
+
+void TRTFDocument::Convert(const QByteArray& Bytes)
 {
     if (AltChunkDepth > 0)
         FragmentMode = true;

@@ -39,6 +39,9 @@ public:
 
     // Reads RTF bytes directly (the message reader's bodies).
     void ParseBytes(const QByteArray& Bytes);
+
+private:
+    void Convert(const QByteArray& Bytes);
 };
 
 using TRTFConverterInt = TOfficeConverterInt<TRTFDocument>;

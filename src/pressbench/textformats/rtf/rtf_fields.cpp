@@ -89,6 +89,12 @@ QString SymbolFieldHtml(const QString& Instruction)
     return Result;
 }
 
+// The page counter, filled in by the paged layout.
+static QString PageNumberMarkup()
+{
+    return QStringLiteral("<span class=\"pagenum\"></span>");
+}
+
 QString HyperlinkStartTag(const QString& Instruction)
 {
     enum TNext
@@ -182,22 +188,21 @@ QString HyperlinkStartTag(const QString& Instruction)
     return Tag + u'>';
 }
 
-void TRTFProcessor::FieldInstruction()
+void TRTFProcessor::RunNestedGroup(TRTFDestination& Into, bool EndOpenParagraph)
 {
-    Tokenizer.Next();
-    FlushText();
     TRTFDestination* SavedDestination = Destination;
     TRTFPara* SavedPara = OpenPara;
     const int SavedStack = Stack.Count();
     const std::size_t SavedNames = GroupNames.size();
-    // Row definitions begun inside the instruction die with it.
+    // Row definitions begun inside the group die with it.
     TRTFPara* const SavedRow = std::exchange(RowDefinition, nullptr);
     const bool SavedRowInProgress = RowDefinitionInProgress;
     const int SavedCellIndex = CellIndex;
-    auto Plain = std::make_unique<TRTFPlainDestination>(this);
-    Destination = Plain.get();
+    Destination = &Into;
     OpenPara = nullptr;
     RunGroupLoop();
+    if (EndOpenParagraph && (OpenPara || !Pending.isEmpty()))
+        EndParagraph();
     RowDefinition = SavedRow;
     RowDefinitionInProgress = SavedRowInProgress;
     CellIndex = SavedCellIndex;
@@ -209,11 +214,21 @@ void TRTFProcessor::FieldInstruction()
     Destination = SavedDestination;
     Pending.clear();
     OpenPara = SavedPara;
+}
+
+void TRTFProcessor::FieldInstruction()
+{
+    Tokenizer.Next();
+    FlushText();
+    TRTFDestination* SavedDestination = Destination;
+    auto Plain = std::make_unique<TRTFPlainDestination>(this);
+    RunNestedGroup(*Plain, false);
     const QString Instruction = Plain->Buffer.trimmed();
     Plain.reset();
     const bool Nested = dynamic_cast<TRTFPlainDestination*>(SavedDestination) != nullptr;
-    // Plain text keeps only the field results.
-    if (TextOnly())
+    // Plain text keeps only the field results; a tag of encapsulated HTML
+    // left open takes no markup.
+    if (TextOnly() || InsideRawTag)
         return;
     if (Instruction.startsWith(u"SYMBOL")) {
         FlushText();
@@ -224,13 +239,18 @@ void TRTFProcessor::FieldInstruction()
         HyperlinkOpen = true;
     } else if (!Nested && Instruction.startsWith(u"PAGE") && !Instruction.startsWith(u"PAGEREF")) {
         FlushText();
-        CurrentPara()->Text += QStringLiteral("<span class=\"pagenum\"></span>");
+        CurrentPara()->Text += PageNumberMarkup();
         PageField = true;
     } else if (!Nested && Instruction.startsWith(u"NUMPAGES")) {
         FlushText();
         CurrentPara()->Text += QStringLiteral("<span class=\"pagecount\"></span>");
         PageField = true;
     }
+}
+
+void TRTFProcessor::PageNumberWord()
+{
+    Destination->AddMarkup(PageNumberMarkup());
 }
 
 void TRTFProcessor::FieldResult()

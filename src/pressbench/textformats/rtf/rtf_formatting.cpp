@@ -238,6 +238,17 @@ void TRTFProcessor::CellWidthWord()
         Cell->VerticalMerge = true;
 }
 
+void TRTFProcessor::CellVerticalAlign()
+{
+    TRTFCellProp* Cell = CurrentCellProp();
+    if (!Cell)
+        return;
+    const QString& W = Tokenizer.Token.Text;
+    Cell->VerticalAlign = W == u"clvertalc"   ? QStringLiteral("middle")
+                          : W == u"clvertalb" ? QStringLiteral("bottom")
+                                              : QString();
+}
+
 void TRTFProcessor::InTableWord()
 {
     State->InTable = true;

@@ -26,7 +26,7 @@ void TRTFProcessor::ResetParagraph()
     if (!RowDefinitionInProgress)
         State->InTable = false;
     RowDefinitionInProgress = false;
-    State->ListOverride = 0;
+    State->ListOverride = -1;
     State->ListLevel = 0;
     ClearRTFBorderWidths(State->Border);
     SetCodePage(DocumentCodePage);
@@ -84,7 +84,7 @@ void TRTFProcessor::LineBreak()
 void TRTFProcessor::Tab()
 {
     FlushText();
-    if (TextOnly())
+    if (TextOnly() || InsideRawTag)
         CurrentPara()->Text += u'\t';
     else
         CurrentPara()->Text += QStringLiteral("<span style=\"font-family: Arial\">\t</span>");

@@ -182,28 +182,35 @@ static void ReadPictureShape(TRTFProcessor& P, TPicture& Pic)
         });
 }
 
+// The shown extent in pixels: the goal (twips) when there is one, else the
+// picture's own extent (0.01 mm for metafiles, pixels for bitmaps), scaled
+// by the per-cent factor.
+static int PictureExtent(int Goal, int Own, int Scale, bool Metafile)
+{
+    double Px = Goal > 0 ? Goal / 15.0 : Metafile ? Own * 96.0 / 2540.0 : double(Own);
+    if (Scale > 0)
+        Px = Px * Scale / 100;
+    return qRound(Px);
+}
+
 static QString PictureHtml(TRTFProcessor& P, TPicture& Pic)
 {
-    if (Pic.ScaleX)
-        Pic.GoalWidth = Pic.GoalWidth * Pic.ScaleX / 100, Pic.Width = Pic.Width * Pic.ScaleX / 100;
-    if (Pic.ScaleY)
-        Pic.GoalHeight = Pic.GoalHeight * Pic.ScaleY / 100, Pic.Height = Pic.Height * Pic.ScaleY / 100;
-    if (Pic.Width == 0)
-        Pic.Width = Pic.GoalWidth;
-    if (Pic.Height == 0)
-        Pic.Height = Pic.GoalHeight;
-    if (Pic.GoalWidth == 0 && Pic.Left >= 0 && Pic.Right >= 0)
-        Pic.GoalWidth = Pic.Right - Pic.Left;
-    if (Pic.GoalHeight == 0 && Pic.Top >= 0 && Pic.Bottom >= 0)
-        Pic.GoalHeight = Pic.Bottom - Pic.Top;
+    const bool IsMetafile = Pic.Kind == u".emf" || Pic.Kind == u".wmf";
+    int Width = PictureExtent(Pic.GoalWidth, Pic.Width, Pic.ScaleX, IsMetafile);
+    int Height = PictureExtent(Pic.GoalHeight, Pic.Height, Pic.ScaleY, IsMetafile);
+    // Without any size the shape's edges give it.
+    if (Width == 0 && Pic.Left >= 0 && Pic.Right >= 0)
+        Width = (Pic.Right - Pic.Left) / 15;
+    if (Height == 0 && Pic.Top >= 0 && Pic.Bottom >= 0)
+        Height = (Pic.Bottom - Pic.Top) / 15;
     const bool Placed = Pic.Left >= 0 && Pic.Top >= 0;
-    const int L = (Pic.Left - Pic.GoalWidth / 2) / 15;
-    const int T = (Pic.Top - Pic.GoalHeight / 2) / 15;
+    const int L = Pic.Left / 15 - Width / 2;
+    const int T = Pic.Top / 15 - Height / 2;
     const auto& Metafile = OfficeHooks().MetafileToHTML;
-    if (Metafile && (Pic.Kind == u".emf" || Pic.Kind == u".wmf")) {
+    if (Metafile && IsMetafile) {
         const QString Style =
             Placed ? QStringLiteral("position:absolute;left: %1px; top: %2px;").arg(L).arg(T) : QString();
-        return Metafile(Pic.Data, QRectF(0, 0, Pic.Width, Pic.Height), Style, !P.Document->ImagesEnabled);
+        return Metafile(Pic.Data, QRectF(0, 0, Width, Height), Style, !P.Document->ImagesEnabled);
     }
     QString Html = QStringLiteral("<img alt=\"\"");
     if (P.Document->EmbedImages)
@@ -213,8 +220,8 @@ static QString PictureHtml(TRTFProcessor& P, TPicture& Pic)
         Html +=
             QStringLiteral(" src=\"") + P.Document->ImagePath + QString::number(P.Document->Images.size() - 1) + u'"';
     }
-    if (Pic.GoalWidth != 0 && Pic.GoalHeight != 0)
-        Html += QStringLiteral(" width=\"%1\" height=\"%2\"").arg(Pic.GoalWidth / 15).arg(Pic.GoalHeight / 15);
+    if (Width != 0 && Height != 0)
+        Html += QStringLiteral(" width=\"%1\" height=\"%2\"").arg(Width).arg(Height);
     if (Placed)
         Html += QStringLiteral(" style=\"position: absolute; left: %1px; top: %2px;\"").arg(L).arg(T);
     return Html + QStringLiteral("/>");

@@ -70,6 +70,9 @@ const TCommandRec CommandRecs[] = {
     {u"clwWidth", &TP::CellWidthWord},
     {u"clftsWidth", &TP::CellWidthWord},
     {u"clvmrg", &TP::CellWidthWord},
+    {u"clvertalt", &TP::CellVerticalAlign},
+    {u"clvertalc", &TP::CellVerticalAlign},
+    {u"clvertalb", &TP::CellVerticalAlign},
     {u"intbl", &TP::InTableWord},
     {u"itap", &TP::TableNestingWord},
     {u"fi", &TP::FirstIndent},
@@ -83,6 +86,9 @@ const TCommandRec CommandRecs[] = {
     {u"htmltag", &TP::HtmlTagWord},
     {u"fldinst", &TP::FieldInstruction},
     {u"fldrslt", &TP::FieldResult},
+    {u"chpgn", &TP::PageNumberWord},
+    {u"footnote", &TP::FootnoteWord},
+    {u"chftn", &TP::FootnoteMark},
     {u"background", &TP::BackgroundWord},
     {u"paperw", &TP::SetPaperSize},
     {u"paperh", &TP::SetPaperSize},
@@ -114,6 +120,10 @@ const TCommandRec CommandRecs[] = {
     {u"trqc", &TP::SetRowAlignment},
     {u"trql", &TP::SetRowAlignment},
     {u"trqr", &TP::SetRowAlignment},
+    {u"trleft", &TP::SetRowGeometry},
+    {u"trgaph", &TP::SetRowGeometry},
+    {u"trpaddl", &TP::SetRowGeometry},
+    {u"trpaddr", &TP::SetRowGeometry},
     {u"nesttableprops", &TP::IgnoreWord},
     {u"pict", &TP::PictureWord},
     {u"shppict", &TP::ShapePictureWord},
@@ -242,7 +252,8 @@ TRTFProcessor::TRTFProcessor(const QByteArray& Bytes, TRTFDocument* ADocument)
     : Document(ADocument), Tokenizer(Bytes), State(std::make_unique<TRTFState>()),
       Main(std::make_unique<TRTFMainDestination>(this)), Info(std::make_unique<TRTFInfoDestination>(this)),
       ListLabels(std::make_unique<TRTFListDestination>(this)), RawHTML(std::make_unique<TRTFHTMLDestination>(this)),
-      None(std::make_unique<TRTFNoneDestination>(this)), Shape(std::make_unique<TRTFShapeDestination>(this))
+      None(std::make_unique<TRTFNoneDestination>(this)), Shape(std::make_unique<TRTFShapeDestination>(this)),
+      Notes(std::make_unique<TRTFDestination>(this))
 {
     RTFControlWords();
     GroupNames.reserve(64);

@@ -46,6 +46,11 @@ struct TRTFListOverride
 
 // The level at Index, the last level beyond the end; null without levels.
 const TRTFListLevel* RTFListLevelAt(const TRTFListStyle& List, int Index);
+// The opening tag of the list that the item P begins, with its marker,
+// number and indent; merges P's first-line indent into its margin.
+void OpenRTFList(TRTFPara& P, int NumberFormat, TFastString& Out);
+// The number format of a list override at a level.
+int RTFListFormatAt(const TRTFListOverride& Override, int Level);
 int RTFCharsetCodePage(int Charset);
 // The code page of a Windows language id; Current when the id is unknown.
 int LangCodePage(int Language, int Current);
@@ -132,6 +137,10 @@ public:
     std::unique_ptr<TRTFNoneDestination> None;
     std::vector<std::unique_ptr<TRTFDestination>> HeaderFooters;
     std::unique_ptr<TRTFShapeDestination> Shape;
+    // Footnotes, written after the body.
+    std::unique_ptr<TRTFDestination> Notes;
+    int NoteCount = 0;
+    bool NoteMarked = false;
     std::vector<std::unique_ptr<TRTFShapeDestination>> ShapePool;
     TCSSStyleSet ShapeSet;
 
@@ -142,6 +151,8 @@ public:
     bool HyperlinkOpen = false;
     bool PageField = false;
     bool BorderedDivOpen = false;
+    // Encapsulated HTML has opened a tag that it has not closed yet.
+    bool InsideRawTag = false;
 
     std::vector<QString> GroupNames;
     QString GroupName;
@@ -217,6 +228,7 @@ public:
     void CellEndWord();
     void CellBoundary();
     void CellWidthWord();
+    void CellVerticalAlign();
     void InTableWord();
     void TableNestingWord();
     void FirstIndent();
@@ -230,6 +242,9 @@ public:
     void HtmlTagWord();
     void FieldInstruction();
     void FieldResult();
+    void PageNumberWord();
+    void FootnoteWord();
+    void FootnoteMark();
     void SetPaperSize();
     void ResetSectionOnSectd();
     void SetSectionProp();
@@ -239,6 +254,7 @@ public:
     void EndRow();
     void SetLastRow();
     void SetRowAlignment();
+    void SetRowGeometry();
     void PictureWord();
     void ShapePictureWord();
     void BackgroundWord();
@@ -256,6 +272,9 @@ public:
     // the text flow, -1 for none.
     QString ShapeStyle(TRTFShapeDestination& D, int& Reserved);
     void SkipWholeGroup();
+    // Interprets the group of the current token into Into and returns to
+    // the destination, open paragraph and state from before it.
+    void RunNestedGroup(TRTFDestination& Into, bool EndOpenParagraph);
     void ResetParagraph();
     void EndParagraphWord();
     void SetAlignment();

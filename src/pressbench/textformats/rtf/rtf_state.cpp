@@ -74,7 +74,7 @@ void TRTFDestination::AddText(const QString& Text)
 void TRTFDestination::AddMarkup(const QString& Html)
 {
     Processor->FlushText();
-    if (!Processor->TextOnly())
+    if (!Processor->TextOnly() && !Processor->InsideRawTag)
         Processor->CurrentPara()->Text += Html;
 }
 
@@ -110,6 +110,13 @@ void TRTFHTMLDestination::AddText(const QString& Text)
 {
     Processor->FlushText();
     Processor->CurrentPara()->Text += Text;
+    // Text between the pieces of a split tag is an attribute value.
+    const qsizetype Open = Text.lastIndexOf(u'<');
+    const qsizetype Close = Text.lastIndexOf(u'>');
+    if (Open > Close)
+        Processor->InsideRawTag = true;
+    else if (Close >= 0)
+        Processor->InsideRawTag = false;
 }
 
 void TRTFHTMLDestination::AddPara(std::unique_ptr<TRTFPara> Para)
@@ -124,6 +131,13 @@ void TRTFProcessor::FlushText()
         return;
     if (TextOnly()) {
         CurrentPara()->Text += Pending;
+        Pending.clear();
+        return;
+    }
+    if (InsideRawTag) {
+        QString Value;
+        EscapeHTMLText(Pending, -1, Value);
+        CurrentPara()->Text += Value;
         Pending.clear();
         return;
     }

@@ -41,7 +41,7 @@ struct TRTFState
     bool RowEnd = false;
     bool LastRow = false;
     bool ParagraphReset = false;
-    int ListOverride = 0;
+    int ListOverride = -1;  // \lsN; writers number overrides from 0 or 1
     int ListLevel = 0;
     int TableNesting = 0;
     int UnicodeSkip = 1;
@@ -60,6 +60,7 @@ struct TRTFCellProp
     double Right = 0;
     double PreferredWidth = 0;
     bool VerticalMerge = false;
+    QString VerticalAlign;  // empty for the top
     TRTFBorder Borders;
     TCSSStyleSet Style;
 };
@@ -71,6 +72,7 @@ struct TRTFPara
     bool Raw = false;
     TRTFListOverride* ListOverride = nullptr;
     int ListNumberFormat = -1;
+    int ListNumber = 1;  // the item's number in its list
     int OldStyleListKind = -1;
     int TableNesting = 0;
     int ListsToClose = 0;
@@ -79,6 +81,10 @@ struct TRTFPara
     bool LastRow = false;
     std::vector<TRTFCellProp> Cells;
     QString TableAlignment;
+    // Row definitions: the row's left edge from the margin and the cell
+    // padding, in pixels (padding -1 while not given).
+    int RowLeft = 0;
+    int CellPadding[2] = {-1, -1};  // left, right
     double LineHeight = 0;
 
     QString ListStyleType() const;

@@ -31,9 +31,11 @@ class TOfficeTable
 public:
     std::vector<double> Columns;  // ascending
     std::vector<TOfficeTableRow> Rows;
+    std::vector<double> Lefts;  // per row
 
-    TOfficeTableRow& AddRow()
+    TOfficeTableRow& AddRow(double Left)
     {
+        Lefts.push_back(Left);
         Rows.emplace_back();
         return Rows.back();
     }
@@ -66,9 +68,10 @@ public:
 
     void Layout()
     {
-        AddColumnBoundary(0);
-        for (TOfficeTableRow& Row : Rows) {
-            double Left = 0;
+        for (std::size_t R = 0; R < Rows.size(); ++R) {
+            TOfficeTableRow& Row = Rows[R];
+            double Left = Lefts[R];
+            AddColumnBoundary(Left);
             for (TOfficeTableCell& Cell : Row) {
                 if (Cell.PreferredWidth != 0 && Cell.WidthType == 3)
                     Cell.Width = TwipsToPixels(std::round(Cell.PreferredWidth));
@@ -84,7 +87,7 @@ public:
         // per column rather than by rescanning every row below.
         std::vector<std::vector<int>> Starts(Rows.size());
         for (std::size_t R = 0; R < Rows.size(); ++R) {
-            double Left = 0;
+            double Left = Lefts[R];
             int Column = 0;
             for (TOfficeTableCell& Cell : Rows[R]) {
                 int Start = 0;
@@ -123,8 +126,15 @@ bool EndsCell(const TRTFPara& P)
     return P.State && (P.State->CellEnd || P.State->RowEnd);
 }
 
-void WritePara(const TRTFPara& P, TFastString& Out)
+void WritePara(TRTFPara& P, TFastString& Out)
 {
+    // A list item in a cell is a list of its own; its number goes on.
+    if (P.ListOverride && P.State) {
+        OpenRTFList(P, RTFListFormatAt(*P.ListOverride, P.State->ListLevel), Out);
+        Out.Add(u"<li class=\"MsoNormal\"").Add(P.State->ParaStyle.AsStyleAttribute()).Add(u">").Add(P.Text);
+        Out.Add(u"</li></ul>");
+        return;
+    }
     Out.Add(u"<p class=\"MsoNormal\"");
     if (P.State)
         Out.Add(P.State->ParaStyle.AsStyleAttribute());
@@ -203,6 +213,23 @@ void TRTFProcessor::SetRowAlignment()
                                                 : QStringLiteral("right");
 }
 
+void TRTFProcessor::SetRowGeometry()
+{
+    if (!RowDefinition)
+        return;
+    const QString& W = Tokenizer.Token.Text;
+    const int Px = TwipsToPixels(double(ClampTwips400000(Tokenizer.Token.Param)));
+    if (W == u"trleft")
+        RowDefinition->RowLeft = Px;
+    else if (W == u"trgaph") {
+        // The half gap pads both sides unless a padding of its own is set.
+        for (int& Pad : RowDefinition->CellPadding)
+            if (Pad < 0)
+                Pad = qMax(Px, 0);
+    } else
+        RowDefinition->CellPadding[W == u"trpaddl" ? 0 : 1] = qMax(Px, 0);
+}
+
 void TRTFProcessor::TableToHTML(TRTFDestination& Dest, int& Index, TFastString& Out)
 {
     const TRTFParaList& Paras = Dest.Paras;
@@ -211,6 +238,8 @@ void TRTFProcessor::TableToHTML(TRTFDestination& Dest, int& Index, TFastString& 
     TOfficeTable Table;
     QString Alignment;
     std::vector<int> RowParas;
+    int TableLeft = 0;
+    int Padding[2] = {-1, -1};
     for (int i = Index; i < Count; ++i) {
         const TRTFPara& P = *Paras[std::size_t(i)];
         if (P.State && !P.State->InTable)
@@ -218,7 +247,11 @@ void TRTFProcessor::TableToHTML(TRTFDestination& Dest, int& Index, TFastString& 
         if (P.TableParagraph) {
             if (!P.TableAlignment.isEmpty())
                 Alignment = P.TableAlignment;
-            TOfficeTableRow& Row = Table.AddRow();
+            TOfficeTableRow& Row = Table.AddRow(P.RowLeft);
+            if (Table.Rows.size() == 1) {
+                TableLeft = P.RowLeft;
+                std::copy(std::begin(P.CellPadding), std::end(P.CellPadding), Padding);
+            }
             RowParas.push_back(i);
             std::size_t N = P.Cells.size();
             if (N > 0 && P.Cells.back().Right == 0)
@@ -232,6 +265,8 @@ void TRTFProcessor::TableToHTML(TRTFDestination& Dest, int& Index, TFastString& 
                 Cell.VerticalMerge = D.VerticalMerge;
                 AssignRTFBorders(Cell.Borders, D.Borders);
                 Cell.Style = D.Style;
+                if (!D.VerticalAlign.isEmpty())
+                    Cell.Style.SetValue(QStringLiteral("vertical-align"), D.VerticalAlign);
                 Row.push_back(Cell);
             }
         }
@@ -241,14 +276,19 @@ void TRTFProcessor::TableToHTML(TRTFDestination& Dest, int& Index, TFastString& 
     Table.Layout();
     if (Alignment == u"right")
         Out.Add(u"<div align=\"right\">");
-    Out.Add(u"<table cellspacing=\"0\" style=\"border-collapse: collapse;clear:both\" ");
+    Out.Add(u"<table cellspacing=\"0\" style=\"border-collapse: collapse;clear:both");
+    // Cell boundaries count from the margin, the row from its own left edge.
+    if (TableLeft != 0 && Alignment.isEmpty())
+        Out.Add(u";margin-left:").Add(std::int64_t(TableLeft)).Add(u"px");
+    Out.Add(u"\" ");
     if (Alignment == u"center")
         Out.Add(u" align=\"center\"");
     Out.Add(u">");
     int P = Index;
     const int RowCount = int(Table.Rows.size());
     for (int K = 0; K < RowCount; ++K) {
-        Out.Add(u"<tr>");
+        // Cells sit at the top unless they say otherwise.
+        Out.Add(u"<tr valign=\"top\">");
         ++P;
         int Limit = P;
         while (Limit < Count) {
@@ -287,6 +327,11 @@ void TRTFProcessor::TableToHTML(TRTFDestination& Dest, int& Index, TFastString& 
             if (TdOpen)
                 Out.Add(u"</td>");
             RTFBordersToCSS(Cell.Borders, Cell.Style);
+            if (Padding[0] >= 0)
+                Cell.Style.SetValue(QStringLiteral("padding-left"), QString::number(Padding[0]) + QStringLiteral("px"));
+            if (Padding[1] >= 0)
+                Cell.Style.SetValue(QStringLiteral("padding-right"),
+                                    QString::number(Padding[1]) + QStringLiteral("px"));
             Out.Add(u"<td");
             if (Cell.ColSpan != 1)
                 Out.Add(u" colspan=\"").Add(Cell.ColSpan).Add(u"\"");
@@ -300,7 +345,7 @@ void TRTFProcessor::TableToHTML(TRTFDestination& Dest, int& Index, TFastString& 
             Out.Add(u">");
             TdOpen = true;
             while (P < E) {
-                const TRTFPara& Q = *Paras[std::size_t(P)];
+                TRTFPara& Q = *Paras[std::size_t(P)];
                 WritePara(Q, Out);
                 ++P;
                 if (EndsCell(Q))

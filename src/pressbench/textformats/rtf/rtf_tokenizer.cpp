@@ -271,15 +271,26 @@ void TRTFTokenizer::ReadControlWord()
     }
 }
 
+// Line breaks are not fallback characters; a control word or a brace ends
+// the fallback early, so a short fallback never eats the markup after it.
 void TRTFTokenizer::SkipUnicodeFallback()
 {
-    for (int i = 0; i < UnicodeSkip && Position < FEnd; ++i) {
-        if (FBytes.at(Position) == '\\') {
+    int Left = UnicodeSkip;
+    while (Left > 0 && Position < FEnd) {
+        const char c = FBytes.at(Position);
+        if (c == '\r' || c == '\n') {
             ++Position;
-            if (Position < FEnd && FBytes.at(Position) == '\'')
-                Position = qMin(FEnd, Position + 3);
+            continue;
+        }
+        if (c == '{' || c == '}')
+            return;
+        if (c == '\\') {
+            if (Position + 1 >= FEnd || IsLetter(FBytes.at(Position + 1)))
+                return;
+            Position = qMin(FEnd, Position + (FBytes.at(Position + 1) == '\'' ? 4 : 2));
         } else
             ++Position;
+        --Left;
     }
 }
 

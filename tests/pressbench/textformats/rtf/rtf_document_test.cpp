@@ -67,6 +67,47 @@ TEST(RtfDocument, FirstPageHeaderDiv)
                     .startsWith(QStringLiteral("<div id=\"header0\" class=\"pageheader\"")));
 }
 
+TEST(RtfDocument, UnicodeFallbackSkipsPastLineBreaks)
+{
+    EXPECT_EQ(rtftest::Text("{\\rtf1\\uc2\\u28129\\'92\r\n\\'58X\\par}"), QStringLiteral("\u6de1X\r\n"));
+}
+
+const char* const EncapsulatedHtml =
+    "{\\rtf1\\ansi\\fromhtml1 {\\*\\htmltag19 <html>}{\\*\\htmltag34 <head><title>T</title></head>}"
+    "{\\*\\htmltag50 <body>}\\htmlrtf {\\htmlrtf0 Hello {\\*\\htmltag84 <a href=\"}http://x.test/?a=1&b"
+    "{\\*\\htmltag84 \">}link{\\*\\htmltag92 </a>}\\htmlrtf }\\htmlrtf0 {\\*\\htmltag0 </body></html>}}";
+
+TEST(RtfDocument, EncapsulatedHtmlGivesItsText)
+{
+    const QString Text = rtftest::Text(EncapsulatedHtml);
+    EXPECT_TRUE(Text.contains(QStringLiteral("Hello link"))) << Text.toStdString();
+    EXPECT_FALSE(Text.contains(u'<'));
+    EXPECT_FALSE(Text.contains(QStringLiteral("x.test")));
+}
+
+TEST(RtfDocument, TextInsideASplitTagIsAnAttributeValue)
+{
+    const QString Out = Html(EncapsulatedHtml);
+    EXPECT_TRUE(Out.contains(QStringLiteral("<a href=\"http://x.test/?a=1&amp;b\"><span >link</span></a>")))
+        << Out.toStdString();
+}
+
+TEST(RtfDocument, FootnotesFollowTheBody)
+{
+    const QByteArray Rtf = "{\\rtf1 Text{\\super\\chftn}{\\*\\footnote\\pard{\\super\\chftn} First note.\\par}"
+                           " more{\\super\\chftn}{\\footnote\\pard\\chftn\\~Second.}\\par after\\par}";
+    const QString Out = Html(Rtf);
+    EXPECT_TRUE(Out.startsWith(QStringLiteral("<p class=\"MsoNormal\"><span >Text</span><span  style=")))
+        << Out.toStdString();
+    EXPECT_TRUE(Out.contains(QStringLiteral("vertical-align:super;")));
+    EXPECT_TRUE(Out.contains(QStringLiteral("\">1</span><span > more</span>")));
+    EXPECT_TRUE(Out.contains(QStringLiteral("<span >after</span></p><div class=\"footnotes\"><hr>")));
+    EXPECT_TRUE(Out.contains(QStringLiteral(">1</span><span > First note.</span></p>")));
+    EXPECT_TRUE(Out.endsWith(QStringLiteral("<span >2&nbsp;Second.</span></p></div>")));
+    EXPECT_EQ(rtftest::Text(Rtf),
+              QStringLiteral("Text[1] more[2]\r\nafter\r\n[1] First note.\r\n[2]\u00a0Second.\r\n"));
+}
+
 struct TFixtureCase
 {
     const char* Rtf;

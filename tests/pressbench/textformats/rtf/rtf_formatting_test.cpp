@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "<a><span >L</span></a>"},
         TContainsCase{"{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}}",
                       "<p class=\"MsoNormal\"><span class=\"pagenum\"></span></p>"},
+        TContainsCase{"{\\rtf1 Page \\chpgn  of}",
+                      "<span >Page </span><span class=\"pagenum\"></span><span > of</span>"},
         TContainsCase{"{\\rtf1{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\"}{\\fldrslt}}}",
                       "<span style=\"font-family: Symbol\">&#183;</span>"},
         TContainsCase{"{\\rtf1 \\sl-360 a}", "line-height:18pt;"},
@@ -85,6 +87,49 @@ TEST(RtfFormattingLists, MissingOverrideLeavesListOut)
     EXPECT_FALSE(Out.contains(QStringLiteral("<ul")));
 }
 
+struct TListCase
+{
+    const char* Body;
+    const char* Start;
+    const char* End;
+};
+
+class RtfListBounds : public ::testing::TestWithParam<TListCase>
+{};
+
+// One list opens and closes; the first item's level gives the marker.
+TEST_P(RtfListBounds, OneListAroundTheItems)
+{
+    const QString Out = Html(QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}{\\listlevel\\levelnfc23}"
+                                        "\\listid5}}{\\listoverridetable{\\listoverride\\listid5\\ls0}"
+                                        "{\\listoverride\\listid5\\ls1}}")
+                             + GetParam().Body + "}");
+    EXPECT_TRUE(Out.startsWith(QStringLiteral("<ul class=\"MsoNormal\" style=\"list-style-type:") + GetParam().Start))
+        << Out.toStdString();
+    EXPECT_EQ(Out.count(QStringLiteral("<ul")), 1);
+    EXPECT_TRUE(Out.endsWith(QString::fromUtf8(GetParam().End)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtfListBounds,
+                         ::testing::Values(
+                             // Some writers number their overrides from 0.
+                             TListCase{"\\pard\\ls0 a\\par\\pard b\\par", "decimal;",
+                                       "</li></ul><p class=\"MsoNormal\"><span >b</span></p>"},
+                             TListCase{"\\pard\\ls1\\ilvl1 a\\par\\pard\\ls1\\ilvl1 b\\par\\pard end\\par", "disc;",
+                                       "<span >b</span></li></ul><p class=\"MsoNormal\"><span >end</span></p>"}));
+
+TEST(RtfFormattingLists, InterruptedListCountsOn)
+{
+    const QString Out = Html("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}{\\listlevel\\levelnfc0}\\listid5}}"
+                             "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}{\\listoverride\\listid5\\ls2}}"
+                             "\\pard\\ls1 a\\par\\pard\\ls1 b\\par\\pard\\ls2\\ilvl1 x\\par\\pard\\ls1 c\\par"
+                             "\\pard\\ls1\\ilvl1 d\\par\\pard\\ls1 e\\par\\pard\\ls1\\ilvl1 f\\par}");
+    EXPECT_EQ(Out.count(QStringLiteral(" start=")), 1) << Out.toStdString();
+    // c goes on from b; f, after e, starts its level again.
+    EXPECT_TRUE(Out.contains(QStringLiteral("padding-left:14px;\" start=\"3\"><li class=\"MsoNormal\" "
+                                            "style=\"margin-left:0px;\"><span >c</span>")));
+}
+
 TEST(RtfFormattingLists, NestedItems)
 {
     const QByteArray Rtf = "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}{\\listlevel\\levelnfc4}\\listid5}}"
@@ -96,6 +141,27 @@ TEST(RtfFormattingLists, NestedItems)
                              "<ul class=\"MsoNormal\" style=\"list-style-type:lower-alpha;padding-left:14px;\">"
                              "<li class=\"MsoNormal\" style=\"margin-left:0px;\"><span >b</span></li></ul>"
                              "<li class=\"MsoNormal\" style=\"margin-left:0px;\"><span >c</span></li></ul>"));
+}
+
+const char* const ListTables = "{\\*\\listtable{\\list{\\listlevel\\levelnfc23}\\listid5}}"
+                               "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}";
+
+TEST(RtfFormattingLists, ParagraphOutsideTheListEndsIt)
+{
+    const QString Out = Html(QByteArray("{\\rtf1") + ListTables
+                             + "\\pard\\ls1 a\\par\\pard after\\par\\pard\\ls1 b\\par\\pard end\\par}");
+    // Neither plain paragraph lies inside a list.
+    EXPECT_EQ(Out.count(QStringLiteral("<ul")), 2) << Out.toStdString();
+    EXPECT_TRUE(Out.contains(QStringLiteral("</ul><p class=\"MsoNormal\"><span >after</span></p><ul")));
+    EXPECT_TRUE(Out.endsWith(QStringLiteral("</ul><p class=\"MsoNormal\"><span >end</span></p>")));
+}
+
+TEST(RtfFormattingLists, StyleBorderDoesNotReachTheNextStyle)
+{
+    const QString Out = Html(QByteArray("{\\rtf1{\\stylesheet{\\s1\\brdrb\\brdrth Heading;}{\\s2\\li720 List;}}")
+                             + ListTables + "\\pard\\s1 head\\par\\pard\\s2\\ls1 a\\par\\pard\\s2\\ls1 b\\par}");
+    EXPECT_EQ(Out.count(QStringLiteral("border-bottom")), 1) << Out.toStdString();
+    EXPECT_TRUE(Out.startsWith(QStringLiteral("<div style=\"border-bottom:solid #000000 2px;\"><p")));
 }
 
 TEST(RtfFormattingLists, OldStyleBullet)

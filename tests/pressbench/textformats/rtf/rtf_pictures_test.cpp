@@ -45,7 +45,17 @@ TEST(RtfPictures, BehindDocumentIsDropped)
                     .contains(QStringLiteral("<img")));
 }
 
-TEST(RtfPictures, MetafileThroughTheHook)
+struct TMetafileSizeCase
+{
+    const char* Words;
+    QRectF Rect;
+};
+
+class RtfPictureSizes : public ::testing::TestWithParam<TMetafileSizeCase>
+{};
+
+// Metafile extents are 0.01 mm; the goal size (twips) and the scale win.
+TEST_P(RtfPictureSizes, MetafileThroughTheHook)
 {
     auto Saved = OfficeHooks().MetafileToHTML;
     QRectF Seen;
@@ -53,10 +63,25 @@ TEST(RtfPictures, MetafileThroughTheHook)
         Seen = Rect;
         return QStringLiteral("<svg/>");
     };
-    const QString Out = Html("{\\rtf1{\\pict\\wmetafile8\\picw300\\pich150 0100}}");
+    const QString Out = Html(QByteArray("{\\rtf1{\\pict\\wmetafile8") + GetParam().Words + " 0100}}");
     OfficeHooks().MetafileToHTML = Saved;
     EXPECT_EQ(Out, QStringLiteral("<svg/>"));
-    EXPECT_EQ(Seen, QRectF(0, 0, 300, 150));
+    EXPECT_EQ(Seen, GetParam().Rect);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtfPictureSizes,
+                         ::testing::Values(TMetafileSizeCase{"\\picw2540\\pich1270", QRectF(0, 0, 96, 48)},
+                                           TMetafileSizeCase{"\\picw300\\pich150", QRectF(0, 0, 11, 6)},
+                                           TMetafileSizeCase{"\\picw52917\\pich26458\\picwgoal1500\\pichgoal750",
+                                                             QRectF(0, 0, 100, 50)},
+                                           TMetafileSizeCase{"\\picw2540\\pich2540\\picwgoal1500\\pichgoal1500"
+                                                             "\\picscalex50\\picscaley200",
+                                                             QRectF(0, 0, 50, 200)}));
+
+TEST(RtfPictures, BitmapWithoutGoalTakesItsPixels)
+{
+    EXPECT_TRUE(Html("{\\rtf1{\\pict\\pngblip\\picw40\\pich30\\picscalex50 89}}")
+                    .contains(QStringLiteral("width=\"20\" height=\"30\"")));
 }
 
 TEST(RtfPictures, PageAnchoredShapeIsAbsolute)

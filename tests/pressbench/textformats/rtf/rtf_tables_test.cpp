@@ -33,6 +33,48 @@ TEST(RtfTables, WidthsAndAlignment)
         Html("{\\rtf1\\trowd\\trqc\\cellx1000\\intbl a\\cell\\row}").contains(QStringLiteral(" align=\"center\">")));
 }
 
+TEST(RtfTables, RowLeftAndGapPlaceTheCellText)
+{
+    // The row starts a gap left of the margin, so the cell text lines up
+    // with the text outside the table.
+    const QString Out =
+        Html("{\\rtf1\\trowd\\trgaph108\\trleft-108\\cellx1332\\cellx2000\\intbl a\\cell b\\cell\\row}");
+    EXPECT_TRUE(Out.contains(QStringLiteral("style=\"border-collapse: collapse;clear:both;margin-left:-7px\"")))
+        << Out.toStdString();
+    EXPECT_TRUE(Out.contains(QStringLiteral("<td style=\"padding-left:7px;padding-right:7px;\" width=\"96\">")));
+    // Own paddings win over the gap.
+    EXPECT_TRUE(Html("{\\rtf1\\trowd\\trpaddl30\\trgaph108\\cellx1000\\intbl a\\cell\\row}")
+                    .contains(QStringLiteral("padding-left:2px;padding-right:7px;")));
+}
+
+TEST(RtfTables, CellsSitAtTheTopUnlessTheySayOtherwise)
+{
+    const QString Out =
+        Html("{\\rtf1\\trowd\\clvertalc\\cellx1000\\clvertalb\\cellx2000\\clvertalt\\cellx3000\\cellx4000"
+             "\\intbl a\\cell b\\cell c\\cell d\\cell\\row}");
+    EXPECT_TRUE(Out.contains(QStringLiteral("<tr valign=\"top\"><td style=\"vertical-align:middle;\"")))
+        << Out.toStdString();
+    EXPECT_TRUE(Out.contains(QStringLiteral("<td style=\"vertical-align:bottom;\"")));
+    EXPECT_EQ(Out.count(QStringLiteral("vertical-align")), 2);
+}
+
+TEST(RtfTables, ListItemsInCells)
+{
+    const QString Out = Html("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid5}}"
+                             "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}\\trowd\\cellx1000\\cellx2000"
+                             "\\pard\\intbl\\ls1 a\\cell\\pard\\intbl\\ls1 b\\cell\\row\\pard\\ls1 c\\par}");
+    const QString Item =
+        QStringLiteral("<li class=\"MsoNormal\" style=\"margin-left:0px;\"><span >%1</span></li></ul>");
+    const QString List = QStringLiteral("<ul class=\"MsoNormal\" style=\"list-style-type:decimal;padding-left:14px;\"");
+    // Each cell holds its own list; the numbers go on across cells and past the table.
+    EXPECT_TRUE(Out.contains(List + u'>' + Item.arg(QStringLiteral("a")) + QStringLiteral("</td>")))
+        << Out.toStdString();
+    EXPECT_TRUE(
+        Out.contains(List + QStringLiteral(" start=\"2\">") + Item.arg(QStringLiteral("b")) + QStringLiteral("</td>")));
+    EXPECT_TRUE(Out.endsWith(QStringLiteral("</table>") + List + QStringLiteral(" start=\"3\">")
+                             + Item.arg(QStringLiteral("c"))));
+}
+
 TEST(RtfTables, TextBeforeRowJoinsLastCellAndMissingRowCloses)
 {
     const QString Out = Html("{\\rtf1\\trowd\\cellx1000\\intbl a\\cell tail\\row}");

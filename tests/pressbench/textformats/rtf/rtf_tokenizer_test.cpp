@@ -55,6 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TTextCase{"\\'C9\\'c9", 1252, u"\u00c9\u00c9"}, TTextCase{"\\'b0\\'a1", 936, u"\u554a"},
                       TTextCase{"\\'41 B", 0, u"A B"}, TTextCase{"a\\~b\\_c\\{d\\}", 0, u"a\u00a0b-c{d}"},
                       TTextCase{"line\r\nbreak", 0, u"linebreak"},
+                      // Line breaks are not fallback characters; control words and braces end the
+                      // fallback; an escaped symbol is one character.
+                      TTextCase{"\\u28129\r\n?x", 0, u"\u6de1x"}, TTextCase{"\\u28129{x}", 0, u"\u6de1x"},
+                      TTextCase{"\\u28129\\par x", 0, u"\u6de1x"}, TTextCase{"\\u28129\\\\x", 0, u"\u6de1x"},
                       // Mac pages are opened by their names, Greek and Turkish through ICU.
                       TTextCase{"\\'c1", 10029, u"\u0143"}, TTextCase{"\\'c1\\'e1", 10006, u"\u039d\u03b1"},
                       TTextCase{"\\'da", 10081, u"\u011e"},
