@@ -212,6 +212,44 @@ TEST(XlsxReader, WorksheetCells)
     EXPECT_EQ(Doc->Sheet(0).RowCount, 5);
 }
 
+TEST(XlsxReader, CDataSectionsAreText)
+{
+    const QByteArray Data = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t><![CDATA[a <b> & \"c\"]]></t></is></c>"
+                            "<c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\"><v>2</v></c></row>"
+                            "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>x<![CDATA[]]]]>y</t></is></c>"
+                            "<c r=\"B2\" t=\"s\"><v>1</v></c></row>";
+    const auto Doc = Load(Workbook({Sheet(Data)}, "<si><t><![CDATA[shared]]></t></si><si><t>after</t></si>"));
+    EXPECT_EQ(TextAt(*Doc, 0, 0), QStringLiteral("a <b> & \"c\""));
+    EXPECT_EQ(TextAt(*Doc, 0, 1), QStringLiteral("shared"));
+    EXPECT_EQ(TextAt(*Doc, 0, 2), QStringLiteral("2"));
+    EXPECT_EQ(TextAt(*Doc, 1, 0), QStringLiteral("x]]y"));
+    EXPECT_EQ(TextAt(*Doc, 1, 1), QStringLiteral("after"));
+}
+
+TEST(XlsxReader, StringCellsAreNeverNumbers)
+{
+    QByteArray Rows = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"str\"><v>1e3</v></c>"
+                      "<c r=\"C1\" t=\"inlineStr\"><is><t>42</t></is></c></row>";
+    // Many cells, formatted or not, show one long shared string.
+    for (int i = 2; i <= 201; ++i)
+        Rows += "<row r=\"" + QByteArray::number(i) + "\"><c r=\"A" + QByteArray::number(i) + "\" t=\"s\""
+                + (i % 2 ? " s=\"1\"" : "") + "><v>1</v></c></row>";
+    const QByteArray Long(100000, '7');
+    const auto Doc = Load(Workbook({Sheet(Rows)}, "<si><t>007</t></si><si><t>" + Long + "</t></si>",
+                                   "<cellXfs><xf/><xf numFmtId=\"4\"/></cellXfs>"));
+    EXPECT_EQ(TextAt(*Doc, 0, 0), QStringLiteral("007"));
+    EXPECT_EQ(TextAt(*Doc, 0, 1), QStringLiteral("1e3"));
+    EXPECT_EQ(TextAt(*Doc, 0, 2), QStringLiteral("42"));
+    for (int Column = 0; Column < 3; ++Column)
+        EXPECT_NE(CellAt(*Doc, 0, 0, Column)->Kind, 1) << Column;
+    const QChar* Shared = Doc->SharedStrings()[1].Text.constData();
+    for (int Row = 1; Row <= 200; ++Row) {
+        const TExcelCell* Cell = CellAt(*Doc, 0, Row, 0);
+        ASSERT_NE(Cell, nullptr) << Row;
+        EXPECT_EQ(Cell->Text.constData(), Shared) << Row;
+    }
+}
+
 TEST(XlsxReader, RowsAndCellsWithoutReferencesFollowThePreviousOnes)
 {
     const auto Doc = Load(
