@@ -630,6 +630,8 @@ void TExcelSheet::GetText(QString& Text, const THtTextCallback& OnText)
             if (!Cell.Rich)
                 Out.Add(Cell.Text).AddChar(u' ');
         }
+        // Many cells may show one long shared string.
+        CheckHtmlLength(Out.TotalLength());
         if (OnText && !OnText(this, Out))
             break;
     }
