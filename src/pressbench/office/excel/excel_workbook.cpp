@@ -113,6 +113,7 @@ private:
     TExcelCell* Cell(const TExcelRecord& R) { return Cell(R.U16(0), R.U16(2), R.U16(4)); }
     void SetNumber(TExcelCell& C, double Value, int XfIndex, bool FromRk, bool LowerFormat);
     void Formula(int Index);
+    void SetText(TExcelCell& C, QString Text);
     void Label(const TExcelRecord& R);
     void ColumnInfo(const TExcelRecord& R);
     void Setup(const TExcelRecord& R);
@@ -250,12 +251,18 @@ void TExcelReplay::Formula(int Index)
             return;
         for (int k = Index + 1; k <= Index + 2 && k < int(Doc.Records.size()); ++k)
             if (Doc.Records[std::size_t(k)]->RecordType == XlsString) {
-                C->Text = Doc.ReadStringRecord(*Doc.Records[std::size_t(k)]);
+                SetText(*C, Doc.ReadStringRecord(*Doc.Records[std::size_t(k)]));
                 break;
             }
         return;
     }
     SetNumber(*C, R.F64(6), R.U16(4), false, true);
+}
+
+void TExcelReplay::SetText(TExcelCell& C, QString Text)
+{
+    CutCellText(Doc, Text);
+    C.Text = std::move(Text);
 }
 
 void TExcelReplay::Label(const TExcelRecord& R)
@@ -264,7 +271,7 @@ void TExcelReplay::Label(const TExcelRecord& R)
     if (!C)
         return;
     const int Length = R.U16(6);
-    C->Text = Doc.IsBiff8 ? R.Biff8Chars(8, Length) : Doc.DecodeBytes(R.Data.mid(8, Length));
+    SetText(*C, Doc.IsBiff8 ? R.Biff8Chars(8, Length) : Doc.DecodeBytes(R.Data.mid(8, Length)));
 }
 
 void TExcelReplay::ColumnInfo(const TExcelRecord& R)
@@ -321,7 +328,7 @@ void TExcelReplay::Record(int Index)
         if (TExcelCell* C = Cell(R)) {
             const QByteArray Bytes = R.Data.mid(8, R.U8(7));
             const unsigned CodePage = Doc.LabelCodePage ? unsigned(Doc.LabelCodePage) : Doc.CodePage;
-            C->Text = CodePage ? BytesToUnicode(Bytes, CodePage) : AsciiBytesToString(Bytes, 0, Bytes.size());
+            SetText(*C, CodePage ? BytesToUnicode(Bytes, CodePage) : AsciiBytesToString(Bytes, 0, Bytes.size()));
         }
         break;
     case 0x0006: Formula(Index); break;
@@ -351,7 +358,7 @@ void TExcelReplay::Record(int Index)
     case 0x00D6:
         if (!Doc.IsBiff8)
             if (TExcelCell* C = Cell(R))
-                C->Text = BytesToUnicode(R.Data.mid(8, R.U16(6)), unsigned(Doc.LabelCodePage));
+                SetText(*C, BytesToUnicode(R.Data.mid(8, R.U16(6)), unsigned(Doc.LabelCodePage)));
         break;
     case 0x00E5: S.ApplyMerges(R.Data, Threshold, MergeBudget); break;
     case 0x00FD:
@@ -595,6 +602,7 @@ void TExcelDocument::ReadSharedStrings(const TExcelRecord& Sst)
             const int Runs = Flags & 0x08 ? Reader.U16() : 0;
             const qint64 Extended = Flags & 0x04 ? Reader.U32() : 0;
             QString Text = Reader.Chars(Chars, Flags & 0x01, CodePage);
+            CutCellText(*this, Text);
             if (Runs > 0) {
                 QByteArray RunBytes;
                 RunBytes.reserve(Runs * 4);

@@ -316,6 +316,8 @@ bool TXLSXDocument::ReadCell(THtSAXXMLParser& Parser, int& Row, int& Column)
     }
     if (Value.isEmpty())
         return true;
+    if (!Rich)
+        CutCellText(*this, Value);
     const QString Raw = Value;
     quint8 Kind = Type;
     if (IsText) {

@@ -1,6 +1,7 @@
 #include "excel_test_support.h"
 
 #include "common/tool_run.h"
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/office/base/office_settings.h"
 
 #include <QFile>
@@ -341,4 +342,22 @@ TEST(ExcelWorkbook, Rc4MatchesMsoffcryptoTool)
         EXPECT_EQ(CellText(*Theirs, 0, r, 0), CellText(*Ours, 0, r, 0));
         EXPECT_EQ(CellText(*Theirs, 0, r, 1), CellText(*Ours, 0, r, 1));
     }
+}
+
+TEST(ExcelWorkbook, CellTextsStopAtTheCellLimitReportedOnce)
+{
+    const QString Long(40000, u'a');
+    TBuilder B = SheetBook();
+    B.Sst({Long, QStringLiteral("short")});
+    B.Eof().Bof(0x10).LabelSst(0, 0, 0).LabelSst(0, 1, 1).Label(0, 2, Long).Eof();
+    ResetConversionReport();
+    auto Doc = LoadWorkbook(B.Workbook());
+    const QString Kept(MaxCellTextCharacters, u'a');
+    EXPECT_EQ(CellText(*Doc, 0, 0, 0), Kept);
+    EXPECT_EQ(CellText(*Doc, 0, 0, 1), QStringLiteral("short"));
+    EXPECT_EQ(CellText(*Doc, 0, 0, 2), Kept);
+    EXPECT_EQ(ConversionReport().Cuts,
+              QStringList{QStringLiteral("truncated at 32,767 characters of a cell: cell text limit")});
+    EXPECT_TRUE(Doc->Truncated);
+    ResetConversionReport();
 }

@@ -7,6 +7,7 @@
 #include "pressbench/css/css_style_set.h"
 #include "pressbench/office/base/office_colors.h"
 #include "pressbench/office/base/office_hooks.h"
+#include "pressbench/office/base/sheet_guards.h"
 
 #include <QRegularExpression>
 
@@ -579,4 +580,32 @@ TEST(XlsxReader, RepeatedMergeListsKeepTheirMerges)
                                       "<mergeCells><mergeCell ref=\"C1:C2\"/></mergeCells>"}));
     EXPECT_EQ(CellAt(*Doc, 0, 0, 0)->ColSpan, 2);
     EXPECT_EQ(CellAt(*Doc, 0, 0, 2)->RowSpan, 2);
+}
+
+TEST(XlsxReader, CellTextsStopAtTheCellLimitReportedOnce)
+{
+    const QByteArray Long(40000, 'a');
+    const QByteArray Strings = "<si><t>" + Long + "</t></si><si><r><t>" + QByteArray(30000, 'x') + "</t></r><r><t>"
+                               + QByteArray(5000, 'q') + "</t></r></si><si><t>short</t></si>";
+    // A cut never splits a surrogate pair.
+    const QByteArray Pair = QByteArray(32766, 'p') + "\xF0\x9F\x98\x80";
+    const QByteArray Rows = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                            "<c r=\"C1\" t=\"s\"><v>2</v></c><c r=\"D1\" t=\"inlineStr\"><is><t>"
+                            + Long + "</t></is></c><c r=\"E1\" t=\"str\"><v>" + Long
+                            + "</v></c><c r=\"F1\" t=\"inlineStr\"><is><t>" + Pair + "</t></is></c></row>";
+    ResetConversionReport();
+    const auto Doc = Load(Workbook({Sheet(Rows)}, Strings));
+    const QString Kept(MaxCellTextCharacters, u'a');
+    EXPECT_EQ(TextAt(*Doc, 0, 0), Kept);
+    EXPECT_EQ(TextAt(*Doc, 0, 1).count(u'x'), 30000);
+    EXPECT_EQ(TextAt(*Doc, 0, 1).count(u'q'), MaxCellTextCharacters - 30000);
+    EXPECT_TRUE(TextAt(*Doc, 0, 1).endsWith(QStringLiteral("</span>")));
+    EXPECT_EQ(TextAt(*Doc, 0, 2), QStringLiteral("short"));
+    EXPECT_EQ(TextAt(*Doc, 0, 3), Kept);
+    EXPECT_EQ(TextAt(*Doc, 0, 4), Kept);
+    EXPECT_EQ(TextAt(*Doc, 0, 5), QString(32766, u'p'));
+    EXPECT_EQ(ConversionReport().Cuts,
+              QStringList{QStringLiteral("truncated at 32,767 characters of a cell: cell text limit")});
+    EXPECT_TRUE(Doc->Truncated);
+    ResetConversionReport();
 }
