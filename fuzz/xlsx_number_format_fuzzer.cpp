@@ -3,7 +3,7 @@
 
 #include "fuzz_support.h"
 
-#include "pressbench/office/xlsx/xlsx_number_format.h"
+#include "pressbench/office/base/sheet_number_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {

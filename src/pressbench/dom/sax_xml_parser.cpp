@@ -16,6 +16,7 @@ namespace {
 constexpr qsizetype BufferSize = 0x40000;
 // Look-ahead kept before a character reference is decoded.
 constexpr qsizetype ReferenceLookAhead = 16;
+constexpr QByteArrayView CDataOpen("<![CDATA[");
 // A reference runs at most this far to its ";".
 constexpr qsizetype ReferenceScanLimit = 25;
 
@@ -549,7 +550,7 @@ bool THtSAXXMLParser::NextEvent(bool Decode)
         FLastEvent = seTagEnd;
         return true;
     }
-    if (c == '<') {
+    if (c == '<' && !AtCData()) {
         if (Ensure(2) >= 2 && FBuf[FBufStart + 1] == '/')
             ReadEndTag();
         else
@@ -567,6 +568,45 @@ bool THtSAXXMLParser::NextEvent(bool Decode)
 void THtSAXXMLParser::ReadText(QString& Out, bool Decode)
 {
     ReadRun(bcTextStop, Out, Decode);
+    while (AtCData()) {
+        ReadCData(Out, Decode);
+        ReadRun(bcTextStop, Out, Decode);
+    }
+}
+
+bool THtSAXXMLParser::AtCData()
+{
+    return Ensure(CDataOpen.size()) >= CDataOpen.size()
+           && QByteArrayView(FBuf.get() + FBufStart, CDataOpen.size()) == CDataOpen;
+}
+
+void THtSAXXMLParser::ReadCData(QString& Out, bool Decode)
+{
+    FBufStart += CDataOpen.size();
+    FPending.clear();
+    for (;;) {
+        const QByteArrayView Window(FBuf.get() + FBufStart, FBufEnd - FBufStart);
+        const qsizetype End = Window.indexOf(QByteArrayView("]]>"));
+        if (End >= 0) {
+            if (Decode)
+                FPending.append(Window.data(), End);
+            FBufStart += End + 3;
+            break;
+        }
+        // The last two bytes may begin the closing "]]>".
+        const qsizetype Keep = std::min<qsizetype>(2, Window.size());
+        if (Decode)
+            FPending.append(Window.data(), Window.size() - Keep);
+        FBufStart = FBufEnd - Keep;
+        if (Refill() == 0) {
+            if (Decode)
+                FPending.append(FBuf.get() + FBufStart, FBufEnd - FBufStart);
+            FBufStart = FBufEnd;
+            break;
+        }
+    }
+    AppendDecoded(Out, FPending.constData(), FPending.size());
+    FPending.clear();
 }
 
 QByteArray THtSAXXMLParser::ReadStartTag(bool StoreAttributes, bool ExtractRules)

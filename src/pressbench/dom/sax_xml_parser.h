@@ -8,8 +8,9 @@
 // UTF-8 as it is read.
 //
 // It checks no well-formedness: end tags are not matched with start tags,
-// and comments, CDATA sections and declarations are read as tags whose names
-// start with "!". Truncated input ends quietly with what was read.
+// and comments and declarations are read as tags whose names start with "!".
+// CDATA sections are text, taken as written and joined with the text around
+// them. Truncated input ends quietly with what was read.
 
 #include "pressbench/dom/ht_fast_string.h"
 #include "pressbench/dom/html_encodings.h"
@@ -87,8 +88,13 @@ private:
     // Decode False reads the event without turning texts and attribute
     // values into strings (SkipLevel).
     bool NextEvent(bool Decode);
-    // The next text: the byte run up to "<" or the end.
+    // The next text: the byte run up to "<" or the end, CDATA sections
+    // included.
     void ReadText(QString& Out, bool Decode);
+    bool AtCData();
+    // At "<![CDATA[": appends the section's bytes up to "]]>" (or the end),
+    // references unresolved.
+    void ReadCData(QString& Out, bool Decode);
 
     // Makes Count bytes available when the input has them; answers the
     // number of unread bytes.

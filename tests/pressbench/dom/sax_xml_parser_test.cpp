@@ -110,6 +110,9 @@ TEST(HtSaxParser, EventsOfSmallDocuments)
         {"<r><!-- hi --></r>", {"<r>", "<!-->", "</r>"}},
         {"<a>/b?</a>", {"<a>", "T:/b?", "</a>"}},
         {"<a =\"v\"/>", {"<a>", "</a>"}},
+        {"<a><![CDATA[<b>&amp;\"]]></a>", {"<a>", "T:<b>&amp;\"", "</a>"}},
+        {"<a>x<![CDATA[y]]]]>z</a><b/>", {"<a>", "T:xy]]z", "</a>", "<b>", "</b>"}},
+        {"<a><![CDATA[open", {"<a>", "T:open"}},
     };
     for (const TCase& C : Cases)
         EXPECT_EQ(EventsOf(C.XML), C.Expected) << C.XML.constData();
@@ -315,6 +318,24 @@ TEST(HtSaxParser, NamesAndTextsAcrossBufferRefills)
     EXPECT_EQ(P.EventType(), seTagEnd);
     EXPECT_EQ(P.Level, 0);
     EXPECT_FALSE(P.Next());
+}
+
+TEST(HtSaxParser, CDataAcrossBufferRefills)
+{
+    QByteArray Text;
+    while (Text.size() < 600000)
+        Text += "\xE2\x82\xAC]]x]";
+    TSource S("<t><![CDATA[" + Text + "]]></t><u/>");
+    THtSAXXMLParser& P = *S.Parser;
+    ASSERT_TRUE(P.Next());
+    ASSERT_TRUE(P.Next());
+    EXPECT_EQ(P.EventType(), seText);
+    EXPECT_TRUE(P.Text() == QString::fromUtf8(Text));
+    ASSERT_TRUE(P.Next());
+    EXPECT_EQ(P.EventType(), seTagEnd);
+    EXPECT_EQ(P.Level, 0);
+    ASSERT_TRUE(P.Next());
+    EXPECT_EQ(P.Tag(), QStringLiteral("u"));
 }
 
 TEST(HtSaxParser, LargeSheet)

@@ -3,6 +3,30 @@
 #include "pressbench/canvas/conversion_report.h"
 #include "pressbench/office/base/office_document.h"
 
+#include <algorithm>
+
+QString CellTextPart(THtOfficeDocument& Document, const QString& Part, qsizetype& Shown)
+{
+    qsizetype Keep = std::min<qsizetype>(Part.size(), std::max<qsizetype>(MaxCellTextCharacters - Shown, 0));
+    if (Keep < Part.size()) {
+        // The cut repeats for every long cell; the report keeps it once.
+        Document.ReportCut(QStringLiteral("truncated at %1 characters of a cell: cell text limit")
+                               .arg(CutCount(MaxCellTextCharacters)));
+        if (Keep > 0 && Part[Keep].isLowSurrogate() && Part[Keep - 1].isHighSurrogate())
+            --Keep;
+    }
+    Shown += Keep;
+    return Keep < Part.size() ? Part.left(Keep) : Part;
+}
+
+void CutCellText(THtOfficeDocument& Document, QString& Text)
+{
+    if (Text.size() <= MaxCellTextCharacters)
+        return;
+    qsizetype Shown = 0;
+    Text = CellTextPart(Document, Text, Shown);
+}
+
 bool IsBadCellRef(int Row, int Column)
 {
     return Row < 0 || Column < 0;

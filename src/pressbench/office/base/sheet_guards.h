@@ -13,6 +13,13 @@ class THtOfficeDocument;
 // The largest HTML a reader writes.
 constexpr int MaxHtmlCharacters = 1073741800;
 
+// The most characters a cell's text holds: the formats' own limit.
+constexpr int MaxCellTextCharacters = 32767;
+// Part cut to what is left of a cell's text after Shown characters of it
+// (Shown grows by what Part keeps); a cut is reported once per document.
+QString CellTextPart(THtOfficeDocument& Document, const QString& Part, qsizetype& Shown);
+// Text cut to MaxCellTextCharacters.
+void CutCellText(THtOfficeDocument& Document, QString& Text);
 // True when either index is negative.
 bool IsBadCellRef(int Row, int Column);
 // EHtOfficeTooLarge when Length + Extra exceeds MaxHtmlCharacters.

@@ -1,11 +1,8 @@
 #include "pressbench/office/excel/excel_numbers.h"
 
 #include "pressbench/dom/ht_text.h"
+#include "pressbench/office/base/sheet_number_format.h"
 
-#include <QDate>
-
-#include <array>
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -68,125 +65,6 @@ constexpr TBuiltin Builtins[] = {
      1},
 };
 
-const char* const MonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                  "July",    "August",   "September", "October", "November", "December"};
-const char* const DayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-
-int RunLength(const QString& F, int i, QChar C)
-{
-    int n = 0;
-    while (i + n < F.size() && F[i + n].toLower() == C)
-        ++n;
-    return n;
-}
-
-QString Two(int V)
-{
-    return QString::number(V).rightJustified(2, u'0');
-}
-
-QString FormatDateTime(const QString& F, double Value)
-{
-    // Whole seconds, rounded, as the cell shows them.
-    const double Seconds = std::round(Value * 86400.0);
-    if (!std::isfinite(Seconds) || std::fabs(Seconds) > 86400.0 * 3.0e6)
-        return FormatFloatDot(QStringLiteral("0.######"), Value);
-    const qint64 Total = qint64(Seconds);
-    qint64 Days = Total / 86400;
-    qint64 Rest = Total % 86400;
-    if (Rest < 0) {
-        Rest += 86400;
-        --Days;
-    }
-    const QDate Date = QDate(1899, 12, 30).addDays(Days);
-    const int Hour = int(Rest / 3600), Minute = int(Rest / 60 % 60), Second = int(Rest % 60);
-    const double Fraction = Value * 86400.0 - std::floor(Value * 86400.0);
-    const bool TwelveHour = F.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive)
-                            || F.contains(QLatin1String("A/P"), Qt::CaseInsensitive);
-    QString Out;
-    bool AfterHour = false;
-    for (int i = 0; i < F.size();) {
-        const QChar C = F[i].toLower();
-        if (C == u'"') {
-            const int End = F.indexOf(u'"', i + 1);
-            Out += F.mid(i + 1, (End < 0 ? F.size() : End) - i - 1);
-            i = End < 0 ? int(F.size()) : End + 1;
-        } else if (C == u'\\' && i + 1 < F.size()) {
-            Out += F[i + 1];
-            i += 2;
-        } else if (C == u'[') {
-            const int End = F.indexOf(u']', i);
-            const QString Inside = F.mid(i + 1, (End < 0 ? F.size() : End) - i - 1).toLower();
-            if (Inside.startsWith(u'h'))
-                Out += QString::number(Days * 24 + Hour);
-            else if (Inside.startsWith(u'm'))
-                Out += QString::number((Days * 24 + Hour) * 60 + Minute);
-            else if (Inside.startsWith(u's'))
-                Out += QString::number(Total);
-            i = End < 0 ? int(F.size()) : End + 1;
-        } else if (F.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
-            Out += Hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-            i += 5;
-        } else if (F.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
-            Out += Hour < 12 ? u'A' : u'P';
-            i += 3;
-        } else if (C == u'y' || C == u'e') {
-            const int n = RunLength(F, i, C);
-            Out += n <= 2 && C == u'y' ? Two(Date.year() % 100) : QString::number(Date.year());
-            i += n;
-        } else if (C == u'd') {
-            const int n = RunLength(F, i, C);
-            if (n >= 4)
-                Out += QLatin1String(DayNames[Date.dayOfWeek() - 1]);
-            else if (n == 3)
-                Out += QLatin1String(DayNames[Date.dayOfWeek() - 1]).left(3);
-            else
-                Out += n == 2 ? Two(Date.day()) : QString::number(Date.day());
-            i += n;
-        } else if (C == u'h') {
-            const int n = RunLength(F, i, C);
-            const int Shown = TwelveHour ? (Hour % 12 == 0 ? 12 : Hour % 12) : Hour;
-            Out += n >= 2 ? Two(Shown) : QString::number(Shown);
-            AfterHour = true;
-            i += n;
-        } else if (C == u'm') {
-            const int n = RunLength(F, i, C);
-            // Minutes follow an hour or precede seconds; otherwise a month.
-            int k = i + n;
-            while (k < F.size() && !F[k].isLetter())
-                ++k;
-            const bool Minutes = n <= 2 && (AfterHour || (k < F.size() && F[k].toLower() == u's'));
-            if (Minutes)
-                Out += n == 2 ? Two(Minute) : QString::number(Minute);
-            else if (n >= 4)
-                Out += QLatin1String(MonthNames[Date.month() - 1]);
-            else if (n == 3)
-                Out += QLatin1String(MonthNames[Date.month() - 1]).left(3);
-            else
-                Out += n == 2 ? Two(Date.month()) : QString::number(Date.month());
-            AfterHour = false;
-            i += n;
-        } else if (C == u's') {
-            const int n = RunLength(F, i, C);
-            Out += n >= 2 ? Two(Second) : QString::number(Second);
-            i += n;
-            if (i + 1 < F.size() && F[i] == u'.' && F[i + 1] == u'0') {
-                int Zeros = 0;
-                while (i + 1 + Zeros < F.size() && F[i + 1 + Zeros] == u'0')
-                    ++Zeros;
-                Out += u'.' + QString::number(qint64(Fraction * std::pow(10, Zeros))).rightJustified(Zeros, u'0');
-                i += 1 + Zeros;
-            }
-        } else {
-            if (C == u'_' || C == u'*')
-                i += 2;
-            else
-                Out += F[i++];
-        }
-    }
-    return Out;
-}
-
 }  // namespace
 
 TExcelNumberFormat BuiltinNumberFormat(int Index)
@@ -197,16 +75,28 @@ TExcelNumberFormat BuiltinNumberFormat(int Index)
     return {};
 }
 
-QString FormatExcelValue(const QString& Format, double Value)
+QString BuiltinFormattingCode(int Index)
 {
-    if (Format.isEmpty())
-        return FormatFloatDot(QStringLiteral("0.######"), Value);
-    if (Format.contains(u'%'))
-        Value *= 100;
-    const QString Lower = Format.toLower();
-    if (Lower.contains(u'y') || Lower.contains(u'd') || Lower.contains(u'm'))
-        return FormatDateTime(Format, Value);
-    return FormatFloatDot(Format, Value);
+    // The table's codes of these two lack their negative section.
+    if (Index == 38)
+        return QStringLiteral("#,##0_);[Red](#,##0)");
+    if (Index == 40)
+        return QStringLiteral("#,##0.00_);[Red](#,##0.00)");
+    return BuiltinNumberFormat(Index).Format;
+}
+
+QString ExcelGeneralText(double Value)
+{
+    return FormatFloatDot(QStringLiteral("0.######"), Value);
+}
+
+QString FormatExcelValue(const QString& Code, double Value)
+{
+    static const TFormatSettings Fixed = TFormatSettings::Invariant();
+    const QString General = ExcelGeneralText(Value);
+    if (Code.isEmpty() || IsGeneralFormatCode(Code))
+        return General;
+    return FormatNumberValue(Code, Value, General, Fixed);
 }
 
 QString ExcelErrorText(int Code)

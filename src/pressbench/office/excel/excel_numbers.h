@@ -1,8 +1,9 @@
 #pragma once
 // The built-in number formats of binary workbooks and the formatting of
-// cell values with them. Formatting uses one fixed locale (English month
-// names, "/" and ":" as separators, "." as decimal point) so that the text
-// of a cell never depends on the machine that converts it.
+// cell values with them and with the workbook's own formats. Formatting
+// uses one fixed locale (English month names, "/" and ":" as separators,
+// "." as decimal point) so that the text of a cell never depends on the
+// machine that converts it.
 
 #include <QString>
 
@@ -15,10 +16,14 @@ struct TExcelNumberFormat
 // Indexes 0 to 70; empty for the others.
 TExcelNumberFormat BuiltinNumberFormat(int Index);
 
-// A cell value in a number format: "%" multiplies by 100, formats with a
-// "y", "d" or "m" are dates and times (day 0 is 30 December 1899), the
-// others number patterns. An empty format gives "0.######".
-QString FormatExcelValue(const QString& Format, double Value);
+// The code that formats a value with built-in format Index: the table's
+// code, with the negative sections that 38 and 40 lack added.
+QString BuiltinFormattingCode(int Index);
+// A value without a number format: "0.######".
+QString ExcelGeneralText(double Value);
+// A cell value in number format Code through the sheets' shared format
+// code reader; empty and General codes give ExcelGeneralText.
+QString FormatExcelValue(const QString& Code, double Value);
 
 // The text of a cell error code ("#N/A" for 42); empty for unknown codes.
 QString ExcelErrorText(int Code);

@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 quint8 TExcelRecord::U8(int At) const
@@ -30,6 +31,17 @@ double TExcelRecord::F64(int At) const
     double Value;
     std::memcpy(&Value, &Bits, sizeof Value);
     return Value;
+}
+
+QString TExcelRecord::Biff8Chars(int At, int Count) const
+{
+    if (!(U8(At) & 1))
+        return QString::fromLatin1(Data.mid(At + 1, Count));
+    const int Shown = std::max(0, std::min(Count, (Size() - At - 1) / 2));
+    QString Text(Shown, Qt::Uninitialized);
+    for (int i = 0; i < Shown; ++i)
+        Text[i] = QChar(U16(At + 1 + 2 * i));
+    return Text;
 }
 
 TExcelChainReader::TExcelChainReader(const TExcelRecord* First, int Position, QString EndMessage)

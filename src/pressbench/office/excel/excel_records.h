@@ -38,6 +38,9 @@ public:
     quint32 U32(int At) const;
     double F64(int At) const;
     int Size() const { return int(Data.size()); }
+    // A BIFF8 string of Count characters whose flag byte is at At (bit 0
+    // two-byte characters, else one-byte ones widened), cut to the data.
+    QString Biff8Chars(int At, int Count) const;
 };
 
 using TExcelRecords = std::vector<std::unique_ptr<TExcelRecord>>;

@@ -7,6 +7,7 @@
 #include "pressbench/dom/node_model.h"
 #include "pressbench/office/base/office_hooks.h"
 #include "pressbench/office/base/sheet_guards.h"
+#include "pressbench/office/excel/sheet_page.h"
 #include "pressbench/office/word/word_sections.h"
 
 #include <QtEndian>
@@ -504,8 +505,9 @@ void TExcelSheet::GetHTML(QString& HTML)
     TFastString Out(128000);
     if (DefaultRowHeight)
         Out.Add(u"<style> #sheet").Add(Number).Add(u" tr {height:").Add(DefaultRowHeight).Add(u"px}</style>");
-    if (!PageSize.isEmpty())
-        Out.Add(u"<doc-section size=\"").Add(PageSize).Add(u"\"></doc-section>");
+    const QString Page = SheetPageSize(PageSize, TableWidth + (ShowHeadings ? 50 : 0));
+    if (!Page.isEmpty())
+        Out.Add(u"<doc-section size=\"").Add(Page).Add(u"\"></doc-section>");
     if (!Name.isEmpty())
         Out.Add(u"<h2 class=\"sheetname\">").Add(Escaped(Name)).Add(u"</h2>");
     if (!OverlayHtml.isEmpty())
@@ -628,6 +630,8 @@ void TExcelSheet::GetText(QString& Text, const THtTextCallback& OnText)
             if (!Cell.Rich)
                 Out.Add(Cell.Text).AddChar(u' ');
         }
+        // Many cells may show one long shared string.
+        CheckHtmlLength(Out.TotalLength());
         if (OnText && !OnText(this, Out))
             break;
     }

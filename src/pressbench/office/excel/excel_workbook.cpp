@@ -113,6 +113,7 @@ private:
     TExcelCell* Cell(const TExcelRecord& R) { return Cell(R.U16(0), R.U16(2), R.U16(4)); }
     void SetNumber(TExcelCell& C, double Value, int XfIndex, bool FromRk, bool LowerFormat);
     void Formula(int Index);
+    void SetText(TExcelCell& C, QString Text);
     void Label(const TExcelRecord& R);
     void ColumnInfo(const TExcelRecord& R);
     void Setup(const TExcelRecord& R);
@@ -218,20 +219,24 @@ TExcelCell* TExcelReplay::Cell(int Row, int Column, int Xf)
 void TExcelReplay::SetNumber(TExcelCell& C, double Value, int XfIndex, bool FromRk, bool LowerFormat)
 {
     C.Value = Value;
-    C.Text = FormatExcelValue(QString(), Value);
     const TExcelRecord* Xf = Doc.XfRecord(XfIndex);
     if (!Xf) {
+        C.Text = ExcelGeneralText(Value);
         C.Kind = FromRk ? 1 : 0;
         return;
     }
     const int FormatIndex = Xf->U16(2);
-    TExcelNumberFormat Format = BuiltinNumberFormat(FormatIndex);
-    C.Kind = quint8(FormatIndex > 70 ? 0 : Format.Kind);
-    if (LowerFormat)
-        Format.Format = Format.Format.toLower();
-    if (!Format.Format.isEmpty())
-        C.Text = FormatExcelValue(Format.Format, Value);
-    C.Format = Format.Format;
+    C.Kind = quint8(FormatIndex > 70 ? 0 : BuiltinNumberFormat(FormatIndex).Kind);
+    // The workbook's own format records replace built-in ones of their index.
+    const auto Own = Doc.NumberFormats.find(FormatIndex);
+    if (Own != Doc.NumberFormats.end()) {
+        C.Format = Own->second;
+    } else {
+        C.Format = BuiltinFormattingCode(FormatIndex);
+        if (LowerFormat)
+            C.Format = C.Format.toLower();
+    }
+    C.Text = FormatExcelValue(C.Format, Value);
 }
 
 void TExcelReplay::Formula(int Index)
@@ -246,12 +251,18 @@ void TExcelReplay::Formula(int Index)
             return;
         for (int k = Index + 1; k <= Index + 2 && k < int(Doc.Records.size()); ++k)
             if (Doc.Records[std::size_t(k)]->RecordType == XlsString) {
-                C->Text = Doc.ReadStringRecord(*Doc.Records[std::size_t(k)]);
+                SetText(*C, Doc.ReadStringRecord(*Doc.Records[std::size_t(k)]));
                 break;
             }
         return;
     }
     SetNumber(*C, R.F64(6), R.U16(4), false, true);
+}
+
+void TExcelReplay::SetText(TExcelCell& C, QString Text)
+{
+    CutCellText(Doc, Text);
+    C.Text = std::move(Text);
 }
 
 void TExcelReplay::Label(const TExcelRecord& R)
@@ -260,20 +271,7 @@ void TExcelReplay::Label(const TExcelRecord& R)
     if (!C)
         return;
     const int Length = R.U16(6);
-    if (Doc.IsBiff8) {
-        const bool Wide = R.U8(8) & 1;
-        if (Wide) {
-            const int Count = std::min(Length, (R.Size() - 9) / 2);
-            QString Text(std::max(Count, 0), Qt::Uninitialized);
-            for (int i = 0; i < Count; ++i)
-                Text[i] = QChar(R.U16(9 + 2 * i));
-            C->Text = Text;
-        } else {
-            C->Text = QString::fromLatin1(R.Data.mid(9, Length));
-        }
-    } else {
-        C->Text = BytesToUnicode(R.Data.mid(8, Length), unsigned(Doc.LabelCodePage));
-    }
+    SetText(*C, Doc.IsBiff8 ? R.Biff8Chars(8, Length) : Doc.DecodeBytes(R.Data.mid(8, Length)));
 }
 
 void TExcelReplay::ColumnInfo(const TExcelRecord& R)
@@ -324,13 +322,13 @@ void TExcelReplay::Record(int Index)
     switch (Type) {
     case 0x0003:
         if (TExcelCell* C = Cell(R))
-            C->Text = FormatExcelValue(QString(), R.F64(7));
+            C->Text = ExcelGeneralText(R.F64(7));
         break;
     case 0x0004:
         if (TExcelCell* C = Cell(R)) {
             const QByteArray Bytes = R.Data.mid(8, R.U8(7));
             const unsigned CodePage = Doc.LabelCodePage ? unsigned(Doc.LabelCodePage) : Doc.CodePage;
-            C->Text = CodePage ? BytesToUnicode(Bytes, CodePage) : AsciiBytesToString(Bytes, 0, Bytes.size());
+            SetText(*C, CodePage ? BytesToUnicode(Bytes, CodePage) : AsciiBytesToString(Bytes, 0, Bytes.size()));
         }
         break;
     case 0x0006: Formula(Index); break;
@@ -360,7 +358,7 @@ void TExcelReplay::Record(int Index)
     case 0x00D6:
         if (!Doc.IsBiff8)
             if (TExcelCell* C = Cell(R))
-                C->Text = BytesToUnicode(R.Data.mid(8, R.U16(6)), unsigned(Doc.LabelCodePage));
+                SetText(*C, BytesToUnicode(R.Data.mid(8, R.U16(6)), unsigned(Doc.LabelCodePage)));
         break;
     case 0x00E5: S.ApplyMerges(R.Data, Threshold, MergeBudget); break;
     case 0x00FD:
@@ -375,8 +373,10 @@ void TExcelReplay::Record(int Index)
     case 0x0201: Cell(R); break;
     case 0x0203:
         if (TExcelCell* C = Cell(R))
-            C->Text = FormatExcelValue(QString(), R.F64(6));
+            SetNumber(*C, R.F64(6), C->Xf, false, false);
         break;
+    case 0x001E:
+    case 0x041E: Doc.ReadNumberFormat(R); break;
     case 0x0204: Label(R); break;
     case 0x0205:
         if (TExcelCell* C = Cell(R))
@@ -533,6 +533,18 @@ QString TExcelDocument::DecodeBytes(const QByteArray& Bytes) const
     return BytesToUnicode(Bytes, unsigned(LabelCodePage));
 }
 
+void TExcelDocument::ReadNumberFormat(const TExcelRecord& Record)
+{
+    // BIFF2-3 formats are numbered in file order; later ones carry their index.
+    if (Record.RecordType == 0x001E) {
+        NumberFormats[int(NumberFormats.size())] = DecodeBytes(Record.Data.mid(1, Record.U8(0)));
+        return;
+    }
+    const int Index = Record.U16(0);
+    NumberFormats[Index] =
+        IsBiff8 ? Record.Biff8Chars(4, Record.U16(2)) : DecodeBytes(Record.Data.mid(3, Record.U8(2)));
+}
+
 void TExcelDocument::FindLabelCodePage()
 {
     LabelCodePage = 0;
@@ -590,6 +602,7 @@ void TExcelDocument::ReadSharedStrings(const TExcelRecord& Sst)
             const int Runs = Flags & 0x08 ? Reader.U16() : 0;
             const qint64 Extended = Flags & 0x04 ? Reader.U32() : 0;
             QString Text = Reader.Chars(Chars, Flags & 0x01, CodePage);
+            CutCellText(*this, Text);
             if (Runs > 0) {
                 QByteArray RunBytes;
                 RunBytes.reserve(Runs * 4);

@@ -49,6 +49,7 @@ public:
     TExcelSheet* CurrentSheet = nullptr;
     quint16 CodePage = 1252;
     int LabelCodePage = 0;
+    std::map<int, QString> NumberFormats;  // the workbook's format records by index
 
     void Parse() override;
     void GetHTML(QString& HTML) override;
@@ -75,6 +76,8 @@ private:
     void CollectSheetNames();
     void Replay();
     QString DecodeBytes(const QByteArray& Bytes) const;
+    // A FORMAT record (0x041E, BIFF2-3 0x001E) into NumberFormats.
+    void ReadNumberFormat(const TExcelRecord& Record);
     QString BoundSheetName(const TExcelRecord& Record) const;
     QString ReadStringRecord(const TExcelRecord& Record) const;
     void NewSheet();

@@ -340,6 +340,7 @@ void TXLSXDocument::LoadBinarySharedStrings()
         const bool RichBit = R.U8(0) & 1;
         qsizetype Pos = 1;
         TExcelSharedString Entry{XlsbReadWideString(R, Pos), false};
+        CutCellText(*this, Entry.Text);
         if (RichBit && !TextOnly && R.Size() - Pos >= 4) {
             const QString& Text = Entry.Text;
             const qint64 Count = std::min<qint64>(R.U32(Pos), (R.Size() - Pos - 4) / 4);
@@ -458,10 +459,14 @@ void TXLSXDocument::ReadBinaryWorksheet(const QByteArray& Bytes)
                     Cell.Text = R.U8(8) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
                 break;
             case XlsbString:
-            case XlsbFormulaString: Cell.Text = XlsbReadWideString(R, Pos); break;
+            case XlsbFormulaString:
+                Cell.Text = XlsbReadWideString(R, Pos);
+                CutCellText(*this, Cell.Text);
+                break;
             case XlsbRichString:
                 Pos = 9;
                 Cell.Text = XlsbReadWideString(R, Pos);
+                CutCellText(*this, Cell.Text);
                 break;
             case XlsbSharedString: {
                 const qint32 Index = R.I32(8);

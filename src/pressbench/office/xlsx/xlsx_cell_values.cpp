@@ -1,9 +1,9 @@
 // Which cells a workbook formats, and their values through the workbook's
 // number formats.
 
+#include "pressbench/office/base/sheet_number_format.h"
 #include "pressbench/office/excel/excel_numbers.h"
 #include "pressbench/office/xlsx/xlsx_document.h"
-#include "pressbench/office/xlsx/xlsx_number_format.h"
 
 bool TXLSXDocument::CustomFormatCode(int Id, QString& Code) const
 {
@@ -41,15 +41,8 @@ bool TXLSXDocument::IsDateLikeFormat(int Id) const
 QString TXLSXDocument::FormatCellValue(const QString& Value, int NumFmtId, bool IsText) const
 {
     QString Code;
-    if (!CustomFormatCode(NumFmtId, Code)) {
-        // The table's codes of these two lack their negative section.
-        if (NumFmtId == 38)
-            Code = QStringLiteral("#,##0_);[Red](#,##0)");
-        else if (NumFmtId == 40)
-            Code = QStringLiteral("#,##0.00_);[Red](#,##0.00)");
-        else
-            Code = XlsxFormatCode(NumFmtId);
-    }
+    if (!CustomFormatCode(NumFmtId, Code))
+        Code = NumFmtId == 14 ? XlsxFormatCode(NumFmtId) : BuiltinFormattingCode(NumFmtId);
     if (QString(Code).remove(u'\\').isEmpty())
         return Value;
     if (Value.isEmpty())
@@ -60,4 +53,14 @@ QString TXLSXDocument::FormatCellValue(const QString& Value, int NumFmtId, bool 
     if (X == 0 && !Value.startsWith(u'0'))
         return Value;
     return IsText ? FormatTextValue(Code, Value) : FormatNumberValue(Code, X, Value);
+}
+
+const QString& TXLSXDocument::FormattedSharedString(int Index, int NumFmtId)
+{
+    const auto Key = std::make_pair(Index, NumFmtId);
+    auto Found = FFormattedStrings.find(Key);
+    if (Found == FFormattedStrings.end())
+        Found = FFormattedStrings.emplace(Key, FormatCellValue(FSharedStrings[std::size_t(Index)].Text, NumFmtId, true))
+                    .first;
+    return Found->second;
 }

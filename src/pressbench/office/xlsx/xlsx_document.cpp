@@ -265,6 +265,7 @@ void TXLSXDocument::XlsxReadStringItem(THtSAXXMLParser& Parser, QString& Text, b
     const int ItemLevel = Parser.Level;
     int RunLevel = 0, PropertiesLevel = 0;
     bool TagOpen = false, Color = false, Bold = false, Italic = false;
+    qsizetype Shown = 0;
     while (Parser.Next() && Parser.Level >= ItemLevel) {
         if (Parser.EventType() == seTagEnd) {
             if (PropertiesLevel && Parser.Level < PropertiesLevel) {
@@ -290,7 +291,7 @@ void TXLSXDocument::XlsxReadStringItem(THtSAXXMLParser& Parser, QString& Text, b
         if (Name == u"rPh" || Name == u"phoneticPr") {
             Parser.SkipLevel();
         } else if (Name == u"t") {
-            const QString Part = XlsxElementText(Parser);
+            const QString Part = CellTextPart(*this, XlsxElementText(Parser), Shown);
             if (!Rich) {
                 Text += Part;
                 continue;

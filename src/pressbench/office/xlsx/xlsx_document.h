@@ -122,6 +122,9 @@ public:
     int EffectiveNumFmt(int Xf) const;
     bool IsDateLikeFormat(int Id) const;
     QString FormatCellValue(const QString& Value, int NumFmtId, bool IsText) const;
+    // FormatCellValue of shared string Index, worked out once per format:
+    // many cells may show one long string.
+    const QString& FormattedSharedString(int Index, int NumFmtId);
 
     // --- worksheets (xlsx_worksheet.cpp)
     void LoadWorksheet(const QString& Path);
@@ -185,6 +188,7 @@ private:
     THtXMLNode* FFills = nullptr;
     THtXMLNode* FFonts = nullptr;
     std::vector<TExcelSharedString> FSharedStrings;
+    std::map<std::pair<int, int>, QString> FFormattedStrings;  // by string index and number format
     bool FBinary = false;
     // Element children of the style lists, by index.
     std::vector<THtXMLNode*> FXfList, FFontList, FFillList, FBorderList, FDxfList;

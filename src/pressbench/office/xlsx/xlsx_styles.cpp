@@ -8,7 +8,7 @@
 #include "pressbench/office/base/office_colors.h"
 #include "pressbench/office/base/symbol_fonts.h"
 #include "pressbench/office/xlsx/xlsx_document.h"
-#include "pressbench/office/xlsx/xlsx_number_format.h"
+#include "pressbench/office/base/sheet_number_format.h"
 
 #include <QLocale>
 

@@ -291,6 +291,7 @@ bool TXLSXDocument::ReadCell(THtSAXXMLParser& Parser, int& Row, int& Column)
     const bool IsText = Type == 0 || T == u"str" || T == u"inlineStr";
     QString Value;
     bool Rich = false;
+    int SharedIndex = -1;
     const int CellLevel = Parser.Level;
     while (Parser.Next() && Parser.Level >= CellLevel) {
         if (Parser.EventType() != seTagStart)
@@ -305,6 +306,7 @@ bool TXLSXDocument::ReadCell(THtSAXXMLParser& Parser, int& Row, int& Column)
                 const bool Known = Index >= 0 && Index < int(FSharedStrings.size());
                 Value = Known ? FSharedStrings[std::size_t(Index)].Text : QString();
                 Rich = Known && FSharedStrings[std::size_t(Index)].Rich;
+                SharedIndex = Known ? Index : -1;
             }
         } else if (Name == u"is") {
             XlsxReadStringItem(Parser, Value, Rich);
@@ -314,13 +316,20 @@ bool TXLSXDocument::ReadCell(THtSAXXMLParser& Parser, int& Row, int& Column)
     }
     if (Value.isEmpty())
         return true;
+    if (!Rich)
+        CutCellText(*this, Value);
     const QString Raw = Value;
     quint8 Kind = Type;
-    if (NumFmt == 0 || Rich) {
+    if (IsText) {
+        // A string stays a string: its text is never read as a number.
+        if (NumFmt != 0 && !Rich)
+            Value =
+                SharedIndex >= 0 ? FormattedSharedString(SharedIndex, NumFmt) : FormatCellValue(Value, NumFmt, true);
+    } else if (NumFmt == 0) {
         double Number = 0;
         if (IsDecimalDigits(Value)) {
             Kind = 1;
-        } else if (!Rich && ParseFileNumber(Value, Number)) {
+        } else if (ParseFileNumber(Value, Number)) {
             Value = FormatFloatDot(QStringLiteral("0.#####"), Number);
             Kind = 1;
         }

@@ -1,6 +1,7 @@
 #include "excel_test_support.h"
 
 #include "pressbench/office/base/sheet_guards.h"
+#include "pressbench/office/excel/sheet_page.h"
 
 #include <gtest/gtest.h>
 
@@ -165,4 +166,35 @@ TEST(ExcelSheet, MergesStayWithinTheirBudget)
     EXPECT_EQ(S.Rows[1].Cells[1].ColSpan, 3);
     EXPECT_TRUE(S.Rows[2].Cells[3].Covered);
     EXPECT_LE(S.Rows[4].Cells.size(), std::size_t(256));
+}
+
+TEST(ExcelSheet, TablesWiderThanTheirPageWidenIt)
+{
+    struct TCase
+    {
+        const char* PageSize;
+        double Width;
+        const char* Expected;
+    };
+    const TCase Cases[] = {
+        {"", 700, ""},
+        {"", 1000, "1030px 1123px"},
+        {"A4 portrait", 764, "A4 portrait"},
+        {"A4 landscape", 1000, "A4 landscape"},
+        {"A4 landscape", 2000, "2030px 794px"},
+        {"8.5in 11in landscape", 1200, "1230px 816px"},
+        {"250mm 354mm portrait", 900, "250mm 354mm portrait"},
+        {"", 1e9, "75590px 1123px"},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(SheetPageSize(QLatin1String(C.PageSize), C.Width), QLatin1String(C.Expected))
+            << C.PageSize << " " << C.Width;
+
+    TExcelDocument Doc;
+    TExcelSheet S(&Doc);
+    for (int c = 0; c < 20; ++c)
+        Text(S, 0, c, QStringLiteral("column %1").arg(c)).Xf = 15;
+    for (TExcelCol& Column : S.Columns)
+        Column.Width = 100;
+    EXPECT_TRUE(SheetHtml(S).contains(QStringLiteral("<doc-section size=\"2030px 1123px\"></doc-section>")));
 }

@@ -1,6 +1,7 @@
 #include "excel_test_support.h"
 
 #include "common/tool_run.h"
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/office/base/office_settings.h"
 
 #include <QFile>
@@ -46,13 +47,44 @@ TEST(ExcelWorkbook, CellValues)
         {"BOOLERR #DIV/0!", 0, 0x0205, U16(0) + U16(0) + U16(21) + QByteArray("\x07\x01", 2),
          QStringLiteral("#DIV/0!")},
         {"BOOLERR TRUE", 0, 0x0205, U16(0) + U16(0) + U16(21) + QByteArray("\x01\x00", 2), QStringLiteral("True")},
-        {"NUMBER", 2, 0x0203, U16(0) + U16(0) + U16(21) + F64(2.5), QStringLiteral("2.5")},
+        {"NUMBER in its format", 2, 0x0203, U16(0) + U16(0) + U16(21) + F64(2.5), QStringLiteral("2.50")},
         {"percent", 10, 0x027E, U16(0) + U16(0) + U16(21) + U32((25u << 2) | 3), QStringLiteral("25.00%")},
         {"time", 21, 0x027E, U16(0) + U16(0) + U16(21) + U32(0x3FE00000), QStringLiteral("12:00:00")},
     };
     for (const TCase& C : Cases) {
         TBuilder B = WithFormat(C.Format);
         B.Add(C.Type, C.Data).Eof();
+        auto Doc = LoadWorkbook(B.Workbook());
+        EXPECT_EQ(CellText(*Doc, 0, 0, 0), C.Expected) << C.Name;
+    }
+}
+
+TEST(ExcelWorkbook, DateAndOwnNumberFormatsFormatTheValue)
+{
+    struct TCase
+    {
+        const char* Name;
+        int Format;
+        QString Code;  // a FORMAT record of the workbook; none when empty
+        double Value;
+        QString Expected;
+    };
+    const TCase Cases[] = {
+        {"built-in short date", 14, {}, 46055, QStringLiteral("2/2/2026")},
+        {"built-in date and time", 22, {}, 46055.75, QStringLiteral("2/2/2026 18:00")},
+        {"built-in minutes and seconds", 45, {}, 0.0625 / 6, QStringLiteral("15:00")},
+        {"built-in negative section", 38, {}, -1234, QStringLiteral("(1 234)")},
+        {"own date", 164, QStringLiteral("yyyy-mm-dd"), 46055, QStringLiteral("2026-02-02")},
+        {"own literal", 165, QStringLiteral("0.0\" kg\""), 12.34, QStringLiteral("12.3 kg")},
+        {"own format over a built-in index", 14, QStringLiteral("d mmm yyyy"), 46055, QStringLiteral("2 Feb 2026")},
+        {"own General", 166, QStringLiteral("General"), 2.5, QStringLiteral("2.5")},
+    };
+    for (const TCase& C : Cases) {
+        TBuilder B = SheetBook();
+        if (!C.Code.isEmpty())
+            B.Add(0x041E, U16(C.Format) + U16(int(C.Code.size())) + Chars(C.Code, false));
+        B.Xf(0, C.Format).Eof().Bof(0x10);
+        B.Number(0, 0, 21, C.Value).Eof();
         auto Doc = LoadWorkbook(B.Workbook());
         EXPECT_EQ(CellText(*Doc, 0, 0, 0), C.Expected) << C.Name;
     }
@@ -325,4 +357,22 @@ TEST(ExcelWorkbook, Rc4MatchesMsoffcryptoTool)
         EXPECT_EQ(CellText(*Theirs, 0, r, 0), CellText(*Ours, 0, r, 0));
         EXPECT_EQ(CellText(*Theirs, 0, r, 1), CellText(*Ours, 0, r, 1));
     }
+}
+
+TEST(ExcelWorkbook, CellTextsStopAtTheCellLimitReportedOnce)
+{
+    const QString Long(40000, u'a');
+    TBuilder B = SheetBook();
+    B.Sst({Long, QStringLiteral("short")});
+    B.Eof().Bof(0x10).LabelSst(0, 0, 0).LabelSst(0, 1, 1).Label(0, 2, Long).Eof();
+    ResetConversionReport();
+    auto Doc = LoadWorkbook(B.Workbook());
+    const QString Kept(MaxCellTextCharacters, u'a');
+    EXPECT_EQ(CellText(*Doc, 0, 0, 0), Kept);
+    EXPECT_EQ(CellText(*Doc, 0, 0, 1), QStringLiteral("short"));
+    EXPECT_EQ(CellText(*Doc, 0, 0, 2), Kept);
+    EXPECT_EQ(ConversionReport().Cuts,
+              QStringList{QStringLiteral("truncated at 32,767 characters of a cell: cell text limit")});
+    EXPECT_TRUE(Doc->Truncated);
+    ResetConversionReport();
 }

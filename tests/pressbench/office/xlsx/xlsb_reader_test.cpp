@@ -3,7 +3,9 @@
 
 #include "xlsx_test_package.h"
 
+#include "pressbench/canvas/conversion_report.h"
 #include "pressbench/css/css_style_set.h"
+#include "pressbench/office/base/sheet_guards.h"
 #include "pressbench/office/xlsx/xlsb_parts.h"
 
 #include <gtest/gtest.h>
@@ -231,4 +233,21 @@ TEST(XlsbReader, TruncatedRecordsAndParts)
     // Missing styles and strings read as empty parts.
     EXPECT_EQ(Doc->CellXfCount(), 0);
     EXPECT_TRUE(Doc->SharedStrings().empty());
+}
+
+TEST(XlsbReader, CellTextsStopAtTheCellLimit)
+{
+    const QString Long(40000, u'q');
+    ResetConversionReport();
+    const auto Doc = Load(BinaryWorkbook(RowHeader(0) + Cell(7, 0, Le32(0)) + Cell(6, 1, Wide(Long))
+                                             + Cell(62, 2, QByteArray(1, '\1') + Wide(Long)),
+                                         StringItem(Long, {{0, 1}})));
+    const QString Kept(MaxCellTextCharacters, u'q');
+    EXPECT_EQ(TextAt(*Doc, 0, 0).count(u'q'), MaxCellTextCharacters);
+    EXPECT_TRUE(CellAt(*Doc, 0, 0, 0)->Rich);
+    EXPECT_EQ(TextAt(*Doc, 0, 1), Kept);
+    EXPECT_EQ(TextAt(*Doc, 0, 2), Kept);
+    EXPECT_EQ(ConversionReport().Cuts,
+              QStringList{QStringLiteral("truncated at 32,767 characters of a cell: cell text limit")});
+    ResetConversionReport();
 }

@@ -2,7 +2,7 @@
 
 #include "xlsx_test_package.h"
 
-#include "pressbench/office/xlsx/xlsx_number_format.h"
+#include "pressbench/office/base/sheet_number_format.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "pressbench/css/css_style_set.h"
 #include "pressbench/office/base/office_colors.h"
 #include "pressbench/office/base/office_hooks.h"
+#include "pressbench/office/base/sheet_guards.h"
 
 #include <QRegularExpression>
 
@@ -210,6 +211,44 @@ TEST(XlsxReader, WorksheetCells)
     EXPECT_EQ(TextAt(*Doc, 1, 1), QStringLiteral("<none>"));
     EXPECT_EQ(TextAt(*Doc, 4, 0), QStringLiteral("inline"));
     EXPECT_EQ(Doc->Sheet(0).RowCount, 5);
+}
+
+TEST(XlsxReader, CDataSectionsAreText)
+{
+    const QByteArray Data = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t><![CDATA[a <b> & \"c\"]]></t></is></c>"
+                            "<c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\"><v>2</v></c></row>"
+                            "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>x<![CDATA[]]]]>y</t></is></c>"
+                            "<c r=\"B2\" t=\"s\"><v>1</v></c></row>";
+    const auto Doc = Load(Workbook({Sheet(Data)}, "<si><t><![CDATA[shared]]></t></si><si><t>after</t></si>"));
+    EXPECT_EQ(TextAt(*Doc, 0, 0), QStringLiteral("a <b> & \"c\""));
+    EXPECT_EQ(TextAt(*Doc, 0, 1), QStringLiteral("shared"));
+    EXPECT_EQ(TextAt(*Doc, 0, 2), QStringLiteral("2"));
+    EXPECT_EQ(TextAt(*Doc, 1, 0), QStringLiteral("x]]y"));
+    EXPECT_EQ(TextAt(*Doc, 1, 1), QStringLiteral("after"));
+}
+
+TEST(XlsxReader, StringCellsAreNeverNumbers)
+{
+    QByteArray Rows = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"str\"><v>1e3</v></c>"
+                      "<c r=\"C1\" t=\"inlineStr\"><is><t>42</t></is></c></row>";
+    // Many cells, formatted or not, show one long shared string.
+    for (int i = 2; i <= 201; ++i)
+        Rows += "<row r=\"" + QByteArray::number(i) + "\"><c r=\"A" + QByteArray::number(i) + "\" t=\"s\""
+                + (i % 2 ? " s=\"1\"" : "") + "><v>1</v></c></row>";
+    const QByteArray Long(100000, '7');
+    const auto Doc = Load(Workbook({Sheet(Rows)}, "<si><t>007</t></si><si><t>" + Long + "</t></si>",
+                                   "<cellXfs><xf/><xf numFmtId=\"4\"/></cellXfs>"));
+    EXPECT_EQ(TextAt(*Doc, 0, 0), QStringLiteral("007"));
+    EXPECT_EQ(TextAt(*Doc, 0, 1), QStringLiteral("1e3"));
+    EXPECT_EQ(TextAt(*Doc, 0, 2), QStringLiteral("42"));
+    for (int Column = 0; Column < 3; ++Column)
+        EXPECT_NE(CellAt(*Doc, 0, 0, Column)->Kind, 1) << Column;
+    const QChar* Shared = Doc->SharedStrings()[1].Text.constData();
+    for (int Row = 1; Row <= 200; ++Row) {
+        const TExcelCell* Cell = CellAt(*Doc, 0, Row, 0);
+        ASSERT_NE(Cell, nullptr) << Row;
+        EXPECT_EQ(Cell->Text.constData(), Shared) << Row;
+    }
 }
 
 TEST(XlsxReader, RowsAndCellsWithoutReferencesFollowThePreviousOnes)
@@ -541,4 +580,32 @@ TEST(XlsxReader, RepeatedMergeListsKeepTheirMerges)
                                       "<mergeCells><mergeCell ref=\"C1:C2\"/></mergeCells>"}));
     EXPECT_EQ(CellAt(*Doc, 0, 0, 0)->ColSpan, 2);
     EXPECT_EQ(CellAt(*Doc, 0, 0, 2)->RowSpan, 2);
+}
+
+TEST(XlsxReader, CellTextsStopAtTheCellLimitReportedOnce)
+{
+    const QByteArray Long(40000, 'a');
+    const QByteArray Strings = "<si><t>" + Long + "</t></si><si><r><t>" + QByteArray(30000, 'x') + "</t></r><r><t>"
+                               + QByteArray(5000, 'q') + "</t></r></si><si><t>short</t></si>";
+    // A cut never splits a surrogate pair.
+    const QByteArray Pair = QByteArray(32766, 'p') + "\xF0\x9F\x98\x80";
+    const QByteArray Rows = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                            "<c r=\"C1\" t=\"s\"><v>2</v></c><c r=\"D1\" t=\"inlineStr\"><is><t>"
+                            + Long + "</t></is></c><c r=\"E1\" t=\"str\"><v>" + Long
+                            + "</v></c><c r=\"F1\" t=\"inlineStr\"><is><t>" + Pair + "</t></is></c></row>";
+    ResetConversionReport();
+    const auto Doc = Load(Workbook({Sheet(Rows)}, Strings));
+    const QString Kept(MaxCellTextCharacters, u'a');
+    EXPECT_EQ(TextAt(*Doc, 0, 0), Kept);
+    EXPECT_EQ(TextAt(*Doc, 0, 1).count(u'x'), 30000);
+    EXPECT_EQ(TextAt(*Doc, 0, 1).count(u'q'), MaxCellTextCharacters - 30000);
+    EXPECT_TRUE(TextAt(*Doc, 0, 1).endsWith(QStringLiteral("</span>")));
+    EXPECT_EQ(TextAt(*Doc, 0, 2), QStringLiteral("short"));
+    EXPECT_EQ(TextAt(*Doc, 0, 3), Kept);
+    EXPECT_EQ(TextAt(*Doc, 0, 4), Kept);
+    EXPECT_EQ(TextAt(*Doc, 0, 5), QString(32766, u'p'));
+    EXPECT_EQ(ConversionReport().Cuts,
+              QStringList{QStringLiteral("truncated at 32,767 characters of a cell: cell text limit")});
+    EXPECT_TRUE(Doc->Truncated);
+    ResetConversionReport();
 }

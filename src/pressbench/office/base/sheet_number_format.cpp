@@ -1,4 +1,4 @@
-#include "pressbench/office/xlsx/xlsx_number_format.h"
+#include "pressbench/office/base/sheet_number_format.h"
 
 #include "pressbench/dom/ht_text.h"
 
