@@ -209,6 +209,28 @@ void KeepOnSheet(TElement* E)
         E->OffsetRects(DX, DY);
 }
 
+// A block-level child in C's flow that this page does not print: the page
+// paints only the flow's stretch to print, and the page that prints the
+// child places its boxes again, so each page re-places only what it holds.
+bool OffThisPage(const TElement& Owner, const TElement& C)
+{
+    const THtDocument* Doc = Owner.GetDocument();
+    const TFlow* F = Owner.SelfFlow.get();
+    if (!Doc || !Doc->Paged || !F || !F->FirstBlocktoPrint || C.Container != &Owner)
+        return false;
+    const TDisplayStyle OwnerDisplay = Owner.Display();
+    if (&Owner != Doc && OwnerDisplay != dsBlock && OwnerDisplay != dsListItem)
+        return false;
+    const TDisplayStyle D = C.Display();
+    if (IsOutOfFlowPosition(C.Position()) || C.IsFloated() || (D != dsBlock && D != dsListItem && D != dsTable))
+        return false;
+    const THtLineBlock* B = C.FirstRun();
+    if (!B || !B->InFlow())
+        return false;
+    const THtLineBlock* Last = F->LastBlocktoPrint;
+    return B->Line < F->FirstBlocktoPrint->Line || (Last && B->Line >= Last->Line);
+}
+
 }  // namespace
 
 TContainingBlock ContainingBlockOf(TElement* E)
@@ -341,7 +363,8 @@ void TElement::ReplaceOutOfFlow()
             TElement* C = ChildElement(i);
             if (!C || C->Display() == dsNone || C->Flags.Has(efText))
                 continue;
-            if (C->Flags.Has(efHasOutOfFlowElements) || IsOutOfFlowPosition(C->Position()) || C->IsFloated())
+            if ((C->Flags.Has(efHasOutOfFlowElements) || IsOutOfFlowPosition(C->Position()) || C->IsFloated())
+                && !OffThisPage(*this, *C))
                 C->ReplaceOutOfFlow();
         }
     if (TElement* P = Pseudo(psAfter))
