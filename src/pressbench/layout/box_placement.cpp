@@ -209,9 +209,10 @@ void KeepOnSheet(TElement* E)
         E->OffsetRects(DX, DY);
 }
 
-// A block-level child in C's flow that this page does not print: the page
-// paints only the flow's stretch to print, and the page that prints the
-// child places its boxes again, so each page re-places only what it holds.
+// A child whose box sits on a line of Owner's flow that this page does not
+// print: the page paints only the flow's stretch to print, and the page that
+// prints the child places its boxes again, so each page re-places only what
+// it holds. Fixed boxes and floats are placed on every page as before.
 bool OffThisPage(const TElement& Owner, const TElement& C)
 {
     const THtDocument* Doc = Owner.GetDocument();
@@ -222,13 +223,13 @@ bool OffThisPage(const TElement& Owner, const TElement& C)
     if (&Owner != Doc && OwnerDisplay != dsBlock && OwnerDisplay != dsListItem)
         return false;
     const TDisplayStyle D = C.Display();
-    if (IsOutOfFlowPosition(C.Position()) || C.IsFloated() || (D != dsBlock && D != dsListItem && D != dsTable))
+    if (C.Position() == epFixed || C.IsFloated() || (D != dsBlock && D != dsListItem && D != dsTable))
         return false;
     const THtLineBlock* B = C.FirstRun();
-    if (!B || !B->InFlow())
+    if (!B)
         return false;
     const THtLineBlock* Last = F->LastBlocktoPrint;
-    return B->Line < F->FirstBlocktoPrint->Line || (Last && B->Line >= Last->Line);
+    return B->Line < F->FirstBlocktoPrint->Line || (Last && B->Line > Last->Line);
 }
 
 }  // namespace
