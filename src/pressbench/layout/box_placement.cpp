@@ -224,6 +224,29 @@ void KeepOnSheet(TElement* E)
         E->OffsetRects(DX, DY);
 }
 
+// A child whose box sits on a line of Owner's flow that this page does not
+// print: the page paints only the flow's stretch to print, and the page that
+// prints the child places its boxes again, so each page re-places only what
+// it holds. Fixed boxes and floats are placed on every page as before.
+bool OffThisPage(const TElement& Owner, const TElement& C)
+{
+    const THtDocument* Doc = Owner.GetDocument();
+    const TFlow* F = Owner.SelfFlow.get();
+    if (!Doc || !Doc->Paged || !F || !F->FirstBlocktoPrint || C.Container != &Owner)
+        return false;
+    const TDisplayStyle OwnerDisplay = Owner.Display();
+    if (&Owner != Doc && OwnerDisplay != dsBlock && OwnerDisplay != dsListItem)
+        return false;
+    const TDisplayStyle D = C.Display();
+    if (C.Position() == epFixed || C.IsFloated() || (D != dsBlock && D != dsListItem && D != dsTable))
+        return false;
+    const THtLineBlock* B = C.FirstRun();
+    if (!B)
+        return false;
+    const THtLineBlock* Last = F->LastBlocktoPrint;
+    return B->Line < F->FirstBlocktoPrint->Line || (Last && B->Line > Last->Line);
+}
+
 }  // namespace
 
 TContainingBlock ContainingBlockOf(TElement* E)
@@ -356,7 +379,8 @@ void TElement::ReplaceOutOfFlow()
             TElement* C = ChildElement(i);
             if (!C || C->Display() == dsNone || C->Flags.Has(efText))
                 continue;
-            if (C->Flags.Has(efHasOutOfFlowElements) || IsOutOfFlowPosition(C->Position()) || C->IsFloated())
+            if ((C->Flags.Has(efHasOutOfFlowElements) || IsOutOfFlowPosition(C->Position()) || C->IsFloated())
+                && !OffThisPage(*this, *C))
                 C->ReplaceOutOfFlow();
         }
     if (TElement* P = Pseudo(psAfter))
