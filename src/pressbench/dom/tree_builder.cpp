@@ -491,7 +491,11 @@ TItemOutcome TElementBuilder::StartOrText(THtmlNode*& Result)
             } else if (TableOrSection && Tag == u"p"_tag) {
                 THtmlNode* Row = NewChild(N, QStringLiteral("tr"));
                 if (THtmlNode* Cell = Row ? NewChild(*Row, QStringLiteral("td")) : nullptr) {
+                    // The table builds the cell for the implied row: a close
+                    // of that cell ends here, or it would close everything.
                     Result = BuildChild(Cell, true);
+                    if (Result == Cell)
+                        Result = nullptr;
                     return Result ? ioLeave : ioContinue;
                 }
             }

@@ -81,6 +81,8 @@ TEST(HtmlTreeBuilder, ImpliedRowsAndCells)
     ExpectDumps({
         {"<table><td>x</table>", R"(body(table(tr(td("x")))))"},
         {"<table><p>x</table>", R"(body(table(tr(td(p("x"))))))"},
+        // A cell after the implied one ends only that cell, not the document.
+        {"<table><p>a<td>b</table>c", R"(body(table(tr(td(p("a"))),tr(td("b"))),"c"))"},
         {"<table><tr><td>a<td>b<tr><td>c</table>", R"(body(table(tr(td("a"),td("b")),tr(td("c")))))"},
         {"<table><tbody><tr><td>a</td></tr><tbody><tr><td>b</table>",
          R"(body(table(tbody(tr(td("a"))),tbody(tr(td("b"))))))"},

@@ -319,3 +319,24 @@ TEST(TablePaging, RowOutsideATablePrintsItsContentOnceAcrossPages)
     }
     EXPECT_EQ(T.PagesOf(QStringLiteral("p"), QStringLiteral("after")).size(), 1u);
 }
+
+// Cells that tag soup puts after the cell a paragraph in a table implies, or
+// inside inlines in a table, print with all that follows the table.
+TEST(TablePaging, MisplacedCellsPrintTheirContentAndWhatFollows)
+{
+    const struct
+    {
+        const char* Html;
+        const char* Cell;
+    } Cases[] = {
+        {"<table><p>p<td>cell</table><p>after</p>", "cell"},
+        {"<table><p>p<td>cell</td><td>next</td></table><p>after</p>", "next"},
+        {"<table><p>p</td><td>cell</table><p>after</p>", "cell"},
+        {"<table>text<strong><font size=3><td>cell<div></font><div>div</div></td></table><p>after</p>", "div"},
+    };
+    for (const auto& Case : Cases) {
+        const auto T = PagedTable(QString::fromUtf8(Case.Html), PageW, PageH, NoMargins);
+        EXPECT_EQ(T.PagesOf(QStringLiteral("body"), QString::fromUtf8(Case.Cell)), Pages({0})) << Case.Html;
+        EXPECT_EQ(T.PagesOf(QStringLiteral("p"), QStringLiteral("after")), Pages({0})) << Case.Html;
+    }
+}
