@@ -11,9 +11,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
+
+// Heights of huge notes (1e30px) sit at the end of the 32-bit range: sums
+// of them stay there instead of wrapping.
+qint32 Saturated(qint64 V)
+{
+    return qint32(std::clamp<qint64>(V, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
 
 constexpr double CapacityShare = 0.7;
 
@@ -157,13 +165,13 @@ void THtDocument::AddFootNote(TElement* E)
     if (Contains(PageFootnotes, E))
         return;
     THtFootNoteWindow W;
-    FitFootNote(E, nullptr, W, false, FootNoteCapacity - FootnoteHeight);
+    FitFootNote(E, nullptr, W, false, Saturated(qint64(FootNoteCapacity) - FootnoteHeight));
     PageFootnotes.push_back(E);
     FootnoteWindows.push_back(W);
-    FootnoteHeight += W.Height;
+    FootnoteHeight = Saturated(qint64(FootnoteHeight) + W.Height);
     const qint32 FromReserve = std::min(W.Height, std::max(FootnoteReserve, 0));
     FootnoteReserve -= FromReserve;
-    PageMargins.Bottom += W.Height - FromReserve;
+    PageMargins.Bottom = Saturated(qint64(PageMargins.Bottom) + W.Height - FromReserve);
 }
 
 qint32 THtDocument::FootNoteGrowth(TElement* E, bool Measure)
@@ -197,12 +205,12 @@ void THtDocument::PlaceCarriedFootNotes()
         if (C.Start && (!C.E->SelfFlow || !BlockOfFlow(C.E->SelfFlow.get(), C.Start)))
             continue;
         THtFootNoteWindow W;
-        FitFootNote(C.E, C.Start, W, FootnoteHeight == 0, FootNoteCapacity - FootnoteHeight);
+        FitFootNote(C.E, C.Start, W, FootnoteHeight == 0, Saturated(qint64(FootNoteCapacity) - FootnoteHeight));
         PageFootnotes.push_back(C.E);
         FootnoteWindows.push_back(W);
         PrintedFootNotes.push_back(C.E);
-        FootnoteHeight += W.Height;
-        PageMargins.Bottom += W.Height;
+        FootnoteHeight = Saturated(qint64(FootnoteHeight) + W.Height);
+        PageMargins.Bottom = Saturated(qint64(PageMargins.Bottom) + W.Height);
     }
 }
 
