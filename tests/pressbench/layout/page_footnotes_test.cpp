@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // Records the rectangles painting clips to.
@@ -78,6 +80,21 @@ TEST(PageFootnotes, WholeFootnoteMovesThePageBottomUp)
     Doc.AddFootNote(&F1);
     EXPECT_EQ(Doc.FootnoteHeight, 300);
     EXPECT_EQ(Doc.PageFootnotes.size(), 1u);
+}
+
+// A page bottom margin at the end of the 32-bit range (a huge @page
+// margin) takes a footnote without wrapping round to a negative margin.
+TEST(PageFootnotes, HugeBottomMarginStaysAtTheEndOfTheRange)
+{
+    TNotesPage T(1000, Note("f1", 3) + Note("f2", 2));
+    THtDocument& Doc = *T.P.Doc;
+    Doc.PageMargins.Bottom = std::numeric_limits<qint32>::max() - 10;
+    Doc.AddFootNote(&T.Laid("f1"));
+    EXPECT_EQ(Doc.PageMargins.Bottom, std::numeric_limits<qint32>::max());
+    Doc.CarryFootNote(&T.Laid("f2"), nullptr);
+    Doc.PlaceCarriedFootNotes();
+    EXPECT_EQ(Doc.PageMargins.Bottom, std::numeric_limits<qint32>::max());
+    EXPECT_GE(Doc.FootnoteHeight, 300);
 }
 
 TEST(PageFootnotes, TrialReserveIsUsedFirst)
