@@ -4,22 +4,45 @@
 #
 #   scripts/fuzz.sh NAME [SECONDS] [libFuzzer options...]
 #   scripts/fuzz.sh list
+#   scripts/fuzz.sh build
 #
 # NAME is a harness of fuzz/ (fuzz/NAME_fuzzer.cpp); SECONDS defaults to 60.
 # The run starts from fuzz/corpus/NAME; new inputs go to
 # build-fuzz/corpus-work/NAME, the committed corpus is never written.
 # Crashes, hangs and memory blow-ups land in build-fuzz/artifacts/NAME/.
-# JOBS limits the build's parallel jobs (default 8).
+# `build` builds every harness. JOBS limits the build's parallel jobs
+# (default 8); FUZZ_SKIP_BUILD=1 runs the harness as built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+
+# Coverage and sanitizers for every library the harness links; the fuzzer
+# runtime itself is linked by fuzz/CMakeLists.txt. Assertions stay on.
+build_harnesses() {
+  bash scripts/install-packages.sh
+  local flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+  if [ ! -f build-fuzz/build.ninja ]; then
+    cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+      -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
+      -DAXTOOLS_FUZZ=ON -DAXTOOLS_PCH=OFF
+  fi
+  cmake --build build-fuzz --target "$@" -j "${JOBS:-8}"
+}
 
 if [ "${1:-}" = "list" ]; then
   for f in fuzz/*_fuzzer.cpp; do basename "$f" _fuzzer.cpp; done
   exit 0
 fi
+if [ "${1:-}" = "build" ]; then
+  build_harnesses $(for f in fuzz/*_fuzzer.cpp; do basename "$f" .cpp; done)
+  exit 0
+fi
 if [ $# -lt 1 ]; then
-  echo "usage: $0 NAME [SECONDS] [libFuzzer options...] | $0 list" >&2
+  echo "usage: $0 NAME [SECONDS] [libFuzzer options...] | $0 list | $0 build" >&2
   exit 2
 fi
 name=$1
@@ -30,21 +53,7 @@ if [ ! -f "fuzz/${name}_fuzzer.cpp" ]; then
   exit 2
 fi
 
-bash scripts/install-packages.sh
-
-# Coverage and sanitizers for every library the harness links; the fuzzer
-# runtime itself is linked by fuzz/CMakeLists.txt. Assertions stay on.
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-if [ ! -f build-fuzz/build.ninja ]; then
-  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DAXTOOLS_FUZZ=ON -DAXTOOLS_PCH=OFF
-fi
-cmake --build build-fuzz --target "${name}_fuzzer" -j "${JOBS:-8}"
+[ "${FUZZ_SKIP_BUILD:-0}" = 1 ] || build_harnesses "${name}_fuzzer"
 
 # Inputs of the size the readers meet, kept small enough for speed.
 case "$name" in

@@ -162,6 +162,8 @@ qint64 TimeMSecs(TDateTime Value)
 
 QDate DatePart(TDateTime Value)
 {
+    if (!std::isfinite(Value))
+        return {};
     // Rounding of the time may carry into the next day.
     double Days = std::trunc(Value);
     if (std::llround(std::fabs(Value - Days) * kMSecsPerDay) >= qint64(kMSecsPerDay))

@@ -126,12 +126,25 @@ void PlaceFloat(TElement* E, TFlow* Flow)
         B->Top = T;
 }
 
+// Whether the absolute box E is placed against the initial containing block.
+bool InitialBlockRelative(const TElement* E)
+{
+    const THtDocument* Doc = E->GetDocument();
+    const TElement* A = AbsoluteContainingElement(E);
+    return A == Doc || IsPlainRoot(A) || (A == Doc->BodyElement && A->Position() == epStatic);
+}
+
 // The height of the absolute box E's containing element that earlier pages
 // printed: offsets in a box continued from them start that much higher.
 float PrintedHeightOf(const TElement* E)
 {
     if (E->Position() != epAbsolute || !E->GetDocument()->Paged)
         return 0;
+    if (InitialBlockRelative(E)) {
+        const THtDocument* Doc = E->GetDocument();
+        const TElementRareState& R = E->Rare();
+        return Doc->PrintedFlowHeight - (R.FOffsetRun == Doc->PagingRun ? R.FOffsetShift : 0);
+    }
     TElement* A = AbsoluteContainingElement(E);
     if (A->NotOnEarlierPage())
         return 0;
@@ -245,6 +258,46 @@ bool OffThisPage(const TElement& Owner, const TElement& C)
         return false;
     const THtLineBlock* Last = F->LastBlocktoPrint;
     return B->Line < F->FirstBlocktoPrint->Line || (Last && B->Line > Last->Line);
+}
+
+// An absolute box placed by its top offset against the initial containing
+// block belongs to the page that offset reaches, whatever line holds its
+// static position: the page that shows it places it and paints it. Sets
+// Skip when this page does not show it.
+bool PagedByOffset(TElement& C, bool& Skip)
+{
+    THtDocument* Doc = C.GetDocument();
+    if (!Doc || !Doc->Paged || Doc->Page < 0 || C.Position() != epAbsolute)
+        return false;
+    TElementRareState& R = C.EditRare();
+    if (R.FOffsetRun != Doc->PagingRun) {
+        float Top = 0;
+        if (!InitialBlockRelative(&C) || !PositionedTop(&C, Top)) {
+            R.FOffsetPage = 0;
+            return false;
+        }
+        R.FOffsetTop = Top + Doc->PrintedFlowHeight;
+        R.FOffsetShift = 0;
+        R.FOffsetRun = Doc->PagingRun;
+    } else if (R.FOffsetPage == 0)
+        return false;
+    const float PageHeight = float(Doc->ClientHeight);
+    const float Height = C.CalcHeight();
+    float Top = R.FOffsetTop + R.FOffsetShift - Doc->PrintedFlowHeight;
+    // A box that the next page holds whole moves on to it rather than print
+    // in two parts, as boxes of the flow do.
+    if (Top > 0 && Top < PageHeight && Top + Height > PageHeight && Height <= PageHeight) {
+        R.FOffsetShift += PageHeight - Top;
+        Top = PageHeight;
+    }
+    const bool OnPage = Top + Height > 0 && Top < PageHeight;
+    R.FOffsetPage = OnPage ? Doc->PageMark() : -1;
+    if (OnPage)
+        Doc->OffsetBoxesOnPage.push_back(&C);
+    if (Top + Height > PageHeight)
+        Doc->OffsetBoxBelowPage = true;
+    Skip = !OnPage;
+    return true;
 }
 
 }  // namespace
@@ -379,8 +432,12 @@ void TElement::ReplaceOutOfFlow()
             TElement* C = ChildElement(i);
             if (!C || C->Display() == dsNone || C->Flags.Has(efText))
                 continue;
-            if ((C->Flags.Has(efHasOutOfFlowElements) || IsOutOfFlowPosition(C->Position()) || C->IsFloated())
-                && !OffThisPage(*this, *C))
+            if (!C->Flags.Has(efHasOutOfFlowElements) && !IsOutOfFlowPosition(C->Position()) && !C->IsFloated())
+                continue;
+            bool Skip = false;
+            if (!PagedByOffset(*C, Skip))
+                Skip = OffThisPage(*this, *C);
+            if (!Skip)
                 C->ReplaceOutOfFlow();
         }
     if (TElement* P = Pseudo(psAfter))

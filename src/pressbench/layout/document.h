@@ -726,6 +726,17 @@ public:
     qint32 PagerWitnessPage = -1;
     quint32 PagerFrontierHash = 0;
     qint32 PagerFrontierPage = -1;
+    // The height of the page areas printed before this page: boxes placed
+    // against the initial containing block sit that much higher on it.
+    float PrintedFlowHeight = 0;
+    // Counts the paging runs, so that a run takes its own offsets.
+    quint32 PagingRun = 0;
+    // The absolute boxes this page shows by their top offset (FOffsetPage),
+    // whether one waits below it, and whether the flow ended on an earlier
+    // page, so that this page prints only such boxes.
+    std::vector<TElement*> OffsetBoxesOnPage;
+    bool OffsetBoxBelowPage = false;
+    bool FlowEnded = false;
     // The nodes whose efCompletelyDrawn was cleared since the last page
     // began, so the next page sets only them again. Valid while it holds
     // every cleared node: elements joining or leaving the tree drop it and

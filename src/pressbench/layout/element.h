@@ -659,6 +659,14 @@ struct TElementRareState
     qint32 FFloatSplitPage = 0;
     qint32 FFloatMovedPage = 0;
     qint32 FRelDropPage = 0;
+    // For an absolute box paged by its top offset: the mark of the page it
+    // is on, or -1 while no page shows it; 0 for every other box.
+    qint32 FOffsetPage = 0;
+    // Its top offset over the whole flow, taken once per paging run, and
+    // how far it moved down to print whole on a page.
+    float FOffsetTop = 0;
+    float FOffsetShift = 0;
+    quint32 FOffsetRun = 0;
     float FPagedHeightUsed = 0;
     qint32 FPagedHeightPage = 0;
     float FPagedHeightSlice = 0;

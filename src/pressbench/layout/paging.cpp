@@ -123,6 +123,11 @@ void THtDocument::BeginPaging(float APageWidthMM, float APageHeightMM, bool AFit
     PagerWitnessHash = 0;
     PagerWitnessPage = -1;
     PagerFrontierPage = -1;
+    PrintedFlowHeight = 0;
+    ++PagingRun;
+    OffsetBoxesOnPage.clear();
+    OffsetBoxBelowPage = false;
+    FlowEnded = false;
     UndrawnLogValid = false;
     FootNoteCarry.clear();
     PagesWithoutProgress = 0;
@@ -265,6 +270,8 @@ void THtDocument::LayOutPage(qint32 TopOffset)
 
     const bool CarriedWaiting = StartPageFootNotes();
     SetAllDrawn();
+    OffsetBoxesOnPage.clear();
+    OffsetBoxBelowPage = false;
     PageHasContent() = false;
     PageHasCarry() = CarriedWaiting;
 
@@ -276,7 +283,10 @@ void THtDocument::LayOutPage(qint32 TopOffset)
     PageContentHeight = PageContentRect.Bottom - PageContentRect.Top;
     CalcRects();
     Container = this;
-    CalcLayout();
+    // Past the flow's end only the boxes placed by offset move: the flow
+    // keeps the layout of its last page.
+    if (!FlowEnded)
+        CalcLayout();
     ReplaceOutOfFlow();
     Changed = false;
     NeedRecalc = false;
@@ -311,11 +321,18 @@ bool THtDocument::NextPage(qint32 TopOffset)
         Draw(nullptr, ViewPort, Clip, 0, 0, 0);
     }
 
-    const bool Pending = !FootNoteCarry.empty();
+    // Boxes placed below the end of the flow get pages of their own.
+    const bool BoxesBelow = OffsetBoxBelowPage && ClientHeight > 0;
+    if (FlowEnded && !BoxesBelow)
+        return false;
+    const bool Pending = !FootNoteCarry.empty() || BoxesBelow;
     if (!Pending && Flags.Has(efCompletelyDrawn))
         return false;
+    if (FootNoteCarry.empty() && Flags.Has(efCompletelyDrawn))
+        FlowEnded = true;
     if (!Pending && !PageHasContent() && !PageHasCarry())
         return false;
+    PrintedFlowHeight += float(ClientHeight);
     bool Result = LayoutRound(PageHeightPixels) - PageMargins.Bottom >= 0;
 
     // The whole-tree state is hashed only when the caller asks for the
@@ -326,7 +343,7 @@ bool THtDocument::NextPage(qint32 TopOffset)
     PagerFrontierHash = Frontier;
     PagerFrontierPage = Page;
     bool Repeated = false;
-    if (PagerWitness || FrontierRepeated || Page == 0) {
+    if (!FlowEnded && (PagerWitness || FrontierRepeated || Page == 0)) {
         const quint32 Hash = PagerWitnessOf(*this);
         Repeated = Result && Page > 0 && PagerWitnessPage == Page - 1 && Hash == PagerWitnessHash;
         PagerWitnessHash = Hash;
@@ -334,6 +351,9 @@ bool THtDocument::NextPage(qint32 TopOffset)
     }
     if (PagerWitness && Repeated)
         ++PagesWithoutProgress;
+    // A page after the flow's end moves on towards the boxes below it.
+    if (FlowEnded)
+        Repeated = false;
     StalledPages = Repeated ? StalledPages + 1 : 0;
     if (Result && MaxPagesWithoutProgress > 0 && StalledPages >= MaxPagesWithoutProgress) {
         PagingStopInfo =

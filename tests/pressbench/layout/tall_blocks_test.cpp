@@ -162,3 +162,40 @@ TEST(PagingTallBlocks, RowsThatCrossThePageBottomMoveOnWhole)
     for (const TTallCase& Case : Cases)
         EXPECT_EQ(PageTexts(Case.Html), Case.Pages) << Case.Name;
 }
+
+TEST(PagingTallBlocks, BoxesPlacedByOffsetPrintOnThePageTheOffsetReaches)
+{
+    QString Flow;
+    for (int i = 1; i <= 40; ++i)
+        Flow += QStringLiteral("<p>p%1</p>").arg(i);
+    const QString Before = QStringLiteral("<p>before</p>");
+    const TTallCase Cases[] = {
+        // The flow runs on past the box's page: the box prints amid it, not
+        // with the line of its static position.
+        {"inside a longer flow", Flow + "<div style=\"position:absolute;top:900px\">far</div>",
+         "p1 p2 p3 p4 p5 p6 p7 p8 p9 p10 p11 p12 p13 p14 p15|p16 p17 p18 p19 p20 p21 p22 p23 p24 p25 p26 p27 "
+         "p28 p29 p30|p31 p32 p33 p34 p35 p36 p37 p38 p39 p40 far"},
+        // The flow ends first: pages follow until the box is printed.
+        {"below the end of the flow", Before + "<div style=\"position:absolute;top:1000px\">far</div>", "before||far"},
+        // A box over a page bottom moves on whole when a page holds it, and
+        // else prints in parts, each inside its page.
+        {"over a page bottom",
+         Before
+             + "<div style=\"position:absolute;top:300px;height:300px\">top"
+               "<div style=\"position:absolute;top:250px\">bottom</div></div>",
+         "before|top bottom"},
+        {"taller than a page",
+         Before
+             + "<div style=\"position:absolute;top:300px;height:500px\">top"
+               "<div style=\"position:absolute;top:450px\">bottom</div></div>",
+         "before top|bottom"},
+        {"several boxes",
+         Before
+             + "<div style=\"position:absolute;top:500px\">b1</div>"
+               "<div style=\"position:absolute;top:100px\">b0</div>"
+               "<div style=\"position:absolute;top:1300px\">b3</div>",
+         "before b0|b1||b3"},
+    };
+    for (const TTallCase& Case : Cases)
+        EXPECT_EQ(PageTexts(Case.Html), Case.Pages) << Case.Name;
+}

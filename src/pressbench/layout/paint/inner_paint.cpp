@@ -5,11 +5,15 @@
 #include "pressbench/layout/element.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
+#include "pressbench/layout/flow_rules.h"
 #include "pressbench/layout/footnotes.h"
 #include "pressbench/layout/line_block.h"
+#include "pressbench/layout/paint/canvas_state_guard.h"
 #include "pressbench/layout/paint/line_text_painter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 bool StyleHasPseudo(const TBaseElementStyle* S, TCSSPseudoClass C)
@@ -134,6 +138,13 @@ public:
         Pending = false;
         if (StyleHasPseudo(Owner.Style(), pcLink) && !Owner.PaintChildrenOnly)
             Owner.EmitLinkAreas();
+        // After the flow's end a page prints the boxes below it and the way
+        // down to them, nothing else.
+        if (Owner.GetDocument()->FlowEnded && !InsideOffsetBoxOnPage(Owner)) {
+            PaintWaysToOffsetBoxes();
+            return true;
+        }
+        std::vector<const TElement*> OffsetBoxesSeen;
         int Steps = 0;
         for (THtLineBlock* B = Flow.FirstBlocktoPrint; B && B != Flow.LastBlocktoPrint && Steps < LineBlockWalkLimit;
              B = B->NextBlock(), ++Steps) {
@@ -141,6 +152,13 @@ public:
                 continue;
             if (B->Flags.Has(trfOutofFlow) && IsFootNote(B->E))
                 Owner.GetDocument()->NotePrintedFootNote(B->E);
+            if (B->Flags.Has(trfOutofFlow) && OffsetPaged(*B->E)) {
+                if (OnThisPageByOffset(*B->E)) {
+                    OffsetBoxesSeen.push_back(B->E);
+                    DrawOffsetBox(*B->E, *B);
+                }
+                continue;
+            }
             if (!B->Flags.Has(trfHidden) && (B->IsText() || B->E->Position() != epRunning)) {
                 if (B->IsText() && SurfaceCanLayOut())
                     B = PaintLineText(Pass, B);
@@ -151,6 +169,7 @@ public:
             }
             NoteProgress(*B);
         }
+        PaintOffsetBoxes(OffsetBoxesSeen);
         return true;
     }
 
@@ -173,6 +192,68 @@ private:
     {
         TElementStyle* S = B.E->Style();
         return SurfaceCanLayOut() && (!S || S->NoTextShadow());
+    }
+
+    static bool OffsetPaged(const TElement& E) { return E.Position() == epAbsolute && E.Rare().FOffsetPage != 0; }
+
+    static bool OnThisPageByOffset(const TElement& E) { return E.GetDocument()->MarkIsThisPage(E.Rare().FOffsetPage); }
+
+    static bool InsideOffsetBoxOnPage(const TElement& E)
+    {
+        for (const TElement* A = &E; A && A != A->GetDocument(); A = A->Parent())
+            if (OffsetPaged(*A) && OnThisPageByOffset(*A))
+                return true;
+        return false;
+    }
+
+    // The boxes of this flow that the page shows by their offset while it
+    // prints other lines than their static ones.
+    void PaintOffsetBoxes(const std::vector<const TElement*>& Seen)
+    {
+        if (!Owner.Flags.Has(efHasOutOfFlowElements))
+            return;
+        for (TElement* E : Owner.GetDocument()->OffsetBoxesOnPage) {
+            THtLineBlock* B = E->FirstRun();
+            if (E->Container == &Owner && B && std::find(Seen.begin(), Seen.end(), E) == Seen.end())
+                DrawOffsetBox(*E, *B);
+        }
+    }
+
+    // The children of Owner that hold boxes this page shows by offset.
+    void PaintWaysToOffsetBoxes()
+    {
+        std::vector<const TElement*> Done;
+        for (TElement* Box : Owner.GetDocument()->OffsetBoxesOnPage) {
+            TElement* C = Box;
+            while (C && C->Container != &Owner && C != C->GetDocument())
+                C = dynamic_cast<TElement*>(C->Container);
+            THtLineBlock* B = C ? C->FirstRun() : nullptr;
+            if (!B || C->Container != &Owner || std::find(Done.begin(), Done.end(), C) != Done.end())
+                continue;
+            Done.push_back(C);
+            if (C == Box)
+                DrawOffsetBox(*C, *B);
+            else
+                C->DrawRun(&Flow, B, Pass.ChildDI);
+        }
+    }
+
+    // A box that runs over the page's top or bottom shows the part the page
+    // area holds, as a fragment of it.
+    void DrawOffsetBox(TElement& E, THtLineBlock& B)
+    {
+        TrackBoxForEllipsis(Pass, B);
+        float Top = 0;
+        const float PageHeight = float(E.GetDocument()->ClientHeight);
+        std::optional<TCanvasStateGuard> Clip;
+        if (PositionedTop(&E, Top) && (Top < 0 || Top + E.CalcHeight() > PageHeight)) {
+            THtCanvas& Surface = *E.GetDocument()->Surface;
+            Clip.emplace(Surface);
+            const float AreaTop = Pass.ChildDI.CY + E.OuterRect.Top - Top;
+            constexpr float FarEdge = 1000000;
+            Surface.IntersectClip(TRectF{-FarEdge, AreaTop, FarEdge, AreaTop + PageHeight});
+        }
+        E.DrawRun(&Flow, &B, Pass.ChildDI);
     }
 
     void NoteProgress(const THtLineBlock& B)

@@ -501,7 +501,8 @@ QString FormatNumberValue(const QString& Code, double X, const QString& ValueTex
     if (P.Flags & XlsxFlagText)
         return P.Text;
     if (P.Flags & XlsxFlagDate) {
-        if (std::fabs(X) >= 2958466)
+        // Beyond 9999-12-31, or not a number at all.
+        if (!(std::fabs(X) < 2958466))
             return FormatFloatDot(NumberPicture, X);
         if ((P.Flags & XlsxFlagElapsed) && X < 0)
             return u'-' + FormatDateTime(P.Picture, -X, Settings);

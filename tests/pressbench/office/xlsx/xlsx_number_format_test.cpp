@@ -4,6 +4,8 @@
 
 #include "pressbench/office/base/sheet_number_format.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +52,9 @@ TEST(XlsxNumberFormat, FormatsNumbersBySection)
         {u"General", 2.5, u"2.5"},
         {u"[Blink]0", 1.5, u"1.5"},
         {u"yyyy-mm-dd", 2958466, u"2958466"},
+        // A cached result can hold any bits: no date is made of them.
+        {u"yyyy-mm-dd", std::numeric_limits<double>::quiet_NaN(), u"NAN"},
+        {u"yyyy-mm-dd", -std::numeric_limits<double>::infinity(), u"-INF"},
     };
     for (const TFormatCase& C : Cases)
         EXPECT_EQ(FormatNumberValue(QString::fromUtf16(C.Code), C.Value, QString::number(C.Value), Settings),
