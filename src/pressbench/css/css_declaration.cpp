@@ -203,7 +203,8 @@ bool IsLogicalSizeKeywordOk(const TCSSValue& V)
 // later instead).
 bool RejectsNegative(int Id)
 {
-    return Id == cspMinHeight || Id == cspMaxHeight || Id == cspLineHeight;
+    return Id == cspMinHeight || Id == cspMaxHeight || Id == cspLineHeight || Id == cspColumnGap || Id == cspRowGap
+           || Id == cspGap;
 }
 
 // Length values: the measures and the property-specific keyword rules.

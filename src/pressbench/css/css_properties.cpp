@@ -58,6 +58,8 @@ const TPropRow PropRows[] = {
     {u"column-gap", cspColumnGap, cptLength, false, 0, true, 0, nullptr, nullptr, nullptr},
     {u"column-width", cspColumnWidth, cptLength, false, 0, true, 0, nullptr, nullptr, nullptr},
     {u"column-count", cspColumnCount, cptNumber, false, 0, true, 0, nullptr, nullptr, nullptr},
+    {u"row-gap", cspRowGap, cptLength, false, 1, true, 0, nullptr, nullptr, nullptr},
+    {u"gap", cspGap, cptLength, false, 0, true, 0, nullptr, nullptr, u"row-gap, column-gap"},
     {u"transition", cspTransition, cptComplex, false, 0, false, 0, nullptr, nullptr, nullptr},
     {u"transition-delay", cspTransitionDelay, cptNumber, false, 0, false, 0, nullptr, nullptr, nullptr},
     {u"contenteditable", cspContentEditable, cptEnum, true, 0, false, 0, nullptr, nullptr, nullptr},

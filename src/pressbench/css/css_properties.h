@@ -252,8 +252,10 @@ enum TCSSProperty : std::uint8_t
     cspRy,                       // 232
     cspDudBgClip,                // 233
     cspDudTextFill,              // 234
+    cspRowGap,                   // 235
+    cspGap,                      // 236
 };
-constexpr int CSSPropertyCount = 235;
+constexpr int CSSPropertyCount = 237;
 
 enum TCSSPropertyType : std::uint8_t
 {

@@ -320,7 +320,7 @@ TRun TExpander::GroupAt(int P) const
     if (Tk[P].CType != ctFunction)
         return {P, P};
     const int I = Id();
-    if ((I >= cspInset && I <= cspInsetInline) || IsLogicalShorthand(I))
+    if ((I >= cspInset && I <= cspInsetInline) || I == cspGap || IsLogicalShorthand(I))
         return {P, MatchingParen(Tk, P)};
     const int Close = NextOfKind(Tk, P + 1, ctClosePar);
     return {P, Close < 0 ? Count(Tk) - 1 : Close};
@@ -342,7 +342,7 @@ void TExpander::BoxSides()
     const int I = Id();
     if (I == cspInset) {
         FourSides(Groups());
-    } else if (I == cspInsetBlock || I == cspInsetInline || IsLogicalShorthand(I)) {
+    } else if (I == cspInsetBlock || I == cspInsetInline || I == cspGap || IsLogicalShorthand(I)) {
         LogicalPair(Groups());
     } else if (Longhands.size() == 4) {
         if (Tk.size() == 3 && Tk[1].CType == ctDelimiter)
@@ -378,9 +378,11 @@ void TExpander::LogicalPair(const std::vector<TRun>& G)
     const std::size_t Before = Out.size();
     const auto& Longhands = PV.Prop->Longhands;
     const TRun& Second = G.size() > 1 ? G[1] : G[0];
-    AddSlice(Longhands[0]->Name, Tk, G[0].first, G[0].second);
-    AddSlice(Longhands[1]->Name, Tk, Second.first, Second.second);
-    if (IsLogicalShorthand(Id()) && G.size() > 2)
+    const bool FirstValid = AddSlice(Longhands[0]->Name, Tk, G[0].first, G[0].second);
+    const bool SecondValid = AddSlice(Longhands[1]->Name, Tk, Second.first, Second.second);
+    // gap is all or nothing: one invalid or a third value drops both.
+    const bool Whole = Id() != cspGap || (FirstValid && SecondValid);
+    if (((IsLogicalShorthand(Id()) || Id() == cspGap) && G.size() > 2) || !Whole)
         Out.resize(Before);
 }
 

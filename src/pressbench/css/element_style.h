@@ -282,6 +282,9 @@ public:
     void ColumnWidth(TMeasure& Result);
     void TabInterval(TMeasure& Result);
     void TabOrigin(TMeasure& Result);
+    // column-gap (Columns) or row-gap as declared; normal stays initial.
+    void Gap(bool Columns, TMeasure& Result);
+    // The multi-column gap: column-gap, 1em for normal.
     void ColumnGap(TMeasure& Result);
     void TextIndent(TMeasure& Result);
     void LetterSpacing(TMeasure& Result);

@@ -168,9 +168,15 @@ void TBaseElementStyle::TabOrigin(TMeasure& Result)
     GetMeasure(cspTabOrigin, Result, true, false, InnerWidthOf(FElement));
 }
 
+void TBaseElementStyle::Gap(bool Columns, TMeasure& Result)
+{
+    GetMeasure(Columns ? cspColumnGap : cspRowGap, Result, true, false,
+               Columns ? InnerWidthOf(FElement) : InnerHeightOf(FElement));
+}
+
 void TBaseElementStyle::ColumnGap(TMeasure& Result)
 {
-    GetMeasure(cspColumnGap, Result, true, false, InnerWidthOf(FElement));
+    Gap(true, Result);
     if (Result.GetAuto() || Result.Flags.Has(mfInitial)) {
         Result.Flags = {mfNotAuto};
         Result.Calc = nullptr;

@@ -5,6 +5,7 @@
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
+#include "pressbench/layout/flow_rules.h"
 #include "pressbench/layout/layout_round.h"
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/line_placement.h"
@@ -22,16 +23,6 @@ bool ClearsLeft(const TElement* E)
 bool ClearsRight(const TElement* E)
 {
     return E->Style() && (E->Style()->Clear & 2) != 0;
-}
-
-bool MarginAuto(TElementStyle* S, bool Left)
-{
-    TMeasure M;
-    if (Left)
-        S->MarginLeft(M);
-    else
-        S->MarginRight(M);
-    return M.GetAuto();
 }
 
 // Declared with a percentage or an unresolved calc.

@@ -159,7 +159,7 @@ float VerticalBase(const THtDocument& Doc, const TContainingBlock& CB)
     return CB.Height;
 }
 
-// Both offsets and the width given: one offset has to give way.
+// Both offsets and the width given: auto margins or one offset give way.
 bool IsOverConstrained(TElement* E, const TMeasure& Left, const TMeasure& Right)
 {
     TMeasure Width;
@@ -172,6 +172,22 @@ bool RightToLeftContainer(const TElement* E)
 {
     const TElement* A = AbsoluteContainingElement(E);
     return A && A->Style() && A->Style()->CalculatedDirection == cdRTL;
+}
+
+// The left edge of E between the offsets Left and Right of a containing
+// block Width wide when its width is given too: auto margins share the room
+// (in a right-to-left block the left one takes a negative share); with no
+// auto margin the end side's offset is ignored.
+float ConstrainedLeft(TElement* E, float Left, float Right, float Width)
+{
+    TElementStyle* S = E->Style();
+    const float Room = Width - Left - Right - E->CalcWidth();
+    const bool AutoLeft = MarginAuto(S, true);
+    const bool AutoRight = MarginAuto(S, false);
+    const bool RightToLeft = RightToLeftContainer(E);
+    if (AutoLeft && AutoRight)
+        return Left + (Room >= 0 ? Room / 2 : RightToLeft ? Room : 0);
+    return AutoLeft || (!AutoRight && RightToLeft) ? Left + Room : Left;
 }
 
 void PlacePositioned(TElement* E)
@@ -194,10 +210,13 @@ void PlacePositioned(TElement* E)
     S->Right(Right);
     S->Top(Top);
     S->Bottom(Bottom);
-    if (!Left.GetAuto() && !(IsOverConstrained(E, Left, Right) && RightToLeftContainer(E)))
+    const float RightBase = E->IsSheetEdgeFixed() ? Doc->PageWidthPixels : CB.Width;
+    if (IsOverConstrained(E, Left, Right))
+        MoveTo(E, ConstrainedLeft(E, Resolve(Left, CB.Width), Resolve(Right, RightBase), CB.Width), E->OuterRect.Top);
+    else if (!Left.GetAuto())
         MoveTo(E, Resolve(Left, CB.Width), E->OuterRect.Top);
     else if (!Right.GetAuto()) {
-        const float V = Resolve(Right, E->IsSheetEdgeFixed() ? Doc->PageWidthPixels : CB.Width);
+        const float V = Resolve(Right, RightBase);
         MoveTo(E, CB.Width - V - E->CalcWidth(), E->OuterRect.Top);
         TMeasure Width;
         S->Width(Width);
@@ -301,6 +320,16 @@ bool PagedByOffset(TElement& C, bool& Skip)
 }
 
 }  // namespace
+
+bool MarginAuto(TElementStyle* S, bool Left)
+{
+    TMeasure M;
+    if (Left)
+        S->MarginLeft(M);
+    else
+        S->MarginRight(M);
+    return M.GetAuto();
+}
 
 TContainingBlock ContainingBlockOf(TElement* E)
 {

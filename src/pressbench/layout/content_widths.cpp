@@ -5,6 +5,7 @@
 #include "pressbench/layout/box_computation.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_style.h"
+#include "pressbench/layout/flex_layout.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/text_element.h"
@@ -395,7 +396,7 @@ bool TFlow::AddBlock(THtLineBlock* ABlock)
             if (Dir == fdColumn || Dir == fdColumnReverse)
                 FMaxRun = std::max(FMaxRun, D + E->MaxContentWidth());
             else
-                FMaxRun += E->MaxContentWidth() + D;
+                FMaxRun += E->MaxContentWidth() + D + (Prev ? FlexGap(Owner, true) : 0);
             return true;
         }
         FMinRun = 0;

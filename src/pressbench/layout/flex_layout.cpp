@@ -144,6 +144,8 @@ private:
     float CrossSize();
     void StretchLines(float Cross);
     float BaseAvail() const;
+    // The cross gap before a line that follows another.
+    void OpenLineGap();
 
     TFlow& F;
     TElement* Owner;
@@ -153,6 +155,8 @@ private:
     bool Wrap = false;
     TCSSJustifyContent Justify = jcFlexStart;
     bool PagedLayout = false;
+    float MainGap = 0;   // between the items of a line
+    float CrossGap = 0;  // between lines
     float Used = 0;
     float CrossPos = 0;
     float ColumnCross = 0;
@@ -171,6 +175,10 @@ TFlexLayout::TFlexLayout(TFlow& AFlow) : F(AFlow), Owner(AFlow.Owner), S(AFlow.O
     Justify = S ? S->JustifyContent() : jcFlexStart;
     const THtDocument* Doc = Owner ? Owner->Document : nullptr;
     PagedLayout = Doc && (Doc->Paged || Doc->FlexTrialDepth > 0);
+    if (Owner) {
+        MainGap = FlexGap(Owner, Row);
+        CrossGap = FlexGap(Owner, !Row);
+    }
 }
 
 std::vector<TElement*> TFlexLayout::Children() const
@@ -332,12 +340,13 @@ bool TFlexLayout::CollectLine(std::size_t& Next, std::vector<TFlexItem>& Items)
         E->CalcLayout();
         E->SizeFlags.Exclude(sfFixedWidth);
         TFlexItem I = Measure(E);
-        if (!Items.empty() && Wrap && Used + I.Hypo > Avail + WrapTolerance) {
+        const float Gap = Items.empty() ? 0 : MainGap;
+        if (!Items.empty() && Wrap && Used + Gap + I.Hypo > Avail + WrapTolerance) {
             Pending = I;
             ++Next;
             break;
         }
-        Used += I.Hypo;
+        Used += Gap + I.Hypo;
         Items.push_back(I);
     }
     return !Items.empty();
@@ -465,6 +474,8 @@ void TFlexLayout::PlaceColumnItem(const TFlexItem& I, float Pen)
 
 void TFlexLayout::PlaceLine(std::vector<TFlexItem>& Items, float Avail, float ShrinkSum)
 {
+    // The gaps are taken from the room before the items flex.
+    Avail -= MainGap * float(Items.size() - 1);
     Resolve(Items, Avail);
     Used = 0;
     for (const TFlexItem& I : Items)
@@ -511,10 +522,10 @@ void TFlexLayout::PlaceLine(std::vector<TFlexItem>& Items, float Avail, float Sh
             PlaceRowItem(I, Pen);
         else
             PlaceColumnItem(I, Pen);
-        Pen += I.Hypo + Gap;
+        Pen += I.Hypo + Gap + MainGap;
         Placed.push_back(I.E);
     }
-    ColumnPen = std::max(ColumnPen, Pen - Gap);
+    ColumnPen = std::max(ColumnPen, Pen - Gap - MainGap);
     for (TElement* E : Placed) {
         if (IsText(E))
             continue;
@@ -568,6 +579,22 @@ void TFlexLayout::AlignColumnItem(TElement* E, float Cross) const
     SyncRun(E);
 }
 
+void TFlexLayout::OpenLineGap()
+{
+    if (CrossGap <= 0)
+        return;
+    if (!Row) {
+        CrossPos += CrossGap;
+        return;
+    }
+    // The gap is the previous line's bottom margin, so that stretching and
+    // the next line's top keep it.
+    F.FLines[std::size_t(F.Line) - 1].BottomMargin += CrossGap;
+    F.FCurY += CrossGap;
+    F.FContentBottom = std::max(F.FContentBottom, F.FCurY);
+    F.GetCurrentLine()->Y = F.FCurY;
+}
+
 float TFlexLayout::CrossSize()
 {
     if (!Row || RowLines.empty() || F.FFlexItemPass || Owner->SizeFlags.Has(sfDefiniteHeight))
@@ -599,6 +626,20 @@ void TFlexLayout::StretchLines(float Cross)
 }
 
 }  // namespace
+
+float FlexGap(TElement* Owner, bool Columns)
+{
+    TElementStyle* S = Owner->Style();
+    if (!S || !S->PropertySet[Columns ? cspColumnGap : cspRowGap])
+        return 0;
+    TMeasure M;
+    S->Gap(Columns, M);
+    if (M.GetAuto() || M.Flags.Has(mfInitial))
+        return 0;
+    if (!Columns && (M.FMUnit == muPercent || M.Calc) && !Owner->SizeFlags.Has(sfDefiniteHeight))
+        return 0;
+    return std::max(0.0f, Resolved(M, Columns ? Owner->InnerWidth() : Owner->InnerHeight()));
+}
 
 float FlexOuterSize(const TElement* E, bool Row, float X)
 {
@@ -647,7 +688,11 @@ bool TFlexLayout::Run()
         return true;
     F.ContentRect = {0, 0, 0, 0};
     const float BaseMain = BaseAvail();
+    bool FirstLine = true;
     do {
+        if (!FirstLine)
+            OpenLineGap();
+        FirstLine = false;
         float Avail = BaseMain;
         if (!Row && !Owner->SizeFlags.Has(sfDefiniteHeight))
             Avail = std::max(Owner->InnerHeight(), Used);

@@ -14,6 +14,11 @@ constexpr float FlexNoMaxSize = 1e9f;
 // margins.
 float FlexOuterSize(const TElement* E, bool Row, float X);
 
+// The gap along one axis (Columns: horizontal) of flex container Owner in
+// pixels: normal is none, and so is a percentage of a height that is not
+// definite.
+float FlexGap(TElement* Owner, bool Columns);
+
 // The cross alignment of item E in its container: its declared align-self,
 // else the container's align-items.
 TCSSAlignItems FlexItemAlignment(const TElement* E);

@@ -43,12 +43,16 @@ struct THtLineInfo
 };
 using PHtLineInfo = THtLineInfo*;
 
-// The declared line-height in px (0 when none) of the text element last
-// asked for: a line's words mostly come from one element in a row.
+// The line-height of an element that declares none.
+constexpr float NoLineHeight = -1;
+
+// The declared line-height in px (NoLineHeight when none) of the text
+// element last asked for: a line's words mostly come from one element in a
+// row.
 struct TTextHeightMemo
 {
     const TElement* Of = nullptr;  // not owned
-    float Height = 0;
+    float Height = NoLineHeight;
     float For(const TElement* E);
 };
 

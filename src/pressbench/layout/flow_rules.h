@@ -6,6 +6,7 @@
 #include "pressbench/dom/ht_geometry.h"
 
 class TElement;
+class TElementStyle;
 
 // Absolute, fixed and running boxes are out of the flow.
 inline bool IsOutOfFlowPosition(TElementPosition P)
@@ -16,6 +17,9 @@ inline bool IsOutOfFlowPosition(TElementPosition P)
 // The element starts a formatting context of its own, so it keeps out of
 // the floats of its container.
 bool AvoidsFloats(const TElement* E);
+
+// The left (Left) or right margin of S is auto.
+bool MarginAuto(TElementStyle* S, bool Left);
 
 // The element whose padding box holds an absolutely positioned box E: the
 // nearest element from E's container up that is the root, positioned,

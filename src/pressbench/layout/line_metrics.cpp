@@ -49,13 +49,14 @@ bool DeclaredLineHeight(const TElement* E, bool& Unitless, float& Value)
     return true;
 }
 
-// The line-height of a text block's element in px; 0 when not declared.
+// The line-height of a text block's element in px; NoLineHeight when not
+// declared (0 is a line-height of its own).
 float TextLineHeight(const TElement* E)
 {
     bool Unitless = false;
     float Value = 0;
     if (!DeclaredLineHeight(E, Unitless, Value))
-        return 0;
+        return NoLineHeight;
     return Unitless ? Value * E->Style()->IntFontSize() : Value;
 }
 
@@ -118,8 +119,8 @@ void LeadedExtents(const THtLineBlock* First, const THtLineBlock* Last, THtLineS
         }
         float BlockAbove = B->Ascent;
         float BlockBelow = B->Descent();
-        const float Declared = B->IsText() ? TextHeight.For(B->E) : 0;
-        if (Declared > 0) {
+        const float Declared = B->IsText() ? TextHeight.For(B->E) : NoLineHeight;
+        if (Declared >= 0) {
             // The leading sits around the font's own descent: the block's
             // ascent is rounded up for the baseline and would push the
             // line-height box down by the rounding.

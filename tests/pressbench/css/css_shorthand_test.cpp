@@ -106,6 +106,22 @@ TEST_F(CssShorthand, LogicalPairs)
     });
 }
 
+TEST_F(CssShorthand, GapIsAPairOfNonNegativeLengths)
+{
+    CheckExpansions({
+        {u"gap: 5px", {u"row-gap=5px"_qs, u"column-gap=5px"_qs}},
+        {u"gap: normal 12%", {u"row-gap=normal"_qs, u"column-gap=12%"_qs}},
+        {u"gap: calc(1px + 2%) 3px", {u"row-gap=calc ( 1px + 2% )"_qs, u"column-gap=3px"_qs}},
+        {u"gap: 1px 2px 3px", {}},
+        // one invalid value drops both
+        {u"gap: 4px -3px", {}},
+        {u"gap: -5px", {}},
+        {u"row-gap: -1px", {}},
+        {u"column-gap: -2em", {}},
+        {u"row-gap: 0", {u"row-gap=0"_qs}},
+    });
+}
+
 TEST_F(CssShorthand, BorderRadiusSlash)
 {
     CheckExpansions({

@@ -251,3 +251,34 @@ TEST(BoxPlacement, APlacedFloatRaisesItsContainersMinimumWidth)
                                           "padding:0 3px'>f</div> more</div>"));
     EXPECT_GE(ById(*Doc, QStringLiteral("c")).SelfFlow->MinWidth, 136);
 }
+
+TEST(BoxPlacement, AbsoluteBoxWithBothOffsetsAndAWidthSolvesItsMargins)
+{
+    // A 100 px box between left 50 / right 50 of a 300 px block, or
+    // between 20 and 30; a 200 px box between 100 and 100 does not fit.
+    // x as a browser places it, left-to-right and right-to-left.
+    const struct
+    {
+        const char* Style;
+        float Width;
+        float Ltr;
+        float Rtl;
+    } Cases[] = {
+        {"left:50px; right:50px; width:100px; margin:0 auto", 100, 100, 100},
+        {"left:100px; right:100px; width:200px; margin:0 auto", 200, 100, 0},
+        {"left:20px; right:30px; width:100px", 100, 20, 170},
+        {"left:20px; right:30px; width:100px; margin-left:auto", 100, 170, 170},
+        {"left:20px; right:30px; width:100px; margin-right:auto", 100, 20, 20},
+    };
+    for (const auto& C : Cases)
+        for (const bool Rtl : {false, true}) {
+            auto Doc = LaidOutHtml(QStringLiteral("<div style='position:relative; width:300px; height:100px; "
+                                                  "direction:%1'><div id=a style='position:absolute; height:10px; "
+                                                  "%2'></div></div>")
+                                       .arg(QLatin1String(Rtl ? "rtl" : "ltr"), QLatin1String(C.Style)),
+                                   800);
+            const TRectF R = ById(*Doc, QStringLiteral("a")).GetBoundingClientRect();
+            EXPECT_NEAR(R.Left, Rtl ? C.Rtl : C.Ltr, 0.5) << C.Style << (Rtl ? " rtl" : " ltr");
+            EXPECT_NEAR(R.Right - R.Left, C.Width, 0.5) << C.Style;
+        }
+}

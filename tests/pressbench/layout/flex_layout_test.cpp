@@ -195,6 +195,87 @@ TEST(FlexLayout, CrossAlignment)
         ExpectBoxes(Case);
 }
 
+// Boxes as a browser lays these pages out.
+TEST(FlexLayout, GapsBetweenItemsAndLines)
+{
+    const TFlexCase Cases[] = {
+        {"gap between fixed items",
+         "<div style='display:flex; width:300px; gap:10px'><div id=a style='width:50px; height:10px'></div>"
+         "<div id=b style='width:50px; height:10px'></div><div id=c style='width:50px; height:10px'></div></div>",
+         {{"a", {0, 0, 50, 10}}, {"b", {60, 0, 50, 10}}, {"c", {120, 0, 50, 10}}}},
+        {"growing items share what the gap leaves",
+         "<div style='display:flex; width:300px; column-gap:20px'><div id=a style='height:10px; flex-grow:1'></div>"
+         "<div id=b style='height:10px; flex-grow:1'></div></div>",
+         {{"a", {0, 0, 140, 10}}, {"b", {160, 0, 140, 10}}}},
+        {"shrinking items make room for the gap",
+         "<div style='display:flex; width:200px; gap:20px'><div id=a style='width:100px; height:10px; min-width:0'>"
+         "</div><div id=b style='width:100px; height:10px; min-width:0'></div></div>",
+         {{"a", {0, 0, 90, 10}}, {"b", {110, 0, 90, 10}}}},
+        {"space-between spreads what the gaps leave",
+         "<div style='display:flex; width:300px; gap:10px; justify-content:space-between'>"
+         "<div id=a style='width:50px; height:10px'></div><div id=b style='width:50px; height:10px'></div>"
+         "<div id=c style='width:50px; height:10px'></div></div>",
+         {{"a", {0, 0, 50, 10}}, {"b", {125, 0, 50, 10}}, {"c", {250, 0, 50, 10}}}},
+        {"row-reverse keeps the gap",
+         "<div style='display:flex; width:300px; gap:10px; flex-direction:row-reverse'>"
+         "<div id=a style='width:50px; height:10px'></div><div id=b style='width:50px; height:10px'></div></div>",
+         {{"a", {250, 0, 50, 10}}, {"b", {190, 0, 50, 10}}}},
+        {"the column gap decides the wrap, the row gap parts the lines",
+         "<div id=f style='display:flex; flex-wrap:wrap; width:200px; gap:10px 20px'>"
+         "<div id=a style='width:90px; height:10px'></div><div id=b style='width:90px; height:10px'></div>"
+         "<div id=c style='width:90px; height:10px'></div></div><div id=after style='height:5px'></div>",
+         {{"f", {0, 0, 200, 30}},
+          {"a", {0, 0, 90, 10}},
+          {"b", {110, 0, 90, 10}},
+          {"c", {0, 20, 90, 10}},
+          {"after", {0, 30, 800, 5}}}},
+        {"stretched lines keep the row gap",
+         "<div style='display:flex; flex-wrap:wrap; width:200px; height:100px; row-gap:20px'>"
+         "<div id=a style='width:150px'></div><div id=b style='width:150px'></div></div>",
+         {{"a", {0, 0, 150, 40}}, {"b", {0, 60, 150, 40}}}},
+        {"a column container puts the row gap between its items",
+         "<div id=f style='display:flex; flex-direction:column; width:100px; row-gap:15px'>"
+         "<div id=a style='height:20px'></div><div id=b style='height:20px'></div>"
+         "<div id=c style='height:20px'></div></div>",
+         {{"f", {0, 0, 100, 90}}, {"a", {0, 0, 100, 20}}, {"b", {0, 35, 100, 20}}, {"c", {0, 70, 100, 20}}}},
+        {"percentages: of the width, and none of an auto height",
+         "<div style='display:flex; flex-wrap:wrap; width:400px; column-gap:10%; row-gap:50%'>"
+         "<div id=a style='width:100px; height:10px'></div><div id=b style='width:100px; height:10px'></div>"
+         "<div id=c style='width:200px; height:10px'></div></div>",
+         {{"a", {0, 0, 100, 10}}, {"b", {140, 0, 100, 10}}, {"c", {0, 10, 200, 10}}}},
+        {"a float around a flex container holds its gap",
+         "<div id=f style='float:left'><div style='display:flex; gap:10px'><div>aaa</div><div>bbb</div></div></div>",
+         {{"f", {0, 0, 69.89f, 19}}}},
+    };
+    for (const TFlexCase& Case : Cases)
+        ExpectBoxes(Case);
+}
+
+TEST(FlexLayout, GapDeclarations)
+{
+    // Each container's second item is 50 px plus the gap in.
+    const struct
+    {
+        const char* Style;
+        float SecondX;
+    } Cases[] = {
+        {"gap:5px; gap:-5px", 55},                // a negative gap is invalid
+        {"column-gap:7px; gap:1px 2px 3px", 57},  // so are three values
+        {"gap:normal 12px", 62},
+        {"gap:4px; column-gap:-3px", 54},
+        {"column-gap:normal", 50},
+        {"row-gap:30px", 50},
+    };
+    for (const auto& Case : Cases) {
+        const QByteArray Page = QStringLiteral("<div style='display:flex; width:300px; %1'>"
+                                               "<div id=a style='width:50px; height:10px'></div>"
+                                               "<div id=b style='width:50px; height:10px'></div></div>")
+                                    .arg(QLatin1String(Case.Style))
+                                    .toUtf8();
+        ExpectBoxes({Case.Style, Page.constData(), {{"a", {0, 0, 50, 10}}, {"b", {Case.SecondX, 0, 50, 10}}}});
+    }
+}
+
 TEST(FlexLayout, ContainerWithoutItemsKeepsOneEmptyLine)
 {
     auto Doc = LaidOutHtml(QStringLiteral("<div id=f style='display:flex; width:300px'> <i id=x "

@@ -67,6 +67,24 @@ TEST(LinePlacement, LineHeightLeadingIsSplitInHalves)
     EXPECT_FLOAT_EQ(L.Size.Descent, 4 + 4);
 }
 
+TEST(LinePlacement, ZeroLineHeightLengthClosesTheLine)
+{
+    // A line-height of 0 as a length is one of its own, not an undeclared
+    // one; a unitless 0 is normal, so the text keeps its own 16 px.
+    const struct
+    {
+        const char* LineHeight;
+        float Height;
+    } Cases[] = {{"0px", 0}, {"0%", 0}, {"0em", 0}, {"1px", 1}, {"0", 16}};
+    for (const auto& C : Cases) {
+        TLine L(QStringLiteral("<p id=p style=\"line-height: %1\">text</p>").arg(QLatin1String(C.LineHeight)));
+        L.Add(QStringLiteral("p"), true, 16, 12);
+        ASSERT_TRUE(L.AddAll());
+        L.Finish(true, false);
+        EXPECT_NEAR(L.Info.Height, C.Height, 0.01) << C.LineHeight;
+    }
+}
+
 TEST(LinePlacement, SupAndSubShiftFollowTheSurroundingFont)
 {
     // The surrounding font is 30 px: a sup rises 30 / 3 + 1, a sub drops 30 / 5 + 1.
