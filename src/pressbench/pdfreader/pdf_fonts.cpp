@@ -165,7 +165,10 @@ int TPDFFont::DecodeText(const QByteArray& Bytes, TPDFTextRun& Run)
 {
     const qsizetype Before = Run.Chars.size();
     if (MappingKind == pmkEncoding && FEncodingMap) {
-        DecodePDFCodes(*FEncodingMap, Bytes, Run, false, CodeBytes);
+        // A ligature's private code point only reaches the glyph of an
+        // embedded program; plain text and substituted fonts take its letters.
+        const bool Letters = !FontStream || (Document && Document->TextOnly);
+        DecodePDFCodes(*FEncodingMap, Bytes, Run, Letters, CodeBytes);
     } else if ((MappingKind == pmkEncoding && EncodingKind == 1 && FToUnicode) || MappingKind == pmkToUnicode) {
         DecodePDFCodes(*FToUnicode, Bytes, Run, true, CodeBytes);
     } else {

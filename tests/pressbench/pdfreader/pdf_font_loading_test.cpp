@@ -439,6 +439,35 @@ TEST(PdfFontLoading, RepeatedArabicLettersTakeTheirPresentationForms)
 
 namespace {
 
+struct TLigatureCase
+{
+    const char* Encoding;
+    const char16_t* Text;
+};
+
+class PdfFontLoadingLigatures : public ::testing::TestWithParam<TLigatureCase>
+{};
+
+TEST_P(PdfFontLoadingLigatures, GiveTheirLettersWithoutAProgram)
+{
+    // Codes 30 and 31 name ligature glyphs; a private code point would
+    // reach no glyph here, in the page's HTML nor in its plain text.
+    const QByteArray Dict = QByteArray("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << ")
+                            + GetParam().Encoding + " /Differences [30 /f_f_i /f_f] >> >>";
+    auto L = LoadFont(Dict);
+    ASSERT_NE(L.Font, nullptr);
+    EXPECT_EQ(Decoded(*L.Font, "stu\037 o\036ce"), QString::fromUtf16(GetParam().Text));
+    TFontPage Page;
+    Page.Builder.Set(5, Dict);
+    Page.Content = "BT /F1 12 Tf 10 50 Td (stu\037 o\036ce) Tj ET";
+    auto Doc = Page.Load(true);
+    EXPECT_EQ(PageText(*Doc), QString::fromUtf16(GetParam().Text));
+}
+
+INSTANTIATE_TEST_SUITE_P(PdfFontLoading, PdfFontLoadingLigatures,
+                         ::testing::Values(TLigatureCase{"/BaseEncoding /WinAnsiEncoding", u"stuff office"},
+                                           TLigatureCase{"", u"stuff office"}));
+
 TEST(PdfFontLoading, TextModeDropsThePrivateBaseOfFontsWithoutProgram)
 {
     // Plain text reads no programs: the codes outside Differences keep
