@@ -9,6 +9,7 @@
 #include "pressbench/office/base/text_decoders.h"
 #include "pressbench/office/excel/excel_formats_css.h"
 #include "pressbench/office/excel/excel_numbers.h"
+#include "pressbench/office/word/word_sections.h"
 #include "pressbench/office/word/word_w95_codepages.h"
 
 #include <QBuffer>
@@ -24,6 +25,8 @@ constexpr int MaxBiffColumn = 255;
 // Blank cells that row records and merges may create in a whole workbook.
 constexpr qint64 MaxExtendedCells = 1 << 19;
 constexpr qint64 MaxMergedCells = 1 << 19;
+// Characters of drawing markup that the sheets of a workbook may hold.
+constexpr qint64 MaxDrawingMarkup = qint64(1) << 26;
 
 QString Escaped(const QString& Text)
 {
@@ -118,6 +121,7 @@ private:
     void ColumnInfo(const TExcelRecord& R);
     void Setup(const TExcelRecord& R);
     void SheetChanged();
+    void DrawSheet();
 
     TExcelDocument& Doc;
     std::vector<bool> ChartStack;
@@ -129,12 +133,17 @@ private:
     qint64 MergeBudget = MaxMergedCells;
     bool FirstSheetChange = true;
     bool FirstNamedByBof = false;
+    // Drawings are read from binary workbooks when pictures are wanted.
+    const bool ReadDrawings = Doc.IsBiff8 && Doc.GetImagesEnabled();
+    TExcelSheetDrawing Drawing;
+    qint64 DrawingBudget = MaxDrawingMarkup;
 };
 
 void TExcelReplay::Run()
 {
     for (int i = 0; i < int(Doc.Records.size()); ++i)
         Record(i);
+    DrawSheet();
     if (Doc.FNamesKnown)
         for (std::size_t s = 1; s < Doc.Sheets.size(); ++s)
             if (Doc.Sheets[s]->Rows.empty())
@@ -146,6 +155,12 @@ void TExcelReplay::SheetChanged()
     Threshold = INT_MAX;
     HiddenSeen = 0;
     VisibleSeen = 0;
+}
+
+void TExcelReplay::DrawSheet()
+{
+    if (!Drawing.Empty())
+        Drawing.Draw(Doc, *Doc.CurrentSheet, std::min(Threshold, Doc.MaxItems), DrawingBudget);
 }
 
 bool TExcelReplay::BeyondRowCap(const TExcelRecord& R, bool IsRow)
@@ -313,6 +328,8 @@ void TExcelReplay::Record(int Index)
         if (!ChartStack.empty())
             ChartStack.pop_back();
         InChart = !ChartStack.empty() && ChartStack.back();
+        if (ChartStack.empty())
+            DrawSheet();
     }
     if (InChart && IsSheetRecordOfChart(Type))
         return;
@@ -384,9 +401,25 @@ void TExcelReplay::Record(int Index)
                 R.U8(7) == 0 ? (R.U8(6) ? QStringLiteral("True") : QStringLiteral("False")) : ExcelErrorText(R.U8(6));
         break;
     case 0x0208: Row(R); break;
+    case 0x00EC:
+        if (ReadDrawings && !InChart)
+            Drawing.AddDrawing(R);
+        break;
+    case 0x005D:
+        if (ReadDrawings && !InChart)
+            Drawing.AddObject(R);
+        break;
+    case 0x01B6:
+        if (ReadDrawings && !InChart)
+            Drawing.AddText(R);
+        break;
     case 0x0225:
         if (R.Size() >= 2)
             S.RowsHiddenByDefault = R.U16(0) & 0x02;
+        // Rows without a row record are drawn this high, so drawings
+        // anchored to them keep their place.
+        if (R.Size() >= 4)
+            S.DefaultRowHeight = TwipsToPixels(R.U16(2));
         break;
     case 0x027E:
         if (TExcelCell* C = Cell(R))
@@ -394,6 +427,7 @@ void TExcelReplay::Record(int Index)
         break;
     case XlsBof:
         if (R.Size() > 2 && R.U8(2) == 0x10) {
+            DrawSheet();
             if (!S.Rows.empty()) {
                 if (FirstSheetChange && Doc.FNamesKnown && !FirstNamedByBof)
                     Doc.Sheets.front()->Name.clear();
@@ -466,6 +500,8 @@ void TExcelDocument::Parse()
     if (FSst)
         ReadSharedStrings(*FSst);
     CollectSheetNames();
+    if (IsBiff8 && GetImagesEnabled())
+        Pictures = ReadExcelPictureStore(*this);
     TExcelReplay(*this).Run();
     for (std::size_t i = 0; i < Sheets.size(); ++i) {
         Sheets[i]->LiftAnchorsFromHiddenRows();
