@@ -98,6 +98,14 @@ bool IsCellRecord(quint16 Type)
     }
 }
 
+// A boolean or error value as its cell shows it.
+QString BoolOrErrorText(quint8 Value, bool Error)
+{
+    if (Error)
+        return ExcelErrorText(Value);
+    return Value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
 }  // namespace
 
 // One pass over the records into the sheets: chart substreams kept out,
@@ -262,6 +270,9 @@ void TExcelReplay::Formula(int Index)
         return;
     if (R.U8(12) == 0xFF && R.U8(13) == 0xFF) {
         C->Text.clear();
+        // Cached booleans and errors read as the cells that hold them.
+        if (R.U8(6) == 1 || R.U8(6) == 2)
+            C->Text = BoolOrErrorText(R.U8(8), R.U8(6) == 2);
         if (R.U8(6) != 0)
             return;
         for (int k = Index + 1; k <= Index + 2 && k < int(Doc.Records.size()); ++k)
@@ -397,8 +408,7 @@ void TExcelReplay::Record(int Index)
     case 0x0204: Label(R); break;
     case 0x0205:
         if (TExcelCell* C = Cell(R))
-            C->Text =
-                R.U8(7) == 0 ? (R.U8(6) ? QStringLiteral("True") : QStringLiteral("False")) : ExcelErrorText(R.U8(6));
+            C->Text = BoolOrErrorText(R.U8(6), R.U8(7) != 0);
         break;
     case 0x0208: Row(R); break;
     case 0x00EC:

@@ -74,18 +74,19 @@ struct TDrawn
     int Kind;              // of its object record
 };
 
-// A worksheet of 64-pixel columns and 20-pixel rows 0-9 with a label in
-// A1, then the drawing: per container an MSODRAWING piece up to its client
-// data and an OBJ record; with a text, a piece with the client text box and
-// a text object whose characters and runs follow in CONTINUE records.
-QByteArray Workbook(const std::vector<TDrawn>& Shapes, const QString& BoxText = {})
+// A worksheet of 64-pixel columns, 32-pixel rows by default and RowRecords
+// rows of 20 pixels from row 0, with a label in A1, then the drawing: per container an MSODRAWING piece up to its
+// client data and an OBJ record; with a text, a piece with the client text box and a text object whose characters and
+// runs follow in CONTINUE records.
+QByteArray Workbook(const std::vector<TDrawn>& Shapes, const QString& BoxText = {}, int RowRecords = 10)
 {
     TBuilder B = SheetBook();
     B.Add(0x00EB, DrawingGroup());
     B.Eof();
     B.Bof(0x10);
+    B.Add(0x0225, U16(0) + U16(480));
     B.Add(0x0055, U16(8));
-    for (int r = 0; r < 10; ++r)
+    for (int r = 0; r < RowRecords; ++r)
         B.Row(r, 1, 0x0140, 300);
     B.Label(0, 0, QStringLiteral("cell"));
     QByteArray Spgr = Sp(Art(0, 0xF009, QByteArray(16, '\0'), 1) + ShapeRecord(0, 1024, 0x5));
@@ -222,8 +223,38 @@ TEST(ExcelDrawing, GroupMembersSitAtTheirChildAnchors)
     const qsizetype Green = Row.indexOf(QStringLiteral("background: #00ff00;"));
     ASSERT_GE(Red, 0) << qPrintable(Row);
     ASSERT_GT(Green, Red) << qPrintable(Row);
-    EXPECT_TRUE(Row.mid(Red).contains(QStringLiteral("left: 0px; top: 0px; width: 64px; height: 50px;"))) << qPrintable(Row);
-    EXPECT_TRUE(Row.mid(Green).contains(QStringLiteral("left: 64px; top: 0px; width: 64px; height: 50px;"))) << qPrintable(Row);
+    EXPECT_TRUE(Row.mid(Red).contains(QStringLiteral("left: 0px; top: 0px; width: 64px; height: 50px;")))
+        << qPrintable(Row);
+    EXPECT_TRUE(Row.mid(Green).contains(QStringLiteral("left: 64px; top: 0px; width: 64px; height: 50px;")))
+        << qPrintable(Row);
+}
+
+TEST(ExcelDrawing, RowsWithoutRecordsTakeTheDefaultHeight)
+{
+    auto Doc = LoadWithDrawings(Workbook({{Sp(Filled(0xFF, Anchor(1, 0, 2, 128, 2, 0, 5, 0))), 0x02}}, {}, 0));
+    const QString Out = Html(*Doc);
+    EXPECT_TRUE(Out.contains(QStringLiteral("#sheet0 tr {height:32px}"))) << qPrintable(Out);
+    const QString Row = RowHtml(Out, 2);
+    EXPECT_TRUE(Row.contains(QStringLiteral("left: 0px; top: 16px; width: 64px; height: 80px;"))) << qPrintable(Row);
+    // The rows the drawing reaches are kept.
+    EXPECT_FALSE(RowHtml(Out, 5).isEmpty());
+}
+
+TEST(ExcelDrawing, ShapeColoursNameThePalette)
+{
+    const struct
+    {
+        quint32 Color;
+        const char* Css;
+    } Cases[] = {
+        {0x08000041, "#ffffff"},  // the system window colour
+        {0x0800000A, "#ff0000"},  // the default palette
+        {0x0800003F, "#333333"},
+    };
+    for (const auto& C : Cases) {
+        auto Doc = LoadWithDrawings(Workbook({{Sp(Filled(C.Color, Anchor(1, 0, 1, 0, 2, 0, 2, 0))), 0x02}}));
+        EXPECT_TRUE(Html(*Doc).contains(QStringLiteral("background: ") + QLatin1String(C.Css) + u';')) << C.Css;
+    }
 }
 
 TEST(ExcelDrawing, TextOnlyReadsSkipDrawings)
