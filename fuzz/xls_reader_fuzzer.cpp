@@ -1,7 +1,8 @@
 // A binary workbook (compound file with "Workbook" or "Book", or a bare
 // BIFF stream): the HTML conversion through the reader class, then the
-// text and the style sheet of a full load. Failures must be the reader's
-// exceptions.
+// text and the style sheet of a text-only load, then the HTML of a load
+// that reads the drawings (their records; shapes are drawn by a higher
+// library). Failures must be the reader's exceptions.
 
 #include "fuzz_support.h"
 
@@ -30,6 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         QString Html, Css;
         Doc.GetHTML(Html);
         Doc.GetStyles(Css);
+    } catch (const Exception&) {
+    }
+    try {
+        TExcelDocument Doc;
+        Doc.MaxItems = 50;
+        Doc.LoadfromBytes(Bytes);
+        QString Html;
+        Doc.GetHTML(Html);
     } catch (const Exception&) {
     }
     return 0;

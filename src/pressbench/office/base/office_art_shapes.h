@@ -12,6 +12,7 @@
 #include <vector>
 
 class THtOfficeDocument;
+struct TOfficeImage;
 
 class TOfficeArtShapeBase
 {
@@ -47,6 +48,10 @@ public:
         return {};
     }
 
+    // Text that the document keeps outside the shape's records (a
+    // workbook's text object); paragraphs end with CR.
+    virtual void SetText(const QString& Text) { (void)Text; }
+
     std::vector<std::unique_ptr<TOfficeArtShapeBase>> Children;  // of a group
 };
 
@@ -55,9 +60,14 @@ using TOfficeArtShapes = std::vector<std::unique_ptr<TOfficeArtShapeBase>>;
 // Makes an empty shape owned by the caller for the given document.
 using TOfficeArtShapeFactory = std::function<std::unique_ptr<TOfficeArtShapeBase>(THtOfficeDocument& Owner)>;
 
+// Reads the picture record of a picture-store entry (its 36-byte payload)
+// from the stream's position.
+using TOfficeArtPictureReader = std::function<void(const QByteArray& Entry, QIODevice& Stream, TOfficeImage& Picture)>;
+
 struct TOfficeArtHooks
 {
     TOfficeArtShapeFactory NewShape;
+    TOfficeArtPictureReader ReadPicture;
 };
 
 // The process-wide hooks, filled at start-up before any conversion.
@@ -65,3 +75,6 @@ TOfficeArtHooks& OfficeArtHooks();
 
 // A shape made by the installed factory; null when none is installed.
 std::unique_ptr<TOfficeArtShapeBase> NewOfficeArtShape(THtOfficeDocument& Owner);
+// The picture through the installed reader; false, the picture untouched,
+// when none is installed.
+bool ReadOfficeArtPicture(const QByteArray& Entry, QIODevice& Stream, TOfficeImage& Picture);

@@ -460,6 +460,22 @@ bool TExcelSheet::CellVisible(int Row, int Column, int LastCol) const
     return false;
 }
 
+void TExcelSheet::ExtendRowsForDrawing(int LargestToRow)
+{
+    const int Target = int(std::min<qint64>(qint64(LargestToRow) + 1, FDocument->MaxItems));
+    if (Target <= 0)
+        return;
+    if (RowCount < Target) {
+        const qint64 Added = qint64(Target) - RowCount;
+        const qint64 ColumnCount =
+            std::max<qint64>(1, std::min<qint64>(qint64(MaxColumnUsed) + 1, FDocument->MaxColumns));
+        if (Added >= 5001 || Added * ColumnCount > 250000)
+            return;
+        SetRowCount(Target);
+    }
+    DrawingRows = std::max(DrawingRows, Target);
+}
+
 void TExcelSheet::AnchoredObjectsHtml(int Row, int Column, int NextVisible, TFastString& Out) const
 {
     for (int i = Column; i < NextVisible; ++i) {

@@ -117,6 +117,9 @@ public:
     double ColumnsWidth(int First, int Last) const;
     void ApplyColumnInfo();
     void LiftAnchorsFromHiddenRows();
+    // Keeps the rows down to LargestToRow that drawings reach, within the
+    // document's row limit and a bound on the blank cells this adds.
+    void ExtendRowsForDrawing(int LargestToRow);
     // A MERGEDCELLS record's data (binary workbooks: columns 0 to 255);
     // ranges from row Threshold on are left out, ranges reach no further
     // than the rows and columns that hold cells, and a range larger than

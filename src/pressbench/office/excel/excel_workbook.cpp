@@ -9,6 +9,7 @@
 #include "pressbench/office/base/text_decoders.h"
 #include "pressbench/office/excel/excel_formats_css.h"
 #include "pressbench/office/excel/excel_numbers.h"
+#include "pressbench/office/word/word_sections.h"
 #include "pressbench/office/word/word_w95_codepages.h"
 
 #include <QBuffer>
@@ -24,6 +25,8 @@ constexpr int MaxBiffColumn = 255;
 // Blank cells that row records and merges may create in a whole workbook.
 constexpr qint64 MaxExtendedCells = 1 << 19;
 constexpr qint64 MaxMergedCells = 1 << 19;
+// Characters of drawing markup that the sheets of a workbook may hold.
+constexpr qint64 MaxDrawingMarkup = qint64(1) << 26;
 
 QString Escaped(const QString& Text)
 {
@@ -95,6 +98,14 @@ bool IsCellRecord(quint16 Type)
     }
 }
 
+// A boolean or error value as its cell shows it.
+QString BoolOrErrorText(quint8 Value, bool Error)
+{
+    if (Error)
+        return ExcelErrorText(Value);
+    return Value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
 }  // namespace
 
 // One pass over the records into the sheets: chart substreams kept out,
@@ -118,6 +129,7 @@ private:
     void ColumnInfo(const TExcelRecord& R);
     void Setup(const TExcelRecord& R);
     void SheetChanged();
+    void DrawSheet();
 
     TExcelDocument& Doc;
     std::vector<bool> ChartStack;
@@ -129,12 +141,17 @@ private:
     qint64 MergeBudget = MaxMergedCells;
     bool FirstSheetChange = true;
     bool FirstNamedByBof = false;
+    // Drawings are read from binary workbooks when pictures are wanted.
+    const bool ReadDrawings = Doc.IsBiff8 && Doc.GetImagesEnabled();
+    TExcelSheetDrawing Drawing;
+    qint64 DrawingBudget = MaxDrawingMarkup;
 };
 
 void TExcelReplay::Run()
 {
     for (int i = 0; i < int(Doc.Records.size()); ++i)
         Record(i);
+    DrawSheet();
     if (Doc.FNamesKnown)
         for (std::size_t s = 1; s < Doc.Sheets.size(); ++s)
             if (Doc.Sheets[s]->Rows.empty())
@@ -146,6 +163,12 @@ void TExcelReplay::SheetChanged()
     Threshold = INT_MAX;
     HiddenSeen = 0;
     VisibleSeen = 0;
+}
+
+void TExcelReplay::DrawSheet()
+{
+    if (!Drawing.Empty())
+        Drawing.Draw(Doc, *Doc.CurrentSheet, std::min(Threshold, Doc.MaxItems), DrawingBudget);
 }
 
 bool TExcelReplay::BeyondRowCap(const TExcelRecord& R, bool IsRow)
@@ -247,6 +270,9 @@ void TExcelReplay::Formula(int Index)
         return;
     if (R.U8(12) == 0xFF && R.U8(13) == 0xFF) {
         C->Text.clear();
+        // Cached booleans and errors read as the cells that hold them.
+        if (R.U8(6) == 1 || R.U8(6) == 2)
+            C->Text = BoolOrErrorText(R.U8(8), R.U8(6) == 2);
         if (R.U8(6) != 0)
             return;
         for (int k = Index + 1; k <= Index + 2 && k < int(Doc.Records.size()); ++k)
@@ -313,6 +339,8 @@ void TExcelReplay::Record(int Index)
         if (!ChartStack.empty())
             ChartStack.pop_back();
         InChart = !ChartStack.empty() && ChartStack.back();
+        if (ChartStack.empty())
+            DrawSheet();
     }
     if (InChart && IsSheetRecordOfChart(Type))
         return;
@@ -380,13 +408,28 @@ void TExcelReplay::Record(int Index)
     case 0x0204: Label(R); break;
     case 0x0205:
         if (TExcelCell* C = Cell(R))
-            C->Text =
-                R.U8(7) == 0 ? (R.U8(6) ? QStringLiteral("True") : QStringLiteral("False")) : ExcelErrorText(R.U8(6));
+            C->Text = BoolOrErrorText(R.U8(6), R.U8(7) != 0);
         break;
     case 0x0208: Row(R); break;
+    case 0x00EC:
+        if (ReadDrawings && !InChart)
+            Drawing.AddDrawing(R);
+        break;
+    case 0x005D:
+        if (ReadDrawings && !InChart)
+            Drawing.AddObject(R);
+        break;
+    case 0x01B6:
+        if (ReadDrawings && !InChart)
+            Drawing.AddText(R);
+        break;
     case 0x0225:
         if (R.Size() >= 2)
             S.RowsHiddenByDefault = R.U16(0) & 0x02;
+        // Rows without a row record are drawn this high, so drawings
+        // anchored to them keep their place.
+        if (R.Size() >= 4)
+            S.DefaultRowHeight = TwipsToPixels(R.U16(2));
         break;
     case 0x027E:
         if (TExcelCell* C = Cell(R))
@@ -394,6 +437,7 @@ void TExcelReplay::Record(int Index)
         break;
     case XlsBof:
         if (R.Size() > 2 && R.U8(2) == 0x10) {
+            DrawSheet();
             if (!S.Rows.empty()) {
                 if (FirstSheetChange && Doc.FNamesKnown && !FirstNamedByBof)
                     Doc.Sheets.front()->Name.clear();
@@ -466,6 +510,8 @@ void TExcelDocument::Parse()
     if (FSst)
         ReadSharedStrings(*FSst);
     CollectSheetNames();
+    if (IsBiff8 && GetImagesEnabled())
+        Pictures = ReadExcelPictureStore(*this);
     TExcelReplay(*this).Run();
     for (std::size_t i = 0; i < Sheets.size(); ++i) {
         Sheets[i]->LiftAnchorsFromHiddenRows();

@@ -8,6 +8,7 @@
 #include "pressbench/office/base/converter_registry.h"
 #include "pressbench/office/base/office_document.h"
 #include "pressbench/office/base/sheet_guards.h"
+#include "pressbench/office/excel/excel_drawing.h"
 #include "pressbench/office/excel/excel_rc4.h"
 #include "pressbench/office/excel/excel_records.h"
 #include "pressbench/office/excel/excel_sheet.h"
@@ -30,7 +31,8 @@ class TExcelDocument : public THtOfficeBinaryDocument, public ISheetCellFormats
     HT_OFFICE_DOCUMENT_CLASS(TExcelDocument)
 
 public:
-    // Sheets hold no pictures, so the text needs no image converter.
+    // Drawings are left out of text-only reads, so the text needs no image
+    // converter.
     static constexpr bool TextOnlySupport = true;
 
     TExcelDocument();
@@ -50,6 +52,7 @@ public:
     quint16 CodePage = 1252;
     int LabelCodePage = 0;
     std::map<int, QString> NumberFormats;  // the workbook's format records by index
+    std::vector<TOfficeImage> Pictures;    // the drawing group's picture store
 
     void Parse() override;
     void GetHTML(QString& HTML) override;
@@ -57,6 +60,8 @@ public:
     void GetStyles(QString& CSS) override;
     int PartCount() override { return int(Sheets.size()); }
     TOfficeObject* GetPart(int Index) override;
+    const TOfficeImage* ImageData(int Index) override;
+    quint32 GetSchemeColor(quint32 Index) override;
 
     // The n-th FONT record, counting from 0 with index 4 skipped; null when
     // there is none.

@@ -540,4 +540,5 @@ void InstallOfficeArtShapes()
     OfficeArtHooks().NewShape = [](THtOfficeDocument& Owner) -> std::unique_ptr<TOfficeArtShapeBase> {
         return std::make_unique<TOfficeArtShape>(dynamic_cast<THtOfficeBinaryDocument*>(&Owner), true);
     };
+    OfficeArtHooks().ReadPicture = ReadOfficeArtRecord;
 }

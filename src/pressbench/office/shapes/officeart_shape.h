@@ -47,6 +47,7 @@ public:
     bool FindProperty(int Id, quint32& Value) const override;
     QString DrawHtml(const QString& ExtraCss, double Left, double Top, double Width, double Height) override;
     QString TextBoxFrameStyle(bool BorderSet, double Width, double Height) override;
+    void SetText(const QString& Text) override { FText = Text; }
 
     // --- records and properties
     void LoadfromStream(QIODevice& Stream, qint64 End);

@@ -174,7 +174,6 @@ private:
     void IndexStyles();
     void DrawGroup(const THtXMLNode* Group, const TGroupTransform& T, TOORelations* Relations, int Depth,
                    QString& Html);
-    void ExtendRowsForDrawing(int LargestToRow);
     bool CustomFormatCode(int Id, QString& Code) const;
 
     THtXMLNode* FSheetsNode = nullptr;

@@ -326,7 +326,7 @@ void TXLSXDocument::ReadDrawing(THtXMLNode* Tree, const QString& FileName)
         if (!Cell().AnchorHtml.isEmpty() && Cell().AnchorHtml != Before)
             LargestToRow = std::max(LargestToRow, To.Row);
     }
-    ExtendRowsForDrawing(LargestToRow);
+    FCurrentSheet->ExtendRowsForDrawing(LargestToRow);
 }
 
 void TXLSXDocument::DrawGroup(const THtXMLNode* Group, const TGroupTransform& T, TOORelations* Relations, int Depth,
@@ -380,20 +380,4 @@ QString TXLSXDocument::PictureToHTML(THtXMLNode* Anchor, TOORelations* Relations
     QString Html;
     TXLSXShape(this, Picture, Relations).ShapeToHTML(true, MainRelations.get(), PatternCounter, Place, Html);
     return Html;
-}
-
-void TXLSXDocument::ExtendRowsForDrawing(int LargestToRow)
-{
-    TExcelSheet& S = *FCurrentSheet;
-    const int Target = int(std::min<qint64>(qint64(LargestToRow) + 1, MaxItems));
-    if (Target <= 0)
-        return;
-    if (S.RowCount < Target) {
-        const qint64 Added = qint64(Target) - S.RowCount;
-        const qint64 Columns = std::max<qint64>(1, std::min<qint64>(qint64(S.MaxColumnUsed) + 1, MaxColumns));
-        if (Added >= 5001 || Added * Columns > 250000)
-            return;
-        S.SetRowCount(Target);
-    }
-    S.DrawingRows = std::max(S.DrawingRows, Target);
 }

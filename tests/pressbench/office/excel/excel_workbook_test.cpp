@@ -50,6 +50,15 @@ TEST(ExcelWorkbook, CellValues)
         {"NUMBER in its format", 2, 0x0203, U16(0) + U16(0) + U16(21) + F64(2.5), QStringLiteral("2.50")},
         {"percent", 10, 0x027E, U16(0) + U16(0) + U16(21) + U32((25u << 2) | 3), QStringLiteral("25.00%")},
         {"time", 21, 0x027E, U16(0) + U16(0) + U16(21) + U32(0x3FE00000), QStringLiteral("12:00:00")},
+        {"FORMULA cached #N/A", 0, 0x0006,
+         U16(0) + U16(0) + U16(21) + QByteArray("\x02\x00\x2A\x00\x00\x00\xFF\xFF", 8) + QByteArray(6, '\0'),
+         QStringLiteral("#N/A")},
+        {"FORMULA cached FALSE", 0, 0x0006,
+         U16(0) + U16(0) + U16(21) + QByteArray("\x01\x00\x00\x00\x00\x00\xFF\xFF", 8) + QByteArray(6, '\0'),
+         QStringLiteral("False")},
+        {"FORMULA cached empty string", 0, 0x0006,
+         U16(0) + U16(0) + U16(21) + QByteArray("\x03\x00\x00\x00\x00\x00\xFF\xFF", 8) + QByteArray(6, '\0'),
+         QString()},
     };
     for (const TCase& C : Cases) {
         TBuilder B = WithFormat(C.Format);
