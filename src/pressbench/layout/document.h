@@ -247,10 +247,10 @@ public:
     const QString& GetHighlightText() const { return FHighlightText; }
     // Every element's presentational attributes become its "style" text.
     void ConvertAttributesToStyle();
-    void SetScrollLeft(float Value);
-    void SetScrollTop(float Value);
-    float GetScrollLeft() const { return -FDocOffsetX; }
-    float GetScrollTop() const { return -FDocOffsetY; }
+    void SetScrollLeft(float Value) override;
+    void SetScrollTop(float Value) override;
+    float GetScrollLeft() const override { return -FDocOffsetX; }
+    float GetScrollTop() const override { return -FDocOffsetY; }
     int DocOffsetX() const;
     int DocOffsetY() const;
     // The next ordering key, counting up from 0.

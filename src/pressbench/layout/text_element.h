@@ -133,7 +133,7 @@ public:
     bool IsNext(const TTextElement* TE) const;
     // The rectangle of the element's part on its Line-th line.
     TRectF Rects(int Line) const override;
-    TRectF InnerRect() const { return Rects(0); }
+    TRectF InnerRect() const override { return Rects(0); }
     // The line (relative to StartLine) whose rectangle holds the point; -1.
     int LineAt(float X, float Y) const;
     // A block holds the point taken relative to (CX, CY).

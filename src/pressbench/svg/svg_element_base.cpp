@@ -253,7 +253,7 @@ void SvgViewportSize(const TElement* E, float& W, float& H)
 {
     W = H = -1;
     if (TSVGElement* Root = SvgRootOf(E))
-        Root->ViewportSize(W, H);
+        Root->UserViewportSize(W, H);
 }
 
 void SvgPercentBaseSize(const TElement* E, float& W, float& H)
@@ -262,7 +262,7 @@ void SvgPercentBaseSize(const TElement* E, float& W, float& H)
     bool PassedClipOrMask = false;
     for (THtNode* P = E->Parent(); P; P = P->Parent()) {
         if (auto* Root = dynamic_cast<TSVGElement*>(P)) {
-            Root->ViewportSize(W, H);
+            Root->UserViewportSize(W, H);
             return;
         }
         if (dynamic_cast<TSVGClipPathElement*>(P) || (dynamic_cast<TSVGDefsElement*>(P) && P->Tag() == u"mask"))

@@ -385,7 +385,7 @@ void TSVGElement::MapPoint(TPointF& P) const
     P = TPointF{SvgSafeLength(X + OriginX), SvgSafeLength(Y + OriginY)};
 }
 
-void TSVGElement::ViewportSize(float& W, float& H) const
+void TSVGElement::UserViewportSize(float& W, float& H) const
 {
     W = H = -1;
     if (HasViewBox && ViewBox.Right - ViewBox.Left > 0 && ViewBox.Bottom - ViewBox.Top > 0) {

@@ -107,7 +107,7 @@ public:
     void NaturalSizeToBox();
 
     // The user-space size percentages refer to; -1, -1 while unknown.
-    void ViewportSize(float& W, float& H) const;
+    void UserViewportSize(float& W, float& H) const;
     void GetStats(TSVGStats& Stats);
     bool IsOutermost() const;
 

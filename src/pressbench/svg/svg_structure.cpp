@@ -158,7 +158,7 @@ bool SymbolViewport(TSVGUseElement* Use, TSVGSymbolElement* Symbol, TSvgSymbolVi
         BaseW = Outer->ViewBox.Right - Outer->ViewBox.Left;
         BaseH = Outer->ViewBox.Bottom - Outer->ViewBox.Top;
     } else if (TSVGElement* Root = SvgRootOf(Use))
-        Root->ViewportSize(BaseW, BaseH);
+        Root->UserViewportSize(BaseW, BaseH);
     float W = UseSizeAttribute(Use, Symbol, u"width", BaseW);
     float H = UseSizeAttribute(Use, Symbol, u"height", BaseH);
     Viewport.W = W;

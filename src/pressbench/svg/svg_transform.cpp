@@ -370,7 +370,7 @@ bool IsSquareSvgViewport(const TElement* Element)
     }
     float W = 0;
     float H = 0;
-    Root->ViewportSize(W, H);
+    Root->UserViewportSize(W, H);
     return W > 0 && std::fabs(H - W) <= 0.01f;
 }
 

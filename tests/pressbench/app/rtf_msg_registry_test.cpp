@@ -32,9 +32,11 @@ TEST_F(RtfMsgRegistry, RtfConverterConvertsADocument)
     const auto Converter = THtDocumentConverter::GetConverter(QStringLiteral("RTF"));
     ASSERT_TRUE(Converter);
     EXPECT_EQ(Converter->DocumentClass(), THtDocumentClass(&TRTFDocument::StaticClass()));
-    for (int i = 0; i < THtDocumentConverter::ConverterCount(); ++i)
-        if (THtDocumentConverter::Converters(i).FileType == u"RTF")
+    for (int i = 0; i < THtDocumentConverter::ConverterCount(); ++i) {
+        if (THtDocumentConverter::Converters(i).FileType == u"RTF") {
             EXPECT_EQ(THtDocumentConverter::Converters(i).Name, QStringLiteral("Rich Text Format"));
+        }
+    }
     QBuffer Input;
     Input.setData("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 Hello {\\b world}\\par}");
     Input.open(QIODevice::ReadOnly);

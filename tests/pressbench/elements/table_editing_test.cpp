@@ -192,9 +192,11 @@ TEST(TableEditing, GroupInsertsALabelledRowPerValue)
     EXPECT_EQ(First->Table, &T);
     EXPECT_EQ(First->GetNode(0)->Tag(), u"td");
     EXPECT_EQ(First->GetNode(0)->GetAttribute(u"colspan"), u"2");
-    for (const TTableRow* R : T.Body)
-        if (R->GetAttribute(u"class") != u"group")
+    for (const TTableRow* R : T.Body) {
+        if (R->GetAttribute(u"class") != u"group") {
             EXPECT_EQ(R->GetNode(0)->Tag(), u"desc");
+        }
+    }
 }
 
 TEST(TableEditing, GroupLabelIsEscaped)

@@ -50,17 +50,22 @@ TEST(LayoutBrowserGeometry, InlineBackgroundsFillTheBrowserBoxesOfTheirLines)
                  [](const TBoxDumpRow& Row) { return Row.Kind == u"span"; });
     ASSERT_EQ(Spans.size(), 3u);
     // Every glyph row of the spans' lines is backed by their background...
-    for (const TBoxDumpRow& Line : Browser)
-        for (const TBoxDumpRow& Span : Spans)
-            if (Line.IsLine() && Line.Y >= Span.Y && Line.Y + Line.Height <= Span.Y + Span.Height)
-                for (int Y = int(std::ceil(Line.Y)) + 1; Y < int(Line.Y + Line.Height) - 1; ++Y)
-                    EXPECT_TRUE(RowHasRed(Image, Y, Span.X, Span.X + Span.Width)) << "no background at y " << Y;
+    for (const TBoxDumpRow& Line : Browser) {
+        for (const TBoxDumpRow& Span : Spans) {
+            if (!Line.IsLine() || Line.Y < Span.Y || Line.Y + Line.Height > Span.Y + Span.Height)
+                continue;
+            for (int Y = int(std::ceil(Line.Y)) + 1; Y < int(Line.Y + Line.Height) - 1; ++Y) {
+                EXPECT_TRUE(RowHasRed(Image, Y, Span.X, Span.X + Span.Width)) << "no background at y " << Y;
+            }
+        }
+    }
     // ...and no other row is painted.
     for (int Y = 0; Y < Image.height(); ++Y) {
         const bool InSpan = std::any_of(Spans.begin(), Spans.end(), [Y](const TBoxDumpRow& Span) {
             return Y >= Span.Y - 1 && Y <= Span.Y + Span.Height + 1;
         });
-        if (!InSpan)
+        if (!InSpan) {
             EXPECT_FALSE(RowHasRed(Image, Y, 0, Image.width())) << "background outside the spans at y " << Y;
+        }
     }
 }

@@ -21,7 +21,8 @@ TEST(MouseEvents, TheSvgWalkLooksInsideOnlyOverItsBox)
         Doc->Event.Target = nullptr;
         EXPECT_FALSE(Root.MouseMove(C.X, C.Y, THtDrawInfo{}, false, 0)) << C.X << ',' << C.Y;
         EXPECT_EQ(Root.Flags.Has(efHasOutOfFlowElements), C.Inside) << C.X << ',' << C.Y;
-        if (!C.Inside)
+        if (!C.Inside) {
             EXPECT_EQ(Doc->Event.Target, nullptr) << C.X << ',' << C.Y;
+        }
     }
 }

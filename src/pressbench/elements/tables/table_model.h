@@ -343,7 +343,7 @@ public:
     TTableCell* GetPreviousRowCell() const;
     TTableCell* GetNextCell() const;
     TTableCell* GetPreviousCell() const;
-    int AbsolutePositionDelta() const { return 1; }
+    int AbsolutePositionDelta() const override { return 1; }
     void ParseAttribute(const QString& Param, const QString& Value) override;
 
     // --- defaults and attribute borders (table_borders.cpp)

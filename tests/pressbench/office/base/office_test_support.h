@@ -41,7 +41,7 @@ public:
     QString Styles;
     bool FailHTML = false;
     bool ImagesWhileReading = true;
-    TOfficeImage Picture{QByteArray("picture")};
+    TOfficeImage Picture{QByteArray("picture"), QString()};
 
     void Parse() override
     {

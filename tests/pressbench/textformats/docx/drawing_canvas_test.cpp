@@ -224,7 +224,8 @@ TEST(DocxCanvas, AlternateContentChoice)
         const QString Html =
             DrawingHTML({"<w:p><w:r><mc:AlternateContent>" + Case.Xml + "</mc:AlternateContent></w:r></w:p>"});
         EXPECT_TRUE(Html.contains(QString::fromUtf8(Case.Shown))) << Case.Name;
-        if (Case.Hidden)
+        if (Case.Hidden) {
             EXPECT_FALSE(Html.contains(QString::fromUtf8(Case.Hidden))) << Case.Name;
+        }
     }
 }

@@ -30,11 +30,11 @@ inline QByteArray DrawingSection(const QByteArray& Width = "12240")
 // A relationship per (id, target) and the parts given.
 struct TDrawingPackage
 {
-    QByteArray Body;
-    TDocxEntries Parts;
-    QList<QPair<QByteArray, QByteArray>> Relations;  // id, target below word/
-    QByteArray Settings;                             // the settings part's inner XML
-    QByteArray Theme;                                // the theme part's whole XML
+    QByteArray Body = {};
+    TDocxEntries Parts = {};
+    QList<QPair<QByteArray, QByteArray>> Relations = {};  // id, target below word/
+    QByteArray Settings = {};                             // the settings part's inner XML
+    QByteArray Theme = {};                                // the theme part's whole XML
 };
 
 inline QByteArray MakeDrawingDocx(const TDrawingPackage& P)

@@ -151,7 +151,8 @@ TEST(DocxDrawingWriter, RoundTripThroughTheConverter)
             QStringLiteral("width: 120px; height:80px;\" loading=\"lazy\" src=\"data:image/bitmap;base64,")
             + QString::fromLatin1(TinyPng().toBase64())))
             << Html.toStdString();
-        if (!Inline)
+        if (!Inline) {
             EXPECT_TRUE(Html.contains(QStringLiteral("float:left;position:relative;"))) << Html.toStdString();
+        }
     }
 }

@@ -10,16 +10,6 @@ QString LineHTML(const QByteArray& Attributes, const QByteArray& Stroke = QByteA
     return VmlHTML(VmlPict("<v:line style=\"" + Style + "\" " + Attributes + ">" + Stroke + "</v:line>"));
 }
 
-// The text between the first From and the To after it.
-QString Between(const QString& Text, const QString& From, const QString& To)
-{
-    const qsizetype Start = Text.indexOf(From);
-    if (Start < 0)
-        return QString();
-    const qsizetype End = Text.indexOf(To, Start + From.size());
-    return Text.mid(Start + From.size(), End < 0 ? -1 : End - Start - From.size());
-}
-
 }  // namespace
 
 TEST(VmlLines, RuleLinesAndSvgLines)

@@ -22,7 +22,7 @@ TPrepared PrepareIn(TDOCXNode* Tree, QStringView Tag)
 {
     auto* Node = dynamic_cast<TDOCXVMLNode*>(Tree->FindNode(Tag));
     if (!Node)
-        return {QStringLiteral("<no node>")};
+        return {QStringLiteral("<no node>"), false, QString()};
     Node->PrepareStyle();
     return {Node->Style.AsString(), Node->RightAnchored, Node->PositionDataAttributes()};
 }
