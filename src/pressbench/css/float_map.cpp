@@ -33,6 +33,17 @@ float RelativeOffset(const TStyledHTMLNode& Element, TMeasure Measure, bool Vert
 
 }  // namespace
 
+bool StandsForAnonymousTable(const TStyledHTMLNode* Node)
+{
+    const TBaseElementStyle* S = Node->BaseStyle();
+    if (!S || S->Display() != dsBlock || !S->PropertySet[cspDisplay]
+        || S->GetEnumProp(cspDisplay, dsBlock) != dsTableRow)
+        return false;
+    const TBaseElementStyle* Outer = S->ParentStyle();
+    const int D = Outer ? Outer->GetEnumProp(cspDisplay, dsBlock) : dsBlock;
+    return D != dsTable && D != dsInlineTable && D != dsTableRowGroup;
+}
+
 bool StartsFloatContext(const TStyledHTMLNode* Node)
 {
     if (Node->IsText())
@@ -54,7 +65,7 @@ bool StartsFloatContext(const TStyledHTMLNode* Node)
     }
     const TElementPosition Position = Style->Position();
     return Position == epAbsolute || Position == epFixed || Position == epRunning || Style->Float() != fNone
-           || Style->OverflowX() != eoVisible || Style->OverflowY() != eoVisible;
+           || Style->OverflowX() != eoVisible || Style->OverflowY() != eoVisible || StandsForAnonymousTable(Node);
 }
 
 TBlockFloats::TBlockFloats(TStyledHTMLNode* AOwner) : Owner(AOwner)

@@ -82,3 +82,6 @@ private:
 
 // The node roots its own block formatting context.
 bool StartsFloatContext(const TStyledHTMLNode* Node);
+// A row shown as a block outside any table box. CSS wraps such rows in an
+// anonymous table: it keeps out of floats and is as wide as its content.
+bool StandsForAnonymousTable(const TStyledHTMLNode* Node);
