@@ -82,6 +82,8 @@ private:
 
 // The node roots its own block formatting context.
 bool StartsFloatContext(const TStyledHTMLNode* Node);
-// A row shown as a block outside any table box. CSS wraps such rows in an
-// anonymous table: it keeps out of floats and is as wide as its content.
-bool StandsForAnonymousTable(const TStyledHTMLNode* Node);
+// A block standing for a table the layout has no table element for: a
+// "display: table" box, or a row outside any table box, which CSS wraps in
+// an anonymous table. Such a table keeps out of floats and is as wide as
+// its content.
+bool StandsForTableBox(const TStyledHTMLNode* Node);

@@ -1,6 +1,6 @@
-// Boxes with table display outside the table elements: rows outside any
-// table box stand for an anonymous table (beside floats, as wide as their
-// content) and inline tables stay inline.
+// Boxes with table display outside the table elements: table boxes and rows
+// outside any table box (which stand for an anonymous table) sit beside
+// floats as wide as their content; inline tables stay inline.
 
 #include "box_dump.h"
 #include "laid_out_html.h"
@@ -41,6 +41,30 @@ TEST(AnonymousTable, RowsOutsideATableSitBesideAFloatAsWideAsTheirContent)
     EXPECT_FLOAT_EQ(C.Left, 0);
     EXPECT_FLOAT_EQ(C.Top, 100);
     EXPECT_FLOAT_EQ(C.Right, Box(*Doc, QStringLiteral("sc")).Right);
+}
+
+TEST(AnonymousTable, TableBoxWithoutATableElementSitsBesideAFloatAsWideAsItsContent)
+{
+    struct Case
+    {
+        const char* Style;
+        bool Centred;
+    } Cases[] = {
+        {"display:table", false},
+        {"display:table;margin:0 auto", true},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Style);
+        auto Doc = LaidOut(QStringLiteral("<div style='float:left;width:200px;height:100px'></div>"
+                                          "<div id=t style='%1'><span id=s>Some text</span></div>")
+                               .arg(QString::fromLatin1(C.Style)));
+        const TRectF T = Box(*Doc, QStringLiteral("t"));
+        const float Width = Box(*Doc, QStringLiteral("s")).Right - Box(*Doc, QStringLiteral("s")).Left;
+        EXPECT_FLOAT_EQ(T.Right - T.Left, Width);
+        EXPECT_FLOAT_EQ(T.Top, 0);
+        // The 600 px beside the float are the room it is centred in.
+        EXPECT_NEAR(T.Left, C.Centred ? 200 + (600 - Width) / 2 : 200, 1);
+    }
 }
 
 TEST(AnonymousTable, RowsInsideATableBoxKeepTheirWidth)
