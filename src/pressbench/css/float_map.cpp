@@ -33,6 +33,21 @@ float RelativeOffset(const TStyledHTMLNode& Element, TMeasure Measure, bool Vert
 
 }  // namespace
 
+bool StandsForTableBox(const TStyledHTMLNode* Node)
+{
+    const TBaseElementStyle* S = Node->BaseStyle();
+    if (!S || S->Display() != dsBlock || !S->PropertySet[cspDisplay])
+        return false;
+    const int Declared = S->GetEnumProp(cspDisplay, dsBlock);
+    if (Declared == dsTable)
+        return true;
+    if (Declared != dsTableRow)
+        return false;
+    const TBaseElementStyle* Outer = S->ParentStyle();
+    const int D = Outer ? Outer->GetEnumProp(cspDisplay, dsBlock) : dsBlock;
+    return D != dsTable && D != dsInlineTable && D != dsTableRowGroup;
+}
+
 bool StartsFloatContext(const TStyledHTMLNode* Node)
 {
     if (Node->IsText())
@@ -54,7 +69,7 @@ bool StartsFloatContext(const TStyledHTMLNode* Node)
     }
     const TElementPosition Position = Style->Position();
     return Position == epAbsolute || Position == epFixed || Position == epRunning || Style->Float() != fNone
-           || Style->OverflowX() != eoVisible || Style->OverflowY() != eoVisible;
+           || Style->OverflowX() != eoVisible || Style->OverflowY() != eoVisible || StandsForTableBox(Node);
 }
 
 TBlockFloats::TBlockFloats(TStyledHTMLNode* AOwner) : Owner(AOwner)

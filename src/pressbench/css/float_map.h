@@ -82,3 +82,8 @@ private:
 
 // The node roots its own block formatting context.
 bool StartsFloatContext(const TStyledHTMLNode* Node);
+// A block standing for a table the layout has no table element for: a
+// "display: table" box, or a row outside any table box, which CSS wraps in
+// an anonymous table. Such a table keeps out of floats and is as wide as
+// its content.
+bool StandsForTableBox(const TStyledHTMLNode* Node);

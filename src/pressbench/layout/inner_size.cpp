@@ -1,5 +1,6 @@
 #include "pressbench/layout/inner_size.h"
 
+#include "pressbench/css/float_map.h"
 #include "pressbench/layout/box_computation.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_style.h"
@@ -43,7 +44,7 @@ bool IsShrinkToFit(const TElement* E)
 {
     const TDisplayStyle D = E->Display();
     return D == dsInlineBlock || D == dsTableCell || D == dsInlineFlex || D == dsInlineTable
-           || IsOutOfFlowPosition(E->Position()) || E->IsFloated();
+           || IsOutOfFlowPosition(E->Position()) || E->IsFloated() || StandsForTableBox(E);
 }
 
 bool InTableContainer(const TStyledHTMLNode* Container)
@@ -129,7 +130,7 @@ bool AvoidsFloats(const TElement* E)
     case dsInlineTable: return true;
     default: break;
     }
-    if (!E->Parent() || IsOutOfFlowPosition(E->Position()) || E->IsFloated())
+    if (!E->Parent() || IsOutOfFlowPosition(E->Position()) || E->IsFloated() || StandsForTableBox(E))
         return true;
     TElementStyle* S = E->Style();
     const bool VisibleOverflow = !S || (S->OverflowX() == eoVisible && S->OverflowY() == eoVisible);

@@ -540,8 +540,10 @@ void TElement::UpdateFormattingContext()
         S.FDisplay = dsBlock;
     if (S.FDisplay == dsFlex && Tag() == u"svg")
         S.FDisplay = dsBlock;
+    // A table box other than a table element lays out as the block (or the
+    // inline block) it stands for.
     if ((S.FDisplay == dsTable || S.FDisplay == dsInlineTable) && !TableQueries().IsTable(this))
-        S.FDisplay = dsBlock;
+        S.FDisplay = S.FDisplay == dsTable ? dsBlock : dsInlineBlock;
     if (S.FDisplay == dsTableRow && !TableQueries().IsTableRow(this))
         S.FDisplay = dsBlock;
     if (Flags.Has(efDrag) && S.FPosition == epStatic)

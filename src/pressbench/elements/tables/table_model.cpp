@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -32,6 +33,41 @@ bool Hidden(const TElement* E)
 int AttrIntDef(const TElement* E, QStringView Name, int Default)
 {
     return E->HasAttribute(Name) ? HtStrToIntDef(E->GetAttribute(Name), Default) : Default;
+}
+
+bool TagAmong(const TElement* E, std::initializer_list<QStringView> Tags)
+{
+    return std::find(Tags.begin(), Tags.end(), QStringView(E->Tag())) != Tags.end();
+}
+
+// Children the table lays out as rows, groups, columns or caption, and
+// those that show nothing of their own.
+bool TablePartOrHidden(const TElement* E)
+{
+    return E->ClassType() == TTableRow::StaticClass() || E->Tag().startsWith(u'!')
+           || TagAmong(E, {u"tr", u"thead", u"tbody", u"tfoot", u"col", u"colgroup", u"caption", u"script", u"style",
+                           u"template", u"noscript"});
+}
+
+bool HoldsRows(const TElement* E)
+{
+    for (int i = 0; i < E->Count(); ++i)
+        if (AsRow(E->GetNode(i)))
+            return true;
+    return false;
+}
+
+// Text or an element of the table's own content that no row holds: CSS shows
+// it in an anonymous row and cell. An element around rows (a form) stays.
+bool LooseContent(TElement* E)
+{
+    if (E->Flags.Has(efText))
+        return !IsBlankStr(E->Content());
+    if (TablePartOrHidden(E) || HoldsRows(E))
+        return false;
+    return TagAmong(E, {u"img", u"input", u"select", u"textarea", u"button", u"svg", u"canvas", u"iframe", u"object",
+                        u"video"})
+           || !IsBlankStr(E->TextContent());
 }
 
 }  // namespace
@@ -135,17 +171,56 @@ void TTableElement::FindCaption()
             Caption = AsElement(Group->NodebyName(u"caption"));
 }
 
-void TTableElement::CreateImplicitBody()
+std::unique_ptr<TElement> TTableElement::CreatePart(const QString& PartTag)
 {
-    std::unique_ptr<TElement> New = Document ? Document->CreateElement(QStringLiteral("tbody"))
-                                             : std::make_unique<TElement>(QStringLiteral("tbody"));
-    TElement* Group = AppendChild(New.release());
-    TBodies.push_back(Group);
+    if (Document)
+        return Document->CreateElement(PartTag);
+    std::unique_ptr<THtNode> N = GetElementClass(PartTag)->Create();
+    std::unique_ptr<TElement> E(AsElement(N.get()) ? AsElement(N.release()) : new TElement());
+    E->SetTag(PartTag);
+    return E;
+}
+
+void TTableElement::StyleNewPart(TElement* Part)
+{
     if (Document && Document->Styles)
-        Group->CalcStyle(Document->Styles.get());
+        Part->CalcStyle(Document->Styles.get());
     for (const TElementFlag F : {efHasOutOfFlowElements, efHasFloatElements})
         if (Flags.Has(F))
-            Group->Flags.Include(F);
+            Part->Flags.Include(F);
+}
+
+void TTableElement::WrapLooseContent()
+{
+    for (int i = 0; i < Count(); ++i) {
+        TElement* First = ChildElement(i);
+        if (!First || !LooseContent(First))
+            continue;
+        // The run goes on over blank text up to the last loose child.
+        int Last = i;
+        for (int k = i + 1; k < Count(); ++k) {
+            TElement* E = ChildElement(k);
+            if (E && LooseContent(E))
+                Last = k;
+            else if (!E || !E->Flags.Has(efText))
+                break;
+        }
+        std::vector<TElement*> Run;
+        for (int k = i; k <= Last; ++k)
+            Run.push_back(ChildElement(k));
+        TElement* R = InsertBefore(First, CreatePart(QStringLiteral("tr")).release());
+        TElement* Cell = R->AppendChild(CreatePart(QStringLiteral("td")).release());
+        for (TElement* E : Run)
+            Cell->AppendChild(E);
+        StyleNewPart(R);
+    }
+}
+
+void TTableElement::CreateImplicitBody()
+{
+    TElement* Group = AppendChild(CreatePart(QStringLiteral("tbody")).release());
+    TBodies.push_back(Group);
+    StyleNewPart(Group);
     for (TTableRow* R : Body)
         Group->AppendChild(R);
 }
@@ -153,6 +228,7 @@ void TTableElement::CreateImplicitBody()
 void TTableElement::Prepare()
 {
     ClearRows();
+    WrapLooseContent();
     Caption = AsElement(NodebyName(u"caption"));
     for (int i = 0; i < Count(); ++i) {
         TElement* E = ChildElement(i);
@@ -323,6 +399,12 @@ bool TTableElement::RowGroupHidden() const
 
 bool TTableElement::CalcStyle(TCSSStyleSheet* Styles)
 {
+    // A table that another table's start closed had no parse end to prepare
+    // it; its loose content needs its rows before the children are styled.
+    if (TBodies.empty()) {
+        WrapLooseContent();
+        TableFlags.Include(tfNeedPrepare);
+    }
     bool HiddenGroup = RowGroupHidden();
     const bool Result = TElement::CalcStyle(Styles);
     HiddenGroup = HiddenGroup || RowGroupHidden();

@@ -251,6 +251,12 @@ private:
     void AddGroupRows(TElement* Group, std::vector<TTableRow*>& List);
     void AddColDesc(TElement* Col);
     void FindCaption();
+    // A new child element of the tag's class, not yet in the tree.
+    std::unique_ptr<TElement> CreatePart(const QString& PartTag);
+    // Styles a part the table added and gives it the table's flow flags.
+    void StyleNewPart(TElement* Part);
+    // Runs of loose children go into an anonymous row and cell each.
+    void WrapLooseContent();
     void CreateImplicitBody();
     bool RowGroupHidden() const;
 

@@ -1,0 +1,105 @@
+// Boxes with table display outside the table elements: table boxes and rows
+// outside any table box (which stand for an anonymous table) sit beside
+// floats as wide as their content; inline tables stay inline.
+
+#include "box_dump.h"
+#include "laid_out_html.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TRectF Box(const THtDocument& Doc, const QString& Id)
+{
+    return ById(Doc, Id).GetBoundingClientRect();
+}
+
+std::unique_ptr<THtDocument> LaidOut(const QString& Html)
+{
+    StartDumpUnits();
+    return LaidOutHtml(Html, 800);
+}
+
+}  // namespace
+
+TEST(AnonymousTable, RowsOutsideATableSitBesideAFloatAsWideAsTheirContent)
+{
+    auto Doc = LaidOut(QStringLiteral("<div style='float:left;width:200px;height:100px'></div>"
+                                      "<div id=a style='display:table-row'><span id=sa>Row one</span></div>"
+                                      "<div id=b style='display:table-row'><span>Row two</span></div>"
+                                      "<div style='clear:left'></div>"
+                                      "<div id=c style='display:table-row'><span id=sc>Row three</span></div>"));
+    const TRectF A = Box(*Doc, QStringLiteral("a"));
+    const TRectF B = Box(*Doc, QStringLiteral("b"));
+    const TRectF C = Box(*Doc, QStringLiteral("c"));
+    EXPECT_FLOAT_EQ(A.Left, 200);
+    EXPECT_FLOAT_EQ(A.Top, 0);
+    EXPECT_FLOAT_EQ(A.Right, Box(*Doc, QStringLiteral("sa")).Right);
+    EXPECT_FLOAT_EQ(B.Left, 200);
+    EXPECT_FLOAT_EQ(B.Top, A.Bottom);
+    // Clear of the float the row starts at the left, still shrunk.
+    EXPECT_FLOAT_EQ(C.Left, 0);
+    EXPECT_FLOAT_EQ(C.Top, 100);
+    EXPECT_FLOAT_EQ(C.Right, Box(*Doc, QStringLiteral("sc")).Right);
+}
+
+TEST(AnonymousTable, TableBoxWithoutATableElementSitsBesideAFloatAsWideAsItsContent)
+{
+    struct Case
+    {
+        const char* Style;
+        bool Centred;
+    } Cases[] = {
+        {"display:table", false},
+        {"display:table;margin:0 auto", true},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Style);
+        auto Doc = LaidOut(QStringLiteral("<div style='float:left;width:200px;height:100px'></div>"
+                                          "<div id=t style='%1'><span id=s>Some text</span></div>")
+                               .arg(QString::fromLatin1(C.Style)));
+        const TRectF T = Box(*Doc, QStringLiteral("t"));
+        const float Width = Box(*Doc, QStringLiteral("s")).Right - Box(*Doc, QStringLiteral("s")).Left;
+        EXPECT_FLOAT_EQ(T.Right - T.Left, Width);
+        EXPECT_FLOAT_EQ(T.Top, 0);
+        // The 600 px beside the float are the room it is centred in.
+        EXPECT_NEAR(T.Left, C.Centred ? 200 + (600 - Width) / 2 : 200, 1);
+    }
+}
+
+TEST(AnonymousTable, RowsInsideATableBoxKeepTheirWidth)
+{
+    struct Case
+    {
+        const char* Outer;
+        float Width;
+    } Cases[] = {
+        {"display:table-row-group", 800},
+        {"display:table-row-group;width:300px", 300},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Outer);
+        auto Doc = LaidOut(QStringLiteral("<div style='%1'><div id=r style='display:table-row'>x</div></div>")
+                               .arg(QString::fromLatin1(C.Outer)));
+        const TRectF R = Box(*Doc, QStringLiteral("r"));
+        EXPECT_FLOAT_EQ(R.Right - R.Left, C.Width);
+    }
+}
+
+TEST(AnonymousTable, InlineTableBoxStaysOnItsLine)
+{
+    auto Doc = LaidOut(QStringLiteral("<span id=x>x</span><div id=t style='display:inline-table;table-layout:fixed'>"
+                                      "<div id=c style='display:table-cell;width:100px;height:50px'></div></div>"
+                                      "<span id=y>y</span>"));
+    const TRectF X = Box(*Doc, QStringLiteral("x"));
+    const TRectF T = Box(*Doc, QStringLiteral("t"));
+    const TRectF Cell = Box(*Doc, QStringLiteral("c"));
+    const TRectF Y = Box(*Doc, QStringLiteral("y"));
+    EXPECT_FLOAT_EQ(T.Left, X.Right);
+    EXPECT_FLOAT_EQ(T.Right - T.Left, 100);
+    EXPECT_FLOAT_EQ(T.Bottom - T.Top, 50);
+    EXPECT_FLOAT_EQ(Cell.Right - Cell.Left, 100);
+    EXPECT_FLOAT_EQ(Cell.Bottom - Cell.Top, 50);
+    EXPECT_FLOAT_EQ(Y.Left, T.Right);
+    EXPECT_FLOAT_EQ(Y.Top, X.Top);
+}
