@@ -335,9 +335,10 @@ void THtDocument::RecalcLayout()
 TRectF THtDocument::CssViewport(const TRect& AViewPort) const
 {
     const float Scale = 96.0f / float(DPI > 0 ? DPI : 96);
+    // Page margins near the int range make the sides far apart.
     return {float(AViewPort.Left), float(AViewPort.Top),
-            float(AViewPort.Left) + float(AViewPort.Right - AViewPort.Left) * Scale,
-            float(AViewPort.Top) + float(AViewPort.Bottom - AViewPort.Top) * Scale};
+            float(AViewPort.Left) + float(qint64(AViewPort.Right) - AViewPort.Left) * Scale,
+            float(AViewPort.Top) + float(qint64(AViewPort.Bottom) - AViewPort.Top) * Scale};
 }
 
 void THtDocument::Recalc()
