@@ -380,7 +380,12 @@ void THtNode::SetTag(const QString& Value)
 THtNode* THtNode::PreviousSibling() const
 {
     const int Index = NodeIndex();
-    return Index > 0 ? FParent->GetNode(Index - 1) : nullptr;
+    if (Index <= 0)
+        return nullptr;
+    THtNode* Previous = FParent->GetNode(Index - 1);
+    if (Previous)
+        Previous->FIndexHint = Index - 1;
+    return Previous;
 }
 
 THtNode* THtNode::NextNode() const
@@ -495,7 +500,12 @@ int THtNode::ChildIndex() const
 
 int THtNode::NodeIndex() const
 {
-    return FParent && FParent->FNodes ? FParent->FNodes->IndexOf(this) : -1;
+    if (!FParent || !FParent->FNodes)
+        return -1;
+    const THtNodeList& Siblings = *FParent->FNodes;
+    if (FIndexHint >= Siblings.Count() || Siblings.GetNode(FIndexHint) != this)
+        FIndexHint = Siblings.IndexOf(this);
+    return FIndexHint;
 }
 
 int THtNode::TagIndex() const

@@ -286,6 +286,9 @@ protected:
     QString FContent;
     THtNode* FNextSibling = nullptr;
     THtNode* FParent = nullptr;
+    // The node's index in its parent's list when last asked: walks over
+    // siblings ask for neighbouring indexes, so it is tried first.
+    mutable int FIndexHint = 0;
 
 private:
     friend class THtNodeList;

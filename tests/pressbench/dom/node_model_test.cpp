@@ -270,6 +270,16 @@ TEST(HtNodeModel, PositionsAmongSiblings)
     EXPECT_EQ(Root.LastChildTag(), SecondB);
     EXPECT_EQ(Root.LastChild(), SecondB);
 
+    // Indexes stay right when siblings come and go after they were asked.
+    EXPECT_EQ(SecondB->PreviousSibling(), Target);
+    Root.Nodes()->Insert(0, new THtmlNode(QStringLiteral("u")));
+    EXPECT_EQ(Target->NodeIndex(), 5);
+    EXPECT_EQ(SecondB->PreviousSibling(), Target);
+    Root.DeleteChild(Root.GetNode(0));
+    Root.DeleteChild(Root.GetNode(0));
+    EXPECT_EQ(Target->NodeIndex(), 3);
+    EXPECT_EQ(Target->PreviousSibling()->NodeIndex(), 2);
+
     THtmlNode TextsFirst(QStringLiteral("p"));
     AddText(&TextsFirst, QStringLiteral("a"));
     AddText(&TextsFirst, QStringLiteral("b"));

@@ -18,10 +18,6 @@ namespace {
 constexpr int CurveChords = 24;
 constexpr double Kappa = 0.5522847498;
 
-TOOPointD Sub(TOOPointD A, TOOPointD B)
-{
-    return {A.X - B.X, A.Y - B.Y};
-}
 TOOPointD Lerp(TOOPointD A, TOOPointD B, double T)
 {
     return {A.X + (B.X - A.X) * T, A.Y + (B.Y - A.Y) * T};
