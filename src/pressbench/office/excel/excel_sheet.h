@@ -130,6 +130,9 @@ public:
     int DefaultXf(int Row, int Column) const;
 
     void GetHTML(QString& HTML) override;
+    // The HTML showing at most TextLeft characters of cell text, less what
+    // it shows; false when a cell past that cut the sheet short there.
+    bool GetHTMLWithin(QString& HTML, qint64& TextLeft);
     void GetText(QString& Text, const THtTextCallback& OnText) override;
 
 private:
