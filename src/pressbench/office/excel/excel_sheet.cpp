@@ -476,6 +476,14 @@ void TExcelSheet::ExtendRowsForDrawing(int LargestToRow)
     DrawingRows = std::max(DrawingRows, Target);
 }
 
+bool TExcelSheet::HasAnchoredObjects(int Row, int Column, int NextVisible) const
+{
+    for (int i = Column; i < NextVisible; ++i)
+        if (const TExcelCell* Cell = CellAt(Row, i); Cell && !Cell->AnchorHtml.isEmpty())
+            return true;
+    return false;
+}
+
 void TExcelSheet::AnchoredObjectsHtml(int Row, int Column, int NextVisible, TFastString& Out) const
 {
     for (int i = Column; i < NextVisible; ++i) {
@@ -593,7 +601,13 @@ bool TExcelSheet::GetHTMLWithin(QString& HTML, qint64& TextLeft)
                 Out.Add(u" xr");
             }
             Out.AddChar(u'"');
-            QString Style = Cell.Style;
+            int NextVisible = c + 1;
+            while (NextVisible <= LastCol && NextVisible < CellCount && !CellVisible(r, NextVisible, LastCol))
+                ++NextVisible;
+            // Only a cell that holds drawings is positioned: positioned
+            // cells would be placed again on every page.
+            QString Style =
+                HasAnchoredObjects(r, c, NextVisible) ? QStringLiteral("position:relative;") + Cell.Style : Cell.Style;
             QString Borders;
             EscapeHTMLText(MergedBorderCss(r, c, BottomCache, RightCache, true), -1, Borders);
             if (!Borders.isEmpty()) {
@@ -614,9 +628,6 @@ bool TExcelSheet::GetHTMLWithin(QString& HTML, qint64& TextLeft)
             if (ColSpan > 1)
                 Out.Add(u" colspan=\"").Add(ColSpan).AddChar(u'"');
             Out.AddChar(u'>');
-            int NextVisible = c + 1;
-            while (NextVisible <= LastCol && NextVisible < CellCount && !CellVisible(r, NextVisible, LastCol))
-                ++NextVisible;
             AnchoredObjectsHtml(r, c, NextVisible, Out);
             Out.Add(Cell.Rich ? Cell.Text : Escaped(Cell.Text)).Add(u"</td>");
         }

@@ -145,6 +145,9 @@ private:
     const TExcelLiftedAnchor* FindLifted(int Row, int Column) const;
     QString BorderSideCss(int Xf, const QString& Side, TSideCache& Cache);
     QString MergedBorderCss(int Row, int Column, TSideCache& Bottom, TSideCache& Right, bool Resolve);
+    // Whether a cell from Column to before NextVisible holds drawings,
+    // which the cell at Column shows.
+    bool HasAnchoredObjects(int Row, int Column, int NextVisible) const;
     void AnchoredObjectsHtml(int Row, int Column, int NextVisible, TFastString& Out) const;
     bool CellVisible(int Row, int Column, int LastCol) const;
 
