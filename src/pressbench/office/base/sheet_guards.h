@@ -15,6 +15,10 @@ constexpr int MaxHtmlCharacters = 1073741800;
 
 // The most characters a cell's text holds: the formats' own limit.
 constexpr int MaxCellTextCharacters = 32767;
+// The most characters of cell text that a document's sheets show as HTML:
+// a page layout holds every character, and long texts in many cells (one
+// shared string may fill them all) would outgrow any memory.
+constexpr qint64 MaxSheetHtmlTextCharacters = qint64(1) << 24;
 // Part cut to what is left of a cell's text after Shown characters of it
 // (Shown grows by what Part keeps); a cut is reported once per document.
 QString CellTextPart(THtOfficeDocument& Document, const QString& Part, qsizetype& Shown);

@@ -13,7 +13,7 @@ namespace {
 
 const char16_t SheetRules[] =
     u".sheet {font-size: 11px; min-width: 210mm; padding: 16px; margin: 16px; vertical-align: top;color: black; "
-    u"background: white;} .sheettable td{white-space:pre-wrap;position:relative;overflow:hidden;vertical-align: "
+    u"background: white;} .sheettable td{white-space:pre-wrap;overflow:hidden;vertical-align: "
     u"bottom;word-break:break-word}.sheettable .xp{white-space:pre;overflow:visible}.sheettable "
     u".xr{text-align:right}.sheettable .xhp{overflow:hidden;white-space:pre}.sheettable "
     u".xhr{text-align:right}.sheettable .xhpr{white-space:pre;text-align:right}.sheettable "

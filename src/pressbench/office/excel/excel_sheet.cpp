@@ -476,6 +476,14 @@ void TExcelSheet::ExtendRowsForDrawing(int LargestToRow)
     DrawingRows = std::max(DrawingRows, Target);
 }
 
+bool TExcelSheet::HasAnchoredObjects(int Row, int Column, int NextVisible) const
+{
+    for (int i = Column; i < NextVisible; ++i)
+        if (const TExcelCell* Cell = CellAt(Row, i); Cell && !Cell->AnchorHtml.isEmpty())
+            return true;
+    return false;
+}
+
 void TExcelSheet::AnchoredObjectsHtml(int Row, int Column, int NextVisible, TFastString& Out) const
 {
     for (int i = Column; i < NextVisible; ++i) {
@@ -498,6 +506,12 @@ void TExcelSheet::AnchoredObjectsHtml(int Row, int Column, int NextVisible, TFas
 }
 
 void TExcelSheet::GetHTML(QString& HTML)
+{
+    qint64 TextLeft = MaxSheetHtmlTextCharacters;
+    GetHTMLWithin(HTML, TextLeft);
+}
+
+bool TExcelSheet::GetHTMLWithin(QString& HTML, qint64& TextLeft)
 {
     const std::vector<int> Map = HiddenRowMap();
     auto HiddenInMap = [&](int r) { return !Map.empty() && Map[std::size_t(r)] < Map[std::size_t(r) + 1]; };
@@ -551,7 +565,8 @@ void TExcelSheet::GetHTML(QString& HTML)
     Out.Add(u"</colgroup>");
 
     TSideCache BottomCache, RightCache;
-    for (int r = 0; r <= LastRow; ++r) {
+    bool Whole = true;
+    for (int r = 0; r <= LastRow && Whole; ++r) {
         if (HiddenInMap(r) || InRun(Blank.Rows, r))
             continue;
         Out.Add(u"<tr ");
@@ -568,6 +583,14 @@ void TExcelSheet::GetHTML(QString& HTML)
             if (!CellVisible(r, c, LastCol) || InRun(Blank.Columns, c))
                 continue;
             const TExcelCell& Cell = Rows[std::size_t(r)].Cells[std::size_t(c)];
+            if (Cell.Text.size() > TextLeft) {
+                ReportSheetCut(
+                    *FDocument, QStringLiteral("cell ") + SheetCellName(r, c), Name,
+                    QStringLiteral("cell text limit of %1 characters").arg(CutCount(MaxSheetHtmlTextCharacters)));
+                Whole = false;
+                break;
+            }
+            TextLeft -= Cell.Text.size();
             Out.Add(u"<td class=\"x").Add(Cell.Xf == NoXf ? DefaultXf(r, c) : int(Cell.Xf));
             const TExcelCell* Next = CellAt(r, c + 1);
             if (c == CellCount - 1 || !Next || Next->Text.isEmpty() || !Cell.AnchorHtml.isEmpty()) {
@@ -578,7 +601,13 @@ void TExcelSheet::GetHTML(QString& HTML)
                 Out.Add(u" xr");
             }
             Out.AddChar(u'"');
-            QString Style = Cell.Style;
+            int NextVisible = c + 1;
+            while (NextVisible <= LastCol && NextVisible < CellCount && !CellVisible(r, NextVisible, LastCol))
+                ++NextVisible;
+            // Only a cell that holds drawings is positioned: positioned
+            // cells would be placed again on every page.
+            QString Style =
+                HasAnchoredObjects(r, c, NextVisible) ? QStringLiteral("position:relative;") + Cell.Style : Cell.Style;
             QString Borders;
             EscapeHTMLText(MergedBorderCss(r, c, BottomCache, RightCache, true), -1, Borders);
             if (!Borders.isEmpty()) {
@@ -599,13 +628,10 @@ void TExcelSheet::GetHTML(QString& HTML)
             if (ColSpan > 1)
                 Out.Add(u" colspan=\"").Add(ColSpan).AddChar(u'"');
             Out.AddChar(u'>');
-            int NextVisible = c + 1;
-            while (NextVisible <= LastCol && NextVisible < CellCount && !CellVisible(r, NextVisible, LastCol))
-                ++NextVisible;
             AnchoredObjectsHtml(r, c, NextVisible, Out);
             Out.Add(Cell.Rich ? Cell.Text : Escaped(Cell.Text)).Add(u"</td>");
         }
-        for (int c = CellCount; c <= LastCol; ++c)
+        for (int c = CellCount; c <= LastCol && Whole; ++c)
             if (Shown(c))
                 Out.Add(u"<td class=\"x").Add(DefaultXf(r, c)).Add(u"\"></td>");
         Out.Add(u"</tr>\r\n");
@@ -614,6 +640,7 @@ void TExcelSheet::GetHTML(QString& HTML)
     Out.Add(u"</table>");
     CheckHtmlLength(Out.TotalLength());
     HTML = Out.AsString();
+    return Whole;
 }
 
 void TExcelSheet::GetText(QString& Text, const THtTextCallback& OnText)
@@ -657,13 +684,16 @@ void TExcelSheet::GetText(QString& Text, const THtTextCallback& OnText)
 void SheetsToHTML(THtOfficeDocument& Document, const TExcelSheets& Sheets, QString& Result)
 {
     TFastString Out;
+    qint64 TextLeft = MaxSheetHtmlTextCharacters;
     for (const auto& Sheet : Sheets) {
         QString Html;
-        Sheet->GetHTML(Html);
+        const bool Whole = Sheet->GetHTMLWithin(Html, TextLeft);
         if (SheetPreviewCapReached(Document, Out.TotalLength(), Html.size() + 20, Sheet->Name))
             break;
         CheckHtmlSizeLimit(Out.TotalLength(), Html.size() + 20);
         Out.Add(u"<div class=\"part sheet\">").Add(Html).Add(u"</div>");
+        if (!Whole)
+            break;
     }
     Result = Out.AsString();
 }

@@ -130,6 +130,9 @@ public:
     int DefaultXf(int Row, int Column) const;
 
     void GetHTML(QString& HTML) override;
+    // The HTML showing at most TextLeft characters of cell text, less what
+    // it shows; false when a cell past that cut the sheet short there.
+    bool GetHTMLWithin(QString& HTML, qint64& TextLeft);
     void GetText(QString& Text, const THtTextCallback& OnText) override;
 
 private:
@@ -142,6 +145,9 @@ private:
     const TExcelLiftedAnchor* FindLifted(int Row, int Column) const;
     QString BorderSideCss(int Xf, const QString& Side, TSideCache& Cache);
     QString MergedBorderCss(int Row, int Column, TSideCache& Bottom, TSideCache& Right, bool Resolve);
+    // Whether a cell from Column to before NextVisible holds drawings,
+    // which the cell at Column shows.
+    bool HasAnchoredObjects(int Row, int Column, int NextVisible) const;
     void AnchoredObjectsHtml(int Row, int Column, int NextVisible, TFastString& Out) const;
     bool CellVisible(int Row, int Column, int LastCol) const;
 

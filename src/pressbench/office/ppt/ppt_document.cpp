@@ -451,6 +451,9 @@ void TPowerPointDocument::ReadSlideList(qint64 End, std::vector<std::unique_ptr<
 {
     TPowerPointSlide* Current = nullptr;
     int PendingType = 0;
+    // Outline references count text headers: a header without text (an
+    // empty title) still takes its place.
+    bool HeaderOpen = false;
     while (Stream->pos() + 8 <= End) {
         const TOfficeArtRecordHeader H = ReadOfficeArtHeader(*Stream);
         const qint64 REnd = RecordEnd(*Stream, H, End);
@@ -459,17 +462,28 @@ void TPowerPointDocument::ReadSlideList(qint64 End, std::vector<std::unique_ptr<
             List.push_back(std::make_unique<TPowerPointSlide>(this));
             Current = List.back().get();
             Current->PersistAtom = ReadOfficeArtBytes(*Stream, 20);
+            HeaderOpen = false;
             break;
-        case 0x0F9F: PendingType = int(ReadOfficeArtU32(*Stream)); break;
+        case 0x0F9F:
+            PendingType = int(ReadOfficeArtU32(*Stream));
+            if (Current) {
+                Current->TextBlocks.push_back(TOfficeText{});
+                Current->TextBlocks.back().TextType = PendingType;
+                HeaderOpen = true;
+            }
+            break;
         case 0x0FA0:
         case 0x0FA8:
             if (Current) {
-                TOfficeText Block;
+                if (!HeaderOpen) {
+                    Current->TextBlocks.push_back(TOfficeText{});
+                    Current->TextBlocks.back().TextType = PendingType;
+                }
+                HeaderOpen = false;
                 const qint64 Length = REnd - Stream->pos();
-                Block.Text = H.Type == 0x0FA0 ? Utf16Text(Stream->read(Length))
-                                              : ReadCodePageString(*Stream, int(Length), TextBytesCodePage());
-                Block.TextType = PendingType;
-                Current->TextBlocks.push_back(std::move(Block));
+                Current->TextBlocks.back().Text = H.Type == 0x0FA0
+                                                      ? Utf16Text(Stream->read(Length))
+                                                      : ReadCodePageString(*Stream, int(Length), TextBytesCodePage());
             }
             break;
         case 0x0FA1:

@@ -14,7 +14,7 @@ namespace {
 
 const QString SheetRules = QStringLiteral(
     ".sheet {font-size:11px;min-width:210mm;padding:16px;margin:16px;vertical-align:top;color:black;background:"
-    "white} .sheettable td{white-space:pre-wrap;position:relative;overflow:hidden;vertical-align: "
+    "white} .sheettable td{white-space:pre-wrap;overflow:hidden;vertical-align: "
     "bottom;word-break:break-word}.sheettable .xp{white-space:pre;overflow:visible}.sheettable "
     ".xr{text-align:right}.sheettable .xhp{overflow:hidden;white-space:pre}.sheettable "
     ".xhr{text-align:right}.sheettable .xhpr{white-space:pre;text-align:right}.sheettable "

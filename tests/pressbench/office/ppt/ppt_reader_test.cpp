@@ -172,6 +172,29 @@ TEST(PptReader, CentredTitleInTheSlideList)
     EXPECT_TRUE(H.contains(u"Title"));
 }
 
+// Outline references count the slide list's text headers: an empty title
+// (a header with no text) keeps its place, so the body is the second block.
+TEST(PptReader, EmptyTitleInTheSlideListKeepsItsPlace)
+{
+    TPptWriter W;
+    const auto Outline = [](quint32 Id, quint32 Ref) {
+        return Shape({Fsp(Id, 0xA00, 1), Anchor8(60, 60, 3000, 600), Rec(0xF00D, Rec(0x0F9E, U32(Ref)))});
+    };
+    W.Slides.push_back({{Outline(2049, 0), Outline(2050, 1)},
+                        {TextHeader(0), TextHeader(1), TextChars(QStringLiteral("Body of the slide")),
+                         TextChars(QStringLiteral("Unheaded text"))},
+                        {}});
+    const auto Doc = Load(W.Build());
+    auto* Slide = static_cast<TPowerPointSlide*>(Doc->GetPart(0));
+    ASSERT_EQ(Slide->TextBlocks.size(), 3u);
+    EXPECT_TRUE(Slide->TextBlocks[0].Text.isEmpty());
+    EXPECT_EQ(Slide->TextBlocks[1].Text, QStringLiteral("Body of the slide"));
+    EXPECT_EQ(Slide->TextBlocks[1].TextType, 1);
+    // Text without a header of its own still makes a block.
+    EXPECT_EQ(Slide->TextBlocks[2].Text, QStringLiteral("Unheaded text"));
+    EXPECT_TRUE(Html(*Doc).contains(u"Body of the slide"));
+}
+
 TEST(PptReader, PageLimitLeavesEmptyFrames)
 {
     TPptWriter W;

@@ -100,6 +100,20 @@ TEST(XlsxDrawings, PictureFillsItsAnchorCell)
     EXPECT_EQ(Doc->Sheet(0).DrawingRows, 6);
 }
 
+// Positioned cells are placed again on every page: only the cell whose
+// drawings are placed from it is one.
+TEST(XlsxDrawings, OnlyTheCellHoldingADrawingIsPositioned)
+{
+    const auto Doc = WithDrawing(Anchor(1, 1, 3, 5, Picture()));
+    QString Html, Css;
+    Doc->GetHTML(Html);
+    Doc->GetStyles(Css);
+    EXPECT_EQ(Html.count(u"position:relative"), 1) << Html.toStdString();
+    EXPECT_LT(Html.indexOf(u"position:relative"), Html.indexOf(u"<img"));
+    EXPECT_GT(Html.indexOf(u"position:relative"), Html.indexOf(u"<td", Html.indexOf(u"<tr", Html.indexOf(u"<tr") + 1)));
+    EXPECT_FALSE(Css.contains(u"position:relative")) << Css.toStdString();
+}
+
 TEST(XlsxDrawings, ShapeAfterAPictureMakesThePicturePositioned)
 {
     const auto Doc = WithDrawing(Anchor(1, 1, 3, 5, Picture()) + Anchor(1, 1, 2, 2, Shape("over")));

@@ -512,6 +512,38 @@ TEST(XlsxReader, CutsAreReportedWithTheirPlaceAndLimit)
     ResetConversionReport();
 }
 
+// One long shared string in many cells: the HTML shows cell text up to the
+// document's limit, cuts the sheet at the first cell past it, and leaves the
+// later sheets out; the plain text keeps every cell.
+TEST(XlsxReader, CellTextOfTheHtmlStopsAtItsLimit)
+{
+    const QString Long = QStringLiteral("qzv%1").arg(QString(MaxCellTextCharacters - 10, u'x'));
+    const int Fit = int(MaxSheetHtmlTextCharacters / Long.size());
+    QByteArray Rows;
+    for (int r = 1; r <= Fit / 10 + 2; ++r) {
+        Rows += "<row r=\"" + QByteArray::number(r) + "\">";
+        for (int c = 0; c < 10; ++c)
+            Rows += "<c t=\"s\"><v>0</v></c>";
+        Rows += "</row>";
+    }
+    const QByteArray Book = Workbook({Sheet(Rows), Sheet("<row r=\"1\"><c t=\"s\"><v>1</v></c></row>")},
+                                     "<si><t>" + Long.toLatin1() + "</t></si><si><t>second sheet</t></si>");
+    ResetConversionReport();
+    QString Html;
+    Load(Book)->GetHTML(Html);
+    EXPECT_EQ(Html.count(u"qzv"), Fit);
+    EXPECT_FALSE(Html.contains(u"second sheet"));
+    EXPECT_EQ(
+        ConversionReport().Cuts,
+        QStringList{QStringLiteral("truncated at cell %1 of sheet \"S1\": cell text limit of 16,777,216 characters")
+                        .arg(SheetCellName(Fit / 10, Fit % 10))});
+    QString Text;
+    Load(Book, true)->GetText(Text, nullptr);
+    EXPECT_EQ(Text.count(u"qzv"), (Fit / 10 + 2) * 10);
+    EXPECT_TRUE(Text.contains(u"second sheet"));
+    ResetConversionReport();
+}
+
 TEST(XlsxReader, LongRunsOfBlankRowsAndColumnsAreLeftOutOfTheTable)
 {
     // The used range begins at the first cell that holds something: a lone
