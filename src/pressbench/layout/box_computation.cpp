@@ -266,6 +266,10 @@ void TElement::CalcInlineBoxes(TFlow* Flow)
         if (Flow)
             Flow->AddBlock(B);
     } else {
+        // Em and percentage margins are otherwise first read by the layout
+        // pass, after the marks below have taken their widths.
+        if (S && S->RelativeProps.Has(cgMargin))
+            ReadAreaMargins();
         THtFont* Font = InlineFont(this);
         FInnerHeight = Font ? Font->LineHeight : 0;
         const bool Empty = Count() == 0;

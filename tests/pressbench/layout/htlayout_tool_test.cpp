@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -184,5 +185,35 @@ TEST(HtLayoutTool, SvgPictureWithTextMeasuresItsText)
         ASSERT_NE(Img, Rows.end()) << Mode.join(u' ').toStdString();
         EXPECT_NEAR(Img->Width, 120, 0.01);
         EXPECT_NEAR(Img->Height, 40, 0.01);
+    }
+}
+
+// A page shorter than the viewport is painted a viewport high, as a browser
+// window shows it; a longer one whole.
+TEST(HtLayoutTool, PngCoversAtLeastTheViewport)
+{
+    QTemporaryDir Dir;
+    const struct
+    {
+        const char* Body;
+        int Height;
+    } Cases[] = {
+        {"<div style=\"height: 50px; background: blue\"></div>", 300},
+        {"<div style=\"float: left; height: 100.4px; width: 10px; background: blue\"></div>", 300},
+        {"<div style=\"height: 450px; background: blue\"></div>", 450},
+    };
+    for (const auto& Case : Cases) {
+        const QString File = Dir.filePath(QStringLiteral("page.html"));
+        WriteTestFile(File,
+                      QByteArray("<!DOCTYPE html><html><body style=\"margin: 0\">") + Case.Body + "</body></html>");
+        const QString Out = Dir.filePath(QStringLiteral("png"));
+        int ExitCode = -1;
+        RunHtLayout({QStringLiteral("--width"), QStringLiteral("200"), QStringLiteral("--height"),
+                     QStringLiteral("300"), QStringLiteral("--png"), Out, File},
+                    ExitCode);
+        EXPECT_EQ(ExitCode, 0) << Case.Body;
+        const QImage Png(Out + QStringLiteral("/page-1.png"));
+        EXPECT_EQ(Png.width(), 200) << Case.Body;
+        EXPECT_EQ(Png.height(), Case.Height) << Case.Body;
     }
 }

@@ -1,7 +1,8 @@
 // htlayout [--width PX] [--height PX] [--png DIR] FILE.html: parses, styles
 // and lays out the file continuously and prints its box tree (see
-// box_dump.h); --png also paints the whole layout into DIR/page-1.png. A
-// test tool: the browser references are compared with the same dump.
+// box_dump.h); --png also paints the whole layout, at least the viewport,
+// into DIR/page-1.png. A test tool: the browser references are compared with
+// the same dump.
 // htlayout --paged [--page WxHmm] [--png DIR] FILE.html paginates the file
 // instead (pages of W x H mm; without --page the document decides), prints
 // every page's rows (paged_dump.h) and writes DIR/page-N.png per page.
@@ -38,10 +39,11 @@ int PixelsOf(const QString& Text)
     return Ok && Value > 0 && Value <= 100000 ? Value : 0;
 }
 
-// Paints the laid-out document on white into Dir/page-1.png.
-bool WritePng(THtDocument& Doc, const QString& Dir, int Width)
+// Paints the laid-out document on white into Dir/page-1.png, at least a
+// viewport high, as a browser window shows a short page.
+bool WritePng(THtDocument& Doc, const QString& Dir, int Width, int ViewportHeight)
 {
-    const int Height = std::clamp(Doc.DocumentHeight, 1, 32767);
+    const int Height = std::clamp(std::max(Doc.DocumentHeight, ViewportHeight), 1, 32767);
     QImage Image(Width, Height, QImage::Format_ARGB32_Premultiplied);
     Image.fill(Qt::white);
     TGfxDeviceTarget Target(Image);
@@ -126,7 +128,7 @@ int main(int argc, char** argv)
             return RunPaged(FileName, PageWidthMM, PageHeightMM, PngDir);
         auto Doc = LaidOutHtmlFile(FileName, Width, Height);
         QTextStream(stdout) << FormatBoxDump(DumpBoxTree(*Doc));
-        if (!PngDir.isEmpty() && !WritePng(*Doc, PngDir, Width)) {
+        if (!PngDir.isEmpty() && !WritePng(*Doc, PngDir, Width, Height)) {
             std::fprintf(stderr, "htlayout: cannot write %s/page-1.png\n", qPrintable(PngDir));
             return 1;
         }
