@@ -24,6 +24,14 @@ constexpr float TabStopCharWidth = 24;
 // The layout budget is looked at once per this many runs.
 constexpr int BudgetCheckRuns = 64;
 
+// The layout budget of Doc ran out, asked at every BudgetCheckRuns-th run:
+// one text may hold millions of runs.
+bool RunBudgetSpent(THtDocument* Doc, int RunIndex)
+{
+    return RunIndex % BudgetCheckRuns == BudgetCheckRuns - 1 && Doc && Doc->LayoutBudgetArmed()
+           && Doc->LayoutBudgetSpent();
+}
+
 bool IsHangul(QChar C)
 {
     const char16_t U = C.unicode();
@@ -161,19 +169,25 @@ void TTextElement::ApplyTextTransform()
 
 void TTextElement::PrepareRuns()
 {
-    THtTextRuns Split;
     const TElementStyle* S = Style();
     const bool HangulBreak = !(S && S->CalculatedKeepAll);
-    if (const THtCanvasClass CC = CanvasClass())
-        CC->SplitString(FText, Split, HtTextRunClassOf<THtTextRun>(), HangulBreak);
-    else
-        HtSplitString(FText, Split, HtTextRunClassOf<THtTextRun>(), HangulBreak);
+    // Counted first: slots of the exact number, and no object per run on
+    // the way (the canvas classes all split alike).
+    std::size_t Count = 0;
+    HtForEachSplitRun(FText, HangulBreak, [&Count](const THtTextRun&) {
+        ++Count;
+        return true;
+    });
     std::vector<TTextRunSlot> Slots;
-    Slots.reserve(std::size_t(Split.Count()));
-    for (int i = 0; i < Split.Count(); ++i) {
-        const THtTextRun* R = Split.GetRun(i);
-        Slots.push_back({R->Flags, R->Start, R->Count, R->LogicalWidth, R->Bidi});
-    }
+    Slots.reserve(Count);
+    bool Spent = false;
+    HtForEachSplitRun(FText, HangulBreak, [&](const THtTextRun& R) {
+        Slots.push_back({R.Flags, R.Start, R.Count, R.LogicalWidth, R.Bidi});
+        Spent = RunBudgetSpent(Document, int(Slots.size()));
+        return !Spent;
+    });
+    if (Spent)
+        TextFlags.Exclude(tfTextPrepared);
     FRuns = std::move(Slots);
 }
 
@@ -220,8 +234,7 @@ void TTextElement::MeasureRuns()
     const qint32 Digits = PlaceholderDigits();
     const bool ZeroSize = Font->Height() == 0;
     for (int i = 0; i < int(FRuns.size()); ++i) {
-        if (Document->LayoutBudgetMS != 0 && i % BudgetCheckRuns == BudgetCheckRuns - 1
-            && Document->LayoutBudgetSpent()) {
+        if (RunBudgetSpent(Document, i)) {
             TextFlags.Exclude(tfTextPrepared);
             return;
         }
@@ -333,6 +346,10 @@ void TTextElement::AddBlocksToFlow(TFlow* Flow)
     const bool KeepAll = S && S->CalculatedKeepAll;
     int K = 0;
     for (int i = FFirstRunIndex; i <= FLastRunIndex; ++i) {
+        // A block per run: the blocks of a huge text must not outgrow the
+        // memory limit before the next check between elements.
+        if (RunBudgetSpent(Document, i))
+            break;
         const TTextRunSlot& R = FRuns[std::size_t(i)];
         if (R.Flags.Has(trfHidden) && !(R.Flags.Has(trfLineBreak) && Preserved(WS)))
             continue;
