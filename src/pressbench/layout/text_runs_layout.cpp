@@ -149,8 +149,8 @@ void TTextElement::MapSymbolCodes()
     QString Mapped;
     if (!Family.isEmpty() && !(Document && Document->IsWebFontAvailable(Family)) && MapMissingSymbolFont(Family, FText))
         Mapped = FamilyOutside(Parent(), Family, Document ? Document->DefaultFontName : QString());
-    if (Mapped != FMappedFamily) {
-        FMappedFamily = Mapped;
+    if (Mapped != (FMappedFamily ? *FMappedFamily : QString())) {
+        FMappedFamily = Mapped.isEmpty() ? nullptr : std::make_unique<QString>(Mapped);
         TextFlags.Include(tfFontChanged);
     }
 }

@@ -138,9 +138,9 @@ TEST(LayoutBudget, MemoryCeilingStopsStylesAndLayout)
     EXPECT_TRUE(Doc->LayoutOutOfMemory);
 }
 
-// One text of many words checks the ceiling while it measures its runs and
-// makes their blocks: it stops long before a block per run exists.
-TEST(LayoutBudget, MemoryCeilingStopsTheBlocksOfOneLongText)
+// One text of many words checks the ceiling while it splits its runs and
+// makes their blocks: it stops long before a run and a block per word exist.
+TEST(LayoutBudget, MemoryCeilingStopsTheRunsAndBlocksOfOneLongText)
 {
     QString Words;
     for (int i = 0; i < 20000; ++i)
@@ -157,9 +157,10 @@ TEST(LayoutBudget, MemoryCeilingStopsTheBlocksOfOneLongText)
     EXPECT_TRUE(Doc->LayoutOutOfMemory);
     const TTextElement* Text = AsTextElement(static_cast<TElement*>(ById(*Doc, QStringLiteral("p")).GetNode(0)));
     ASSERT_NE(Text, nullptr);
-    EXPECT_EQ(Text->RunSlots().size(), std::size_t(40000));
-    // The size is read at one check in 64, a check every 64 runs.
-    EXPECT_LT(Text->LineBlocks->Count(), 3 * 64 * 64);
+    // 40,000 runs in all; the size is read at one check in 64, a check
+    // every 64 runs.
+    EXPECT_LT(Text->RunSlots().size(), std::size_t(3 * 64 * 64));
+    EXPECT_LE(Text->LineBlocks->Count(), int(Text->RunSlots().size()));
 }
 
 }  // namespace
