@@ -171,15 +171,24 @@ void TTextElement::PrepareRuns()
 {
     const TElementStyle* S = Style();
     const bool HangulBreak = !(S && S->CalculatedKeepAll);
-    // Counted first: slots of the exact number, and no object per run on
-    // the way (the canvas classes all split alike).
-    std::size_t Count = 0;
-    HtForEachSplitRun(FText, HangulBreak, [&Count](const THtTextRun&) {
-        ++Count;
-        return true;
-    });
-    std::vector<TTextRunSlot> Slots;
-    Slots.reserve(Count);
+    // No object per run on the way (the canvas classes all split alike).
+    // The runs of a short text gather in a list the thread keeps and are
+    // copied at their exact number; a long one is counted first, so that
+    // its slots are allocated once.
+    constexpr qsizetype GatheredLength = 1 << 16;
+    thread_local std::vector<TTextRunSlot> Gathered;
+    std::vector<TTextRunSlot> Counted;
+    const bool Short = FText.size() <= GatheredLength;
+    std::vector<TTextRunSlot>& Slots = Short ? Gathered : Counted;
+    Slots.clear();
+    if (!Short) {
+        std::size_t Count = 0;
+        HtForEachSplitRun(FText, HangulBreak, [&Count](const THtTextRun&) {
+            ++Count;
+            return true;
+        });
+        Counted.reserve(Count);
+    }
     bool Spent = false;
     HtForEachSplitRun(FText, HangulBreak, [&](const THtTextRun& R) {
         Slots.push_back({R.Flags, R.Start, R.Count, R.LogicalWidth, R.Bidi});
@@ -188,7 +197,10 @@ void TTextElement::PrepareRuns()
     });
     if (Spent)
         TextFlags.Exclude(tfTextPrepared);
-    FRuns = std::move(Slots);
+    if (Short)
+        FRuns.assign(Gathered.begin(), Gathered.end());
+    else
+        FRuns = std::move(Counted);
 }
 
 const THtTextRuns* TTextElement::Runs() const
