@@ -295,21 +295,33 @@ int TTextSplitter::Split(int P, THtTextRun& Run) const
 }
 }  // namespace
 
-void HtSplitString(QStringView S, THtTextRuns& Runs, THtTextRunClass RunClass, bool AHangulBreak)
+void HtForEachSplitRun(QStringView S, bool AHangulBreak, const std::function<bool(const THtTextRun&)>& AEach)
 {
     // Run positions are 32-bit.
     if (S.size() > std::numeric_limits<std::int32_t>::max())
         throw EHtCanvasAssertion(QStringLiteral("Assertion failure (htcanvas)"));
     const TTextSplitter Splitter(S, AHangulBreak);
     for (int P = 0; P < int(S.size());) {
-        std::unique_ptr<THtTextRun> Created = RunClass->Create();
-        THtTextRun& Run = *Created;
-        Runs.Add(Created.get());
-        Created.release();
+        THtTextRun Run;
         Run.Start = P + 1;
         Run.Count = Splitter.Split(P, Run);
         P += Run.Count;
+        if (!AEach(Run))
+            return;
     }
+}
+
+void HtSplitString(QStringView S, THtTextRuns& Runs, THtTextRunClass RunClass, bool AHangulBreak)
+{
+    HtForEachSplitRun(S, AHangulBreak, [&Runs, RunClass](const THtTextRun& Run) {
+        std::unique_ptr<THtTextRun> Created = RunClass->Create();
+        Created->Start = Run.Start;
+        Created->Count = Run.Count;
+        Created->Flags = Run.Flags;
+        Created->Bidi = Run.Bidi;
+        Runs.Add(Created.release());
+        return true;
+    });
 }
 
 void THtCanvas::SplitString(QStringView s, THtTextRuns& Runs, THtTextRunClass RunClass, bool AHangulBreak)

@@ -15,6 +15,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // Only trfSpace, trfBlank, trfBreakBefore, trfBreakAfter, trfLineBreak and
@@ -90,3 +91,7 @@ public:
 // RunClass; the runs cover S completely. AHangulBreak: Hangul syllables and
 // wide symbols are separate breakable units (false for keep-all text).
 void HtSplitString(QStringView S, THtTextRuns& Runs, THtTextRunClass RunClass, bool AHangulBreak);
+// Calls AEach with the runs of S in the order HtSplitString appends them,
+// one run object serving them all (a text may hold millions of runs);
+// AEach answers False to stop.
+void HtForEachSplitRun(QStringView S, bool AHangulBreak, const std::function<bool(const THtTextRun&)>& AEach);

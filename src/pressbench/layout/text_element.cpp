@@ -222,7 +222,7 @@ void TTextElement::ResolveFont(float Size)
     TMeasure M;
     S->FontSize(M);
     TextFlags.Set(tfRelativeFont, M.FMUnit == muPercent || M.FMUnit == muVW || M.FMUnit == muVH);
-    const QString Family = FMappedFamily.isEmpty() ? S->FontFamily() : FMappedFamily;
+    const QString Family = FMappedFamily ? *FMappedFamily : S->FontFamily();
     const bool LocaleKept = Font && (!Font->ClassType()->LocaleSensitive() || Font->Locale() == Document->FontLocale);
     const auto SameName = [&Family](const QString& Name) {
         return Name == Family || Name.compare(Family, Qt::CaseInsensitive) == 0;  // the exact test is the cheap one

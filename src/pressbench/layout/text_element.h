@@ -212,11 +212,12 @@ private:
 
     void SetTemplate(const QString& Value);
 
-    // Templates and kerned spaces are rare: nil when there are none.
+    // Templates, mapped symbol codes and kerned spaces are rare: nil when
+    // there are none (documents hold a text element per piece of text).
     std::unique_ptr<QString> FTemplate;
     QString FText;
-    // The family of text mapped from symbol-font codes; empty when none.
-    QString FMappedFamily;
+    // The family of text mapped from symbol-font codes.
+    std::unique_ptr<QString> FMappedFamily;
     std::unique_ptr<std::vector<float>> FKernGaps;
     std::vector<TTextRunSlot> FRuns;
     mutable std::unique_ptr<THtTextRuns> FRunsView;

@@ -24,6 +24,14 @@ constexpr float TabStopCharWidth = 24;
 // The layout budget is looked at once per this many runs.
 constexpr int BudgetCheckRuns = 64;
 
+// The layout budget of Doc ran out, asked at every BudgetCheckRuns-th run:
+// one text may hold millions of runs.
+bool RunBudgetSpent(THtDocument* Doc, int RunIndex)
+{
+    return RunIndex % BudgetCheckRuns == BudgetCheckRuns - 1 && Doc && Doc->LayoutBudgetArmed()
+           && Doc->LayoutBudgetSpent();
+}
+
 bool IsHangul(QChar C)
 {
     const char16_t U = C.unicode();
@@ -141,8 +149,8 @@ void TTextElement::MapSymbolCodes()
     QString Mapped;
     if (!Family.isEmpty() && !(Document && Document->IsWebFontAvailable(Family)) && MapMissingSymbolFont(Family, FText))
         Mapped = FamilyOutside(Parent(), Family, Document ? Document->DefaultFontName : QString());
-    if (Mapped != FMappedFamily) {
-        FMappedFamily = Mapped;
+    if (Mapped != (FMappedFamily ? *FMappedFamily : QString())) {
+        FMappedFamily = Mapped.isEmpty() ? nullptr : std::make_unique<QString>(Mapped);
         TextFlags.Include(tfFontChanged);
     }
 }
@@ -161,20 +169,38 @@ void TTextElement::ApplyTextTransform()
 
 void TTextElement::PrepareRuns()
 {
-    THtTextRuns Split;
     const TElementStyle* S = Style();
     const bool HangulBreak = !(S && S->CalculatedKeepAll);
-    if (const THtCanvasClass CC = CanvasClass())
-        CC->SplitString(FText, Split, HtTextRunClassOf<THtTextRun>(), HangulBreak);
-    else
-        HtSplitString(FText, Split, HtTextRunClassOf<THtTextRun>(), HangulBreak);
-    std::vector<TTextRunSlot> Slots;
-    Slots.reserve(std::size_t(Split.Count()));
-    for (int i = 0; i < Split.Count(); ++i) {
-        const THtTextRun* R = Split.GetRun(i);
-        Slots.push_back({R->Flags, R->Start, R->Count, R->LogicalWidth, R->Bidi});
+    // No object per run on the way (the canvas classes all split alike).
+    // The runs of a short text gather in a list the thread keeps and are
+    // copied at their exact number; a long one is counted first, so that
+    // its slots are allocated once.
+    constexpr qsizetype GatheredLength = 1 << 16;
+    thread_local std::vector<TTextRunSlot> Gathered;
+    std::vector<TTextRunSlot> Counted;
+    const bool Short = FText.size() <= GatheredLength;
+    std::vector<TTextRunSlot>& Slots = Short ? Gathered : Counted;
+    Slots.clear();
+    if (!Short) {
+        std::size_t Count = 0;
+        HtForEachSplitRun(FText, HangulBreak, [&Count](const THtTextRun&) {
+            ++Count;
+            return true;
+        });
+        Counted.reserve(Count);
     }
-    FRuns = std::move(Slots);
+    bool Spent = false;
+    HtForEachSplitRun(FText, HangulBreak, [&](const THtTextRun& R) {
+        Slots.push_back({R.Flags, R.Start, R.Count, R.LogicalWidth, R.Bidi});
+        Spent = RunBudgetSpent(Document, int(Slots.size()));
+        return !Spent;
+    });
+    if (Spent)
+        TextFlags.Exclude(tfTextPrepared);
+    if (Short)
+        FRuns.assign(Gathered.begin(), Gathered.end());
+    else
+        FRuns = std::move(Counted);
 }
 
 const THtTextRuns* TTextElement::Runs() const
@@ -220,8 +246,7 @@ void TTextElement::MeasureRuns()
     const qint32 Digits = PlaceholderDigits();
     const bool ZeroSize = Font->Height() == 0;
     for (int i = 0; i < int(FRuns.size()); ++i) {
-        if (Document->LayoutBudgetMS != 0 && i % BudgetCheckRuns == BudgetCheckRuns - 1
-            && Document->LayoutBudgetSpent()) {
+        if (RunBudgetSpent(Document, i)) {
             TextFlags.Exclude(tfTextPrepared);
             return;
         }
@@ -333,6 +358,10 @@ void TTextElement::AddBlocksToFlow(TFlow* Flow)
     const bool KeepAll = S && S->CalculatedKeepAll;
     int K = 0;
     for (int i = FFirstRunIndex; i <= FLastRunIndex; ++i) {
+        // A block per run: the blocks of a huge text must not outgrow the
+        // memory limit before the next check between elements.
+        if (RunBudgetSpent(Document, i))
+            break;
         const TTextRunSlot& R = FRuns[std::size_t(i)];
         if (R.Flags.Has(trfHidden) && !(R.Flags.Has(trfLineBreak) && Preserved(WS)))
             continue;

@@ -5,7 +5,9 @@
 #include "style_test_document.h"
 
 #include "platform/core/errors.h"
+#include "pressbench/layout/line_block.h"
 #include "pressbench/layout/local_files.h"
+#include "pressbench/layout/text_element.h"
 
 #include "common/test_files.h"
 
@@ -134,6 +136,31 @@ TEST(LayoutBudget, MemoryCeilingStopsStylesAndLayout)
     ++Now;
     EXPECT_TRUE(Doc->LayoutBudgetSpent());
     EXPECT_TRUE(Doc->LayoutOutOfMemory);
+}
+
+// One text of many words checks the ceiling while it splits its runs and
+// makes their blocks: it stops long before a run and a block per word exist.
+TEST(LayoutBudget, MemoryCeilingStopsTheRunsAndBlocksOfOneLongText)
+{
+    QString Words;
+    for (int i = 0; i < 20000; ++i)
+        Words += QStringLiteral("word ");
+    int Reads = 0;
+    auto Doc = StyledDocument({}, QStringLiteral("<p id=p>") + Words + QStringLiteral("</p>"), [&](THtDocument& D) {
+        // Under the ceiling while styling, over it once layout reads it.
+        D.LayoutMemory = [&] { return ++Reads > 2 ? qint64(5000) : qint64(100); };
+        D.LayoutMemoryLimitBytes = 1000;
+        D.SetLayoutBudgetMS(0);
+    });
+    ASSERT_FALSE(Doc->LayoutOutOfMemory) << "styling stays under the ceiling";
+    Doc->CalcSize(800, 600);
+    EXPECT_TRUE(Doc->LayoutOutOfMemory);
+    const TTextElement* Text = AsTextElement(static_cast<TElement*>(ById(*Doc, QStringLiteral("p")).GetNode(0)));
+    ASSERT_NE(Text, nullptr);
+    // 40,000 runs in all; the size is read at one check in 64, a check
+    // every 64 runs.
+    EXPECT_LT(Text->RunSlots().size(), std::size_t(3 * 64 * 64));
+    EXPECT_LE(Text->LineBlocks->Count(), int(Text->RunSlots().size()));
 }
 
 }  // namespace
