@@ -23,6 +23,7 @@ namespace {
 
 // Far below the 2 GB a claimed chunk used to cost per decode.
 constexpr long PeakLimitKiB = 100 * 1024;
+constexpr long SpawnSlackKiB = 4 * 1024;
 const char* const ClaimedTypes[] = {"tEXt", "zTXt", "iTXt", "iCCP"};
 
 // The peak resident size of one run of Program, in KiB; -1 when it did not
@@ -142,7 +143,9 @@ TEST_F(DocumentConversionTools, PngChunksClaimingMoreThanTheFileHoldsCostNothing
         getrusage(RUSAGE_SELF, &Own);
         const long Peak = PeakOfRun(C.Tool, {C.Source, Dst});
         ASSERT_GT(Peak, 0);
-        EXPECT_LE(Peak, std::max(PeakLimitKiB, Own.ru_maxrss));
+        // Under the sanitizers our own peak is the floor, and the spawn
+        // itself touches a few pages above it.
+        EXPECT_LE(Peak, std::max(PeakLimitKiB, Own.ru_maxrss + SpawnSlackKiB));
         EXPECT_TRUE(PdfText(Dst).contains(QStringLiteral("before")));
         EXPECT_EQ(PdfImageCount(Dst) > 0, C.Pictures);
     }
