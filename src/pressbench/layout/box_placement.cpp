@@ -302,7 +302,7 @@ bool PagedByOffset(TElement& C, bool& Skip)
         return false;
     const float PageHeight = float(Doc->ClientHeight);
     const float Height = C.CalcHeight();
-    float Top = R.FOffsetTop + R.FOffsetShift - Doc->PrintedFlowHeight;
+    float Top = OffsetTopOnPage(C);
     // A box that the next page holds whole moves on to it rather than print
     // in two parts, as boxes of the flow do.
     if (Top > 0 && Top < PageHeight && Top + Height > PageHeight && Height <= PageHeight) {
@@ -374,6 +374,12 @@ TContainingBlock ContainingBlockOf(TElement* E)
     CB.Width = CB.R.Right - CB.R.Left;
     CB.Height = CB.R.Bottom - CB.R.Top;
     return CB;
+}
+
+float OffsetTopOnPage(const TElement& E)
+{
+    const TElementRareState& R = E.Rare();
+    return R.FOffsetTop + R.FOffsetShift - E.GetDocument()->PrintedFlowHeight;
 }
 
 bool PositionedTop(TElement* E, float& Top)

@@ -44,6 +44,10 @@ TContainingBlock ContainingBlockOf(TElement* E);
 // while the offset is auto.
 bool PositionedTop(TElement* E, float& Top);
 
+// The top on this page's area of an absolute box the pages place by its
+// top offset (FOffsetPage set).
+float OffsetTopOnPage(const TElement& E);
+
 // A root that is neither positioned, floated nor transformed: boxes it holds
 // are placed in the viewport.
 bool IsPlainRoot(const TElement* A);

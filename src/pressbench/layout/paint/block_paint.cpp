@@ -41,9 +41,6 @@ void TElement::ApplyFilterBlur(const THtDrawInfo& DI)
 
 namespace {
 
-// Unbounded sides of an overflow clip.
-constexpr float FarEdge = 1000000;
-
 bool ClipsOverflow(TElementOverflow O)
 {
     return O != eoVisible;

@@ -4,6 +4,9 @@
 
 #include "pressbench/canvas/canvas.h"
 
+// A clip side beyond any page: the clip leaves that side open.
+constexpr float FarEdge = 1000000;
+
 class TCanvasStateGuard
 {
 public:

@@ -243,14 +243,13 @@ private:
     void DrawOffsetBox(TElement& E, THtLineBlock& B)
     {
         TrackBoxForEllipsis(Pass, B);
-        float Top = 0;
+        const float Top = OffsetTopOnPage(E);
         const float PageHeight = float(E.GetDocument()->ClientHeight);
         std::optional<TCanvasStateGuard> Clip;
-        if (PositionedTop(&E, Top) && (Top < 0 || Top + E.CalcHeight() > PageHeight)) {
+        if (Top < 0 || Top + E.CalcHeight() > PageHeight) {
             THtCanvas& Surface = *E.GetDocument()->Surface;
             Clip.emplace(Surface);
             const float AreaTop = Pass.ChildDI.CY + E.OuterRect.Top - Top;
-            constexpr float FarEdge = 1000000;
             Surface.IntersectClip(TRectF{-FarEdge, AreaTop, FarEdge, AreaTop + PageHeight});
         }
         E.DrawRun(&Flow, &B, Pass.ChildDI);
