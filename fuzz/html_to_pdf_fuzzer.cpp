@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     fuzz::EnsureApp<QApplication>();
     static const bool Started = [] {
         InitializePressbenchUnits();
-        // A quarter second per input: the budget limits layout, paging and
+        // A tenth of a second per input: the budget limits layout, paging and
         // export, so that a slow input costs no more than a few fast ones.
-        HtPdfDriverSources().TimeLeft = [](int) { return 250; };
+        HtPdfDriverSources().TimeLeft = [](int) { return 100; };
         return true;
     }();
     (void)Started;

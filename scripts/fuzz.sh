@@ -61,15 +61,23 @@ case "$name" in
   outlook_item) max_len=16384 ;;  # a compound file is rarely smaller than 4 KB
   html_parse|xml_node|sax_xml|json|xpath|foundation_xml|xml_ini|option_store|text_file) max_len=16384 ;;
   html_to_pdf|html_to_docx) max_len=1024 ;;
+  html_document|html_layout|html_paint|html_render|html_style|svg_document|table_editing|css_cascade|css_measure|docx_tree) max_len=2048 ;;
   *) max_len=4096 ;;
 esac
 
-# Harnesses that run a whole conversion see a hundred thousand coverage
-# features; the entropic schedule's bookkeeping of them costs more than the
-# input itself.
+# Harnesses over the layout engine or a whole reader see tens of thousands
+# of coverage features; the entropic schedule's bookkeeping of them costs
+# more than the input itself.
 schedule=()
 case "$name" in
-  html_to_pdf|html_to_docx) schedule=(-entropic=0) ;;
+  html_*|svg_document|table_editing|css_cascade|css_measure|docx_*|pptx_document|xls_reader|office_sheet_package|ods_epub_package)
+    schedule=(-entropic=0) ;;
+esac
+# A whole conversion fills the engine's caches on many inputs, and libFuzzer
+# runs each such input again under LeakSanitizer. The replays of the corpus
+# under scripts/sanitize.sh check these harnesses for leaks instead.
+case "$name" in
+  html_to_pdf|html_to_docx) schedule+=(-detect_leaks=0) ;;
 esac
 
 # Tokens of the input language, when the harness has one.

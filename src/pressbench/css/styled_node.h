@@ -58,6 +58,7 @@ enum TElementFlag : quint8
     efVisible,
     efStyleCalculated,
     efHasCounters,
+    efCountersBelow,  // some descendant has counters (never cleared)
     efHasOutOfFlowElements,
     efText,
     efSpellChecked,
@@ -305,7 +306,7 @@ public:
     void ShareSelfStyleSheet(const TStyledHTMLNode& Source);
     void UpdateClasses();
 
-    // --- counters (styled_node_self_style.cpp)
+    // --- counters (styled_node_text.cpp)
     void SetCounter(const QString& Name, qint32 Value);
     void IncrementCounter(const QString& Name);
     static QString CounterText(TListStyleType ListType, qint32 Value);
@@ -417,3 +418,7 @@ inline const TStyledHTMLNode* AsStyledNode(const THtNode* Node)
 {
     return Node && Node->InLayer(THtNode::nlStyled) ? static_cast<const TStyledHTMLNode*>(Node) : nullptr;
 }
+
+// True for a styled node none of whose descendants has counters: the
+// counter searches pass over its subtree.
+bool HoldsNoCountersBelow(const THtNode* Node);

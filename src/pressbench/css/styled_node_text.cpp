@@ -65,6 +65,16 @@ QString TStyledHTMLNode::CounterText(TListStyleType ListType, qint32 Value)
 
 void TStyledHTMLNode::SetCounter(const QString& Name, qint32 Value)
 {
+    // The counter searches skip what holds no counters: every ancestor
+    // learns that one lies below it.
+    for (THtNode* N = Parent(); N; N = N->Parent()) {
+        TStyledHTMLNode* S = AsStyledNode(N);
+        if (!S)
+            continue;
+        if (S->Flags.Has(efCountersBelow))
+            break;
+        S->Flags.Include(efCountersBelow);
+    }
     if (TCSSCounter* C = FindCounter(Counters, Name)) {
         C->Value = Value;
         return;
@@ -73,10 +83,18 @@ void TStyledHTMLNode::SetCounter(const QString& Name, qint32 Value)
     Flags.Include(efHasCounters);
 }
 
+bool HoldsNoCountersBelow(const THtNode* Node)
+{
+    const TStyledHTMLNode* S = AsStyledNode(Node);
+    return S && !S->Flags.Has(efCountersBelow);
+}
+
 void TStyledHTMLNode::IncrementCounter(const QString& Name)
 {
-    for (THtNode* Level = this; Level; Level = Level->Parent())
-        for (THtNode* N = Level; N; N = N->PreviousSibling()) {
+    for (THtNode* Level = this; Level; Level = Level->Parent()) {
+        // Siblings own no counters when their parent has none below it.
+        const bool Siblings = !Level->Parent() || !HoldsNoCountersBelow(Level->Parent());
+        for (THtNode* N = Level; N; N = Siblings ? N->PreviousSibling() : nullptr) {
             auto* S = dynamic_cast<TStyledHTMLNode*>(N);
             TCSSCounter* C = S ? FindCounter(S->Counters, Name) : nullptr;
             if (!C)
@@ -85,6 +103,7 @@ void TStyledHTMLNode::IncrementCounter(const QString& Name)
                 ++C->Value;
             return;
         }
+    }
 }
 
 // ---------------------------------------------------------------------------

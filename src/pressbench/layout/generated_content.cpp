@@ -77,11 +77,19 @@ const TCSSCounter* OwnCounter(const THtNode* N, const QString& Name)
     return nullptr;
 }
 
-// The node before N in document order, else its parent.
+// The node before N in document order, else its parent. Subtrees with no
+// counters below them are passed over: the walk back through them would
+// find nothing, so a parent without any answers at once.
 const THtNode* PreviousInOrder(const THtNode* N)
 {
     const TElement* E = AsElement(N);
-    return E ? E->PreviousElement() : N->Parent();
+    const THtNode* Parent = N->Parent();
+    if (!E || (Parent && HoldsNoCountersBelow(Parent)))
+        return Parent;
+    const THtNode* Previous = E->PreviousSibling();
+    if (!Previous)
+        return Parent;
+    return HoldsNoCountersBelow(Previous) ? Previous : Previous->Last();
 }
 
 // The first counter of the name on E or the elements before it.

@@ -115,23 +115,6 @@ THtNode* EnclosingUseCopy(const THtNode* Element)
     return nullptr;
 }
 
-// The root's own answer map, filled on misses. A lookup made after any id
-// or tree change starts it afresh, so it never hands out a freed node.
-THtNode* LookUpInRoot(TSVGElement* Root, const QString& Id)
-{
-    const std::uint32_t S = NodeIdGeneration.load(std::memory_order_relaxed);
-    if (!Root->IdLookupCache || Root->IdLookupStamp != S) {
-        Root->IdLookupCache = std::make_unique<QHash<QString, THtNode*>>();
-        Root->IdLookupStamp = S;
-    }
-    auto It = Root->IdLookupCache->constFind(Id);
-    if (It != Root->IdLookupCache->constEnd())
-        return It.value();
-    THtNode* Found = FindSvgElementByIdWalk(Root, QString(), Id, true);
-    Root->IdLookupCache->insert(Id, Found);
-    return Found;
-}
-
 }  // namespace
 
 THtNode* FindSvgElementByIdWalk(const THtNode* Start, const QString& Tag, const QString& Id, bool SkipUseCopies)
@@ -145,6 +128,23 @@ THtNode* FindSvgElementByIdWalk(const THtNode* Start, const QString& Tag, const 
                 return Found;
     }
     return nullptr;
+}
+
+// The root's own answer map, filled on misses. A lookup made after any id
+// or tree change starts it afresh, so it never hands out a freed node.
+THtNode* FindSvgElementInRoot(TSVGElement* Root, const QString& Id)
+{
+    const std::uint32_t S = NodeIdGeneration.load(std::memory_order_relaxed);
+    if (!Root->IdLookupCache || Root->IdLookupStamp != S) {
+        Root->IdLookupCache = std::make_unique<QHash<QString, THtNode*>>();
+        Root->IdLookupStamp = S;
+    }
+    auto It = Root->IdLookupCache->constFind(Id);
+    if (It != Root->IdLookupCache->constEnd())
+        return It.value();
+    THtNode* Found = FindSvgElementByIdWalk(Root, QString(), Id, true);
+    Root->IdLookupCache->insert(Id, Found);
+    return Found;
 }
 
 THtNode* FindSvgElementById(THtNode* Root, const QString& Tag, const QString& Id)
@@ -176,7 +176,7 @@ THtNode* FindSvgElementForRef(TElement* Element, const QString& Tag, const QStri
         return nullptr;
     if (Tag.isEmpty())
         if (auto* Root = dynamic_cast<TSVGElement*>(Element->Container))
-            return LookUpInRoot(Root, Id);
+            return FindSvgElementInRoot(Root, Id);
     return FindSvgElementByIdWalk(Element->Container, Tag, Id, true);
 }
 

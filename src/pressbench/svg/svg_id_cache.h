@@ -12,6 +12,7 @@
 
 class THtNode;
 class TElement;
+class TSVGElement;
 
 // Both exist from RegisterSvgUnit to UnregisterSvgUnit; never held together.
 extern std::unique_ptr<std::mutex> SvgIdCacheLock;
@@ -26,6 +27,9 @@ THtNode* FindSvgElementForRef(TElement* Element, const QString& Tag, const QStri
 THtNode* FindSvgElementById(THtNode* Root, const QString& Tag, const QString& Id);
 // Depth first below Start; SkipUseCopies keeps out of instantiated use content.
 THtNode* FindSvgElementByIdWalk(const THtNode* Start, const QString& Tag, const QString& Id, bool SkipUseCopies);
+// The walk below Root outside use copies, remembered by the root (misses
+// too) until an id or the tree changes.
+THtNode* FindSvgElementInRoot(TSVGElement* Root, const QString& Id);
 // True when some descendant carries a non-empty id.
 bool SvgSubtreeHasIds(const THtNode* Node);
 // Accepts and records Amount unless the root's lifetime budget would be

@@ -119,10 +119,14 @@ void ResolveUseTarget(TSVGUseElement* Use)
     }
     if (Ref.isEmpty())
         return;
-    const THtNode* Container = Use->Container ? static_cast<const THtNode*>(Use->Container) : Use->Root();
-    if (auto* Root = SvgRootOf(Use))
-        Container = Root;
-    THtNode* Found = FindSvgElementByIdWalk(Container, QString(), Ref, true);
+    // A reference that finds nothing is asked again at every paint, so the
+    // root remembers the answer.
+    THtNode* Found = nullptr;
+    if (TSVGElement* Root = SvgRootOf(Use))
+        Found = FindSvgElementInRoot(Root, Ref);
+    else
+        Found = FindSvgElementByIdWalk(Use->Container ? static_cast<const THtNode*>(Use->Container) : Use->Root(),
+                                       QString(), Ref, true);
     if (!Found && Local && !Use->SearchedDocument) {
         Use->SearchedDocument = true;
         Found = FindSvgElementById(Use->Root(), QString(), Ref);

@@ -2,6 +2,7 @@
 
 #include "pressbench/css/animations.h"
 #include "pressbench/css/cascade.h"
+#include "pressbench/css/climb_memo.h"
 #include "pressbench/css/css_custom_property_store.h"
 #include "pressbench/css/css_startup.h"
 #include "pressbench/css/custom_properties.h"
@@ -117,6 +118,9 @@ void TCssTestDocument::StyleNode(TStyledHTMLNode& Node)
 
 void TCssTestDocument::StyleBox(TStyledHTMLNode& Box, TStyledHTMLNode& Element, TCSSPseudoClass Pseudo)
 {
+    // As in the engine's own style pass: the climbs of one element's
+    // cascade are remembered while it is styled.
+    const TCSSStylePass Pass;
     if (!Box.BaseStyle())
         Box.CreateStyle();
     TBaseElementStyle& S = *Box.BaseStyle();

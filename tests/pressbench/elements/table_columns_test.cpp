@@ -159,6 +159,22 @@ TEST(TableColumns, SpanMinimumGoesToTheAutoColumnsOfTheSpan)
     }
 }
 
+TEST(TableColumns, MinimumWidthMeetsOverlappingSpans)
+{
+    // Spans of two columns widen the prefix first; the three-column span
+    // then needs more than both together leave it.
+    const QString Span2 = QStringLiteral("colspan=2");
+    const QString Rows = QStringLiteral("<tr>%1%1%1%1</tr><tr>%2%3</tr><tr>%1%4</tr>")
+                             .arg(Cell(10), Cell(100, QString(), Span2), Cell(150, QString(), Span2),
+                                  Cell(300, QString(), QStringLiteral("colspan=3")));
+    auto Doc = TableLayout(QStringLiteral("<table id=t style=\"border-spacing:0\">%1</table>").arg(Rows));
+    TTableElement& T = TableById(*Doc);
+    T.PrepareColumns();
+    // 10 + 300 for the first column and the wide span; the two-column spans
+    // alone would give 100 + 150.
+    EXPECT_NEAR(T.Columns->TotalMinWidth(), 310, 0.01);
+}
+
 TEST(TableColumns, NarrowContainersShrinkTowardsTheMinimum)
 {
     const QString Html = QStringLiteral("<table id=t><tr>%1%1</tr></table>").arg(WrappingCell());

@@ -50,6 +50,8 @@ TEST(GeneratedContent, BeforeText)
          "<div class=r><div class=s></div><div class=s><div class=r><div class=s id=e></div></div></div>"
          "</div>",
          "S2-1 "},
+        {".r { counter-reset: c } .s { counter-increment: c } #e::before { content: counter(c) }",
+         "<div class=r></div><div><p><span class=s></span></p></div><div class=s><b></b></div><p id=e>x</p>", "2"},
         {"li::before { content: counter(list-item) '.' }", "<ol start=5><li>a</li><li id=e>b</li></ol>", "6."},
         {"li::before { content: counter(list-item) }", "<ol start=2147483647><li>a</li><li id=e>b</li></ol>",
          "2147483647"},
@@ -66,6 +68,16 @@ TEST(GeneratedContent, BeforeText)
         auto Doc = StyledDocument(C.Css, QString("<body>%1</body>").arg(C.Html), [](THtDocument& D) { D.Page = 2; });
         EXPECT_EQ(PseudoText(*Doc, "e"), QString(C.Expected)) << C.Css;
     }
+}
+
+TEST(GeneratedContent, LongListsCountEveryItem)
+{
+    QString Items;
+    for (int i = 1; i < 600; ++i)
+        Items += QStringLiteral("<li>item <b>%1</b></li>").arg(i);
+    auto Doc = StyledDocument("ol { counter-reset: n } li { counter-increment: n } #e::before { content: counter(n) }",
+                              QStringLiteral("<body><ol>%1<li id=e>last</li></ol></body>").arg(Items));
+    EXPECT_EQ(PseudoText(*Doc, "e"), QStringLiteral("600"));
 }
 
 TEST(GeneratedContent, NoneAndNormalMakeNoBox)

@@ -64,6 +64,20 @@ TEST(SvgUse, SameSvgTargetPaintsInPlaceOtherSvgTargetIsCopiedOnce)
     EXPECT_EQ(I.pixelColor(10, 10), White);
 }
 
+TEST(SvgUse, DanglingReferenceResolvesOnceTheIdAppears)
+{
+    auto Doc = PaintedPage(Defs(QStringLiteral("<rect id=r width=20 height=20 fill=red />"),
+                                QStringLiteral("<use id=u href='#later' x=50 y=50 />")));
+    auto* Use = SvgById<TSVGUseElement>(*Doc, QStringLiteral("u"));
+    auto* Rect = SvgById<TSVGBaseElement>(*Doc, QStringLiteral("r"));
+    ASSERT_TRUE(Use && Rect);
+    EXPECT_EQ(Use->RefTarget, nullptr);
+    // The remembered miss goes with the id change.
+    Rect->SetAttr(QStringLiteral("id"), QStringLiteral("later"));
+    RenderDocument(*Doc, 400, 2000);
+    EXPECT_EQ(Use->RefTarget, Rect);
+}
+
 TEST(SvgUse, HashOnlyHrefFallsBackToXlinkHref)
 {
     auto Doc = PaintedPage(Defs(QStringLiteral("<rect id=r width=5 height=5 /><rect id=s width=5 height=5 />"),

@@ -187,27 +187,37 @@ float TTableColumns::TotalMinWidth() const
 {
     const int N = Count();
     std::vector<float> P(size_t(N) + 1, 0);
-    for (int i = 0; i < N; ++i)
+    size_t Longest = 0;
+    for (int i = 0; i < N; ++i) {
         P[size_t(i) + 1] = P[size_t(i)] + Cols[size_t(i)].MinWidth;
-    for (int s = 1;; ++s) {
-        bool Any = false;
+        Longest = std::max(Longest, Cols[size_t(i)].FSpanMinWidths.size());
+    }
+    // A span too narrow raises the prefix from its end on. The raises of one
+    // span length are summed as the sweep passes their ends (an end lies
+    // after every earlier start), so each length costs one pass.
+    std::vector<float> Raise(size_t(N) + 1);
+    for (size_t s = 1; s < Longest; ++s) {
+        std::fill(Raise.begin(), Raise.end(), 0.0f);
+        float Passed = 0;  // raises ending at or before j
+        float Total = 0;   // every raise so far
         for (int j = 0; j < N; ++j) {
+            Passed += Raise[size_t(j)];
             const std::vector<float>& Mins = Cols[size_t(j)].FSpanMinWidths;
-            if (int(Mins.size()) <= s)
+            const size_t End = size_t(j) + s + 1;
+            if (Mins.size() <= s || End > size_t(N))
                 continue;
-            Any = true;
-            const int End = j + s + 1;
-            if (End > N)
-                continue;
-            const float Y = P[size_t(j)] + Mins[size_t(s)];
-            if (Y > P[size_t(End)]) {
-                const float D = Y - P[size_t(End)];
-                for (int k = End; k <= N; ++k)
-                    P[size_t(k)] += D;
+            const float Y = P[size_t(j)] + Passed + Mins[s];
+            const float Have = P[End] + Total;
+            if (Y > Have) {
+                Raise[End] += Y - Have;
+                Total += Y - Have;
             }
         }
-        if (!Any)
-            break;
+        float Sum = 0;
+        for (size_t k = 0; k <= size_t(N); ++k) {
+            Sum += Raise[k];
+            P[k] += Sum;
+        }
     }
     return P[size_t(N)];
 }
