@@ -46,7 +46,9 @@ public:
     void Clear() { FBottom = FTop = 0; }
 
 private:
-    std::array<qint32, MaxCharstringOperands> FValues{};
+    // Left unfilled: every slot below FTop was pushed before it is read,
+    // and each glyph's runner would otherwise clear 4 KB.
+    std::array<qint32, MaxCharstringOperands> FValues;
     int FBottom = 0;
     int FTop = 0;
 };

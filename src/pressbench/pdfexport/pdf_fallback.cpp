@@ -28,20 +28,24 @@ const QStringList& GeneralFallbackFamilies()
     return Families;
 }
 
-QStringList LadderFamilyNames()
+const QStringList& LadderFamilyNames()
 {
-    QStringList Names = GeneralFallbackFamilies();
-    QStringList Ladder;
-    for (int Script = 0; Script < 32; ++Script)
-        for (TQmCJKHint Hint : {qmHintNone, qmHintChinese, qmHintJapanese, qmHintKorean}) {
-            GetScriptFontLadder(Script, Hint, Ladder);
-            Names += Ladder;
-        }
-    GetDefaultFontLadder(Ladder);
-    Names += Ladder;
-    GetMathFontLadder(Ladder);
-    Names += Ladder;
-    Names.removeDuplicates();
+    // The ladders are fixed tables: every document asks for the same names.
+    static const QStringList Names = [] {
+        QStringList All = GeneralFallbackFamilies();
+        QStringList Ladder;
+        for (int Script = 0; Script < 32; ++Script)
+            for (TQmCJKHint Hint : {qmHintNone, qmHintChinese, qmHintJapanese, qmHintKorean}) {
+                GetScriptFontLadder(Script, Hint, Ladder);
+                All += Ladder;
+            }
+        GetDefaultFontLadder(Ladder);
+        All += Ladder;
+        GetMathFontLadder(Ladder);
+        All += Ladder;
+        All.removeDuplicates();
+        return All;
+    }();
     return Names;
 }
 

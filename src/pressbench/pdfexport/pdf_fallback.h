@@ -73,7 +73,7 @@ private:
 // The built-in general fallback families, in order.
 const QStringList& GeneralFallbackFamilies();
 // Every family name a fallback ladder may ask for.
-QStringList LadderFamilyNames();
+const QStringList& LadderFamilyNames();
 // Looks up on a helper thread whether the ladder families are installed,
 // which every PDF document asks when it is made and which costs fontconfig's
 // whole family list and one substitution per name. The answers are kept

@@ -465,6 +465,8 @@ TPDFObject* TPDFDocument::GetObject(qint32 Number)
     const qint64 Entry = Location(Number);
     if (Entry == 0 || !Tokenizer || FLoadingObjects.count(Number))
         return nullptr;
+    if (const auto Loose = FLooseParses.find(Number); Loose != FLooseParses.end() && Loose->second.first == Entry)
+        return Loose->second.second;
     const TInProgress Loading(FLoadingObjects, Number);
     if (Entry < 0) {
         LoadObjectStream(qint32(-Entry));
@@ -483,11 +485,14 @@ TPDFObject* TPDFDocument::GetObject(qint32 Number)
         if (IsFatalPDFException(Error) || !OnError || !OnError(this, Error))
             throw;
     }
+    TPDFObject* Result = Parsed.get();
+    const bool Indirect = Result && dynamic_cast<TPDFIndirectObject*>(Result);
+    if (Indirect)
+        ObjectTable.AddObject(Result->Number, Result);
+    if (!Indirect || Result->Number != Number)
+        FLooseParses[Number] = {Entry, Result};
     if (!Parsed)
         return nullptr;
-    TPDFObject* Result = Parsed.get();
-    if (dynamic_cast<TPDFIndirectObject*>(Result))
-        ObjectTable.AddObject(Result->Number, Result);
     Objects.push_back(std::move(Parsed));
     return Result;
 }
@@ -518,6 +523,7 @@ void TPDFDocument::DiscardObject(TPDFObject* Object)
     TPDFObject* Registered = nullptr;
     if (ObjectTable.TryGetObject(Object->Number, Registered) && Registered == Object)
         ObjectTable.ExtractObject(Object->Number);
+    std::erase_if(FLooseParses, [Object](const auto& Entry) { return Entry.second.second == Object; });
     for (auto It = Objects.rbegin(); It != Objects.rend(); ++It)
         if (It->get() == Object) {
             Objects.erase(std::next(It).base());

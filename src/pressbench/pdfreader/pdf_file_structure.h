@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class TFastString;
@@ -172,5 +173,9 @@ private:
     qint64 FDecodeBudget = 0;
     qint64 FXRefEntries = 0;
     std::set<qint32> FLoadingObjects;
+    // Entries whose bytes held no indirect object of their number (at the
+    // location kept with the answer): a damaged reference asked for again
+    // is answered from here instead of being parsed, and kept, once more.
+    std::unordered_map<qint32, std::pair<qint64, TPDFObject*>> FLooseParses;
     std::set<qint32> FLoadingStreams;
 };

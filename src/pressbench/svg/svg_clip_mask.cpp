@@ -494,7 +494,8 @@ void AddClipGeometry(TSVGBaseElement* Child, THtPath& Path, const THtMatrixData*
         auto* PathChild = dynamic_cast<TSVGPathElement*>(Child);
         if (PathChild)
             PathChild->EnsurePath();
-        if (PathChild && PathChild->BasePath && typeid(*PathChild->BasePath) != typeid(Path)) {
+        const THtPath* Base = PathChild ? PathChild->BasePath.get() : nullptr;
+        if (Base && typeid(*Base) != typeid(Path)) {
             std::unique_ptr<THtPath> Holder;
             if (const THtCustomPath* Outline = RecordedOutline(Child, Holder))
                 TransformRecordedPath(Path, *Outline, THtMatrixData());

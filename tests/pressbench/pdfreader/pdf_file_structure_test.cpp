@@ -129,6 +129,28 @@ TEST(PdfFileStructure, AnOffsetAtAnotherObjectRegistersThatObject)
     EXPECT_EQ(Doc->GetObject(12), Got);
 }
 
+TEST(PdfFileStructure, ADamagedEntryIsParsedOnce)
+{
+    // Entry 13 holds object 12, entry 14 a bare number: content that asks
+    // for them on every glyph must not parse and keep them every time.
+    TRawFile F;
+    F.Add("12 0 obj (twelve) endobj");
+    F.Add("99 (loose) endobj");
+    const qint64 XRef = F.Bytes.size();
+    F.Bytes += "xref\n13 2\n" + Entry(F.Offsets[0], 'n') + Entry(F.Offsets[1], 'n') + "trailer\n<< /Size 15 >>\n";
+    F.End(XRef);
+    auto Doc = Open(F.Bytes);
+    TPDFObject* Other = Doc->GetObject(13);
+    TPDFObject* Loose = Doc->GetObject(14);
+    ASSERT_TRUE(Other && Loose);
+    const size_t Kept = Doc->Objects.size();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Doc->GetObject(13), Other);
+        EXPECT_EQ(Doc->GetObject(14), Loose);
+    }
+    EXPECT_EQ(Doc->Objects.size(), Kept);
+}
+
 TEST(PdfFileStructure, TrailerIDsAreConcatenatedAndAnEntryOfOffsetZeroIsIgnored)
 {
     PdfBuilder B;
