@@ -100,7 +100,7 @@ public:
     TPDFStreamObject* AddStream();
     TPDFPage* AddPage(float WidthMM, float HeightMM);
     void AddImage(THtImage& Image, const QString& Name);
-    void SavetoStream(QIODevice& Stream);
+    void SavetoStream(QIODevice& Stream) override;
 
     qint32 NextObjectNumber = 0;
     TPDFDictionary* PageTree = nullptr;

@@ -81,6 +81,8 @@ public:
 
     // The writer side: the value found for the key is changed in place (an
     // object of another class ignores the call), else a new one appended.
+    using TPDFObject::SetNumber;
+    using TPDFObject::SetString;
     void SetInteger(const QString& Key, qint64 Value);
     void SetNumber(const QString& Key, double Value);
     void SetName(const QString& Key, const QString& Value);

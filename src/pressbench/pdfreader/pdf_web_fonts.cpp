@@ -21,7 +21,6 @@
 namespace {
 
 constexpr quint32 FourPerEmSpace = 0x2005;
-constexpr qint64 PrivateLimit = 65520;
 
 // The code point the text output writes for a code.
 quint32 CodePointOf(const TPDFFont& Font, const THtCMap* Map, quint32 Code)
