@@ -84,17 +84,16 @@ void EnsureApp()
     (void)App;
 }
 
-// A private folder below the system's temporary one for the whole run,
-// named after Tag; harnesses that read files write their inputs there.
+// A private folder for the whole run, named after Tag, where harnesses that
+// read or write files keep them: in the memory file system when there is
+// one, so that the savers' flushes to disk do not set the pace of the run.
 inline QString ScratchFolder(const char* Tag)
 {
-    static QTemporaryDir* Dir = [Tag] {
-        auto* Made = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/axfuzz-") + QLatin1String(Tag)
-                                       + QStringLiteral("-XXXXXX"));
-        Check(Made->isValid(), "cannot create a temporary folder");
-        return Made;
-    }();
-    return Dir->path();
+    static const QString Base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
+                                                                                    : QDir::tempPath();
+    static QTemporaryDir Dir(Base + QStringLiteral("/axfuzz-") + QLatin1String(Tag) + QStringLiteral("-XXXXXX"));
+    Check(Dir.isValid(), "cannot create a temporary folder");
+    return Dir.path();
 }
 
 // Writes Bytes to FileName (its folder created), stopping the run when that fails.

@@ -5,15 +5,32 @@
 
 #include "fuzz_support.h"
 
+#include "platform/metafile/mf_file.h"
 #include "pressbench/canvas/gdi/canvas_gdi.h"
 #include "pressbench/canvas/gdi/image_gdi.h"
 #include "pressbench/canvas/gdiplus/bitmap_gp.h"
 
 #include <QGuiApplication>
 
+#include <exception>
+
 namespace {
 
 constexpr qint64 MaxPixels = qint64(1) << 26;
+// Metafiles are drawn at the size their header claims, up to 16 million
+// pixels: a frame above a million pixels costs a tenth of a second under
+// the sanitizers and runs the same code as a small one, so it is skipped.
+constexpr qint64 MaxFuzzedMetafilePixels = qint64(1) << 20;
+
+bool HugeMetafile(const QByteArray& Bytes)
+{
+    try {
+        const QSize Frame = TMetafile::FromBytes(Bytes).Size();
+        return qint64(Frame.width()) * Frame.height() > MaxFuzzedMetafilePixels;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -23,8 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         return 0;
     fuzz::EnsureApp<QGuiApplication>();
     const uint8_t Head = Data[0];
+    const QByteArray Picture = fuzz::Bytes(Data + 1, Size - 1);
+    if (HugeMetafile(Picture))
+        return 0;
     THtImageGDI Image;
-    Image.LoadFromBytes(fuzz::Bytes(Data + 1, Size - 1), false);
+    Image.LoadFromBytes(Picture, false);
     if (!Image.IsValid())
         return 0;
     fuzz::Check(qint64(Image.Width) * Image.Height <= MaxPixels, "image beyond the pixel limit");

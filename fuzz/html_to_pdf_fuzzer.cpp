@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
@@ -27,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         return true;
     }();
     (void)Started;
-    static QTemporaryDir Dir;
+    const QDir Dir(fuzz::ScratchFolder("pdf"));
     const QString Source = Dir.filePath(QStringLiteral("input.html"));
     const QString Dest = Dir.filePath(QStringLiteral("output.pdf"));
     QFile::remove(Dest);
@@ -46,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         fuzz::Check(!Output.exists(), "a failed conversion left a file");
         fuzz::Check(HtmlToPdfFailure().contains(Source), "a failed conversion does not say why, naming its source");
     }
-    fuzz::Check(QDir(Dir.path()).entryList(QDir::Files).size() <= 2, "a temporary file was left behind");
+    fuzz::Check(Dir.entryList(QDir::Files).size() <= 2, "a temporary file was left behind");
     return 0;
 }

@@ -9,12 +9,11 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     fuzz::EnsureApp<QGuiApplication>();
-    static QTemporaryDir Dir;
+    const QDir Dir(fuzz::ScratchFolder("note"));
     const QString Target = Dir.filePath(QStringLiteral("note.pdf"));
     for (const bool AddPage : {false, true}) {
         {

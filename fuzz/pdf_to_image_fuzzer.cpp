@@ -9,11 +9,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    static QTemporaryDir Dir;
+    const QDir Dir(fuzz::ScratchFolder("image"));
     const QString Source = Dir.filePath(QStringLiteral("in.pdf"));
     {
         QFile File(Source);
@@ -26,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     QStringList Statuses;
     MergePdfFiles({Source, Source}, Dir.filePath(QStringLiteral("merged.pdf")), Statuses);
     ConvertPdfToImage(Source, Dir.filePath(QStringLiteral("out.png")), false, 2, 10);
-    for (const QString& Name : QDir(Dir.path()).entryList(QDir::Files))
+    for (const QString& Name : Dir.entryList(QDir::Files))
         QFile::remove(Dir.filePath(Name));
     return 0;
 }

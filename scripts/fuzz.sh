@@ -73,11 +73,12 @@ case "$name" in
   html_*|svg_document|table_editing|css_cascade|css_measure|docx_*|pptx_document|xls_reader|office_sheet_package|ods_epub_package)
     schedule=(-entropic=0) ;;
 esac
-# A whole conversion fills the engine's caches on many inputs, and libFuzzer
-# runs each such input again under LeakSanitizer. The replays of the corpus
-# under scripts/sanitize.sh check these harnesses for leaks instead.
+# These fill the engine's bounded caches (faces, family names the input
+# makes up) on most inputs, and libFuzzer runs each such input again under
+# LeakSanitizer. The replays of the corpus under scripts/sanitize.sh check
+# them for leaks instead.
 case "$name" in
-  html_to_pdf|html_to_docx) schedule+=(-detect_leaks=0) ;;
+  html_to_pdf|html_to_docx|pdfexport_emf) schedule+=(-detect_leaks=0) ;;
 esac
 
 # Tokens of the input language, when the harness has one.
