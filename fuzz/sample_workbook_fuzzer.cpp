@@ -65,7 +65,8 @@ int OpenScripted(const char* Path, const void** Handle, bool InfoOnly)
     } catch (const Exception&) {
         return FREEXL_CFBF_READ_ERROR;
     }
-    auto* Book = new TScriptedBook{Script};
+    auto* Book = new TScriptedBook;
+    Book->Script = Script;
     quint8 Statuses[3] = {};
     Book->Take(Statuses, 3);
     Book->Take(&Book->Rows, sizeof Book->Rows);
