@@ -108,9 +108,12 @@ void CheckTiles(const QByteArray& Data)
     const qint64 TileX = BigEndian32(Siz + 28), TileY = BigEndian32(Siz + 32);
     if (TileWidth == 0 || TileHeight == 0 || TileX > Width || TileY > Height)
         return;  // the decoder refuses these itself
-    const qint64 Tiles =
-        ((Width - TileX + TileWidth - 1) / TileWidth) * ((Height - TileY + TileHeight - 1) / TileHeight);
-    if (Tiles > PDFReaderLimits().MaxJPXTiles)
+    // Each side is checked before the product, which 32-bit sides of one
+    // pixel per tile would overflow.
+    const qint64 Columns = (Width - TileX + TileWidth - 1) / TileWidth;
+    const qint64 Rows = (Height - TileY + TileHeight - 1) / TileHeight;
+    const qint64 Limit = PDFReaderLimits().MaxJPXTiles;
+    if (Columns > Limit || Rows > Limit || Columns * Rows > Limit)
         TooLarge();
 }
 

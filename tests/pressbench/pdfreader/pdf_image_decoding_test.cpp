@@ -210,6 +210,11 @@ TEST(PdfImageDecoding, JpxClaimsBeyondTheLimitsAreRefusedBeforeDecoding)
     QByteArray Tiled = Huge;
     Tiled.replace(24, 8, QByteArray("\x00\x00\x00\x10\x00\x00\x00\x10", 8));
     EXPECT_THROW(DecodeJPXImage(Tiled, Image), EHtOfficeFileCorrupted);
+    // Or one-pixel tiles over sides of 3.6 billion, whose count overflows.
+    QByteArray Overflowing = Huge;
+    Overflowing.replace(8, 8, QByteArray("\xD9\xD9\xD9\xD9\xD9\xD9\xD9\xD9", 8));
+    Overflowing.replace(24, 8, QByteArray("\x00\x00\x00\x01\x00\x00\x00\x01", 8));
+    EXPECT_THROW(DecodeJPXImage(Overflowing, Image), EHtOfficeFileCorrupted);
     // In a page the image is only left out.
     EXPECT_TRUE(
         ImageURIs(PaintedImage("/Width 8 /Height 8 /ColorSpace /DeviceGray /Filter /JPXDecode", Huge)).isEmpty());
