@@ -13,8 +13,8 @@ inline TPDFReaderLimits SmallPDFReaderLimits()
     Limits.MaxDocumentBytes = 16 << 20;
     Limits.MaxXRefEntries = 1 << 16;
     Limits.MaxCCITTRows = 4096;
-    Limits.MaxJBIG2PagePixels = 1 << 22;
-    Limits.MaxJBIG2RegionPixels = 1 << 22;
+    Limits.MaxJBIG2PagePixels = 1 << 20;
+    Limits.MaxJBIG2RegionPixels = 1 << 20;
     Limits.MaxJBIG2Steps = 1 << 19;
     Limits.MaxImagePixels = 1 << 20;
     Limits.MaxJPXSamples = 1 << 21;
