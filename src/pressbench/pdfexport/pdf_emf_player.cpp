@@ -622,6 +622,13 @@ void TPdfEnum::PolyDraw(const TRecord& R, bool Small)
     LineRun();
 }
 
+// The distance between two coordinates, taken in 64 bits and kept within
+// int: records may put their corners at both ends of the range.
+int Distance(int Low, int High)
+{
+    return int(std::clamp<qint64>(qint64(High) - Low, 0, std::numeric_limits<int>::max()));
+}
+
 void TPdfEnum::ArcRecord(const TRecord& R, quint32 Type)
 {
     const QRect Box = NormalizeRect(R.Rect(8));
@@ -632,8 +639,8 @@ void TPdfEnum::ArcRecord(const TRecord& R, quint32 Type)
         Canvas.MoveToDevice(float(S().Position.x()), float(S().Position.y()));
     const quint8 Kind = Type == U_EMR_ARC ? 0 : Type == U_EMR_ARCTO ? 1 : Type == U_EMR_PIE ? 3 : 4;
     const int CX = int((qint64(Box.left()) + Box.right()) / 2), CY = int((qint64(Box.top()) + Box.bottom()) / 2);
-    Canvas.ArcDevice(CX, CY, Box.right() - Box.left(), Box.bottom() - Box.top(), Start.x(), Start.y(), End.x(), End.y(),
-                     S().ArcDirection == U_AD_CLOCKWISE, Kind, S().Position);
+    Canvas.ArcDevice(CX, CY, Distance(Box.left(), Box.right()), Distance(Box.top(), Box.bottom()), Start.x(), Start.y(),
+                     End.x(), End.y(), S().ArcDirection == U_AD_CLOCKWISE, Kind, S().Position);
     if (Filled)
         S().PenNull ? Canvas.Fill() : Canvas.FillStroke();
     else if (Type == U_EMR_ARC)

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -35,7 +36,8 @@ enum : quint32
     EmrExtCreatePen = 95,
     EmrComment = 70,
     EmrGradientFill = 118,
-    EmrSetWorldTransform = 35
+    EmrSetWorldTransform = 35,
+    EmrArc = 45
 };
 
 constexpr qint32 PsGeometricDashFlat = 0x00010000 | 1 | 0x200;
@@ -94,6 +96,17 @@ TEST(PdfExportEmf, PolyPolylineDrawsTwoOpenLines)
     EXPECT_EQ(CountOf(Ops, " l\n"), 3) << Ops.constData();
     EXPECT_EQ(CountOf(Ops, "S\n"), 2) << Ops.constData();
     EXPECT_FALSE(Ops.contains("h\n")) << Ops.constData();
+}
+
+TEST(PdfExportEmf, ArcsOverTheWholeCoordinateRange)
+{
+    // A box from the least to the greatest coordinate: its width is taken
+    // without overflow and the arc is still stroked.
+    TTextPage P;
+    TEmfBuilder B;
+    B.Add(EmrArc, {std::numeric_limits<qint32>::min(), 0, std::numeric_limits<qint32>::max(), 100, 0, 0, 100, 0});
+    const QByteArray Ops = Played(P, B.Bytes());
+    EXPECT_EQ(CountOf(Ops, "S\n"), 1) << Ops.constData();
 }
 
 TEST(PdfExportEmf, TriangleGradientIsFlat)
