@@ -185,9 +185,14 @@ TTextFaceRef PrivateFaceFor(const QString& Family, int Weight, bool Italic)
     return Best;
 }
 
+// Font units in pixels, kept within a quarter of the int range so that the
+// sums and differences of a few metrics stay defined however large a size
+// a document asks for.
 qint32 Pixels(double Units, double Scale)
 {
-    return qint32(std::lround(Units * Scale));
+    constexpr double Limit = 1 << 29;
+    const double Value = std::round(Units * Scale);
+    return std::isnan(Value) ? 0 : qint32(std::clamp(Value, -Limit, Limit));
 }
 
 void FillTextMetrics(TGdiFontObject& Font, TEXTMETRICW& M)
@@ -198,7 +203,7 @@ void FillTextMetrics(TGdiFontObject& Font, TEXTMETRICW& M)
     M.tmAscent = Pixels(C.WinAscent, s);
     M.tmDescent = Pixels(C.WinDescent, s);
     M.tmHeight = M.tmAscent + M.tmDescent;
-    M.tmInternalLeading = M.tmHeight - qint32(std::lround(Font.EmPixels()));
+    M.tmInternalLeading = M.tmHeight - Pixels(Font.EmPixels(), 1);
     // The line gap the hhea table asks for beyond the Windows cell.
     const int Gap = C.HheaLineGap - ((C.WinAscent + C.WinDescent) - (C.HheaAscent - C.HheaDescent));
     M.tmExternalLeading = std::max(0, Pixels(Gap, s));

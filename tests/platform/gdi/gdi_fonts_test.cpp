@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -87,6 +88,14 @@ TEST_F(GdiFonts, CellMetricsFromTheTables)
     const TFontDC Cell(QStringLiteral("DejaVu Sans"), 100);
     ASSERT_TRUE(GetTextMetricsW(Cell.DC, M));
     EXPECT_NEAR(M.tmHeight, 100, 1);
+
+    // The largest height a record can ask for: the metrics stay in range
+    // and keep their relations instead of overflowing.
+    const TFontDC Huge(QStringLiteral("DejaVu Sans"), std::numeric_limits<qint32>::min() + 1);
+    ASSERT_TRUE(GetTextMetricsW(Huge.DC, M));
+    EXPECT_EQ(M.tmHeight, M.tmAscent + M.tmDescent);
+    EXPECT_GT(M.tmAscent, 0);
+    EXPECT_GT(M.tmDescent, 0);
 
     OUTLINETEXTMETRICW O;
     EXPECT_EQ(GetOutlineTextMetricsW(F.DC, 0, nullptr), OutlineTextMetricsSize);
