@@ -629,6 +629,16 @@ int Distance(int Low, int High)
     return int(std::clamp<qint64>(qint64(High) - Low, 0, std::numeric_limits<int>::max()));
 }
 
+// Value rounded and kept within int (nothing for no number): advances and
+// font sizes in the records may be of any size.
+qint32 WholeUnits(double Value)
+{
+    if (std::isnan(Value))
+        return 0;
+    return qint32(std::clamp(std::round(Value), double(std::numeric_limits<qint32>::min()),
+                             double(std::numeric_limits<qint32>::max())));
+}
+
 void TPdfEnum::ArcRecord(const TRecord& R, quint32 Type)
 {
     const QRect Box = NormalizeRect(R.Rect(8));
@@ -821,8 +831,8 @@ void TPdfEnum::TextOut(const TRecord& R)
             qint32 Previous = 0;
             for (quint32 I = 0; I < Chars; ++I) {
                 Sum += Dx[I];
-                const qint32 Now = qint32(std::lround(double(Sum) * sx * 1000 / FontSize));
-                Advances[I] = Now - Previous;
+                const qint32 Now = WholeUnits(double(Sum) * sx * 1000 / FontSize);
+                Advances[I] = WholeUnits(double(Now) - Previous);
                 Previous = Now;
             }
             Canvas.ShowGlyphPlaced(G, int(Chars), Advances.data());

@@ -208,6 +208,18 @@ TEST(PdfExportEmf, DxLetterSpacingWritesEachCharacter)
     EXPECT_EQ(CountOf(Played(Near, Tight.Bytes()), "BT\n"), 1);
 }
 
+TEST(PdfExportEmf, GlyphAdvancesOfAnySizeStayInRange)
+{
+    // Glyph indexes whose advances add up far beyond int: each placed
+    // advance is kept within int instead of overflowing.
+    constexpr quint32 GlyphIndexes = 0x10;
+    const qint32 Most = std::numeric_limits<qint32>::max();
+    TEmfBuilder B;
+    B.Font(1, -10, "Arial").Add(EmrSelectObject, {1}).Text(50, 50, "$$$", {Most, Most, Most}, GlyphIndexes);
+    TTextPage P;
+    EXPECT_EQ(CountOf(Played(P, B.Bytes()), "BT\n"), 1);
+}
+
 TEST(PdfExportEmf, HorizontalScalingOutsideTheKerningBounds)
 {
     const QString Text = "HHHHHHHHHH";
