@@ -81,7 +81,9 @@ void CheckClaims(const opj_image_t& Image)
     const qint64 Width = qint64(Image.x1) - Image.x0, Height = qint64(Image.y1) - Image.y0;
     if (Width <= 0 || Height <= 0 || Image.numcomps == 0 || Image.numcomps > 5 || !Image.comps)
         throw EHtOfficeFileCorrupted(QStringLiteral("Incorrect JPEG 2000 image"));
-    if (Width * Height > Limits.MaxImagePixels || Width * Height * Image.numcomps > Limits.MaxJPXSamples)
+    // The sides first: two of 32 bits overflow their product.
+    if (Width > Limits.MaxImagePixels || Height > Limits.MaxImagePixels || Width * Height > Limits.MaxImagePixels
+        || Width * Height * Image.numcomps > Limits.MaxJPXSamples)
         TooLarge();
     for (OPJ_UINT32 i = 0; i < Image.numcomps; ++i) {
         const opj_image_comp_t& C = Image.comps[i];

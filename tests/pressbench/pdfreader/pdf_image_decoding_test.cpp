@@ -215,6 +215,12 @@ TEST(PdfImageDecoding, JpxClaimsBeyondTheLimitsAreRefusedBeforeDecoding)
     Overflowing.replace(8, 8, QByteArray("\xD9\xD9\xD9\xD9\xD9\xD9\xD9\xD9", 8));
     Overflowing.replace(24, 8, QByteArray("\x00\x00\x00\x01\x00\x00\x00\x01", 8));
     EXPECT_THROW(DecodeJPXImage(Overflowing, Image), EHtOfficeFileCorrupted);
+    // Or one tile of four by three billion pixels, whose area overflows.
+    QByteArray Wide = Huge;
+    const QByteArray Sides("\xFF\xFF\x02\xF0\xBF\x06\x33\x02", 8);
+    Wide.replace(8, 8, Sides);
+    Wide.replace(24, 8, Sides);
+    EXPECT_THROW(DecodeJPXImage(Wide, Image), EHtOfficeFileCorrupted);
     // In a page the image is only left out.
     EXPECT_TRUE(
         ImageURIs(PaintedImage("/Width 8 /Height 8 /ColorSpace /DeviceGray /Filter /JPXDecode", Huge)).isEmpty());
