@@ -887,7 +887,7 @@ void TPdfEnum::TextOut(const TRecord& R)
     if (Scaled)
         Canvas.SetHorizontalScaling(100);
     if (St.TextAlign & U_TA_UPDATECP)
-        St.Position.rx() += int(T);
+        St.Position.rx() = WholeUnits(double(St.Position.x()) + double(T));
 }
 
 void TPdfEnum::DrawBitmap(const TRecord& R, qint64 OffBmi, qint64 CbBmi, qint64 OffBits, qint64 CbBits,

@@ -37,7 +37,8 @@ enum : quint32
     EmrComment = 70,
     EmrGradientFill = 118,
     EmrSetWorldTransform = 35,
-    EmrArc = 45
+    EmrArc = 45,
+    EmrSetTextAlign = 22
 };
 
 constexpr qint32 PsGeometricDashFlat = 0x00010000 | 1 | 0x200;
@@ -211,11 +212,14 @@ TEST(PdfExportEmf, DxLetterSpacingWritesEachCharacter)
 TEST(PdfExportEmf, GlyphAdvancesOfAnySizeStayInRange)
 {
     // Glyph indexes whose advances add up far beyond int: each placed
-    // advance is kept within int instead of overflowing.
+    // advance, and the current position the text moves on, is kept within
+    // int instead of overflowing.
     constexpr quint32 GlyphIndexes = 0x10;
+    constexpr qint32 UpdateCurrentPosition = 1;
     const qint32 Most = std::numeric_limits<qint32>::max();
     TEmfBuilder B;
-    B.Font(1, -10, "Arial").Add(EmrSelectObject, {1}).Text(50, 50, "$$$", {Most, Most, Most}, GlyphIndexes);
+    B.Font(1, -10, "Arial").Add(EmrSelectObject, {1}).Add(EmrSetTextAlign, {UpdateCurrentPosition});
+    B.Text(50, 50, "$$$", {Most, Most, Most}, GlyphIndexes);
     TTextPage P;
     EXPECT_EQ(CountOf(Played(P, B.Bytes()), "BT\n"), 1);
 }
