@@ -89,8 +89,8 @@ void EnsureApp()
 // one, so that the savers' flushes to disk do not set the pace of the run.
 inline QString ScratchFolder(const char* Tag)
 {
-    static const QString Base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                                    : QDir::tempPath();
+    static const QString Base =
+        QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     static QTemporaryDir Dir(Base + QStringLiteral("/axfuzz-") + QLatin1String(Tag) + QStringLiteral("-XXXXXX"));
     Check(Dir.isValid(), "cannot create a temporary folder");
     return Dir.path();

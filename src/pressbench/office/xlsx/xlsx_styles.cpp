@@ -6,9 +6,9 @@
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/dom/sax_xml_parser.h"
 #include "pressbench/office/base/office_colors.h"
+#include "pressbench/office/base/sheet_number_format.h"
 #include "pressbench/office/base/symbol_fonts.h"
 #include "pressbench/office/xlsx/xlsx_document.h"
-#include "pressbench/office/base/sheet_number_format.h"
 
 #include <QLocale>
 
