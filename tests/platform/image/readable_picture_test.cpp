@@ -2,6 +2,8 @@
 #include "platform/image/readable_picture.h"
 
 #include "common/png_chunks.h"
+#include "common/tiff_bytes.h"
+#include "platform/image/tiff_pages.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -101,4 +103,33 @@ TEST(ReadablePicture, RefusesIconFilesHoldingADamagedPng)
     for (const QByteArray& Sound : {Icon(Picture(Shape)), AppleIcon(Picture(Shape))})
         EXPECT_EQ(ReadablePictureData(Sound), Sound);
     EXPECT_EQ(Decoded(Icon(Picture(Shape))).size(), QSize(4, 4));
+}
+
+TEST(ReadablePicture, CutsATiffBeforeTheFirstPageTooLargeToRead)
+{
+    const TTiffPage Small{5, 3};
+    // A page of 10754 x 13 pixels of 14863 samples each: 2 GB in libtiff's
+    // strip buffer, from a file of a few hundred bytes.
+    const TTiffPage ManySamples{10754, 13, 14863};
+    const TTiffPage HugeTile{4, 4, 1, 65536};
+    for (const TTiffLayout Layout : {TTiffLayout{}, TTiffLayout{true, false}, TTiffLayout{false, true}}) {
+        SCOPED_TRACE(testing::Message() << (Layout.Motorola ? "MM" : "II") << (Layout.Big ? " big" : ""));
+        const QByteArray Sound = HandMadeTiff({Small, Small}, Layout);
+        EXPECT_EQ(ReadablePictureData(Sound), Sound);
+        for (const TTiffPage& Large : {ManySamples, HugeTile}) {
+            EXPECT_TRUE(ReadablePictureData(HandMadeTiff({Large, Small}, Layout)).isEmpty());
+            // libtiff reads a page whose entries run past the file's end.
+            EXPECT_TRUE(ReadablePictureData(HandMadeTiff({Large}, Layout).chopped(6)).isEmpty());
+            const QByteArray Cut = ReadablePictureData(HandMadeTiff({Small, Large, Small}, Layout));
+            const QByteArray First = HandMadeTiff({Small}, Layout);
+            EXPECT_EQ(Cut.left(First.size()), First);
+            const QList<QImage> Pages = LoadPicturePages(HandMadeTiff({Small, Large, Small}, Layout));
+            ASSERT_EQ(Pages.size(), 1);
+            EXPECT_EQ(Pages[0].size(), QSize(5, 3));
+        }
+        // A chain that links back to its start is walked once.
+        const QByteArray Loop = HandMadeTiff({Small, Small}, {Layout.Motorola, Layout.Big, true});
+        EXPECT_EQ(ReadablePictureData(Loop), Loop);
+    }
+    EXPECT_EQ(Decoded(HandMadeTiff({Small})).size(), QSize(5, 3));
 }
