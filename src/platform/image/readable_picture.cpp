@@ -129,13 +129,14 @@ public:
         for (qint64 I = 0, Count = EntryCount(Page); I < Count; ++I) {
             const qint64 Entry = Page + CountBytes() + I * EntryBytes();
             const double Value = double(FirstValue(Entry));
+            // A tag given twice counts at its larger value, whichever libtiff keeps.
             switch (Unsigned(Entry, 2)) {
-            case TagImageWidth: Width = Value; break;
-            case TagImageLength: Height = Value; break;
-            case TagBitsPerSample: Bits = Value; break;
-            case TagSamplesPerPixel: Samples = Value; break;
-            case TagTileWidth: TileWidth = Value; break;
-            case TagTileLength: TileHeight = Value; break;
+            case TagImageWidth: Width = std::max(Width, Value); break;
+            case TagImageLength: Height = std::max(Height, Value); break;
+            case TagBitsPerSample: Bits = std::max(Bits, Value); break;
+            case TagSamplesPerPixel: Samples = std::max(Samples, Value); break;
+            case TagTileWidth: TileWidth = std::max(TileWidth, Value); break;
+            case TagTileLength: TileHeight = std::max(TileHeight, Value); break;
             default: break;
             }
         }
