@@ -149,7 +149,10 @@ float PrintedHeightOf(const TElement* E)
     if (A->NotOnEarlierPage())
         return 0;
     const TElementRareState& R = A->Rare();
-    return R.FPagedSlicePage > 0 || R.FPagedHeightUsed > 0 ? A->PagedHeightUsed() : 0;
+    if (R.FPagedSlicePage == 0 && R.FPagedHeightUsed <= 0)
+        return 0;
+    const TElementRareState& Own = E->Rare();
+    return A->PagedHeightUsed() - (Own.FOffsetRun == E->GetDocument()->PagingRun ? Own.FOffsetShift : 0);
 }
 
 float VerticalBase(const THtDocument& Doc, const TContainingBlock& CB)
@@ -279,6 +282,51 @@ bool OffThisPage(const TElement& Owner, const TElement& C)
     return B->Line < F->FirstBlocktoPrint->Line || (Last && B->Line > Last->Line);
 }
 
+// An absolute box of a block that pages cut (A, which records what each page
+// prints of it) belongs to the page that prints the part of A its top offset
+// reaches; the page that prints A's end shows the rest.
+bool PagedInBlock(TElement& C, const TElement& A, bool& Skip)
+{
+    THtDocument* Doc = C.GetDocument();
+    const TElementRareState& AR = A.Rare();
+    TElementRareState& R = C.EditRare();
+    const bool CutHere = AR.FPagedSlicePage != 0 && Doc->MarkIsThisPage(AR.FPagedSlicePage);
+    const bool Ends = A.Flags.Has(efCompletelyDrawn);
+    if (!CutHere && !(Ends && AR.FPagedHeightUsed > 0 && !A.NotOnEarlierPage())) {
+        R.FOffsetPage = 0;
+        return false;
+    }
+    if (R.FOffsetRun != Doc->PagingRun) {
+        R.FOffsetShift = 0;
+        R.FOffsetRun = Doc->PagingRun;
+    }
+    float Top = 0;
+    if (!PositionedTop(&C, Top)) {
+        R.FOffsetPage = 0;
+        return false;
+    }
+    const float Slice = CutHere ? AR.FPagedHeightSlice : 0;
+    // The line pass lays a box out where it reaches the box's static place;
+    // one this page shows before that place is laid out here.
+    THtLineBlock* Run = C.FirstRun();
+    if ((!CutHere || Top < Slice) && Run && !Run->Flags.Has(trfProcessed))
+        C.CalcLayout();
+    const float Height = C.CalcHeight();
+    if (CutHere && Top > 0 && Top < Slice && Top + Height > Slice && Height <= float(Doc->ClientHeight)) {
+        R.FOffsetShift += Slice - Top;
+        Top = Slice;
+    }
+    const bool OnPage = Top + Height > 0 && (!CutHere || Top < Slice);
+    // Kept against the page area, as for the boxes of the initial block.
+    const float BlockTop = float(Doc->ClientHeight) - (Doc->PageBottom() - (A.GetSurfaceTop() + A.InnerRect().Top));
+    R.FOffsetTop = BlockTop + Top + Doc->PrintedFlowHeight - R.FOffsetShift;
+    R.FOffsetPage = OnPage ? Doc->PageMark() : -1;
+    if (OnPage)
+        Doc->OffsetBoxesOnPage.push_back(&C);
+    Skip = !OnPage;
+    return true;
+}
+
 // An absolute box placed by its top offset against the initial containing
 // block belongs to the page that offset reaches, whatever line holds its
 // static position: the page that shows it places it and paints it. Sets
@@ -288,10 +336,12 @@ bool PagedByOffset(TElement& C, bool& Skip)
     THtDocument* Doc = C.GetDocument();
     if (!Doc || !Doc->Paged || Doc->Page < 0 || C.Position() != epAbsolute)
         return false;
+    if (!InitialBlockRelative(&C))
+        return PagedInBlock(C, *AbsoluteContainingElement(&C), Skip);
     TElementRareState& R = C.EditRare();
     if (R.FOffsetRun != Doc->PagingRun) {
         float Top = 0;
-        if (!InitialBlockRelative(&C) || !PositionedTop(&C, Top)) {
+        if (!PositionedTop(&C, Top)) {
             R.FOffsetPage = 0;
             return false;
         }

@@ -419,6 +419,9 @@ public:
     bool NotOnEarlierPage() const;
     // A declared height or min-height is spread over pages.
     bool PagedHeightRestApplies() const;
+    // A set height, or a relative block holding absolute boxes: each page
+    // records how much of the block it printed (PagedHeightUsed).
+    bool KeepsPrintedHeight() const;
     float PagedHeightUsed();
     void RecordPagedHeightSlice();
     bool PagedSplitUnclipped() const;

@@ -344,9 +344,10 @@ bool TElement::LayoutBlockContent(bool ResetFloats, bool Full)
             } else
                 FInnerHeight = ContentHeight;
             StretchCellToRow(this);
-            HeightRest = PagedHeightRestApplies();
+            const bool Spread = PagedHeightRestApplies();
+            HeightRest = Spread || KeepsPrintedHeight();
             const float Rest = HeightRest ? PagedHeightUsed() : 0;
-            if (Rest > 0) {
+            if (Spread && Rest > 0) {
                 if (SizeFlags.Has(sfDefiniteHeight))
                     FInnerHeight = std::max(std::min(InnerHeight(), ContentHeight), InnerHeight() - Rest);
                 FInnerHeight = std::max(MinHeight() - Rest, std::min(MaxHeight(), InnerHeight()));

@@ -43,6 +43,24 @@ bool AncestorBlocksHeightRest(const TElement* E)
     return false;
 }
 
+// A block of the flow that a page may cut and the next one continue.
+bool ContinuesOverPages(const TElement& E)
+{
+    const TDisplayStyle D = E.Display();
+    if (D != dsBlock && D != dsInlineBlock && D != dsTableCell && D != dsListItem)
+        return false;
+    if ((ClipsVertically(&E) && !E.PagedSplitUnclipped()) || (E.Position() != epStatic && E.Position() != epRelative)
+        || E.IsFloated() || !E.SelfFlow)
+        return false;
+    if (E.IsReplacedElement() || E.InAbsoluteContext() || E.Flags.Has(efVertical) || E.Flags.Has(efTableCell)
+        || E.ColumnCount() > 1 || &E == E.GetDocument()->BodyElement || E.Tag() == u"html")
+        return false;
+    const TElement* C = dynamic_cast<const TElement*>(E.Container);
+    if (!C || C == &E || IsFlexDisplay(C->Display()))
+        return false;
+    return !AncestorBlocksHeightRest(&E);
+}
+
 }  // namespace
 
 int THtDocument::MarkAge(qint32 AMark) const
@@ -77,19 +95,15 @@ bool TElement::PagedHeightRestApplies() const
         return false;
     if (!SizeFlags.Has(sfDefiniteHeight) && !(S->PropertySet[cspMinHeight] && MinHeight() > 0))
         return false;
-    const TDisplayStyle D = Display();
-    if (D != dsBlock && D != dsInlineBlock && D != dsTableCell && D != dsListItem)
-        return false;
-    if ((ClipsVertically(this) && !PagedSplitUnclipped()) || (Position() != epStatic && Position() != epRelative)
-        || IsFloated() || !SelfFlow)
-        return false;
-    if (IsReplacedElement() || InAbsoluteContext() || Flags.Has(efVertical) || Flags.Has(efTableCell)
-        || ColumnCount() > 1 || this == Document->BodyElement || Tag() == u"html")
-        return false;
-    const TElement* C = dynamic_cast<const TElement*>(Container);
-    if (!C || C == this || IsFlexDisplay(C->Display()))
-        return false;
-    return !AncestorBlocksHeightRest(this);
+    return ContinuesOverPages(*this);
+}
+
+bool TElement::KeepsPrintedHeight() const
+{
+    if (PagedHeightRestApplies())
+        return true;
+    return Document && Document->Paged && Style() && Position() == epRelative && Flags.Has(efHasOutOfFlowElements)
+           && ContinuesOverPages(*this);
 }
 
 float TElement::PagedHeightUsed()

@@ -175,6 +175,18 @@ TEST(PagingTallBlocks, BoxesPlacedByOffsetPrintOnThePageTheOffsetReaches)
         {"inside a longer flow", Flow + "<div style=\"position:absolute;top:900px\">far</div>",
          "p1 p2 p3 p4 p5 p6 p7 p8 p9 p10 p11 p12 p13 p14 p15|p16 p17 p18 p19 p20 p21 p22 p23 p24 p25 p26 p27 "
          "p28 p29 p30|p31 p32 p33 p34 p35 p36 p37 p38 p39 p40 far"},
+        // A relative block of the flow over several pages: its box is placed
+        // from the block's top on the first page.
+        {"in a relative block",
+         "<div style=\"position:relative\">" + Flow + "<div style=\"position:absolute;top:900px\">far</div></div>",
+         "p1 p2 p3 p4 p5 p6 p7 p8 p9 p10 p11 p12 p13 p14 p15|p16 p17 p18 p19 p20 p21 p22 p23 p24 p25 p26 p27 "
+         "p28 p29 p30|p31 p32 p33 p34 p35 p36 p37 p38 p39 p40 far"},
+        {"at the start of a relative block",
+         "<div style=\"position:relative\"><div style=\"position:absolute;top:500px\">early</div>"
+         "<div style=\"position:absolute;top:1100px\">late</div>"
+             + Flow + "</div>",
+         "p1 p2 p3 p4 p5 p6 p7 p8 p9 p10 p11 p12 p13 p14 p15|p16 p17 p18 p19 p20 p21 p22 p23 p24 p25 p26 p27 "
+         "p28 p29 p30 early|p31 p32 p33 p34 p35 p36 p37 p38 p39 p40 late"},
         // The flow ends first: pages follow until the box is printed.
         {"below the end of the flow", Before + "<div style=\"position:absolute;top:1000px\">far</div>", "before||far"},
         // A box over a page bottom moves on whole when a page holds it, and
