@@ -314,13 +314,14 @@ void TEmfWriter::SelectClipPath(quint32 Mode)
 void TEmfWriter::ResetClip()
 {
     // The record maker wants region data; the reset has none.
-    auto* Reset = static_cast<U_EMREXTSELECTCLIPRGN*>(std::calloc(1, U_SIZE_EMREXTSELECTCLIPRGN));
+    // Written field by field: the record is shorter than the library's struct.
+    char* Reset = static_cast<char*>(std::calloc(1, U_SIZE_EMREXTSELECTCLIPRGN));
     if (Reset) {
-        Reset->emr.iType = U_EMR_EXTSELECTCLIPRGN;
-        Reset->emr.nSize = U_SIZE_EMREXTSELECTCLIPRGN;
-        Reset->iMode = U_RGN_COPY;
+        const uint32_t Fields[] = {U_EMR_EXTSELECTCLIPRGN, U_SIZE_EMREXTSELECTCLIPRGN, 0, U_RGN_COPY};
+        static_assert(sizeof Fields == U_SIZE_EMREXTSELECTCLIPRGN);
+        std::memcpy(Reset, Fields, sizeof Fields);
     }
-    Add(reinterpret_cast<char*>(Reset));
+    Add(Reset);
 }
 
 void TEmfWriter::StretchDIBits(const QImage& Image, const QRectF& Dest, const QRect& Src)

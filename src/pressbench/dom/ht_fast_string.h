@@ -29,13 +29,7 @@ public:
     {
         if (L <= 0)
             return Self();
-        TUnit* Dest = BeginWrite(L);
-        if (L <= 4) {
-            for (qsizetype i = 0; i < L; ++i)
-                Dest[i] = Src[i];
-        } else {
-            std::memcpy(Dest, Src, std::size_t(L) * sizeof(TUnit));
-        }
+        std::memcpy(BeginWrite(L), Src, std::size_t(L) * sizeof(TUnit));
         Commit(L);
         return Self();
     }

@@ -107,9 +107,14 @@ std::unique_ptr<TPDFFont> TPDFFont::CreateForWriting(TPDFDocument& Document, qin
     Descriptor->SetName(QStringLiteral("Type"), QStringLiteral("FontDescriptor"));
     Descriptor->SetName(QStringLiteral("FontName"), FontName);
     Descriptor->SetInteger(QStringLiteral("Flags"), 32);
-    if (const auto* Head = Program.HeadTable)
-        Descriptor->AddArray(QStringLiteral("FontBBox"), {Scaled(Head->xMin, Upm), Scaled(Head->yMin, Upm),
-                                                          Scaled(Head->xMax, Upm), Scaled(Head->yMax, Upm)});
+    if (const auto* Head = Program.HeadTable) {
+        // Built in place: copies of the values out of a list trip GCC's
+        // uninitialised-use analysis of the variant.
+        std::vector<TPDFDictionary::TArrayValue> Box;
+        for (const qint16 Edge : {Head->xMin, Head->yMin, Head->xMax, Head->yMax})
+            Box.emplace_back(Scaled(Edge, Upm));
+        Descriptor->AddArray(QStringLiteral("FontBBox"), Box);
+    }
     if (const auto* Post = Program.PostTable)
         Descriptor->SetNumber(QStringLiteral("ItalicAngle"), Post->italicAngle / 65536.0);
     if (const auto* HHea = Program.HHeaTable) {

@@ -173,7 +173,7 @@ TEST_F(PdfReaderEndToEnd, LibreOfficeTextDocument)
 // order.
 TEST_F(PdfReaderEndToEnd, LibreOfficeTextAsPlainText)
 {
-    for (const QString File :
+    for (const QString& File :
          {QStringLiteral(OFFICE_BASE_FIXTURES_DIR "/text.pdf"), QStringLiteral(PDF_FIXTURES_DIR "/shapes.pdf")}) {
         SCOPED_TRACE(File.toStdString());
         QBuffer Buffer;

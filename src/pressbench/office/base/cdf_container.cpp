@@ -166,8 +166,8 @@ void TCDFContainer::LoadDirectory()
             Current = Next;  // a next sector beyond the FAT ends the walk here
         }
     }
-    for (qsizetype Pos = 0; Pos + EntrySize <= Raw.size(); Pos += EntrySize) {
-        const char* P = Raw.constData() + Pos;
+    for (QByteArrayView Rest(Raw); Rest.size() >= EntrySize; Rest = Rest.sliced(EntrySize)) {
+        const char* P = Rest.data();
         TCDFDirEntry E;
         for (int i = 0; i < 32; ++i)
             E.Name[i] = qFromLittleEndian<char16_t>(P + 2 * i);
