@@ -274,12 +274,15 @@ std::vector<quint16> TOTFGPOSTable::ReadGlyphs(TOTFReader& R, qint64 Count)
 void TOTFGPOSTable::StartWalk(std::size_t Count)
 {
     // Bounds that no font in use comes near: a layout grows to 64 times its
-    // glyphs, and a walk applies 4096 subtables per glyph.
+    // glyphs, and a walk applies 4096 subtables per glyph. A short text
+    // counts as 64 glyphs for the applies: a hostile font's loops then cost
+    // milliseconds, not the tenth of a second of a thousand glyphs.
     constexpr std::size_t GrowthFactor = 64;
     constexpr std::size_t MinGlyphs = 1024;
+    constexpr std::size_t MinApplyGlyphs = 64;
     constexpr std::size_t AppliesPerGlyph = 4096;
     Walk.MaxGlyphs = std::max(MinGlyphs, Count * GrowthFactor);
-    Walk.AppliesLeft = qint64(std::max(MinGlyphs, Count) * AppliesPerGlyph);
+    Walk.AppliesLeft = qint64(std::max(MinApplyGlyphs, Count) * AppliesPerGlyph);
     Walk.Depth = 0;
     FScriptClass = -1;
     FScript = nullptr;
