@@ -386,6 +386,22 @@ int TLZWEncoder::NextPixel()
     return Value;
 }
 
+namespace {
+
+// The table probes from a key's low bits: prefix * 256 + pixel would crowd
+// every code of one pixel into a few runs. The mix is a bijection, so keys
+// stay distinct.
+std::int32_t LZWKey(int Prefix, int Pixel)
+{
+    std::uint32_t K = std::uint32_t(Prefix) << 8 | std::uint32_t(Pixel);
+    K ^= K >> 16;
+    K *= 0x45D9F3Bu;
+    K ^= K >> 16;
+    return std::int32_t(K);
+}
+
+}  // namespace
+
 void TLZWEncoder::DoCompress()
 {
     HashTable = std::make_unique<THtIdPointerDictionary>(8192);
@@ -398,7 +414,7 @@ void TLZWEncoder::DoCompress()
     int Prefix = NextPixel();
     while (PixelsLeft > 0) {
         const int P = NextPixel();
-        const std::int32_t Key = Prefix * 256 + P;
+        const std::int32_t Key = LZWKey(Prefix, P);
         void* Found = nullptr;
         if (HashTable->TryGetPointer(Key, Found)) {
             Prefix = int(reinterpret_cast<std::intptr_t>(Found));
