@@ -36,9 +36,12 @@ void SetAlphaWhere(QImage& Bitmap, quint8 Alpha, TSelect Select)
     if (Bitmap.depth() != 32)
         return;
     const quint32 A = quint32(Alpha) << 24;
-    for (int y = 0; y < Bitmap.height(); ++y) {
+    // QImage's sides are calls into the library: asked once, not per pixel.
+    const int Width = Bitmap.width();
+    const int Height = Bitmap.height();
+    for (int y = 0; y < Height; ++y) {
         quint32* Row = ScanLine(Bitmap, y);
-        for (int x = 0; x < Bitmap.width(); ++x)
+        for (int x = 0; x < Width; ++x)
             if (Select(Row[x]))
                 Row[x] = (Row[x] & 0x00FFFFFFu) | A;
     }
