@@ -158,7 +158,7 @@ float PrintedHeightOf(const TElement* E)
 float VerticalBase(const THtDocument& Doc, const TContainingBlock& CB)
 {
     if (CB.ViewportRelative && Doc.Paged)
-        return CB.Height - float(Doc.PageMargins.Top + Doc.PageMargins.Bottom);
+        return CB.Height - float(Doc.PageMargins.Top) - float(Doc.PageMargins.Bottom);
     return CB.Height;
 }
 

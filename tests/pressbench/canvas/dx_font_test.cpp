@@ -89,6 +89,9 @@ TEST_F(DxFont, MetricsOfARealFace)
 {
     const THtFontDX& Tiny = MakeFont(QStringLiteral("DejaVu Sans"), 2);
     EXPECT_EQ(Tiny.UnderlineHeight, 1);
+    // A hostile page's 1.5 * 10^12 px text keeps its underline within int.
+    const THtFontDX& Huge = MakeFont(QStringLiteral("DejaVu Sans"), 1.5e12f);
+    EXPECT_EQ(Huge.UnderlineHeight, 1 << 29);
     const THtFontDX& Font = MakeFont(QStringLiteral("Liberation Sans"), 20);
     EXPECT_GT(Font.Ascent, 14);
     EXPECT_GT(Font.Descent, 3);

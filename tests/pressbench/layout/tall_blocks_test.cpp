@@ -211,3 +211,13 @@ TEST(PagingTallBlocks, BoxesPlacedByOffsetPrintOnThePageTheOffsetReaches)
     for (const TTallCase& Case : Cases)
         EXPECT_EQ(PageTexts(Case.Html), Case.Pages) << Case.Name;
 }
+
+TEST(PagingTallBlocks, PageMarginsBeyondTheIntRangeStillPlaceBoxes)
+{
+    // The top margin is kept at the largest int; its sum with the bottom
+    // one overflowed where boxes take the page area's height.
+    auto Doc = PrintDocument("<p>text</p><div style=\"position:absolute;top:10%\">box</div>",
+                             "@page { size: 400px 400px; margin: 1e30px 0 19px }");
+    Doc->GeneratePagesForPrint();
+    EXPECT_GE(Doc->Surface->PageCount(), 1);
+}

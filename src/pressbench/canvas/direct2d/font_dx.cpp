@@ -195,7 +195,8 @@ void THtFontDX::UpdateMetrics()
     const float S = Size() * 96 / 72;
     Fixed = false;
     Underline = (-float(M.underlinePosition) - float(M.underlineThickness) / 2) / u * S;
-    UnderlineHeight = std::max(qint32(float(M.underlineThickness) / u * S), 1);
+    // Sizes reach 10^12 px on hostile pages: the bar stays within int.
+    UnderlineHeight = qint32(std::clamp(float(M.underlineThickness) / u * S, 1.0f, float(1 << 29)));
     Strike = float(M.strikethroughPosition) / u * S;
     Ascent = float(M.ascent) / u * H;
     Descent = float(M.descent) / u * H;
