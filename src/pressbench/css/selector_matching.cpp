@@ -8,6 +8,7 @@
 #include "pressbench/css/css_style_sheet.h"
 #include "pressbench/css/element_style.h"
 #include "pressbench/css/styled_node.h"
+#include "pressbench/dom/element_classes.h"
 
 #include <algorithm>
 
@@ -58,6 +59,20 @@ TSelectorMatcher::~TSelectorMatcher()
 bool TSelectorMatcher::Test(const TStyledHTMLNode& E, const TCSSSelector& S)
 {
     return S.Pseudo.ContainsAll(FPseudo) && MatchChain(S, E, true);
+}
+
+bool TSelectorMatcher::Retest(const TStyledHTMLNode& E, const TCSSSelector& S)
+{
+    FSteps = 0;
+    return Test(E, S);
+}
+
+void TSelectorMatcher::Forget()
+{
+    if (FFailedCount == 0)
+        return;
+    std::fill(FFailed.begin(), FFailed.end(), TKey());
+    FFailedCount = 0;
 }
 
 bool TSelectorMatcher::Spend()
@@ -146,6 +161,12 @@ bool TSelectorMatcher::Failed(const TCSSSelector& X, const TStyledHTMLNode& N, b
 
 void TSelectorMatcher::RememberFailed(const TCSSSelector& X, const TStyledHTMLNode& N, bool Stop)
 {
+    // A test that gave up learnt nothing: its answer is no failure of the
+    // pair, and a shared matcher would pass it on to later tests.
+    if (FSteps > CSSMaxMatchSteps)
+        return;
+    if (FFailedCount >= MaxSpareSlots / 2)
+        Forget();
     if (FFailed.empty())
         FFailed.swap(SpareTable());
     if (2 * (FFailedCount + 1) > FFailed.size()) {
@@ -285,7 +306,43 @@ void VisitKeyedBuckets(const TCSSStyleMaps& Maps, const TStyledHTMLNode& E, TVis
 
 bool TestElement(const TStyledHTMLNode& E, const TCSSSelector& S, TCSSPseudo Pseudo)
 {
+    if (TSelectorMatcher* Shared = TSelectorMatchPass::Matcher(Pseudo))
+        return Shared->Retest(E, S);
     return TSelectorMatcher(Pseudo).Test(E, S);
+}
+
+namespace {
+
+thread_local TSelectorMatchPass* ActivePass = nullptr;
+
+}  // namespace
+
+TSelectorMatchPass::TSelectorMatchPass() : FOuter(ActivePass), FEdits(HtTreeEdits.load(std::memory_order_relaxed))
+{
+    ActivePass = this;
+}
+
+TSelectorMatchPass::~TSelectorMatchPass()
+{
+    ActivePass = FOuter;
+}
+
+TSelectorMatcher* TSelectorMatchPass::Matcher(TCSSPseudo Pseudo)
+{
+    TSelectorMatchPass* Pass = ActivePass;
+    if (!Pass)
+        return nullptr;
+    const std::uint64_t Edits = HtTreeEdits.load(std::memory_order_relaxed);
+    if (Edits != Pass->FEdits) {
+        for (auto& Entry : Pass->FMatchers)
+            Entry.second->Forget();
+        Pass->FEdits = Edits;
+    }
+    for (auto& [Kind, M] : Pass->FMatchers)
+        if (Kind == Pseudo)
+            return M.get();
+    Pass->FMatchers.emplace_back(Pseudo, std::make_unique<TSelectorMatcher>(Pseudo));
+    return Pass->FMatchers.back().second.get();
 }
 
 void GetElementSelectors(const TCSSStyleMaps* Map, TStyledHTMLNode& E, TCSSWeightList& WL, TCSSPseudo APseudo)

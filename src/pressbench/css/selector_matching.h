@@ -19,6 +19,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class TCSSStyleMaps;
@@ -40,6 +42,10 @@ public:
 
     // The chain of S and its :not arguments on E.
     bool Test(const TStyledHTMLNode& E, const TCSSSelector& S);
+    // The same with a full step budget: one test among many.
+    bool Retest(const TStyledHTMLNode& E, const TCSSSelector& S);
+    // Drops what failed tests learnt.
+    void Forget();
 
 private:
     // A compound, and a node with the walk kind in its lowest bit; a zero
@@ -73,6 +79,28 @@ private:
     // Open addressing, a power of two in size, at most half full.
     std::vector<TKey> FFailed;
     std::size_t FFailedCount = 0;
+};
+
+// One style pass: while one lives on this thread, TestElement shares a
+// matcher for each pseudo-element, so what one element's failed tests learnt
+// about the tree serves the others' (a long chain on a deep tree is then
+// walked once, not once an element). Any edit of a tree (HtTreeEdits) drops
+// what was learnt.
+class TSelectorMatchPass
+{
+public:
+    TSelectorMatchPass();
+    ~TSelectorMatchPass();
+    TSelectorMatchPass(const TSelectorMatchPass&) = delete;
+    TSelectorMatchPass& operator=(const TSelectorMatchPass&) = delete;
+
+    // The pass's matcher for the pseudo-element; null without a pass.
+    static TSelectorMatcher* Matcher(TCSSPseudo Pseudo);
+
+private:
+    TSelectorMatchPass* FOuter;
+    std::uint64_t FEdits;
+    std::vector<std::pair<TCSSPseudo, std::unique_ptr<TSelectorMatcher>>> FMatchers;
 };
 
 // Adds to WL the declarations of every rule of the family Map (a sheet's

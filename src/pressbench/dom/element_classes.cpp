@@ -5,6 +5,7 @@
 #include <memory>
 
 std::atomic<std::uint32_t> NodeIdGeneration{0};
+std::atomic<std::uint64_t> HtTreeEdits{0};
 thread_local int NodeIdSuspendCount = 0;
 THtRootNodeDestroyProc RootNodeDestroyHook = nullptr;
 THtNodeDestroyProc WatchedNodeDestroyHook = nullptr;

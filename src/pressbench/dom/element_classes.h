@@ -45,6 +45,14 @@ extern std::atomic<std::uint32_t> NodeIdGeneration;
 extern thread_local int NodeIdSuspendCount;
 void HtNodeIdChanged();
 
+// Counts every change to a tree's shape or to an attribute, and every freed
+// node: what was learnt about nodes holds while the count stands still.
+extern std::atomic<std::uint64_t> HtTreeEdits;
+inline void HtTreeEdited()
+{
+    HtTreeEdits.fetch_add(1, std::memory_order_relaxed);
+}
+
 // Suspends the counting on this thread for its lifetime.
 class THtNodeIdSuspend
 {

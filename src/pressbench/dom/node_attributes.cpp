@@ -107,6 +107,7 @@ void THtAttributes::Add(const QString& AttrName, const QString& AttrValue)
 {
     if (AttrName.isEmpty())
         return;
+    HtTreeEdited();
     if (IsIdName(AttrName))
         HtNodeIdChanged();
     const QString Name = StoredName(AttrName);
@@ -119,6 +120,7 @@ bool THtAttributes::SetAttribute(const QString& Name, const QString& Value)
 {
     if (Name.isEmpty())
         return false;
+    HtTreeEdited();
     if (IsIdName(Name))
         HtNodeIdChanged();
     int Index;
@@ -137,6 +139,7 @@ bool THtAttributes::SetAttribute(const QString& Name, const QString& Value)
 void THtAttributes::SetValue(int Index, const QString& Value)
 {
     THtAttribute& A = const_cast<THtAttribute&>(Item(Index));
+    HtTreeEdited();
     if (IsIdName(A.Name))
         HtNodeIdChanged();
     A.Value = Value;
@@ -148,6 +151,7 @@ void THtAttributes::ClearAttr(QStringView Name)
     int Index;
     if (!Find(Name, Index))
         return;
+    HtTreeEdited();
     if (IsIdName(Name))
         HtNodeIdChanged();
     FList.erase(FList.begin() + Index);
@@ -155,6 +159,7 @@ void THtAttributes::ClearAttr(QStringView Name)
 
 void THtAttributes::Clear()
 {
+    HtTreeEdited();
     HtNodeIdChanged();
     FList.clear();
 }

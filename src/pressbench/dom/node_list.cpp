@@ -142,6 +142,7 @@ void THtNodeList::Notify(THtNode* Item, TListNotification Action)
 {
     if (!OwnsObjects || !Item)
         return;
+    HtTreeEdited();
     if (Item->AffectsNodeIds())
         HtNodeIdChanged();
     if (Action == lnDeleted)
@@ -237,6 +238,7 @@ void THtNodeList::Move(int CurIndex, int NewIndex)
         LinkAround(NewIndex);
         LinkAround(CurIndex);
         HtNodeIdChanged();
+        HtTreeEdited();
     }
 }
 
@@ -247,6 +249,7 @@ void THtNodeList::Exchange(int Index1, int Index2)
         LinkAround(Index1);
         LinkAround(Index2);
         HtNodeIdChanged();
+        HtTreeEdited();
     }
 }
 

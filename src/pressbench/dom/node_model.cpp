@@ -95,6 +95,7 @@ TDateTime ReadDateTime(const QString& Text, const QString& Format)
 
 THtNode::~THtNode()
 {
+    HtTreeEdited();
     if (AffectsNodeIds())
         HtNodeIdChanged();
     if (!FParent && !FFreedWithParent && RootNodeDestroyHook)

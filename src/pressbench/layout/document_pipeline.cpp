@@ -4,6 +4,7 @@
 #include "platform/core/process_memory.h"
 #include "pressbench/css/climb_memo.h"
 #include "pressbench/css/css_style_sheet.h"
+#include "pressbench/css/selector_matching.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/element_walk.h"
 #include "pressbench/layout/flex_memo.h"
@@ -57,6 +58,7 @@ bool THtDocument::CalcStyle(TCSSStyleSheet* AStyles)
         const std::lock_guard Lock(FLayoutLock);
         const TFlagRestore Regenerate(GeneratingContent);
         AStyles->TestMediaSets(Media, GetMediaWidth(), GetMediaDeviceWidth(), GetMediaHeight(), GetMediaDeviceHeight());
+        const TSelectorMatchPass Pass;
         Result = TElement::CalcStyle(AStyles);
         if (HasQuotes)
             ResolveQuotes();

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -172,12 +173,18 @@ TEST_F(CssSelectorChain, MixedCombinatorsAgreeWithTheRules)
         ASSERT_GE(Elements.size(), size_t(C.Depth));
         TReferenceMatcher Reference;
         int Hits = 0;
-        for (const TCSSSelector* S : Selectors)
-            for (const TStyledHTMLNode* E : Elements) {
-                const bool Expected = Reference.Matches(*S, *E);
-                Hits += Expected;
-                EXPECT_EQ(TestElement(*E, *S), Expected) << S->AsString().toStdString();
-            }
+        // Alone, and as the tests of one style pass sharing what they learn.
+        for (const bool Shared : {false, true}) {
+            std::optional<TSelectorMatchPass> Pass;
+            if (Shared)
+                Pass.emplace();
+            for (const TCSSSelector* S : Selectors)
+                for (const TStyledHTMLNode* E : Elements) {
+                    const bool Expected = Reference.Matches(*S, *E);
+                    Hits += Expected;
+                    EXPECT_EQ(TestElement(*E, *S), Expected) << S->AsString().toStdString() << " shared " << Shared;
+                }
+        }
         EXPECT_GT(Hits, 0);
     }
 }
@@ -232,13 +239,42 @@ TEST_F(CssSelectorChain, LongChainsOnDeepTreesAnswer)
         const std::vector<const TCSSSelector*> Selectors = SheetSelectors(Sheet);
         ASSERT_EQ(Selectors.size(), 1u);
         TReferenceMatcher Reference;
-        for (const TStyledHTMLNode* E : Elements) {
-            const bool Expected = Reference.Matches(*Selectors[0], *E);
-            Hits += Expected;
-            EXPECT_EQ(TestElement(*E, *Selectors[0]), Expected) << Elements.size() - 1 - (&E - Elements.data());
+        for (const bool Shared : {false, true}) {
+            std::optional<TSelectorMatchPass> Pass;
+            if (Shared)
+                Pass.emplace();
+            for (const TStyledHTMLNode* E : Elements) {
+                const bool Expected = Reference.Matches(*Selectors[0], *E);
+                Hits += Expected;
+                EXPECT_EQ(TestElement(*E, *Selectors[0]), Expected)
+                    << Elements.size() - 1 - (&E - Elements.data()) << " shared " << Shared;
+            }
         }
     }
     EXPECT_GT(Hits, 0);
+}
+
+TEST_F(CssSelectorChain, ASharedPassForgetsWhatATreeEditChanges)
+{
+    // A long chain fails at the deepest element until one ancestor gets the
+    // class the chain asks for; the pass must not answer from before the edit.
+    QString Html = "<body>";
+    for (int i = 0; i < 300; ++i)
+        Html += "<div>";
+    TStyledHTMLNode Root;
+    Root.Parse(Html);
+    std::vector<const TStyledHTMLNode*> Elements;
+    CollectElements(Root, Elements);
+    ASSERT_EQ(Elements.size(), 301u);
+    TCSSStyleSheet Sheet;
+    Sheet.Parse(".k " + PatternChain(QStringLiteral("d"), 200) + " {color: red}");
+    const std::vector<const TCSSSelector*> Selectors = SheetSelectors(Sheet);
+    ASSERT_EQ(Selectors.size(), 1u);
+    const TStyledHTMLNode& Deepest = *Elements.back();
+    const TSelectorMatchPass Pass;
+    EXPECT_FALSE(TestElement(Deepest, *Selectors[0]));
+    const_cast<TStyledHTMLNode*>(Elements[1])->SetAttribute(QStringLiteral("class"), QStringLiteral("k"));
+    EXPECT_TRUE(TestElement(Deepest, *Selectors[0]));
 }
 
 }  // namespace
