@@ -202,6 +202,19 @@ QString PatternChain(const QString& Pattern, int Count)
     return Chain;
 }
 
+// Root parsed as a body holding 300 nested elements, one letter of Letters
+// a level (d div, p p) in turn; its elements in document order.
+std::vector<const TStyledHTMLNode*> DeepTree(TStyledHTMLNode& Root, const QString& Letters)
+{
+    QString Html = "<body>";
+    for (int i = 0; i < 300; ++i)
+        Html += Letters[i % Letters.size()] == u'd' ? "<div>" : "<p>";
+    Root.Parse(Html);
+    std::vector<const TStyledHTMLNode*> Elements;
+    CollectElements(Root, Elements);
+    return Elements;
+}
+
 struct TDeepCase
 {
     const char* Name;
@@ -225,14 +238,8 @@ TEST_F(CssSelectorChain, LongChainsOnDeepTreesAnswer)
     int Hits = 0;
     for (const TDeepCase& C : DeepTable) {
         SCOPED_TRACE(C.Name);
-        const QString Tree = QString::fromUtf8(C.Tree);
-        QString Html = "<body>";
-        for (int i = 0; i < 300; ++i)
-            Html += Tree[i % Tree.size()] == u'd' ? "<div>" : "<p>";
         TStyledHTMLNode Root;
-        Root.Parse(Html);
-        std::vector<const TStyledHTMLNode*> Elements;
-        CollectElements(Root, Elements);
+        const std::vector<const TStyledHTMLNode*> Elements = DeepTree(Root, QString::fromUtf8(C.Tree));
         ASSERT_EQ(Elements.size(), 301u);
         TCSSStyleSheet Sheet;
         Sheet.Parse(PatternChain(QString::fromUtf8(C.Pattern), C.Compounds) + " {color: red}");
@@ -258,13 +265,8 @@ TEST_F(CssSelectorChain, ASharedPassForgetsWhatATreeEditChanges)
 {
     // A long chain fails at the deepest element until one ancestor gets the
     // class the chain asks for; the pass must not answer from before the edit.
-    QString Html = "<body>";
-    for (int i = 0; i < 300; ++i)
-        Html += "<div>";
     TStyledHTMLNode Root;
-    Root.Parse(Html);
-    std::vector<const TStyledHTMLNode*> Elements;
-    CollectElements(Root, Elements);
+    const std::vector<const TStyledHTMLNode*> Elements = DeepTree(Root, QStringLiteral("d"));
     ASSERT_EQ(Elements.size(), 301u);
     TCSSStyleSheet Sheet;
     Sheet.Parse(".k " + PatternChain(QStringLiteral("d"), 200) + " {color: red}");
