@@ -12,6 +12,8 @@
 //   empty_floats.html  10,000 empty floats, a paragraph after every 100
 //   one_paragraph.html one paragraph of about 5 MB
 //   small_tables.html  10,000 small tables
+//   counters.html      5,000 numbered sections of 4 numbered headings, and
+//                      2,000 items of nested lists numbered by counters()
 //   rows_5000.html, rows_20000.html, rows_80000.html  one 4-column table
 // Documentation pages: headings, paragraphs, code blocks, lists, two tables
 // per section, links to the sections, one picture and one style sheet; no
@@ -248,6 +250,28 @@ QByteArray SmallTables(quint64 Seed, int Count)
     return Html + "</body></html>\n";
 }
 
+// Sections numbered by counters: a reset in every section heading, and
+// nested lists whose items show their whole number ("12.2").
+QByteArray Counters(quint64 Seed, int Sections, int Items)
+{
+    TSeeded R(Seed);
+    QByteArray Html = Head("Counters")
+                      + "<style>body { counter-reset: h2 } h2 { counter-increment: h2; counter-reset: h3 }"
+                        " h3 { counter-increment: h3 } h2::before { content: counter(h2) \". \" }"
+                        " h3::before { content: counter(h2) \".\" counter(h3) \" \" }"
+                        " ol { counter-reset: item; list-style: none } li { counter-increment: item }"
+                        " li::before { content: counters(item, \".\") \" \" }</style>\n";
+    for (int s = 0; s < Sections; ++s) {
+        Html += "<h2>" + Word(R) + "</h2>\n";
+        for (int h = 0; h < 4; ++h)
+            Html += "<h3>" + Word(R) + "</h3>\n";
+    }
+    Html += "<ol>\n";
+    for (int i = 0; i < Items; ++i)
+        Html += "<li>" + Word(R) + "<ol><li>" + Word(R) + "</li><li>" + Word(R) + "</li></ol></li>\n";
+    return Html + "</ol>\n</body></html>\n";
+}
+
 // One table of four columns and Rows rows under a header row.
 QByteArray Rows(quint64 Seed, int Rows, const char* Title)
 {
@@ -295,6 +319,7 @@ bool WritePages(const QDir& Out)
            && WriteFile(Out.filePath("empty_floats.html"), EmptyFloats(20261234, 10000))
            && WriteFile(Out.filePath("one_paragraph.html"), OneParagraph(20261223, 5 * 1024 * 1024))
            && WriteFile(Out.filePath("small_tables.html"), SmallTables(20261224, 10000))
+           && WriteFile(Out.filePath("counters.html"), Counters(20261235, 5000, 2000))
            && WriteFile(Out.filePath("rows_5000.html"), Rows(20261225, 5000, "Rows"))
            && WriteFile(Out.filePath("rows_20000.html"), Rows(20261226, 20000, "Rows"))
            && WriteFile(Out.filePath("rows_80000.html"), Rows(20261227, 80000, "Rows"));

@@ -1,5 +1,7 @@
 #include "pressbench/css/climb_memo.h"
 
+#include "pressbench/css/counter_scope.h"
+
 #include <atomic>
 #include <iterator>
 
@@ -89,6 +91,7 @@ TCSSStylePass::~TCSSStylePass()
     if (!CSSClimbsRemembered()) {
         CSSStylesReshaped();
         Memos.Release();
+        ForgetCounterScopes();
     }
 }
 

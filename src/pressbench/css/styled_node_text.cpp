@@ -4,6 +4,7 @@
 #include "pressbench/css/styled_node.h"
 
 #include "pressbench/css/counter_roman.h"
+#include "pressbench/css/counter_scope.h"
 #include "pressbench/css/element_style.h"
 
 #include "pressbench/dom/ht_entities.h"
@@ -21,14 +22,6 @@ QString CounterLetters(qint32 Value, char16_t First)
     for (qint64 V = Value; V > 0; V = (V - 1) / 26)
         Digits.prepend(QChar(char16_t(First + (V - 1) % 26)));
     return Digits;
-}
-
-TCSSCounter* FindCounter(THtLazyVector<TCSSCounter>& Counters, const QString& Name)
-{
-    for (TCSSCounter& C : Counters)
-        if (C.Name == Name)
-            return &C;
-    return nullptr;
 }
 
 QString EscapedText(const QString& S)
@@ -81,6 +74,7 @@ void TStyledHTMLNode::SetCounter(const QString& Name, qint32 Value)
     }
     Counters.push_back({Name, Value});
     Flags.Include(efHasCounters);
+    CounterHolderAdded(this, Name);
 }
 
 bool HoldsNoCountersBelow(const THtNode* Node)
@@ -91,19 +85,9 @@ bool HoldsNoCountersBelow(const THtNode* Node)
 
 void TStyledHTMLNode::IncrementCounter(const QString& Name)
 {
-    for (THtNode* Level = this; Level; Level = Level->Parent()) {
-        // Siblings own no counters when their parent has none below it.
-        const bool Siblings = !Level->Parent() || !HoldsNoCountersBelow(Level->Parent());
-        for (THtNode* N = Level; N; N = Siblings ? N->PreviousSibling() : nullptr) {
-            auto* S = dynamic_cast<TStyledHTMLNode*>(N);
-            TCSSCounter* C = S ? FindCounter(S->Counters, Name) : nullptr;
-            if (!C)
-                continue;
-            if (C->Value < std::numeric_limits<qint32>::max())
-                ++C->Value;
-            return;
-        }
-    }
+    TCSSCounter* C = CounterInScope(this, Name);
+    if (C && C->Value < std::numeric_limits<qint32>::max())
+        ++C->Value;
 }
 
 // ---------------------------------------------------------------------------

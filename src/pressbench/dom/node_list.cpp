@@ -142,11 +142,16 @@ void THtNodeList::Notify(THtNode* Item, TListNotification Action)
 {
     if (!OwnsObjects || !Item)
         return;
-    HtTreeEdited();
+    Reshaped();
     if (Item->AffectsNodeIds())
         HtNodeIdChanged();
     if (Action == lnDeleted)
         THtNode::FreeNode(Item);
+}
+
+void THtNodeList::Reshaped()
+{
+    FShapeStamp = HtTreeEdits.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void THtNodeList::LinkAround(int Index)
@@ -238,7 +243,7 @@ void THtNodeList::Move(int CurIndex, int NewIndex)
         LinkAround(NewIndex);
         LinkAround(CurIndex);
         HtNodeIdChanged();
-        HtTreeEdited();
+        Reshaped();
     }
 }
 
@@ -249,7 +254,7 @@ void THtNodeList::Exchange(int Index1, int Index2)
         LinkAround(Index1);
         LinkAround(Index2);
         HtNodeIdChanged();
-        HtTreeEdited();
+        Reshaped();
     }
 }
 

@@ -440,6 +440,9 @@ public:
     ULONG Release() override;
     int RefCount() const { return FRefCount; }
     bool IsRefCounted() const { return FIsRefCounted; }
+    // Changes whenever an owning list gains, loses or reorders items; never
+    // repeats, so a value learnt from one list is never another list's.
+    std::uint64_t ShapeStamp() const { return FShapeStamp; }
 
     using TBase::begin;
     using TBase::Capacity;
@@ -519,8 +522,11 @@ private:
     void LinkAround(int Index);
     void LinkAll();
 
+    void Reshaped();
+
     int FRefCount = 0;
     bool FIsRefCounted;
+    std::uint64_t FShapeStamp = 0;
 };
 
 // Visits Top and its subtree in document order with an explicit stack.

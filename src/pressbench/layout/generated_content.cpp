@@ -1,6 +1,7 @@
 #include "pressbench/layout/generated_content.h"
 
 #include "pressbench/css/cascade.h"
+#include "pressbench/css/counter_scope.h"
 #include "pressbench/css/css_properties.h"
 #include "pressbench/css/css_value_readers.h"
 #include "pressbench/css/rule_maps.h"
@@ -69,36 +70,8 @@ TListStyleType CounterStyle(const QString& Keyword)
 
 const TCSSCounter* OwnCounter(const THtNode* N, const QString& Name)
 {
-    const auto* S = dynamic_cast<const TStyledHTMLNode*>(N);
-    if (S)
-        for (const TCSSCounter& C : S->Counters)
-            if (C.Name == Name)
-                return &C;
-    return nullptr;
-}
-
-// The node before N in document order, else its parent. Subtrees with no
-// counters below them are passed over: the walk back through them would
-// find nothing, so a parent without any answers at once.
-const THtNode* PreviousInOrder(const THtNode* N)
-{
-    const TElement* E = AsElement(N);
-    const THtNode* Parent = N->Parent();
-    if (!E || (Parent && HoldsNoCountersBelow(Parent)))
-        return Parent;
-    const THtNode* Previous = E->PreviousSibling();
-    if (!Previous)
-        return Parent;
-    return HoldsNoCountersBelow(Previous) ? Previous : Previous->Last();
-}
-
-// The first counter of the name on E or the elements before it.
-const TCSSCounter* CounterBefore(const THtNode* E, const QString& Name)
-{
-    for (const THtNode* N = E; N; N = PreviousInOrder(N))
-        if (const TCSSCounter* C = OwnCounter(N, Name))
-            return C;
-    return nullptr;
+    const TStyledHTMLNode* S = AsStyledNode(N);
+    return S ? FindCounter(S->Counters, Name) : nullptr;
 }
 
 // The values of every counter of the name in scope of E, outermost first,
@@ -106,12 +79,12 @@ const TCSSCounter* CounterBefore(const THtNode* E, const QString& Name)
 QString NestedCounters(const THtNode* E, const QString& Name, const QString& Separator)
 {
     QString Result;
-    for (const THtNode* N = E; N;) {
-        if (const TCSSCounter* C = OwnCounter(N, Name)) {
-            Result = Result.isEmpty() ? QString::number(C->Value) : QString::number(C->Value) + Separator + Result;
-            N = N->Parent();
-        } else
-            N = PreviousInOrder(N);
+    const THtNode* Owner = nullptr;
+    for (const THtNode* N = E; N; N = Owner->Parent()) {
+        const TCSSCounter* C = CounterInScope(N, Name, &Owner);
+        if (!C)
+            break;
+        Result = Result.isEmpty() ? QString::number(C->Value) : QString::number(C->Value) + Separator + Result;
     }
     return Result;
 }
@@ -209,7 +182,7 @@ QString FunctionText(const TElement& E, const TContentFunction& Call)
         const int Start = E.Container ? E.Container->GetAttribute(u"start").toInt(&Ok) : 0;
         return TStyledHTMLNode::CounterText(Style, ClampToInt(qint64(Ok ? Start : 1) + E.ListItemIndex()));
     }
-    const TCSSCounter* C = CounterBefore(&E, Name);
+    const TCSSCounter* C = CounterInScope(&E, Name);
     return C ? TStyledHTMLNode::CounterText(Style, C->Value) : QString();
 }
 

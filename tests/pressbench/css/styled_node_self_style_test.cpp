@@ -386,6 +386,27 @@ TEST_F(CssSelfStyle, IncrementCounterPrefersThePrecedingSibling)
     EXPECT_TRUE(D.Node(QStringLiteral("n")).Counters.empty());
 }
 
+TEST_F(CssSelfStyle, IncrementCounterSeesCountersMadeAfterAnEarlierSearch)
+{
+    TDoc D(QStringLiteral("<div id=p><h1 id=a></h1><h2></h2><h3 id=n></h3></div>"));
+    TStyledHTMLNode& P = D.Node(QStringLiteral("p"));
+    TStyledHTMLNode& A = D.Node(QStringLiteral("a"));
+    TStyledHTMLNode& N = D.Node(QStringLiteral("n"));
+    P.SetCounter(QStringLiteral("c"), 10);
+    N.IncrementCounter(QStringLiteral("c"));
+    EXPECT_EQ(P.Counters[0].Value, 11);
+    // The siblings before n were searched once; a counter made on one of
+    // them afterwards must still be found first.
+    A.SetCounter(QStringLiteral("c"), 0);
+    N.IncrementCounter(QStringLiteral("c"));
+    EXPECT_EQ(A.Counters[0].Value, 1);
+    EXPECT_EQ(P.Counters[0].Value, 11);
+    // So must the parent's once that sibling leaves the tree.
+    P.DeleteChild(&A);
+    N.IncrementCounter(QStringLiteral("c"));
+    EXPECT_EQ(P.Counters[0].Value, 12);
+}
+
 TEST_F(CssSelfStyle, HugeCounterDoesNotOverflow)
 {
     TStyledHTMLNode N(QStringLiteral("p"));

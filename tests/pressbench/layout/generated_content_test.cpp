@@ -52,6 +52,14 @@ TEST(GeneratedContent, BeforeText)
          "S2-1 "},
         {".r { counter-reset: c } .s { counter-increment: c } #e::before { content: counter(c) }",
          "<div class=r></div><div><p><span class=s></span></p></div><div class=s><b></b></div><p id=e>x</p>", "2"},
+        // A counter reset inside an earlier sibling covers only that sibling's
+        // subtree, so nested lists number 2 and 2.1, not 2.2.
+        {"ol { counter-reset: i } li { counter-increment: i } #e::before { content: counters(i, '.') }",
+         "<ol><li>a<ol><li>b</li><li>c</li></ol></li><li id=e>d</li></ol>", "2"},
+        {"ol { counter-reset: i } li { counter-increment: i } #e::before { content: counters(i, '.') }",
+         "<ol><li>a<ol><li>b</li></ol></li><li>c<ol><li>d</li><li id=e>e</li></ol></li></ol>", "2.2"},
+        {".r { counter-reset: c 5 } #e::before { content: 'x' counter(c) 'y' }",
+         "<div><p class=r></p></div><p id=e>x</p>", "xy"},
         {"li::before { content: counter(list-item) '.' }", "<ol start=5><li>a</li><li id=e>b</li></ol>", "6."},
         {"li::before { content: counter(list-item) }", "<ol start=2147483647><li>a</li><li id=e>b</li></ol>",
          "2147483647"},
