@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     try {
         TCFFFont CFF;
         if (Type1)
-            CFF.LoadType1Bytes(fuzz::Bytes(Data + 1, Size - 1));
+            CFF.LoadType1Bytes(fuzz::Bytes(Data + 1, Size - 1), fuzz::PSOperationBudget);
         else
             CFF.LoadFromBytes(fuzz::Bytes(Data, Size));
         TOTFFont Font;

@@ -25,6 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size);
 
 namespace fuzz {
 
+// PostScript operations one input may run: smaller than the readers'
+// default so that each input runs quickly.
+inline constexpr qint64 PSOperationBudget = 100000;
+
 // The input as bytes, copied (QByteArray keeps a terminating zero).
 inline QByteArray Bytes(const uint8_t* Data, size_t Size)
 {

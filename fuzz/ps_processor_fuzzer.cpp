@@ -12,14 +12,11 @@
 
 namespace {
 
-// Smaller than the default so that each input runs quickly.
-constexpr qint64 FuzzOperationBudget = 100000;
-
 void RunCalculator(const QByteArray& Program)
 {
     TPSProcessor P(Program);
     P.CalculatorMode = true;
-    P.OperationBudget = FuzzOperationBudget;
+    P.OperationBudget = fuzz::PSOperationBudget;
     P.Execute();
     const PPSStackItem Function = P.Stack().Pop();
     for (const double Input : {0.25, 0.75}) {
@@ -33,7 +30,7 @@ void RunCalculator(const QByteArray& Program)
 void ReadFont(const QByteArray& Program)
 {
     TPSProcessor P(Program);
-    P.OperationBudget = FuzzOperationBudget;
+    P.OperationBudget = fuzz::PSOperationBudget;
     P.ReadFont();
 }
 

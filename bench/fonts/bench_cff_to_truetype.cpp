@@ -1,6 +1,6 @@
 // PostScript outlines to TrueType: an OpenType font with CFF outlines read
-// (its outlines converted on reading) and a Type 1 program parsed and
-// converted, against python3-fonttools turning the same outlines into
+// (its outlines converted on reading), a Type 1 program parsed and
+// converted, and a CID-keyed CJK face of 65,535 glyphs in many font DICTs, against python3-fonttools turning the same outlines into
 // quadratic curves with cu2qu. The reference runs in its own process and
 // times only the conversion, from a font already parsed.
 
@@ -22,19 +22,20 @@
 namespace {
 
 const char* const FontFiles[] = {"/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf",
-                                 "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1"};
+                                 "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1",
+                                 "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc"};
 
 QByteArray ReadFont(const char* Path)
 {
     QFile File(QString::fromLatin1(Path));
     if (!File.open(QIODevice::ReadOnly))
-        throw std::runtime_error(std::string(Path) + " is missing (fonts-urw-base35)");
+        throw std::runtime_error(std::string(Path) + " is missing (fonts-urw-base35, fonts-noto-cjk)");
     return File.readAll();
 }
 
 const QByteArray& FontBytes(int Index)
 {
-    static const QByteArray Bytes[2] = {ReadFont(FontFiles[0]), ReadFont(FontFiles[1])};
+    static const QByteArray Bytes[3] = {ReadFont(FontFiles[0]), ReadFont(FontFiles[1]), ReadFont(FontFiles[2])};
     return Bytes[Index];
 }
 
@@ -49,8 +50,8 @@ void StartUnits()
 void ConvertOurs(int Index)
 {
     TOTFFont Font;
-    if (Index == 0) {
-        Font.LoadFromBytes(FontBytes(0));
+    if (Index != 1) {
+        Font.LoadFromBytes(FontBytes(Index), 0);
     } else {
         TCFFFont CFF;
         CFF.LoadType1Bytes(FontBytes(1));
@@ -62,8 +63,8 @@ void ConvertOurs(int Index)
 // Seconds of one conversion by the reference, as it reports them.
 double ConvertReference(int Index)
 {
-    const QByteArray Load = Index == 0 ? QByteArray("from fontTools.ttLib import TTFont\n"
-                                                    "font = TTFont(path)\n"
+    const QByteArray Load = Index != 1 ? QByteArray("from fontTools.ttLib import TTFont\n"
+                                                    "font = TTFont(path, fontNumber=0)\n"
                                                     "glyphs = font.getGlyphSet()\n"
                                                     "names = font.getGlyphOrder()\n")
                                        : QByteArray("from fontTools.t1Lib import T1Font\n"
@@ -108,7 +109,7 @@ void BM_Ratio(benchmark::State& State)
 
 }  // namespace
 
-BENCHMARK(BM_ConvertOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ratio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConvertOurs)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratio)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

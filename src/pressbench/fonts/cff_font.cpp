@@ -268,7 +268,11 @@ void TCFFFont::ReadFDSelect(QByteArrayView Data, qsizetype Offset)
         const qsizetype Ranges = R.Bounded(R.U16(), 3);
         for (qsizetype i = 0; i < Ranges; ++i) {
             const quint16 First = R.U16();
-            FDSelect.push_back({First, R.U8()});
+            const quint8 FontDict = R.U8();
+            // Ranges ascend; one that goes back is malformed and dropped,
+            // so that the look-up can halve its way through them.
+            if (FDSelect.empty() || First >= FDSelect.back().FirstGlyph)
+                FDSelect.push_back({First, FontDict});
         }
     } else if (Format == 0) {
         const qsizetype Count = R.Bounded(qint64(CharStrings.size()), 1);
@@ -381,9 +385,12 @@ QString TCFFFont::GetString(int SID) const
 
 const TPSSubroutines* TCFFFont::LocalSubrsFor(int GlyphId) const
 {
-    for (auto It = FDSelect.rbegin(); It != FDSelect.rend(); ++It)
-        if (It->FirstGlyph <= GlyphId)
-            return It->FontDict < LocalSubrs.size() ? &LocalSubrs[It->FontDict] : nullptr;
+    const auto After = std::upper_bound(FDSelect.begin(), FDSelect.end(), GlyphId,
+                                        [](int Id, const TCFFFDSelectRec& R) { return Id < R.FirstGlyph; });
+    if (After != FDSelect.begin()) {
+        const quint8 FontDict = (After - 1)->FontDict;
+        return FontDict < LocalSubrs.size() ? &LocalSubrs[FontDict] : nullptr;
+    }
     return LocalSubrs.empty() ? nullptr : &LocalSubrs.front();
 }
 

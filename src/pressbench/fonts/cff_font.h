@@ -10,6 +10,7 @@
 // bytes give a font with fewer or empty items, never a read past the end.
 
 #include "pressbench/fonts/otf_tables.h"
+#include "pressbench/fonts/ps_processor.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -73,7 +74,8 @@ public:
     // Parses a Type 1 font program through the PostScript processor (the
     // font unit must be started); its errors pass through.
     void LoadType1(QIODevice& S);
-    void LoadType1Bytes(const QByteArray& Program);
+    // The program runs within OperationBudget PostScript operations.
+    void LoadType1Bytes(const QByteArray& Program, qint64 OperationBudget = DefaultPSOperationBudget);
 
     // Index into Glyphs, -1 when unknown; the record of .notdef (0) is
     // reported as unknown too.

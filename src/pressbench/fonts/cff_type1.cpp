@@ -48,12 +48,13 @@ void TCFFFont::LoadType1(QIODevice& S)
         LoadType1Bytes(S.readAll());
 }
 
-void TCFFFont::LoadType1Bytes(const QByteArray& Program)
+void TCFFFont::LoadType1Bytes(const QByteArray& Program, qint64 OperationBudget)
 {
     GlyphNames.clear();
     IsCFF = false;
     FontMatrix = DefaultFontMatrix;
     TPSProcessor Processor(Program);
+    Processor.OperationBudget = OperationBudget;
     Processor.ReadFont();
     if (Processor.CharStrings && (Processor.Encoding || !Processor.EncodingName.isEmpty())) {
         EnsureAdobeGlyphList();

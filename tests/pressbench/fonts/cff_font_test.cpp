@@ -170,6 +170,34 @@ TEST_F(CffFont, FDSelectChoosesLocalSubroutines)
     EXPECT_EQ(Font.Glyphs[5].Code, 5);
 }
 
+TEST_F(CffFont, FDSelectOfEveryGlyphAndRangesThatGoBack)
+{
+    const auto CIDFont = [](const QByteArray& FDSelect) {
+        TCFFParts Parts;
+        Parts.TopDictExtra = DictInt(0) + DictInt(0) + DictInt(0) + QByteArray("\x0c\x1e", 2) + DictInt(200)
+                             + QByteArray("\x0c\x22", 2);
+        Parts.CharStrings = std::vector<QByteArray>(200, Space);
+        Parts.Charset = shapingtest::Words(1, 198).prepend('\2');
+        Parts.FDSelect = FDSelect;
+        Parts.FontDicts = {{DictInt(7) + DictOp(20), {"zero"}}, {DictInt(9) + DictOp(21), {"one"}}};
+        return ParseCFF(BuildCFF(Parts));
+    };
+    // Format 0: one font DICT per glyph, here odd glyphs in the second.
+    QByteArray PerGlyph(1, '\0');
+    for (int i = 0; i < 200; ++i)
+        PerGlyph += char(i % 2);
+    const TCFFFont Each = CIDFont(PerGlyph);
+    for (const int Glyph : {0, 1, 98, 199})
+        EXPECT_EQ(*Each.LocalSubrsFor(Glyph), (TPSSubroutines{Glyph % 2 ? "one" : "zero"})) << Glyph;
+    // Format 3 whose second range starts before the first: it is dropped.
+    const TCFFFont Back = CIDFont(QByteArray(1, '\3') + shapingtest::Words(3, 50) + QByteArray(1, '\1')
+                                  + shapingtest::Words(10) + QByteArray(1, '\0') + shapingtest::Words(120)
+                                  + QByteArray(1, '\0') + shapingtest::Words(200));
+    ASSERT_EQ(Back.FDSelect.size(), 2u);
+    EXPECT_EQ(*Back.LocalSubrsFor(60), (TPSSubroutines{"one"}));
+    EXPECT_EQ(*Back.LocalSubrsFor(150), (TPSSubroutines{"zero"}));
+}
+
 TEST_F(CffFont, TopDictStringsAndPrivate)
 {
     TCFFParts Parts;
