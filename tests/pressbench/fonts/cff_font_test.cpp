@@ -174,8 +174,8 @@ TEST_F(CffFont, FDSelectOfEveryGlyphAndRangesThatGoBack)
 {
     const auto CIDFont = [](const QByteArray& FDSelect) {
         TCFFParts Parts;
-        Parts.TopDictExtra = DictInt(0) + DictInt(0) + DictInt(0) + QByteArray("\x0c\x1e", 2) + DictInt(200)
-                             + QByteArray("\x0c\x22", 2);
+        Parts.TopDictExtra =
+            DictInt(0) + DictInt(0) + DictInt(0) + QByteArray("\x0c\x1e", 2) + DictInt(200) + QByteArray("\x0c\x22", 2);
         Parts.CharStrings = std::vector<QByteArray>(200, Space);
         Parts.Charset = shapingtest::Words(1, 198).prepend('\2');
         Parts.FDSelect = FDSelect;
@@ -190,9 +190,9 @@ TEST_F(CffFont, FDSelectOfEveryGlyphAndRangesThatGoBack)
     for (const int Glyph : {0, 1, 98, 199})
         EXPECT_EQ(*Each.LocalSubrsFor(Glyph), (TPSSubroutines{Glyph % 2 ? "one" : "zero"})) << Glyph;
     // Format 3 whose second range starts before the first: it is dropped.
-    const TCFFFont Back = CIDFont(QByteArray(1, '\3') + shapingtest::Words(3, 50) + QByteArray(1, '\1')
-                                  + shapingtest::Words(10) + QByteArray(1, '\0') + shapingtest::Words(120)
-                                  + QByteArray(1, '\0') + shapingtest::Words(200));
+    const TCFFFont Back =
+        CIDFont(QByteArray(1, '\3') + shapingtest::Words(3, 50) + QByteArray(1, '\1') + shapingtest::Words(10)
+                + QByteArray(1, '\0') + shapingtest::Words(120) + QByteArray(1, '\0') + shapingtest::Words(200));
     ASSERT_EQ(Back.FDSelect.size(), 2u);
     EXPECT_EQ(*Back.LocalSubrsFor(60), (TPSSubroutines{"one"}));
     EXPECT_EQ(*Back.LocalSubrsFor(150), (TPSSubroutines{"zero"}));
