@@ -28,6 +28,9 @@ namespace fuzz {
 // PostScript operations one input may run: smaller than the readers'
 // default so that each input runs quickly.
 inline constexpr qint64 PSOperationBudget = 100000;
+// Milliseconds of layout (and paging and export) one input may take: a slow
+// input costs no more than a few fast ones.
+inline constexpr int LayoutBudgetMS = 25;
 
 // The input as bytes, copied (QByteArray keeps a terminating zero).
 inline QByteArray Bytes(const uint8_t* Data, size_t Size)

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     const QString Input = fuzz::Text(Data, Size);
     try {
         Doc->OnGetUrl = [](THtDocument*, const QString&, QString& Result, TElement*) { Result.clear(); };
-        Doc->SetLayoutBudgetMS(50);
+        Doc->SetLayoutBudgetMS(fuzz::LayoutBudgetMS);
         Doc->Parse(Input);
         Doc->CalcSize(800, 600);
         Doc->SetDPI(192);

@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     try {
         auto Doc = std::make_unique<THtDocument>();
         Doc->OnGetUrl = [](THtDocument*, const QString&, QString& Result, TElement*) { Result.clear(); };
-        Doc->SetLayoutBudgetMS(50);
+        Doc->SetLayoutBudgetMS(fuzz::LayoutBudgetMS);
         Doc->ClientWidth = 800;
         Doc->ClientHeight = 600;
         Doc->Parse(Input);
@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         // elements, footnotes and page breaks on small pages.
         auto Pages = std::make_unique<THtDocument>();
         Pages->OnGetUrl = [](THtDocument*, const QString&, QString& Result, TElement*) { Result.clear(); };
-        Pages->SetLayoutBudgetMS(50);
+        Pages->SetLayoutBudgetMS(fuzz::LayoutBudgetMS);
         Pages->Surface = std::make_unique<THtMetaCanvas>();
         Pages->MaxPages = 30;
         Pages->Parse(Input);

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         auto Doc = std::make_unique<THtDocument>(THtCanvasGP::StaticClass(), false);
         Doc->OnGetUrl = [](THtDocument*, const QString&, QString& Result, TElement*) { Result.clear(); };
         Doc->OnGetImage = [](THtDocument*, const QString&, QByteArray&) {};
-        Doc->SetLayoutBudgetMS(50);
+        Doc->SetLayoutBudgetMS(fuzz::LayoutBudgetMS);
         Doc->ClientWidth = 200;
         Doc->ClientHeight = 150;
         Doc->DesignerSelectionColor = 0xFF0000FFu;

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     try {
         auto Html = std::make_unique<THtDocument>(THtCanvasGP::StaticClass(), false);
         Html->OnGetUrl = [](THtDocument*, const QString&, QString& Result, TElement*) { Result.clear(); };
-        Html->SetLayoutBudgetMS(50);
+        Html->SetLayoutBudgetMS(fuzz::LayoutBudgetMS);
         Html->Parse(fuzz::Text(Data, Size));
         Html->CalcSize(800, 600);
         std::unique_ptr<TDOCXDocument> Docx = NewDocxImportDocument();

@@ -20,9 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     fuzz::EnsureApp<QApplication>();
     static const bool Started = [] {
         InitializePressbenchUnits();
-        // A tenth of a second per input: the budget limits layout, paging and
-        // export, so that a slow input costs no more than a few fast ones.
-        HtPdfDriverSources().TimeLeft = [](int) { return 100; };
+        HtPdfDriverSources().TimeLeft = [](int) { return fuzz::LayoutBudgetMS; };
         return true;
     }();
     (void)Started;

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Image.fill(Qt::white);
     try {
         Doc->OnGetUrl = [](THtDocument*, const QString&, QString& Result, TElement*) { Result.clear(); };
-        Doc->SetLayoutBudgetMS(50);
+        Doc->SetLayoutBudgetMS(fuzz::LayoutBudgetMS);
         Doc->ImgPageCapWidth = 200;
         Doc->ImgPageCapHeight = 300;
         Doc->Parse(fuzz::Text(Data, Size));

@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     fuzz::SplitFirstLine(fuzz::Text(Data, Size), Program, Html);
     auto Doc = std::make_unique<THtDocument>();
     Doc->OnGetUrl = [](THtDocument*, const QString&, QString& Result, TElement*) { Result.clear(); };
-    Doc->SetLayoutBudgetMS(50);
+    Doc->SetLayoutBudgetMS(fuzz::LayoutBudgetMS);
     try {
         Doc->Parse(Html);
         Doc->CalcSize(800, 600);
