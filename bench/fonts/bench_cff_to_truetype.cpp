@@ -1,8 +1,9 @@
 // PostScript outlines to TrueType: an OpenType font with CFF outlines read
 // (its outlines converted on reading), a Type 1 program parsed and
-// converted, and a CID-keyed CJK face of 65,535 glyphs in many font DICTs, against python3-fonttools turning the same
-// outlines into quadratic curves with cu2qu. The reference runs in its own process and times only the conversion, from
-// a font already parsed.
+// converted, and a CID-keyed CJK face of 65,535 glyphs in many font DICTs,
+// against python3-fonttools turning the same outlines into quadratic curves
+// with cu2qu. The reference runs in its own process and times only the
+// conversion, from a font already parsed.
 
 #include "bench_support.h"
 
