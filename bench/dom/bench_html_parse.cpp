@@ -1,6 +1,7 @@
-// Parsing a generated 20 MB HTML document into a node tree: our tokenizer,
-// pull parser and tree builder (from UTF-8 bytes, decoding included) against
-// libxml2's htmlReadMemory.
+// Parsing generated HTML into a node tree: our tokenizer, pull parser and
+// tree builder (from UTF-8 bytes, decoding included) against libxml2's
+// htmlReadMemory, on two shapes: 20 MB of well-formed articles and 5 MB of
+// tag soup whose unclosed elements nest as deep as the builder allows.
 
 #include "bench_support.h"
 #include "pressbench/dom/ht_startup.h"
@@ -20,7 +21,7 @@ constexpr qsizetype DocumentSize = 20 * 1024 * 1024;
 
 // Articles of nested blocks, inline markup, references, lists, tables and
 // comments, repeated with varying content up to the size.
-const QByteArray& Document()
+const QByteArray& Articles()
 {
     static const QByteArray Doc = [] {
         std::mt19937 Rng(7);
@@ -69,6 +70,28 @@ const QByteArray& Document()
     return Doc;
 }
 
+constexpr qsizetype SoupSize = 5 * 1024 * 1024;
+
+// Start tags of blocks, inline and formatting elements, list items and
+// links with text between them, few of them ever closed.
+const QByteArray& Soup()
+{
+    static const QByteArray Doc = [] {
+        std::mt19937 Rng(11);
+        const auto Pick = [&Rng](int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Rng); };
+        const char* Tags[] = {"div", "span", "b", "i", "font", "blockquote", "li", "a href=#", "em", "center", "p"};
+        QByteArray Out = "<html><body>";
+        while (Out.size() < SoupSize) {
+            const int Tag = Pick(0, 10);
+            Out += '<' + QByteArray(Tags[Tag]) + ">word ";
+            if (Pick(0, 9) == 0)
+                Out += "</" + QByteArray(Tags[Pick(0, 10)]).split(' ').first() + '>';
+        }
+        return Out;
+    }();
+    return Doc;
+}
+
 void ParseOurs(const QByteArray& Bytes)
 {
     THtmlNode Root;
@@ -84,10 +107,15 @@ void ParseLibxml2(const QByteArray& Bytes)
     xmlFreeDoc(Doc);
 }
 
+const QByteArray& Document(const benchmark::State& State)
+{
+    return State.range(0) == 0 ? Articles() : Soup();
+}
+
 void BM_ParseOurs(benchmark::State& State)
 {
     InitHtUtilities();
-    const QByteArray& Bytes = Document();
+    const QByteArray& Bytes = Document(State);
     for (auto _ : State)
         ParseOurs(Bytes);
     State.SetBytesProcessed(State.iterations() * Bytes.size());
@@ -95,7 +123,7 @@ void BM_ParseOurs(benchmark::State& State)
 
 void BM_ParseLibxml2(benchmark::State& State)
 {
-    const QByteArray& Bytes = Document();
+    const QByteArray& Bytes = Document(State);
     for (auto _ : State)
         ParseLibxml2(Bytes);
     State.SetBytesProcessed(State.iterations() * Bytes.size());
@@ -105,13 +133,14 @@ void BM_ParseLibxml2(benchmark::State& State)
 void BM_Ratio(benchmark::State& State)
 {
     InitHtUtilities();
-    ReportRatio(State, Document(), &ParseOurs, &ParseLibxml2, "htmlReadMemory");
+    ReportRatio(State, Document(State), &ParseOurs, &ParseLibxml2, "htmlReadMemory");
 }
 
 }  // namespace
 
-BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseLibxml2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ratio)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Argument 0: articles, 1: tag soup.
+BENCHMARK(BM_ParseOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseLibxml2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

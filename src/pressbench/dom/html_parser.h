@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,23 @@
 class THtAttributes;
 class THtNode;
 class THtmlNode;
+
+// The open elements of the tags that implied closes search for, counted per
+// tag as the tree builder descends: a search for a tag of which none is open
+// answers at once instead of walking up a tree that soup nests deep.
+class THtOpenTags
+{
+public:
+    // Counts an element of Tag as open; answers what Close takes.
+    int Open(QStringView Tag);
+    void Close(int Slot);
+    // False only for a tracked tag of which no element is open.
+    bool MayBeOpen(QStringView Tag) const;
+
+private:
+    static int Slot(QStringView Tag);  // -1 for a tag not tracked
+    std::array<int, 12> FCount{};
+};
 
 class THtmlParser
 {
@@ -69,6 +87,7 @@ public:
     THtStringRecDictionary TagList;
     THtStringRecDictionary AttrList;
     std::vector<THtmlNode*> IncorrectStack;  // misnested formatting elements to reopen
+    THtOpenTags OpenTags;                    // between the node being built and the stop node
     bool IgnoreMetaEncoding = false;
     THtmlNode* ParseStart = nullptr;  // the node at which the current parse began
     // Elements closed inside a table or one of its rows, where they may not

@@ -39,6 +39,7 @@ class THtNode;
 class THtmlNode;
 class THtNodeList;
 class THtmlParser;
+class THtOpenTags;
 
 // Freeing a reference-counted list that still has references.
 DECLARE_EXCEPTION(EInvalidPointer, Exception)
@@ -340,7 +341,10 @@ public:
     virtual void SetOuterHTML(const QString& Value);
     // An empty value removes the "class" attribute.
     virtual void SetStyleClass(const QString& Value);
-    virtual THtNode* FindImplicitClose(const QString& ATag, THtNode* StopNode);
+    // The ancestor-or-self that a start tag of ATag closes, searching no
+    // higher than StopNode; with Open, tags of which none is open are not
+    // searched for.
+    virtual THtNode* FindImplicitClose(const QString& ATag, THtNode* StopNode, const THtOpenTags* Open = nullptr);
     virtual void SetSelfStyle(const QString& Value) { SetAttribute(QStringLiteral("style"), Value); }
     virtual QString GetInnerText();
     // Keeps a first text child (creating one when needed) holding Value and

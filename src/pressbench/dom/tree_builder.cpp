@@ -132,8 +132,17 @@ THtNode* Nearest(THtNode* Node, const THtNode* Stop, TMatch Match, bool NotCross
     return nullptr;
 }
 
-THtNode* NearestTag(THtNode* Node, const THtNode* Stop, QStringView Tag, bool NotCrossingTableParts)
+// Without Open every search walks.
+bool MayBeOpen(const THtOpenTags* Open, QStringView Tag)
 {
+    return !Open || Open->MayBeOpen(Tag);
+}
+
+THtNode* NearestTag(THtNode* Node, const THtNode* Stop, QStringView Tag, bool NotCrossingTableParts,
+                    const THtOpenTags* Open)
+{
+    if (!MayBeOpen(Open, Tag))
+        return nullptr;
     return Nearest(
         Node, Stop, [Tag](const THtNode* M) { return TagIs(M, Tag); }, NotCrossingTableParts);
 }
@@ -156,11 +165,31 @@ THtNode* ChildOnPath(THtNode* Node, const THtNode* Stop, TMatch Match, bool* Fou
     return nullptr;
 }
 
-THtNode* ChildOnPathOf(THtNode* Node, const THtNode* Stop, QStringView Tag, bool* Found = nullptr)
+THtNode* ChildOnPathOf(THtNode* Node, const THtNode* Stop, QStringView Tag, const THtOpenTags* Open,
+                       bool* Found = nullptr)
 {
+    if (!MayBeOpen(Open, Tag)) {
+        if (Found)
+            *Found = false;
+        return nullptr;
+    }
     return ChildOnPath(
         Node, Stop, [Tag](const THtNode* M) { return TagIs(M, Tag); }, Found);
 }
+
+// An element counted open while the tree builder is inside it.
+class TOpenElement
+{
+public:
+    TOpenElement(THtOpenTags& Tags, QStringView Tag) : FTags(Tags), FSlot(Tags.Open(Tag)) {}
+    ~TOpenElement() { FTags.Close(FSlot); }
+    TOpenElement(const TOpenElement&) = delete;
+    TOpenElement& operator=(const TOpenElement&) = delete;
+
+private:
+    THtOpenTags& FTags;
+    int FSlot;
+};
 
 bool IsBlankText(const THtNode* Node)
 {
@@ -454,7 +483,7 @@ THtNode* TElementBuilder::ImpliedClose(const QString& Tag, THtmlNode*& Build)
             || (Own == u"optgroup"_tag && Tag == u"optgroup"_tag)))
         return &N;
     if (Tag == u"td"_tag)
-        return ChildOnPathOf(&N, Stop, u"tr"_tag);
+        return ChildOnPathOf(&N, Stop, u"tr"_tag, &HP.OpenTags);
     if (Tag == u"tr"_tag && Own == u"tr"_tag)
         return &N;
     if (Own == u"tr"_tag && TagIn(Tag, {u"p"_tag, u"span"_tag, u"ul"_tag, u"div"_tag})) {
@@ -466,7 +495,7 @@ THtNode* TElementBuilder::ImpliedClose(const QString& Tag, THtmlNode*& Build)
         }
         return nullptr;
     }
-    return N.FindImplicitClose(Tag, Stop);
+    return N.FindImplicitClose(Tag, Stop, &HP.OpenTags);
 }
 
 TItemOutcome TElementBuilder::StartOrText(THtmlNode*& Result)
@@ -493,6 +522,7 @@ TItemOutcome TElementBuilder::StartOrText(THtmlNode*& Result)
                 if (THtmlNode* Cell = Row ? NewChild(*Row, QStringLiteral("td")) : nullptr) {
                     // The table builds the cell for the implied row: a close
                     // of that cell ends here, or it would close everything.
+                    const TOpenElement RowOpen(HP.OpenTags, Row->Tag());
                     Result = BuildChild(Cell, true);
                     if (Result == Cell)
                         Result = nullptr;
@@ -617,8 +647,12 @@ void ParseText(THtmlNode& Node, const QString& HTML, bool IgnoreMetaEncoding, bo
 THtmlNode* THtmlNode::InternalParse(THtmlParser* HP)
 {
     ++HP->FStackLevel;
-    if (!HP->ParseStart)
+    if (!HP->ParseStart) {
         HP->ParseStart = this;
+        // Implied closes also search the ancestors up to the stop node.
+        for (THtNode* M = HP->Root && HP->Root != this ? Parent() : nullptr; M; M = Up(M, HP->Root))
+            HP->OpenTags.Open(M->Tag());
+    }
     if (!HP->RepeatCurrent) {
         if (FTag.isEmpty())
             SetTag(HP->Tag);
@@ -629,6 +663,7 @@ THtmlNode* THtmlNode::InternalParse(THtmlParser* HP)
         if (HP->TagClosed)
             return nullptr;
     }
+    const TOpenElement Opened(HP->OpenTags, FTag);
     TElementBuilder Builder(*this, *HP);
     THtmlNode* Result = nullptr;
     TItemOutcome Outcome = ioContinue;
@@ -642,43 +677,48 @@ THtmlNode* THtmlNode::InternalParse(THtmlParser* HP)
     return Result;
 }
 
-THtNode* THtmlNode::FindImplicitClose(const QString& ATag, THtNode* StopNode)
+THtNode* THtmlNode::FindImplicitClose(const QString& ATag, THtNode* StopNode, const THtOpenTags* Open)
 {
     THtNode* const Self = this;
     const unsigned Flags = TagFlags(ATag);
     if (FTag == u"head"_tag && !(Flags & tfHeadContent))
-        return NearestTag(Self, StopNode, u"head"_tag, true);
+        return NearestTag(Self, StopNode, u"head"_tag, true, Open);
     if ((TagIn(ATag, {u"html"_tag, u"head"_tag, u"body"_tag})
          && TagIn(FTag, {u"table"_tag, u"tbody"_tag, u"thead"_tag, u"tfoot"_tag, u"tr"_tag}))
         || (FTag == u"tr"_tag
             && !TagIn(ATag, {u"tr"_tag, u"tbody"_tag, u"thead"_tag, u"tfoot"_tag, u"caption"_tag, u"td"_tag, u"th"_tag,
                              u"font"_tag})))
-        return NearestTag(Self, StopNode, u"table"_tag, false);
+        return NearestTag(Self, StopNode, u"table"_tag, false, Open);
     if (ATag == u"thead"_tag || ATag == u"tbody"_tag)
-        return ChildOnPathOf(Self, StopNode, u"table"_tag);
+        return ChildOnPathOf(Self, StopNode, u"table"_tag, Open);
     if (ATag == u"tr"_tag) {
         if (TagIn(FTag, {u"thead"_tag, u"tbody"_tag, u"tfoot"_tag, u"table"_tag}))
             return nullptr;
         bool Found = false;
-        THtNode* Child = ChildOnPath(
-            Self, StopNode,
-            [](const THtNode* M) {
-                return TagIn(M->Tag(), {u"thead"_tag, u"tbody"_tag, u"tfoot"_tag, u"table"_tag});
-            },
-            &Found);
-        return Found ? Child : NearestTag(Self, StopNode, u"tr"_tag, false);
+        THtNode* Child = nullptr;
+        if (MayBeOpen(Open, u"table"_tag) || MayBeOpen(Open, u"tbody"_tag) || MayBeOpen(Open, u"thead"_tag)
+            || MayBeOpen(Open, u"tfoot"_tag))
+            Child = ChildOnPath(
+                Self, StopNode,
+                [](const THtNode* M) {
+                    return TagIn(M->Tag(), {u"thead"_tag, u"tbody"_tag, u"tfoot"_tag, u"table"_tag});
+                },
+                &Found);
+        return Found ? Child : NearestTag(Self, StopNode, u"tr"_tag, false, Open);
     }
     if (ATag == u"td"_tag || ATag == u"th"_tag)
-        return ChildOnPathOf(Self, StopNode, u"tr"_tag);
+        return ChildOnPathOf(Self, StopNode, u"tr"_tag, Open);
     if (ATag == u"table"_tag) {
         if (FTag == u"table"_tag)
             return Self;
         if (TagIn(FTag, {u"tbody"_tag, u"thead"_tag, u"tfoot"_tag}))
-            return NearestTag(Self, StopNode, u"table"_tag, false);
+            return NearestTag(Self, StopNode, u"table"_tag, false, Open);
     }
     if (ATag.startsWith(u't'))
         return nullptr;
     if (ATag == u"li"_tag) {
+        if (!MayBeOpen(Open, u"ul"_tag) && !MayBeOpen(Open, u"ol"_tag))
+            return nullptr;
         // Items inside table cells of a list belong to the cell, not the list.
         THtNode* Child = nullptr;
         THtNode* Cell = nullptr;
@@ -700,18 +740,18 @@ THtNode* THtmlNode::FindImplicitClose(const QString& ATag, THtNode* StopNode)
         return nullptr;
     }
     if (ATag == u"dt"_tag)
-        return ChildOnPathOf(Self, StopNode, u"dl"_tag);
+        return ChildOnPathOf(Self, StopNode, u"dl"_tag, Open);
     if (ATag == u"dd"_tag) {
         bool Found = false;
-        THtNode* Child = ChildOnPathOf(Self, StopNode, u"dl"_tag, &Found);
-        return Found ? Child : NearestTag(Self, StopNode, u"dd"_tag, true);
+        THtNode* Child = ChildOnPathOf(Self, StopNode, u"dl"_tag, Open, &Found);
+        return Found ? Child : NearestTag(Self, StopNode, u"dd"_tag, true, Open);
     }
     if (ATag == u"body"_tag)
-        return NearestTag(Self, StopNode, u"head"_tag, true);
+        return NearestTag(Self, StopNode, u"head"_tag, true, Open);
     if (ATag == u"a"_tag)
-        return NearestTag(Self, StopNode, u"a"_tag, true);
+        return NearestTag(Self, StopNode, u"a"_tag, true, Open);
     if (Flags & tfClosesP)
-        return NearestTag(Self, StopNode, u"p"_tag, true);
+        return NearestTag(Self, StopNode, u"p"_tag, true, Open);
     return nullptr;
 }
 
@@ -814,4 +854,34 @@ void THtmlNode::ReencodeTexts(THtmlEncoding NewEncoding, int CodePage)
             return true;
         },
         [](THtNode*, TNoFrame&) {});
+}
+
+int THtOpenTags::Slot(QStringView Tag)
+{
+    static constexpr QStringView Tracked[] = {u"p"_tag,     u"a"_tag,     u"head"_tag,  u"dd"_tag,
+                                              u"dl"_tag,    u"ul"_tag,    u"ol"_tag,    u"tr"_tag,
+                                              u"table"_tag, u"tbody"_tag, u"thead"_tag, u"tfoot"_tag};
+    static_assert(std::size(Tracked) == std::tuple_size_v<decltype(FCount)>);
+    const auto It = std::find(std::begin(Tracked), std::end(Tracked), Tag);
+    return It == std::end(Tracked) ? -1 : int(It - std::begin(Tracked));
+}
+
+int THtOpenTags::Open(QStringView Tag)
+{
+    const int S = Slot(Tag);
+    if (S >= 0)
+        ++FCount[std::size_t(S)];
+    return S;
+}
+
+void THtOpenTags::Close(int S)
+{
+    if (S >= 0)
+        --FCount[std::size_t(S)];
+}
+
+bool THtOpenTags::MayBeOpen(QStringView Tag) const
+{
+    const int S = Slot(Tag);
+    return S < 0 || FCount[std::size_t(S)] > 0;
 }

@@ -93,6 +93,30 @@ TEST(HtmlTreeBuilder, ImpliedRowsAndCells)
     });
 }
 
+// The element a start tag closes is found however deep the elements
+// between them nest, and only where it is open.
+TEST(HtmlTreeBuilder, ImpliedEndsThroughDeepNesting)
+{
+    const QString Spans = QStringLiteral("<span>").repeated(100);
+    const QString Closed = QStringLiteral("span(").repeated(100);
+    const QString Ends = QStringLiteral(")").repeated(100);
+    ExpectDumps({
+        {"<p>" + Spans + "a<div>b", "body(p(" + Closed + "\"a\"" + Ends + "),div(\"b\"))"},
+        {"<a>" + Spans + "a<a>b", "body(a(" + Closed + "\"a\"" + Ends + "),a(\"b\"))"},
+        {"<ul><li>" + Spans + "a<li>b", "body(ul(li(" + Closed + "\"a\"" + Ends + "),li(\"b\")))"},
+        {"<dl><dd>" + Spans + "a<dt>b", "body(dl(dd(" + Closed + "\"a\"" + Ends + "),dt(\"b\")))"},
+        {"<table><tr><td>" + Spans + "a<td>b</table>",
+         "body(table(tr(td(" + Closed + "\"a\"" + Ends + "),td(\"b\"))))"},
+        // Not open: nothing closes, however deep.
+        {Spans + "<li>a<dd>b<td>c", "body(" + Closed + "li(\"a\",dd(\"b\",td(\"c\")))" + Ends + ")"},
+        // Open only outside a cell: the cell keeps what starts in it.
+        {"<p>a<table><tr><td>" + Spans + "<p>b</table>",
+         "body(p(\"a\",table(tr(td(" + Closed + "p(\"b\")" + Ends + ")))))"},
+        // Closed again before the start tag: nothing to close.
+        {"<div><p>a</p>" + Spans + "<div>b", "body(div(p(\"a\")," + Closed + "div(\"b\")" + Ends + "))"},
+    });
+}
+
 TEST(HtmlTreeBuilder, TableFosterRules)
 {
     ExpectDumps({
