@@ -274,8 +274,10 @@ THtLineBlock* TTextElement::SplitBlock(THtLineBlock* LB, float Offset)
 {
     if (LB->Count < 2 || LB->LogicalWidth < 8)
         return LB;
-    qint32 C = qint32(std::nearbyint(Offset / (LB->LogicalWidth / float(LB->Count))));
-    C = std::clamp(C, qint32(1), LB->Count - 1);
+    // The first guess from the mean character width; a width beyond float
+    // range (a huge font) gives no guess.
+    const float Guess = std::nearbyint(Offset / (LB->LogicalWidth / float(LB->Count)));
+    qint32 C = std::isfinite(Guess) ? qint32(std::clamp(Guess, 1.0f, float(LB->Count - 1))) : 1;
     float W = TextWidth(FText, LB->Start, C);
     if (Offset < W) {
         while (C > 0 && W > Offset) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <vector>
 
@@ -215,6 +217,24 @@ TEST(TextElement, ShortOrNarrowBlocksAreNotSplit)
     EXPECT_EQ(T.SplitBlock(LB, 3), LB);
     EXPECT_EQ(T.SplitBlockAtChar(LB, 0), LB);
     EXPECT_EQ(T.LineBlocks->Count(), 1);
+}
+
+// A huge font makes widths beyond float range: the split still lands
+// inside the block.
+TEST(TextElement, SplitsOfWidthsBeyondFloatRange)
+{
+    for (const float Offset : {1e30f, std::numeric_limits<float>::infinity()}) {
+        const auto Doc = MeasuringDocument(QStringLiteral("<p id=p>abcdef</p>"));
+        LayoutTexts(ById(*Doc, QStringLiteral("p")));
+        TTextElement& T = FirstText(*Doc, QStringLiteral("p"));
+        THtLineBlock* LB = T.LineBlocks->GetBlock(0);
+        LB->LogicalWidth = std::numeric_limits<float>::infinity();
+        THtLineBlock* V = T.SplitBlock(LB, Offset);
+        ASSERT_NE(V, LB);
+        EXPECT_GE(LB->Count, 1);
+        EXPECT_GE(V->Count, 1);
+        EXPECT_EQ(LB->Count + V->Count, 6);
+    }
 }
 
 TEST(TextElement, EditedSpacesDoNotCollapse)
