@@ -96,6 +96,15 @@ enum THtPseudoSlot : quint8
 
 // One script handler registered with AddEventListener; the handler is the
 // script engine's function object, never owned here.
+// An inline element's box on one of its lines.
+struct TLineFragment
+{
+    TRectF R;
+    float Hang = 0;      // the width of a hanging trailing space, not in R
+    bool First = false;  // the element's first line
+    bool Last = false;   // the element's last line
+};
+
 struct THtEventListener
 {
     QString Event;
@@ -305,6 +314,10 @@ public:
     // Rects with the width of a hanging trailing space (added to the right
     // with KeepHang).
     TRectF RectsEx(int Line, bool KeepHang, float& HangW) const;
+    // The element's fragments on the lines the surface shows now, in one
+    // walk over its blocks: all of them on screen, those of the page being
+    // printed in paged output. A box that is no inline fragment is one.
+    std::vector<TLineFragment> VisibleLineFragments() const;
     // From the element's content coordinates to its containing flow's.
     virtual void LocalToDocument(float& X, float& Y) const;
     // Through the inverse of the element's transform; unchanged when there
@@ -405,7 +418,7 @@ public:
     // The first printable block of the own flow is on this page.
     bool MarkerOnThisPage() const;
     void DrawListMarker(const THtDrawInfo& DI);
-    // Link rectangles of every line of the element (paged output).
+    // Link rectangles of the element's lines on the page (paged output).
     void EmitLinkAreas();
     // Moves runs that a relative offset pushed off this page back onto it;
     // each runs once per page.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -341,9 +342,10 @@ void WalkOwnBlocks(const TElement& E, const TFlow& F, TOnBlock AOnBlock)
 }
 
 // The fragment of an inline element on its line Line, from what the walk
-// found there; AHang gets the width of a hanging space. AFont caches the
-// element's font over the lines: finding it climbs the ancestors.
-TRectF LineFragment(const TElement& E, const TFlow& F, int Line, const TLineScan& Scan, float& AHang,
+// found there; LastLine is the flow's line of the element's end. AHang gets
+// the width of a hanging space. AFont caches the element's font over the
+// lines: finding it climbs the ancestors.
+TRectF LineFragment(const TElement& E, const TFlow& F, int Line, const TLineScan& Scan, int LastLine, float& AHang,
                     std::optional<const THtFont*>& AFont)
 {
     AHang = 0;
@@ -359,8 +361,6 @@ TRectF LineFragment(const TElement& E, const TFlow& F, int Line, const TLineScan
         R.Left = Scan.Left;
         R.Right = Scan.Right;
     }
-    const THtLineBlock* LastOwn = LastOwnBlock(&E);
-    const int LastLine = LastOwn ? LastOwn->Line : S;
     const THtLineBlock* Last = Scan.Last;
     const THtLineBlock* FirstInk = Scan.FirstInk;
     if (Last && Last->Flags.Has(trfSpace) && L < LastLine) {
@@ -396,6 +396,12 @@ TRectF LineFragment(const TElement& E, const TFlow& F, int Line, const TLineScan
     return R;
 }
 
+int LastOwnLine(const TElement& E)
+{
+    const THtLineBlock* LastOwn = LastOwnBlock(&E);
+    return LastOwn ? LastOwn->Line : E.LineBlocks->GetBlock(0)->Line;
+}
+
 // The flow that holds the lines of an inline element's fragments; null
 // when its first block names no line of it, and the fragments are that
 // block's rectangle.
@@ -425,7 +431,7 @@ TRectF TElement::Rects(int Line) const
             ScanLineBlock(*this, B, Scan);
     });
     std::optional<const THtFont*> Font;
-    return LineFragment(*this, *F, Line, Scan, HangWidth, Font);
+    return LineFragment(*this, *F, Line, Scan, LastOwnLine(*this), HangWidth, Font);
 }
 
 namespace {
@@ -456,7 +462,7 @@ TRectF FragmentsBounds(const TElement& E)
     for (int Line = 0; Line < Lines; ++Line) {
         E.HangWidth = 0;
         const TRectF Next = F && First->Line + Line < F->LineCount()
-                                ? LineFragment(E, *F, Line, Scans[std::size_t(Line)], E.HangWidth, Font)
+                                ? LineFragment(E, *F, Line, Scans[std::size_t(Line)], LastOwnLine(E), E.HangWidth, Font)
                                 : BlockRect(First);
         R = Line == 0 ? Next : Union(R, Next);
     }
@@ -464,6 +470,64 @@ TRectF FragmentsBounds(const TElement& E)
 }
 
 }  // namespace
+
+std::vector<TLineFragment> TElement::VisibleLineFragments() const
+{
+    const TFlow* F = Display() == dsInline && LineBlocks && LineBlocks->Count() >= 2 ? FragmentFlow(*this) : nullptr;
+    if (!F) {
+        const TRectF R = Rects(0);
+        return {TLineFragment{R, HangWidth, true, true}};
+    }
+    const THtLineBlock* First = LineBlocks->GetBlock(0);
+    const THtLineBlock* LastOwn = LastOwnBlock(this);
+    const bool Paged = Document && Document->Paged;
+    // A page shows the lines it prints: an element that began on an earlier
+    // page is walked from the page's first block, and no block of a later
+    // page (their lines are not laid out yet) is looked at.
+    const THtLineBlock* Start = First;
+    if (Paged && F->FirstBlocktoPrint && F->FirstBlocktoPrint->Line > First->Line)
+        Start = F->FirstBlocktoPrint;
+    std::vector<TLineScan> Scans;
+    int FirstLine = Start->Line;
+    bool Ended = !Paged;
+    int Steps = 0;
+    for (const THtLineBlock* B = Start; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
+        if (Paged && B == F->LastBlocktoPrint && B != Start)
+            break;
+        if (B->Line >= FirstLine) {
+            Scans.resize(std::max(Scans.size(), std::size_t(B->Line - FirstLine + 1)));
+            ScanLineBlock(*this, B, Scans[std::size_t(B->Line - FirstLine)]);
+        }
+        if (B == LastOwn) {
+            Ended = true;
+            break;
+        }
+        if (!Paged && B == F->LastBlocktoPrint)
+            break;
+    }
+    // Lines run to the element's end line, as Rects counts them.
+    const int EndLine = Ended ? this->EndLine() : std::numeric_limits<int>::max();
+    if (Ended) {
+        const int Count = EndLine - FirstLine + 1;
+        if (Paged && Count <= 0)
+            return {};
+        Scans.resize(std::size_t(std::max(Count, 1)));
+    }
+    const int LastLine = Ended ? LastOwnLine(*this) : std::numeric_limits<int>::max();
+    std::vector<TLineFragment> Result;
+    std::optional<const THtFont*> Font;
+    for (std::size_t I = 0; I < Scans.size(); ++I) {
+        const int L = FirstLine + int(I);
+        TLineFragment Fragment;
+        Fragment.R = L < F->LineCount()
+                         ? LineFragment(*this, *F, L - First->Line, Scans[I], LastLine, Fragment.Hang, Font)
+                         : BlockRect(First);
+        Fragment.First = L == First->Line;
+        Fragment.Last = L == EndLine;
+        Result.push_back(Fragment);
+    }
+    return Result;
+}
 
 TRectF TElement::GetBoundingClientRect() const
 {

@@ -142,6 +142,35 @@ TEST(InnerPaint, EveryLinkOfALineGetsItsArea)
               (QStringList{QStringLiteral("http://a/"), QStringLiteral("http://b/"), QStringLiteral("http://c/")}));
 }
 
+// An inline box that runs over pages paints its background and link areas
+// on every line of each page it reaches, and a page holds the areas of its
+// own lines only.
+TEST(InnerPaint, InlineBoxesAcrossPagesDecorateTheLinesOfEachPage)
+{
+    auto Doc = PrintDocument(
+        QStringLiteral("<p>start <a href='http://x/' style='background:#ffff00'>%1</a> end</p>").arg(Words(2500)));
+    Doc->GeneratePagesForPrint();
+    ASSERT_GE(Doc->Surface->PageCount(), 3);
+    for (qint32 P = 0; P < Doc->Surface->PageCount(); ++P) {
+        auto* Page = dynamic_cast<THtPageMeta*>(Doc->Surface->Pages(P));
+        ASSERT_NE(Page, nullptr);
+        int Links = 0;
+        int Fills = 0;
+        for (qint32 i = 0; i < Page->Meta.Count(); ++i) {
+            if (auto* Link = dynamic_cast<THtMetaLinkRec*>(Page->Meta.GetRec(i)); Link && !Link->IsAnchor) {
+                ++Links;
+                EXPECT_GE(Link->R.Top, -1) << "page " << P;
+                EXPECT_LE(Link->R.Bottom, Doc->PageHeightPixels) << "page " << P;
+            } else if (auto* Rect = dynamic_cast<THtMetaRectRec*>(Page->Meta.GetRec(i));
+                       Rect && Rect->Fill && (Rect->BrushColor & 0xFFFFFF) == 0xFFFF00) {
+                ++Fills;
+            }
+        }
+        EXPECT_GT(Links, 10) << "page " << P;
+        EXPECT_EQ(Fills, Links) << "page " << P;
+    }
+}
+
 TEST(InnerPaint, RaisedRelativeInlineComesBackOntoThePageOncePerPage)
 {
     TRecordDocument D(QStringLiteral("<p id='p'><span id='s' style='position:relative;top:-20px'>up</span></p>"));

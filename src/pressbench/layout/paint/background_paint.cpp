@@ -176,9 +176,10 @@ private:
     void InlineFills(const THtDrawInfo& DI, THtBrush& Brush)
     {
         const bool Bordered = S.BorderPresent();
-        for (int Line = E.StartLine(); Line <= E.EndLine(); ++Line) {
-            float Hang = 0;
-            TRectF R = Moved(E.RectsEx(Line - E.StartLine(), true, Hang), DI.CX, DI.CY);
+        for (const TLineFragment& Fragment : E.VisibleLineFragments()) {
+            TRectF R = Fragment.R;
+            R.Right += Fragment.Hang;
+            R = Moved(R, DI.CX, DI.CY);
             if (Bordered) {
                 R.Left += S.BorderLeftWidthPx() / 2;
                 R.Top += S.BorderTopWidthPx() / 2;

@@ -111,7 +111,7 @@ private:
     void SetRect(const TRectF& R);
     bool DrawUniform();
     void DrawSides();
-    void DrawPerLine();
+    void DrawPerLine(const std::vector<TLineFragment>& Fragments);
     bool SetupSide(int Side);
     void PaintSide(int Side);
     void ReadRadii(int Side);
@@ -191,9 +191,12 @@ void TBorderDraw::Run()
     const bool Inline = dynamic_cast<TTextElement*>(&E) || S.Display() == dsInline || S.Display() == dsNone
                         || S.Display() == dsInlineFlex;
     TSmoothingGuard Guard(C);
-    if (E.LineBlocks && Inline && E.StartLine() != E.EndLine()) {
-        DrawPerLine();
-        return;
+    if (E.LineBlocks && Inline) {
+        const std::vector<TLineFragment> Fragments = E.VisibleLineFragments();
+        if (Fragments.size() != 1 || !Fragments[0].First || !Fragments[0].Last) {
+            DrawPerLine(Fragments);
+            return;
+        }
     }
     TRectF R = E.Rects(0);
     R.Left += DI.CX;
@@ -697,7 +700,7 @@ void TBorderDraw::StrokeRoundedSide(int Side)
     C.DrawPath(*Pen, *Path);
 }
 
-void TBorderDraw::DrawPerLine()
+void TBorderDraw::DrawPerLine(const std::vector<TLineFragment>& Fragments)
 {
     const std::array<float, 4> Full = W;
     TRectF Whole = E.Rects(0);
@@ -705,11 +708,9 @@ void TBorderDraw::DrawPerLine()
     Rounded = !S.BorderOneRadius(MaxRadius, 0, 0);
     if (!Rounded)
         C.SetSmoothingMode(false);
-    const int First = E.StartLine();
-    const int Last = E.EndLine();
-    for (int Line = First; Line <= Last; ++Line) {
-        float Hang = 0;
-        TRectF R = E.RectsEx(Line - First, true, Hang);
+    for (const TLineFragment& Fragment : Fragments) {
+        TRectF R = Fragment.R;
+        R.Right += Fragment.Hang;
         R.Left += DI.CX;
         R.Right += DI.CX;
         R.Top += DI.CY;
@@ -718,9 +719,9 @@ void TBorderDraw::DrawPerLine()
             continue;
         SetRect(R);
         W = Full;
-        if (Line != Last)
+        if (!Fragment.Last)
             W[SideRight] = 0;
-        if (Line != First)
+        if (!Fragment.First)
             W[SideLeft] = 0;
         DrawSides();
     }

@@ -138,6 +138,7 @@ public:
         Pending = false;
         if (StyleHasPseudo(Owner.Style(), pcLink) && !Owner.PaintChildrenOnly)
             Owner.EmitLinkAreas();
+        DrawContinuedInlines();
         // After the flow's end a page prints the boxes below it and the way
         // down to them, nothing else.
         if (Owner.GetDocument()->FlowEnded && !InsideOffsetBoxOnPage(Owner)) {
@@ -176,6 +177,21 @@ public:
     bool Pending = false;
 
 private:
+    // Inline elements that began on an earlier page paint their
+    // backgrounds, borders and link areas on this page's lines as well: the
+    // first run, which paints them, is not on the page. Outer ones first, so
+    // that inner backgrounds lie above.
+    void DrawContinuedInlines()
+    {
+        THtLineBlock* First = Flow.FirstBlocktoPrint;
+        std::vector<TElement*> Continued;
+        for (TElement* E = First ? First->E : nullptr; E && E != &Owner; E = E->Parent())
+            if (E->Display() == dsInline && !E->IsText() && E->FirstRun() != First)
+                Continued.push_back(E);
+        for (auto It = Continued.rbegin(); It != Continued.rend(); ++It)
+            (*It)->Draw(&Flow, Pass.ChildDI);
+    }
+
     void StartLayer(qint32 Z)
     {
         Pass.ChildDI.ZIndex = Z;
@@ -358,13 +374,11 @@ void TElement::EmitLinkAreas()
     THtCanvas& Surface = *Document->Surface;
     const QString Href = GetAttribute(u"href");
     Surface.BeginLink(Href, GetAttribute(u"title"));
-    const int First = StartLine();
-    for (int Line = First; Line <= EndLine(); ++Line) {
-        float Hang = 0;
-        const TRectF R = ShiftedRect(RectsEx(Line - First, false, Hang), GetSurfaceLeft(), GetSurfaceTop());
+    for (const TLineFragment& Fragment : VisibleLineFragments()) {
+        const TRectF R = ShiftedRect(Fragment.R, GetSurfaceLeft(), GetSurfaceTop());
         Surface.DrawLink(R, Href, false);
-        if (Hang > 0)
-            Surface.DrawLink(TRectF{R.Right, R.Top, R.Right + Hang, R.Bottom}, Href, false);
+        if (Fragment.Hang > 0)
+            Surface.DrawLink(TRectF{R.Right, R.Top, R.Right + Fragment.Hang, R.Bottom}, Href, false);
     }
 }
 
