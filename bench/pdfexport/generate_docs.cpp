@@ -7,6 +7,7 @@
 //   soup_page.html     tag soup with unclosed inline and block tags, 600 KB
 //   soup_1200k.html, soup_2500k.html  the same soup, 1.2 and 2.5 MB
 //   big_soup.html      the same soup, about 5 MB
+//   link_soup.html     soup of links and highlights that nest deep, 1 MB
 //   deep_inline.html   inline tags with text, 10,000 deep and never closed
 //   siblings.html      100,000 short blocks under one parent
 //   empty_floats.html  10,000 empty floats, a paragraph after every 100
@@ -29,6 +30,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -196,6 +198,29 @@ QByteArray Soup(quint64 Seed, qsizetype Bytes, const char* Title)
     return Html + "\n";
 }
 
+// Soup of about Bytes bytes where links and formatting open far more often
+// than they close: misnested ends reopen them, so links and highlighted
+// spans nest deep and run over lines and pages.
+QByteArray LinkSoup(quint64 Seed, qsizetype Bytes)
+{
+    static const char* const Tags[] = {"div", "span", "b", "i", "font", "blockquote", "li", "a", "em", "center", "p"};
+    TSeeded R(Seed);
+    QByteArray Html = Head("Link soup");
+    while (Html.size() < Bytes) {
+        const char* Tag = Tags[R.Next(11)];
+        if (Tag == std::string_view("a"))
+            Html += "<a href=\"https://example.com/" + QByteArray::number(R.Next(1000)) + "\">";
+        else if (Tag == std::string_view("span"))
+            Html += "<span style=\"background: #ffe08a\">";
+        else
+            Html += QByteArray("<") + Tag + ">";
+        Html += Word(R) + ' ';
+        if (R.Next(10) == 0)
+            Html += QByteArray("</") + Tags[R.Next(11)] + ">";
+    }
+    return Html + "\n";
+}
+
 // Words in inline tags opened Depth deep and never closed.
 QByteArray DeepInline(quint64 Seed, int Depth)
 {
@@ -314,6 +339,7 @@ bool WritePages(const QDir& Out)
            && WriteFile(Out.filePath("soup_1200k.html"), Soup(20261230, 1200 * 1024, "Tag soup"))
            && WriteFile(Out.filePath("soup_2500k.html"), Soup(20261231, 2500 * 1024, "Tag soup"))
            && WriteFile(Out.filePath("big_soup.html"), Soup(20261222, 5 * 1024 * 1024, "Big tag soup"))
+           && WriteFile(Out.filePath("link_soup.html"), LinkSoup(20261236, 1024 * 1024))
            && WriteFile(Out.filePath("deep_inline.html"), DeepInline(20261232, 10000))
            && WriteFile(Out.filePath("siblings.html"), Siblings(20261233, 100000))
            && WriteFile(Out.filePath("empty_floats.html"), EmptyFloats(20261234, 10000))
