@@ -74,6 +74,8 @@ bool THtPagedExporter::RenderPage(THtMetaList& /*AMeta*/, qint32 APageWidthPixel
     // elapsed time.
     if (FTimeLimit != 0 && quint32(FTickSource() - FStartTick) > FTimeLimit)
         return false;
+    if (FMemoryLimit > 0 && FMemorySource && FMemorySource() > FMemoryLimit)
+        return false;
     ++fPage;
     FPageWidthPixels = float(APageWidthPixels);
     FPageHeightPixels = float(APageHeightPixels);
@@ -85,6 +87,12 @@ void THtPagedExporter::SetTimeLimit(quint32 AStartTick, quint32 ALimit, THtTickS
     FStartTick = AStartTick;
     FTimeLimit = ALimit;
     FTickSource = ATickSource;
+}
+
+void THtPagedExporter::SetMemoryLimit(qint64 ABytes, qint64 (*AMemorySource)())
+{
+    FMemoryLimit = ABytes;
+    FMemorySource = AMemorySource;
 }
 
 void THtPagedExporter::SavetoFile(const QString& AFileName)

@@ -65,7 +65,7 @@ public:
     // anchor names that internal links refer to, before the first page.
     virtual bool WantsLinkAnchors() { return false; }
     virtual void SetLinkAnchors(const QStringList& /*ANames*/) {}
-    // False when the time limit is exceeded (the page is not counted and
+    // False when the time or memory limit is exceeded (the page is not counted and
     // the sizes keep their values); otherwise counts the page, stores its
     // size and answers True. A descendant calls it first, then writes the
     // page, and answers its result.
@@ -74,6 +74,9 @@ public:
     // have passed since AStartTick on ATickSource. Elapsed time is computed
     // modulo 2^32, so a wrap of the tick counter is harmless.
     void SetTimeLimit(quint32 AStartTick, quint32 ALimit, THtTickSource ATickSource);
+    // Pages are refused once AMemorySource answers more than ABytes (0 = no
+    // limit): the document being written grows with every page.
+    void SetMemoryLimit(qint64 ABytes, qint64 (*AMemorySource)());
     virtual void SavetoStream(QIODevice& AStream) = 0;
     // Creates (or truncates) the file and saves into it; raises
     // EFCreateError when it cannot be created.
@@ -91,6 +94,8 @@ private:
     quint32 FStartTick = 0;
     quint32 FTimeLimit = 0;
     THtTickSource FTickSource = nullptr;
+    qint64 FMemoryLimit = 0;
+    qint64 (*FMemorySource)() = nullptr;
 };
 
 // Shut-down of the registry (and a clean slate for tests); the next

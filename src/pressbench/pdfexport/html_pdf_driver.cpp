@@ -557,13 +557,14 @@ bool ExportDocumentToPDF(THtDocument& Doc, const QString& ADest, TDudPdfBudget* 
         return SaveCanvasPDF(*Canvas, ADest);
     const std::unique_ptr<THtPagedExporter> Exporter = ExporterClass->Create();
     Exporter->SetTimeLimit(LimitStart, Limit, PagedExportTickSource);
+    Exporter->SetMemoryLimit(Budget->MemoryLimitBytes, [] { return HtPdfDriverSources().Memory(); });
     if (auto* Kept = dynamic_cast<TxHtPdfWriterExportCJK*>(Exporter.get()))
         Kept->ReleaseRenderedPages = true;
     Meta->ExportTo(*Exporter);
     Budget->Rendered = Exporter->Page() + 1;
     if (Budget->Rendered < Exported) {
         Budget->PagingCut = true;
-        Budget->Stop(TDudPdfStop::Time);
+        Budget->Stop(Budget->MemoryExceeded() ? TDudPdfStop::Memory : TDudPdfStop::Time);
         return false;
     }
     SaveFileReplacing(ADest, [&Exporter](QIODevice& File) { Exporter->SavetoStream(File); });

@@ -137,8 +137,6 @@ public:
     TDudPdfStop Stopped = TDudPdfStop::None;
     // Keeps the first reason.
     void Stop(TDudPdfStop AWhy);
-
-private:
     bool MemoryExceeded() const;
 };
 

@@ -58,6 +58,12 @@ quint32 FakeTickSource()
     return FakeTicks;
 }
 
+qint64 FakeMemory = 0;
+qint64 FakeMemorySource()
+{
+    return FakeMemory;
+}
+
 // Counts its pages; both runs of a concurrent export are inside
 // BeginDocument before either renders a page.
 class TCountingExporter : public THtPagedExporter
@@ -224,6 +230,33 @@ TEST_F(PagedExporter, ExpiredTimeLimitEndsTheExport)
     Canvas.ExportTo(Exporter);
     EXPECT_EQ(Journal, QStringList({"begin", "page 0 794x1123", "end"}));
     EXPECT_EQ(Exporter.Page(), -1);
+}
+
+// The document grows with each page: once the process holds more than the
+// limit, the next page is refused and the export ends.
+TEST_F(PagedExporter, MemoryLimitEndsTheExport)
+{
+    THtMetaCanvas Canvas;
+    Paginate(Canvas, 3);
+    THtMetaList List(true);
+    struct TCase
+    {
+        qint64 Limit, Held;
+        bool Accepted;
+    };
+    for (const TCase& Case : {TCase{0, 1 << 30, true}, TCase{1000, 1000, true}, TCase{1000, 1001, false}}) {
+        FakeMemory = Case.Held;
+        TJournalExporter Exporter;
+        Exporter.SetMemoryLimit(Case.Limit, &FakeMemorySource);
+        EXPECT_EQ(Exporter.RenderPage(List, 794, 1123), Case.Accepted) << Case.Limit << " " << Case.Held;
+    }
+    Journal.clear();
+    FakeMemory = 2000;
+    TJournalExporter Exporter;
+    Exporter.SetMemoryLimit(1000, &FakeMemorySource);
+    Canvas.ExportTo(Exporter);
+    EXPECT_EQ(Exporter.Page(), -1);
+    EXPECT_EQ(Journal.last(), QStringLiteral("end"));
 }
 
 TEST_F(PagedExporter, TwoPortraitPagesPerLandscapeSheet)
