@@ -94,8 +94,6 @@ enum THtPseudoSlot : quint8
     psAfter
 };
 
-// One script handler registered with AddEventListener; the handler is the
-// script engine's function object, never owned here.
 // An inline element's box on one of its lines.
 struct TLineFragment
 {
@@ -105,6 +103,8 @@ struct TLineFragment
     bool Last = false;   // the element's last line
 };
 
+// One script handler registered with AddEventListener; the handler is the
+// script engine's function object, never owned here.
 struct THtEventListener
 {
     QString Event;

@@ -494,7 +494,7 @@ std::vector<TLineFragment> TElement::VisibleLineFragments() const
     for (const THtLineBlock* B = Start; B && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
         if (Paged && B == F->LastBlocktoPrint && B != Start)
             break;
-        if (B->Line >= FirstLine) {
+        if (B->Line >= FirstLine && B->Line < F->LineCount()) {
             Scans.resize(std::max(Scans.size(), std::size_t(B->Line - FirstLine + 1)));
             ScanLineBlock(*this, B, Scans[std::size_t(B->Line - FirstLine)]);
         }
