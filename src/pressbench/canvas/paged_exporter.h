@@ -65,10 +65,10 @@ public:
     // anchor names that internal links refer to, before the first page.
     virtual bool WantsLinkAnchors() { return false; }
     virtual void SetLinkAnchors(const QStringList& /*ANames*/) {}
-    // False when the time or memory limit is exceeded (the page is not counted and
-    // the sizes keep their values); otherwise counts the page, stores its
-    // size and answers True. A descendant calls it first, then writes the
-    // page, and answers its result.
+    // False when the time or memory limit is exceeded (the page is not
+    // counted and the sizes keep their values); otherwise counts the page,
+    // stores its size and answers True. A descendant calls it first, then
+    // writes the page, and answers its result.
     virtual bool RenderPage(THtMetaList& AMeta, qint32 APageWidthPixels, qint32 APageHeightPixels);
     // Pages are refused once more than ALimit milliseconds (0 = no limit)
     // have passed since AStartTick on ATickSource. Elapsed time is computed

@@ -648,10 +648,10 @@ THtmlNode* THtmlNode::InternalParse(THtmlParser* HP)
 {
     ++HP->FStackLevel;
     if (!HP->ParseStart) {
+        // The open-tag counts start here: implied closes must not search
+        // above the parse's first node.
+        Q_ASSERT(!HP->Root || HP->Root == this);
         HP->ParseStart = this;
-        // Implied closes also search the ancestors up to the stop node.
-        for (THtNode* M = HP->Root && HP->Root != this ? Parent() : nullptr; M; M = Up(M, HP->Root))
-            HP->OpenTags.Open(M->Tag());
     }
     if (!HP->RepeatCurrent) {
         if (FTag.isEmpty())
