@@ -33,6 +33,50 @@ QString Escaped(const QString& Text)
     return Result;
 }
 
+// The sheet division's margin and padding, left and right together.
+constexpr double SheetBoxSides = 64;
+
+// How a cell format lets text run on over the empty cells to its right:
+// the share of the text's width that lies right of the cell's left edge
+// (none for wrapped and right-aligned text, half for centred text).
+struct TTextRun
+{
+    double Share = 1;
+    double FontPixels = 15;
+};
+
+TTextRun TextRunOf(const TCSSStyleSet& Set)
+{
+    TTextRun Run;
+    const QString Align = Set.GetValue(u"text-align");
+    if (Set.GetValue(u"white-space").startsWith(u"pre-wrap") || Align.startsWith(u"right")
+        || Align.startsWith(u"justify"))
+        Run.Share = 0;
+    else if (Align.startsWith(u"center"))
+        Run.Share = 0.5;
+    const QString Size = Set.GetValue(u"font-size");
+    bool Ok = false;
+    const double Value = Size.left(Size.size() - 2).toDouble(&Ok);
+    if (Ok && Value > 0)
+        Run.FontPixels = Size.endsWith(u"pt") ? Value * 4 / 3 : Value;
+    return Run;
+}
+
+// A generous width of a cell's text in pixels: no face is measured here,
+// and a page a little too wide loses nothing where one too narrow cuts.
+double EstimatedTextWidth(const TExcelCell& Cell, double FontPixels)
+{
+    double Ems = 0;
+    bool InTag = false;
+    for (const QChar Ch : Cell.Text) {
+        if (Cell.Rich && (Ch == u'<' || Ch == u'>'))
+            InTag = Ch == u'<';
+        else if (!InTag)
+            Ems += Ch.unicode() >= 0x1100 ? 1.0 : 0.6;
+    }
+    return Ems * FontPixels + 6;
+}
+
 // Runs of blank rows or columns longer than these are left out of the
 // table: a sheet's cells may begin at its last row and column, and only
 // blank pages would print before them. Shorter runs space the sheet as
@@ -309,6 +353,43 @@ int TExcelSheet::CellXf(int Row, int Column, bool Resolve) const
     return Resolve ? DefaultXf(Row, Column) : RowXf(Row);
 }
 
+void TExcelSheet::FormatCss(int Xf, TCSSStyleSet& Set) const
+{
+    if (FFormats)
+        FFormats->CellFormatCss(Xf, Set);
+    else if (OfficeHooks().CellXFStyle)
+        OfficeHooks().CellXFStyle(*FDocument, Xf, Set);
+}
+
+double TExcelSheet::TextReach(const std::vector<double>& ColumnLeft, const std::function<bool(int)>& RowShown,
+                              int LastRow, int LastCol) const
+{
+    std::map<int, TTextRun> Runs;
+    double Reach = 0;
+    for (int r = 0; r <= LastRow && std::size_t(r) < Rows.size(); ++r) {
+        if (!RowShown(r))
+            continue;
+        const std::vector<TExcelCell>& Cells = Rows[std::size_t(r)].Cells;
+        int c = std::min<int>(LastCol, int(Cells.size()) - 1);
+        while (c >= 0 && Cells[std::size_t(c)].Text.isEmpty())
+            --c;
+        if (c < 0 || Cells[std::size_t(c)].Kind != 0 || Cells[std::size_t(c)].Covered)
+            continue;
+        const int Xf = CellXf(r, c, true);
+        auto Run = Runs.find(Xf);
+        if (Run == Runs.end()) {
+            TCSSStyleSet Set;
+            FormatCss(Xf, Set);
+            Run = Runs.emplace(Xf, TextRunOf(Set)).first;
+        }
+        if (Run->second.Share > 0)
+            Reach = std::max(Reach, ColumnLeft[std::size_t(c)]
+                                        + Run->second.Share
+                                              * EstimatedTextWidth(Cells[std::size_t(c)], Run->second.FontPixels));
+    }
+    return Reach;
+}
+
 QString TExcelSheet::BorderSideCss(int Xf, const QString& Side, TSideCache& Cache)
 {
     auto Found = Cache.find(Xf);
@@ -316,10 +397,7 @@ QString TExcelSheet::BorderSideCss(int Xf, const QString& Side, TSideCache& Cach
         return Found->second;
     QString Text = QStringLiteral("border-") + Side + QStringLiteral(":none;");
     TCSSStyleSet Set;
-    if (FFormats)
-        FFormats->CellFormatCss(Xf, Set);
-    else if (OfficeHooks().CellXFStyle)
-        OfficeHooks().CellXFStyle(*FDocument, Xf, Set);
+    FormatCss(Xf, Set);
     const QString Own = QStringLiteral("border-") + Side;
     for (int i = 0; i < Set.Count(); ++i) {
         const TCSSStyleSetRec& Item = Set.Item(i);
@@ -528,14 +606,20 @@ bool TExcelSheet::GetHTMLWithin(QString& HTML, qint64& TextLeft)
     const TBlankRuns Blank = BlankRuns(*this, LastRow, LastCol);
     const auto Shown = [&](int c) { return !IsColumnHidden(c) && !InRun(Blank.Columns, c); };
     double TableWidth = 0;
-    for (int c = 0; c <= LastCol; ++c)
+    std::vector<double> ColumnLeft(std::size_t(LastCol) + 1);
+    for (int c = 0; c <= LastCol; ++c) {
+        ColumnLeft[std::size_t(c)] = TableWidth;
         if (Shown(c) && std::size_t(c) < Columns.size())
             TableWidth += Columns[std::size_t(c)].Width;
+    }
+    // Text that runs on past the last column prints as well.
+    const double Reach = TextReach(
+        ColumnLeft, [&](int r) { return !HiddenInMap(r) && !InRun(Blank.Rows, r); }, LastRow, LastCol);
 
     TFastString Out(128000);
     if (DefaultRowHeight)
         Out.Add(u"<style> #sheet").Add(Number).Add(u" tr {height:").Add(DefaultRowHeight).Add(u"px}</style>");
-    const QString Page = SheetPageSize(PageSize, TableWidth + (ShowHeadings ? 50 : 0));
+    const QString Page = SheetPageSize(PageSize, std::max(TableWidth, Reach) + (ShowHeadings ? 50 : 0) + SheetBoxSides);
     if (!Page.isEmpty())
         Out.Add(u"<doc-section size=\"").Add(Page).Add(u"\"></doc-section>");
     if (!Name.isEmpty())

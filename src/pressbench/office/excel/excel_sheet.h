@@ -8,11 +8,13 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 class ISheetCellFormats;
+class TCSSStyleSet;
 
 struct TExcelCell
 {
@@ -143,6 +145,12 @@ private:
     bool RowEmpty(int Row) const;
     const TExcelCell* CellAt(int Row, int Column) const;
     const TExcelLiftedAnchor* FindLifted(int Row, int Column) const;
+    void FormatCss(int Xf, TCSSStyleSet& Set) const;
+    // How far right of the table's left edge the text of the rows up to
+    // LastRow reaches where it runs on over empty cells (ColumnLeft: each
+    // column's left edge).
+    double TextReach(const std::vector<double>& ColumnLeft, const std::function<bool(int)>& RowShown, int LastRow,
+                     int LastCol) const;
     QString BorderSideCss(int Xf, const QString& Side, TSideCache& Cache);
     QString MergedBorderCss(int Row, int Column, TSideCache& Bottom, TSideCache& Right, bool Resolve);
     // Whether a cell from Column to before NextVisible holds drawings,

@@ -196,5 +196,38 @@ TEST(ExcelSheet, TablesWiderThanTheirPageWidenIt)
         Text(S, 0, c, QStringLiteral("column %1").arg(c)).Xf = 15;
     for (TExcelCol& Column : S.Columns)
         Column.Width = 100;
-    EXPECT_TRUE(SheetHtml(S).contains(QStringLiteral("<doc-section size=\"2030px 1123px\"></doc-section>")));
+    // The table and the sheet division's margins and padding.
+    EXPECT_TRUE(SheetHtml(S).contains(QStringLiteral("<doc-section size=\"2094px 1123px\"></doc-section>")));
+}
+
+TEST(ExcelSheet, TextRunningOnPastTheLastColumnWidensThePage)
+{
+    const QString Long = QStringLiteral("a long label that runs on over the empty cells ").repeated(5);
+    struct TCase
+    {
+        const char* Name;
+        int Align;       // of the long label's cell format
+        bool CellAfter;  // a short label in the next column
+        bool Widened;
+    };
+    const TCase Cases[] = {
+        {"general", 0x20, false, true},
+        {"centred", 0x22, false, true},
+        {"wrapped", 0x28, false, false},
+        {"right-aligned", 0x23, false, false},
+        {"cut by the next cell", 0x20, true, false},
+    };
+    for (const TCase& C : Cases) {
+        TBuilder B = SheetBook();
+        B.Xf(0, 0, C.Align);
+        B.Eof().Bof(0x10);
+        B.Row(0, 4).Label(0, 0, QStringLiteral("first"), 15).Label(0, 2, Long, 21);
+        if (C.CellAfter)
+            B.Label(0, 3, QStringLiteral("x"), 15);
+        B.Eof();
+        const auto Doc = LoadWorkbook(B.Workbook());
+        const QString Html = SheetHtml(*Doc->Sheets.at(0));
+        EXPECT_EQ(Html.contains(u"<doc-section size="), C.Widened) << C.Name;
+        EXPECT_TRUE(Html.contains(Long)) << C.Name;
+    }
 }
