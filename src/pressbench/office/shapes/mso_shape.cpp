@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -379,6 +380,9 @@ int EllipseTextInset(double Size, double InsetsSum)
 void TMSOShape::TextBoxHTML(const TRectF& Box, bool WithText, TOORelations* Relations, QString& Html)
 {
     TCSSStyleSet S;
+    // A shape that resizes to its text keeps its top and grows down: the
+    // stored height is only what the text needed when it was saved.
+    std::optional<bool> GrowsToText;
     // Placeholder chains are short; the bound keeps a looped one finite.
     int Depth = 0;
     for (TMSOShape* Shape = this; Shape && Depth < 16; Shape = Shape->Inherited, ++Depth) {
@@ -386,6 +390,10 @@ void TMSOShape::TextBoxHTML(const TRectF& Box, bool WithText, TOORelations* Rela
             TCSSStyleSet Own;
             BodyPrToCSS(BodyPr, Own);
             S.Merge(Own);
+            if (!GrowsToText && BodyPr->NodebyName(u"a:spAutoFit"_s))
+                GrowsToText = true;
+            else if (!GrowsToText && (BodyPr->NodebyName(u"a:noAutofit"_s) || BodyPr->NodebyName(u"a:normAutofit"_s)))
+                GrowsToText = false;
         }
     }
     TCSSStyleSet Defaults;
@@ -402,7 +410,8 @@ void TMSOShape::TextBoxHTML(const TRectF& Box, bool WithText, TOORelations* Rela
         B -= S.GetPixels(u"padding-top"_s) + S.GetPixels(u"padding-bottom"_s);
     auto I = [](double V) { return QString::number(RoundPixels(V)); };
     Html = u"<div style=\"position:absolute;display:flex;flex-direction:column;left:"_s + I(Box.Left) + u"px;top:"_s
-           + I(Box.Top) + u"px;width:"_s + I(std::max(R - L, 0.0)) + u"px;height:"_s + I(std::max(B - Box.Top, 0.0))
+           + I(Box.Top) + u"px;width:"_s + I(std::max(R - L, 0.0))
+           + (GrowsToText.value_or(false) ? u"px;min-height:"_s : u"px;height:"_s) + I(std::max(B - Box.Top, 0.0))
            + u"px;"_s + S.AsString() + u"\">"_s;
     if (WithText)
         if (const THtXMLNode* Body = OwnProperty(Prefix() + u"txBody"_s)) {

@@ -788,7 +788,7 @@ void TOfficeArtShape::ToHTML(TOfficeObject* Owner, int* IdCounter, const QString
     if (Middle)
         Out += QStringLiteral("<div style=\"position: absolute; top: 50%; width:100%; transform: translatey(-50%);\">");
     else if (Bottom)
-        Out += QStringLiteral("<div style=\"position: absolute; bottom: 0;\">");
+        Out += QStringLiteral("<div style=\"position: absolute; bottom: 0; width:100%;\">");
     bool List = false;
     for (const TOfficeTextRun& Run : FParagraphRuns)
         List = List || Run.Marker.contains(QStringLiteral("li"));

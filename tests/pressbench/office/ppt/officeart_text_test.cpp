@@ -46,6 +46,25 @@ TEST(OfficeArtText, TextDivCarriesTheInsets)
         << Html.toStdString();
 }
 
+TEST(OfficeArtText, AnchoredTextSpansTheShapeWidth)
+{
+    // A wrapper that shrank to its text would lose the paragraphs' alignment:
+    // right-aligned text would start at the shape's left edge.
+    const struct
+    {
+        quint32 Anchor;
+        const char16_t* Wrapper;
+    } Cases[] = {
+        {1, u"<div style=\"position: absolute; top: 50%; width:100%;"},
+        {2, u"<div style=\"position: absolute; bottom: 0; width:100%;\">"},
+        {5, u"<div style=\"position: absolute; bottom: 0; width:100%;\">"},
+    };
+    for (const auto& C : Cases) {
+        const QString Html = Render(*TextShape(QStringLiteral("Page 1"), 1, {{0x0087, C.Anchor}}), nullptr);
+        EXPECT_TRUE(Html.contains(QString::fromUtf16(C.Wrapper))) << C.Anchor << Html.toStdString();
+    }
+}
+
 TEST(OfficeArtText, EllipseTextIsInscribed)
 {
     const QString Html = Render(*TextShape(QStringLiteral("round"), 3, {}, 600, 360), nullptr);

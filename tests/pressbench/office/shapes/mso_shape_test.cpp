@@ -193,6 +193,31 @@ TEST_F(DrawingMLShape, PlaceholderTextAndUserDrawn)
     EXPECT_TRUE(Render(UserDrawn, false).contains(QStringLiteral(">Hello</span>")));
 }
 
+TEST_F(DrawingMLShape, ShapesThatFitThemselvesToTheirTextGrowDown)
+{
+    // The stored height of a self-fitting shape is stale (here 0): its text
+    // must start at the top inset, not spill above a centred zero-height box.
+    const struct
+    {
+        QString Fit;
+        QString Height;
+    } Cases[] = {
+        {u"<a:spAutoFit/>"_s, u"min-height:"_s},
+        {u"<a:normAutofit/>"_s, u";height:"_s},
+        {QString(), u";height:"_s},
+    };
+    for (const auto& C : Cases) {
+        const QString Body = u"<xdr:txBody><a:bodyPr anchor=\"ctr\">"_s + C.Fit
+                             + u"</a:bodyPr><a:p><a:r><a:t>Grows</a:t></a:r></a:p></xdr:txBody>"_s;
+        TTestShape Shape(TestSp(Prst(u"rect"_s), 0, 0, 952500, 0, Body), &Doc);
+        const QString Html = Render(Shape);
+        const qsizetype Flex = Html.indexOf(u"display:flex"_s);
+        ASSERT_GE(Flex, 0) << Html.toStdString();
+        EXPECT_TRUE(Html.mid(Flex, 160).contains(C.Height)) << C.Fit.toStdString() << Html.toStdString();
+        EXPECT_TRUE(Html.contains(u">Grows</span>"_s));
+    }
+}
+
 TEST_F(DrawingMLShape, PresetGeometryWithLineEnds)
 {
     TTestShape Arrow(
