@@ -153,6 +153,11 @@ void ApplyEmbossShadow(const THtXMLNode* PX, TCSSStyleSet& Style)
         Set(Style, u"text-shadow", Shadow);
 }
 
+QString DocxFontSize(const QString& HalfPoints)
+{
+    return FloatToStrDec(2, HtStrToIntDef(HalfPoints, 0) / 2.0) + QStringLiteral("pt");
+}
+
 void DocxParseStyle(const THtXMLNode* PX, TCSSStyleSet& Style, bool IsPara, TDOCXDocument* Document)
 {
     if (!PX)
@@ -236,7 +241,7 @@ void DocxParseStyle(const THtXMLNode* PX, TCSSStyleSet& Style, bool IsPara, TDOC
         } else if (Name == u"strike") {
             Set(Style, u"text-decoration", DocxToggleOn(E) ? QStringLiteral("line-through") : QString());
         } else if (Name == u"sz") {
-            Set(Style, u"font-size", FloatToStrDec(2, HtStrToIntDef(V, 0) / 2.0) + QStringLiteral("pt"));
+            Set(Style, u"font-size", DocxFontSize(V));
         } else if (Name == u"tcPr") {
             DocxParseStyle(E, Style, false, Document);
         } else if (Name == u"tcW") {

@@ -14,6 +14,8 @@ class TDOCXDocument;
 // paragraph-mark "w:rPr" is not entered). Document may be null except for
 // theme font references.
 void DocxParseStyle(const THtXMLNode* PX, TCSSStyleSet& Style, bool IsPara, TDOCXDocument* Document);
+// The "font-size" value of a size in half-points ("w:sz", "w:szCs").
+QString DocxFontSize(const QString& HalfPoints);
 // The sides of a border group; four equal sides collapse into "border".
 void DocxBordersToCss(const THtXMLNode* PX, TCSSStyleSet& Style);
 // The border shorthand of one border element.

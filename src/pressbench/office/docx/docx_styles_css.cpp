@@ -191,6 +191,35 @@ void TDOCXDocument::StyleToCSS(THtXMLNode* StyleNode)
     }
     if (StyleNode->GetAttribute(u"w:default") == u"1" && StyleNode->GetAttribute(u"w:type") == u"table")
         DefaultTableStyle = StyleNode;
+    if (StyleNode->GetAttribute(u"w:default") == u"1" && StyleNode->GetAttribute(u"w:type") == u"paragraph")
+        DefaultParagraphStyle = StyleNode;
+}
+
+QString TDOCXDocument::ResolvedRunProperty(QStringView Tag, const THtXMLNode* RunProps, const QString& RunStyleId,
+                                           const QString& ParaStyleId)
+{
+    const auto ValueIn = [Tag](const THtXMLNode* Props, QString& Value) {
+        const THtXMLNode* E = Props ? Props->NodebyName(Tag) : nullptr;
+        if (E)
+            Value = E->GetAttribute(u"w:val");
+        return E != nullptr;
+    };
+    // A style and the styles it is based on, nearest first; a loop ends it.
+    const auto ValueInChain = [&](const THtXMLNode* Style, QString& Value) {
+        for (int Depth = 0; Style && Depth < 32; ++Depth) {
+            if (ValueIn(Style->NodebyName(u"w:rPr"), Value))
+                return true;
+            const THtXMLNode* Based = Style->NodebyName(u"w:basedOn");
+            Style = Based ? FindStyle(Based->GetAttribute(u"w:val")) : nullptr;
+        }
+        return false;
+    };
+    QString Value;
+    if (ValueIn(RunProps, Value) || (!RunStyleId.isEmpty() && ValueInChain(FindStyle(RunStyleId), Value))
+        || ValueInChain(ParaStyleId.isEmpty() ? DefaultParagraphStyle : FindStyle(ParaStyleId), Value))
+        return Value;
+    ValueIn(StylesPart ? StylesPart->NodebyName(u"w:docDefaults/w:rPrDefault/w:rPr") : nullptr, Value);
+    return Value;
 }
 
 void TDOCXDocument::DefaultParagraphCSS()

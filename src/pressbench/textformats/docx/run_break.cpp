@@ -3,6 +3,9 @@
 
 #include "pressbench/office/base/office_exceptions.h"
 #include "pressbench/office/docx/docx_document.h"
+#include "pressbench/office/docx/docx_measures.h"
+#include "pressbench/office/docx/docx_parse_style.h"
+#include "pressbench/office/word/word_runs.h"
 #include "pressbench/textformats/docx/docx_nodes.h"
 
 namespace {
@@ -30,6 +33,23 @@ bool FollowingIgnorable(const THtNode* Node)
         if (!IsIgnorableRunContent(Parent->GetNode(i)))
             return false;
     return true;
+}
+
+// Word sizes complex-script text (Arabic, Hebrew, Thai ...) and
+// right-to-left runs by "w:szCs", which documents often set apart from "w:sz".
+void ApplyComplexScriptSize(TDOCXRNode& Run, const THtXMLNode* RPr, TDOCXDocument& Doc, TCSSStyleSet& Style)
+{
+    const auto On = [RPr](QStringView Tag) {
+        const THtXMLNode* E = RPr ? RPr->NodebyName(Tag) : nullptr;
+        return E && DocxToggleOn(E);
+    };
+    if (!On(u"w:rtl") && !On(u"w:cs") && TextScriptClass(Run.TextContent()) != 2)
+        return;
+    const auto* Para = dynamic_cast<const TDOCXPNode*>(Run.UpTo(u"w:p"));
+    const QString ParaStyle = Para ? Para->StyleId() : QString();
+    const QString Size = Doc.ResolvedRunProperty(u"w:szCs", RPr, Run.StyleId(), ParaStyle);
+    if (!Size.isEmpty() && Size != Doc.ResolvedRunProperty(u"w:sz", RPr, Run.StyleId(), ParaStyle))
+        Style.SetValue(QStringLiteral("font-size"), DocxFontSize(Size));
 }
 
 }  // namespace
@@ -73,12 +93,13 @@ void TDOCXRNode::AsHTML(TFastString& AOut)
         return;
     TDOCXDocument* Doc = Document();
     Style.Clear();
-    if (const THtXMLNode* RPr = NodebyName(u"w:rPr")) {
-        if (RPr->Count() == 0) {
-            ChildrenHTML(AOut);
-            return;
-        }
+    const THtXMLNode* RPr = NodebyName(u"w:rPr");
+    if (RPr)
         ParseStyle(RPr, Style, false, Doc);
+    ApplyComplexScriptSize(*this, RPr, *Doc, Style);
+    if (RPr && RPr->Count() == 0 && Style.Count() == 0) {
+        ChildrenHTML(AOut);
+        return;
     }
     const QString Family = Style.GetValue(u"font-family");
     SymbolFont = Family == u"Symbol" || Family == u"'Symbol'";

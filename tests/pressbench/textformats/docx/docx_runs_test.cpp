@@ -1,5 +1,7 @@
 #include "pressbench/office/docx/docx_test_package.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,4 +96,48 @@ TEST(DocxRuns, EmbeddedObjectShowsItsPictureWithAnEscapedStyle)
                                           "src=\"data:image/bitmap;base64,UE5H\">")))
         << H.toStdString();
     EXPECT_FALSE(H.contains(QStringLiteral("not shown")));
+}
+
+TEST(DocxRuns, ComplexScriptTextTakesItsOwnSize)
+{
+    // Defaults of 11 pt with complex-script text at 14 pt; a paragraph style
+    // whose base sets 18 pt for complex-script text only.
+    const QByteArray Styles = DocxPart(
+        "w:styles", "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"22\"/><w:szCs w:val=\"28\"/></w:rPr>"
+                    "</w:rPrDefault></w:docDefaults>"
+                    "<w:style w:type=\"paragraph\" w:styleId=\"ArBase\"><w:rPr><w:szCs w:val=\"36\"/></w:rPr></w:style>"
+                    "<w:style w:type=\"paragraph\" w:styleId=\"Ar\"><w:basedOn w:val=\"ArBase\"/></w:style>");
+    const QString Arabic = QString::fromUtf8("\u0645\u0631\u062D\u0628\u0627");
+    const struct
+    {
+        const char* Name;
+        QString Paragraph;
+        const char* Size;  // the run's font size, or nullptr for none of its own
+    } Cases[] = {
+        {"Arabic text, sizes from the defaults", "<w:r><w:t>" + Arabic + "</w:t></w:r>", "14pt"},
+        {"Arabic text, own sizes",
+         "<w:r><w:rPr><w:sz w:val=\"20\"/><w:szCs w:val=\"30\"/></w:rPr><w:t>" + Arabic + "</w:t></w:r>", "15pt"},
+        {"Latin text keeps w:sz", "<w:r><w:rPr><w:szCs w:val=\"30\"/></w:rPr><w:t>Latin</w:t></w:r>", nullptr},
+        {"digits of a right-to-left run", "<w:r><w:rPr><w:rtl/><w:szCs w:val=\"30\"/></w:rPr><w:t>42</w:t></w:r>",
+         "15pt"},
+        {"the paragraph style's base", "<w:pPr><w:pStyle w:val=\"Ar\"/></w:pPr><w:r><w:t>" + Arabic + "</w:t></w:r>",
+         "18pt"},
+        {"equal sizes add nothing",
+         "<w:r><w:rPr><w:sz w:val=\"30\"/><w:szCs w:val=\"30\"/></w:rPr><w:t>" + Arabic + "</w:t></w:r>", "15pt"},
+    };
+    for (const auto& C : Cases) {
+        auto Doc = LoadDocx(MakeDocx("<w:p>" + C.Paragraph.toUtf8() + "</w:p>", {{"word/styles.xml", Styles}}));
+        const QString Html = Doc->HTML.AsString();
+        const QString Css = Doc->CSSText;
+        SCOPED_TRACE(C.Name);
+        const QRegularExpressionMatch M = QRegularExpression(QStringLiteral("<span class=\"([^\"]+)\"")).match(Html);
+        if (!C.Size) {
+            EXPECT_FALSE(Html.contains(QStringLiteral("<span"))) << Html.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(M.hasMatch()) << Html.toStdString();
+        const QString Rule = Css.mid(Css.indexOf(u'.' + M.captured(1).split(u' ').last() + u'{'));
+        EXPECT_TRUE(Rule.left(Rule.indexOf(u'}')).contains(QStringLiteral("font-size:") + QString::fromLatin1(C.Size)))
+            << Rule.left(200).toStdString();
+    }
 }
