@@ -2,8 +2,9 @@
 """pdf_word_share.py SOURCE PDFTEXT: the share of SOURCE's words (an HTML
 file's inner text, or plain text) that the PDF's text holds (each word counted as often as it occurs), as a fraction, and the
 first words missing. Words are compared after NFKC folding, without case and
-without the punctuation around them; a word the PDF splits at a line-end
-hyphen or joins with a neighbour still counts when its pieces are there."""
+without the punctuation around them; a word the PDF splits at a line end
+(a hyphen, a long URL or a line of CJK text wrapped in a cell) or joins with
+a neighbour still counts when its letters are there in order."""
 import collections
 import html.parser
 import re
@@ -71,15 +72,17 @@ def main():
     source = words(sys.argv[1])
     pdf = words(sys.argv[2])
     have = collections.Counter(pdf)
-    # Line-end hyphenation and joined neighbours: the text with no spaces.
-    joined = "".join(pdf).replace("-", "")
+    # Line-end breaks and joined neighbours: the letters with no spaces or
+    # punctuation, which the split pieces lose at their ends.
+    letters = re.compile(r"[\W_]+", re.UNICODE)
+    joined = letters.sub("", "".join(pdf))
     missing = []
     found = 0
     for w in source:
         if have[w] > 0:
             have[w] -= 1
             found += 1
-        elif w.replace("-", "") in joined:
+        elif letters.sub("", w) in joined:
             found += 1
         else:
             missing.append(w)
