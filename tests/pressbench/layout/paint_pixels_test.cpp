@@ -71,3 +71,21 @@ TEST(InnerPaint, PixelsOfAListMarker)
     LayOutAndPaint(P);
     EXPECT_TRUE(Inked(P, {10, 0, 38, 20}));
 }
+
+TEST(BlockPaint, RoundedOverflowClipsTheChildrenToItsCorners)
+{
+    // 100 px boxes whose red child fills them; a corner pixel is outside the
+    // rounded clip when the corner has a radius, inside when it has none.
+    TPaintedDocument P(QStringLiteral("body { margin: 0 } .o { width: 100px; height: 100px; overflow: hidden }"
+                                      ".o div { height: 100px; background: red }"
+                                      "#all { border-radius: 50px } #one { border-bottom-right-radius: 50px }"),
+                       QStringLiteral("<div class='o' id='all'><div></div></div><div class='o' id='one'><div></div>"
+                                      "</div><div class='o' id='none'><div></div></div>"),
+                       200, 300);
+    LayOutAndPaint(P);
+    EXPECT_EQ(qAlpha(P.Pixel(3, 3)), 0);
+    EXPECT_TRUE(Red(P.Pixel(50, 50)));
+    EXPECT_TRUE(Red(P.Pixel(3, 103)));
+    EXPECT_EQ(qAlpha(P.Pixel(96, 196)), 0);
+    EXPECT_TRUE(Red(P.Pixel(96, 296)));
+}

@@ -194,8 +194,10 @@ void TElement::DrawBlock(TFlow* Flow, const THtDrawInfo& DI)
                     Saved.emplace(*Surface);
                 if (Document->Paged && !NotOnEarlierPage())
                     C.Top = 0;
+                // Any rounded corner: "border-radius" reaches the style as
+                // its four corner properties.
                 const bool Rounded = (OX == eoHidden || OX == eoAuto) && (OY == eoHidden || OY == eoAuto)
-                                     && S->PropertySet[cspBorderRadius];
+                                     && !S->BorderOneRadius(1000, 0, 0);
                 std::unique_ptr<THtPath> Path = Rounded ? RoundedBoxPathXY(*this, C) : nullptr;
                 if (Path)
                     Surface->IntersectClip(*Path);
