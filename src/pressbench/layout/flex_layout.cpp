@@ -259,7 +259,9 @@ float TFlexLayout::AutomaticMinimum(const TFlexItem& I, bool HasMain) const
             T *= (ES ? ES->Zoom() : 1.0f) * (E->Document ? E->Document->FontScale : 1.0f);
         }
     } else if (Row) {
-        T = E->MinContentWidth();
+        // A box without content suggests no width of its own: its declared
+        // width is the specified size suggestion, which only caps T below.
+        T = E->SelfFlow ? E->MinContentWidth() : 0;
         if (E->SelfFlow && !E->Flags.Has(efVertical) && E->SelfFlow->FlexPureMin >= 0)
             T = E->SelfFlow->FlexPureMin;
     } else

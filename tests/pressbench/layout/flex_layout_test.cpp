@@ -122,6 +122,10 @@ TEST(FlexLayout, GrowAndShrink)
          "<div id=a style='width:100px; min-width:80px; height:10px'></div>"
          "<div id=b style='width:100px; min-width:0; height:10px'></div></div>",
          {{"a", {0, 0, 80, 10}}, {"b", {80, 0, 20, 10}}}},
+        {"empty items have no content to keep them wide",
+         "<div style='display:flex; width:100px'>"
+         "<div id=a style='width:80px; height:10px'></div><div id=b style='width:80px; height:10px'></div></div>",
+         {{"a", {0, 0, 50, 10}}, {"b", {50, 0, 50, 10}}}},
     };
     for (const TFlexCase& Case : Cases)
         ExpectBoxes(Case);
