@@ -109,12 +109,12 @@ public:
     virtual void BuildDocumentCSS();
 
     THtXMLNode* FindStyle(const QString& StyleId);
-    // The "w:val" of run property Tag as Word resolves it for a run: its own
-    // properties, its character style, its paragraph's style (or the default
-    // one), each style with the styles it is based on, then the document's
-    // defaults; empty when none sets it.
-    QString ResolvedRunProperty(QStringView Tag, const THtXMLNode* RunProps, const QString& RunStyleId,
-                                const QString& ParaStyleId);
+    // Run property Tag as Word resolves it for a run: its own properties,
+    // its character style, its paragraph's style (or the default one), each
+    // style with the styles it is based on, then the document's defaults;
+    // null when none sets it.
+    const THtXMLNode* ResolvedRunProperty(QStringView Tag, const THtXMLNode* RunProps, const QString& RunStyleId,
+                                          const QString& ParaStyleId);
     TDOCXNumbering* GetNumbering(const QString& NumId);
     void PushListStack(TDOCXNumbering* Numbering, int Level);
     // Raises EListError "Pop from empty DOCX list stack" on an empty stack.

@@ -195,31 +195,27 @@ void TDOCXDocument::StyleToCSS(THtXMLNode* StyleNode)
         DefaultParagraphStyle = StyleNode;
 }
 
-QString TDOCXDocument::ResolvedRunProperty(QStringView Tag, const THtXMLNode* RunProps, const QString& RunStyleId,
-                                           const QString& ParaStyleId)
+const THtXMLNode* TDOCXDocument::ResolvedRunProperty(QStringView Tag, const THtXMLNode* RunProps,
+                                                     const QString& RunStyleId, const QString& ParaStyleId)
 {
-    const auto ValueIn = [Tag](const THtXMLNode* Props, QString& Value) {
-        const THtXMLNode* E = Props ? Props->NodebyName(Tag) : nullptr;
-        if (E)
-            Value = E->GetAttribute(u"w:val");
-        return E != nullptr;
-    };
+    const auto In = [Tag](const THtXMLNode* Props) { return Props ? Props->NodebyName(Tag) : nullptr; };
     // A style and the styles it is based on, nearest first; a loop ends it.
-    const auto ValueInChain = [&](const THtXMLNode* Style, QString& Value) {
+    const auto InChain = [&](const THtXMLNode* Style) -> const THtXMLNode* {
         for (int Depth = 0; Style && Depth < 32; ++Depth) {
-            if (ValueIn(Style->NodebyName(u"w:rPr"), Value))
-                return true;
+            if (const THtXMLNode* E = In(Style->NodebyName(u"w:rPr")))
+                return E;
             const THtXMLNode* Based = Style->NodebyName(u"w:basedOn");
             Style = Based ? FindStyle(Based->GetAttribute(u"w:val")) : nullptr;
         }
-        return false;
+        return nullptr;
     };
-    QString Value;
-    if (ValueIn(RunProps, Value) || (!RunStyleId.isEmpty() && ValueInChain(FindStyle(RunStyleId), Value))
-        || ValueInChain(ParaStyleId.isEmpty() ? DefaultParagraphStyle : FindStyle(ParaStyleId), Value))
-        return Value;
-    ValueIn(StylesPart ? StylesPart->NodebyName(u"w:docDefaults/w:rPrDefault/w:rPr") : nullptr, Value);
-    return Value;
+    if (const THtXMLNode* E = In(RunProps))
+        return E;
+    if (const THtXMLNode* E = RunStyleId.isEmpty() ? nullptr : InChain(FindStyle(RunStyleId)))
+        return E;
+    if (const THtXMLNode* E = InChain(ParaStyleId.isEmpty() ? DefaultParagraphStyle : FindStyle(ParaStyleId)))
+        return E;
+    return In(StylesPart ? StylesPart->NodebyName(u"w:docDefaults/w:rPrDefault/w:rPr") : nullptr);
 }
 
 void TDOCXDocument::DefaultParagraphCSS()

@@ -35,21 +35,37 @@ bool FollowingIgnorable(const THtNode* Node)
     return true;
 }
 
-// Word sizes complex-script text (Arabic, Hebrew, Thai ...) and
-// right-to-left runs by "w:szCs", which documents often set apart from "w:sz".
-void ApplyComplexScriptSize(TDOCXRNode& Run, const THtXMLNode* RPr, TDOCXDocument& Doc, TCSSStyleSet& Style)
+// Word formats complex-script text (Arabic, Hebrew, Thai ...) and
+// right-to-left runs by "w:szCs", "w:bCs" and "w:iCs", which documents often
+// set apart from "w:sz", "w:b" and "w:i".
+void ApplyComplexScriptFormat(TDOCXRNode& Run, const THtXMLNode* RPr, TDOCXDocument& Doc, TCSSStyleSet& Style)
 {
-    const auto On = [RPr](QStringView Tag) {
-        const THtXMLNode* E = RPr ? RPr->NodebyName(Tag) : nullptr;
-        return E && DocxToggleOn(E);
-    };
-    if (!On(u"w:rtl") && !On(u"w:cs") && TextScriptClass(Run.TextContent()) != 2)
+    const auto On = [](const THtXMLNode* E) { return E && DocxToggleOn(E); };
+    if (!On(RPr ? RPr->NodebyName(u"w:rtl") : nullptr) && !On(RPr ? RPr->NodebyName(u"w:cs") : nullptr)
+        && TextScriptClass(Run.TextContent()) != 2)
         return;
     const auto* Para = dynamic_cast<const TDOCXPNode*>(Run.UpTo(u"w:p"));
     const QString ParaStyle = Para ? Para->StyleId() : QString();
-    const QString Size = Doc.ResolvedRunProperty(u"w:szCs", RPr, Run.StyleId(), ParaStyle);
-    if (!Size.isEmpty() && Size != Doc.ResolvedRunProperty(u"w:sz", RPr, Run.StyleId(), ParaStyle))
-        Style.SetValue(QStringLiteral("font-size"), DocxFontSize(Size));
+    const auto Resolved = [&](QStringView Tag) { return Doc.ResolvedRunProperty(Tag, RPr, Run.StyleId(), ParaStyle); };
+    const THtXMLNode* Size = Resolved(u"w:szCs");
+    const THtXMLNode* Plain = Resolved(u"w:sz");
+    const QString Value = Size ? Size->GetAttribute(u"w:val") : QString();
+    if (!Value.isEmpty() && (!Plain || Value != Plain->GetAttribute(u"w:val")))
+        Style.SetValue(QStringLiteral("font-size"), DocxFontSize(Value));
+    const struct
+    {
+        const char16_t* Complex;
+        const char16_t* Ordinary;
+        const char* Property;
+        const char* OnValue;
+        const char* OffValue;
+    } Toggles[] = {{u"w:bCs", u"w:b", "font-weight", "bold", "normal"},
+                   {u"w:iCs", u"w:i", "font-style", "italic", "normal"}};
+    for (const auto& T : Toggles) {
+        const bool Complex = On(Resolved(T.Complex));
+        if (Complex != On(Resolved(T.Ordinary)))
+            Style.SetValue(QString::fromLatin1(T.Property), QString::fromLatin1(Complex ? T.OnValue : T.OffValue));
+    }
 }
 
 }  // namespace
@@ -96,7 +112,7 @@ void TDOCXRNode::AsHTML(TFastString& AOut)
     const THtXMLNode* RPr = NodebyName(u"w:rPr");
     if (RPr)
         ParseStyle(RPr, Style, false, Doc);
-    ApplyComplexScriptSize(*this, RPr, *Doc, Style);
+    ApplyComplexScriptFormat(*this, RPr, *Doc, Style);
     if (RPr && RPr->Count() == 0 && Style.Count() == 0) {
         ChildrenHTML(AOut);
         return;

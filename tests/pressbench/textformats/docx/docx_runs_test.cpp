@@ -98,6 +98,29 @@ TEST(DocxRuns, EmbeddedObjectShowsItsPictureWithAnEscapedStyle)
     EXPECT_FALSE(H.contains(QStringLiteral("not shown")));
 }
 
+namespace {
+
+// The declarations of the first span of a one-paragraph document: its
+// class's rule and its own style; empty when it has no span.
+QString FirstSpanRule(const QString& Paragraph, const QByteArray& Styles)
+{
+    auto Doc = LoadDocx(MakeDocx("<w:p>" + Paragraph.toUtf8() + "</w:p>", {{"word/styles.xml", Styles}}));
+    const QString Html = Doc->HTML.AsString();
+    const QRegularExpressionMatch M =
+        QRegularExpression(QStringLiteral("<span(?: class=\"([^\"]+)\")?(?: style=\"([^\"]*)\")?")).match(Html);
+    if (!M.hasMatch())
+        return QString();
+    QString Rule;
+    if (M.hasCaptured(1)) {
+        const QString Css = Doc->CSSText;
+        Rule = Css.mid(Css.indexOf(u'.' + M.captured(1).split(u' ').last() + u'{'));
+        Rule.truncate(Rule.indexOf(u'}'));
+    }
+    return Rule + u' ' + M.captured(2).remove(u' ');
+}
+
+}  // namespace
+
 TEST(DocxRuns, ComplexScriptTextTakesItsOwnSize)
 {
     // Defaults of 11 pt with complex-script text at 14 pt; a paragraph style
@@ -126,18 +149,41 @@ TEST(DocxRuns, ComplexScriptTextTakesItsOwnSize)
          "<w:r><w:rPr><w:sz w:val=\"30\"/><w:szCs w:val=\"30\"/></w:rPr><w:t>" + Arabic + "</w:t></w:r>", "15pt"},
     };
     for (const auto& C : Cases) {
-        auto Doc = LoadDocx(MakeDocx("<w:p>" + C.Paragraph.toUtf8() + "</w:p>", {{"word/styles.xml", Styles}}));
-        const QString Html = Doc->HTML.AsString();
-        const QString Css = Doc->CSSText;
-        SCOPED_TRACE(C.Name);
-        const QRegularExpressionMatch M = QRegularExpression(QStringLiteral("<span class=\"([^\"]+)\"")).match(Html);
-        if (!C.Size) {
-            EXPECT_FALSE(Html.contains(QStringLiteral("<span"))) << Html.toStdString();
-            continue;
-        }
-        ASSERT_TRUE(M.hasMatch()) << Html.toStdString();
-        const QString Rule = Css.mid(Css.indexOf(u'.' + M.captured(1).split(u' ').last() + u'{'));
-        EXPECT_TRUE(Rule.left(Rule.indexOf(u'}')).contains(QStringLiteral("font-size:") + QString::fromLatin1(C.Size)))
-            << Rule.left(200).toStdString();
+        const QString Rule = FirstSpanRule(C.Paragraph, Styles);
+        if (!C.Size)
+            EXPECT_FALSE(Rule.contains(QStringLiteral("font-size"))) << C.Name << ": " << Rule.toStdString();
+        else
+            EXPECT_TRUE(Rule.contains(QStringLiteral("font-size:") + QString::fromLatin1(C.Size)))
+                << C.Name << ": " << Rule.toStdString();
+    }
+}
+
+TEST(DocxRuns, ComplexScriptTextTakesItsOwnBoldAndItalic)
+{
+    const QByteArray Styles = DocxPart(
+        "w:styles", "<w:style w:type=\"paragraph\" w:styleId=\"Head\"><w:rPr><w:b/><w:bCs/></w:rPr></w:style>");
+    const QString Arabic = QString::fromUtf8("\u0645\u0631\u062D\u0628\u0627");
+    const struct
+    {
+        const char* Name;
+        QString Paragraph;
+        const char* Present;  // in the run's rule
+        const char* Absent;
+    } Cases[] = {
+        {"w:b alone leaves Arabic upright and light", "<w:r><w:rPr><w:b/><w:i/></w:rPr><w:t>" + Arabic + "</w:t></w:r>",
+         "font-weight:normal", "bold"},
+        {"w:bCs alone makes Arabic bold", "<w:r><w:rPr><w:bCs/><w:iCs/></w:rPr><w:t>" + Arabic + "</w:t></w:r>",
+         "font-weight:bold", "normal"},
+        {"Latin text keeps w:b", "<w:r><w:rPr><w:b/></w:rPr><w:t>Latin</w:t></w:r>", "font-weight:bold", "normal"},
+        {"a style setting both",
+         "<w:pPr><w:pStyle w:val=\"Head\"/></w:pPr><w:r><w:rPr><w:sz w:val=\"30\"/></w:rPr>"
+         "<w:t>"
+             + Arabic + "</w:t></w:r>",
+         "font-size", "font-weight"},
+    };
+    for (const auto& C : Cases) {
+        const QString Rule = FirstSpanRule(C.Paragraph, Styles);
+        EXPECT_TRUE(Rule.contains(QString::fromLatin1(C.Present))) << C.Name << ": " << Rule.toStdString();
+        EXPECT_FALSE(Rule.contains(QString::fromLatin1(C.Absent))) << C.Name << ": " << Rule.toStdString();
     }
 }
