@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# train-profile.sh TREE: builds build-train/ with counting code, converts some
-# benchmark pages with its html_to_pdf_run and writes the counts beside the
-# objects TREE will build (TREE configured with AXTOOLS_PROGRAM_PROFILE=USE
-# reads them). Old counts in TREE are replaced.
+# train-profile.sh TREE: builds build-train/ with counting code, converts the
+# training pages (generate_docs --training: the benchmark's kinds of page
+# with other seeds and sizes, none of its own pages) with its html_to_pdf_run
+# and writes the counts beside the objects TREE will build (TREE configured
+# with AXTOOLS_PROGRAM_PROFILE=USE reads them). Old counts in TREE are
+# replaced.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,15 +17,17 @@ cmake -S . -B "$train" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$train" -j "$(nproc)" --target html_to_pdf_run generate_docs
 
 pages="$train/pages"
-"$train/bench/pdfexport/generate_docs" "$pages"
+rm -rf "$pages"
+"$train/bench/pdfexport/generate_docs" --training "$pages"
 find "$tree" -name '*.gcda' -delete 2>/dev/null || true
 # Each object of the training tree counts into its twin in TREE: the same
 # path below the tree's folder.
 strip=$(awk -F/ '{print NF - 1}' <<<"$train")
 export GCOV_PREFIX="$tree" GCOV_PREFIX_STRIP="$strip" QT_QPA_PLATFORM=offscreen
-# The documentation mix, tag soup and tables; the runs merge their counts.
+# Documentation, soups, tables, counters and floats; the runs merge their
+# counts.
 pids=()
-for page in doc_page soup_page rows_5000 small_tables; do
+for page in train_doc train_soup train_links train_rows train_tables train_counters train_floats; do
   "$train/bench/pdfexport/html_to_pdf_run" "$pages/$page.html" "$pages/$page.pdf" >/dev/null &
   pids+=($!)
 done

@@ -19,7 +19,10 @@
 // Documentation pages: headings, paragraphs, code blocks, lists, two tables
 // per section, links to the sections, one picture and one style sheet; no
 // @page size (A4). With --fixtures it writes the small pages the tests
-// compare instead: rows_2000.html and deep_soup.html.
+// compare instead: rows_2000.html and deep_soup.html. With --training it
+// writes the pages the build's profile is trained on: the same kinds with
+// other seeds and sizes, and none of the pages above, so that the benchmark
+// does not measure its own training.
 
 #include <QByteArray>
 #include <QDir>
@@ -357,14 +360,27 @@ bool WriteFixtures(const QDir& Out)
            && WriteFile(Out.filePath("deep_soup.html"), Soup(20261229, 48 * 1024, "Deep soup"));
 }
 
+bool WriteTraining(const QDir& Out)
+{
+    return WritePicture(Out.filePath("picture.png"))
+           && WriteFile(Out.filePath("train_doc.html"), Document(7101, 60, "Manual"))
+           && WriteFile(Out.filePath("train_soup.html"), Soup(7102, 400 * 1024, "Soup"))
+           && WriteFile(Out.filePath("train_links.html"), LinkSoup(7103, 128 * 1024))
+           && WriteFile(Out.filePath("train_rows.html"), Rows(7104, 3000, "Ledger"))
+           && WriteFile(Out.filePath("train_tables.html"), SmallTables(7105, 6000))
+           && WriteFile(Out.filePath("train_counters.html"), Counters(7106, 800, 300))
+           && WriteFile(Out.filePath("train_floats.html"), EmptyFloats(7107, 2000));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const bool Fixtures = argc == 3 && std::strcmp(argv[1], "--fixtures") == 0;
+    const bool Training = argc == 3 && std::strcmp(argv[1], "--training") == 0;
     // A folder named like an option is a typo, not a place to write 33 MB.
-    if ((argc != 2 && !Fixtures) || argv[argc - 1][0] == '-') {
-        std::fprintf(stderr, "usage: generate_docs [--fixtures] DIR\n");
+    if ((argc != 2 && !Fixtures && !Training) || argv[argc - 1][0] == '-') {
+        std::fprintf(stderr, "usage: generate_docs [--fixtures | --training] DIR\n");
         return 2;
     }
     const char* Dir = argv[argc - 1];
@@ -373,7 +389,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const QDir Out(QString::fromLocal8Bit(Dir));
-    if (!(Fixtures ? WriteFixtures(Out) : WritePages(Out))) {
+    if (!(Fixtures ? WriteFixtures(Out) : Training ? WriteTraining(Out) : WritePages(Out))) {
         std::fprintf(stderr, "generate_docs: cannot write into %s\n", Dir);
         return 1;
     }
