@@ -17,14 +17,19 @@ extern char** environ;
 namespace {
 
 // Whether the process APid has a file of AFolder open that is neither
-// ASource nor ADest: the file its save writes.
-bool WritesInto(pid_t APid, const QString& AFolder, const QString& ASource, const QString& ADest)
+// ASource nor ADest: the file its save writes. With AUnnamedOnly, only a
+// file without a name counts; the save names it for the moment before it
+// renames it into place, and a kill in that moment leaves the name for the
+// next save to remove.
+bool WritesInto(pid_t APid, const QString& AFolder, const QString& ASource, const QString& ADest,
+                bool AUnnamedOnly = false)
 {
     std::error_code Error;
     const std::filesystem::path Fds = "/proc/" + std::to_string(APid) + "/fd";
     for (const auto& Fd : std::filesystem::directory_iterator(Fds, Error)) {
         const QString Target = QString::fromStdString(std::filesystem::read_symlink(Fd.path(), Error).string());
-        if (!Error && Target.startsWith(AFolder + u'/') && Target != ASource && Target != ADest)
+        if (!Error && Target.startsWith(AFolder + u'/') && Target != ASource && Target != ADest
+            && (!AUnnamedOnly || Target.endsWith(QLatin1String(" (deleted)"))))
             return true;
     }
     return false;
@@ -56,14 +61,19 @@ bool KillWhileSaving(const QString& AProgram, const QStringList& AArguments, con
     }
     bool Caught = false;
     int Status = 0;
-    while (::waitpid(Pid, &Status, WNOHANG) == 0) {
-        if (WritesInto(Pid, AFolder, ASource, ADest)) {
-            ::kill(Pid, SIGKILL);
-            ::waitpid(Pid, &Status, 0);
-            Caught = true;
+    while (!Caught && ::waitpid(Pid, &Status, WNOHANG) == 0) {
+        if (!WritesInto(Pid, AFolder, ASource, ADest))
+            continue;
+        // Stopped first and looked at again: between the look and the kill
+        // the save may have named its file or renamed it into place.
+        ::kill(Pid, SIGSTOP);
+        if (::waitpid(Pid, &Status, WUNTRACED) != Pid || !WIFSTOPPED(Status))
             break;
-        }
+        Caught = WritesInto(Pid, AFolder, ASource, ADest, true);
+        ::kill(Pid, Caught ? SIGKILL : SIGCONT);
     }
+    if (Caught)
+        ::waitpid(Pid, &Status, 0);
     return Caught;
 }
 
@@ -109,7 +119,7 @@ TEST_F(DocumentConversionTools, KilledSaveLeavesOnlyTheSourceAndTheOlderFile)
         WriteTestFile(Dest, "older content");
         // A save can be quicker than the watch; a few tries catch one.
         bool Caught = false;
-        for (int Try = 0; Try < 5 && !Caught; ++Try) {
+        for (int Try = 0; Try < 10 && !Caught; ++Try) {
             Caught = KillWhileSaving(C.Program, C.Switches + QStringList{Source, Dest}, Dir.path(), Source, Dest);
             if (!Caught)
                 WriteTestFile(Dest, "older content");
