@@ -8,6 +8,7 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -200,11 +201,31 @@ bool IsLogicalSizeKeywordOk(const TCSSValue& V)
 }
 
 // Properties whose negative lengths are invalid (calc results are clamped
-// later instead).
+// later instead): sizes, paddings, border widths, gaps and line height.
 bool RejectsNegative(int Id)
 {
-    return Id == cspMinHeight || Id == cspMaxHeight || Id == cspLineHeight || Id == cspColumnGap || Id == cspRowGap
+    return IsSizeProperty(Id) || IsBorderWidthProperty(Id) || (Id >= cspPaddingBlockStart && Id <= cspPaddingInlineEnd)
+           || Id == cspPaddingBlock || Id == cspPaddingInline || (Id >= cspInlineSize && Id <= cspMaxBlockSize)
+           || (Id >= cspPaddingLeft && Id <= cspPadding) || Id == cspLineHeight || Id == cspColumnGap || Id == cspRowGap
            || Id == cspGap;
+}
+
+// Whether a value lists a negative number among its own tokens (a list of
+// sides, or a border shorthand's width); values with functions are left to
+// their own rules.
+bool ListsNegativeNumber(const TCSSTokens& Tokens)
+{
+    const auto Function = [](const TCSSToken& T) { return T.CType == ctFunction; };
+    if (std::any_of(Tokens.begin(), Tokens.end(), Function))
+        return false;
+    return std::any_of(Tokens.begin(), Tokens.end(), [](const TCSSToken& T) {
+        return (T.CType == ctDimension || T.CType == ctNumber || T.CType == ctPercentage) && T.AsFloat < 0;
+    });
+}
+
+bool IsBorderShorthand(int Id)
+{
+    return Id == cspBorder || (Id >= cspBorderTop && Id <= cspBorderLeft);
 }
 
 // Length values: the measures and the property-specific keyword rules.
@@ -239,7 +260,7 @@ bool CompileLength(TCSSValue& V, TCSSSection* Section)
 
     if (Id == cspLineHeight && Last->CType != ctPercentage && Last->CType != ctDimension)
         V.Measure.FMUnit = muNone;
-    if (RejectsNegative(Id) && !V.Measure.Calc && V.Measure.FValue < 0)
+    if (RejectsNegative(Id) && !V.Measure.Calc && (V.Measure.FValue < 0 || ListsNegativeNumber(V.Tokens)))
         return false;
     if (Id == cspFontSize) {
         if (First.CType == ctIdent && FontSizeKeyword(First.Name, V.Measure))
@@ -293,7 +314,7 @@ bool CompileByType(TCSSValue& V, TCSSSection* Section)
     }
     case cptString: return V.Id() != cspQuotes || QuotesValid(V.Tokens);
     case cptEnum: return CompileKeyword(V);
-    case cptComplex: return true;
+    case cptComplex: return !IsBorderShorthand(V.Id()) || !ListsNegativeNumber(V.Tokens);
     }
     return true;
 }
