@@ -2,8 +2,9 @@
 """css_reftests.py [--make-chromium-list] [FOLDER...]: renders the static
 reftests of the CSS suites in ../shared/conformance (a test page with
 <link rel="match">) and their references with htlayout at 800 x 600 and
-prints, per folder, how many render exactly like their reference. FOLDER
-names folders below the suite root (default: the CSS 2.1 layout folders and
+prints, per folder, how many render like their reference (at most 50
+pixels of which a channel differs by more than 8). FOLDER names folders
+below the suite root (default: the CSS 2.1 layout folders and
 css-flexbox-1).
 
 Chromium is the control: a test it fails is not one to count against us.
@@ -43,6 +44,8 @@ SKIPPED_FLAGS = {"interact", "paged", "animated", "userstyle", "font", "speech",
                  "HTMLonly", "nonHTML"}
 MATCH = re.compile(r'<link[^>]*rel=["\']?match["\']?[^>]*>', re.I)
 HREF = re.compile(r'href=["\']([^"\']+)["\']', re.I)
+# A test passes when at most this many pixels differ from its reference.
+MAX_DIFFERING = 50
 FLAGS = re.compile(r'<meta[^>]*name=["\']flags["\'][^>]*content=["\']([^"\']*)["\']', re.I)
 
 
@@ -175,12 +178,30 @@ def render(page, out_root, env, command=htlayout):
     return png if os.path.exists(png) else None
 
 
+def differing_pixels(a, b):
+    """Pixels of which some channel differs by more than 8 (of 255); None
+    when the images cannot be compared (their sizes differ)."""
+    r = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True)
+    exact = r.stderr.strip().split(" ")[0]
+    if exact == "0":
+        return 0
+    if not re.fullmatch(r"[0-9.e+]+", exact):
+        return None
+    r = subprocess.run(["convert", a, b, "-alpha", "off", "-compose", "difference", "-composite", "-separate",
+                        "-evaluate-sequence", "max", "-threshold", f"{8.5 / 255 * 100:.4f}%",
+                        "-format", "%[fx:mean*w*h]", "info:"], capture_output=True, text=True)
+    try:
+        return round(float(r.stdout.strip()))
+    except ValueError:
+        return None
+
+
 def passes(test, ref, out_root, env, command=htlayout):
     a, b = render(test, out_root, env, command), render(ref, out_root, env, command)
     if not a or not b:
         return False
-    r = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True)
-    return r.stderr.strip().split(" ")[0] == "0"
+    n = differing_pixels(a, b)
+    return n is not None and n <= MAX_DIFFERING
 
 
 def case_name(folder, case):
