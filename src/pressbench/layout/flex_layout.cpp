@@ -76,6 +76,31 @@ float MainDeltas(const TElement* E, bool Row)
     return Row ? E->InnerDeltaX() + E->OuterDeltaX() : E->InnerDeltaY() + E->OuterDeltaY();
 }
 
+// Whether the item's margin on Side (0 top, 1 right, 2 bottom, 3 left) is
+// auto; text items have no margins.
+bool AutoMargin(TElement* E, int Side)
+{
+    TElementStyle* St = E->Style();
+    if (IsText(E) || !St)
+        return false;
+    TMeasure M;
+    static constexpr void (TBaseElementStyle::*Getters[4])(TMeasure&) = {
+        &TBaseElementStyle::MarginTop, &TBaseElementStyle::MarginRight, &TBaseElementStyle::MarginBottom,
+        &TBaseElementStyle::MarginLeft};
+    (St->*Getters[Side])(M);
+    return M.GetAuto();
+}
+
+// The share of Free that auto margins on the sides Start and End give
+// before the box: all of it with only Start auto, half with both, none
+// without Start; a negative Free leaves the box at the start.
+float AutoMarginLead(TElement* E, int Start, int End, float Free)
+{
+    if (Free <= 0 || !AutoMargin(E, Start))
+        return 0;
+    return AutoMargin(E, End) ? Free / 2 : Free;
+}
+
 // A definite cross size: a non-negative length (a percentage only of a
 // container of definite height); a bare number only for replaced items.
 bool HasDefiniteHeight(const TElement* E)
@@ -509,6 +534,19 @@ void TFlexLayout::PlaceLine(std::vector<TFlexItem>& Items, float Avail, float Sh
             Offset = Free / 2;
     }
 
+    // Auto margins on the main axis take the free room before
+    // justify-content does.
+    const int StartSide = Row ? 3 : 0;
+    const int EndSide = Row ? 1 : 2;
+    int AutoMargins = 0;
+    for (const TFlexItem& I : Items)
+        AutoMargins += int(AutoMargin(I.E, StartSide)) + int(AutoMargin(I.E, EndSide));
+    const float Share = AutoMargins > 0 && Free > 0.01f ? Free / float(AutoMargins) : 0;
+    if (Share > 0) {
+        Offset = 0;
+        Gap = 0;
+    }
+
     THtLineInfo& L = *F.GetCurrentLine();
     L.Align = thLeft;
     L.FirstBox = Items.front().E->FirstRun();
@@ -516,15 +554,16 @@ void TFlexLayout::PlaceLine(std::vector<TFlexItem>& Items, float Avail, float Sh
         std::reverse(Items.begin(), Items.end());
         L.FirstBox = Items.front().E->FirstRun();
     }
-    float Pen = Justify == jcFlexStart && Reverse ? Avail - Used : Offset;
+    float Pen = Justify == jcFlexStart && Reverse && Share == 0 ? Avail - Used : Offset;
     ColumnCross = 0;
     std::vector<TElement*> Placed;
     for (const TFlexItem& I : Items) {
+        Pen += Share * float(AutoMargin(I.E, StartSide));
         if (Row)
             PlaceRowItem(I, Pen);
         else
             PlaceColumnItem(I, Pen);
-        Pen += I.Hypo + Gap + MainGap;
+        Pen += I.Hypo + Share * float(AutoMargin(I.E, EndSide)) + Gap + MainGap;
         Placed.push_back(I.E);
     }
     ColumnPen = std::max(ColumnPen, Pen - Gap - MainGap);
@@ -542,10 +581,16 @@ void TFlexLayout::PlaceLine(std::vector<TFlexItem>& Items, float Avail, float Sh
 
 void TFlexLayout::AlignRowItem(TElement* E, const THtLineInfo& L) const
 {
+    const float H = E->CalcHeight();
+    // Auto margins on the cross axis align the item in place of align-self.
+    if (AutoMargin(E, 0) || AutoMargin(E, 2)) {
+        E->OffsetRects(0, L.Y + AutoMarginLead(E, 0, 2, L.Height - H) - E->OuterRect.Top);
+        SyncRun(E);
+        return;
+    }
     TCSSAlignItems A = FlexItemAlignment(E);
     if ((A == aiNormal || A == aiStretch) && HasDefiniteHeight(E))
         A = aiFlexStart;
-    const float H = E->CalcHeight();
     switch (A) {
     case aiFlexStart: E->OffsetRects(0, L.Y - E->OuterRect.Top); break;
     case aiFlexEnd: E->OffsetRects(0, L.Y + L.Height - E->OuterRect.Bottom); break;
@@ -569,10 +614,18 @@ void TFlexLayout::AlignColumnItem(TElement* E, float Cross) const
     const TCSSAlignItems A = FlexItemAlignment(E);
     const float W = E->CalcWidth();
     const float Left = CrossPos;
+    // A single column spans the container's width; the columns of a
+    // wrapping container are as wide as their widest item.
+    const float Room = Wrap || !Owner ? Cross : std::max(Cross, Owner->InnerWidth());
+    if (AutoMargin(E, 3) || AutoMargin(E, 1)) {
+        E->OffsetRects(Left + AutoMarginLead(E, 3, 1, Room - W) - E->OuterRect.Left, 0);
+        SyncRun(E);
+        return;
+    }
     switch (A) {
     case aiFlexStart: E->OffsetRects(Left - E->OuterRect.Left, 0); break;
-    case aiFlexEnd: E->OffsetRects(Left + Cross - W - E->OuterRect.Left, 0); break;
-    case aiCenter: E->OffsetRects(Left + (Cross - W) / 2 - E->OuterRect.Left, 0); break;
+    case aiFlexEnd: E->OffsetRects(Left + Room - W - E->OuterRect.Left, 0); break;
+    case aiCenter: E->OffsetRects(Left + (Room - W) / 2 - E->OuterRect.Left, 0); break;
     default:
         if (!E->SizeFlags.Has(sfFixedWidth) && !E->SizeFlags.Has(sfDefiniteWidth))
             E->OuterRect.Right = E->OuterRect.Left + Cross;

@@ -181,15 +181,15 @@ TEST(FlexLayout, CrossAlignment)
          "<div id=f style='display:flex; flex-direction:column; width:300px'>"
          "<div id=a style='height:20px'></div><div id=b style='height:30px'></div></div>",
          {{"f", {0, 0, 300, 50}}, {"a", {0, 0, 300, 20}}, {"b", {0, 20, 300, 30}}}},
-        // Settled: column items align within the column's widest item.
-        {"column cross alignment within the widest item",
+        // The one column of a single-line container spans its width.
+        {"column cross alignment within the container",
          "<div style='display:flex; flex-direction:column; width:300px; align-items:center'>"
          "<div id=a style='width:200px; height:20px'></div><div id=b style='width:100px; height:20px'></div></div>",
-         {{"a", {0, 0, 200, 20}}, {"b", {50, 20, 100, 20}}}},
+         {{"a", {50, 0, 200, 20}}, {"b", {100, 20, 100, 20}}}},
         {"column flex-end",
          "<div style='display:flex; flex-direction:column; width:300px; align-items:flex-end'>"
          "<div id=a style='width:200px; height:20px'></div><div id=b style='width:100px; height:20px'></div></div>",
-         {{"a", {0, 0, 200, 20}}, {"b", {100, 20, 100, 20}}}},
+         {{"a", {100, 0, 200, 20}}, {"b", {200, 20, 100, 20}}}},
         {"column grow fills a definite height",
          "<div style='display:flex; flex-direction:column; width:300px; height:100px'>"
          "<div id=a style='height:20px; flex-grow:1'></div><div id=b style='height:20px'></div></div>",
