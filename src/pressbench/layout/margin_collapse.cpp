@@ -1,6 +1,7 @@
 #include "pressbench/css/element_style.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/flow.h"
+#include "pressbench/layout/flow_rules.h"
 #include "pressbench/layout/layout_round.h"
 #include "pressbench/layout/line_block.h"
 
@@ -30,6 +31,25 @@ bool CollapsesMargins(const TElement* E)
 TElement* FirstBoxElement(const THtLineInfo& Line)
 {
     return Line.FirstBox ? Line.FirstBox->E : nullptr;
+}
+
+// A line of no height that starts with an absolutely positioned box: it
+// holds nothing else, and margins collapse across it as if it were not
+// there.
+bool OutOfFlowLine(const THtLineInfo& Line)
+{
+    const TElement* E = FirstBoxElement(Line);
+    return E && IsOutOfFlowPosition(E->Position()) && Line.Height == 0;
+}
+
+// The line before Line of Flow whose box margins collapse with, passing over
+// out-of-flow lines; -1 when there is none before it.
+int CollapsingLineBefore(const TFlow* Flow, int Line)
+{
+    int k = std::min(Line, Flow->LineCount()) - 1;
+    while (k >= 0 && OutOfFlowLine(Flow->FLines[std::size_t(k)]))
+        --k;
+    return k;
 }
 
 void AddMarginGroup(TStyledHTMLNode* E)
@@ -76,9 +96,12 @@ TFlow* ContainerFlow(const TElement* E)
 int SiblingMarginBefore(const TElement* E)
 {
     const TFlow* F = ContainerFlow(E);
-    if (!F || F->Line <= 0 || F->Line > F->LineCount())
+    if (!F || F->Line > F->LineCount())
         return 0;
-    const THtLineInfo& Before = F->FLines[std::size_t(F->Line - 1)];
+    const int k = CollapsingLineBefore(F, F->Line);
+    if (k < 0)
+        return 0;
+    const THtLineInfo& Before = F->FLines[std::size_t(k)];
     const TElement* C = Before.IsBlock ? FirstBoxElement(Before) : nullptr;
     if (!C || !C->MarginNotAuto(bsBottom) || C->InnerHeight() == 0)
         return 0;
@@ -114,10 +137,12 @@ int TElement::CollapseTopMargin(TFlow* Flow, int Margin)
         return 0;
     if (Document && Document->Paged && SelfFlow && !NotOnEarlierPage())
         return 0;
-    const int Line = Flow->Line;
-    if (Line > 0 && (Line > Flow->LineCount() || !Flow->FLines[std::size_t(Line - 1)].IsBlock))
+    if (Flow->Line > Flow->LineCount())
         return 0;
-    TElement* C = Line > 0 ? FirstBoxElement(Flow->FLines[std::size_t(Line - 1)]) : dynamic_cast<TElement*>(Container);
+    const int Before = CollapsingLineBefore(Flow, Flow->Line);
+    if (Before >= 0 && !Flow->FLines[std::size_t(Before)].IsBlock)
+        return 0;
+    TElement* C = Before >= 0 ? FirstBoxElement(Flow->FLines[std::size_t(Before)]) : dynamic_cast<TElement*>(Container);
     if (!C)
         return 0;
     if (C == Container) {
