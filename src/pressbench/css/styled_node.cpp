@@ -331,10 +331,12 @@ void TStyledHTMLNode::RTLInc(float& X, float Value) const
 
 void TStyledHTMLNode::ReadPaddings()
 {
-    PaddingTop = FStyle->PaddingTopPx();
-    FPaddingRight = FStyle->PaddingRightPx();
-    PaddingBottom = FStyle->PaddingBottomPx();
-    FPaddingLeft = FStyle->PaddingLeftPx();
+    // Written negative paddings are dropped when parsed; a calc() or var()
+    // that comes out negative means none.
+    PaddingTop = std::max(FStyle->PaddingTopPx(), 0.0f);
+    FPaddingRight = std::max(FStyle->PaddingRightPx(), 0.0f);
+    PaddingBottom = std::max(FStyle->PaddingBottomPx(), 0.0f);
+    FPaddingLeft = std::max(FStyle->PaddingLeftPx(), 0.0f);
     if (Flags.Has(efVertical)) {
         std::swap(PaddingTop, FPaddingLeft);
         std::swap(PaddingBottom, FPaddingRight);
