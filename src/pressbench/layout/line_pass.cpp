@@ -79,18 +79,6 @@ bool IsWhiteSpaceChar(QChar C)
     return U == u'\t' || U == u'\n' || U == u'\r' || U == u' ' || U == 0x00A0 || U == SoftHyphen;
 }
 
-// The element whose padding box holds an absolutely positioned E.
-const TElement* AbsoluteContainer(const TElement* E)
-{
-    for (const TElement* P = E->Parent(); P; P = P == P->Parent() ? nullptr : P->Parent()) {
-        const TElementPosition Pos = P->Position();
-        if (P->Container == P || Pos == epRelative || IsOutOfFlowPosition(Pos) || P->IsFloated()
-            || (P->Style() && P->Style()->HasTransform()))
-            return P;
-    }
-    return nullptr;
-}
-
 // Markup scopes nest: below an outer embedding or override there may still
 // be an isolate.
 bool InsideIsolate(const THtLineBlock* B, const TElement* Owner)
@@ -717,13 +705,10 @@ void TLinePass::PlaceOutOfFlowBlock(THtLineBlock* B)
 {
     TElement* E = B->E;
     if (E->Position() == epAbsolute) {
+        // The static position, in the flow of the block that holds it: the
+        // box's document position is measured from that block's content box.
         B->Top = F.GetCurrentLine()->Height + F.FCurY;
         B->Left = 0;
-        const TElement* Stop = AbsoluteContainer(E);
-        for (const TElement* A = E->Parent(); A && A != Stop; A = A == A->Parent() ? nullptr : A->Parent()) {
-            B->Left += A->OuterRect.Left;
-            B->Top += A->OuterRect.Top;
-        }
         return;
     }
     B->Left = F.FPenX;
