@@ -15,9 +15,11 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 struct TTestPage
@@ -59,24 +61,36 @@ inline void WriteTestPdf(const QString& FileName, const std::vector<TTestPage>& 
     ASSERT_TRUE(Doc.SaveToFile(FileName)) << Doc.LastErrorCode();
 }
 
-// Standard output of a tool; fails the test when it does not end well.
+// Standard output of a tool; fails the test when it does not end well. The
+// output goes through a file, so none of it waits in a pipe when the tool ends.
 inline QString RunTool(const QString& Program, const QStringList& Arguments)
 {
+    QTemporaryDir OutputDir;
+    EXPECT_TRUE(OutputDir.isValid());
+    const QString OutputName = OutputDir.filePath(QStringLiteral("stdout"));
     QProcess Process;
+    Process.setStandardOutputFile(OutputName);
     Process.start(Program, Arguments);
     EXPECT_TRUE(Process.waitForFinished(60000)) << Program.toStdString();
     EXPECT_EQ(Process.exitStatus(), QProcess::NormalExit);
     // qpdf ends with 3 after warnings it has recovered from.
     EXPECT_TRUE(Process.exitCode() == 0 || Process.exitCode() == 3)
         << Program.toStdString() << ": " << Process.readAllStandardError().toStdString();
-    return QString::fromUtf8(Process.readAllStandardOutput());
+    QFile Output(OutputName);
+    EXPECT_TRUE(Output.open(QIODevice::ReadOnly)) << Program.toStdString();
+    return QString::fromUtf8(Output.readAll());
 }
 
 // qpdf's JSON description of a file (pages, outlines, document information).
 inline QJsonObject QpdfJson(const QString& FileName)
 {
-    return QJsonDocument::fromJson(RunTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), FileName}).toUtf8())
-        .object();
+    const QString Text = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), FileName});
+    QJsonParseError Error;
+    const QJsonDocument Json = QJsonDocument::fromJson(Text.toUtf8(), &Error);
+    EXPECT_EQ(Error.error, QJsonParseError::NoError)
+        << Error.errorString().toStdString() << " at " << Error.offset << " of " << Text.size() << ": "
+        << Text.mid(std::max(0, Error.offset - 80), 160).toStdString();
+    return Json.object();
 }
 
 // The header version qpdf reads ("1.7").
