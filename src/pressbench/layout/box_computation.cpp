@@ -5,6 +5,7 @@
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
+#include "pressbench/layout/flow_rules.h"
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/table_queries.h"
 #include "pressbench/layout/text_element.h"
@@ -196,7 +197,7 @@ void TElement::CalcBlockBoxes(TFlow* Flow)
     if (IsFloated()) {
         auto* BC = dynamic_cast<TElement*>(BlockContainer());
         if (TFlow* F = BC ? BC->SelfFlow.get() : nullptr) {
-            F->MinWidth = std::max(F->MinWidth, DX + MinContentWidth());
+            F->MinWidth = std::max(F->MinWidth, DX + CappedContentWidth(this, MinContentWidth()));
             if (SizeFlags.Has(sfFixedWidth))
                 F->MinWidth = std::max(F->MinWidth, DX + InnerWidth());
         }

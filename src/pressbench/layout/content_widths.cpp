@@ -7,6 +7,7 @@
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flex_layout.h"
 #include "pressbench/layout/flow.h"
+#include "pressbench/layout/flow_rules.h"
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/text_element.h"
 
@@ -116,14 +117,6 @@ bool IsWidthCapped(TElement* E)
 bool IsCellCapped(TElement* E)
 {
     return IsWidthCapped(E) && ContainingCell(E) != nullptr;
-}
-
-// A preferred width under the box's fixed max-width, wherever the box sits.
-float Capped(TElement* E, float Width)
-{
-    if (!IsWidthCapped(E) || !HasFixedMaxWidth(E))
-        return Width;
-    return std::min(Width, std::max({E->MinWidth(), E->MaxWidth(), 0.0f}));
 }
 
 // Budget of the searches through the flows of a box's content.
@@ -304,6 +297,13 @@ bool HoldsClippingBlock(const TFlow& Flow, TContentSearch& Search, int Depth)
 
 }  // namespace
 
+float CappedContentWidth(TElement* E, float Width)
+{
+    if (!IsWidthCapped(E) || !HasFixedMaxWidth(E))
+        return Width;
+    return std::min(Width, std::max({E->MinWidth(), E->MaxWidth(), 0.0f}));
+}
+
 float TFlow::InlineBlockMinContent(float E, float MaxW, float MinW) const
 {
     TContentSearch Search;
@@ -385,7 +385,7 @@ bool TFlow::AddBlock(THtLineBlock* ABlock)
             return true;
         const float D = Deltas(E);
         const bool Clip = Clips(E);
-        float Min = Capped(E, E->MinContentWidth());
+        float Min = CappedContentWidth(E, E->MinContentWidth());
         if (Clip)
             Min = std::min(Min, E->InnerWidth());
         FMinRun = std::max(FMinRun, D + Min);
@@ -400,7 +400,7 @@ bool TFlow::AddBlock(THtLineBlock* ABlock)
             return true;
         }
         FMinRun = 0;
-        float Max = Capped(E, E->MaxContentWidth());
+        float Max = CappedContentWidth(E, E->MaxContentWidth());
         if (Clip)
             Max = std::min(Max, E->InnerWidth());
         FMaxRun = std::max({FMaxRun, ABlock->XSize(), D + Max});
@@ -418,16 +418,22 @@ bool TFlow::AddBlock(THtLineBlock* ABlock)
     const TDisplayStyle D = E ? E->Display() : dsInline;
     if (E && !ABlock->IsText()
         && (D == dsInlineBlock || D == dsTable || D == dsTableCell || D == dsInlineFlex || D == dsInlineTable)) {
-        A = Deltas(E) + Capped(E, E->MinContentWidth());
-        C = std::max(Deltas(E) + Capped(E, E->MaxContentWidth()), A);
+        A = Deltas(E) + CappedContentWidth(E, E->MinContentWidth());
+        C = std::max(Deltas(E) + CappedContentWidth(E, E->MaxContentWidth()), A);
     } else {
         const TElementStyle* S = E ? E->Style() : nullptr;
         const TWhiteSpace W = WhiteSpaceOf(E);
         const bool Cut = S && S->CutsMinContent() && (W == wsNormal || W == wsPreLine || W == wsPreWrap);
-        A = Cut ? 0 : ABlock->LogicalWidth;
-        C = std::max(A, ABlock->LogicalWidth);
+        // A float's block spans its overflow too; its own max-width bounds
+        // what it asks of the line.
+        const float Width =
+            Float && IsWidthCapped(E) && HasFixedMaxWidth(E)
+                ? std::min(ABlock->LogicalWidth, CappedContentWidth(E, E->MaxContentWidth()) + Deltas(E))
+                : ABlock->LogicalWidth;
+        A = Cut ? 0 : Width;
+        C = std::max(A, Width);
         if (Float)
-            FFloatRun += std::max(ABlock->LogicalWidth, E->MaxContentWidth() + Deltas(E));
+            FFloatRun += std::max(Width, CappedContentWidth(E, E->MaxContentWidth()) + Deltas(E));
     }
     FMaxRun += C;
     if (Float)

@@ -18,6 +18,10 @@ inline bool IsOutOfFlowPosition(TElementPosition P)
 // the floats of its container.
 bool AvoidsFloats(const TElement* E);
 
+// A content width of E (min- or max-content) under E's own fixed
+// max-width: what E asks of the widths of the box around it.
+float CappedContentWidth(TElement* E, float Width);
+
 // The left (Left) or right margin of S is auto.
 bool MarginAuto(TElementStyle* S, bool Left);
 

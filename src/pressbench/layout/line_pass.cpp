@@ -696,7 +696,8 @@ bool TLinePass::PlaceFloatBlock(THtLineBlock* B)
         Owner->ContentWidth = std::max(Owner->ContentWidth, E->OuterRect.Right);
     }
     // The owner is never narrower than its floats.
-    F.MinWidth = std::max(F.MinWidth, std::ceil(E->MinContentWidth() + E->OuterDeltaX() + E->InnerDeltaX()));
+    F.MinWidth = std::max(F.MinWidth,
+                          std::ceil(CappedContentWidth(E, E->MinContentWidth()) + E->OuterDeltaX() + E->InnerDeltaX()));
     UpdateAvailable(true);
     return F.FPenX > Avail && Candidate;
 }
