@@ -64,6 +64,28 @@ bool IsHiddenAnnot(TPDFDictionary& Dict)
     return (Flags & 2) || (Flags & 32);
 }
 
+// The field dictionary that gives a widget its entry Key: the widget's own,
+// else the nearest field above it. A widget of a field with several
+// appearances carries none of the field's type, value or style itself.
+TPDFDictionary* FieldHolding(TPDFDictionary& Widget, const QString& Key)
+{
+    constexpr int MaxFieldDepth = 32;  // also ends a Parent loop
+    TPDFDictionary* Field = &Widget;
+    for (int Depth = 0; Field && Depth < MaxFieldDepth; ++Depth) {
+        if (Field->FindValue(Key))
+            return Field;
+        Field = dynamic_cast<TPDFDictionary*>(Field->FindValue(QStringLiteral("Parent")));
+    }
+    return nullptr;
+}
+
+// The text of a field's string entry Key; empty when no field gives one.
+QString FieldText(TPDFDictionary& Widget, const QString& Key)
+{
+    TPDFDictionary* Field = FieldHolding(Widget, Key);
+    return Field ? TPDFOutput::TextFromBytes(AnnotStringBytes(*Field, Key)) : QString();
+}
+
 }  // namespace
 
 QString TPDFOutput::TextFromBytes(const QByteArray& Bytes)
@@ -161,15 +183,14 @@ void TPDFOutput::WriteAnnotation(TPDFObject* Item, int Index, const THtMatrixDat
     }
     if (IsHiddenAnnot(*Dict))
         return;
-    const QString FT = Dict->GetString(QStringLiteral("FT"));
+    TPDFDictionary* TypeField = FieldHolding(*Dict, QStringLiteral("FT"));
+    const QString FT = TypeField ? TypeField->GetString(QStringLiteral("FT")) : QString();
     const bool Button = FT == u"Btn";
     if (!Button && !FT.isEmpty() && FT != u"Tx")
         return;
-    const QString Name =
-        Dict->FindValue(QStringLiteral("T")) ? TextFromBytes(AnnotStringBytes(*Dict, QStringLiteral("T"))) : QString();
-    const QString Style = Dict->FindValue(QStringLiteral("DA"))
-                              ? FormFieldStyle(AnnotStringBytes(*Dict, QStringLiteral("DA")))
-                              : QString();
+    const QString Name = FieldText(*Dict, QStringLiteral("T"));
+    TPDFDictionary* StyleField = FieldHolding(*Dict, QStringLiteral("DA"));
+    const QString Style = StyleField ? FormFieldStyle(AnnotStringBytes(*StyleField, QStringLiteral("DA"))) : QString();
     const QString Left = FloatToStrDec(2, Box.Left), Top = FloatToStrDec(2, Box.Top);
     const QString Width = QString::number(std::lround(Box.Right - Box.Left));
     const QString Position =
@@ -184,8 +205,7 @@ void TPDFOutput::WriteAnnotation(TPDFObject* Item, int Index, const THtMatrixDat
                                      + Escaped(Caption) + QStringLiteral("</button>");
         return;
     }
-    const QString Value =
-        Dict->FindValue(QStringLiteral("V")) ? TextFromBytes(AnnotStringBytes(*Dict, QStringLiteral("V"))) : QString();
+    const QString Value = FieldText(*Dict, QStringLiteral("V"));
     if (Document->FormInputs) {
         AddRecord(prkText).Content = QStringLiteral("<input type=\"text\" class=\"pdfformfield\"") + Position
                                      + QStringLiteral(" value=\"") + EscapeFormValue(Value) + QStringLiteral("\"/>");

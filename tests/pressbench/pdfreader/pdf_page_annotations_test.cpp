@@ -137,3 +137,26 @@ TEST(PdfPageAnnotations, FreeTextAndWidgets)
     Doc->FormInputs = true;
     EXPECT_EQ(PageSVG(*Doc).count(u"<input type=\"text\""_s), 2);
 }
+
+// Widgets of a field take its type, name, value and style from the field
+// above them; a Parent loop ends the search.
+TEST(PdfPageAnnotations, WidgetsInheritTheirField)
+{
+    TOnePage Page;
+    Page.PageExtra = "/MediaBox [0 0 200 100] /Annots [5 0 R 7 0 R 9 0 R 11 0 R]";
+    Page.Builder.Set(20, "<< /FT /Tx /T (name) /DA (/Helv 0 Tf 0 g) /V <feff0046006f006f> >>");
+    Page.Builder.Set(5, "<< /Subtype /Widget /Parent 6 0 R /Rect [0 0 50 10] >>");
+    Page.Builder.Set(6, "<< /Parent 20 0 R >>");
+    Page.Builder.Set(7, "<< /Subtype /Widget /Parent 8 0 R /Rect [0 0 50 10] >>");
+    Page.Builder.Set(8, "<< /FT /Sig /V (signed) >>");
+    Page.Builder.Set(9, "<< /Subtype /Widget /Parent 10 0 R /Rect [0 0 50 10] >>");
+    Page.Builder.Set(10, "<< /Parent 9 0 R >>");
+    Page.Builder.Set(11, "<< /Subtype /Widget /Parent 20 0 R /V (own) /Rect [0 0 50 10] >>");
+    const auto Doc = LoadPdf(Page.Build());
+    const QString Svg = PageSVG(*Doc);
+    EXPECT_TRUE(Svg.contains(u"<p class=\"pdfformfield\" name=\"name\""_s)) << Svg.toStdString();
+    EXPECT_TRUE(Svg.contains(u"color:#000000;\">Foo</p>"_s)) << Svg.toStdString();
+    EXPECT_TRUE(Svg.contains(u"\">own</p>"_s)) << Svg.toStdString();
+    EXPECT_FALSE(Svg.contains(u"signed"_s));
+    EXPECT_EQ(Svg.count(u"pdfformfield"_s), 2);
+}
