@@ -193,6 +193,29 @@ float ConstrainedLeft(TElement* E, float Left, float Right, float Width)
     return AutoLeft || (!AutoRight && RightToLeft) ? Left + Room : Left;
 }
 
+bool MarginAutoVertical(TElementStyle* S, bool Top)
+{
+    TMeasure M;
+    if (Top)
+        S->MarginTop(M);
+    else
+        S->MarginBottom(M);
+    return M.GetAuto();
+}
+
+// The top edge of an absolute E between the offsets Top and Bottom of a
+// containing block Height high when its height is given too: auto margins
+// take the room, both alike when both are auto, even when it is negative;
+// with no auto top margin the bottom offset is ignored.
+float ConstrainedTop(TElement* E, float Top, float Bottom, float Height)
+{
+    TElementStyle* S = E->Style();
+    const float Room = Height - Top - Bottom - E->CalcHeight();
+    if (!MarginAutoVertical(S, true))
+        return Top;
+    return Top + (MarginAutoVertical(S, false) ? Room / 2 : Room);
+}
+
 void PlacePositioned(TElement* E)
 {
     THtDocument* Doc = E->GetDocument();
@@ -232,7 +255,12 @@ void PlacePositioned(TElement* E)
         MoveTo(E, B->Left, E->OuterRect.Top);
 
     const float Base = VerticalBase(*Doc, CB);
-    if (!Top.GetAuto())
+    TMeasure Height;
+    S->Height(Height);
+    if (!Top.GetAuto() && !Bottom.GetAuto() && !Height.GetAuto() && E->Position() == epAbsolute)
+        MoveTo(E, E->OuterRect.Left,
+               ConstrainedTop(E, Resolve(Top, Base), Resolve(Bottom, Base), Base) - PrintedHeightOf(E));
+    else if (!Top.GetAuto())
         MoveTo(E, E->OuterRect.Left, Resolve(Top, Base) - PrintedHeightOf(E));
     else if (!Bottom.GetAuto()) {
         const float V = float(LayoutRound(Resolve(Bottom, Base) * S->Zoom()));
