@@ -5,8 +5,10 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 TGfxBrush TGfxBrush::Solid(quint32 Color)
 {
@@ -75,9 +77,18 @@ void TGfxBrush::SetPresetBlend(std::span<const quint32> Colors, std::span<const 
     if (FKind != TGfxBrushKind::LinearGradient || Colors.empty() || Colors.size() != Positions.size())
         return;
     QGradient Grad = *FBrush.gradient();
+    // Two colours at one position make a hard edge. Qt keeps one stop per
+    // position, so the later colour moves up by a hair (the earlier one down,
+    // at the end of the line).
+    constexpr double Hair = 1e-6;
+    std::vector<double> At(Colors.size());
+    for (size_t i = 0; i < Colors.size(); ++i)
+        At[i] = std::clamp(double(Positions[i]), i == 0 ? 0.0 : std::min(At[i - 1] + Hair, 1.0), 1.0);
+    for (size_t i = At.size() - 1; i > 0 && At[i - 1] >= At[i]; --i)
+        At[i - 1] = At[i] - Hair;
     QGradientStops Stops;
     for (size_t i = 0; i < Colors.size(); ++i)
-        Stops.append({qBound(0.0f, Positions[i], 1.0f), GfxColor(Colors[i])});
+        Stops.append({std::max(At[i], 0.0), GfxColor(Colors[i])});
     Grad.setStops(Stops);
     const QTransform T = FBrush.transform();
     FBrush = QBrush(Grad);

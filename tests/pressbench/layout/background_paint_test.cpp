@@ -137,6 +137,52 @@ TEST(BackgroundPaint, LinearToBottomEndsExactlyAtOne)
     EXPECT_EQ(D.Log->Gradients[0].Positions, (std::vector<float>{0, 1}));
 }
 
+// Stop lengths count along the gradient line: the width for an angle of
+// 90 degrees as for "to right", the height for the default direction.
+TEST(BackgroundPaint, LinearStopLengthsFollowTheAngle)
+{
+    const struct
+    {
+        const char* Gradient;
+        std::vector<float> Positions;
+    } Cases[] = {
+        {"linear-gradient(90deg, red 50px, blue 150px)", {0, 0.25f, 0.75f, 1}},
+        {"linear-gradient(to right, red 50px, blue 150px)", {0, 0.25f, 0.75f, 1}},
+        {"linear-gradient(red 25px, blue 75px)", {0, 0.25f, 0.75f, 1}},
+        {"linear-gradient(180deg, red 25px, blue 75px)", {0, 0.25f, 0.75f, 1}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Gradient);
+        TLoggedDocument D(QStringLiteral("#a{background-image:%1}").arg(QLatin1String(C.Gradient)),
+                          QStringLiteral("<div id=a>x</div>"));
+        D.Paint("a", TRectF{0, 0, 200, 100});
+        ASSERT_EQ(D.Log->Gradients.size(), 1u);
+        const std::vector<float>& Got = D.Log->Gradients[0].Positions;
+        ASSERT_EQ(Got.size(), C.Positions.size());
+        for (std::size_t i = 0; i < Got.size(); ++i)
+            EXPECT_NEAR(Got[i], C.Positions[i], 1e-4) << i;
+    }
+}
+
+// Two stops at one position make a hard edge, not a blend.
+TEST(BackgroundPaint, StopsAtOnePositionMakeAHardEdge)
+{
+    TPaintedDocument P(QStringLiteral("#a{background-image:linear-gradient(to right, blue 25%, red 25%, red 75%, "
+                                      "orange 75%)}"),
+                       QStringLiteral("<div id=a>x</div>"), 100, 20);
+    TElement& E = P.Element(QStringLiteral("a"));
+    E.OuterRect = {0, 0, 100, 20};
+    E.FillBackground(THtDrawInfo());
+    for (const auto& [X, Want] : {std::pair{1, 0xFF0000FFu},
+                                  {23, 0xFF0000FFu},
+                                  {27, 0xFFFF0000u},
+                                  {50, 0xFFFF0000u},
+                                  {73, 0xFFFF0000u},
+                                  {77, 0xFFFFA500u},
+                                  {98, 0xFFFFA500u}})
+        EXPECT_LE(Distance(P.Pixel(X, 10), Want), 2) << X;
+}
+
 TEST(BackgroundPaint, RadialReachesTheFarthestCorner)
 {
     TLoggedDocument D(

@@ -17,8 +17,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
+
+// The length of a linear gradient's line at Angle (degrees, 0 upwards,
+// clockwise) through a box W x H: the line ends where lines at right angles
+// to it touch the corners.
+float GradientLineLength(float Angle, float W, float H)
+{
+    const double A = double(Angle) * std::numbers::pi / 180;
+    return float(std::fabs(W * std::sin(A)) + std::fabs(H * std::cos(A)));
+}
 
 TRectF Moved(const TRectF& R, float DX, float DY)
 {
@@ -130,8 +140,10 @@ public:
         std::vector<float> Pos(G.Stops.size());
         std::vector<quint32> Colors(G.Stops.size());
         const bool Radial = G.Kind == 1;
-        const bool Down = !Radial && G.Direction == gsBottom;
-        const float Base = Down ? H : W;
+        const bool Down = !Radial && G.Direction == gsBottom && G.Angle == 180;
+        // An angle leaves the direction at its default: the stops then lie
+        // along the line through the box at that angle.
+        const float Base = Radial ? W : G.Direction == gsBottom ? GradientLineLength(G.Angle, W, H) : W;
         for (std::size_t i = 0; i < G.Stops.size(); ++i) {
             TGradientStop& Stop = G.Stops[i];
             Colors[i] = ScaleColorAlpha(Stop.Color, S.CalculatedOpacity);
