@@ -171,6 +171,7 @@ private:
     float BaseAvail() const;
     // The cross gap before a line that follows another.
     void OpenLineGap();
+    void MirrorRightToLeft(float Width);
 
     TFlow& F;
     TElement* Owner;
@@ -777,8 +778,28 @@ bool TFlexLayout::Run()
         F.FContentBottom = ColumnPen;
         F.ContentWidth = LayoutRound(Owner->InnerWidth());
     }
+    if (S && S->CalculatedDirection == cdRTL)
+        MirrorRightToLeft(Row ? BaseMain : Owner->InnerWidth());
     for (TElement* E : All)
         if (IsFlexItem(E))
             F.UpdateContentRect(E->OuterRect);
     return true;
+}
+
+// Right to left the inline axis starts at the right edge: the main axis of a
+// row, the cross axis of a column. The items were placed left to right; each
+// margin box takes the mirrored place within the content width.
+void TFlexLayout::MirrorRightToLeft(float Width)
+{
+    for (TElement* E : All) {
+        if (!IsFlexItem(E))
+            continue;
+        const float DX = Width - E->OuterRect.Right - E->OuterRect.Left;
+        E->OffsetRects(DX, 0);
+        if (IsText(E)) {
+            for (THtLineBlock* B : TextRuns(E))
+                B->Left += DX;
+        } else if (THtLineBlock* B = E->FirstRun())
+            B->Left += DX;
+    }
 }
