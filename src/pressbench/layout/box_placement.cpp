@@ -193,13 +193,10 @@ float ConstrainedLeft(TElement* E, float Left, float Right, float Width)
     return AutoLeft || (!AutoRight && RightToLeft) ? Left + Room : Left;
 }
 
-bool MarginAutoVertical(TElementStyle* S, bool Top)
+bool AutoMeasure(TElementStyle* S, void (TBaseElementStyle::*Getter)(TMeasure&))
 {
     TMeasure M;
-    if (Top)
-        S->MarginTop(M);
-    else
-        S->MarginBottom(M);
+    (S->*Getter)(M);
     return M.GetAuto();
 }
 
@@ -211,9 +208,9 @@ float ConstrainedTop(TElement* E, float Top, float Bottom, float Height)
 {
     TElementStyle* S = E->Style();
     const float Room = Height - Top - Bottom - E->CalcHeight();
-    if (!MarginAutoVertical(S, true))
+    if (!AutoMeasure(S, &TBaseElementStyle::MarginTop))
         return Top;
-    return Top + (MarginAutoVertical(S, false) ? Room / 2 : Room);
+    return Top + (AutoMeasure(S, &TBaseElementStyle::MarginBottom) ? Room / 2 : Room);
 }
 
 void PlacePositioned(TElement* E)
@@ -401,12 +398,7 @@ bool PagedByOffset(TElement& C, bool& Skip)
 
 bool MarginAuto(TElementStyle* S, bool Left)
 {
-    TMeasure M;
-    if (Left)
-        S->MarginLeft(M);
-    else
-        S->MarginRight(M);
-    return M.GetAuto();
+    return AutoMeasure(S, Left ? &TBaseElementStyle::MarginLeft : &TBaseElementStyle::MarginRight);
 }
 
 TContainingBlock ContainingBlockOf(TElement* E)
