@@ -725,18 +725,21 @@ void TLinePlacer::PlaceInlineBlocks(float X0)
         if (B->IsText() || !E || (!E->IsFloated() && E->Display() != dsBlock))
             B->Left = LineRTL ? X0 + B->Left + F.FPenX - B->LogicalWidth : B->Left + X0;
         const bool Edge = B->IsText() || B->Flags.Has(trfInlineStart) || B->Flags.Has(trfInlineEnd);
-        // A relatively positioned inline box moves with its text; the text's
-        // vertical shift is the painter's.
+        // A relatively positioned inline box moves with its text.
         TElement* R = B->IsText() && E ? E->Parent() : E;
         if (Edge && R && R->Position() == epRelative && R->Display() == dsInline && R->Style() && R->Container) {
             TMeasure Top;
+            TMeasure Bottom;
             TMeasure Left;
             TMeasure Right;
             R->Style()->Top(Top);
+            R->Style()->Bottom(Bottom);
             R->Style()->Left(Left);
             R->Style()->Right(Right);
-            if (!Top.GetAuto() && R == E)
+            if (!Top.GetAuto())
                 B->Top += LengthAgainst(Top, R->Container->InnerHeight());
+            else if (!Bottom.GetAuto())
+                B->Top -= LengthAgainst(Bottom, R->Container->InnerHeight());
             if (!Left.GetAuto())
                 B->Left += LengthAgainst(Left, R->Container->InnerWidth());
             else if (!Right.GetAuto())
