@@ -82,8 +82,10 @@ void TGfxBrush::SetPresetBlend(std::span<const quint32> Colors, std::span<const 
     // at the end of the line).
     constexpr double Hair = 1e-6;
     std::vector<double> At(Colors.size());
-    for (size_t i = 0; i < Colors.size(); ++i)
-        At[i] = std::clamp(double(Positions[i]), i == 0 ? 0.0 : std::min(At[i - 1] + Hair, 1.0), 1.0);
+    for (size_t i = 0; i < Colors.size(); ++i) {
+        const double P = std::isfinite(Positions[i]) ? double(Positions[i]) : 1.0;
+        At[i] = std::clamp(P, i == 0 ? 0.0 : std::min(At[i - 1] + Hair, 1.0), 1.0);
+    }
     for (size_t i = At.size() - 1; i > 0 && At[i - 1] >= At[i]; --i)
         At[i - 1] = At[i] - Hair;
     QGradientStops Stops;
