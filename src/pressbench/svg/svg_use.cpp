@@ -17,12 +17,12 @@
 
 namespace {
 
-// The in-place use paints charged to the outermost root being painted on
-// this thread, for one paint of one document.
+// The in-place use paints charged on this thread during one paint of one
+// document, all its svg roots together: a page of many roots that each fan
+// out must not multiply the budget.
 struct TUsePaintBudget
 {
     const THtDocument* Document = nullptr;
-    const THtNode* Root = nullptr;
     qint32 PaintCount = 0;
     int Used = 0;
     // In-place paints in progress; long chains of uses stop at SvgMaxDepth.
@@ -40,14 +40,11 @@ thread_local TUsePathBudget UsePathBudget;
 
 bool ChargeUsePaint(const TSVGUseElement* Use)
 {
-    const THtNode* Root = nullptr;
-    for (const THtNode* R = SvgRootOf(Use); R; R = SvgRootOf(R))
-        Root = R;
     const THtDocument* Doc = Use->GetDocument();
     const qint32 Paint = Doc ? Doc->PaintCount : 0;
     TUsePaintBudget& B = UsePaintBudget;
-    if (B.Document != Doc || B.Root != Root || B.PaintCount != Paint)
-        B = TUsePaintBudget{Doc, Root, Paint, 0, B.Nesting};
+    if (B.Document != Doc || B.PaintCount != Paint)
+        B = TUsePaintBudget{Doc, Paint, 0, B.Nesting};
     if (B.Used >= SvgUsePaintBudget || B.Nesting >= SvgMaxDepth)
         return false;
     ++B.Used;

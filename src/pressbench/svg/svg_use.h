@@ -13,9 +13,9 @@ class TSVGElement;
 
 // Nodes a document may instantiate through use copies.
 constexpr int SvgUseCopyNodeBudget = 100000;
-// In-place use paints under one root during one paint of it, and targets
-// forwarded into one outline.
-constexpr int SvgUsePaintBudget = 100000;
+// In-place use paints during one paint of a document, and targets forwarded
+// into one outline.
+constexpr int SvgUsePaintBudget = 25000;
 // Copies nested deeper than this are refused.
 constexpr int SvgUseMaxCopyNesting = 8;
 
