@@ -131,6 +131,59 @@ TEST(TableColumns, PercentColumnsKeepTheirUnitUntilTheTableIsDefinite)
     }
 }
 
+// Widths as a browser lays these tables out: a percentage is a share of the
+// width less the spacing, and sizes a cell's content like a px width.
+TEST(TableColumns, FixedLayoutPercentagesShareTheRoomBetweenTheSpacing)
+{
+    const QString Empty = QStringLiteral("<td style=\"padding:0\"></td>");
+    const struct
+    {
+        const char* Name;
+        QString Style;  // of the table
+        QString Cols;
+        QString Cells;
+        std::vector<float> Widths;
+    } Cases[] = {
+        {"a col element's percentage",
+         QStringLiteral("border-spacing:4px;width:420px"),
+         QStringLiteral("<col><col><col style=\"width:40%\"><col>"),
+         Empty.repeated(4),
+         {80, 80, 160, 80}},
+        {"a cell's percentage",
+         QStringLiteral("border-spacing:4px;width:420px"),
+         QString(),
+         Empty + QStringLiteral("<td style=\"width:40%;padding:0\"></td>") + Empty,
+         {121.2f, 161.6f, 121.2f}},
+        {"padding outside the percentage",
+         QStringLiteral("border-spacing:0;width:300px"),
+         QString(),
+         QStringLiteral("<td style=\"padding:0 20px\"></td><td style=\"width:50%;padding:0 20px\"></td>"
+                        "<td style=\"padding:0 20px\"></td>"),
+         {55, 190, 55}},
+        {"borders outside the percentage",
+         QStringLiteral("border-spacing:0;width:300px"),
+         QString(),
+         QStringLiteral("<td style=\"width:50%;padding:0;border-left:15px solid;border-right:5px solid\"></td>")
+             + Empty,
+         {170, 130}},
+        {"with a px column",
+         QStringLiteral("border-spacing:0;width:300px"),
+         QString(),
+         QStringLiteral("<td style=\"width:40%;padding:0 20px\"></td><td style=\"width:30px;padding:0\"></td>") + Empty
+             + Empty,
+         {160, 30, 55, 55}},
+    };
+    for (const auto& C : Cases) {
+        auto Doc = TableLayout(QStringLiteral("<table id=t style=\"table-layout:fixed;%1\">%2<tr>%3</tr></table>")
+                                   .arg(C.Style, C.Cols, C.Cells));
+        TTableElement& T = TableById(*Doc);
+        ASSERT_TRUE(T.Columns) << C.Name;
+        ExpectWidths(Widths(T), C.Widths, C.Name);
+        const float Spacing = float(T.HCellSpacing) * float(T.ColCount() + 1);
+        EXPECT_NEAR(T.Columns->TotalPixels() + Spacing, T.InnerWidth(), 0.01) << C.Name;
+    }
+}
+
 TEST(TableColumns, SpanMinimumGoesToTheAutoColumnsOfTheSpan)
 {
     struct Case

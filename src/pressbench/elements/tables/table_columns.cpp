@@ -96,11 +96,21 @@ void ForEachCell(TTableElement& T, TProc Proc)
 // The automatic distribution gives up shrinking after this many rounds.
 constexpr int MaxShrinkRounds = 12;
 
-// Setting the table's width: the column area follows it.
+// Setting the width the columns share, without the spacing: the percentage
+// base follows it, so that percent columns are shares of that room alone.
 void SetTableWidth(TTableElement& T, float W)
 {
     T.FInnerWidth = W;
-    T.FColumnAreaWidth = W - float(T.HCellSpacing) * float(T.ColCount());
+    T.FColumnAreaWidth = W;
+}
+
+// Percent columns keep the pixels they have now: once the table's width
+// takes the spacing back, the percentage base must not move them.
+void SettlePercentColumns(TTableColumns& Cs)
+{
+    for (TTableColumn& C : Cs.Cols)
+        if (InPercent(C))
+            C.SetPixels(C.Pixels());
 }
 
 }  // namespace
@@ -742,6 +752,7 @@ void TTableElement::PrepareColumns()
         TTableColumn& C = Cs.Cols[size_t(i)];
         C.Auto = true;
         C.Width = TMeasure();
+        C.PercentEdges = 0;
         C.FSpanContentWidths.clear();
         C.FSpanWidths.clear();
         C.FSpanMinWidths.clear();
@@ -829,9 +840,10 @@ void TTableElement::MeasureRowCells(TTableRow* ARow)
         if (Cell->ColSpan() == 1) {
             if (C.Auto) {
                 C.Auto = false;
-                if (CellWidth.Relative())
+                if (CellWidth.Relative()) {
                     C.SetMeasure(CellWidth);
-                else
+                    C.PercentEdges = P + B;
+                } else
                     C.SetPixels(CellWidth.GetValue() + P + B);
             }
         } else if (C.SpanWidth(k) == 0)
@@ -951,6 +963,10 @@ void FitDefiniteWidth(TTableElement& T, float X, float Spacing)
     if (T.SizeFlags.Has(sfFixedMaxWidth))
         X = std::min(X, T.MaxWidth());
     SetTableWidth(T, X - Spacing);
+    if (T.FixedLayout())
+        for (TTableColumn& C : Cs.Cols)
+            if (InPercent(C))
+                C.SetPixels(C.Width.GetValue() + C.PercentEdges);
     auto Room = [&] { return T.InnerWidth() - Cs.TotalPixels(); };
     float G = Room();
     if (G > 0.5f) {
@@ -997,9 +1013,7 @@ void FitDefiniteWidth(TTableElement& T, float X, float Spacing)
         if (G < -0.5f)
             Cs.ShrinkColumns(-G, cfAnyWidth);
     }
-    for (TTableColumn& C : Cs.Cols)
-        if (InPercent(C))
-            C.SetPixels(C.Pixels());
+    SettlePercentColumns(Cs);
 }
 
 // Distributes the room of an automatic table.
@@ -1086,13 +1100,10 @@ void TTableElement::SetColumnWidths(float Available)
     Cs.SetToMaxWidths({cfAuto});
     if (SizeFlags.Has(sfGrowToContainer) && !ExplicitWidth(this) && Container && Container->SizeFlags.Has(sfFixedWidth))
         SizeFlags.Include(sfDefiniteWidth);
-    if (SizeFlags.Has(sfDefiniteWidth) || FFixedLayout) {
+    if (SizeFlags.Has(sfDefiniteWidth) || FFixedLayout)
         FitDefiniteWidth(*this, Available, Spacing);
-        FInnerWidth = Cs.TotalPixels() + Spacing;
-        FColumnAreaWidth = FInnerWidth - float(HCellSpacing) * float(ColCount());
-        return;
-    }
-    FitAutomaticWidth(*this, Available, Spacing);
+    else
+        FitAutomaticWidth(*this, Available, Spacing);
     FInnerWidth = Cs.TotalPixels() + Spacing;
     FColumnAreaWidth = FInnerWidth - Spacing;
 }

@@ -44,6 +44,9 @@ struct TTableColumn
     TMeasureUnit DefaultUnit = muPX;
     bool Auto = true;
     TMeasure Width;
+    // Padding and border of the cell whose percent width set the column:
+    // the percentage sizes its content, as a px width does.
+    float PercentEdges = 0;
     TElement* ColDesc = nullptr;  // not owned
 
     // The effective width: never below MinWidth.
