@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -265,7 +266,8 @@ void UpdateGeneralProps(TBaseElementStyle& Style)
     Style.GeneralProps.Clear();
     Style.RelativeProps.Clear();
     Style.MarginOfContainer = false;
-    bool Background = false;
+    std::optional<bool> Colour;
+    bool Picture = false;
     for (const TCSSValue* V : Style.FProps) {
         const TMeasure& M = V->Measure;
         const bool Relative = M.FMUnit == muPercent || M.FMUnit == muEM;
@@ -300,19 +302,20 @@ void UpdateGeneralProps(TBaseElementStyle& Style)
             break;
         case cspBorderRadius: Style.GeneralProps.Include(cgBorder); break;
         case cspBackgroundColor:
-            if (IsNamedValue(*V, u"none") || IsNamedValue(*V, u"transparent"))
-                Background = false;
-            else if (V->IsInherit) {
+            // The first entry has the highest priority. No colour (none,
+            // transparent, or inherited from a parent without a background)
+            // leaves a picture declared beside it in place.
+            if (!Colour) {
                 const TBaseElementStyle* Parent = Style.ParentStyle();
-                Background = Parent && Parent->GeneralProps.Has(cgBackground);
-            } else
-                Background = true;
+                Colour = !IsNamedValue(*V, u"none") && !IsNamedValue(*V, u"transparent")
+                         && (!V->IsInherit || (Parent && Parent->GeneralProps.Has(cgBackground)));
+            }
             break;
-        case cspBackgroundImage: Background = true; break;
+        case cspBackgroundImage: Picture = Picture || !IsNamedValue(*V, u"none"); break;
         default: break;
         }
     }
-    if (Background)
+    if (Picture || Colour.value_or(false))
         Style.GeneralProps.Include(cgBackground);
     const TCSSproperties& Set = Style.PropertySet;
     if (Set.test(cspBorder) || Set.test(cspBorderTop) || Set.test(cspBorderRight) || Set.test(cspBorderBottom)

@@ -195,6 +195,30 @@ TEST(CssCascade, GeneralPropsFromWinners)
     EXPECT_TRUE(Doc.Style("#q").GeneralProps.Has(cgBackground));
 }
 
+// Whether a background is present: a picture counts beside a colour that
+// is none, whatever the order of the declarations.
+TEST(CssCascade, PictureKeepsTheBackgroundBesideNoColour)
+{
+    const struct
+    {
+        const char* Css;
+        bool Present;
+    } Cases[] = {
+        {"background: transparent url(a.png)", true},
+        {"background-color: transparent; background-image: url(a.png)", true},
+        {"background-image: url(a.png); background-color: transparent", true},
+        {"background-color: inherit; background-image: url(a.png)", true},
+        {"background-color: inherit", false},
+        {"background: red; background-color: transparent", false},
+        {"background-color: transparent; background-color: red", true},
+    };
+    for (const auto& C : Cases) {
+        TCssTestDocument Doc(Page(QStringLiteral("#p { %1 }").arg(QLatin1String(C.Css)),
+                                  QStringLiteral("<div><div id=p>x</div></div>")));
+        EXPECT_EQ(Doc.Style("#p").GeneralProps.Has(cgBackground), C.Present) << C.Css;
+    }
+}
+
 TEST(CssCascade, RestyleReusesRecords)
 {
     TCssTestDocument Doc(Page(QStringLiteral(":root { --w: 7px } #p { width: var(--w); margin-inline-start: 3px }"),
