@@ -6,6 +6,9 @@
 #include "pressbench/layout/draw_info.h"
 #include "pressbench/layout/paint_test_support.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -238,6 +241,41 @@ TEST(TablePaint, RowBackgroundShowsInItsCells)
         EXPECT_EQ(P.CellPixel(0, 0), C.InCell) << C.Spacing;
         EXPECT_EQ(P.Canvas->Pixel(int(TableX + ColW + 5), int(TableY + 10)), C.Gap) << C.Spacing;
         EXPECT_EQ(P.Canvas->Pixel(int(TableX + ColW + 20), int(TableY + 10)), Lime);
+    }
+}
+
+// A picture as a data URL: its left half blue, its right half lime.
+QString HalvesPicture(int Width, int Height)
+{
+    QImage Picture(Width, Height, QImage::Format_RGB32);
+    Picture.fill(Lime);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width / 2; ++x)
+            Picture.setPixel(x, y, Blue);
+    QByteArray Png;
+    QBuffer Buffer(&Png);
+    Buffer.open(QIODevice::WriteOnly);
+    Picture.save(&Buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(Png.toBase64());
+}
+
+TEST(TablePaint, RowPictureRunsAcrossItsCells)
+{
+    // The picture spans the row (100 px), whose cells inherit its colour:
+    // the second cell shows the picture's right half, with or without
+    // spacing, and no cell covers it with the colour.
+    const QString Picture = HalvesPicture(int(2 * ColW), int(RowH));
+    for (const int Spacing : {0, 10}) {
+        TPaintTable P(QStringLiteral("<table id=t><tr style=\"background: red url(%1)\"><td>a</td><td>b</td></tr>"
+                                     "<tr><td>c</td><td>d</td></tr></table>")
+                          .arg(Picture));
+        P.Table->HCellSpacing = Spacing;
+        P.Table->VCellSpacing = Spacing;
+        AsElement(P.Table->Row(0)->GetNode(1))->OffsetRects(10, 0);
+        P.Paint();
+        EXPECT_EQ(P.Canvas->Pixel(int(TableX + 5), int(TableY + 10)), Blue) << Spacing;
+        EXPECT_EQ(P.Canvas->Pixel(int(TableX + ColW + 15), int(TableY + 10)), Lime) << Spacing;
+        EXPECT_EQ(P.CellPixel(0, 1), White) << Spacing;
     }
 }
 

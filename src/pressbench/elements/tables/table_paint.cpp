@@ -9,6 +9,7 @@
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/overflow_scroll.h"
+#include "pressbench/layout/paint/canvas_state_guard.h"
 
 #include <QScopeGuard>
 #include <QtGlobal>
@@ -85,6 +86,35 @@ TTableRow* EdgeRow(const TElement& Group, bool Last)
                 break;
         }
     return Result;
+}
+
+// The default style lets cells inherit their row's colour; a cell with that
+// colour alone and no picture of its own shows its row's whole background.
+bool ShowsRowBackground(const TTableCell& C)
+{
+    const TElement* R = C.Parent();
+    if (!R || C.Display() != dsTableCell || !R->Flags.Has(efHasBackground))
+        return false;
+    if (!C.Flags.Has(efHasBackground))
+        return true;
+    TElementStyle* S = C.Style();
+    TElementStyle* RS = R->Style();
+    return S && RS && !S->PropertySet.test(cspBackgroundImage) && S->BackgroundColor() == RS->BackgroundColor();
+}
+
+// The background of a row or row group under one of its cells: placed on
+// the area's Box (in the coordinates D paints with), so that one picture
+// runs across the cells, and cut to the cell C that paints with CD.
+void FillBackgroundUnder(TElement& Area, const TRectF& Box, const THtDrawInfo& D, const TTableCell& C,
+                         const THtDrawInfo& CD)
+{
+    THtCanvas* Surface = Area.Document ? Area.Document->Surface.get() : nullptr;
+    if (!Surface)
+        return;
+    const TRectF B = C.BorderRect();
+    TCanvasStateGuard State(*Surface);
+    Surface->IntersectClip(TRectF{B.Left + CD.CX, B.Top + CD.CY, B.Right + CD.CX, B.Bottom + CD.CY});
+    FillBackgroundIn(Area, Box, D);
 }
 
 TRectF Union(const TRectF& A, const TRectF& B)
@@ -194,14 +224,15 @@ void DrawRowGroupBackgrounds(TTableElement& T, int First, int Last, const THtDra
         while (e < Last && GroupOf(e + 1) == G)
             ++e;
         if (G && G->Flags.Has(efHasBackground) && G->Display() == dsTableRowGroup) {
+            const TRectF Box = Union(T.Row(r)->BorderRect(), T.Row(e)->BorderRect());
             if (NoSpacing) {
-                FillBackgroundIn(*G, Union(T.Row(r)->BorderRect(), T.Row(e)->BorderRect()), D);
+                FillBackgroundIn(*G, Box, D);
             } else {
                 for (int k = r; k <= e; ++k) {
                     const TTableRow& R = *T.Row(k);
                     const THtDrawInfo CD = CellOrigin(R, D);
                     for (TTableCell* C : RowCells(R))
-                        FillBackgroundIn(*G, C->BorderRect(), CD);
+                        FillBackgroundUnder(*G, Box, D, *C, Positioned(*C, CD));
                 }
             }
         }
@@ -291,6 +322,8 @@ void RepaintCarriedSpans(TTableElement& T, const THtDrawInfo& D)
         const int LastShown = std::min(LastSpanned, T.FLastRow + Headers);
         Cell->OuterRect.Bottom = T.Row(LastShown)->OuterRect.Bottom - RowContentTop;
         const THtDrawInfo Own = Positioned(*Cell, CD);
+        if (ShowsRowBackground(*Cell))
+            FillBackgroundUnder(*R, R->OuterRect, Positioned(*R, D), *Cell, Own);
         Cell->FillBackground(Own);
         Cell->DrawBorder(Own);
     }
@@ -502,6 +535,8 @@ void TTableElement::DrawRowBackgrounds(int First, int Last, const THtDrawInfo& D
         return;
     DrawColumnBackgrounds(*this, First, Last, D);
     DrawRowGroupBackgrounds(*this, First, Last, D);
+    // Without spacing a row paints its background once over its cells;
+    // with spacing, in each cell that shows it.
     if (HCellSpacing == 0)
         for (int r = First; r <= Last; ++r)
             if (TTableRow* R = Row(r); R->Flags.Has(efHasBackground))
@@ -513,9 +548,14 @@ void TTableElement::DrawRowBackgrounds(int First, int Last, const THtDrawInfo& D
         if ((!Paged && !R.VisibleInBand(RD.CX, RD.CY)) || R.Count() == 0)
             continue;
         const THtDrawInfo CD = InContent(R, RD);
-        for (TTableCell* C : RowCells(R))
-            if (C->Display() == dsTableCell)
-                C->FillBackground(Positioned(*C, CD));
+        for (TTableCell* C : RowCells(R)) {
+            if (C->Display() != dsTableCell)
+                continue;
+            const THtDrawInfo Own = Positioned(*C, CD);
+            if (HCellSpacing != 0 && ShowsRowBackground(*C))
+                FillBackgroundUnder(R, R.OuterRect, RD, *C, Own);
+            C->FillBackground(Own);
+        }
     }
 }
 
@@ -545,9 +585,8 @@ bool TTableRow::VisibleInBand(float CX, float CY) const
 
 void TTableCell::FillBackground(const THtDrawInfo& DI)
 {
-    // A cell without a background of its own shows its row's.
-    if (TElement* P = Parent();
-        P && Display() == dsTableCell && !Flags.Has(efHasBackground) && P->Flags.Has(efHasBackground))
-        FillBackgroundIn(*P, BorderRect(), DI);
-    TElement::FillBackground(DI);
+    // The row paints what a cell shows of its background (the table's
+    // background pass); the cell paints only a background of its own.
+    if (!ShowsRowBackground(*this))
+        TElement::FillBackground(DI);
 }
