@@ -217,6 +217,43 @@ TEST(TablePaint, BorderCoveredByCellBorders)
     }
 }
 
+// Cells draw their borders inside their own boxes here, so each side of the
+// edge the two cells share shows whether its cell drew it.
+TEST(TablePaint, CollapsedEdgeIsDrawnByTheWinningCell)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Table;
+        const char* Left;   // the right border of the first cell
+        const char* Right;  // the left border of the second cell
+        bool LeftDrawn;
+        bool RightDrawn;
+    } Cases[] = {
+        {"a tie goes to the cell on the left", "collapse", "10px solid lime", "10px solid red", true, false},
+        {"the wider side wins", "collapse", "10px solid lime", "12px solid red", false, true},
+        {"then the heavier style", "collapse", "10px groove lime", "10px solid red", false, true},
+        {"a hidden side hides the edge", "collapse", "10px solid lime", "10px hidden red", false, false},
+        {"a missing side gives way", "collapse", "none", "10px solid red", false, true},
+        {"separate borders keep both", "separate", "10px solid lime", "12px solid red", true, true},
+    };
+    for (const auto& C : Cases) {
+        TPaintTable P(QStringLiteral("<table id=t><tr><td style=\"border-right: %1\">a</td>"
+                                     "<td style=\"border-left: %2\">b</td></tr></table>")
+                          .arg(QLatin1String(C.Left), QLatin1String(C.Right)),
+                      QStringLiteral("td { margin: 0; padding: 0 } table { border-collapse: %1; border-spacing: 0 }")
+                          .arg(QLatin1String(C.Table)));
+        THtDrawInfo DI;
+        DI.CX = TableX;
+        DI.CY = TableY;
+        for (int i = 0; i < 2; ++i)
+            AsElement(P.Table->Row(0)->GetNode(i))->DrawBorder(DI);
+        const int Y = int(TableY + RowH / 2);
+        EXPECT_EQ(P.Canvas->Pixel(int(TableX + ColW - 2), Y) != White, C.LeftDrawn) << C.Name;
+        EXPECT_EQ(P.Canvas->Pixel(int(TableX + ColW + 1), Y) != White, C.RightDrawn) << C.Name;
+    }
+}
+
 TEST(TablePaint, RowBackgroundShowsInItsCells)
 {
     struct TCase

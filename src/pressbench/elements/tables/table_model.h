@@ -366,8 +366,12 @@ public:
     bool RelativeWidth() const override;
 
     // --- painting (table_paint.cpp)
-    // A cell without a background of its own shows its row's.
+    // Only a background of the cell's own: the table's background pass
+    // paints what the cell shows of its row's.
     void FillBackground(const THtDrawInfo& DI) override;
+    // With collapsed borders an edge two cells share is drawn by the cell
+    // whose border wins it.
+    void DrawBorder(const THtDrawInfo& DI) override;
 
     // --- merging and splitting (table_spans.cpp)
     void SetColSpan(int Value);

@@ -2,6 +2,7 @@
 
 #include "pressbench/canvas/canvas.h"
 #include "pressbench/css/background_transform_shadow.h"
+#include "pressbench/elements/tables/table_borders.h"
 #include "pressbench/elements/tables/table_editing.h"
 #include "pressbench/elements/tables/table_model.h"
 #include "pressbench/layout/document.h"
@@ -15,6 +16,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -115,6 +117,30 @@ void FillBackgroundUnder(TElement& Area, const TRectF& Box, const THtDrawInfo& D
     TCanvasStateGuard State(*Surface);
     Surface->IntersectClip(TRectF{B.Left + CD.CX, B.Top + CD.CY, B.Right + CD.CX, B.Bottom + CD.CY});
     FillBackgroundIn(Area, Box, D);
+}
+
+// Collapsed borders: whether side Side of cell C gives way to the side of
+// Other that lies on the same edge. A hidden side hides the edge; a wider
+// side wins, then the heavier line style; on a tie the cell to the left or
+// above wins (OtherFirst).
+bool GivesWayTo(TTableCell& C, int Side, TTableCell& Other, bool OtherFirst)
+{
+    const int Opposite = (Side + 2) % 4;
+    const std::array<float, 4> Own{C.BorderTop, C.BorderRight, C.BorderBottom, C.BorderLeft};
+    const std::array<float, 4> Theirs{Other.BorderTop, Other.BorderRight, Other.BorderBottom, Other.BorderLeft};
+    const TLineStyle OwnStyle = C.Style()->BorderSideStyle(Side);
+    const TLineStyle TheirStyle = Other.Style()->BorderSideStyle(Opposite);
+    if (TheirStyle == lsHidden)
+        return true;
+    const float Mine = Own[std::size_t(Side)];
+    const float Their = Theirs[std::size_t(Opposite)];
+    if (TheirStyle == lsNone || Their <= 0)
+        return false;
+    if (Mine != Their)
+        return Their > Mine;
+    const int MyWeight = LineStyleWeight(OwnStyle);
+    const int TheirWeight = LineStyleWeight(TheirStyle);
+    return TheirWeight != MyWeight ? TheirWeight > MyWeight : OtherFirst;
 }
 
 TRectF Union(const TRectF& A, const TRectF& B)
@@ -581,6 +607,37 @@ bool TTableRow::VisibleInBand(float CX, float CY) const
             R.Bottom = std::max(R.Bottom, Table->Row(Last)->BorderRect().Bottom);
     }
     return RectInView({R.Left + CX, R.Top + CY, R.Right + CX, R.Bottom + CY});
+}
+
+void TTableCell::DrawBorder(const THtDrawInfo& DI)
+{
+    TTableElement* T = Table();
+    if (!T || !T->Collapsed() || Display() != dsTableCell || !Style()) {
+        TElement::DrawBorder(DI);
+        return;
+    }
+    const int Row = GetRow();
+    const int Rows = T->RowCount();
+    // The cells across the top, right, bottom and left edge.
+    const std::array<TTableCell*, 4> Across{
+        Row > 0 ? T->CellAt(Col(), Row - 1) : nullptr,
+        Col() + ColSpan() < T->ColCount() ? T->CellAt(Col() + ColSpan(), Row) : nullptr,
+        Row + GetRowSpan() < Rows ? T->CellAt(Col(), Row + GetRowSpan()) : nullptr,
+        Col() > 0 ? T->CellAt(Col() - 1, Row) : nullptr,
+    };
+    std::array<float*, 4> Widths{&BorderTop, &BorderRight, &BorderBottom, &BorderLeft};
+    std::array<float, 4> Kept{};
+    for (std::size_t Side = 0; Side < 4; ++Side)
+        Kept[Side] = *Widths[Side];
+    const auto Restore = qScopeGuard([&] {
+        for (std::size_t Side = 0; Side < 4; ++Side)
+            *Widths[Side] = Kept[Side];
+    });
+    for (std::size_t Side = 0; Side < 4; ++Side)
+        if (TTableCell* Other = Across[Side];
+            Other && Other != this && Other->Style() && GivesWayTo(*this, int(Side), *Other, Side == 0 || Side == 3))
+            *Widths[Side] = 0;
+    TElement::DrawBorder(DI);
 }
 
 void TTableCell::FillBackground(const THtDrawInfo& DI)
