@@ -222,8 +222,36 @@ void THtMetaCanvas::DrawStringEx(const QString& s, const TRectF& R, const THtFon
     RecordText(std::make_unique<THtMetaTextExRec>(Run, R, RecordedFont(Font), TextStyle, ASpacing, AFill, AStroke));
 }
 
+THtMetaLinkRec* THtMetaCanvas::EqualLinkArea(const TRectF& Device)
+{
+    THtMetaList& List = Target();
+    if (FLinkAreasOf != &List) {
+        FLinkAreas.clear();
+        FLinkAreasOf = &List;
+    }
+    const auto Units = [](float V) { return std::llround(double(V) * 64); };
+    const std::array<qint64, 4> Key{Units(Device.Left), Units(Device.Top), Units(Device.Right), Units(Device.Bottom)};
+    const auto [It, Added] = FLinkAreas.try_emplace(Key, List.Count());
+    if (Added)
+        return nullptr;
+    // The list may have been cut since: the index must still hold a link.
+    THtMetaCanvasRec* Rec = It->second < List.Count() ? List.GetRec(It->second) : nullptr;
+    if (Rec && typeid(*Rec) == typeid(THtMetaLinkRec) && !static_cast<THtMetaLinkRec*>(Rec)->IsAnchor)
+        return static_cast<THtMetaLinkRec*>(Rec);
+    It->second = List.Count();
+    return nullptr;
+}
+
 void THtMetaCanvas::DrawLink(const TRectF& R, const QString& Href, bool IsAnchor)
 {
+    // Links nested in soup lay the same area once for every link around a
+    // line; the innermost, laid last, is the one a reader clicks, so it takes
+    // the area over and the page keeps one annotation for it.
+    if (!IsAnchor)
+        if (THtMetaLinkRec* Earlier = EqualLinkArea(CurrentMatrix()->TransformRect(R))) {
+            Earlier->Href = Href;
+            return;
+        }
     Record<THtMetaLinkRec>(R, Href, IsAnchor);
 }
 

@@ -18,10 +18,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
 class THtMetaCanvasRec;
+class THtMetaLinkRec;
 class THtMetaTextRec;
 class THtPagedExporter;
 
@@ -150,8 +153,15 @@ private:
     // Frees the sheets: they borrow records of pages that are about to change.
     void DropSheets();
 
+    // The link area recorded at this place of the target, when there is one.
+    THtMetaLinkRec* EqualLinkArea(const TRectF& Device);
+
     THtMetaList* FList = nullptr;
     std::unique_ptr<THtMetaList> FOwnedList;  // the scene list the canvas created
+    // Link areas of FLinkAreasOf by their rectangle on the device (in 1/64
+    // px), as record indexes.
+    THtMetaList* FLinkAreasOf = nullptr;
+    std::map<std::array<qint64, 4>, qint32> FLinkAreas;
     // Save, matrix and restore records that place pages on the sheets.
     std::vector<std::unique_ptr<THtMetaCanvasRec>> FPlacementRecs;
 };

@@ -252,6 +252,30 @@ TEST_F(MetaCanvas, ShapesBecomeRecords)
     EXPECT_EQ(Canvas.StateDepth(), 0);
 }
 
+// Nested links lay one area per enclosing link on a line: the area keeps
+// one record, with the target laid last.
+TEST_F(MetaCanvas, LinkAreasLaidAgainTakeTheLastTarget)
+{
+    THtMetaCanvas Canvas;
+    const TRectF Line{0, 0, 50, 10};
+    Canvas.DrawLink(Line, QStringLiteral("outer"), false);
+    Canvas.DrawLink(TRectF{0, 10, 50, 20}, QStringLiteral("outer"), false);
+    Canvas.DrawLink(Line, QStringLiteral("inner"), false);
+    Canvas.DrawLink(Line, QStringLiteral("innermost"), false);
+    Canvas.DrawLink(Line, QStringLiteral("anchor"), true);  // anchors are destinations, each kept
+    Canvas.TranslateTransform(100, 0);
+    Canvas.DrawLink(Line, QStringLiteral("moved"), false);  // the same numbers elsewhere on the page
+    Canvas.TranslateTransform(-100, 0);
+    Canvas.DrawLink(Line, QStringLiteral("last"), false);
+
+    std::vector<QString> Targets;
+    for (THtMetaCanvasRec* Rec : Recs(Canvas))
+        if (const auto* Link = dynamic_cast<THtMetaLinkRec*>(Rec))
+            Targets.push_back(Link->Href);
+    EXPECT_EQ(Targets, (std::vector<QString>{QStringLiteral("last"), QStringLiteral("outer"), QStringLiteral("anchor"),
+                                             QStringLiteral("moved")}));
+}
+
 TEST_F(MetaCanvas, MatrixRecordsMultiplyThePlayersMatrix)
 {
     THtMetaCanvas Canvas;
