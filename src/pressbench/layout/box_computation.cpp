@@ -127,6 +127,10 @@ void TElement::CalcBlockBoxes(TFlow* Flow)
         EnsureSelfFlow();
     if (SelfFlow)
         SelfFlow->Reset();
+    // Em margins are known now and count in the widths measured below;
+    // percentage ones wait for the container's width.
+    if (const TElementStyle* S = Style(); S && S->RelativeProps.Has(cgMargin) && !S->MarginOfContainer)
+        ReadAreaMargins();
 
     const float DX = OuterDeltaX() + InnerDeltaX();
     const float DY = OuterDeltaY() + InnerDeltaY();
