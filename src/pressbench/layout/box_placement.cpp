@@ -213,6 +213,23 @@ float ConstrainedTop(TElement* E, float Top, float Bottom, float Height)
     return Top + (AutoMeasure(S, &TBaseElementStyle::MarginBottom) ? Room / 2 : Room);
 }
 
+namespace {
+
+// A fixed box is placed on the viewport, its static position in the flow of
+// the block that holds it: the offset from the one to the other, so that a
+// fixed box without offsets stands where the flow puts it (absolute boxes
+// measure from that block already).
+TPointF FixedStaticOrigin(const TElement* E)
+{
+    const auto* C = dynamic_cast<const TElement*>(E->Container);
+    if (E->Position() != epFixed || !C || C == E)
+        return {};
+    return {C->GetRealLeft() + C->OuterRect.Left + C->LeftDelta(),
+            C->GetRealTop() + C->OuterRect.Top + C->TopDelta() + C->VDelta};
+}
+
+}  // namespace
+
 void PlacePositioned(TElement* E)
 {
     THtDocument* Doc = E->GetDocument();
@@ -249,7 +266,7 @@ void PlacePositioned(TElement* E)
             E->CalcRects();
         }
     } else if (const THtLineBlock* B = E->FirstRun())
-        MoveTo(E, B->Left, E->OuterRect.Top);
+        MoveTo(E, B->Left + FixedStaticOrigin(E).X, E->OuterRect.Top);
 
     const float Base = VerticalBase(*Doc, CB);
     TMeasure Height;
@@ -264,7 +281,8 @@ void PlacePositioned(TElement* E)
         const float Y = E->Position() == epFixed ? CB.R.Bottom - V - E->CalcHeight() - Doc->FDocOffsetY
                                                  : CB.Height - V - E->CalcHeight();
         MoveTo(E, E->OuterRect.Left, Y);
-    }
+    } else if (const THtLineBlock* B = E->FirstRun(); B && E->Position() == epFixed)
+        MoveTo(E, E->OuterRect.Left, B->Top + FixedStaticOrigin(E).Y);
 }
 
 void KeepOnSheet(TElement* E)
