@@ -519,7 +519,12 @@ void TElement::PlaceBox(TFlow* Flow)
         Style()->Right(Right);
         Style()->Top(Top);
         Style()->Bottom(Bottom);
-        const float DX = Container ? RelativeShift(Left, Right, Container->InnerWidth()) : 0;
+        // Both offsets given: the start side of the containing block wins.
+        const TBaseElementStyle* CS = Container ? Container->BaseStyle() : nullptr;
+        const bool RightToLeft = CS && CS->CalculatedDirection == cdRTL && !Right.GetAuto();
+        const float DX = !Container    ? 0
+                         : RightToLeft ? -Resolve(Right, Container->InnerWidth())
+                                       : RelativeShift(Left, Right, Container->InnerWidth());
         const float DY = Container ? RelativeShift(Top, Bottom, Container->InnerHeight()) : 0;
         MoveTo(this, OuterRect.Left + DX, OuterRect.Top + DY);
     } else if (IsOutOfFlowPosition(Pos))
