@@ -215,6 +215,24 @@ float ConstrainedTop(TElement* E, float Top, float Bottom, float Height)
 
 namespace {
 
+bool IsStaticPositionAncestor(const TElement* A)
+{
+    if (A->Flags.Has(efText))
+        return false;
+    switch (A->Display()) {
+    case dsBlock:
+    case dsInlineBlock:
+    case dsTable:
+    case dsTableRow:
+    case dsTableRowGroup:
+    case dsTableCell:
+    case dsListItem:
+    case dsFlex:
+    case dsInlineTable: return true;
+    default: return false;
+    }
+}
+
 // A fixed box is placed on the viewport, its static position in the flow of
 // the block that holds it: the offset from the one to the other, so that a
 // fixed box without offsets stands where the flow puts it (absolute boxes
@@ -226,6 +244,17 @@ TPointF FixedStaticOrigin(const TElement* E)
         return {};
     return {C->GetRealLeft() + C->OuterRect.Left + C->LeftDelta(),
             C->GetRealTop() + C->OuterRect.Top + C->TopDelta() + C->VDelta};
+}
+
+// An absolute box without horizontal offsets in a right-to-left block
+// stands at that block's right edge, as the flow would put it.
+float RightToLeftStaticShift(const TElement* E)
+{
+    const auto* A = dynamic_cast<const TElement*>(StaticPositionAncestor(E));
+    const TBaseElementStyle* S = A ? A->BaseStyle() : nullptr;
+    if (E->Position() != epAbsolute || !S || S->CalculatedDirection != cdRTL)
+        return 0;
+    return A->InnerWidth() - E->CalcWidth();
 }
 
 }  // namespace
@@ -266,7 +295,7 @@ void PlacePositioned(TElement* E)
             E->CalcRects();
         }
     } else if (const THtLineBlock* B = E->FirstRun())
-        MoveTo(E, B->Left + FixedStaticOrigin(E).X, E->OuterRect.Top);
+        MoveTo(E, B->Left + FixedStaticOrigin(E).X + RightToLeftStaticShift(E), E->OuterRect.Top);
 
     const float Base = VerticalBase(*Doc, CB);
     TMeasure Height;
@@ -417,6 +446,14 @@ bool PagedByOffset(TElement& C, bool& Skip)
 bool MarginAuto(TElementStyle* S, bool Left)
 {
     return AutoMeasure(S, Left ? &TBaseElementStyle::MarginLeft : &TBaseElementStyle::MarginRight);
+}
+
+const TStyledHTMLNode* StaticPositionAncestor(const TElement* E)
+{
+    for (const TElement* A = E->Parent(); A; A = A->Parent())
+        if (IsStaticPositionAncestor(A))
+            return A;
+    return E->Container;
 }
 
 TContainingBlock ContainingBlockOf(TElement* E)

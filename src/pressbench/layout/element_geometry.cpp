@@ -35,34 +35,6 @@ bool IsDragged(const TElement* E)
     return E->Flags.Has(efDrag) && E->Flags.Has(efDragMoved);
 }
 
-bool IsStaticPositionAncestor(const TElement* A)
-{
-    if (A->Flags.Has(efText))
-        return false;
-    switch (A->Display()) {
-    case dsBlock:
-    case dsInlineBlock:
-    case dsTable:
-    case dsTableRow:
-    case dsTableRowGroup:
-    case dsTableCell:
-    case dsListItem:
-    case dsFlex:
-    case dsInlineTable: return true;
-    default: return false;
-    }
-}
-
-// The ancestor whose padding box an absolute box with auto offsets
-// starts from; the container when there is none.
-const TStyledHTMLNode* StaticPositionAncestor(const TElement* E)
-{
-    for (const TElement* A = E->Parent(); A; A = A->Parent())
-        if (IsStaticPositionAncestor(A))
-            return A;
-    return E->Container;
-}
-
 // Document coordinates of the containing block of an absolute box placed
 // by its offsets: the padding box of its containing element, or the
 // viewport's origin for a plain root.

@@ -7,6 +7,7 @@
 
 class TElement;
 class TElementStyle;
+class TStyledHTMLNode;
 
 // Absolute, fixed and running boxes are out of the flow.
 inline bool IsOutOfFlowPosition(TElementPosition P)
@@ -29,6 +30,10 @@ bool MarginAuto(TElementStyle* S, bool Left);
 // nearest element from E's container up that is the root, positioned,
 // floated or transformed.
 TElement* AbsoluteContainingElement(const TElement* E);
+
+// The ancestor whose padding box an absolute box with auto offsets
+// starts from; the container when there is none.
+const TStyledHTMLNode* StaticPositionAncestor(const TElement* E);
 
 // The containing rectangle of a positioned box and how it is measured.
 struct TContainingBlock
