@@ -506,6 +506,10 @@ TRectF TElement::GetBoundingClientRect() const
     // An inline box is the union of its line fragments.
     const bool Fragments = Display() == dsInline && !IsReplacedElement() && LineBlocks && LineBlocks->Count() >= 2;
     TRectF R = BorderRect();
+    // A row group that holds the flow of its rows keeps a box at the
+    // table's origin; its rows' extent is in the flow.
+    if (Display() == dsTableRowGroup && SelfFlow && OuterRect.Right <= OuterRect.Left)
+        R = SelfFlow->ContentRect;
     if (Fragments && !Flags.Has(efText)) {
         R = FragmentsBounds(*this);
     } else if (Fragments) {

@@ -83,11 +83,11 @@ TEST(TableLayout, CellsFollowTheirColumnsAndRowsStack)
 {
     auto Doc =
         LaidOutTable(QStringLiteral("<p style='margin:0;height:10px'></p>"
-                                    "<table id=t cellpadding=0 cellspacing=2>"
+                                    "<table id=t cellpadding=0 cellspacing=2><tbody id=g>"
                                     "<tr id=r0><td id=a style='width:50px'><div style='height:20px'></div></td>"
                                     "<td id=b style='width:70px'><div style='height:40px'></div></td></tr>"
-                                    "<tr id=r1><td id=c colspan=2><div style='height:10px'></div></td></tr></table><p "
-                                    "id=after style='margin:0'>x</p>"));
+                                    "<tr id=r1><td id=c colspan=2><div style='height:10px'></div></td></tr></tbody>"
+                                    "</table><p id=after style='margin:0'>x</p>"));
     const TRectF T = Box(*Doc, QStringLiteral("t"));
     EXPECT_FLOAT_EQ(T.Top, 10);
     struct Case
@@ -98,9 +98,9 @@ TEST(TableLayout, CellsFollowTheirColumnsAndRowsStack)
         float Width;
         float Height;
     } Cases[] = {
-        {"a", 2, 2, 50, 40},                           // stretched to the row
-        {"b", 54, 2, 70, 40},  {"c", 2, 44, 122, 10},  // both columns and the spacing between
-        {"r0", 0, 2, 126, 40}, {"r1", 0, 44, 126, 10},
+        {"a", 2, 2, 50, 40},                                                  // stretched to the row
+        {"b", 54, 2, 70, 40},  {"c", 2, 44, 122, 10},                         // both columns and the spacing between
+        {"r0", 0, 2, 126, 40}, {"r1", 0, 44, 126, 10}, {"g", 0, 2, 126, 52},  // the row group around its rows
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Id);
