@@ -558,9 +558,9 @@ void TElement::PlaceBox(TFlow* Flow)
         Style()->Bottom(Bottom);
         // Both offsets given: the start side of the containing block wins.
         const TBaseElementStyle* CS = Container ? Container->BaseStyle() : nullptr;
-        const bool RightToLeft = CS && CS->CalculatedDirection == cdRTL && !Right.GetAuto();
+        const bool RightToLeft = CS && CS->CalculatedDirection == cdRTL;
         const float DX = !Container    ? 0
-                         : RightToLeft ? -Resolve(Right, Container->InnerWidth())
+                         : RightToLeft ? -RelativeShift(Right, Left, Container->InnerWidth())
                                        : RelativeShift(Left, Right, Container->InnerWidth());
         const float DY = Container ? RelativeShift(Top, Bottom, Container->InnerHeight()) : 0;
         MoveTo(this, OuterRect.Left + DX, OuterRect.Top + DY);

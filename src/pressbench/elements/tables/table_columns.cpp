@@ -104,15 +104,6 @@ void SetTableWidth(TTableElement& T, float W)
     T.FColumnAreaWidth = W;
 }
 
-// Percent columns keep the pixels they have now: once the table's width
-// takes the spacing back, the percentage base must not move them.
-void SettlePercentColumns(TTableColumns& Cs)
-{
-    for (TTableColumn& C : Cs.Cols)
-        if (InPercent(C))
-            C.SetPixels(C.Pixels());
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- column
@@ -1013,7 +1004,11 @@ void FitDefiniteWidth(TTableElement& T, float X, float Spacing)
         if (G < -0.5f)
             Cs.ShrinkColumns(-G, cfAnyWidth);
     }
-    SettlePercentColumns(Cs);
+    // Percent columns keep their pixels: once the table's width takes the
+    // spacing back, the percentage base must not move them.
+    for (TTableColumn& C : Cs.Cols)
+        if (InPercent(C))
+            C.SetPixels(C.Pixels());
 }
 
 // Distributes the room of an automatic table.

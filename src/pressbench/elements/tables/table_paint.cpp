@@ -11,6 +11,7 @@
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/overflow_scroll.h"
 #include "pressbench/layout/paint/canvas_state_guard.h"
+#include "pressbench/layout/paint/inner_paint.h"
 
 #include <QScopeGuard>
 #include <QtGlobal>
@@ -113,9 +114,8 @@ void FillBackgroundUnder(TElement& Area, const TRectF& Box, const THtDrawInfo& D
     THtCanvas* Surface = Area.Document ? Area.Document->Surface.get() : nullptr;
     if (!Surface)
         return;
-    const TRectF B = C.BorderRect();
     TCanvasStateGuard State(*Surface);
-    Surface->IntersectClip(TRectF{B.Left + CD.CX, B.Top + CD.CY, B.Right + CD.CX, B.Bottom + CD.CY});
+    Surface->IntersectClip(ShiftedRect(C.BorderRect(), CD.CX, CD.CY));
     FillBackgroundIn(Area, Box, D);
 }
 
@@ -125,15 +125,17 @@ void FillBackgroundUnder(TElement& Area, const TRectF& Box, const THtDrawInfo& D
 // above wins (OtherFirst).
 bool GivesWayTo(TTableCell& C, int Side, TTableCell& Other, bool OtherFirst)
 {
+    // Sides 0 top, 1 right, 2 bottom, 3 left, as the style numbers them.
+    const auto Width = [](const TTableCell& E, int S) {
+        return S == 0 ? E.BorderTop : S == 1 ? E.BorderRight : S == 2 ? E.BorderBottom : E.BorderLeft;
+    };
     const int Opposite = (Side + 2) % 4;
-    const std::array<float, 4> Own{C.BorderTop, C.BorderRight, C.BorderBottom, C.BorderLeft};
-    const std::array<float, 4> Theirs{Other.BorderTop, Other.BorderRight, Other.BorderBottom, Other.BorderLeft};
     const TLineStyle OwnStyle = C.Style()->BorderSideStyle(Side);
     const TLineStyle TheirStyle = Other.Style()->BorderSideStyle(Opposite);
     if (TheirStyle == lsHidden)
         return true;
-    const float Mine = Own[std::size_t(Side)];
-    const float Their = Theirs[std::size_t(Opposite)];
+    const float Mine = Width(C, Side);
+    const float Their = Width(Other, Opposite);
     if (TheirStyle == lsNone || Their <= 0)
         return false;
     if (Mine != Their)
