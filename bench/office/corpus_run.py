@@ -11,7 +11,9 @@ Markdown, and the mail's own text parts for EML and MSG (msgconvert).
 
 Recall is the share of the reference's distinct words of three or more
 letters that the output holds (a reference word may be two to four words of
-the output run together, as LibreOffice's text joins table cells). Per folder it prints: files, converted,
+the output run together, as LibreOffice's text joins table cells; the error
+values LibreOffice's recalculation writes into a sheet's csv are not words of
+the source). Per folder it prints: files, converted,
 refused with a message, failed, crashed, timed out, the median and 10th
 percentile recall of the HTML, the text and the PDF, and the median of our
 HTML time over the reference tool's (LibreOffice with its start-up; pandoc,
@@ -44,6 +46,9 @@ WORD = re.compile(r"[^\W\d_]{3,}", re.UNICODE)
 # Scripts written without spaces: a word counts when the output holds it anywhere.
 UNSPACED = re.compile("[\u3040-\u30ff\u3400-\u9fff\uac00-\ud7af\u0e00-\u0e7f]")
 REFUSAL = re.compile(r"encrypted|password", re.IGNORECASE)
+# Error values of LibreOffice's own recalculation (a workbook's cached results
+# are what its cells show): not words of the source.
+LO_ERRORS = re.compile(r"#(?:NAME\?|VALUE!|REF!|DIV/0!|N/A|NULL!|NUM!)|Err:\d{3}")
 LO_CSV = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"
 
 
@@ -187,6 +192,8 @@ def run(cmd, limit):
 def convert(path, folder, tools, refs, limit, work):
     out = pathlib.Path(tempfile.mkdtemp(dir=work))
     ref, lo_time = refs.text(path, folder)
+    if folder in SHEETS:
+        ref = LO_ERRORS.sub(" ", ref)
     state, line, took = run([tools["html"], str(path), str(out / "o.html")], limit)
     row = {"name": f"{folder}/{path.name}", "state": state, "line": line, "time": took,
            "lo_time": lo_time, "lo_opens": bool(ref.strip())}

@@ -352,6 +352,8 @@ std::unique_ptr<TPDFCMap> TPDFCMap::Create(TPDFDictionary& Encoding, const TPDFE
         QString Text;
         AdobeGlyphList().DecodeGlyphName(Name->Text, Value, Text);
         quint32 Target = Value == 0 && Name->Text != u".notdef" ? quint32(Code) : quint32(Value);
+        if (const char16_t Form = PresentationLigature(Text); Form && !Reverse.contains(Form))
+            Target = Form;
         const auto Found = Reverse.constFind(Target);
         // A second space stays a space: its glyph draws nothing, and a
         // private code point would reach the extracted text.
@@ -370,6 +372,20 @@ std::unique_ptr<TPDFCMap> TPDFCMap::Create(TPDFDictionary& Encoding, const TPDFE
     }
     Map->Sort();
     return Map;
+}
+
+char16_t PresentationLigature(QStringView Letters)
+{
+    static constexpr struct
+    {
+        char16_t Form;
+        const char16_t* Letters;
+    } Forms[] = {{0xFB00, u"ff"},  {0xFB01, u"fi"},      {0xFB02, u"fl"}, {0xFB03, u"ffi"},
+                 {0xFB04, u"ffl"}, {0xFB05, u"\u017Ft"}, {0xFB06, u"st"}};
+    for (const auto& F : Forms)
+        if (Letters == QStringView(F.Letters))
+            return F.Form;
+    return 0;
 }
 
 std::unique_ptr<TPDFCMap> TPDFCMap::CopyWithoutLigatures(const THtCMap& Map)

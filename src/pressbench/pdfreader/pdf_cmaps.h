@@ -32,6 +32,11 @@ struct TPDFTextRun
     void AppendText(QStringView Text);
 };
 
+// The presentation form (U+FB00 to U+FB06) of a ligature's letters ("ff",
+// "fi", "ffl", "st" ...), or 0: a ligature glyph reached through it keeps
+// letters that text search and copying understand.
+char16_t PresentationLigature(QStringView Letters);
+
 // Makes room for Count more codes and characters.
 void ReservePDFTextRun(TPDFTextRun& Run, qsizetype Count);
 

@@ -330,11 +330,11 @@ bool TPDFDocument::ReadClassicTable()
                     AddFree(N);
                 }
             }
-            T.Cur = std::min(T.Cur + 8, T.DataEnd);
-            if (T.Cur + 1 < T.DataEnd && IsLineSpace(D[T.Cur]) && IsLineSpace(D[T.Cur + 1]))
-                T.Cur += 2;
-            else
-                T.Cur = std::min(T.Cur + 1, T.DataEnd);
+            // Over the generation, the type and the line end; some writers end
+            // entries with three bytes (space, CR, LF), so take every line space.
+            T.Cur = std::min(T.Cur + 9, T.DataEnd);
+            while (T.Cur < T.DataEnd && IsLineSpace(D[T.Cur]))
+                ++T.Cur;
         }
         T.KeepCurrentOnly();
         if (!T.Next())

@@ -112,9 +112,12 @@ void LigaturePrivateCodes(TPDFFont& Font)
     for (const THtCMapRec& Rec : Map->Records()) {
         if (Rec.Ligature.isEmpty() || Rec.CStart != Rec.CEnd)
             continue;
-        const qint64 Private = qint64(Rec.CStart) + Font.PrivateBase;
+        qint64 Private = PresentationLigature(Rec.Ligature);
+        if (!Private || Noted[std::size_t(Private)])
+            Private = qint64(Rec.CStart) + Font.PrivateBase;
         if (Private >= 1 && Private < PrivateLimit && !Noted[std::size_t(Private)]
             && GlyphOfCode(Font, Rec.CStart) > 0) {
+            Noted[std::size_t(Private)] = true;
             auto& Mutable = const_cast<THtCMapRec&>(Rec);
             Mutable.CBase = quint32(Private);
             Mutable.Ligature.clear();

@@ -4,7 +4,6 @@
 #include "pressbench/canvas/svg_writer.h"
 #include "pressbench/css/style_indexer.h"
 #include "pressbench/dom/colour_text.h"
-#include "pressbench/office/base/office_exceptions.h"
 #include "pressbench/pdfreader/pdf_color_spaces.h"
 #include "pressbench/pdfreader/pdf_diagnostics.h"
 #include "pressbench/pdfreader/pdf_document_html.h"
@@ -377,9 +376,12 @@ void TPDFProcessor::RunHTML()
                 return;
             const auto Found = Table.find(Token.Code);
             if (Found == Table.end() || Found->second.Name != PDFTokenToString(Tokenizer, Token)) {
+                // A misspelt or glued operator ("ETBT") loses itself and its
+                // operands only, as in the viewers, not the page.
                 if (CompatibilityDepth == 0)
-                    throw EHtOfficeFileCorrupted(QStringLiteral("Unknoun command ")
-                                                 + PDFTokenToString(Tokenizer, Token));
+                    ReportPDFPageDiagnostic(Document, Page, [this, &Token] {
+                        return QStringLiteral("unknown operator %1 skipped").arg(PDFTokenToString(Tokenizer, Token));
+                    });
             } else
                 Found->second.Handler(*this);
             Tokenizer.TokenCount = 0;

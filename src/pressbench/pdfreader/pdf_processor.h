@@ -47,8 +47,8 @@ public:
     TPDFProcessor(const TPDFProcessor&) = delete;
     TPDFProcessor& operator=(const TPDFProcessor&) = delete;
 
-    // EHtOfficeFileCorrupted "Unknoun command X" for an operator outside
-    // the table (outside BX .. EX).
+    // An operator outside the table is skipped with its operands; outside
+    // BX .. EX it is reported to the page diagnostic hook.
     void Run(const THtMatrixData& InitialCTM);
 
     // Operands, counted back from the operator: -1 the last.

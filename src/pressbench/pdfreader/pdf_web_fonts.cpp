@@ -27,7 +27,8 @@ quint32 CodePointOf(const TPDFFont& Font, const THtCMap* Map, quint32 Code)
 {
     quint32 Value = (Code + quint32(Font.PrivateBase)) & 0xFFFF;
     if (Font.MappingKind != pmkPrivate && Map)
-        if (const PCMAPRec Rec = const_cast<THtCMap*>(Map)->Find(Code); Rec && Rec->Ligature.isEmpty())
+        if (const PCMAPRec Rec = const_cast<THtCMap*>(Map)->Find(Code);
+            Rec && (Rec->Ligature.isEmpty() || Rec->CBase == PresentationLigature(Rec->Ligature)))
             Value = Code + Rec->CBase - Rec->CStart;
     return Value == 9 ? FourPerEmSpace : Value;
 }

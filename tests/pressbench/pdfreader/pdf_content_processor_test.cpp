@@ -88,18 +88,26 @@ TEST(PdfContentProcessor, DashKinds)
     }
 }
 
-TEST(PdfContentProcessor, UnknownOperatorStopsThePageOutsideCompatibility)
+TEST(PdfContentProcessor, UnknownOperatorIsSkippedAndReportedOutsideCompatibility)
 {
-    TPDFDocument Doc;
-    TPDFProcessor P("0 0 m Foo", nullptr, nullptr, nullptr, &Doc);
-    try {
-        P.Run(THtMatrixData());
-        FAIL() << "no exception";
-    } catch (const EHtOfficeFileCorrupted& Error) {
-        EXPECT_EQ(Error.Message(), QStringLiteral("Unknoun command Foo"));
+    static QStringList Messages;
+    const struct
+    {
+        const char* Content;
+        int Reports;
+    } Cases[] = {{"0 0 5 5 re f 1 2 Foo 0 0 7 7 re f", 1}, {"0 0 5 5 re f BX 1 Foo EX 0 0 7 7 re f", 0}};
+    for (const auto& C : Cases) {
+        Messages.clear();
+        SetPDFPageDiagnosticHook([](const QString& Text) { Messages.append(Text); });
+        const QString Out = Svg(C.Content);
+        SetPDFPageDiagnosticHook(nullptr);
+        // The rectangles before and after the operator are both drawn.
+        EXPECT_TRUE(Out.contains(u"v-6.6667"_s) && Out.contains(u"v-9.3333"_s)) << C.Content;
+        ASSERT_EQ(Messages.size(), C.Reports) << C.Content;
+        if (C.Reports) {
+            EXPECT_EQ(Messages[0], u"page 1: unknown operator Foo skipped"_s);
+        }
     }
-    TPDFProcessor Inside("BX Foo EX", nullptr, nullptr, nullptr, &Doc);
-    EXPECT_NO_THROW(Inside.Run(THtMatrixData()));
 }
 
 TEST(PdfContentProcessor, UnbalancedRestoreGivesDefaults)

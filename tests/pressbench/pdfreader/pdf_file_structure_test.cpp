@@ -83,6 +83,24 @@ TEST(PdfFileStructure, AShiftedSubsectionIsRenumberedFromZero)
     EXPECT_EQ(TextOf(*Doc, 5), QStringLiteral("five"));
 }
 
+TEST(PdfFileStructure, EntriesEndedByOneToThreeLineBytesAreAllRead)
+{
+    for (const QByteArray LineEnd : {"\n", " \n", "\r\n", " \r\n"}) {
+        TRawFile F;
+        for (int i = 1; i <= 3; ++i)
+            F.Add(QByteArray::number(i) + " 0 obj (n" + QByteArray::number(i) + ") endobj");
+        const qint64 XRef = F.Bytes.size();
+        F.Bytes += "xref\n0 4\n0000000000 65535 f" + LineEnd;
+        for (const qint64 Offset : F.Offsets)
+            F.Bytes += QByteArray::number(Offset).rightJustified(10, '0') + " 00000 n" + LineEnd;
+        F.Bytes += "trailer\n<< /Size 4 >>\n";
+        F.End(XRef);
+        auto Doc = Open(F.Bytes);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(TextOf(*Doc, i), QStringLiteral("n%1").arg(i)) << LineEnd.toStdString();
+    }
+}
+
 QByteArray XRefStreamFile(const QByteArray& W, const QByteArray& Index, const QByteArray& Entries, TRawFile& F)
 {
     const qint64 XRef = F.Bytes.size();

@@ -468,6 +468,24 @@ INSTANTIATE_TEST_SUITE_P(PdfFontLoading, PdfFontLoadingLigatures,
                          ::testing::Values(TLigatureCase{"/BaseEncoding /WinAnsiEncoding", u"stuff office"},
                                            TLigatureCase{"", u"stuff office"}));
 
+TEST(PdfFontLoading, EmbeddedLigatureGlyphsTakeTheirPresentationForms)
+{
+    // The web font reaches the glyph through the presentation form, so the
+    // page's text keeps letters; the plain text spells them out.
+    const QByteArray Dict = "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+Foo /FirstChar 30 /LastChar 126 "
+                            "/Encoding << /BaseEncoding /WinAnsiEncoding /Differences [30 /f_f_i /f_f] >> "
+                            "/FontDescriptor 6 0 R >>";
+    auto L = LoadFont(Dict, {{6, Descriptor2}}, {{7, DejaVuProgram()}});
+    ASSERT_NE(L.Font, nullptr);
+    EXPECT_EQ(Decoded(*L.Font, "stu\037 o\036ce"), u"stu\uFB00 o\uFB03ce"_s);
+    TFontPage Page;
+    Page.Builder.Set(5, Dict);
+    Page.Builder.Set(6, Descriptor2);
+    Page.Builder.SetStream(7, "", DejaVuProgram());
+    Page.Content = "BT /F1 12 Tf 10 50 Td (stu\037 o\036ce) Tj ET";
+    EXPECT_EQ(PageText(*Page.Load(true)), u"stuff office"_s);
+}
+
 TEST(PdfFontLoading, TextModeDropsThePrivateBaseOfFontsWithoutProgram)
 {
     // Plain text reads no programs: the codes outside Differences keep
