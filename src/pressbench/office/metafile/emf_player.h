@@ -216,7 +216,7 @@ private:
     // Position, rotation, size, alignment and style attributes shared by
     // the EMF text records; IntegerDy for EMR_SMALLTEXTOUT.
     void WriteEmfText(const TPoint& P, const QString& Text, bool GlyphText, bool IntegerDy);
-    QString RotateAttribute(const QString& X, int Y) const;
+    QString RotateAttribute(const QString& X, const QString& Y) const;
 
     // --- bitmaps
     void BitBltRecord(bool Stretch, qint64 Start);

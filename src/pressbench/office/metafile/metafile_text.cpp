@@ -247,9 +247,9 @@ bool THtEMFImage::OpenTextClip(const TRect& R)
     return true;
 }
 
-QString THtEMFImage::RotateAttribute(const QString& X, int Y) const
+QString THtEMFImage::RotateAttribute(const QString& X, const QString& Y) const
 {
-    return QStringLiteral("transform=\"rotate(%1, %2, %3)\" ").arg(FloatToStrDec(0, -FState.Escapement), X).arg(Y);
+    return QStringLiteral("transform=\"rotate(%1, %2, %3)\" ").arg(FloatToStrDec(0, -FState.Escapement), X, Y);
 }
 
 void THtEMFImage::WriteEmfText(const TPoint& P, const QString& Text, bool GlyphText, bool IntegerDy)
@@ -257,7 +257,7 @@ void THtEMFImage::WriteEmfText(const TPoint& P, const QString& Text, bool GlyphT
     TFastString& Out = *FOutput;
     Out.Add(QStringLiteral("<text x=\"%1\" y=\"%2\" ").arg(P.X).arg(P.Y));
     if (FState.Escapement != 0)
-        Out.Add(RotateAttribute(QString::number(P.X), P.Y));
+        Out.Add(RotateAttribute(QString::number(P.X), QString::number(P.Y)));
     const int Size = RoundEven(ScaleLength(std::abs(FState.FontHeight)));
     if (FState.HorzAlign == 5)
         Out.Add(u"text-anchor=\"middle\"");
@@ -438,25 +438,32 @@ void THtEMFImage::WmfTextOutRecord(qint64 Size, quint16 Function)
         double Advance = 0;
         for (const qint16 d : Dx)
             Advance += ScaleX(d);
+        // The characters advance along the baseline, which turns with the
+        // escapement (counter-clockwise, so y falls as the angle grows).
+        const double Angle = double(FState.Escapement) * M_PI / 180;
+        const double Cos = FState.Escapement != 0 ? std::cos(Angle) : 1;
+        const double Sin = FState.Escapement != 0 ? std::sin(Angle) : 0;
         double x = P.X;
-        if (FState.HorzAlign == 5)
-            x -= Advance / 2;
-        else if (FState.HorzAlign == 4)
-            x -= Advance;
+        double y = P.Y;
+        const double Shift = FState.HorzAlign == 5 ? Advance / 2 : FState.HorzAlign == 4 ? Advance : 0;
+        x -= Shift * Cos;
+        y += Shift * Sin;
         for (qsizetype i = 0; i < Text.size(); ++i) {
             const QString XText = FloatToStrDec(2, x);
-            Out.Add(QStringLiteral("<text x=\"%1\" y=\"%2\" ").arg(XText).arg(P.Y));
+            const QString YText = FState.Escapement != 0 ? FloatToStrDec(2, y) : QString::number(P.Y);
+            Out.Add(QStringLiteral("<text x=\"%1\" y=\"%2\" ").arg(XText, YText));
             if (FState.Escapement != 0)
-                Out.Add(RotateAttribute(XText, P.Y));
+                Out.Add(RotateAttribute(XText, YText));
             QString Char;
             EscapeHTMLEntities(QString(Text[i]), -1, Char);
             Out.Add(Dy).Add(Attributes).Add(Char).Add(u"</text>");
-            x += ScaleX(Dx[size_t(i)]);
+            x += ScaleX(Dx[size_t(i)]) * Cos;
+            y -= ScaleX(Dx[size_t(i)]) * Sin;
         }
     } else {
         Out.Add(QStringLiteral("<text x=\"%1\" y=\"%2\" ").arg(P.X).arg(P.Y));
         if (FState.Escapement != 0)
-            Out.Add(RotateAttribute(QString::number(P.X), P.Y));
+            Out.Add(RotateAttribute(QString::number(P.X), QString::number(P.Y)));
         if (FState.HorzAlign == 5)
             Out.Add(u"text-anchor=\"middle\" ");
         else if (FState.HorzAlign == 4)

@@ -144,6 +144,27 @@ TEST(MetafileSvgText, DxArrayOfAnotherLengthGivesOneElement)
     EXPECT_TRUE(Split.contains(QStringLiteral("<text x=\"18\" y=\"20\" "))) << Split.toStdString();
 }
 
+TEST(MetafileSvgText, RotatedCharactersAdvanceAlongTheirBaseline)
+{
+    // Escapement and orientation 90 degrees: the text runs upwards, each
+    // character one advance above the one before it.
+    TWmfBuilder W;
+    TBytes Font;
+    Font.i16(-16).i16(0).i16(900).i16(900).i16(400).u8(0).u8(0).u8(0).u8(0).zeros(4).bytes("Arial").zeros(27);
+    W.Record(0x02FB, Font.Data);
+    TBytes Select;
+    Select.u16(0);
+    W.Record(0x012D, Select.Data);
+    TBytes Text;
+    Text.i16(40).i16(10).u16(3).u16(0).raw("abc", 3).u8(0).i16(8).i16(8).i16(8);
+    W.Record(0x0A32, Text.Data);
+    const QString Svg = THtEMFImage::MetafileToHTML(W.Finish(), TRect(), QString(), false);
+    for (const char* Expected : {"<text x=\"10\" y=\"40\" transform=\"rotate(-90, 10, 40)\"",
+                                 "<text x=\"10\" y=\"32\" transform=\"rotate(-90, 10, 32)\"",
+                                 "<text x=\"10\" y=\"24\" transform=\"rotate(-90, 10, 24)\""})
+        EXPECT_TRUE(Svg.contains(QLatin1String(Expected))) << Expected << "\n" << Svg.toStdString();
+}
+
 TEST(MetafileSvgText, ZeroHeightClipOpensNoGroup)
 {
     TEmfBuilder Flat, Tall;
