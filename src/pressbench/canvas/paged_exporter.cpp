@@ -7,8 +7,6 @@
 
 #include <QFile>
 
-#include <chrono>
-
 namespace {
 
 struct THtExporterContainer
@@ -28,15 +26,6 @@ using THtExporterList = THtObjectDictionary<THtExporterContainer>;
 std::unique_ptr<THtExporterList> ExporterList;
 
 }  // namespace
-
-THtTickSource PagedExportTickSource = &HtSteadyTickCount;
-
-quint32 HtSteadyTickCount()
-{
-    const auto Ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
-    return quint32(Ms.count());
-}
 
 void DoneExporters()
 {

@@ -103,9 +103,3 @@ private:
 void DoneExporters();
 // Whether the registry exists (it is created by the first registration).
 bool ExportersCreated();
-
-// The steady clock's milliseconds, truncated to 32 bits.
-quint32 HtSteadyTickCount();
-// The tick source of the export time limits the driver sets; tests inject
-// their own.
-extern THtTickSource PagedExportTickSource;

@@ -548,7 +548,9 @@ bool ExportDocumentToPDF(THtDocument& Doc, const QString& ADest, TDudPdfBudget* 
         return false;
     Budget->FTExport = BudgetTick();
     const qint64 Floor = Budget->RasterMode ? 1500 : 500;
-    const quint32 LimitStart = PagedExportTickSource();
+    // The export's limit runs on the budget's own (injectable) clock.
+    const THtTickSource ExportTick = [] { return quint32(BudgetTick()); };
+    const quint32 LimitStart = ExportTick();
     const auto Limit = quint32(std::max<qint64>(Floor, Budget->FDeadline - Budget->FTExport));
 
     const THtPagedExporterClass ExporterClass = THtPagedExporter::FindExporter(QStringLiteral("PDF"));
@@ -556,7 +558,7 @@ bool ExportDocumentToPDF(THtDocument& Doc, const QString& ADest, TDudPdfBudget* 
     if (!ExporterClass || !Meta)
         return SaveCanvasPDF(*Canvas, ADest);
     const std::unique_ptr<THtPagedExporter> Exporter = ExporterClass->Create();
-    Exporter->SetTimeLimit(LimitStart, Limit, PagedExportTickSource);
+    Exporter->SetTimeLimit(LimitStart, Limit, ExportTick);
     Exporter->SetMemoryLimit(Budget->MemoryLimitBytes, [] { return HtPdfDriverSources().Memory(); });
     if (auto* Kept = dynamic_cast<TxHtPdfWriterExportCJK*>(Exporter.get()))
         Kept->ReleaseRenderedPages = true;

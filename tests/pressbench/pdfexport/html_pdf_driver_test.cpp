@@ -376,11 +376,6 @@ TEST(HtmlPdfDriver, ArmedLayoutBudget)
     EXPECT_EQ(B->Stopped, TDudPdfStop::Memory);
 }
 
-quint32 FrozenTick()
-{
-    return 0;
-}
-
 // ACount recorded pages, page i holding the text "page i+1".
 void RecordTextPages(THtDocument& Doc, TTextRecs& Texts, int ACount)
 {
@@ -397,8 +392,6 @@ TEST(HtmlPdfDriver, RasterExportIsCappedAt77Pages)
 {
     InitializePressbenchUnits();
     const TFakeSources Sources;
-    const THtTickSource SavedTick = PagedExportTickSource;
-    PagedExportTickSource = &FrozenTick;
     FakeTimeLeft = 60000;
     const std::unique_ptr<TDudPdfBudget> B = CreateConversionBudget(true);
     TTextRecs Texts;  // outlives the pages that reference its font
@@ -407,7 +400,6 @@ TEST(HtmlPdfDriver, RasterExportIsCappedAt77Pages)
     QTemporaryDir Dir;
     const QString Dest = Dir.filePath("capped.pdf");
     EXPECT_TRUE(ExportDocumentToPDF(Doc, Dest, B.get()));
-    PagedExportTickSource = SavedTick;
     EXPECT_EQ(B->LaidOut, 80);
     EXPECT_EQ(B->Rendered, 77);
     EXPECT_TRUE(Doc.Surface->Pages(77)->Disabled);
@@ -415,6 +407,26 @@ TEST(HtmlPdfDriver, RasterExportIsCappedAt77Pages)
     const TToolRun Info = RunTool("pdfinfo", {Dest});
     EXPECT_TRUE(QString::fromUtf8(Info.Output).contains(QRegularExpression(QStringLiteral("Pages:\\s+77\\n"))))
         << Info.Output.constData();
+}
+
+// The export's time limit reads the budget's clock: a clock that runs out
+// while the pages are written stops the conversion, and nothing is written.
+TEST(HtmlPdfDriver, ExportStopsOnTheBudgetClock)
+{
+    InitializePressbenchUnits();
+    const TFakeSources Sources;
+    FakeTimeLeft = 60000;
+    const std::unique_ptr<TDudPdfBudget> B = CreateConversionBudget(false);
+    TTextRecs Texts;  // outlives the pages that reference its font
+    THtDocument Doc(THtMetaCanvasGDI::StaticClass());
+    RecordTextPages(Doc, Texts, 20);
+    QTemporaryDir Dir;
+    const QString Dest = Dir.filePath("late.pdf");
+    FakeTickStep = 100000;  // every reading of the clock takes 100 s
+    EXPECT_FALSE(ExportDocumentToPDF(Doc, Dest, B.get()));
+    EXPECT_EQ(B->Stopped, TDudPdfStop::Time);
+    EXPECT_LT(B->Rendered, 20);
+    EXPECT_FALSE(QFileInfo::exists(Dest));
 }
 
 // The export frees each page's records once its last sheet is written; a
