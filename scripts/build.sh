@@ -9,6 +9,6 @@ if [ ! -f build/build.ninja ]; then
   # Line tables are enough for stack traces and keep the tree small.
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-    -DAXTOOLS_PROGRAM_PROFILE=USE
+    -DAXTOOLS_PROGRAM_PROFILE=USE -DAXTOOLS_WERROR="${AXTOOLS_WERROR:-OFF}"
 fi
 cmake --build build -j "$(nproc)"
