@@ -387,24 +387,44 @@ void RecordTextPages(THtDocument& Doc, TTextRecs& Texts, int ACount)
     }
 }
 
+// Count recorded pages of text ready for the export, under fake clocks with
+// a minute left.
+struct TRecordedPages
+{
+    TRecordedPages(bool ARaster, int ACount) : Budget(Armed(ARaster)), Doc(THtMetaCanvasGDI::StaticClass())
+    {
+        RecordTextPages(Doc, Texts, ACount);
+    }
+    static std::unique_ptr<TDudPdfBudget> Armed(bool ARaster)
+    {
+        InitializePressbenchUnits();
+        FakeTimeLeft = 60000;
+        return CreateConversionBudget(ARaster);
+    }
+    bool Export(const char* AName)
+    {
+        Dest = Dir.filePath(AName);
+        return ExportDocumentToPDF(Doc, Dest, Budget.get());
+    }
+
+    const TFakeSources Sources;  // first: the budget reads its clocks
+    const std::unique_ptr<TDudPdfBudget> Budget;
+    TTextRecs Texts;  // outlives the pages that reference its font
+    THtDocument Doc;
+    QTemporaryDir Dir;
+    QString Dest;
+};
+
 // In raster mode at most 77 pages are exported.
 TEST(HtmlPdfDriver, RasterExportIsCappedAt77Pages)
 {
-    InitializePressbenchUnits();
-    const TFakeSources Sources;
-    FakeTimeLeft = 60000;
-    const std::unique_ptr<TDudPdfBudget> B = CreateConversionBudget(true);
-    TTextRecs Texts;  // outlives the pages that reference its font
-    THtDocument Doc(THtMetaCanvasGDI::StaticClass());
-    RecordTextPages(Doc, Texts, 80);
-    QTemporaryDir Dir;
-    const QString Dest = Dir.filePath("capped.pdf");
-    EXPECT_TRUE(ExportDocumentToPDF(Doc, Dest, B.get()));
-    EXPECT_EQ(B->LaidOut, 80);
-    EXPECT_EQ(B->Rendered, 77);
-    EXPECT_TRUE(Doc.Surface->Pages(77)->Disabled);
-    EXPECT_FALSE(Doc.Surface->Pages(76)->Disabled);
-    const TToolRun Info = RunTool("pdfinfo", {Dest});
+    TRecordedPages R(true, 80);
+    EXPECT_TRUE(R.Export("capped.pdf"));
+    EXPECT_EQ(R.Budget->LaidOut, 80);
+    EXPECT_EQ(R.Budget->Rendered, 77);
+    EXPECT_TRUE(R.Doc.Surface->Pages(77)->Disabled);
+    EXPECT_FALSE(R.Doc.Surface->Pages(76)->Disabled);
+    const TToolRun Info = RunTool("pdfinfo", {R.Dest});
     EXPECT_TRUE(QString::fromUtf8(Info.Output).contains(QRegularExpression(QStringLiteral("Pages:\\s+77\\n"))))
         << Info.Output.constData();
 }
@@ -413,41 +433,24 @@ TEST(HtmlPdfDriver, RasterExportIsCappedAt77Pages)
 // while the pages are written stops the conversion, and nothing is written.
 TEST(HtmlPdfDriver, ExportStopsOnTheBudgetClock)
 {
-    InitializePressbenchUnits();
-    const TFakeSources Sources;
-    FakeTimeLeft = 60000;
-    const std::unique_ptr<TDudPdfBudget> B = CreateConversionBudget(false);
-    TTextRecs Texts;  // outlives the pages that reference its font
-    THtDocument Doc(THtMetaCanvasGDI::StaticClass());
-    RecordTextPages(Doc, Texts, 20);
-    QTemporaryDir Dir;
-    const QString Dest = Dir.filePath("late.pdf");
+    TRecordedPages R(false, 20);
     FakeTickStep = 100000;  // every reading of the clock takes 100 s
-    EXPECT_FALSE(ExportDocumentToPDF(Doc, Dest, B.get()));
-    EXPECT_EQ(B->Stopped, TDudPdfStop::Time);
-    EXPECT_LT(B->Rendered, 20);
-    EXPECT_FALSE(QFileInfo::exists(Dest));
+    EXPECT_FALSE(R.Export("late.pdf"));
+    EXPECT_EQ(R.Budget->Stopped, TDudPdfStop::Time);
+    EXPECT_LT(R.Budget->Rendered, 20);
+    EXPECT_FALSE(QFileInfo::exists(R.Dest));
 }
 
 // The export frees each page's records once its last sheet is written; a
 // page the print order lists twice is written whole both times.
 TEST(HtmlPdfDriver, ExportFreesWrittenPages)
 {
-    InitializePressbenchUnits();
-    const TFakeSources Sources;
-    FakeTimeLeft = 60000;
-    const std::unique_ptr<TDudPdfBudget> B = CreateConversionBudget(false);
-    TTextRecs Texts;  // outlives the pages that reference its font
-    THtDocument Doc(THtMetaCanvasGDI::StaticClass());
-    RecordTextPages(Doc, Texts, 3);
-    auto& Canvas = dynamic_cast<THtMetaCanvas&>(*Doc.Surface);
-    Canvas.PrintOrder = {0, 1, 0, 2};
-    QTemporaryDir Dir;
-    const QString Dest = Dir.filePath("freed.pdf");
-    ASSERT_TRUE(ExportDocumentToPDF(Doc, Dest, B.get()));
+    TRecordedPages R(false, 3);
+    dynamic_cast<THtMetaCanvas&>(*R.Doc.Surface).PrintOrder = {0, 1, 0, 2};
+    ASSERT_TRUE(R.Export("freed.pdf"));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(static_cast<THtPageMeta*>(Doc.Surface->Pages(i))->Meta.Count(), 0) << i;
-    const TToolRun Text = RunTool("pdftotext", {Dest, "-"});
+        EXPECT_EQ(static_cast<THtPageMeta*>(R.Doc.Surface->Pages(i))->Meta.Count(), 0) << i;
+    const TToolRun Text = RunTool("pdftotext", {R.Dest, "-"});
     const QStringList Pages = QString::fromUtf8(Text.Output).split(u'\f');
     ASSERT_GE(Pages.size(), 4) << Text.Output.constData();
     const QStringList Expected = {"page 1", "page 2", "page 1", "page 3"};

@@ -116,30 +116,48 @@ TEST(MetafileSvgText, NinthAndTenthFontsReplaceTheOldestMaps)
     EXPECT_EQ(Keys[2], QStringLiteral("absent3|400|0|0"));
 }
 
+namespace {
+
+// META_CREATEFONTINDIRECT of a 16-unit font (escapement and orientation
+// Angle tenths of a degree) and its selection.
+void SelectWmfFont(TWmfBuilder& W, const char* Face, quint8 Charset, qint16 Angle = 0)
+{
+    TBytes Font;
+    Font.i16(-16).i16(0).i16(Angle).i16(Angle).i16(400).u8(0).u8(0).u8(0).u8(Charset).zeros(4).bytes(Face);
+    Font.zeros(32 - int(qstrlen(Face)));
+    TBytes Select;
+    Select.u16(0);
+    W.Record(0x02FB, Font.Data).Record(0x012D, Select.Data);
+}
+
+// META_EXTTEXTOUT of Bytes at (X, Y) with one advance of 8 per entry of Dx.
+QString PlayWmfText(TWmfBuilder& W, qint16 X, qint16 Y, const QByteArray& Bytes, int Advances)
+{
+    TBytes Text;
+    Text.i16(Y).i16(X).u16(quint16(Bytes.size())).u16(0).raw(Bytes.constData(), int(Bytes.size()));
+    if (Bytes.size() % 2)
+        Text.u8(0);
+    for (int i = 0; i < Advances; ++i)
+        Text.i16(8);
+    W.Record(0x0A32, Text.Data);
+    return THtEMFImage::MetafileToHTML(W.Finish(), TRect(), QString(), false);
+}
+
+}  // namespace
+
 TEST(MetafileSvgText, DxArrayOfAnotherLengthGivesOneElement)
 {
     // Two Shift-JIS bytes make one character; the two advances do not match.
     TWmfBuilder W;
-    TBytes Font;
-    Font.i16(-16).i16(0).i16(0).i16(0).i16(400).u8(0).u8(0).u8(0).u8(128).zeros(4).bytes("MS Gothic").zeros(23);
-    W.Record(0x02FB, Font.Data);
-    TBytes Select;
-    Select.u16(0);
-    W.Record(0x012D, Select.Data);
-    TBytes Text;
-    Text.i16(20).i16(10).u16(2).u16(0).raw("\x82\xA0", 2).i16(8).i16(8);
-    W.Record(0x0A32, Text.Data);
-    const QString Svg = THtEMFImage::MetafileToHTML(W.Finish(), TRect(), QString(), false);
+    SelectWmfFont(W, "MS Gothic", 128);
+    const QString Svg = PlayWmfText(W, 10, 20, "\x82\xA0", 2);
     EXPECT_EQ(Svg.count(QStringLiteral("<text")), 1) << Svg.toStdString();
     EXPECT_TRUE(Svg.contains(QStringLiteral("<text x=\"10\" y=\"20\" ")));
     EXPECT_TRUE(Svg.contains(QStringLiteral("\u3042</text>")));
     // With one advance per character every character is placed alone.
     TWmfBuilder Each;
-    Each.Record(0x02FB, Font.Data.left(13) + QByteArray(1, 0) + Font.Data.mid(14)).Record(0x012D, Select.Data);
-    TBytes Two;
-    Two.i16(20).i16(10).u16(2).u16(0).raw("ab", 2).i16(8).i16(8);
-    Each.Record(0x0A32, Two.Data);
-    const QString Split = THtEMFImage::MetafileToHTML(Each.Finish(), TRect(), QString(), false);
+    SelectWmfFont(Each, "MS Gothic", 0);
+    const QString Split = PlayWmfText(Each, 10, 20, "ab", 2);
     EXPECT_TRUE(Split.contains(QStringLiteral("<text x=\"10\" y=\"20\" ")));
     EXPECT_TRUE(Split.contains(QStringLiteral("<text x=\"18\" y=\"20\" "))) << Split.toStdString();
 }
@@ -149,16 +167,8 @@ TEST(MetafileSvgText, RotatedCharactersAdvanceAlongTheirBaseline)
     // Escapement and orientation 90 degrees: the text runs upwards, each
     // character one advance above the one before it.
     TWmfBuilder W;
-    TBytes Font;
-    Font.i16(-16).i16(0).i16(900).i16(900).i16(400).u8(0).u8(0).u8(0).u8(0).zeros(4).bytes("Arial").zeros(27);
-    W.Record(0x02FB, Font.Data);
-    TBytes Select;
-    Select.u16(0);
-    W.Record(0x012D, Select.Data);
-    TBytes Text;
-    Text.i16(40).i16(10).u16(3).u16(0).raw("abc", 3).u8(0).i16(8).i16(8).i16(8);
-    W.Record(0x0A32, Text.Data);
-    const QString Svg = THtEMFImage::MetafileToHTML(W.Finish(), TRect(), QString(), false);
+    SelectWmfFont(W, "Arial", 0, 900);
+    const QString Svg = PlayWmfText(W, 10, 40, "abc", 3);
     for (const char* Expected : {"<text x=\"10\" y=\"40\" transform=\"rotate(-90, 10, 40)\"",
                                  "<text x=\"10\" y=\"32\" transform=\"rotate(-90, 10, 32)\"",
                                  "<text x=\"10\" y=\"24\" transform=\"rotate(-90, 10, 24)\""})
