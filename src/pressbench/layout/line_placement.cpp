@@ -740,7 +740,11 @@ void TLinePlacer::PlaceInlineBlocks(float X0)
                 B->Top += LengthAgainst(Top, R->Container->InnerHeight());
             else if (!Bottom.GetAuto())
                 B->Top -= LengthAgainst(Bottom, R->Container->InnerHeight());
-            if (!Left.GetAuto())
+            // Both horizontal offsets given: the start side of the containing
+            // block wins, the right one in a right-to-left block.
+            const TBaseElementStyle* CS = R->Container->BaseStyle();
+            const bool RightWins = CS && CS->CalculatedDirection == cdRTL && !Right.GetAuto();
+            if (!Left.GetAuto() && !RightWins)
                 B->Left += LengthAgainst(Left, R->Container->InnerWidth());
             else if (!Right.GetAuto())
                 B->Left -= LengthAgainst(Right, R->Container->InnerWidth());
