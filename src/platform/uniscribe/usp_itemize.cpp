@@ -94,7 +94,9 @@ HRESULT ScriptItemize(const char16_t* Chars, int Count, int MaxItems, const SCRI
         return E_INVALIDARG;
     *ItemCount = 0;
     const bool BaseRtl = State && (State->uBidiLevel & 1);
-    const QString Text = QString::fromUtf16(Chars, Count);
+    // Unit for unit: fromUtf16 would take a leading U+FEFF or U+FFFE for a
+    // byte-order mark and leave the levels shorter than the items.
+    const QString Text = QStringView(Chars, Count).toString();
     const std::vector<quint8> Levels = BidiLevels(Text, BaseRtl);
     const std::vector<quint32> Scripts = UnitScripts(Chars, Count);
     int N = 0;

@@ -444,7 +444,7 @@ void TPdfWrite::AddGlyphRunSpans(const char16_t* Chars, int Length, TPdfFontTrue
         const int Count = C.CharCount(k, Length);
         const char16_t* Text = Chars + C.Char[i];
         if (C.Visible[i] == 1) {
-            QString Logical = QString::fromUtf16(Text, Count);
+            QString Logical = QStringView(Text, Count).toString();
             if (Reversed && Count >= 2 && Count <= 8)
                 std::reverse(Logical.begin(), Logical.end());
             Font->AddGlyphLogicalText(quint16(Item.Glyphs[size_t(LastVisible)]), Logical);

@@ -112,6 +112,20 @@ TEST(UniscribeItemize, RightToLeftParagraphAndTooFewItems)
     EXPECT_EQ(ScriptItemize(u"", 0, 2, nullptr, nullptr, Two, &Count), E_INVALIDARG);
 }
 
+TEST(UniscribeItemize, LeadingByteOrderMarksAreCharacters)
+{
+    // U+FEFF and U+FFFE at the start are text, not byte-order marks: the
+    // levels cover every unit and nothing is swapped.
+    for (const std::u16string_view Text :
+         {std::u16string_view(u"\uFEFF\u05D0\u05D1 ab", 6), std::u16string_view(u"\uFFFE\u05D0\u05D1 ab", 6)}) {
+        const TItems R = Itemize(Text);
+        ASSERT_GE(R.Count, 2);
+        EXPECT_EQ(R.Items[size_t(R.Count)].iCharPos, 6);
+        EXPECT_TRUE(std::any_of(R.Items.begin(), R.Items.begin() + R.Count,
+                                [](const SCRIPT_ITEM& I) { return I.a.eScript == Tag("Hebr") && I.a.fRTL; }));
+    }
+}
+
 TEST(UniscribeLayout, VisualOrderOfLevels)
 {
     const quint8 Levels[] = {0, 1, 2, 1, 0};

@@ -327,7 +327,7 @@ void THtEMFImage::ExtTextOutRecord(qint64 Size, quint32 Type)
         Text = BytesToUnicode(BytesAt(Start + OffString, Chars), AnsiCodePage);
     } else {
         const QByteArray Raw = BytesAt(Start + OffString, qint64(Chars) * 2);
-        Text = QString::fromUtf16(reinterpret_cast<const char16_t*>(Raw.constData()), Raw.size() / 2);
+        Text = QStringView(reinterpret_cast<const char16_t*>(Raw.constData()), Raw.size() / 2).toString();
     }
     WriteEmfText(ToDevice(Reference.X, Reference.Y), Text, Glyphs, false);
     if (Clipped)
@@ -369,7 +369,7 @@ void THtEMFImage::SmallTextOutRecord(qint64 Size)
         Text = BytesToUnicode(Bytes(Chars), AnsiCodePage);
     } else {
         const QByteArray Raw = Bytes(qint64(Chars) * 2);
-        Text = QString::fromUtf16(reinterpret_cast<const char16_t*>(Raw.constData()), Raw.size() / 2);
+        Text = QStringView(reinterpret_cast<const char16_t*>(Raw.constData()), Raw.size() / 2).toString();
     }
     const TPoint P = GraphicsMode == 2 ? ToDevice(X, Y) : PageToDevice(X, Y);
     WriteEmfText(P, Text, Glyphs, true);
