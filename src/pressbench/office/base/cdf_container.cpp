@@ -43,7 +43,7 @@ QString TCDFDirEntry::EntryName() const
     int Length = 0;
     while (Length < 32 && Name[Length] != 0)
         ++Length;
-    return QString::fromUtf16(Name, Length);
+    return QStringView(Name, Length).toString();
 }
 
 QString CDFFoldedName(const QString& Name)

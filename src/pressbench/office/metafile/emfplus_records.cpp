@@ -139,7 +139,7 @@ QString THtEMFImage::EmfPlusFontFamily(const TEmfPlusObject* Object)
         return QString();
     const QByteArray& D = Object->Data;
     const qint64 Length = std::min<qint64>(ValueAt<quint32>(D, 20), (D.size() - 24) / 2);
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(D.constData() + 24), qsizetype(Length));
+    return QStringView(reinterpret_cast<const char16_t*>(D.constData() + 24), qsizetype(Length)).toString();
 }
 
 float THtEMFImage::EmfPlusFontSize(const TEmfPlusObject* Object)

@@ -58,7 +58,7 @@ qint64 RecordEnd(const QIODevice& S, const TOfficeArtRecordHeader& H, qint64 Lim
 
 QString Utf16Text(const QByteArray& B)
 {
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(B.constData()), B.size() / 2);
+    return QStringView(reinterpret_cast<const char16_t*>(B.constData()), B.size() / 2).toString();
 }
 
 thread_local int EmbeddedDepth = 0;

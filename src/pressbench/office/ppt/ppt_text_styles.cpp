@@ -300,7 +300,7 @@ void ReadTextInfo(TPPTTextInfoContainer& Info, QIODevice& Stream, qint64 Length)
                         throw EHtOfficeFileCorrupted(
                             QStringLiteral("Assertion failure: font collection entry is not a font"));
                     const QByteArray B = ReadOfficeArtBytes(Stream, 68);
-                    QString Name = QString::fromUtf16(reinterpret_cast<const char16_t*>(B.constData()), 32);
+                    QString Name = QStringView(reinterpret_cast<const char16_t*>(B.constData()), 32).toString();
                     const qsizetype Nul = Name.indexOf(QChar(0));
                     if (Nul >= 0)
                         Name.truncate(Nul);

@@ -142,7 +142,7 @@ void TOfficeArtShape::ReadClientTextbox(QIODevice& Stream, qint64 End)
         case 0x0FA0:
         case 0x0FBA: {
             const QByteArray B = ReadPayload(Stream, Length);
-            FText = QString::fromUtf16(reinterpret_cast<const char16_t*>(B.constData()), B.size() / 2);
+            FText = QStringView(reinterpret_cast<const char16_t*>(B.constData()), B.size() / 2).toString();
             break;
         }
         case 0x0FA8: FText = ReadCodePageString(Stream, int(Length), 1252); break;
@@ -253,7 +253,8 @@ QString TOfficeArtShape::PropertyText(int Id) const
     const TOfficeArtProperty* P = Property(Id);
     if (!P || P->Complex.size() < 2)
         return {};
-    QString Text = QString::fromUtf16(reinterpret_cast<const char16_t*>(P->Complex.constData()), P->Complex.size() / 2);
+    QString Text =
+        QStringView(reinterpret_cast<const char16_t*>(P->Complex.constData()), P->Complex.size() / 2).toString();
     const qsizetype Nul = Text.indexOf(QChar(0));
     if (Nul >= 0)
         Text.truncate(Nul);

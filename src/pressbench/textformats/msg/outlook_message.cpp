@@ -157,7 +157,7 @@ QString TOutlookMessage::ReadStringProp(int Entry, quint32 Tag, const TPropSizes
         // The recorded length never reaches past the stream.
         Bytes.truncate(qsizetype(qBound<qint64>(0, Length, Bytes.size())));
     }
-    QString Text = Wide ? QString::fromUtf16(reinterpret_cast<const char16_t*>(Bytes.constData()), Bytes.size() / 2)
+    QString Text = Wide ? QStringView(reinterpret_cast<const char16_t*>(Bytes.constData()), Bytes.size() / 2).toString()
                         : DecodeBytes(Bytes);
     const qsizetype Nul = Text.indexOf(QChar(0));
     if (Nul >= 0)

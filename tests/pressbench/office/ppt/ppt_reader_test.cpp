@@ -52,6 +52,18 @@ TPptWriter TwoSlides()
 
 }  // namespace
 
+// A text that starts with U+FFFE or U+FEFF keeps its units as they stand:
+// no byte-order mark is taken from it.
+TEST(PptReader, TextStartingWithAByteOrderMarkIsKeptAsItStands)
+{
+    TPptWriter W;
+    W.Slides.push_back({{TextShape(2049, QStringLiteral("\uFFFEPlain words"))}, {}, {}});
+    W.Slides.push_back({{TextShape(3073, QStringLiteral("\uFEFFMore words"))}, {}, {}});
+    const QString H = Html(*Load(W.Build()));
+    EXPECT_TRUE(H.contains(u"Plain words")) << H.toStdString();
+    EXPECT_TRUE(H.contains(u"More words")) << H.toStdString();
+}
+
 // Stream names compare without regard to case.
 TEST(PptReader, StreamNamesInAnyCase)
 {
