@@ -1,9 +1,12 @@
 // Parsing generated HTML into a node tree: our tokenizer, pull parser and
 // tree builder (from UTF-8 bytes, decoding included) against libxml2's
-// htmlReadMemory, on two shapes: 20 MB of well-formed articles and 5 MB of
-// tag soup whose unclosed elements nest as deep as the builder allows.
+// htmlReadMemory, on 20 MB of well-formed articles, 5 MB of tag soup whose
+// unclosed elements nest as deep as the builder allows, and pages of the
+// HTML-to-PDF benchmark: the 2.8 MB documentation page, its 5 MB soup,
+// 80,000 table rows, 20,000 nested blocks and 10,000 unclosed inline tags.
 
 #include "bench_support.h"
+#include "common/generated_pages.h"
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/dom/node_model.h"
 
@@ -99,17 +102,32 @@ void ParseOurs(const QByteArray& Bytes)
     benchmark::DoNotOptimize(Root.Count());
 }
 
+// Without its depth limit, as the nested pages need.
 void ParseLibxml2(const QByteArray& Bytes)
 {
     htmlDocPtr Doc = htmlReadMemory(Bytes.constData(), int(Bytes.size()), nullptr, "UTF-8",
-                                    HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+                                    HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | XML_PARSE_HUGE);
     benchmark::DoNotOptimize(Doc);
     xmlFreeDoc(Doc);
 }
 
+// The shapes by argument; the generator's seeds are those of generate_docs.
 const QByteArray& Document(const benchmark::State& State)
 {
-    return State.range(0) == 0 ? Articles() : Soup();
+    static const QByteArray LongPage = pages::Document(20261219, 995, "Long page");
+    static const QByteArray BigSoup = pages::Soup(20261222, 5 * 1024 * 1024, "Big tag soup");
+    static const QByteArray Rows = pages::Rows(20261227, 80000, "Rows");
+    static const QByteArray Nested = pages::NestedBlocks(20261237, 20000);
+    static const QByteArray DeepInline = pages::DeepInline(20261232, 10000);
+    switch (State.range(0)) {
+    case 0: return Articles();
+    case 1: return Soup();
+    case 2: return LongPage;
+    case 3: return BigSoup;
+    case 4: return Rows;
+    case 5: return Nested;
+    default: return DeepInline;
+    }
 }
 
 void BM_ParseOurs(benchmark::State& State)
@@ -138,9 +156,10 @@ void BM_Ratio(benchmark::State& State)
 
 }  // namespace
 
-// Argument 0: articles, 1: tag soup.
-BENCHMARK(BM_ParseOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseLibxml2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ratio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Arguments: 0 articles, 1 tag soup, 2 long page, 3 big soup, 4 rows,
+// 5 nested blocks, 6 deep inline.
+BENCHMARK(BM_ParseOurs)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseLibxml2)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratio)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();
