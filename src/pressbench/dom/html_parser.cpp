@@ -65,6 +65,7 @@ bool THtmlParser::NextItem()
     bool Ok = NextToken(true);
     Attributes.reset();
     Tag.clear();
+    TagId = tgOther;
     TagClosed = false;
     IsCloseTag = false;
     while (Ok) {
@@ -90,6 +91,7 @@ bool THtmlParser::NextItem()
             }
             if (Ok && Tokenizer->TokenType == htIdent) {
                 Tag = FCaseSensitive ? Tokenizer->Value : HtAsciiLower(Tokenizer->Value);
+                TagId = HtTagIdOf(Tag);
                 TagType = htIdent;
                 return Finish(ReadTag());
             }

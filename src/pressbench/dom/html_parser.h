@@ -8,6 +8,7 @@
 // re-decode the rest of the input.
 
 #include "pressbench/dom/html_encodings.h"
+#include "pressbench/dom/html_tag_ids.h"
 #include "pressbench/dom/html_tokenizer.h"
 
 #include <QString>
@@ -28,13 +29,13 @@ class THtOpenTags
 {
 public:
     // Counts an element of Tag as open; answers what Close takes.
-    int Open(QStringView Tag);
+    int Open(THtTagId Tag);
     void Close(int Slot);
     // False only for a tracked tag of which no element is open.
-    bool MayBeOpen(QStringView Tag) const;
+    bool MayBeOpen(THtTagId Tag) const;
 
 private:
-    static int Slot(QStringView Tag);  // -1 for a tag not tracked
+    static int Slot(THtTagId Tag);  // -1 for a tag not tracked
     std::array<int, 12> FCount{};
 };
 
@@ -71,6 +72,7 @@ public:
     // The current item.
     THTMLTokenType TagType = htUnknown;
     QString Tag;
+    THtTagId TagId = tgOther;  // of Tag
     QString Value;
     bool TagClosed = false;
     bool IsCloseTag = false;

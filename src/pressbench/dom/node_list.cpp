@@ -260,12 +260,22 @@ void THtNodeList::Exchange(int Index1, int Index2)
 
 void THtNodeList::Clear()
 {
+    if (!OwnsObjects || FItems.empty()) {
+        FItems.clear();
+        return;
+    }
+    // One new shape for the whole list instead of one per item.
+    Reshaped();
     while (!FItems.empty()) {
         THtNode* Item = FItems.back();
         FItems.pop_back();
-        if (OwnsObjects && !FItems.empty() && FItems.back())
+        if (!FItems.empty() && FItems.back())
             FItems.back()->FNextSibling = nullptr;
-        Notify(Item, lnDeleted);
+        if (!Item)
+            continue;
+        if (Item->AffectsNodeIds())
+            HtNodeIdChanged();
+        THtNode::FreeNode(Item);
     }
 }
 

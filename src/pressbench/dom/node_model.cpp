@@ -95,11 +95,14 @@ TDateTime ReadDateTime(const QString& Text, const QString& Format)
 
 THtNode::~THtNode()
 {
-    HtTreeEdited();
-    if (AffectsNodeIds())
-        HtNodeIdChanged();
-    if (!FParent && !FFreedWithParent && RootNodeDestroyHook)
-        RootNodeDestroyHook(this);
+    // A node freed with its parent was announced with it.
+    if (!FFreedWithParent) {
+        HtTreeEdited();
+        if (AffectsNodeIds())
+            HtNodeIdChanged();
+        if (!FParent && RootNodeDestroyHook)
+            RootNodeDestroyHook(this);
+    }
     if (FWatched && WatchedNodeDestroyHook)
         WatchedNodeDestroyHook(this);
     FNodes.reset();
@@ -374,6 +377,7 @@ void THtNode::CopyAttributesFrom(const THtNode* Source)
 void THtNode::SetTag(const QString& Value)
 {
     FTag = Value;
+    FTagId = HtTagIdOf(Value);
     const QString Lower = HtAsciiLower(Value);
     FTagHash = HashStrRS(Lower.constData(), int(Lower.size()));
 }

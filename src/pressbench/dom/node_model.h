@@ -21,6 +21,7 @@
 #include "pressbench/dom/colour_text.h"
 #include "pressbench/dom/ht_lists.h"
 #include "pressbench/dom/html_encodings.h"
+#include "pressbench/dom/html_tag_ids.h"
 #include "pressbench/dom/html_token_type.h"
 #include "pressbench/dom/node_attributes.h"
 
@@ -181,6 +182,7 @@ public:
     const QString& Tag() const { return FTag; }
     void SetTag(const QString& Value);
     std::int32_t TagHash() const { return FTagHash; }
+    THtTagId TagId() const { return FTagId; }
     THtAttributes* Attributes() const { return FAttributes.get(); }
     THtNodeList* ChildNodeList() const { return FNodes.get(); }
     THtNodeList* Nodes() { return GetNodes(); }
@@ -303,6 +305,7 @@ private:
     bool FFreedWithParent = false;
     bool FWatched = false;
     std::uint8_t FLayers = 0;
+    THtTagId FTagId = tgOther;
 };
 
 // One level of the indented writer: its indentation and what the node's

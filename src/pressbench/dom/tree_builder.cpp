@@ -41,70 +41,73 @@ enum TTagFlag : unsigned
     tfSectionOrRow = 512,  // tbody, thead, tfoot, tr
 };
 
-struct TViewHash
-{
-    std::size_t operator()(QStringView S) const { return qHash(S); }
-};
-using TTagFlagTable = std::unordered_map<QStringView, unsigned, TViewHash>;
+using TTagFlagTable = std::array<unsigned, tgCount>;
 
 const TTagFlagTable& TagFlagTable()
 {
     static const TTagFlagTable Table = [] {
-        TTagFlagTable T;
-        const auto Add = [&T](std::initializer_list<QStringView> Tags, unsigned Flag) {
-            for (const QStringView Tag : Tags)
+        TTagFlagTable T{};
+        const auto Add = [&T](std::initializer_list<THtTagId> Tags, unsigned Flag) {
+            for (const THtTagId Tag : Tags)
                 T[Tag] |= Flag;
         };
-        Add({u"br", u"img", u"link", u"col", u"hr", u"frame", u"input", u"meta", u"wbr"}, tfVoid | tfVoidBrowser);
-        Add({u"base", u"basefont", u"bgsound", u"embed", u"param", u"source", u"track", u"area", u"keygen", u"isindex"},
+        Add({tgBr, tgImg, tgLink, tgCol, tgHr, tgFrame, tgInput, tgMeta, tgWbr}, tfVoid | tfVoidBrowser);
+        Add({tgBase, tgBasefont, tgBgsound, tgEmbed, tgParam, tgSource, tgTrack, tgArea, tgKeygen, tgIsindex},
             tfVoidBrowser);
-        Add({u"a", u"b", u"big", u"code", u"em", u"font", u"i", u"nobr", u"s", u"small", u"strike", u"strong", u"tt",
-             u"u"},
+        Add({tgA, tgB, tgBig, tgCode, tgEm, tgFont, tgI, tgNobr, tgS, tgSmall, tgStrike, tgStrong, tgTt,
+             tgU},
             tfFormatting);
-        Add({u"address", u"article",  u"aside",      u"blockquote", u"center",  u"details", u"dir",    u"div",
-             u"dl",      u"fieldset", u"figcaption", u"figure",     u"footer",  u"header",  u"hgroup", u"menu",
-             u"nav",     u"ol",       u"p",          u"pre",        u"section", u"summary", u"ul",     u"h1",
-             u"h2",      u"h3",       u"h4",         u"h5",         u"h6"},
+        Add({tgAddress, tgArticle,  tgAside,      tgBlockquote, tgCenter,  tgDetails, tgDir,    tgDiv,
+             tgDl,      tgFieldset, tgFigcaption, tgFigure,     tgFooter,  tgHeader,  tgHgroup, tgMenu,
+             tgNav,     tgOl,       tgP,          tgPre,        tgSection, tgSummary, tgUl,     tgH1,
+             tgH2,      tgH3,       tgH4,         tgH5,         tgH6},
             tfClosesP);
-        Add({u"base", u"basefont", u"bgsound", u"link", u"meta", u"script", u"style", u"title", u"noscript"},
+        Add({tgBase, tgBasefont, tgBgsound, tgLink, tgMeta, tgScript, tgStyle, tgTitle, tgNoscript},
             tfHeadContent);
-        Add({u"tbody", u"thead", u"tfoot", u"tr", u"td", u"th", u"colgroup", u"col", u"caption"}, tfTablePart);
-        Add({u"text",    u"tspan",         u"image",          u"g",
-             u"switch",  u"rect",          u"line",           u"path",
-             u"polygon", u"polyline",      u"ellipse",        u"circle",
-             u"use",     u"foreignobject", u"radialgradient", u"lineargradient",
-             u"defs",    u"clippath",      u"symbol",         u"radialelement",
-             u"stop"},
+        Add({tgTbody, tgThead, tgTfoot, tgTr, tgTd, tgTh, tgColgroup, tgCol, tgCaption}, tfTablePart);
+        Add({tgText,    tgTspan,         tgImage,          tgG,
+             tgSwitch,  tgRect,          tgLine,           tgPath,
+             tgPolygon, tgPolyline,      tgEllipse,        tgCircle,
+             tgUse,     tgForeignobject, tgRadialgradient, tgLineargradient,
+             tgDefs,    tgClippath,      tgSymbol,         tgRadialelement,
+             tgStop},
             tfSvgOnly);
-        Add({u"template", u"textarea", u"title", u"noscript", u"xmp", u"iframe", u"noembed", u"noframes", u"plaintext"},
+        Add({tgTemplate, tgTextarea, tgTitle, tgNoscript, tgXmp, tgIframe, tgNoembed, tgNoframes, tgPlaintext},
             tfRawTextParent);
-        Add({u"td", u"th", u"tr", u"table", u"tbody", u"thead", u"colgroup"}, tfTableBarrier);
-        Add({u"tbody", u"thead", u"tfoot", u"tr"}, tfSectionOrRow);
+        Add({tgTd, tgTh, tgTr, tgTable, tgTbody, tgThead, tgColgroup}, tfTableBarrier);
+        Add({tgTbody, tgThead, tgTfoot, tgTr}, tfSectionOrRow);
         return T;
     }();
     return Table;
 }
 
-unsigned TagFlags(QStringView Tag)
+unsigned TagFlags(THtTagId Tag)
 {
-    const TTagFlagTable& Table = TagFlagTable();
-    const auto It = Table.find(Tag);
-    return It == Table.end() ? 0 : It->second;
+    return TagFlagTable()[Tag];
 }
 
 bool Has(const THtNode* Node, unsigned Flag)
 {
-    return (TagFlags(Node->Tag()) & Flag) != 0;
+    return (TagFlags(Node->TagId()) & Flag) != 0;
 }
 
-bool TagIs(const THtNode* Node, QStringView Tag)
+bool TagIs(const THtNode* Node, THtTagId Tag)
 {
-    return Node->Tag() == Tag;
+    return Node->TagId() == Tag;
 }
 
-bool TagIn(QStringView Tag, std::initializer_list<QStringView> Tags)
+bool TagIn(THtTagId Tag, std::initializer_list<THtTagId> Tags)
 {
     return std::find(Tags.begin(), Tags.end(), Tag) != Tags.end();
+}
+
+// Nearest proper ancestor with the tag; null when none.
+THtNode* UpToTag(const THtNode* Node, THtTagId Tag)
+{
+    for (THtNode* M = Node->Parent(); M; M = M->Parent())
+        if (TagIs(M, Tag))
+            return M;
+    return nullptr;
 }
 
 THtmlNode* AsHtml(THtNode* Node)
@@ -133,12 +136,12 @@ THtNode* Nearest(THtNode* Node, const THtNode* Stop, TMatch Match, bool NotCross
 }
 
 // Without Open every search walks.
-bool MayBeOpen(const THtOpenTags* Open, QStringView Tag)
+bool MayBeOpen(const THtOpenTags* Open, THtTagId Tag)
 {
     return !Open || Open->MayBeOpen(Tag);
 }
 
-THtNode* NearestTag(THtNode* Node, const THtNode* Stop, QStringView Tag, bool NotCrossingTableParts,
+THtNode* NearestTag(THtNode* Node, const THtNode* Stop, THtTagId Tag, bool NotCrossingTableParts,
                     const THtOpenTags* Open)
 {
     if (!MayBeOpen(Open, Tag))
@@ -165,7 +168,7 @@ THtNode* ChildOnPath(THtNode* Node, const THtNode* Stop, TMatch Match, bool* Fou
     return nullptr;
 }
 
-THtNode* ChildOnPathOf(THtNode* Node, const THtNode* Stop, QStringView Tag, const THtOpenTags* Open,
+THtNode* ChildOnPathOf(THtNode* Node, const THtNode* Stop, THtTagId Tag, const THtOpenTags* Open,
                        bool* Found = nullptr)
 {
     if (!MayBeOpen(Open, Tag)) {
@@ -181,7 +184,7 @@ THtNode* ChildOnPathOf(THtNode* Node, const THtNode* Stop, QStringView Tag, cons
 class TOpenElement
 {
 public:
-    TOpenElement(THtOpenTags& Tags, QStringView Tag) : FTags(Tags), FSlot(Tags.Open(Tag)) {}
+    TOpenElement(THtOpenTags& Tags, THtTagId Tag) : FTags(Tags), FSlot(Tags.Open(Tag)) {}
     ~TOpenElement() { FTags.Close(FSlot); }
     TOpenElement(const TOpenElement&) = delete;
     TOpenElement& operator=(const TOpenElement&) = delete;
@@ -200,11 +203,11 @@ bool IsBlankText(const THtNode* Node)
 // processing instructions and further empty inline elements.
 bool IsEmptyInline(const THtNode* Node)
 {
-    if (!Has(Node, tfFormatting) && !TagIs(Node, u"span"_tag))
+    if (!Has(Node, tfFormatting) && !TagIs(Node, tgSpan))
         return false;
     for (int i = 0; i < Node->Count(); ++i) {
         const THtNode* Child = Node->GetNode(i);
-        if (!IsBlankText(Child) && !TagIs(Child, u"!"_tag) && !TagIs(Child, u"?"_tag) && !IsEmptyInline(Child))
+        if (!IsBlankText(Child) && !TagIs(Child, tgComment) && !TagIs(Child, tgDirective) && !IsEmptyInline(Child))
             return false;
     }
     return true;
@@ -212,12 +215,12 @@ bool IsEmptyInline(const THtNode* Node)
 
 bool KeptInTable(const THtNode* Node)
 {
-    return Has(Node, tfTablePart) || TagIn(Node->Tag(), {u"form"_tag, u"!"_tag, u"?"_tag});
+    return Has(Node, tfTablePart) || TagIn(Node->TagId(), {tgForm, tgComment, tgDirective});
 }
 
 bool KeptInTableSection(const THtNode* Node)
 {
-    return KeptInTable(Node) || TagIn(Node->Tag(), {u"script"_tag, u"style"_tag, u"template"_tag})
+    return KeptInTable(Node) || TagIn(Node->TagId(), {tgScript, tgStyle, tgTemplate})
            || IsEmptyInline(Node);
 }
 
@@ -255,7 +258,7 @@ void CollectMisplacedInSection(THtNode* Section, const std::unordered_set<THtNod
             continue;
         if (!IsBlankText(Child) && !KeptInTableSection(Child))
             Moved.push_back(Child);
-        else if (!TagIs(Section, u"tr"_tag) && TagIs(Child, u"tr"_tag))
+        else if (!TagIs(Section, tgTr) && TagIs(Child, tgTr))
             CollectMisplacedInSection(Child, Pending, Moved);
     }
 }
@@ -304,11 +307,11 @@ void CloseOutOfTable(THtNode* Node, THtmlParser& HP)
     if (!Parent)
         return;
     THtNode* Table = nullptr;
-    if (TagIs(Parent, u"table"_tag)) {
+    if (TagIs(Parent, tgTable)) {
         if (!Has(Node, tfTablePart))
             Table = Parent;
-    } else if (TagIs(Parent, u"tr"_tag) && !TagIs(Node, u"td"_tag) && !TagIs(Node, u"th"_tag)) {
-        Table = Node->UpTo(u"table"_tag);
+    } else if (TagIs(Parent, tgTr) && !TagIs(Node, tgTd) && !TagIs(Node, tgTh)) {
+        Table = UpToTag(Node, tgTable);
     }
     if (Table && Table->Parent())
         HP.ClosedOutOfTable[Table].push_back(Node);
@@ -316,7 +319,7 @@ void CloseOutOfTable(THtNode* Node, THtmlParser& HP)
 
 bool HasSvgAncestorOrSelf(const THtNode* Node)
 {
-    return TagIs(Node, u"svg"_tag) || Node->UpTo(u"svg"_tag);
+    return TagIs(Node, tgSvg) || UpToTag(Node, tgSvg);
 }
 
 // A nested body (or html) start tag gives its attributes to the outermost
@@ -326,14 +329,14 @@ void MergeRepeatedTag(THtmlNode& Node, THtmlParser& HP)
     THtNode* Parent = Node.Parent();
     if (!Parent || Has(Parent, tfRawTextParent))
         return;
-    const bool IsHtml = TagIs(&Node, u"html"_tag);
-    const bool Nested = IsHtml ? Node.UpTo({u"html"_tag, u"body"_tag}) != nullptr
-                               : Node.UpTo(u"body"_tag) != nullptr && !TagIs(Parent, u"foreignobject"_tag);
+    const bool IsHtml = TagIs(&Node, tgHtml);
+    const bool Nested = IsHtml ? UpToTag(&Node, tgHtml) || UpToTag(&Node, tgBody)
+                               : UpToTag(&Node, tgBody) && !TagIs(Parent, tgForeignobject);
     if (!Nested)
         return;
     THtNode* Outer = nullptr;
     for (THtNode* M = Parent; M; M = M->Parent())
-        if (TagIs(M, Node.Tag()))
+        if (M->Tag() == Node.Tag())
             Outer = M;
     if (!Outer || !(Outer == HP.ParseStart || Outer->HasAsParent(HP.ParseStart)))
         return;
@@ -352,12 +355,12 @@ void MergeRepeatedTag(THtmlNode& Node, THtmlParser& HP)
 }
 
 // Whether an end tag's upward walk ends at a body or html element.
-bool EndTagStopsAt(const THtNode* M, QStringView T)
+bool EndTagStopsAt(const THtNode* M, THtTagId T)
 {
-    const bool Nested =
-        TagIs(M, u"body"_tag) ? M->UpTo(u"body"_tag) != nullptr : M->UpTo({u"html"_tag, u"body"_tag}) != nullptr;
-    const bool MayPass = !TagIn(T, {u"body"_tag, u"html"_tag}) && !(TagFlags(T) & tfFormatting) && Nested
-                         && !(M->Parent() && TagIs(M->Parent(), u"foreignobject"_tag));
+    const bool Nested = TagIs(M, tgBody) ? UpToTag(M, tgBody) != nullptr
+                                         : UpToTag(M, tgHtml) || UpToTag(M, tgBody);
+    const bool MayPass = !TagIn(T, {tgBody, tgHtml}) && !(TagFlags(T) & tfFormatting) && Nested
+                         && !(M->Parent() && TagIs(M->Parent(), tgForeignobject));
     return !MayPass;
 }
 
@@ -428,24 +431,25 @@ TItemOutcome TElementBuilder::EndTag(THtmlNode*& Result)
 THtmlNode* TElementBuilder::EndTagTarget()
 {
     const QString T = HP.Tag;
+    const THtTagId Id = HP.TagId;
     std::erase_if(HP.IncorrectStack, [&T](THtmlNode* E) { return E->Tag() == T; });
     const std::size_t Stacked = HP.IncorrectStack.size();
-    const bool RowOrParagraph = TagIn(T, {u"tr"_tag, u"td"_tag, u"th"_tag, u"p"_tag});
-    const bool TableTag = TagIn(T, {u"table"_tag, u"tr"_tag, u"td"_tag, u"th"_tag});
+    const bool RowOrParagraph = TagIn(Id, {tgTr, tgTd, tgTh, tgP});
+    const bool TableTag = TagIn(Id, {tgTable, tgTr, tgTd, tgTh});
     THtNode* Found = nullptr;
     for (THtNode* M = &N; M; M = Up(M, HP.ParseStart)) {
-        if (RowOrParagraph && TagIs(M, u"table"_tag))
+        if (RowOrParagraph && TagIs(M, tgTable))
             break;
-        if (!TableTag && TagIn(M->Tag(), {u"table"_tag, u"tr"_tag, u"td"_tag, u"th"_tag}))
+        if (!TableTag && TagIn(M->TagId(), {tgTable, tgTr, tgTd, tgTh}))
             break;
-        if (T == u"span"_tag && TagIs(M, u"div"_tag))
+        if (Id == tgSpan && TagIs(M, tgDiv))
             break;
-        if ((TagIs(M, u"body"_tag) || TagIs(M, u"html"_tag)) && EndTagStopsAt(M, T))
+        if ((TagIs(M, tgBody) || TagIs(M, tgHtml)) && EndTagStopsAt(M, Id))
             break;
-        if (T == u"table"_tag) {
-            if (TagIs(M, u"tr"_tag) && M->Parent() && M != HP.ParseStart)
+        if (Id == tgTable) {
+            if (TagIs(M, tgTr) && M->Parent() && M != HP.ParseStart)
                 M = M->Parent();
-            if (TagIs(M, u"tbody"_tag) && M->Parent() && M != HP.ParseStart)
+            if (TagIs(M, tgTbody) && M->Parent() && M != HP.ParseStart)
                 M = M->Parent();
         }
         if (M->Tag() == T) {
@@ -475,54 +479,56 @@ TItemOutcome TElementBuilder::Reopen(THtmlNode*& Result)
     return Result ? ioLeave : ioContinue;
 }
 
-THtNode* TElementBuilder::ImpliedClose(const QString& Tag, THtmlNode*& Build)
+THtNode* TElementBuilder::ImpliedClose(const QString& ATag, THtmlNode*& Build)
 {
-    const QString& Own = N.Tag();
+    const THtTagId Own = N.TagId();
+    const THtTagId Tag = HP.TagId;
     if (HP.Tokenizer->BrowserMode
-        && ((Own == u"option"_tag && (Tag == u"option"_tag || Tag == u"optgroup"_tag))
-            || (Own == u"optgroup"_tag && Tag == u"optgroup"_tag)))
+        && ((Own == tgOption && (Tag == tgOption || Tag == tgOptgroup))
+            || (Own == tgOptgroup && Tag == tgOptgroup)))
         return &N;
-    if (Tag == u"td"_tag)
-        return ChildOnPathOf(&N, Stop, u"tr"_tag, &HP.OpenTags);
-    if (Tag == u"tr"_tag && Own == u"tr"_tag)
+    if (Tag == tgTd)
+        return ChildOnPathOf(&N, Stop, tgTr, &HP.OpenTags);
+    if (Tag == tgTr && Own == tgTr)
         return &N;
-    if (Own == u"tr"_tag && TagIn(Tag, {u"p"_tag, u"span"_tag, u"ul"_tag, u"div"_tag})) {
+    if (Own == tgTr && TagIn(Tag, {tgP, tgSpan, tgUl, tgDiv})) {
         // Into the row's last cell; a row without cells takes the element.
         for (int i = N.Count() - 1; i >= 0 && !Build; --i) {
             THtNode* Child = N.GetNode(i);
-            if (TagIs(Child, u"td"_tag) || TagIs(Child, u"th"_tag))
+            if (TagIs(Child, tgTd) || TagIs(Child, tgTh))
                 Build = AsHtml(Child);
         }
         return nullptr;
     }
-    return N.FindImplicitClose(Tag, Stop, &HP.OpenTags);
+    return N.FindImplicitClose(ATag, Stop, &HP.OpenTags);
 }
 
 TItemOutcome TElementBuilder::StartOrText(THtmlNode*& Result)
 {
     const bool IsStart = HP.TagType == htIdent;
-    const QString Tag = HP.Tag;
-    const QString& Own = N.Tag();
+    const QString& Tag = HP.Tag;
+    const THtTagId TagId = HP.TagId;
+    const THtTagId Own = N.TagId();
     if (IsStart) {
-        if (TagFlags(Tag) & (HP.Tokenizer->BrowserMode ? tfVoidBrowser : tfVoid)) {
+        if (TagFlags(TagId) & (HP.Tokenizer->BrowserMode ? tfVoidBrowser : tfVoid)) {
             HP.TagClosed = true;
         } else {
             // The implied row and cell need two more levels: at the nesting
             // limit the cell would hand the tag straight back to the table,
             // which would wrap it again without end.
-            const bool TableOrSection = (Own == u"table"_tag || Own == u"thead"_tag || Own == u"tbody"_tag)
+            const bool TableOrSection = (Own == tgTable || Own == tgThead || Own == tgTbody)
                                         && HP.FStackLevel + 2 <= MaxHtmlNesting;
-            if (TableOrSection && (Tag == u"td"_tag || Tag == u"th"_tag)) {
+            if (TableOrSection && (TagId == tgTd || TagId == tgTh)) {
                 if (THtmlNode* Row = NewChild(N, QStringLiteral("tr"))) {
                     Result = BuildChild(Row, true);
                     return Result ? ioLeave : ioContinue;
                 }
-            } else if (TableOrSection && Tag == u"p"_tag) {
+            } else if (TableOrSection && TagId == tgP) {
                 THtmlNode* Row = NewChild(N, QStringLiteral("tr"));
                 if (THtmlNode* Cell = Row ? NewChild(*Row, QStringLiteral("td")) : nullptr) {
                     // The table builds the cell for the implied row: a close
                     // of that cell ends here, or it would close everything.
-                    const TOpenElement RowOpen(HP.OpenTags, Row->Tag());
+                    const TOpenElement RowOpen(HP.OpenTags, Row->TagId());
                     Result = BuildChild(Cell, true);
                     if (Result == Cell)
                         Result = nullptr;
@@ -546,7 +552,7 @@ TItemOutcome TElementBuilder::StartOrText(THtmlNode*& Result)
     }
 
     QString ClassTag = Tag;
-    if (IsStart && (TagFlags(Tag) & tfSvgOnly) && !HasSvgAncestorOrSelf(&N))
+    if (IsStart && (TagFlags(TagId) & tfSvgOnly) && !HasSvgAncestorOrSelf(&N))
         ClassTag = SvgSentinelTag.toString();
     const THtNodeClass NodeClass = N.GetElementClass(ClassTag, HP.GlobalRoot);
     if (!NodeClass)
@@ -554,7 +560,7 @@ TItemOutcome TElementBuilder::StartOrText(THtmlNode*& Result)
     // A void or self-closed element in a tbody goes right before the table.
     THtNode* Table = N.Parent();
     const bool BeforeTable =
-        IsStart && HP.TagClosed && Tag != u"tr"_tag && Own == u"tbody"_tag && Table && Table->Parent();
+        IsStart && HP.TagClosed && TagId != tgTr && Own == tgTbody && Table && Table->Parent();
     THtNode* Parent = BeforeTable ? Table->Parent() : &N;
     THtNode* Node = Parent->AppendChildOfClass(NodeClass);
     if (!Node)
@@ -657,19 +663,19 @@ THtmlNode* THtmlNode::InternalParse(THtmlParser* HP)
         if (FTag.isEmpty())
             SetTag(HP->Tag);
         TagType = HP->TagType;
-        if (FTag == u"body"_tag || FTag == u"html"_tag)
+        if (TagId() == tgBody || TagId() == tgHtml)
             MergeRepeatedTag(*this, *HP);
         ParseAttributes(HP);
         if (HP->TagClosed)
             return nullptr;
     }
-    const TOpenElement Opened(HP->OpenTags, FTag);
+    const TOpenElement Opened(HP->OpenTags, TagId());
     TElementBuilder Builder(*this, *HP);
     THtmlNode* Result = nullptr;
     TItemOutcome Outcome = ioContinue;
     while (Outcome == ioContinue && HP->NextItem())
         Outcome = Builder.Item(Result);
-    if (FTag == u"table"_tag)
+    if (TagId() == tgTable)
         FinishTable(this, *HP, Outcome != ioAnswer);
     if (Outcome == ioAnswer)
         return Result;
@@ -680,78 +686,76 @@ THtmlNode* THtmlNode::InternalParse(THtmlParser* HP)
 THtNode* THtmlNode::FindImplicitClose(const QString& ATag, THtNode* StopNode, const THtOpenTags* Open)
 {
     THtNode* const Self = this;
-    const unsigned Flags = TagFlags(ATag);
-    if (FTag == u"head"_tag && !(Flags & tfHeadContent))
-        return NearestTag(Self, StopNode, u"head"_tag, true, Open);
-    if ((TagIn(ATag, {u"html"_tag, u"head"_tag, u"body"_tag})
-         && TagIn(FTag, {u"table"_tag, u"tbody"_tag, u"thead"_tag, u"tfoot"_tag, u"tr"_tag}))
-        || (FTag == u"tr"_tag
-            && !TagIn(ATag, {u"tr"_tag, u"tbody"_tag, u"thead"_tag, u"tfoot"_tag, u"caption"_tag, u"td"_tag, u"th"_tag,
-                             u"font"_tag})))
-        return NearestTag(Self, StopNode, u"table"_tag, false, Open);
-    if (ATag == u"thead"_tag || ATag == u"tbody"_tag)
-        return ChildOnPathOf(Self, StopNode, u"table"_tag, Open);
-    if (ATag == u"tr"_tag) {
-        if (TagIn(FTag, {u"thead"_tag, u"tbody"_tag, u"tfoot"_tag, u"table"_tag}))
+    const THtTagId Id = HtTagIdOf(ATag);
+    const unsigned Flags = TagFlags(Id);
+    if (TagId() == tgHead && !(Flags & tfHeadContent))
+        return NearestTag(Self, StopNode, tgHead, true, Open);
+    if ((TagIn(Id, {tgHtml, tgHead, tgBody}) && TagIn(TagId(), {tgTable, tgTbody, tgThead, tgTfoot, tgTr}))
+        || (TagId() == tgTr && !TagIn(Id, {tgTr, tgTbody, tgThead, tgTfoot, tgCaption, tgTd, tgTh, tgFont})))
+        return NearestTag(Self, StopNode, tgTable, false, Open);
+    if (Id == tgThead || Id == tgTbody)
+        return ChildOnPathOf(Self, StopNode, tgTable, Open);
+    if (Id == tgTr) {
+        if (TagIn(TagId(), {tgThead, tgTbody, tgTfoot, tgTable}))
             return nullptr;
         bool Found = false;
         THtNode* Child = nullptr;
-        if (MayBeOpen(Open, u"table"_tag) || MayBeOpen(Open, u"tbody"_tag) || MayBeOpen(Open, u"thead"_tag)
-            || MayBeOpen(Open, u"tfoot"_tag))
+        if (MayBeOpen(Open, tgTable) || MayBeOpen(Open, tgTbody) || MayBeOpen(Open, tgThead)
+            || MayBeOpen(Open, tgTfoot))
             Child = ChildOnPath(
                 Self, StopNode,
                 [](const THtNode* M) {
-                    return TagIn(M->Tag(), {u"thead"_tag, u"tbody"_tag, u"tfoot"_tag, u"table"_tag});
+                    return TagIn(M->TagId(), {tgThead, tgTbody, tgTfoot, tgTable});
                 },
                 &Found);
-        return Found ? Child : NearestTag(Self, StopNode, u"tr"_tag, false, Open);
+        return Found ? Child : NearestTag(Self, StopNode, tgTr, false, Open);
     }
-    if (ATag == u"td"_tag || ATag == u"th"_tag)
-        return ChildOnPathOf(Self, StopNode, u"tr"_tag, Open);
-    if (ATag == u"table"_tag) {
-        if (FTag == u"table"_tag)
+    if (Id == tgTd || Id == tgTh)
+        return ChildOnPathOf(Self, StopNode, tgTr, Open);
+    if (Id == tgTable) {
+        if (TagId() == tgTable)
             return Self;
-        if (TagIn(FTag, {u"tbody"_tag, u"thead"_tag, u"tfoot"_tag}))
-            return NearestTag(Self, StopNode, u"table"_tag, false, Open);
+        if (TagIn(TagId(), {tgTbody, tgThead, tgTfoot}))
+            return NearestTag(Self, StopNode, tgTable, false, Open);
     }
     if (ATag.startsWith(u't'))
         return nullptr;
-    if (ATag == u"li"_tag) {
-        if (!MayBeOpen(Open, u"ul"_tag) && !MayBeOpen(Open, u"ol"_tag))
+    if (Id == tgLi) {
+        if (!MayBeOpen(Open, tgUl) && !MayBeOpen(Open, tgOl))
             return nullptr;
         // Items inside table cells of a list belong to the cell, not the list.
         THtNode* Child = nullptr;
         THtNode* Cell = nullptr;
         THtNode* ItemBelowCell = nullptr;
         for (THtNode* M = Self; M; Child = M, M = Up(M, StopNode)) {
-            if (TagIs(M, u"ul"_tag) || TagIs(M, u"ol"_tag)) {
+            if (TagIs(M, tgUl) || TagIs(M, tgOl)) {
                 if (!Cell)
                     return Child;
                 M->HasCellItems = true;
                 return ItemBelowCell;
             }
             if (!Cell) {
-                if (TagIs(M, u"li"_tag) && !ItemBelowCell)
+                if (TagIs(M, tgLi) && !ItemBelowCell)
                     ItemBelowCell = M;
-                if (TagIn(M->Tag(), {u"td"_tag, u"th"_tag, u"caption"_tag}))
+                if (TagIn(M->TagId(), {tgTd, tgTh, tgCaption}))
                     Cell = M;
             }
         }
         return nullptr;
     }
-    if (ATag == u"dt"_tag)
-        return ChildOnPathOf(Self, StopNode, u"dl"_tag, Open);
-    if (ATag == u"dd"_tag) {
+    if (Id == tgDt)
+        return ChildOnPathOf(Self, StopNode, tgDl, Open);
+    if (Id == tgDd) {
         bool Found = false;
-        THtNode* Child = ChildOnPathOf(Self, StopNode, u"dl"_tag, Open, &Found);
-        return Found ? Child : NearestTag(Self, StopNode, u"dd"_tag, true, Open);
+        THtNode* Child = ChildOnPathOf(Self, StopNode, tgDl, Open, &Found);
+        return Found ? Child : NearestTag(Self, StopNode, tgDd, true, Open);
     }
-    if (ATag == u"body"_tag)
-        return NearestTag(Self, StopNode, u"head"_tag, true, Open);
-    if (ATag == u"a"_tag)
-        return NearestTag(Self, StopNode, u"a"_tag, true, Open);
+    if (Id == tgBody)
+        return NearestTag(Self, StopNode, tgHead, true, Open);
+    if (Id == tgA)
+        return NearestTag(Self, StopNode, tgA, true, Open);
     if (Flags & tfClosesP)
-        return NearestTag(Self, StopNode, u"p"_tag, true, Open);
+        return NearestTag(Self, StopNode, tgP, true, Open);
     return nullptr;
 }
 
@@ -790,7 +794,7 @@ void THtmlNode::SetInnerHTML(const QString& s)
     if (!Temp)
         return;
     // Rows of a table stay rows: they are parsed into a section.
-    const bool IsTable = FTag == u"table"_tag;
+    const bool IsTable = TagId() == tgTable;
     THtmlParser HP(IsTable ? QStringLiteral("<tbody>") + s + QStringLiteral("</tbody>")
                            : QStringLiteral("<div>") + s + QStringLiteral("</div>"),
                    false);
@@ -856,17 +860,26 @@ void THtmlNode::ReencodeTexts(THtmlEncoding NewEncoding, int CodePage)
         [](THtNode*, TNoFrame&) {});
 }
 
-int THtOpenTags::Slot(QStringView Tag)
+int THtOpenTags::Slot(THtTagId Tag)
 {
-    static constexpr QStringView Tracked[] = {u"p"_tag,     u"a"_tag,     u"head"_tag,  u"dd"_tag,
-                                              u"dl"_tag,    u"ul"_tag,    u"ol"_tag,    u"tr"_tag,
-                                              u"table"_tag, u"tbody"_tag, u"thead"_tag, u"tfoot"_tag};
-    static_assert(std::size(Tracked) == std::tuple_size_v<decltype(FCount)>);
-    const auto It = std::find(std::begin(Tracked), std::end(Tracked), Tag);
-    return It == std::end(Tracked) ? -1 : int(It - std::begin(Tracked));
+    switch (Tag) {
+    case tgP: return 0;
+    case tgA: return 1;
+    case tgHead: return 2;
+    case tgDd: return 3;
+    case tgDl: return 4;
+    case tgUl: return 5;
+    case tgOl: return 6;
+    case tgTr: return 7;
+    case tgTable: return 8;
+    case tgTbody: return 9;
+    case tgThead: return 10;
+    case tgTfoot: return 11;
+    default: return -1;
+    }
 }
 
-int THtOpenTags::Open(QStringView Tag)
+int THtOpenTags::Open(THtTagId Tag)
 {
     const int S = Slot(Tag);
     if (S >= 0)
@@ -880,7 +893,7 @@ void THtOpenTags::Close(int S)
         --FCount[std::size_t(S)];
 }
 
-bool THtOpenTags::MayBeOpen(QStringView Tag) const
+bool THtOpenTags::MayBeOpen(THtTagId Tag) const
 {
     const int S = Slot(Tag);
     return S < 0 || FCount[std::size_t(S)] > 0;

@@ -147,10 +147,12 @@ TEST_F(WordEndToEnd, FeatureDocumentText)
     QString Body = Html;
     Body.remove(QRegularExpression(QStringLiteral("<span style=\"float:footnote[^\"]*\">.*?</span></span>")));
     QStringList Ours = BodyWords(Body);
+    // The field's words run up to the list that follows it ("1 1 27" on the
+    // first of January).
     const auto DropDate = [](QStringList& W) {
         const qsizetype At = W.indexOf(QStringLiteral("date"));
         if (At >= 0)
-            while (At + 1 < W.size() && W[At + 1] != u"1" && W[At + 1] != u"lists")
+            while (At + 1 < W.size() && W[At + 1] != u"lists")
                 W.removeAt(At + 1);
     };
     DropDate(Expected);
