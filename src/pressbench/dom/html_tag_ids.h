@@ -10,8 +10,8 @@
 
 enum THtTagId : std::uint8_t
 {
-    tgOther,  // any tag not listed, and no tag
-    tgComment,  // "!"
+    tgOther,      // any tag not listed, and no tag
+    tgComment,    // "!"
     tgDirective,  // "?"
     tgA,
     tgAddress,

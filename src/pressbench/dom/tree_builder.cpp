@@ -54,23 +54,17 @@ const TTagFlagTable& TagFlagTable()
         Add({tgBr, tgImg, tgLink, tgCol, tgHr, tgFrame, tgInput, tgMeta, tgWbr}, tfVoid | tfVoidBrowser);
         Add({tgBase, tgBasefont, tgBgsound, tgEmbed, tgParam, tgSource, tgTrack, tgArea, tgKeygen, tgIsindex},
             tfVoidBrowser);
-        Add({tgA, tgB, tgBig, tgCode, tgEm, tgFont, tgI, tgNobr, tgS, tgSmall, tgStrike, tgStrong, tgTt,
-             tgU},
+        Add({tgA, tgB, tgBig, tgCode, tgEm, tgFont, tgI, tgNobr, tgS, tgSmall, tgStrike, tgStrong, tgTt, tgU},
             tfFormatting);
-        Add({tgAddress, tgArticle,  tgAside,      tgBlockquote, tgCenter,  tgDetails, tgDir,    tgDiv,
-             tgDl,      tgFieldset, tgFigcaption, tgFigure,     tgFooter,  tgHeader,  tgHgroup, tgMenu,
-             tgNav,     tgOl,       tgP,          tgPre,        tgSection, tgSummary, tgUl,     tgH1,
-             tgH2,      tgH3,       tgH4,         tgH5,         tgH6},
+        Add({tgAddress,    tgArticle, tgAside,  tgBlockquote, tgCenter, tgDetails, tgDir, tgDiv, tgDl, tgFieldset,
+             tgFigcaption, tgFigure,  tgFooter, tgHeader,     tgHgroup, tgMenu,    tgNav, tgOl,  tgP,  tgPre,
+             tgSection,    tgSummary, tgUl,     tgH1,         tgH2,     tgH3,      tgH4,  tgH5,  tgH6},
             tfClosesP);
-        Add({tgBase, tgBasefont, tgBgsound, tgLink, tgMeta, tgScript, tgStyle, tgTitle, tgNoscript},
-            tfHeadContent);
+        Add({tgBase, tgBasefont, tgBgsound, tgLink, tgMeta, tgScript, tgStyle, tgTitle, tgNoscript}, tfHeadContent);
         Add({tgTbody, tgThead, tgTfoot, tgTr, tgTd, tgTh, tgColgroup, tgCol, tgCaption}, tfTablePart);
-        Add({tgText,    tgTspan,         tgImage,          tgG,
-             tgSwitch,  tgRect,          tgLine,           tgPath,
-             tgPolygon, tgPolyline,      tgEllipse,        tgCircle,
-             tgUse,     tgForeignobject, tgRadialgradient, tgLineargradient,
-             tgDefs,    tgClippath,      tgSymbol,         tgRadialelement,
-             tgStop},
+        Add({tgText,           tgTspan,          tgImage,    tgG,        tgSwitch, tgRect,          tgLine,
+             tgPath,           tgPolygon,        tgPolyline, tgEllipse,  tgCircle, tgUse,           tgForeignobject,
+             tgRadialgradient, tgLineargradient, tgDefs,     tgClippath, tgSymbol, tgRadialelement, tgStop},
             tfSvgOnly);
         Add({tgTemplate, tgTextarea, tgTitle, tgNoscript, tgXmp, tgIframe, tgNoembed, tgNoframes, tgPlaintext},
             tfRawTextParent);
@@ -168,8 +162,7 @@ THtNode* ChildOnPath(THtNode* Node, const THtNode* Stop, TMatch Match, bool* Fou
     return nullptr;
 }
 
-THtNode* ChildOnPathOf(THtNode* Node, const THtNode* Stop, THtTagId Tag, const THtOpenTags* Open,
-                       bool* Found = nullptr)
+THtNode* ChildOnPathOf(THtNode* Node, const THtNode* Stop, THtTagId Tag, const THtOpenTags* Open, bool* Found = nullptr)
 {
     if (!MayBeOpen(Open, Tag)) {
         if (Found)
@@ -220,8 +213,7 @@ bool KeptInTable(const THtNode* Node)
 
 bool KeptInTableSection(const THtNode* Node)
 {
-    return KeptInTable(Node) || TagIn(Node->TagId(), {tgScript, tgStyle, tgTemplate})
-           || IsEmptyInline(Node);
+    return KeptInTable(Node) || TagIn(Node->TagId(), {tgScript, tgStyle, tgTemplate}) || IsEmptyInline(Node);
 }
 
 // Moves Nodes, in order, to the end of NewParent; each old parent's list is
@@ -357,8 +349,7 @@ void MergeRepeatedTag(THtmlNode& Node, THtmlParser& HP)
 // Whether an end tag's upward walk ends at a body or html element.
 bool EndTagStopsAt(const THtNode* M, THtTagId T)
 {
-    const bool Nested = TagIs(M, tgBody) ? UpToTag(M, tgBody) != nullptr
-                                         : UpToTag(M, tgHtml) || UpToTag(M, tgBody);
+    const bool Nested = TagIs(M, tgBody) ? UpToTag(M, tgBody) != nullptr : UpToTag(M, tgHtml) || UpToTag(M, tgBody);
     const bool MayPass = !TagIn(T, {tgBody, tgHtml}) && !(TagFlags(T) & tfFormatting) && Nested
                          && !(M->Parent() && TagIs(M->Parent(), tgForeignobject));
     return !MayPass;
@@ -484,8 +475,7 @@ THtNode* TElementBuilder::ImpliedClose(const QString& ATag, THtmlNode*& Build)
     const THtTagId Own = N.TagId();
     const THtTagId Tag = HP.TagId;
     if (HP.Tokenizer->BrowserMode
-        && ((Own == tgOption && (Tag == tgOption || Tag == tgOptgroup))
-            || (Own == tgOptgroup && Tag == tgOptgroup)))
+        && ((Own == tgOption && (Tag == tgOption || Tag == tgOptgroup)) || (Own == tgOptgroup && Tag == tgOptgroup)))
         return &N;
     if (Tag == tgTd)
         return ChildOnPathOf(&N, Stop, tgTr, &HP.OpenTags);
@@ -516,8 +506,8 @@ TItemOutcome TElementBuilder::StartOrText(THtmlNode*& Result)
             // The implied row and cell need two more levels: at the nesting
             // limit the cell would hand the tag straight back to the table,
             // which would wrap it again without end.
-            const bool TableOrSection = (Own == tgTable || Own == tgThead || Own == tgTbody)
-                                        && HP.FStackLevel + 2 <= MaxHtmlNesting;
+            const bool TableOrSection =
+                (Own == tgTable || Own == tgThead || Own == tgTbody) && HP.FStackLevel + 2 <= MaxHtmlNesting;
             if (TableOrSection && (TagId == tgTd || TagId == tgTh)) {
                 if (THtmlNode* Row = NewChild(N, QStringLiteral("tr"))) {
                     Result = BuildChild(Row, true);
@@ -559,8 +549,7 @@ TItemOutcome TElementBuilder::StartOrText(THtmlNode*& Result)
         return ioContinue;
     // A void or self-closed element in a tbody goes right before the table.
     THtNode* Table = N.Parent();
-    const bool BeforeTable =
-        IsStart && HP.TagClosed && TagId != tgTr && Own == tgTbody && Table && Table->Parent();
+    const bool BeforeTable = IsStart && HP.TagClosed && TagId != tgTr && Own == tgTbody && Table && Table->Parent();
     THtNode* Parent = BeforeTable ? Table->Parent() : &N;
     THtNode* Node = Parent->AppendChildOfClass(NodeClass);
     if (!Node)

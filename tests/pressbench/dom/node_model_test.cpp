@@ -152,6 +152,8 @@ TEST(HtNodeModel, IdentityChangesAreCounted)
         {"plain node deleted", [](THtmlNode& R) { R.DeleteChild(R.GetNode(2)); }, false},
         {"node with id deleted", [](THtmlNode& R) { R.DeleteChild(R.GetNode(0)); }, true},
         {"node with children deleted", [](THtmlNode& R) { R.DeleteChild(R.GetNode(3)); }, true},
+        {"all children deleted", [](THtmlNode& R) { R.DeleteAllChildren(); }, true},
+        {"text children deleted", [](THtmlNode& R) { R.GetNode(3)->DeleteAllChildren(); }, false},
         {"children moved", [](THtmlNode& R) { R.Nodes()->Move(0, 2); }, true},
         {"children exchanged", [](THtmlNode& R) { R.Nodes()->Exchange(1, 2); }, true},
     };
@@ -165,6 +167,32 @@ TEST(HtNodeModel, IdentityChangesAreCounted)
         const std::uint32_t Before = Generation();
         Case.Change(Root);
         EXPECT_EQ(Generation() != Before, Case.Counts);
+    }
+}
+
+TEST(HtNodeModel, TagIdFollowsTheExactTag)
+{
+    THtmlNode Node;
+    EXPECT_EQ(Node.TagId(), tgOther);
+    const struct
+    {
+        const char* Tag;
+        THtTagId Id;
+    } Cases[] = {{"td", tgTd},
+                 {"table", tgTable},
+                 {"foreignobject", tgForeignobject},
+                 {"!", tgComment},
+                 {"TD", tgOther},
+                 {"tdx", tgOther},
+                 {"custom-tag", tgOther},
+                 {"", tgOther},
+                 {"h6", tgH6},
+                 {"a", tgA}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Tag);
+        Node.SetTag(QString::fromLatin1(Case.Tag));
+        EXPECT_EQ(Node.TagId(), Case.Id);
+        EXPECT_EQ(HtTagIdOf(QString::fromLatin1(Case.Tag)), Case.Id);
     }
 }
 
