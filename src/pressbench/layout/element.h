@@ -565,6 +565,10 @@ public:
     TElement* Add(TElement* E);
     // After the last child.
     TElement* AppendChild(TElement* E) { return InsertAfter(AsElement(LastChild()), E); }
+    // Moves Children, in their order, after the last child, as AppendChild
+    // one by one would: each list they leave is rebuilt once, so that moving
+    // the rows of a long table stays linear.
+    void AppendChildren(const std::vector<TElement*>& Children);
     // Raise EHtLayoutException "Element not found" when the reference is no
     // child; E then stays where it was.
     TElement* InsertAfter(TElement* EAfter, TElement* E);

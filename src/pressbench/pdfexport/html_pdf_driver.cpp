@@ -652,7 +652,6 @@ bool ConvertSourceToPDF(const THtmlSource& ASource, const QString& ADest, bool A
             Doc->LoadfromFile(ASource.Name);
         if (Budget)
             Budget->ArmLayout(*Doc);
-        Doc->CalcSize(794, 0);
         if (ALandscape)
             Doc->Orientation = coLandscape;
         if (!Budget || Budget->LayoutAlive(*Doc)) {

@@ -344,3 +344,31 @@ TEST(TreeEditing, MovingAChildWithinItsParent)
     T.Doc.RecalcIndexes();
     EXPECT_TRUE(KeysInDocumentOrder(T.Doc));
 }
+
+TEST(TreeEditing, AppendChildrenMovesFromSeveralParentsInOrder)
+{
+    TThreeParagraphs T;
+    TElement* Section = AddNew(T.Doc, QStringLiteral("section"));
+    TElement* S = AddNew(*Section, QStringLiteral("p"));
+    TElement* Group = AddNew(T.Doc, QStringLiteral("tbody"));
+    Group->AppendChildren({T.Ps[0], T.Ps[2], S});
+    ASSERT_EQ(Group->Count(), 3);
+    EXPECT_EQ(Group->ChildElement(0), T.Ps[0]);
+    EXPECT_EQ(Group->ChildElement(1), T.Ps[2]);
+    EXPECT_EQ(Group->ChildElement(2), S);
+    EXPECT_EQ(T.Ps[0]->NextSibling(), T.Ps[2]);
+    EXPECT_EQ(S->NextSibling(), nullptr);
+    for (const TElement* E : {T.Ps[0], T.Ps[2], S})
+        EXPECT_EQ(E->THtNode::Parent(), Group);
+    ASSERT_EQ(T.Div->Count(), 1);
+    EXPECT_EQ(T.Div->ChildElement(0), T.Ps[1]);
+    EXPECT_EQ(T.Ps[1]->NextSibling(), nullptr);
+    EXPECT_EQ(Section->Count(), 0);
+    EXPECT_TRUE(T.Doc.IndexesDirty || KeysInDocumentOrder(T.Doc));
+    T.Doc.RecalcIndexes();
+    EXPECT_TRUE(KeysInDocumentOrder(T.Doc));
+    // Into its own subtree: nothing moves.
+    EXPECT_THROW(T.Ps[0]->AppendChildren({T.Ps[1], Group}), EHtLayoutException);
+    EXPECT_EQ(Group->Count(), 3);
+    EXPECT_EQ(T.Div->Count(), 1);
+}

@@ -221,8 +221,7 @@ void TTableElement::CreateImplicitBody()
     TElement* Group = AppendChild(CreatePart(QStringLiteral("tbody")).release());
     TBodies.push_back(Group);
     StyleNewPart(Group);
-    for (TTableRow* R : Body)
-        Group->AppendChild(R);
+    Group->AppendChildren(std::vector<TElement*>(Body.begin(), Body.end()));
 }
 
 void TTableElement::Prepare()
