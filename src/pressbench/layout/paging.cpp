@@ -78,13 +78,12 @@ quint32 PagerWitnessOf(const THtDocument& Doc)
 
 namespace {
 
-// Whether D lies in A's child lists within a few levels; pseudo-elements
-// hang off their owner but are not its children, and PagerStateMark does
-// not see them.
-bool IsNearChildListDescendant(const TElement* D, const TElement* A)
+// Whether D lies in A's child lists; pseudo-elements hang off their owner
+// but are not its children, and PagerStateMark does not see them. Each level
+// climbed spends one of Steps; a spent budget answers false.
+bool IsChildListDescendant(const TElement* D, const TElement* A, int& Steps)
 {
-    constexpr int MaxLevels = 64;
-    for (int Level = 0; D && Level < MaxLevels; ++Level) {
+    for (; D && Steps > 0; --Steps) {
         const TElement* P = D->Parent();
         if (!P || D == P->Before || D == P->After)
             return false;
@@ -100,13 +99,17 @@ bool IsNearChildListDescendant(const TElement* D, const TElement* A)
 quint32 PagerFrontierOf(const THtDocument& Doc)
 {
     constexpr int MaxFrontierLength = 1024;
+    // The levels the frontier may climb in all: soup nests the block a flow
+    // pages through far below that flow's owner, and a frontier cut short
+    // there repeats while the pages progress, which costs a whole-tree hash.
+    int Steps = 4096;
     quint32 H = 0;
     const TElement* E = &Doc;
     for (int Length = 0; E && Length < MaxFrontierLength; ++Length) {
         H = H * 31u + E->PagerOwnMark();
         const THtLineBlock* B = E->SelfFlow ? E->SelfFlow->FirstNonPrintedBlock : nullptr;
         const TElement* Next = B ? B->E : nullptr;
-        E = Next && IsNearChildListDescendant(Next, E) ? Next : nullptr;
+        E = Next && IsChildListDescendant(Next, E, Steps) ? Next : nullptr;
     }
     return MixFootNoteCarry(H, Doc);
 }

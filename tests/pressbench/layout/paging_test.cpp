@@ -370,3 +370,25 @@ TEST(PagingDriver, HtmlToPdfWithoutAnyCanvasClass)
     EXPECT_THROW(THtDocument::HTMLtoPDFFile(QStringLiteral("x"), QStringLiteral("/nonexistent/x.pdf"), nullptr),
                  Exception);
 }
+
+// A block nested far below the flow that holds it (here inside open bold
+// elements) moves the cheap frontier of the no-progress check on every page
+// it fills, so that its pages do not each need the whole-tree hash.
+TEST(PagingDriver, FrontierMovesThroughDeeplyNestedBlocks)
+{
+    for (const int Depth : {10, 100, 200}) {
+        SCOPED_TRACE(Depth);
+        const QString Html = Lines(30) + QStringLiteral("<b>w ").repeated(Depth) + QStringLiteral("<center>")
+                             + Lines(120) + QStringLiteral("</center>");
+        auto Doc = PrintDocument(Html, QStringLiteral("@page { size: 100mm 50mm }"));
+        QList<quint32> Frontiers;
+        Doc->OnNewPage = [&Frontiers](THtDocument* D, qint32) {
+            Frontiers << PagerFrontierOf(*D);
+            return true;
+        };
+        Doc->GeneratePagesForPrint();
+        ASSERT_GT(Frontiers.size(), 4);
+        for (qsizetype i = 1; i + 1 < Frontiers.size(); ++i)
+            EXPECT_NE(Frontiers[i], Frontiers[i - 1]) << "page " << i;
+    }
+}
