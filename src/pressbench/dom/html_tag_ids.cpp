@@ -130,6 +130,8 @@ constexpr TNamedTag Tags[] = {
     {u"xmp", tgXmp},
 };
 
+static_assert(std::size(Tags) == tgCount - 1, "every tag number has its name");
+
 // The tags by name length: a look-up compares only names of the same size.
 struct TTagsByLength
 {

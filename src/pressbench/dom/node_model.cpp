@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -695,6 +696,26 @@ void THtNode::AddNode(THtNode* Node)
 {
     Node->FParent = this;
     GetNodes()->Add(Node);
+}
+
+void THtNode::AppendMovedNodes(const std::vector<THtNode*>& Nodes)
+{
+    if (Nodes.empty())
+        return;
+    const std::unordered_set<THtNode*> Moving(Nodes.begin(), Nodes.end());
+    std::unordered_set<THtNode*> Left;
+    for (THtNode* Node : Nodes) {
+        THtNode* Old = Node->Parent();
+        if (!Old || !Old->FNodes || !Left.insert(Old).second)
+            continue;
+        for (THtNode* Child : Old->FNodes->ExtractAll())
+            if (!Moving.count(Child))
+                Old->FNodes->Add(Child);
+    }
+    for (THtNode* Node : Nodes) {
+        AddNode(Node);
+        Node->SetParent(this);
+    }
 }
 
 void THtNode::Exchange(THtNode* Node1, THtNode* Node2)

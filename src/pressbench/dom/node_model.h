@@ -230,6 +230,10 @@ public:
     // --- tree edits
     // Appends an existing node, linking it without SetParent.
     void AddNode(THtNode* Node);
+    // Moves Nodes, in order, after the last child, SetParent called; each
+    // list they leave is rebuilt once, so that many moves out of a long list
+    // stay linear.
+    void AppendMovedNodes(const std::vector<THtNode*>& Nodes);
     void Exchange(THtNode* Node1, THtNode* Node2);
     void CopyAttributesFrom(const THtNode* Source);
 

@@ -95,11 +95,11 @@ bool TagIn(THtTagId Tag, std::initializer_list<THtTagId> Tags)
     return std::find(Tags.begin(), Tags.end(), Tag) != Tags.end();
 }
 
-// Nearest proper ancestor with the tag; null when none.
-THtNode* UpToTag(const THtNode* Node, THtTagId Tag)
+// Nearest proper ancestor with one of the tags; null when none.
+THtNode* UpToTag(const THtNode* Node, std::initializer_list<THtTagId> Tags)
 {
     for (THtNode* M = Node->Parent(); M; M = M->Parent())
-        if (TagIs(M, Tag))
+        if (TagIn(M->TagId(), Tags))
             return M;
     return nullptr;
 }
@@ -216,30 +216,6 @@ bool KeptInTableSection(const THtNode* Node)
     return KeptInTable(Node) || TagIn(Node->TagId(), {tgScript, tgStyle, tgTemplate}) || IsEmptyInline(Node);
 }
 
-// Moves Nodes, in order, to the end of NewParent; each old parent's list is
-// rebuilt once, so that many moves out of a long list stay linear.
-void MoveAllToEnd(const std::vector<THtNode*>& Nodes, THtNode* NewParent)
-{
-    if (Nodes.empty())
-        return;
-    const std::unordered_set<THtNode*> Moving(Nodes.begin(), Nodes.end());
-    std::vector<THtNode*> Parents;
-    std::unordered_set<THtNode*> Seen;
-    for (THtNode* Node : Nodes)
-        if (Seen.insert(Node->Parent()).second)
-            Parents.push_back(Node->Parent());
-    for (THtNode* Parent : Parents) {
-        THtNodeList* List = Parent->Nodes();
-        for (THtNode* Child : List->ExtractAll())
-            if (!Moving.count(Child))
-                List->Add(Child);
-    }
-    for (THtNode* Node : Nodes) {
-        NewParent->AddNode(Node);
-        Node->SetParent(NewParent);
-    }
-}
-
 // Content that does not belong in a table section goes after the table.
 void CollectMisplacedInSection(THtNode* Section, const std::unordered_set<THtNode*>& Pending,
                                std::vector<THtNode*>& Moved)
@@ -281,7 +257,7 @@ void FinishTable(THtNode* Table, THtmlParser& HP, bool Repair)
                 CollectMisplacedInSection(Child, Pending, Moved);
         }
     }
-    MoveAllToEnd(Moved, Parent);
+    Parent->AppendMovedNodes(Moved);
 }
 
 // Moves elements still waiting for a table that did not end in this parse.
@@ -303,7 +279,7 @@ void CloseOutOfTable(THtNode* Node, THtmlParser& HP)
         if (!Has(Node, tfTablePart))
             Table = Parent;
     } else if (TagIs(Parent, tgTr) && !TagIs(Node, tgTd) && !TagIs(Node, tgTh)) {
-        Table = UpToTag(Node, tgTable);
+        Table = UpToTag(Node, {tgTable});
     }
     if (Table && Table->Parent())
         HP.ClosedOutOfTable[Table].push_back(Node);
@@ -311,7 +287,7 @@ void CloseOutOfTable(THtNode* Node, THtmlParser& HP)
 
 bool HasSvgAncestorOrSelf(const THtNode* Node)
 {
-    return TagIs(Node, tgSvg) || UpToTag(Node, tgSvg);
+    return TagIs(Node, tgSvg) || UpToTag(Node, {tgSvg});
 }
 
 // A nested body (or html) start tag gives its attributes to the outermost
@@ -322,8 +298,8 @@ void MergeRepeatedTag(THtmlNode& Node, THtmlParser& HP)
     if (!Parent || Has(Parent, tfRawTextParent))
         return;
     const bool IsHtml = TagIs(&Node, tgHtml);
-    const bool Nested = IsHtml ? UpToTag(&Node, tgHtml) || UpToTag(&Node, tgBody)
-                               : UpToTag(&Node, tgBody) && !TagIs(Parent, tgForeignobject);
+    const bool Nested = IsHtml ? UpToTag(&Node, {tgHtml, tgBody}) != nullptr
+                               : UpToTag(&Node, {tgBody}) && !TagIs(Parent, tgForeignobject);
     if (!Nested)
         return;
     THtNode* Outer = nullptr;
@@ -349,7 +325,7 @@ void MergeRepeatedTag(THtmlNode& Node, THtmlParser& HP)
 // Whether an end tag's upward walk ends at a body or html element.
 bool EndTagStopsAt(const THtNode* M, THtTagId T)
 {
-    const bool Nested = TagIs(M, tgBody) ? UpToTag(M, tgBody) != nullptr : UpToTag(M, tgHtml) || UpToTag(M, tgBody);
+    const bool Nested = TagIs(M, tgBody) ? UpToTag(M, {tgBody}) != nullptr : UpToTag(M, {tgHtml, tgBody}) != nullptr;
     const bool MayPass = !TagIn(T, {tgBody, tgHtml}) && !(TagFlags(T) & tfFormatting) && Nested
                          && !(M->Parent() && TagIs(M->Parent(), tgForeignobject));
     return !MayPass;

@@ -11,7 +11,6 @@
 #include "pressbench/layout/line_block.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace {
 
@@ -113,28 +112,17 @@ void TElement::AppendChildren(const std::vector<TElement*>& Children)
     for (const TElement* E : Children)
         if (E == this || HasAsParent(E))
             throw EHtLayoutException(QStringLiteral("An element cannot be inserted into its own subtree"));
-    const std::unordered_set<const THtNode*> Moving(Children.begin(), Children.end());
-    std::unordered_set<THtNode*> Left;
-    for (TElement* E : Children) {
-        THtNode* Old = E->THtNode::Parent();
-        if (!Old || !Old->ChildNodeList() || !Left.insert(Old).second)
-            continue;
-        THtNodeList* List = Old->ChildNodeList();
-        for (THtNode* Child : List->ExtractAll())
-            if (!Moving.count(Child))
-                List->Add(Child);
-    }
-    GetNodes()->InsertList(Count(), std::vector<THtNode*>(Children.begin(), Children.end()));
-    for (TElement* E : Children) {
-        E->SetParent(this);
-        // Moved subtrees hold their old keys: the document numbers anew.
-        if (Document)
-            Document->IndexesDirty = true;
+    if (Children.empty())
+        return;
+    AppendMovedNodes(std::vector<THtNode*>(Children.begin(), Children.end()));
+    // The moved subtrees keep their old keys: the document numbers anew.
+    if (Document)
+        Document->IndexesDirty = true;
+    for (TElement* E : Children)
         WalkElements(E, true, [](TElement* X) {
             X->FindContainer();
             return true;
         });
-    }
 }
 
 void TElement::RestyleAfterInsert()
