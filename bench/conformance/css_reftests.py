@@ -46,7 +46,18 @@ MATCH = re.compile(r'<link[^>]*rel=["\']?match["\']?[^>]*>', re.I)
 HREF = re.compile(r'href=["\']([^"\']+)["\']', re.I)
 # A test passes when at most this many pixels differ from its reference.
 MAX_DIFFERING = 50
-FLAGS = re.compile(r'<meta[^>]*name=["\']flags["\'][^>]*content=["\']([^"\']*)["\']', re.I)
+# The flags meta tag, with its attributes in either order.
+META = re.compile(r'<meta\b[^>]*>', re.I)
+FLAGS_NAME = re.compile(r'\bname=["\']flags["\']', re.I)
+CONTENT = re.compile(r'\bcontent=["\']([^"\']*)["\']', re.I)
+
+
+def flags_of(text):
+    for tag in META.findall(text):
+        content = CONTENT.search(tag)
+        if FLAGS_NAME.search(tag) and content:
+            return set(content.group(1).split())
+    return set()
 
 
 def tests_of(folder):
@@ -60,8 +71,7 @@ def tests_of(folder):
         links = MATCH.findall(text)
         if len(links) != 1 or re.search(r'rel=["\']?mismatch', text, re.I):
             continue
-        flags = FLAGS.search(text)
-        if flags and SKIPPED_FLAGS & set(flags.group(1).split()):
+        if SKIPPED_FLAGS & flags_of(text):
             continue
         href = HREF.search(links[0])
         if href:

@@ -191,6 +191,7 @@ private:
     // The document's template handler gives the content; the template is
     // kept. False without a template or a handler.
     bool ExpandTemplate();
+    bool BetweenTableCells() const;
     void ApplyTextTransform();
     // Codes of a symbol font that is not installed become the characters
     // they stand for, measured and drawn in FMappedFamily.

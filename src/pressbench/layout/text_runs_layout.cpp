@@ -83,6 +83,14 @@ QString FamilyOutside(const TElement* E, const QString& Symbol, const QString& D
     return Default;
 }
 
+// A cell of a CSS table outside a table element: it lays out as an inline
+// block, where the white space beside it would be a word space.
+bool IsTableInternalBox(const THtNode* N)
+{
+    const auto* E = dynamic_cast<const TElement*>(N);
+    return E && E->Flags.Has(efTableCell);
+}
+
 void CopyToRun(const TTextRunSlot& Slot, THtTextRun& Run)
 {
     Run.Flags = Slot.Flags;
@@ -96,6 +104,15 @@ void CopyToRun(const TTextRunSlot& Slot, THtTextRun& Run)
 
 // ---------------------------------------------------------------------------
 // Preparation
+
+// Collapsible white space between two cells of a CSS table shows nothing.
+bool TTextElement::BetweenTableCells() const
+{
+    if (!IsTableInternalBox(NextSibling()) || Flags.Has(efLineBreak) || Preserved(WhiteSpace())
+        || !IsBlankStr(Content()))
+        return false;
+    return IsTableInternalBox(PreviousSibling());
+}
 
 bool TTextElement::ExpandTemplate()
 {
@@ -113,7 +130,7 @@ bool TTextElement::ExpandTemplate()
 void TTextElement::CalcBoxes(TFlow* Flow)
 {
     ExpandTemplate();
-    Empty = Content().isEmpty();
+    Empty = Content().isEmpty() || BetweenTableCells();
     if (Empty || !Flow)
         return;
     if (!TextFlags.Has(tfTextPrepared))

@@ -103,3 +103,33 @@ TEST(AnonymousTable, InlineTableBoxStaysOnItsLine)
     EXPECT_FLOAT_EQ(Y.Left, T.Right);
     EXPECT_FLOAT_EQ(Y.Top, X.Top);
 }
+
+TEST(AnonymousTable, WhiteSpaceBetweenCellsShowsNothing)
+{
+    struct Case
+    {
+        const char* Between;
+        const char* Style;
+        bool Gap;
+    } Cases[] = {
+        {"", "", false},
+        {"\n  ", "", false},
+        {" \t", "white-space:nowrap", false},
+        // Preserved white space and a no-break space are content of their own.
+        {"  ", "white-space:pre", true},
+        {"&nbsp;", "", true},
+        {" x ", "", true},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Between);
+        auto Doc = LaidOut(QStringLiteral("<div style='display:table;%1'><div style='display:table-row'>"
+                                          "<div id=a style='display:table-cell'>One</div>%2"
+                                          "<div id=b style='display:table-cell'>Two</div></div></div>")
+                               .arg(QString::fromLatin1(C.Style), QString::fromLatin1(C.Between)));
+        const float Gap = Box(*Doc, QStringLiteral("b")).Left - Box(*Doc, QStringLiteral("a")).Right;
+        if (C.Gap)
+            EXPECT_GT(Gap, 1);
+        else
+            EXPECT_FLOAT_EQ(Gap, 0);
+    }
+}
