@@ -46,11 +46,6 @@ bool IsDelimiter(QChar C)
     return C == u'/' || C == u'\\';
 }
 
-qsizetype LastDelimiter(const QString& Path)
-{
-    return std::max(Path.lastIndexOf(u'/'), Path.lastIndexOf(u'\\'));
-}
-
 bool IsAsciiLetter(QChar C)
 {
     return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z');
@@ -163,35 +158,14 @@ QString SysErrorMessage(int ErrorCode)
     return QString::fromLocal8Bit(::strerror_r(ErrorCode, Buffer, sizeof Buffer));
 }
 
-QString GetAppPath()
-{
-    return AppPath();
-}
-
 QString GetSettingsFileName()
 {
     return AppPath() + QStringLiteral("axPressbench.ini");
 }
 
-QString ExtractFileExt(const QString& FileName)
-{
-    const qsizetype Dot = FileName.lastIndexOf(u'.');
-    return Dot > LastDelimiter(FileName) ? FileName.mid(Dot) : QString();
-}
-
-QString GetFileExtLower(const QString& FileName)
-{
-    return ExtractFileExt(FileName).mid(1).toLower();
-}
-
 QString ChangeFileExt(const QString& FileName, const QString& Ext)
 {
     return FileName.left(FileName.size() - ExtractFileExt(FileName).size()) + Ext;
-}
-
-QString ExtractNamePart(const QString& Path)
-{
-    return Path.mid(LastDelimiter(Path) + 1);
 }
 
 QString ExtractFileBaseName(const QString& FileName, bool KeepPath)

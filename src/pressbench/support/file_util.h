@@ -6,6 +6,7 @@
 // whole-file reads that leave the access time alone, and a console log.
 
 #include "platform/core/errors.h"
+#include "shared/file_name_parts.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -13,20 +14,12 @@
 
 #include <memory>
 
-// Folder of the running program with a trailing "/".
-QString GetAppPath();
 // The settings file of the program: "axPressbench.ini" beside the executable.
 QString GetSettingsFileName();
 
-// Extension of the last name part without the dot, in lower case ("" when none).
-QString GetFileExtLower(const QString& FileName);
-// Extension of the last name part with its dot ("" when none).
-QString ExtractFileExt(const QString& FileName);
 // FileName with its extension replaced by Ext (which carries its dot), or
 // Ext appended when there is none.
 QString ChangeFileExt(const QString& FileName, const QString& Ext);
-// Text after the last "\" or "/".
-QString ExtractNamePart(const QString& Path);
 // FileName without its extension; without KeepPath also without its folder.
 QString ExtractFileBaseName(const QString& FileName, bool KeepPath);
 

@@ -8,8 +8,10 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -70,29 +72,34 @@ bool Resolve(void* Module, const char* Name, T& Entry)
     return Entry != nullptr;
 }
 
+// Every entry is looked up even when an earlier one is missing.
+bool AllResolved(std::initializer_list<bool> Found)
+{
+    return std::all_of(Found.begin(), Found.end(), [](bool F) { return F; });
+}
+
 bool ResolveAll(TPdfiumLibrary& L)
 {
     void* M = L.Module;
-    const bool Required =
-        Resolve(M, "FPDF_InitLibrary", L.InitLibrary) & Resolve(M, "FPDF_LoadMemDocument", L.LoadMemDocument)
-        & Resolve(M, "FPDF_CloseDocument", L.CloseDocument) & Resolve(M, "FPDF_GetPageCount", L.GetPageCount)
-        & Resolve(M, "FPDF_LoadPage", L.LoadPage) & Resolve(M, "FPDF_ClosePage", L.ClosePage)
-        & Resolve(M, "FPDFText_LoadPage", L.TextLoadPage) & Resolve(M, "FPDFText_ClosePage", L.TextClosePage)
-        & Resolve(M, "FPDFText_CountChars", L.TextCountChars) & Resolve(M, "FPDFText_GetText", L.TextGetText);
-    L.CanRender =
-        Resolve(M, "FPDF_GetPageWidth", L.GetPageWidth) & Resolve(M, "FPDF_GetPageHeight", L.GetPageHeight)
-        & Resolve(M, "FPDFBitmap_Create", L.BitmapCreate) & Resolve(M, "FPDFBitmap_FillRect", L.BitmapFillRect)
-        & Resolve(M, "FPDF_RenderPageBitmap", L.RenderPageBitmap)
-        & Resolve(M, "FPDFBitmap_GetBuffer", L.BitmapGetBuffer) & Resolve(M, "FPDFBitmap_GetStride", L.BitmapGetStride)
-        & Resolve(M, "FPDFBitmap_Destroy", L.BitmapDestroy);
-    L.CanAnnotate = Resolve(M, "FPDFPage_GetAnnotCount", L.GetAnnotCount) & Resolve(M, "FPDFPage_GetAnnot", L.GetAnnot)
-                    & Resolve(M, "FPDFPage_CloseAnnot", L.CloseAnnot)
-                    & Resolve(M, "FPDFAnnot_GetSubtype", L.AnnotGetSubtype);
-    L.CanFillForms = Resolve(M, "FPDFDOC_InitFormFillEnvironment", L.InitFormFill)
-                     & Resolve(M, "FPDFDOC_ExitFormFillEnvironment", L.ExitFormFill)
-                     & Resolve(M, "FORM_OnAfterLoadPage", L.OnAfterLoadPage)
-                     & Resolve(M, "FORM_OnBeforeClosePage", L.OnBeforeClosePage)
-                     & Resolve(M, "FPDF_FFLDraw", L.FFLDraw);
+    const bool Required = AllResolved(
+        {Resolve(M, "FPDF_InitLibrary", L.InitLibrary), Resolve(M, "FPDF_LoadMemDocument", L.LoadMemDocument),
+         Resolve(M, "FPDF_CloseDocument", L.CloseDocument), Resolve(M, "FPDF_GetPageCount", L.GetPageCount),
+         Resolve(M, "FPDF_LoadPage", L.LoadPage), Resolve(M, "FPDF_ClosePage", L.ClosePage),
+         Resolve(M, "FPDFText_LoadPage", L.TextLoadPage), Resolve(M, "FPDFText_ClosePage", L.TextClosePage),
+         Resolve(M, "FPDFText_CountChars", L.TextCountChars), Resolve(M, "FPDFText_GetText", L.TextGetText)});
+    L.CanRender = AllResolved(
+        {Resolve(M, "FPDF_GetPageWidth", L.GetPageWidth), Resolve(M, "FPDF_GetPageHeight", L.GetPageHeight),
+         Resolve(M, "FPDFBitmap_Create", L.BitmapCreate), Resolve(M, "FPDFBitmap_FillRect", L.BitmapFillRect),
+         Resolve(M, "FPDF_RenderPageBitmap", L.RenderPageBitmap), Resolve(M, "FPDFBitmap_GetBuffer", L.BitmapGetBuffer),
+         Resolve(M, "FPDFBitmap_GetStride", L.BitmapGetStride), Resolve(M, "FPDFBitmap_Destroy", L.BitmapDestroy)});
+    L.CanAnnotate = AllResolved(
+        {Resolve(M, "FPDFPage_GetAnnotCount", L.GetAnnotCount), Resolve(M, "FPDFPage_GetAnnot", L.GetAnnot),
+         Resolve(M, "FPDFPage_CloseAnnot", L.CloseAnnot), Resolve(M, "FPDFAnnot_GetSubtype", L.AnnotGetSubtype)});
+    L.CanFillForms =
+        AllResolved({Resolve(M, "FPDFDOC_InitFormFillEnvironment", L.InitFormFill),
+                     Resolve(M, "FPDFDOC_ExitFormFillEnvironment", L.ExitFormFill),
+                     Resolve(M, "FORM_OnAfterLoadPage", L.OnAfterLoadPage),
+                     Resolve(M, "FORM_OnBeforeClosePage", L.OnBeforeClosePage), Resolve(M, "FPDF_FFLDraw", L.FFLDraw)});
     Resolve(M, "FPDF_DestroyLibrary", L.DestroyLibrary);
     Resolve(M, "FPDF_GetPageSizeByIndex", L.GetPageSizeByIndex);
     return Required;

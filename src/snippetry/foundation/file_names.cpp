@@ -159,7 +159,7 @@ bool IsAbsolutePath(const QString& Path)
     return Path.startsWith(u'/');
 }
 
-QString IncludeTrailingPathSeparator(const QString& Path)
+QString snippetry::IncludeTrailingPathSeparator(const QString& Path)
 {
     if (Path.isEmpty() || IsPathDelimiter(Path.back()))
         return Path;
@@ -178,26 +178,10 @@ QString ExtractFolderPart(const QString& Path)
     return Path.left(LastDelimiter(Path) + 1);
 }
 
-QString ExtractNamePart(const QString& Path)
-{
-    return Path.mid(LastDelimiter(Path) + 1);
-}
-
-QString ExtractFileExt(const QString& FileName)
-{
-    const qsizetype Dot = FileName.lastIndexOf(u'.');
-    return Dot > LastDelimiter(FileName) ? FileName.mid(Dot) : QString();
-}
-
-QString ExtractFileBaseName(const QString& FileName, bool bKeepPath)
+QString snippetry::ExtractFileBaseName(const QString& FileName, bool bKeepPath)
 {
     const QString Base = FileName.left(FileName.size() - ExtractFileExt(FileName).size());
     return bKeepPath ? Base : ExtractNamePart(Base);
-}
-
-QString GetFileExtLower(const QString& FileName)
-{
-    return ExtractFileExt(FileName).mid(1).toLower();
 }
 
 QString ForceFileExt(const QString& FileName, const QString& Ext)
@@ -242,7 +226,7 @@ QString GetShortPath(const QString& Path)
     return Path;
 }
 
-QString AddLongPathPrefix(const QString& Path)
+QString snippetry::AddLongPathPrefix(const QString& Path)
 {
     return Path;
 }

@@ -7,6 +7,8 @@
 // read. A path is absolute when it begins with "/"; drive letters and UNC
 // forms are ordinary relative text.
 
+#include "shared/file_name_parts.h"
+
 #include <QFlags>
 #include <QString>
 #include <QStringList>
@@ -14,22 +16,11 @@
 bool IsPathDelimiter(QChar Ch);
 bool IsAbsolutePath(const QString& Path);
 
-// Path unchanged when empty or ending with a delimiter, else with "/" appended.
-QString IncludeTrailingPathSeparator(const QString& Path);
 // Path without one trailing delimiter; a lone delimiter stays.
 QString ExcludeTrailingPathSeparator(const QString& Path);
 // The text up to and including the last delimiter (empty when there is none).
 QString ExtractFolderPart(const QString& Path);
-// The text after the last delimiter (all of it when there is none).
-QString ExtractNamePart(const QString& Path);
 
-// The extension with its dot: from the last "." after the last delimiter;
-// empty when there is none.
-QString ExtractFileExt(const QString& FileName);
-// FileName without its extension, and without its folder unless bKeepPath.
-QString ExtractFileBaseName(const QString& FileName, bool bKeepPath);
-// The extension without its dot, lower-cased.
-QString GetFileExtLower(const QString& FileName);
 // FileName unchanged when it has an extension, else with Ext appended
 // (a "." is put in front of Ext when it has none).
 QString ForceFileExt(const QString& FileName, const QString& Ext);
@@ -47,8 +38,6 @@ bool IsFileExtIn(const QString& FileName, const QStringList& Exts);
 QString CollapseRelativePath(const QString& Path);
 // File systems here have no short names: Path unchanged.
 QString GetShortPath(const QString& Path);
-// Long paths need no prefix here: Path unchanged.
-QString AddLongPathPrefix(const QString& Path);
 
 enum TPrepareFileNameOptionType
 {
@@ -74,3 +63,22 @@ QString PrepareFileName(const QString& Name, TPrepareFileNameOptions Options, in
 // empty URL, nor to an output whose part is absent. Port is 0 when its text
 // is not a number in 0..65535; Path keeps its leading "/".
 void ParseURL(const QString& URL, QString& Host, quint16& Port, QString& Path, QString& Password, QString& User);
+
+// axPressbench defines helpers of these names with rules of its own; ours
+// live in a namespace so that the two never meet at link time.
+namespace snippetry {
+
+// Path unchanged when empty or ending with a delimiter, else with "/" appended.
+QString IncludeTrailingPathSeparator(const QString& Path);
+
+// FileName without its extension, and without its folder unless bKeepPath.
+QString ExtractFileBaseName(const QString& FileName, bool bKeepPath);
+
+// Long paths need no prefix here: Path unchanged.
+QString AddLongPathPrefix(const QString& Path);
+
+}  // namespace snippetry
+
+using snippetry::IncludeTrailingPathSeparator;
+using snippetry::ExtractFileBaseName;
+using snippetry::AddLongPathPrefix;

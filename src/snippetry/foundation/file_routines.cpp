@@ -1,6 +1,5 @@
 #include "snippetry/foundation/file_routines.h"
 
-#include "platform/core/app_path.h"
 #include "platform/core/code_page.h"
 #include "platform/core/errors.h"
 #include "platform/core/message_service.h"
@@ -202,11 +201,6 @@ void SearchFolder(const QString& Folder, QStringList& List, bool bRecursive, boo
 
 }  // namespace
 
-QString GetAppPath()
-{
-    return AppPath();
-}
-
 bool PathExists(const QString& Path)
 {
     struct stat Info;
@@ -226,7 +220,7 @@ bool ForceFolder(const QString& Folder)
     return !Folder.isEmpty() && QDir().mkpath(Folder);
 }
 
-qint64 GetFileSize64(const QString& FileName)
+qint64 snippetry::GetFileSize64(const QString& FileName)
 {
     struct stat Info;
     if (FileName.isEmpty() || ::stat(NativeName(QFileInfo(FileName).absoluteFilePath()).constData(), &Info) != 0)
@@ -247,7 +241,7 @@ QString UniqueFileName(const QString& FileName)
     }
 }
 
-QString UniqueFileNameByMask(const QString& Mask)
+QString snippetry::UniqueFileNameByMask(const QString& Mask)
 {
     const qsizetype Place = Mask.indexOf(u'?');
     if (Place < 0)
@@ -262,7 +256,7 @@ QString UniqueFileNameByMask(const QString& Mask)
     }
 }
 
-QString GetTempFolder()
+QString snippetry::GetTempFolder()
 {
     return TempFolder();
 }
@@ -288,7 +282,7 @@ QString GetTempFileNameIn(const QString& Folder, const QString& Ext)
                                 + QStringLiteral("_???") + Dotted);
 }
 
-QString GetTempFileNameExt(const QString& Ext)
+QString snippetry::GetTempFileNameExt(const QString& Ext)
 {
     return GetTempFileNameIn(GetTempFolder(), Ext);
 }
@@ -312,7 +306,7 @@ bool IsFolderReadOnly(const QString& Folder)
     return !bWritten;
 }
 
-void SaveStringToFile(const QString& Text, const QString& FileName, bool bUTF8)
+void snippetry::SaveStringToFile(const QString& Text, const QString& FileName, bool bUTF8)
 {
     const QString Folder = ExtractFolderPart(FileName);
     if (!Folder.isEmpty())
@@ -361,7 +355,7 @@ void SearchFiles(const QString& Folder, QStringList& List, bool bRecursive, bool
     SearchFolder(Folder, List, bRecursive, bAddFolders, Extensions, Prefix, Visited);
 }
 
-bool DeleteFolder(const QString& Folder, bool bDeleteSelf, bool bRecursive)
+bool snippetry::DeleteFolder(const QString& Folder, bool bDeleteSelf, bool bRecursive)
 {
     const QString Path = WithoutTrailingDelimiters(Folder);
     if (Path.isEmpty())
@@ -386,7 +380,7 @@ QString ResolveShellLink(const QString& LinkFile)
     return Info.isSymLink() ? Info.symLinkTarget() : QString();
 }
 
-int ShellOpen(const QString& File, const QString& Params, const QString& Folder, int ShowCmd)
+int snippetry::ShellOpen(const QString& File, const QString& Params, const QString& Folder, int ShowCmd)
 {
     Q_UNUSED(ShowCmd);
     return ShellOpenDocument(File, Params, Folder);

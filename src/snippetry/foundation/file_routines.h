@@ -14,9 +14,6 @@
 #include <optional>
 #include <utility>
 
-// Folder of the running program with a trailing "/".
-QString GetAppPath();
-
 // A file or folder of that name exists (a folder also when written with a
 // trailing delimiter; a symlink counts when its target exists).
 bool PathExists(const QString& Path);
@@ -26,36 +23,21 @@ using TFolderId = std::pair<quint64, quint64>;
 std::optional<TFolderId> FolderIdentity(const QString& Folder);
 // Creates Folder and its missing parents; false for an empty name or a failure.
 bool ForceFolder(const QString& Folder);
-// The size of the file (of a symlink's target; 0 for a folder), or -1 when
-// there is no such entry.
-qint64 GetFileSize64(const QString& FileName);
 
 // FileName when no entry of that name exists, else base + N + extension for
 // the first free N = 0, 1, 2, ...
 QString UniqueFileName(const QString& FileName);
-// The first free name made from Mask: its "?" signs together are one number,
-// zero-padded to their count, counted from 0. A mask without "?" is returned
-// as it is. Names only: nothing is created.
-QString UniqueFileNameByMask(const QString& Mask);
 
-// The system's temporary folder with a trailing "/".
-QString GetTempFolder();
 // A free name in the temporary folder: N + "_" + tick count.
 QString GetUniqueTempName();
 // A free name Folder/<random>_<tick count>_<000..>.<Ext> (not created).
 QString GetTempFileNameIn(const QString& Folder, const QString& Ext);
-// GetTempFileNameIn on the system's temporary folder.
-QString GetTempFileNameExt(const QString& Ext);
 // The per-user configuration folder without a trailing delimiter, else the
 // temporary folder (which has one).
 QString GetAppDataFolder();
 // True when a probe file cannot be created and written in Folder.
 bool IsFolderReadOnly(const QString& Folder);
 
-// Creates the folder of FileName with its parents and writes Text to the
-// file, in UTF-8 (with bUTF8, after the byte-order mark EF BB BF). No line
-// end is added. Raises EInOutError on failure.
-void SaveStringToFile(const QString& Text, const QString& FileName, bool bUTF8);
 // S = the bytes of the file, at most MaxSize of them when MaxSize > 0; empty
 // when the file is missing, is not a regular file or cannot be read.
 void LoadFileToAnsi(const QString& FileName, QByteArray& S, qint64 MaxSize = 0);
@@ -68,18 +50,9 @@ void LoadFileToAnsi(const QString& FileName, QByteArray& S, qint64 MaxSize = 0);
 void SearchFiles(const QString& Folder, QStringList& List, bool bRecursive, bool bAddFolders,
                  const QString& Extensions = QString(), const QString& Prefix = QString());
 
-// Deletes the files of Folder, with bRecursive its sub-folders by the same
-// rule, and with bDeleteSelf the folder itself. Symlinks are deleted, never
-// followed; the root folder is never touched. False when Folder does not
-// exist or at the first failing deletion (what was deleted stays deleted).
-bool DeleteFolder(const QString& Folder, bool bDeleteSelf, bool bRecursive);
-
 // The absolute target of the symlink LinkFile; empty when it is not a symlink.
 QString ResolveShellLink(const QString& LinkFile);
 
-// Opens File with its default action (see ShellOpenDocument); the result is
-// above 32 on success. ShowCmd is left to the desktop.
-int ShellOpen(const QString& File, const QString& Params, const QString& Folder, int ShowCmd);
 // Opens URL in the browser, else through "xdg-open", else shows Message (or
 // a text asking the user to open the link).
 void OpenWebLink(const QString& URL, const QString& Message);
@@ -99,3 +72,47 @@ public:
     // Sets the size to 0 and the position to the start.
     void Clear();
 };
+
+// axPressbench defines helpers of these names with rules of its own; ours
+// live in a namespace so that the two never meet at link time.
+namespace snippetry {
+
+// The size of the file (of a symlink's target; 0 for a folder), or -1 when
+// there is no such entry.
+qint64 GetFileSize64(const QString& FileName);
+
+// The first free name made from Mask: its "?" signs together are one number,
+// zero-padded to their count, counted from 0. A mask without "?" is returned
+// as it is. Names only: nothing is created.
+QString UniqueFileNameByMask(const QString& Mask);
+
+// The system's temporary folder with a trailing "/".
+QString GetTempFolder();
+
+// GetTempFileNameIn on the system's temporary folder.
+QString GetTempFileNameExt(const QString& Ext);
+
+// Creates the folder of FileName with its parents and writes Text to the
+// file, in UTF-8 (with bUTF8, after the byte-order mark EF BB BF). No line
+// end is added. Raises EInOutError on failure.
+void SaveStringToFile(const QString& Text, const QString& FileName, bool bUTF8);
+
+// Deletes the files of Folder, with bRecursive its sub-folders by the same
+// rule, and with bDeleteSelf the folder itself. Symlinks are deleted, never
+// followed; the root folder is never touched. False when Folder does not
+// exist or at the first failing deletion (what was deleted stays deleted).
+bool DeleteFolder(const QString& Folder, bool bDeleteSelf, bool bRecursive);
+
+// Opens File with its default action (see ShellOpenDocument); the result is
+// above 32 on success. ShowCmd is left to the desktop.
+int ShellOpen(const QString& File, const QString& Params, const QString& Folder, int ShowCmd);
+
+}  // namespace snippetry
+
+using snippetry::GetFileSize64;
+using snippetry::UniqueFileNameByMask;
+using snippetry::GetTempFolder;
+using snippetry::GetTempFileNameExt;
+using snippetry::SaveStringToFile;
+using snippetry::DeleteFolder;
+using snippetry::ShellOpen;

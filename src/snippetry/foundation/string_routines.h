@@ -163,6 +163,10 @@ private:
     std::optional<TStringParserEnumerator> FEnumerator;  // empty at the end
 };
 
+// axPressbench has a class of this name with rules of its own; ours lives
+// in a namespace so that the two never meet at link time.
+namespace snippetry {
+
 // Made through CreateStringParser: GetEnumerator shares the parser's ownership.
 class TStringParser : public IStringParser, public std::enable_shared_from_this<TStringParser>
 {
@@ -181,6 +185,10 @@ private:
     TSysCharSet FDelimiters;
     qsizetype FCurrent = 0;
 };
+
+}  // namespace snippetry
+
+using snippetry::TStringParser;
 
 IStringParserPtr CreateStringParser(const QString& S, const TSysCharSet& Delimiters);
 // Every character of DelimiterChars (up to U+00FF) is a delimiter.

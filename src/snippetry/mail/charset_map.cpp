@@ -100,7 +100,7 @@ const std::vector<TCharsetRec>& CharsetTable()
     return Table();
 }
 
-int CharsetToCodePage(int CharSet)
+int snippetry::CharsetToCodePage(int CharSet)
 {
     int Smallest = 0;
     for (const TCharsetRec& Row : CharsetTable()) {

@@ -27,8 +27,12 @@ void LoadCharsetMap();
 const std::vector<TCharsetRec>& CharsetTable();
 // Among the rows of CharSet: the first whose name contains "(windows)"
 // (any case), else the smallest code page; the default code page when no
-// row has CharSet.
+// row has CharSet. In a namespace: axPressbench's metafile text has a
+// function of this name with rules of its own.
+namespace snippetry {
 int CharsetToCodePage(int CharSet);
+}
+using snippetry::CharsetToCodePage;
 // The ANSI code page of a locale: 1252 unless its language writes in
 // another single-byte Windows code page.
 int LocaleAnsiCodePage(TLocaleID LCID);

@@ -29,6 +29,10 @@ enum TCSSItemType
     itSGMLComment,  // the text before "<!--" or "-->"
 };
 
+// axPressbench has a class of this name with rules of its own; ours lives
+// in a namespace so that the two never meet at link time.
+namespace snippetry {
+
 class TCSSParser
 {
 public:
@@ -45,6 +49,10 @@ private:
     TCSSItemType FItemType = itEmptyLast;
     QString FItem;
 };
+
+}  // namespace snippetry
+
+using snippetry::TCSSParser;
 
 class TCSSItem
 {

@@ -14,7 +14,10 @@
 
 class TPDFBookmarkProperties;
 class TPDFContentProperties;
+namespace snippetry {
 class TxPDF;
+}
+using snippetry::TxPDF;
 struct TPdfKitOutline;
 
 struct TPDFBookmark

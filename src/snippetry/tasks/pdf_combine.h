@@ -14,7 +14,10 @@
 #include <optional>
 #include <vector>
 
+namespace snippetry {
 class TxPDF;
+}
+using snippetry::TxPDF;
 
 // GUI event of the task controller showing a merge result (TGUIPDFMergeData).
 inline constexpr int gePDFMergeResult = 6;

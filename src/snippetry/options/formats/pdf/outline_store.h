@@ -14,6 +14,10 @@ struct TPDFOutline
     int Page = 0;  // 0: the item leads to no page
 };
 
+// axPressbench has a class of this name with rules of its own; ours lives
+// in a namespace so that the two never meet at link time.
+namespace snippetry {
+
 class TOutlineStore
 {
 public:
@@ -37,3 +41,7 @@ private:
     TPdfKitDocument& FPDF;
     std::vector<TNode> FTree;
 };
+
+}  // namespace snippetry
+
+using snippetry::TOutlineStore;

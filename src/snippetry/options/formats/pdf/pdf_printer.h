@@ -23,7 +23,10 @@
 
 class QPainter;
 class TPDFPrinterInfo;
+namespace snippetry {
 class TxPDF;
+}
+using snippetry::TxPDF;
 struct TDeviceCaps;
 struct TPDFMultiPageLayout;
 

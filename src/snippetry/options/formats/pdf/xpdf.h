@@ -7,6 +7,10 @@
 
 #include <QString>
 
+// axPressbench has a class of this name with rules of its own; ours lives
+// in a namespace so that the two never meet at link time.
+namespace snippetry {
+
 class TxPDF : public TPdfKitDocument
 {
 public:
@@ -50,6 +54,10 @@ public:
     // search), in a new document that keeps the document information.
     void MakeNonSearchable();
 };
+
+}  // namespace snippetry
+
+using snippetry::TxPDF;
 
 // Points in millimetres (Units 0) or inches (Units 1).
 double ConvertPageSizeUnits(double Points, int Units);

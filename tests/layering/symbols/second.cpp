@@ -1,0 +1,5 @@
+// The other library defining the same function.
+int TwiceDefined()
+{
+    return 2;
+}
