@@ -105,3 +105,25 @@ QByteArray UnicodeToCodePage(unsigned CodePage, QStringView Text, bool* Lossless
     return RunIconv(Cd.get(), QByteArrayView(reinterpret_cast<const char*>(Text.data()), Text.size() * 2), "?", 2,
                     Lossless);
 }
+
+unsigned CharsetAnsiCodePage(int Charset)
+{
+    switch (Charset) {
+    case 0: return CP_WINANSI;
+    case 128: return 932;
+    case 129: return 949;
+    case 130: return 1361;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    default: return 0;
+    }
+}

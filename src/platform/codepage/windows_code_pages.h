@@ -9,6 +9,12 @@
 
 constexpr unsigned CP_WINANSI = 1252;
 
+// The ANSI code page of a Windows font character set: ANSI (0) 1252, the
+// Japanese, Korean, Johab and Chinese sets, Greek, Turkish, Vietnamese,
+// Hebrew, Arabic, Baltic, Cyrillic, Thai and Central European; 0 for any
+// other set.
+unsigned CharsetAnsiCodePage(int Charset);
+
 // True for the code pages this layer converts.
 bool IsWindowsCodePage(unsigned CodePage);
 

@@ -36,3 +36,13 @@ TEST(WindowsCodePages, BadBytesAndUnknownPages)
     EXPECT_TRUE(IsWindowsCodePage(949));
     EXPECT_EQ(CodePageToUnicode(4242, QByteArray("\xE9")), QString::fromUtf8("\u00E9"));
 }
+
+TEST(WindowsCodePages, CharsetsGiveTheirAnsiCodePage)
+{
+    const std::pair<int, unsigned> Cases[] = {{0, 1252},   {128, 932},  {129, 949},  {130, 1361}, {134, 936},
+                                              {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255},
+                                              {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},  {238, 1250},
+                                              {1, 0},      {2, 0},      {77, 0},     {255, 0},    {-1, 0}};
+    for (const auto& [Charset, CodePage] : Cases)
+        EXPECT_EQ(CharsetAnsiCodePage(Charset), CodePage) << Charset;
+}

@@ -3,6 +3,7 @@
 
 #include "pressbench/office/metafile/metafile_text.h"
 
+#include "platform/codepage/windows_code_pages.h"
 #include "platform/text/stack/glyph_char_map.h"
 #include "pressbench/dom/char_classes.h"
 #include "pressbench/dom/colour_text.h"
@@ -133,25 +134,10 @@ QString VisualToLogicalText(const QString& Text)
 unsigned CharsetToCodePage(int Charset)
 {
     switch (Charset) {
-    case 0:
     case 1: return 1252;
     case 77: return 10007;
-    case 128: return 932;
-    case 129: return 949;
-    case 130: return 1361;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
     case 255: return 866;
-    default: return 0;
+    default: return CharsetAnsiCodePage(Charset);
     }
 }
 

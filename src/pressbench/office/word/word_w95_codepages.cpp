@@ -1,5 +1,6 @@
 #include "pressbench/office/word/word_w95_codepages.h"
 
+#include "platform/codepage/windows_code_pages.h"
 #include "pressbench/office/base/text_decoders.h"
 #include "pressbench/office/word/word_bytes.h"
 #include "pressbench/office/word/word_fib.h"
@@ -113,25 +114,10 @@ bool IgnoredLid(int Lid)
 int CodePageOfCharset(int Charset)
 {
     switch (Charset) {
-    case 0: return 1252;
     case 2: return -2;
     case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 130: return 1361;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
     case 255: return 850;
-    default: return 0;
+    default: return int(CharsetAnsiCodePage(Charset));
     }
 }
 
