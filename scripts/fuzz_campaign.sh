@@ -30,6 +30,11 @@ start=$logs/.started
 touch "$start"
 
 export FUZZ_SKIP_BUILD=1
+# ASan's fast unwinder reads stray frames through Qt's libraries, which keep
+# no frame pointers, so nearly every allocation records a new stack and the
+# stack store grows until a long run hits its memory limit. Long runs keep
+# no allocation stacks; a fault replayed with scripts/fuzz.sh shows them.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:suppressions=$(pwd)/scripts/asan.supp:malloc_context_size=0}"
 printf '%s\n' "${names[@]}" |
   xargs -P "$parallel" -I{} sh -c "bash scripts/fuzz.sh {} $seconds > $logs/{}.log 2>&1 || true"
 
