@@ -108,10 +108,10 @@ void CopyToRun(const TTextRunSlot& Slot, THtTextRun& Run)
 // Collapsible white space between two cells of a CSS table shows nothing.
 bool TTextElement::BetweenTableCells() const
 {
-    if (!IsTableInternalBox(NextSibling()) || Flags.Has(efLineBreak) || Preserved(WhiteSpace())
-        || !IsBlankStr(Content()))
+    // Every text is laid out here: the cheap tests first.
+    if (!IsBlankStr(Content()) || Flags.Has(efLineBreak) || Preserved(WhiteSpace()))
         return false;
-    return IsTableInternalBox(PreviousSibling());
+    return IsTableInternalBox(NextSibling()) && IsTableInternalBox(PreviousSibling());
 }
 
 bool TTextElement::ExpandTemplate()
