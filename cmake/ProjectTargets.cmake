@@ -120,6 +120,8 @@ function(reached_targets out)
   set(${out} ${_seen} PARENT_SCOPE)
 endfunction()
 
+set(AXTOOLS_TEST_UNITY_BATCH 8 CACHE STRING "Test files compiled together in one unit (0: a folder's all)")
+
 # A GoogleTest executable from the .cpp files of the current test folder,
 # linking LIBS (and through them what they link).
 function(add_subsystem_tests name)
@@ -130,6 +132,15 @@ function(add_subsystem_tests name)
     return()
   endif()
   add_executable(${name} ${_sources} ${PROJECT_SOURCE_DIR}/tests/common/test_main.cpp)
+  # Test files share most of their headers: compiled in batches, each
+  # header is parsed once a batch. A batch of 0 puts a folder's every file
+  # in one unit, which shows any clash of file-local names.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${AXTOOLS_TEST_UNITY_BATCH})
+  # The code under test is optimised in its libraries; the test bodies need
+  # only build quickly. GCC takes a file included into a batch for a header
+  # and warns of its fixtures in anonymous namespaces.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>
+                                         $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   # Only the shared main carries the build folder, so the other sources stay
   # free of absolute paths for the compiler cache.
   set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/common/test_main.cpp DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

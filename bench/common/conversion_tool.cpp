@@ -10,9 +10,13 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <new>
+#include <string>
 #include <thread>
 
 namespace {
@@ -139,4 +143,32 @@ qint64 ToolFileSize(const QString& AFileName)
 {
     const QFileInfo Info(AFileName);
     return Info.exists() ? Info.size() : -1;
+}
+
+namespace {
+
+std::map<std::string, TConversionToolMain>& ConversionTools()
+{
+    static std::map<std::string, TConversionToolMain> Tools;
+    return Tools;
+}
+
+}  // namespace
+
+TConversionToolEntry::TConversionToolEntry(const char* Name, TConversionToolMain Main)
+{
+    ConversionTools().emplace(Name, Main);
+}
+
+int RunNamedConversionTool(int argc, char** argv)
+{
+    const std::string Name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string();
+    const auto Tool = ConversionTools().find(Name);
+    if (Tool != ConversionTools().end())
+        return Tool->second(argc, argv);
+    std::string Names;
+    for (const auto& [Known, Main] : ConversionTools())
+        Names += (Names.empty() ? "" : ", ") + Known;
+    std::fprintf(stderr, "%s: start the program under a tool's name: %s\n", Name.c_str(), Names.c_str());
+    return teUsage;
 }

@@ -36,3 +36,14 @@ void ConvertHtmlTextToPdf(const QString& AHtml, const QString& ASource, const QS
 
 // The size of a file in bytes, -1 when it cannot be read.
 qint64 ToolFileSize(const QString& AFileName);
+
+// The tools are one program, started under each tool's name. A tool's
+// source defines one static TConversionToolEntry with its name and entry.
+using TConversionToolMain = int (*)(int argc, char** argv);
+struct TConversionToolEntry
+{
+    TConversionToolEntry(const char* Name, TConversionToolMain Main);
+};
+// Runs the tool named by the file name argv[0] was started under; a name of
+// no tool ends with teUsage and the list of names.
+int RunNamedConversionTool(int argc, char** argv);

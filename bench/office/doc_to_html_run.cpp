@@ -9,7 +9,9 @@
 #include "office/document_conversion.h"
 #include "platform/core/safe_save.h"
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(int argc, char** argv)
 {
     const TToolOptions Options{
         QStringLiteral("doc_to_html_run"), {QStringLiteral("--text")}, {QStringLiteral("--format")}};
@@ -27,3 +29,7 @@ int main(int argc, char** argv)
             .arg(Conversion.Milliseconds / 1000.0, 0, 'f', 3);
     });
 }
+
+const TConversionToolEntry Tool("doc_to_html_run", Run);
+
+}  // namespace

@@ -8,7 +8,9 @@
 
 #include <QElapsedTimer>
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(int argc, char** argv)
 {
     const TToolOptions Options{QStringLiteral("doc_to_pdf_run"), {}, {QStringLiteral("--format")}};
     return RunConversionTool(argc, argv, Options, [](const TToolArguments& Args) {
@@ -28,3 +30,7 @@ int main(int argc, char** argv)
             .arg(Timer.elapsed() / 1000.0, 0, 'f', 3);
     });
 }
+
+const TConversionToolEntry Tool("doc_to_pdf_run", Run);
+
+}  // namespace

@@ -16,7 +16,9 @@
 
 #include <memory>
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(int argc, char** argv)
 {
     return RunConversionTool(argc, argv, {QStringLiteral("html_to_docx_run"), {}, {}}, [](const TToolArguments& Args) {
         QElapsedTimer Timer;
@@ -31,3 +33,7 @@ int main(int argc, char** argv)
         return QStringLiteral("%1 bytes of DOCX in %2 s").arg(Package.size()).arg(Timer.elapsed() / 1000.0, 0, 'f', 3);
     });
 }
+
+const TConversionToolEntry Tool("html_to_docx_run", Run);
+
+}  // namespace

@@ -5,10 +5,16 @@
 
 #include "common/conversion_tool.h"
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(int argc, char** argv)
 {
     return RunConversionTool(argc, argv, {QStringLiteral("html_to_pdf_run"), {}, {}}, [](const TToolArguments& Args) {
         ConvertHtmlFileToPdf(Args.Source, Args.Dest, Args.Source);
         return QString();
     });
 }
+
+const TConversionToolEntry Tool("html_to_pdf_run", Run);
+
+}  // namespace

@@ -3,6 +3,7 @@
 // program's start-up registers: their cell texts against the committed csv
 // texts of xls2csv and LibreOffice.
 
+#include "end_to_end_test_support.h"
 #include "sheet_csv.h"
 
 #include "common/source_folder.h"
@@ -17,17 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Fixture(const QString& Folder, const QString& Name)
-{
-    return SourceFolderOf(__FILE__) + QStringLiteral("/../office/") + Folder + QStringLiteral("/fixtures/") + Name;
-}
-
-QByteArray ReadAll(const QString& Path)
-{
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
-}
 
 using sheetcsv::ParseCsv;
 using sheetcsv::SameCell;

@@ -3,6 +3,8 @@
 // drawings exported by LibreOffice (and one EMF by Inkscape), rendered and compared with what
 // emf2svg-conv makes of the same drawings.
 
+#include "end_to_end_test_support.h"
+
 #include "common/cfb_builder.h"
 #include "common/coarse_difference.h"
 #include "common/tool_run.h"
@@ -25,15 +27,9 @@
 
 namespace {
 
-QString Fixture(const QString& Name)
+QString MetafileFixture(const QString& Name)
 {
     return QStringLiteral(METAFILE_FIXTURES_DIR "/") + Name;
-}
-
-QByteArray ReadAll(const QString& Path)
-{
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
 // The text of every text element, in order.
@@ -108,7 +104,7 @@ TEST_F(MetafileEndToEnd, LibreOfficeDrawingsMatchOtherRenderers)
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.File);
         const QString Name = QString::fromLatin1(C.File);
-        const QByteArray Bytes = ReadAll(Fixture(Name));
+        const QByteArray Bytes = ReadAll(MetafileFixture(Name));
         ASSERT_FALSE(Bytes.isEmpty());
         const QString Svg = OfficeHooks().MetafileToHTML(Bytes, QRectF(), QString(), false);
         ASSERT_TRUE(Svg.startsWith(QStringLiteral("<svg "))) << Svg.toStdString();
@@ -121,7 +117,7 @@ TEST_F(MetafileEndToEnd, LibreOfficeDrawingsMatchOtherRenderers)
         Out.close();
         // The reference: emf2svg-conv's SVG of the drawing's EMF export (a
         // WMF is compared with its twin EMF).
-        const QString Emf = Fixture(Name.left(Name.size() - 4) + QStringLiteral(".emf"));
+        const QString Emf = MetafileFixture(Name.left(Name.size() - 4) + QStringLiteral(".emf"));
         const QString Theirs = Dir.filePath(Name + QStringLiteral(".ref.svg"));
         QByteArray Log;
         ASSERT_EQ(

@@ -3,6 +3,8 @@
 // against the poppler tools: page count and sizes, link targets, and each
 // page's SVG rasterised by rsvg-convert against pdftoppm's rendering.
 
+#include "end_to_end_test_support.h"
+
 #include "common/coarse_difference.h"
 #include "common/tool_run.h"
 #include "pressbench/app/startup.h"
@@ -20,13 +22,7 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& Path)
-{
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
-}
-
-QString Convert(const QByteArray& Pdf)
+QString ConvertPdf(const QByteArray& Pdf)
 {
     QBuffer Buffer;
     Buffer.setData(Pdf);
@@ -34,19 +30,19 @@ QString Convert(const QByteArray& Pdf)
     return THtDocumentConverter::StreamtoHTML(Buffer, QStringLiteral("PDF"));
 }
 
-struct TPageSize
+struct TPdfPageSize
 {
     double Width, Height;  // points
 };
 
-std::vector<TPageSize> PdfInfoSizes(const QString& File)
+std::vector<TPdfPageSize> PdfInfoSizes(const QString& File)
 {
     QByteArray Out;
     EXPECT_EQ(RunTool(QStringLiteral("pdfinfo"),
                       {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1000"), File},
                       Out),
               0);
-    std::vector<TPageSize> Sizes;
+    std::vector<TPdfPageSize> Sizes;
     static const QRegularExpression Size(QStringLiteral("Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"));
     for (auto It = Size.globalMatch(QString::fromUtf8(Out)); It.hasNext();) {
         const auto M = It.next();
@@ -55,9 +51,9 @@ std::vector<TPageSize> PdfInfoSizes(const QString& File)
     return Sizes;
 }
 
-std::vector<TPageSize> HtmlSizes(const QString& Html)
+std::vector<TPdfPageSize> HtmlSizes(const QString& Html)
 {
-    std::vector<TPageSize> Sizes;
+    std::vector<TPdfPageSize> Sizes;
     static const QRegularExpression Size(QStringLiteral("<doc-section [^>]*size=\"([\\d.]+)px ([\\d.]+)px"));
     for (auto It = Size.globalMatch(Html); It.hasNext();) {
         const auto M = It.next();
@@ -138,9 +134,9 @@ protected:
     void Check(const QString& File, double Tolerance)
     {
         SCOPED_TRACE(File.toStdString());
-        const QString Html = Convert(ReadAll(File));
-        const std::vector<TPageSize> Expected = PdfInfoSizes(File);
-        const std::vector<TPageSize> Ours = HtmlSizes(Html);
+        const QString Html = ConvertPdf(ReadAll(File));
+        const std::vector<TPdfPageSize> Expected = PdfInfoSizes(File);
+        const std::vector<TPdfPageSize> Ours = HtmlSizes(Html);
         ASSERT_FALSE(Expected.empty());
         ASSERT_EQ(Ours.size(), Expected.size());
         for (std::size_t i = 0; i < Ours.size(); ++i) {
@@ -212,7 +208,7 @@ TEST_F(PdfReaderEndToEnd, ProgramsOwnExport)
     Check(Pdf, 0.04);
     EXPECT_EQ(PopplerLinks(Pdf), QStringList{QStringLiteral("https://example.com/pressbench")});
     // The text of the export comes back in text runs.
-    const QString Converted = Convert(ReadAll(Pdf));
+    const QString Converted = ConvertPdf(ReadAll(Pdf));
     static const QRegularExpression Run(QStringLiteral("<text[^>]*>([^<]*)</text>"));
     QString Runs;
     for (auto It = Run.globalMatch(Converted); It.hasNext();)

@@ -16,16 +16,16 @@
 
 namespace {
 
-QByteArray Fixture(const QString& Name)
+QByteArray PptFixture(const QString& Name)
 {
     QFile F(QStringLiteral(METAFILE_FIXTURES_DIR "/../../../office/ppt/fixtures/") + Name);
     return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
-QString Convert(const QString& Name, const QString& Type, bool Text = false)
+QString ConvertPpt(const QString& Name, const QString& Type, bool Text = false)
 {
     QBuffer Input;
-    Input.setData(Fixture(Name));
+    Input.setData(PptFixture(Name));
     Input.open(QIODevice::ReadOnly);
     if (!Text)
         return THtDocumentConverter::StreamtoHTML(Input, Type);
@@ -33,7 +33,7 @@ QString Convert(const QString& Name, const QString& Type, bool Text = false)
     return Converter ? Converter->StreamtoText(Input, nullptr, nullptr) : QString();
 }
 
-QStringList Words(const QString& Text)
+QStringList PptWords(const QString& Text)
 {
     return Text.toLower().split(QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}]+")), Qt::SkipEmptyParts);
 }
@@ -42,7 +42,7 @@ QStringList Words(const QString& Text)
 
 TEST_F(PresentationsEndToEnd, DeckHasItsSlidesShapesAndPictures)
 {
-    const QString Html = Convert(QStringLiteral("deck.ppt"), QStringLiteral("PPT"));
+    const QString Html = ConvertPpt(QStringLiteral("deck.ppt"), QStringLiteral("PPT"));
     ASSERT_FALSE(Html.isEmpty());
     EXPECT_EQ(Html.count(u"<div class=\"slide part\""), 3);
     EXPECT_EQ(Html.count(u"<img "), 1);
@@ -56,21 +56,22 @@ TEST_F(PresentationsEndToEnd, DeckHasItsSlidesShapesAndPictures)
 
 TEST_F(PresentationsEndToEnd, DeckTextEqualsTheReference)
 {
-    const QString Text = Convert(QStringLiteral("deck.ppt"), QStringLiteral("PPT"), true);
-    EXPECT_EQ(Words(Text), Words(QString::fromUtf8(Fixture(QStringLiteral("deck.pdf.txt"))))) << Text.toStdString();
+    const QString Text = ConvertPpt(QStringLiteral("deck.ppt"), QStringLiteral("PPT"), true);
+    EXPECT_EQ(PptWords(Text), PptWords(QString::fromUtf8(PptFixture(QStringLiteral("deck.pdf.txt")))))
+        << Text.toStdString();
 }
 
 TEST_F(PresentationsEndToEnd, DocumentShowsItsRectangleAndTextBox)
 {
     // The start-up installs the shape factory the Word reader draws through.
     EXPECT_TRUE(OfficeArtHooks().NewShape);
-    const QString Html = Convert(QStringLiteral("shapes.doc"), QStringLiteral("DOC"));
+    const QString Html = ConvertPpt(QStringLiteral("shapes.doc"), QStringLiteral("DOC"));
     EXPECT_TRUE(Html.contains(u"background: #ff0000;")) << Html.toStdString();
     EXPECT_TRUE(Html.contains(u"border-top: solid #000080 1px;"));
     EXPECT_TRUE(Html.contains(u"Text in a box"));
-    const QString Text = Convert(QStringLiteral("shapes.doc"), QStringLiteral("DOC"), true);
-    QStringList Expected = Words(QString::fromUtf8(Fixture(QStringLiteral("shapes.pdf.txt"))));
-    QStringList Got = Words(Text);
+    const QString Text = ConvertPpt(QStringLiteral("shapes.doc"), QStringLiteral("DOC"), true);
+    QStringList Expected = PptWords(QString::fromUtf8(PptFixture(QStringLiteral("shapes.pdf.txt"))));
+    QStringList Got = PptWords(Text);
     std::sort(Expected.begin(), Expected.end());
     std::sort(Got.begin(), Got.end());
     EXPECT_EQ(Got, Expected) << Text.toStdString();

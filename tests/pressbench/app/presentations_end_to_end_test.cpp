@@ -4,6 +4,8 @@
 // picture and table counts, and the slide texts against pdftotext's text of
 // LibreOffice's own PDF of each deck.
 
+#include "end_to_end_test_support.h"
+
 #include "common/source_folder.h"
 #include "pressbench/app/startup.h"
 #include "pressbench/canvas/document_converters.h"
@@ -17,20 +19,14 @@
 
 namespace {
 
-QString Fixture(const QString& Name)
+QString PptxFixture(const QString& Name)
 {
     return SourceFolderOf(__FILE__) + QStringLiteral("/../office/pptx/fixtures/") + Name;
 }
 
-QByteArray ReadAll(const QString& Path)
-{
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
-}
-
 // Words in order, blank separated, without bullets and list numbers
 // (pdftotext places those after their paragraphs).
-QString Words(QString Text)
+QString PptxWords(QString Text)
 {
     Text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     static const QRegularExpression Blank(QStringLiteral("[\\s\\x{00A0}]+"));
@@ -66,7 +62,7 @@ struct TConverted
     QString Text;
     QStringList ReferencePages;
 };
-static TConverted Convert(const QString& Deck)
+static TConverted ConvertPptx(const QString& Deck)
 {
     TConverted Out;
     const auto Converter = THtDocumentConverter::GetConverter(QStringLiteral("PPTX"));
@@ -74,13 +70,13 @@ static TConverted Convert(const QString& Deck)
     if (!Converter)
         return Out;
     QBuffer Stream;
-    Stream.setData(ReadAll(Fixture(Deck + QStringLiteral(".pptx"))));
+    Stream.setData(ReadAll(PptxFixture(Deck + QStringLiteral(".pptx"))));
     Stream.open(QIODevice::ReadOnly);
     Out.Html = THtDocumentConverter::StreamtoHTML(Stream, QStringLiteral("PPTX"));
     Stream.seek(0);
     Out.Text = Converter->StreamtoText(Stream, nullptr, nullptr);
     Out.ReferencePages =
-        QString::fromUtf8(ReadAll(Fixture(Deck + QStringLiteral(".pdf.txt")))).split(u'\f', Qt::SkipEmptyParts);
+        QString::fromUtf8(ReadAll(PptxFixture(Deck + QStringLiteral(".pdf.txt")))).split(u'\f', Qt::SkipEmptyParts);
     while (!Out.ReferencePages.isEmpty() && Out.ReferencePages.back().trimmed().isEmpty())
         Out.ReferencePages.removeLast();
     return Out;
@@ -91,17 +87,17 @@ static void ExpectSameText(const TConverted& C)
     ASSERT_EQ(Ours.size(), C.ReferencePages.size());
     QStringList All;
     for (qsizetype i = 0; i < Ours.size(); ++i) {
-        EXPECT_EQ(Words(Ours[i]), Words(C.ReferencePages[i])) << "slide " << i;
-        All << Words(C.ReferencePages[i]);
+        EXPECT_EQ(PptxWords(Ours[i]), PptxWords(C.ReferencePages[i])) << "slide " << i;
+        All << PptxWords(C.ReferencePages[i]);
     }
-    EXPECT_EQ(Words(C.Text), All.join(u' '));
+    EXPECT_EQ(PptxWords(C.Text), All.join(u' '));
 }
 
 }  // namespace
 
 TEST_F(PresentationsEndToEnd, TitlesBulletsNumbersAndATable)
 {
-    const TConverted C = Convert(QStringLiteral("text"));
+    const TConverted C = ConvertPptx(QStringLiteral("text"));
     EXPECT_EQ(C.Html.count(QStringLiteral("<div class=\"slide part\"")), 3);
     EXPECT_EQ(C.Html.count(QStringLiteral("<table ")), 1);
     EXPECT_EQ(C.Html.count(QStringLiteral("<td ")), 9);
@@ -113,7 +109,7 @@ TEST_F(PresentationsEndToEnd, TitlesBulletsNumbersAndATable)
 
 TEST_F(PresentationsEndToEnd, PictureGroupAndMetafile)
 {
-    const TConverted C = Convert(QStringLiteral("figures"));
+    const TConverted C = ConvertPptx(QStringLiteral("figures"));
     EXPECT_EQ(C.Html.count(QStringLiteral("<div class=\"slide part\"")), 3);
     EXPECT_EQ(C.Html.count(QStringLiteral("<img")), 1);
     EXPECT_EQ(C.Html.count(QStringLiteral("src=\"data:image/PNG;base64,")), 1);
@@ -126,7 +122,7 @@ TEST_F(PresentationsEndToEnd, PictureGroupAndMetafile)
 
 TEST_F(PresentationsEndToEnd, PandocDeckWithPlaceholders)
 {
-    const TConverted C = Convert(QStringLiteral("pandoc"));
+    const TConverted C = ConvertPptx(QStringLiteral("pandoc"));
     EXPECT_EQ(C.Html.count(QStringLiteral("<div class=\"slide part\"")), 5);
     EXPECT_EQ(C.Html.count(QStringLiteral("<table ")), 1);
     EXPECT_EQ(C.Html.count(QStringLiteral("<td ")), 6);

@@ -3,6 +3,7 @@
 // type through the registry after the program's start-up: every sheet's
 // cell texts against LibreOffice's csv of that sheet, and the plain text.
 
+#include "end_to_end_test_support.h"
 #include "program_suites.h"
 #include "sheet_csv.h"
 
@@ -21,15 +22,9 @@
 
 namespace {
 
-QString Fixture(const QString& Name)
+QString XlsxFixture(const QString& Name)
 {
     return SourceFolderOf(__FILE__) + QStringLiteral("/../office/xlsx/fixtures/") + Name;
-}
-
-QByteArray ReadAll(const QString& Path)
-{
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
 QString Normalized(QString Text)
@@ -93,7 +88,7 @@ bool SameSheetCell(const QString& Ours, const QString& Reference)
 
 static QString Convert(const QString& File, const QString& Type, bool Text)
 {
-    QByteArray Bytes = ReadAll(Fixture(File));
+    QByteArray Bytes = ReadAll(XlsxFixture(File));
     EXPECT_FALSE(Bytes.isEmpty()) << File.toStdString();
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::ReadOnly);
@@ -115,7 +110,7 @@ static int CompareWithCsv(const QString& Book, const QString& Type, const QStrin
     int Matched = 0;
     for (int s = 0; s < SheetNames.size() && std::size_t(s) < Ours.size(); ++s) {
         const sheetcsv::TGrid Csv = sheetcsv::ParseCsv(
-            QString::fromUtf8(ReadAll(Fixture(Base + u'.' + SheetNames[s] + QStringLiteral(".csv")))));
+            QString::fromUtf8(ReadAll(XlsxFixture(Base + u'.' + SheetNames[s] + QStringLiteral(".csv")))));
         EXPECT_EQ(Csv.size(), 1u);
         EXPECT_TRUE(Html.contains(QStringLiteral("<h2 class=\"sheetname\">") + SheetNames[s]));
         for (std::size_t r = 0; r < Csv[0].size(); ++r)
@@ -141,7 +136,7 @@ static void TextHoldsTheCells(const QString& Book, const QString& Type, const QS
     qsizetype From = 0;
     for (const QString& Sheet : SheetNames) {
         const sheetcsv::TGrid Csv =
-            sheetcsv::ParseCsv(QString::fromUtf8(ReadAll(Fixture(Base + u'.' + Sheet + QStringLiteral(".csv")))));
+            sheetcsv::ParseCsv(QString::fromUtf8(ReadAll(XlsxFixture(Base + u'.' + Sheet + QStringLiteral(".csv")))));
         for (const QStringList& Row : Csv[0])
             for (const QString& Cell : Row) {
                 const QString Word = Normalized(Cell);

@@ -3,6 +3,7 @@
 // the program's start-up registers: the spreadsheet's cell texts against
 // LibreOffice's csv, the book's text against pandoc's plain text.
 
+#include "end_to_end_test_support.h"
 #include "program_suites.h"
 #include "sheet_csv.h"
 
@@ -22,25 +23,20 @@
 
 namespace {
 
-QString Fixture(const QString& Folder, const QString& Name)
-{
-    return SourceFolderOf(__FILE__) + QStringLiteral("/../office/") + Folder + QStringLiteral("/fixtures/") + Name;
-}
-
-QString Normalized(const QString& Text)
+QString OdsNormalized(const QString& Text)
 {
     return Text.simplified();
 }
 
-using TGrid = std::vector<QStringList>;
+using TTableGrid = std::vector<QStringList>;
 
 // The table of the HTML as a grid: the row-number column left out, spans
 // laid out over the cells they cover.
-TGrid HtmlGrid(const QString& Html)
+TTableGrid OdsHtmlGrid(const QString& Html)
 {
     THtmlNode Root;
     Root.Parse(Html);
-    TGrid Grid;
+    TTableGrid Grid;
     std::vector<std::vector<bool>> Taken;
     for (THtNode* N = Root.NextNode(); N; N = N->NextNode()) {
         if (N->Tag() != u"tr")
@@ -113,15 +109,15 @@ void ExpectCsvCells(const QString& Html, const char* Kind)
     const sheetcsv::TGrid Sheets =
         sheetcsv::ParseCsv(QString::fromUtf8(ReadTestFile(Fixture(QStringLiteral("ods"), QStringLiteral("calc.csv")))));
     ASSERT_EQ(Sheets.size(), 1u);
-    const TGrid& Csv = Sheets[0];
-    const TGrid Ours = HtmlGrid(Html);
+    const TTableGrid& Csv = Sheets[0];
+    const TTableGrid Ours = OdsHtmlGrid(Html);
     ASSERT_GE(Csv.size(), 8u);
     ASSERT_GE(Ours.size(), Csv.size()) << Kind;
     int Matched = 0;
     for (std::size_t r = 0; r < Csv.size(); ++r)
         for (qsizetype c = 0; c < Csv[r].size(); ++c) {
             const QString Mine = c < Ours[r].size() ? Ours[r][c] : QString();
-            EXPECT_EQ(Normalized(Mine), Normalized(Csv[r][c])) << Kind << " row " << r << " column " << c;
+            EXPECT_EQ(OdsNormalized(Mine), OdsNormalized(Csv[r][c])) << Kind << " row " << r << " column " << c;
             Matched += Csv[r][c].isEmpty() ? 0 : 1;
         }
     EXPECT_GE(Matched, 21) << Kind;
@@ -130,7 +126,7 @@ void ExpectCsvCells(const QString& Html, const char* Kind)
 
 // Words of a text: runs of letters and digits, so that list bullets and
 // table rules of the plain text fall away.
-QStringList Words(const QString& Text)
+QStringList EpubWords(const QString& Text)
 {
     QStringList Result;
     static const QRegularExpression Word(QStringLiteral("[\\p{L}\\p{N}]+"));
@@ -177,9 +173,10 @@ TEST_F(SheetReadersEndToEnd, PandocBookTextMatchesPandocsPlainText)
     Input.setData(Epub);
     Input.open(QIODevice::ReadOnly);
     const QString Text = Converter->StreamtoText(Input, {}, {});
-    const QString Ours = Words(Text).join(u' ');
+    const QString Ours = EpubWords(Text).join(u' ');
     const QString Pandoc =
-        Words(QString::fromUtf8(ReadTestFile(Fixture(QStringLiteral("epub"), QStringLiteral("book.txt"))))).join(u' ');
+        EpubWords(QString::fromUtf8(ReadTestFile(Fixture(QStringLiteral("epub"), QStringLiteral("book.txt")))))
+            .join(u' ');
     ASSERT_GT(Pandoc.size(), 200);
     // pandoc writes a picture's alternative text in brackets where the
     // book has its caption; the caption is the same text.
@@ -203,5 +200,5 @@ TEST_F(SheetReadersEndToEnd, PandocBookAsHtml)
     EXPECT_TRUE(One > 0 && One < Two && Two < Three);
     THtmlNode Root;
     Root.Parse(Html);
-    EXPECT_TRUE(Normalized(Root.GetInnerText()).contains(QStringLiteral("Zürich, Ελληνικά.")));
+    EXPECT_TRUE(OdsNormalized(Root.GetInnerText()).contains(QStringLiteral("Zürich, Ελληνικά.")));
 }

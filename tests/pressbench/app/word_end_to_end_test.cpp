@@ -2,6 +2,8 @@
 // made once by make_fixtures.sh) through the "DOC" converter the start-up
 // registers: their structure, and their text against antiword's.
 
+#include "end_to_end_test_support.h"
+
 #include "pressbench/app/startup.h"
 #include "pressbench/canvas/document_converters.h"
 #include "pressbench/dom/ht_startup.h"
@@ -15,22 +17,16 @@
 
 namespace {
 
-QString Fixture(const QString& Name)
+QString WordFixture(const QString& Name)
 {
     // The Word fixtures sit beside the Word reader's tests.
     return QStringLiteral(METAFILE_FIXTURES_DIR "/../../../office/word/fixtures/") + Name;
 }
 
-QByteArray ReadAll(const QString& Path)
-{
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
-}
-
 QString ConvertDoc(const QString& Name)
 {
     QBuffer Input;
-    Input.setData(ReadAll(Fixture(Name + QStringLiteral(".doc"))));
+    Input.setData(ReadAll(WordFixture(Name + QStringLiteral(".doc"))));
     Input.open(QIODevice::ReadOnly);
     return THtDocumentConverter::StreamtoHTML(Input, QStringLiteral("DOC"));
 }
@@ -50,7 +46,7 @@ QStringList Words(QString Text)
 // text-box separators and the outline numbers it puts before headings.
 QStringList AntiwordWords(const QString& Name)
 {
-    QString Text = QString::fromUtf8(ReadAll(Fixture(Name + QStringLiteral(".antiword.txt"))));
+    QString Text = QString::fromUtf8(ReadAll(WordFixture(Name + QStringLiteral(".antiword.txt"))));
     Text.remove(QRegularExpression(QStringLiteral("\\[(pic|\\d+)\\]")));
     Text.remove(QRegularExpression(QStringLiteral("(?m)^\\d+ (?=\\p{L})")));
     return Words(Text);

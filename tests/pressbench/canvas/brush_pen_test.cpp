@@ -1,3 +1,5 @@
+#include "colour_test_support.h"
+
 #include "pressbench/canvas/brush.h"
 #include "pressbench/canvas/pen.h"
 
@@ -7,8 +9,6 @@
 
 namespace {
 
-constexpr quint32 Red = 0xFFFF0000;
-constexpr quint32 Blue = 0xFF0000FF;
 constexpr quint32 Green = 0xFF00FF00;
 
 std::unique_ptr<THtBrush> Gradient(float Angle, const TRectF& Box)

@@ -133,7 +133,7 @@ TEST(CharCodeMap, InsertRecKeepsLookupsRight)
     EXPECT_EQ(Map.Records()[1].CStart, 0x300u);
 }
 
-struct TDecodeCase
+struct TByteDecodeCase
 {
     const char* Label;
     QByteArray Bytes;
@@ -150,7 +150,7 @@ TEST(CharCodeMap, DecodesByteStrings)
                {0x45, 0x45, 0x110000, {}, {}},
                {0x0102, 0x0102, 0x263A, {}, {}}});
     Map.CIDShift = -0x42;
-    const std::vector<TDecodeCase> Cases = {
+    const std::vector<TByteDecodeCase> Cases = {
         {"two-byte codes and an odd last byte", QByteArray("\x00\x41\x42", 3), false, QStringLiteral("ab")},
         {"ligature", QByteArray("\x00\x43", 2), false, QStringLiteral("ffi")},
         {"surrogate pair", QByteArray("\x00\x44", 2), false, Units({0xD83D, 0xDE00})},
@@ -160,7 +160,7 @@ TEST(CharCodeMap, DecodesByteStrings)
         {"bytes one by one", QByteArray("\x41\x43\x01", 3), true, QStringLiteral("affi") + Units({0xFFBF})},
         {"empty", QByteArray(), false, QString()},
     };
-    for (const TDecodeCase& Case : Cases) {
+    for (const TByteDecodeCase& Case : Cases) {
         const QString Got = Case.Ansi ? Map.DecodeANSIBytes(Case.Bytes) : Map.DecodeBytes(Case.Bytes);
         EXPECT_EQ(Got, Case.Expected) << Case.Label;
     }

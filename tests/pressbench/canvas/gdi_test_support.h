@@ -44,6 +44,15 @@ private:
 std::unique_ptr<THtFontGDI> MakeGdiFont(THtFontCollection* Owner, const QString& Family, float Height,
                                         THtFontStyles Style = {});
 
+// The width of all of s in Font at scale 1.
+inline float Measure(const THtFontGDI& Font, const QString& s, float LetterSpacing = 0, bool RTL = false)
+{
+    THtTextStyle Style;
+    Style.LetterSpacing = LetterSpacing;
+    Style.RTL = RTL;
+    return THtCanvasGDI::StaticClass()->MeasureString(s, Font, Style, 1, 1, -1);
+}
+
 // Runs gdi_font_fixtures.py of the tests' folder: a font file at Path made
 // from the script's arguments after the output path.
 void MakeGdiFixtureFont(const QString& Path, const QStringList& Args);

@@ -30,7 +30,7 @@ private:
 };
 
 // Opens the protected tiling operation.
-class TTilingCanvas : public THtCanvasGP
+class TTilingCanvasGP : public THtCanvasGP
 {
 public:
     using THtCanvasGP::DrawImageTiled;
@@ -232,7 +232,7 @@ TEST(GdiPlusCanvas, TiledImageWithoutRepeatStopsShortOfTheEdge)
     TSolidImage Image(100, 10, QColor(0, 0, 0));
     THtBitmapGP Bitmap;
     Bitmap.Create(300, 20, true);
-    TTilingCanvas Canvas;
+    TTilingCanvasGP Canvas;
     THtCanvasScene Scene;
     Scene.Init(TRect{0, 0, 300, 20}, Bitmap.GetCanvas());
     Canvas.BeginScene(Scene);

@@ -1,6 +1,8 @@
 // Text and fonts of the QPainter back-end, drawn into images and compared
 // by relations (same pixels, painted or not) rather than recorded output.
 
+#include "colour_test_support.h"
+
 #include "pressbench/canvas/font_collection.h"
 #include "pressbench/canvas/gdiplus/canvas_gp.h"
 #include "pressbench/canvas/gdiplus/font_collection_gp.h"
@@ -24,8 +26,6 @@ namespace {
 
 const QString DejaVuFile = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 constexpr quint32 Black = 0xFF000000;
-constexpr quint32 Red = 0xFFFF0000;
-constexpr quint32 Blue = 0xFF0000FF;
 
 // Font bytes of DejaVu Sans whose naming table says Family: a document font
 // of a family no system has.

@@ -38,11 +38,6 @@ struct TRunDC
     HBITMAP Bitmap;
 };
 
-float Measure(const THtFontGDI& Font, const QString& s)
-{
-    return THtCanvasGDI::StaticClass()->MeasureString(s, Font, THtTextStyle(), 1, 1, -1);
-}
-
 }  // namespace
 
 TEST_F(GdiMapPainter, RunsThatNeverTakeTheRoutes)

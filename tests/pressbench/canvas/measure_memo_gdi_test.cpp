@@ -10,14 +10,6 @@ namespace {
 class GdiMeasureMemo : public TGdiObjectsTest
 {};
 
-float Measure(const THtFontGDI& Font, const QString& s, float LetterSpacing = 0, bool RTL = false)
-{
-    THtTextStyle Style;
-    Style.LetterSpacing = LetterSpacing;
-    Style.RTL = RTL;
-    return THtCanvasGDI::StaticClass()->MeasureString(s, Font, Style, 1, 1, -1);
-}
-
 }  // namespace
 
 TEST_F(GdiMeasureMemo, AStyleChangeMeasuresInTheNewFace)

@@ -12,14 +12,14 @@
 
 namespace {
 
-QString Num(float Value)
+QString Num4(float Value)
 {
     return QString::number(std::nearbyint(double(Value) * 1e4) / 1e4 + 0.0);
 }
 
-QString Pt(const TPointF& P)
+QString Pt4(const TPointF& P)
 {
-    return Num(P.X) + u',' + Num(P.Y);
+    return Num4(P.X) + u',' + Num4(P.Y);
 }
 
 // A path class of its own that logs the operations the reader calls, so
@@ -35,22 +35,22 @@ public:
     void CloseFigure() override { Log << QStringLiteral("Z"); }
     void AddArc(float X, float Y, float w, float h, float StartAngle, float SweepAngle, float) override
     {
-        Log << u'A' + QStringList{Num(X), Num(Y), Num(w), Num(h), Num(StartAngle), Num(SweepAngle)}.join(u',');
+        Log << u'A' + QStringList{Num4(X), Num4(Y), Num4(w), Num4(h), Num4(StartAngle), Num4(SweepAngle)}.join(u',');
     }
     void AddBeziers(std::span<const TPointF> Points) override { LogPoints(u'C', Points); }
     void AddQBeziers(std::span<const TPointF> Points) override { LogPoints(u'Q', Points); }
     void AddPath(const THtPath&) override {}
     void GetBounds(TRectF& R, const THtMatrixData*) const override { R = {}; }
     void Transform(const THtMatrixData&) override {}
-    void MoveTo(float CX, float CY) override { Log << u'M' + Pt({CX, CY}); }
-    void LineTo(float X, float Y) override { Log << u'L' + Pt({X, Y}); }
+    void MoveTo(float CX, float CY) override { Log << u'M' + Pt4({CX, CY}); }
+    void LineTo(float X, float Y) override { Log << u'L' + Pt4({X, Y}); }
 
 private:
     void LogPoints(QChar Letter, std::span<const TPointF> Points)
     {
         QStringList Texts;
         for (const TPointF& P : Points)
-            Texts << Pt(P);
+            Texts << Pt4(P);
         Log << Letter + Texts.join(u' ');
         Curves.emplace_back(Points.begin(), Points.end());
     }

@@ -23,7 +23,7 @@ struct TWriterCase
     const char16_t* Expected;
 };
 
-std::unique_ptr<THtPen> MakePen(quint32 Color, float Width, THtPenStyle Style)
+std::unique_ptr<THtPen> MakeSvgPen(quint32 Color, float Width, THtPenStyle Style)
 {
     auto Pen = std::make_unique<THtPen>();
     Pen->Create(Color, Width);
@@ -76,13 +76,13 @@ const TWriterCase WriterCases[] = {
                 u"<path  fill=\"none\" style=\"a:b\"  d=\""},
     TWriterCase{"path-escaped", [](THtSVGWriter& W) { W.Path(QStringLiteral("M0 0\"&"), 0xFFFF0000, 0, 0); },
                 u"<path  fill=\"#ff0000\" fill-opacity=\"1\"  d=\"M0 0&quot;&amp;\"/>"},
-    TWriterCase{"stroke-pen", [](THtSVGWriter& W) { W.Stroke(*MakePen(0xFFFF0000, 2, hpsDash)); },
+    TWriterCase{"stroke-pen", [](THtSVGWriter& W) { W.Stroke(*MakeSvgPen(0xFFFF0000, 2, hpsDash)); },
                 u" stroke=\"#ff0000\" stroke-width=\"2\" stroke-dasharray=\"8\""},
     TWriterCase{"stroke-path",
                 [](THtSVGWriter& W) {
                     THtCustomPath Path;
                     Path.AddRectangle(0, 0, 10, 10);
-                    W.StrokePath(Path, *MakePen(0xFF000000, 1.25f, hpsDot));
+                    W.StrokePath(Path, *MakeSvgPen(0xFF000000, 1.25f, hpsDot));
                 },
                 u"<path fill=\"none\" stroke=\"#000000\" stroke-width=\"1.25\" stroke-dasharray=\"1\" "
                 u"d=\"M0 0h10 v10 h-10 z \"/>"},

@@ -25,13 +25,6 @@ namespace {
 class GdiText : public TGdiObjectsTest
 {};
 
-float Measure(const THtFontGDI& Font, const QString& s, float LetterSpacing = 0)
-{
-    THtTextStyle Style;
-    Style.LetterSpacing = LetterSpacing;
-    return THtCanvasGDI::StaticClass()->MeasureString(s, Font, Style, 1, 1, -1);
-}
-
 THtTextStyle Colored(quint32 Color)
 {
     THtTextStyle Style;

@@ -8,7 +8,7 @@
 
 namespace {
 
-QString Page(const QString& Css, const QString& Body)
+QString BorderPage(const QString& Css, const QString& Body)
 {
     return QStringLiteral("<!DOCTYPE html><html><head><style>%1</style></head><body>%2</body></html>").arg(Css, Body);
 }
@@ -30,7 +30,7 @@ TEST(CssBorders, TopWidthBySideStyle)
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Css);
         TCssTestDocument Doc(
-            Page(QStringLiteral("#d{%1}").arg(QLatin1StringView(C.Css)), QStringLiteral("<div id=d></div>")));
+            BorderPage(QStringLiteral("#d{%1}").arg(QLatin1StringView(C.Css)), QStringLiteral("<div id=d></div>")));
         TBaseElementStyle& S = Doc.Style(QStringLiteral("#d"));
         TMeasure M;
         S.BorderTopWidth(M);
@@ -41,7 +41,7 @@ TEST(CssBorders, TopWidthBySideStyle)
 
 TEST(CssBorders, SideShorthandGivesTheSideOnly)
 {
-    TCssTestDocument Doc(Page(QStringLiteral("#d{border-top: 4px groove}"), QStringLiteral("<div id=d></div>")));
+    TCssTestDocument Doc(BorderPage(QStringLiteral("#d{border-top: 4px groove}"), QStringLiteral("<div id=d></div>")));
     TBaseElementStyle& S = Doc.Style(QStringLiteral("#d"));
     TMeasure M;
     S.BorderTopWidth(M);
@@ -57,8 +57,8 @@ TEST(CssBorders, SideShorthandGivesTheSideOnly)
 
 TEST(CssBorders, StyleListFollowsTheOneToFourRule)
 {
-    TCssTestDocument Doc(Page(QStringLiteral("#d{border-style: solid dashed dotted; border-width: 1px 2px}"),
-                              QStringLiteral("<div id=d></div>")));
+    TCssTestDocument Doc(BorderPage(QStringLiteral("#d{border-style: solid dashed dotted; border-width: 1px 2px}"),
+                                    QStringLiteral("<div id=d></div>")));
     TBaseElementStyle& S = Doc.Style(QStringLiteral("#d"));
     EXPECT_EQ(S.BorderTopStyle(), lsSolid);
     EXPECT_EQ(S.BorderRightStyle(), lsDashed);
@@ -74,9 +74,10 @@ TEST(CssBorders, StyleListFollowsTheOneToFourRule)
 // do not count as values.
 TEST(CssBorders, ListsWithCommentsKeepTheOneToFourRule)
 {
-    TCssTestDocument Doc(Page(QStringLiteral("#d{border-style: solid /*a*/ dashed; border-width: 1px /*b*/ 2px  3px;"
-                                             " padding: 4px /**/ 5px 6px /**/ 7px}"),
-                              QStringLiteral("<div id=d></div>")));
+    TCssTestDocument Doc(
+        BorderPage(QStringLiteral("#d{border-style: solid /*a*/ dashed; border-width: 1px /*b*/ 2px  3px;"
+                                  " padding: 4px /**/ 5px 6px /**/ 7px}"),
+                   QStringLiteral("<div id=d></div>")));
     TBaseElementStyle& S = Doc.Style(QStringLiteral("#d"));
     EXPECT_EQ(S.BorderTopStyle(), lsSolid);
     EXPECT_EQ(S.BorderRightStyle(), lsDashed);
@@ -114,15 +115,15 @@ TEST(CssBorders, SideColours)
         {"#d{border-style: solid; border-color: /*none*/; color: #0000ff}", "<div id=d></div>", 0xFF0000FFu}};
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Css);
-        TCssTestDocument Doc(Page(QLatin1StringView(C.Css), QLatin1StringView(C.Body)));
+        TCssTestDocument Doc(BorderPage(QLatin1StringView(C.Css), QLatin1StringView(C.Body)));
         EXPECT_EQ(Doc.Style(QStringLiteral("#d")).BorderTopColor(), C.Top);
     }
 }
 
 TEST(CssBorders, ColourListGivesEachSideItsValue)
 {
-    TCssTestDocument Doc(
-        Page(QStringLiteral("#d{border-style: solid; border-color: red blue}"), QStringLiteral("<div id=d></div>")));
+    TCssTestDocument Doc(BorderPage(QStringLiteral("#d{border-style: solid; border-color: red blue}"),
+                                    QStringLiteral("<div id=d></div>")));
     TBaseElementStyle& S = Doc.Style(QStringLiteral("#d"));
     EXPECT_EQ(S.BorderRightColor(), 0xFF0000FFu);
     EXPECT_EQ(S.BorderBottomColor(), 0xFFFF0000u);
@@ -130,7 +131,7 @@ TEST(CssBorders, ColourListGivesEachSideItsValue)
 
 TEST(CssBorders, TableCellWithoutDeclarationsUsesDefaultStyle)
 {
-    TCssTestDocument Doc(Page({}, QStringLiteral("<table><tr><td id=c>x</td></tr></table>")));
+    TCssTestDocument Doc(BorderPage({}, QStringLiteral("<table><tr><td id=c>x</td></tr></table>")));
     TStyledHTMLNode* Cell = Doc.Find(QStringLiteral("#c"));
     ASSERT_TRUE(Cell);
     TBaseElementStyle& S = *Cell->BaseStyle();
@@ -153,7 +154,7 @@ TEST(CssBorders, RadiusSlashGivesSeparateRadii)
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Css);
         TCssTestDocument Doc(
-            Page(QStringLiteral("#d{%1}").arg(QLatin1StringView(C.Css)), QStringLiteral("<div id=d></div>")));
+            BorderPage(QStringLiteral("#d{%1}").arg(QLatin1StringView(C.Css)), QStringLiteral("<div id=d></div>")));
         TBaseElementStyle& S = Doc.Style(QStringLiteral("#d"));
         TMeasure RX;
         TMeasure RY;
@@ -169,7 +170,7 @@ TEST(CssBorders, RadiusSlashGivesSeparateRadii)
 TEST(CssBorders, ShorthandRadiiGoToTheirCorners)
 {
     TCssTestDocument Doc(
-        Page(QStringLiteral("#d{border-radius: 1px 2px 3px 4px}"), QStringLiteral("<div id=d></div>")));
+        BorderPage(QStringLiteral("#d{border-radius: 1px 2px 3px 4px}"), QStringLiteral("<div id=d></div>")));
     TBaseElementStyle& S = Doc.Style(QStringLiteral("#d"));
     TMeasure RX;
     TMeasure RY;
@@ -182,7 +183,8 @@ TEST(CssBorders, ShorthandRadiiGoToTheirCorners)
 
 TEST(CssBorders, EllipticalCornersAreScaledToFit)
 {
-    TCssTestDocument Doc(Page(QStringLiteral("#d{border-radius: 60px / 30px}"), QStringLiteral("<div id=d></div>")));
+    TCssTestDocument Doc(
+        BorderPage(QStringLiteral("#d{border-radius: 60px / 30px}"), QStringLiteral("<div id=d></div>")));
     TBaseElementStyle& S = Doc.Style(QStringLiteral("#d"));
     THtCornerRadii Corners;
     ASSERT_TRUE(S.BorderCornerRadii(Corners, 100, 100));
@@ -195,7 +197,7 @@ TEST(CssBorders, EllipticalCornersAreScaledToFit)
 
 TEST(CssBorders, CircularCornersAreNotNormalised)
 {
-    TCssTestDocument Doc(Page(QStringLiteral("#d{border-radius: 80px}"), QStringLiteral("<div id=d></div>")));
+    TCssTestDocument Doc(BorderPage(QStringLiteral("#d{border-radius: 80px}"), QStringLiteral("<div id=d></div>")));
     THtCornerRadii Corners;
     EXPECT_FALSE(Doc.Style(QStringLiteral("#d")).BorderCornerRadii(Corners, 100, 100));
     EXPECT_FLOAT_EQ(Corners[0].Rx, 80);
@@ -218,7 +220,7 @@ TEST(CssBorders, Outline)
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Css);
         TCssTestDocument Doc(
-            Page(QStringLiteral("#d{%1}").arg(QLatin1StringView(C.Css)), QStringLiteral("<div id=d></div>")));
+            BorderPage(QStringLiteral("#d{%1}").arg(QLatin1StringView(C.Css)), QStringLiteral("<div id=d></div>")));
         TBaseElementStyle& S = Doc.Style(QStringLiteral("#d"));
         EXPECT_EQ(S.OutlineStyle(), C.Style);
         EXPECT_FLOAT_EQ(S.OutlineWidthPx(), C.Width);

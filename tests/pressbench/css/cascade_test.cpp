@@ -9,7 +9,7 @@
 
 namespace {
 
-QString Page(const QString& Css, const QString& Body, bool Standards = true)
+QString CascadePage(const QString& Css, const QString& Body, bool Standards = true)
 {
     return (Standards ? QStringLiteral("<!DOCTYPE html>") : QString()) + QStringLiteral("<html><head><style>") + Css
            + QStringLiteral("</style></head><body>") + Body + QStringLiteral("</body></html>");
@@ -50,7 +50,7 @@ class CssCascadeTable : public testing::TestWithParam<TCascadeCase>
 TEST_P(CssCascadeTable, Computes)
 {
     const TCascadeCase& C = GetParam();
-    TCssTestDocument Doc(Page(QString::fromUtf8(C.Css), QString::fromUtf8(C.Body)));
+    TCssTestDocument Doc(CascadePage(QString::fromUtf8(C.Css), QString::fromUtf8(C.Body)));
     C.Check(Doc);
 }
 
@@ -146,8 +146,8 @@ TEST(CssCascade, FontWeightBits)
         {"400", {}},         {"650", {hfsBold}}, {"lighter", {hfsLight}}, {"bold", {hfsBold}},
         {"900", {hfsBlack}}, {"150", {hfsThin}}, {"550", {hfsSemibold}},  {"250", {hfsUltraLight}}};
     for (const TWeightCase& C : Cases) {
-        TCssTestDocument Doc(Page(QStringLiteral("#p { font-weight: %1; font-style: italic }").arg(C.Value),
-                                  QStringLiteral("<p id=p>x</p>")));
+        TCssTestDocument Doc(CascadePage(QStringLiteral("#p { font-weight: %1; font-style: italic }").arg(C.Value),
+                                         QStringLiteral("<p id=p>x</p>")));
         THtFontStyles Expected = C.Expected;
         Expected += hfsItalic;
         EXPECT_EQ(Doc.Style("#p").CalculatedTextStyle, Expected) << C.Value;
@@ -156,8 +156,8 @@ TEST(CssCascade, FontWeightBits)
 
 TEST(CssCascade, TransitionDurationReachesDeclaredTransitions)
 {
-    TCssTestDocument Doc(Page(QStringLiteral("#p { transition: color 1s } div#p { transition-duration: 0.5s }"),
-                              QStringLiteral("<div id=p>x</div>")));
+    TCssTestDocument Doc(CascadePage(QStringLiteral("#p { transition: color 1s } div#p { transition-duration: 0.5s }"),
+                                     QStringLiteral("<div id=p>x</div>")));
     const TBaseElementStyle& S = Doc.Style("#p");
     ASSERT_TRUE(S.Transitions);
     ASSERT_EQ(S.Transitions->Count(), 1);
@@ -166,9 +166,9 @@ TEST(CssCascade, TransitionDurationReachesDeclaredTransitions)
 
 TEST(CssCascade, EagerFieldsFollowHighestPriority)
 {
-    TCssTestDocument Doc(Page(QStringLiteral("#p { position: sticky; white-space: pre; word-break: keep-all; "
-                                             "zoom: 150%; visibility: hidden; text-decoration: underline }"),
-                              QStringLiteral("<div id=p>x</div>")));
+    TCssTestDocument Doc(CascadePage(QStringLiteral("#p { position: sticky; white-space: pre; word-break: keep-all; "
+                                                    "zoom: 150%; visibility: hidden; text-decoration: underline }"),
+                                     QStringLiteral("<div id=p>x</div>")));
     const TBaseElementStyle& S = Doc.Style("#p");
     EXPECT_EQ(S.FPosition, epStatic);
     EXPECT_EQ(S.WhiteSpace, wsPre);
@@ -181,9 +181,9 @@ TEST(CssCascade, EagerFieldsFollowHighestPriority)
 
 TEST(CssCascade, GeneralPropsFromWinners)
 {
-    TCssTestDocument Doc(Page(QStringLiteral("#p { margin-left: 10%; padding-top: 2em; border: 2px solid; "
-                                             "background-color: transparent } #q { background-color: red }"),
-                              QStringLiteral("<div id=p>x</div><div id=q>y</div>")));
+    TCssTestDocument Doc(CascadePage(QStringLiteral("#p { margin-left: 10%; padding-top: 2em; border: 2px solid; "
+                                                    "background-color: transparent } #q { background-color: red }"),
+                                     QStringLiteral("<div id=p>x</div><div id=q>y</div>")));
     const TBaseElementStyle& P = Doc.Style("#p");
     EXPECT_TRUE(P.GeneralProps.Has(cgMargin));
     EXPECT_TRUE(P.RelativeProps.Has(cgMargin));
@@ -213,16 +213,17 @@ TEST(CssCascade, PictureKeepsTheBackgroundBesideNoColour)
         {"background-color: transparent; background-color: red", true},
     };
     for (const auto& C : Cases) {
-        TCssTestDocument Doc(Page(QStringLiteral("#p { %1 }").arg(QLatin1String(C.Css)),
-                                  QStringLiteral("<div><div id=p>x</div></div>")));
+        TCssTestDocument Doc(CascadePage(QStringLiteral("#p { %1 }").arg(QLatin1String(C.Css)),
+                                         QStringLiteral("<div><div id=p>x</div></div>")));
         EXPECT_EQ(Doc.Style("#p").GeneralProps.Has(cgBackground), C.Present) << C.Css;
     }
 }
 
 TEST(CssCascade, RestyleReusesRecords)
 {
-    TCssTestDocument Doc(Page(QStringLiteral(":root { --w: 7px } #p { width: var(--w); margin-inline-start: 3px }"),
-                              QStringLiteral("<div id=p>x</div>")));
+    TCssTestDocument Doc(
+        CascadePage(QStringLiteral(":root { --w: 7px } #p { width: var(--w); margin-inline-start: 3px }"),
+                    QStringLiteral("<div id=p>x</div>")));
     const std::size_t Owned = Doc.Style("#p").RecordsOrNone().VarOwned.size();
     Doc.Restyle();
     Doc.Restyle();
@@ -244,9 +245,9 @@ struct TTurnCase
 
 TEST(CssCascade, LogicalDeclarationsFollowARestyledDirection)
 {
-    TCssTestDocument Doc(Page(QStringLiteral("#p { margin-inline-start: 3px; padding-inline-end: 4px }"
-                                             " .r { direction: rtl } .v { writing-mode: vertical-rl }"),
-                              QStringLiteral("<div id=p>x</div>")));
+    TCssTestDocument Doc(CascadePage(QStringLiteral("#p { margin-inline-start: 3px; padding-inline-end: 4px }"
+                                                    " .r { direction: rtl } .v { writing-mode: vertical-rl }"),
+                                     QStringLiteral("<div id=p>x</div>")));
     const TTurnCase Cases[] = {
         {"", cspMarginLeft, cspMarginRight, cspPaddingRight, cspPaddingLeft},
         {"r", cspMarginRight, cspMarginLeft, cspPaddingLeft, cspPaddingRight},
@@ -282,7 +283,7 @@ TEST(CssCascade, DeepVariableChainsAreBounded)
     Css += Grow
            + QStringLiteral("} #a { width: var(--v20) } #b { width: 9px; width: var(--v40) } "
                             "#c { width: 9px; width: var(--g11) }");
-    TCssTestDocument Doc(Page(Css, QStringLiteral("<div id=a></div><div id=b></div><div id=c></div>")));
+    TCssTestDocument Doc(CascadePage(Css, QStringLiteral("<div id=a></div><div id=b></div><div id=c></div>")));
     EXPECT_EQ(OwnPx(Doc.Style("#a"), cspWidth), 1.0f);
     EXPECT_EQ(Own(Doc.Style("#b"), cspWidth), nullptr);
     EXPECT_EQ(Own(Doc.Style("#c"), cspWidth), nullptr);
@@ -290,8 +291,8 @@ TEST(CssCascade, DeepVariableChainsAreBounded)
 
 TEST(CssCascade, MonospaceFontSizeAndBack)
 {
-    TCssTestDocument Doc(Page(QStringLiteral("code span { font-family: serif }"),
-                              QStringLiteral("<code id=c>x<span id=s>y</span></code>")));
+    TCssTestDocument Doc(CascadePage(QStringLiteral("code span { font-family: serif }"),
+                                     QStringLiteral("<code id=c>x<span id=s>y</span></code>")));
     EXPECT_FLOAT_EQ(Doc.Style("#c").IntFontSize(), 13.0f);
     EXPECT_FLOAT_EQ(Doc.Style("#s").IntFontSize(), 16.0f);
 }
@@ -300,7 +301,7 @@ TEST(CssCascade, LineHeightLiftByMode)
 {
     for (const bool Standards : {true, false}) {
         TCssTestDocument Doc(
-            Page(QStringLiteral("span { line-height: 1 }"), QStringLiteral("<span id=s>x</span>"), Standards));
+            CascadePage(QStringLiteral("span { line-height: 1 }"), QStringLiteral("<span id=s>x</span>"), Standards));
         ASSERT_EQ(Doc.Quirks(), !Standards);
         TMeasure Lifted;
         TMeasure Plain;
@@ -313,9 +314,9 @@ TEST(CssCascade, LineHeightLiftByMode)
 
 TEST(CssCascade, AnimationStepAppliedOnTop)
 {
-    TCssTestDocument Doc(Page(QStringLiteral("@keyframes k { from { width: 10px } to { width: 20px } } "
-                                             "#p { width: 5px; animation: k 1s infinite }"),
-                              QStringLiteral("<div id=p>x</div>")));
+    TCssTestDocument Doc(CascadePage(QStringLiteral("@keyframes k { from { width: 10px } to { width: 20px } } "
+                                                    "#p { width: 5px; animation: k 1s infinite }"),
+                                     QStringLiteral("<div id=p>x</div>")));
     EXPECT_EQ(OwnPx(Doc.Style("#p"), cspWidth), 10.0f);
     Doc.Animates = false;
     Doc.Restyle();
@@ -324,8 +325,8 @@ TEST(CssCascade, AnimationStepAppliedOnTop)
 
 TEST(CssCascade, AnimationNoLongerDeclaredIsDropped)
 {
-    TCssTestDocument Doc(Page(QStringLiteral("@keyframes k { from { width: 10px } }"),
-                              QStringLiteral("<div id=p style='animation: k 1s'>x</div>")));
+    TCssTestDocument Doc(CascadePage(QStringLiteral("@keyframes k { from { width: 10px } }"),
+                                     QStringLiteral("<div id=p style='animation: k 1s'>x</div>")));
     ASSERT_TRUE(Doc.Style("#p").Animation);
     // What the animation thread holds while it advances.
     const TCSSAnimationRef Held = Doc.Style("#p").Animation.Share();
@@ -358,9 +359,9 @@ namespace {
 
 TEST(CssCascade, PseudoElementBoxes)
 {
-    TCssTestDocument Doc(Page(QStringLiteral("p { font-weight: bold } p::before { color: red } "
-                                             "#p::after { width: 3px } li::marker { color: blue }"),
-                              QStringLiteral("<p id=p>x</p><ul><li id=l>y</li></ul>")));
+    TCssTestDocument Doc(CascadePage(QStringLiteral("p { font-weight: bold } p::before { color: red } "
+                                                    "#p::after { width: 3px } li::marker { color: blue }"),
+                                     QStringLiteral("<p id=p>x</p><ul><li id=l>y</li></ul>")));
     TBaseElementStyle& Before = Doc.PseudoStyle(QStringLiteral("#p"), pcBefore);
     EXPECT_EQ(OwnColor(Before, cspColor), 0xFFFF0000u);
     EXPECT_TRUE(Before.CalculatedTextStyle.Contains(hfsBold));

@@ -1,3 +1,5 @@
+#include "style_sheet_test_support.h"
+
 #include "pressbench/css/css_media_set.h"
 #include "pressbench/css/css_parser.h"
 #include "pressbench/css/css_properties.h"
@@ -13,12 +15,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-// Readable failure messages for this file's comparisons.
-static void PrintTo(const QString& Text, std::ostream* Out)
-{
-    *Out << '"' << Text.toStdString() << '"';
-}
 
 namespace {
 

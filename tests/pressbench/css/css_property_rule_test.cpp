@@ -65,7 +65,7 @@ TEST(CssPropertyRule, ParseSyntaxAcceptsTypesLiteralsAndMultipliers)
     }
 }
 
-struct TMatchCase
+struct TSyntaxMatchCase
 {
     const char16_t* Syntax;
     const char16_t* Value;
@@ -74,7 +74,7 @@ struct TMatchCase
 
 TEST(CssPropertyRule, MatchesValuesAgainstTheSyntax)
 {
-    const TMatchCase Cases[] = {
+    const TSyntaxMatchCase Cases[] = {
         {u"<length>", u"0", true},
         {u"<length>", u"-0.0", true},
         {u"<length>", u"10px", true},
@@ -135,7 +135,7 @@ TEST(CssPropertyRule, MatchesValuesAgainstTheSyntax)
         {u"<number>", u"(1)", false},
         {u"*", u"anything { at all", true},
     };
-    for (const TMatchCase& C : Cases) {
+    for (const TSyntaxMatchCase& C : Cases) {
         TCSSPropReg Reg;
         ASSERT_TRUE(Reg.ParseSyntax(QString::fromUtf16(C.Syntax)));
         const QString Value = QString::fromUtf16(C.Value);

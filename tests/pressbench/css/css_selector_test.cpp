@@ -28,22 +28,22 @@ TCSSTokens SelectorTokens(const QString& Text)
     return Tokens;
 }
 
-struct TRead
+struct TSelectorRead
 {
     std::unique_ptr<TCSSSelector> S;
     bool Invalid = false;
 };
 
-TRead Read(const QString& Text, bool UserAgent = false)
+TSelectorRead ReadSelector(const QString& Text, bool UserAgent = false)
 {
-    TRead R;
+    TSelectorRead R;
     R.S = BuildSelector(SelectorTokens(Text), UserAgent, R.Invalid);
     return R;
 }
 
 std::unique_ptr<TCSSSelector> Sel(const QString& Text)
 {
-    TRead R = Read(Text);
+    TSelectorRead R = ReadSelector(Text);
     EXPECT_FALSE(R.Invalid) << Text.toStdString();
     EXPECT_TRUE(R.S) << Text.toStdString();
     return std::move(R.S);
@@ -193,7 +193,7 @@ TEST_F(CssSelector, AttributeTextTable)
         {u"[a\\=b]"_qs, false, Bad, true},
     };
     for (const TCase& C : Cases) {
-        TRead R = Read(C.Text, C.UserAgent);
+        TSelectorRead R = ReadSelector(C.Text, C.UserAgent);
         ASSERT_TRUE(R.S) << Printable(C.Text);
         EXPECT_EQ(Printable(R.S->AttrText), Printable(C.AttrText)) << Printable(C.Text);
         EXPECT_EQ(R.Invalid, C.Invalid) << Printable(C.Text);
@@ -231,7 +231,7 @@ TEST_F(CssSelector, NotLists)
     // Unreadable parts become empty compounds; an unreadable condition
     // still marks the selector.
     for (const QString& Arg : {u"a >"_qs, u"a > > b"_qs, u"[a b]"_qs, u""_qs, u"a*"_qs, u"%"_qs}) {
-        TRead R = Read(u":not(b, "_qs + Arg + u")"_qs);
+        TSelectorRead R = ReadSelector(u":not(b, "_qs + Arg + u")"_qs);
         ASSERT_TRUE(R.S) << Arg.toStdString();
         EXPECT_EQ(R.Invalid, Arg == u"[a b]") << Arg.toStdString();
         ASSERT_EQ(R.S->NotSelectors.size(), 2u) << Arg.toStdString();
@@ -323,7 +323,7 @@ TEST_F(CssSelector, TextForm)
         // The written text reads back to the same selector.
         EXPECT_EQ(Sel(Written)->AsString(), Written) << C.Text.toStdString();
     }
-    TRead UA = Read(u"[type=a s]"_qs, true);
+    TSelectorRead UA = ReadSelector(u"[type=a s]"_qs, true);
     EXPECT_EQ(UA.S->AsString(), u"[type=a s]"_qs);
 }
 
@@ -442,7 +442,7 @@ TEST_F(CssSelector, AttributeTest)
         {u"[type=text][a b]"_qs, false, false, false},
     };
     for (const TCase& C : Cases) {
-        TRead R = Read(C.Text, C.UserAgent);
+        TSelectorRead R = ReadSelector(C.Text, C.UserAgent);
         ASSERT_TRUE(R.S) << C.Text.toStdString();
         EXPECT_EQ(R.S->Test(*Input, {}), C.OnInput) << C.Text.toStdString();
         EXPECT_EQ(R.S->Test(*InSvg, {}), C.InsideSvg) << C.Text.toStdString();
@@ -627,14 +627,14 @@ TEST_F(CssSelector, CompoundCap)
     QStringList Parts;
     for (int i = 0; i < CSSMaxCompounds; ++i)
         Parts << u"a"_qs;
-    TRead AtCap = Read(Parts.join(u' '));
+    TSelectorRead AtCap = ReadSelector(Parts.join(u' '));
     ASSERT_TRUE(AtCap.S);
     EXPECT_FALSE(AtCap.Invalid);
     EXPECT_EQ(AtCap.S->ChainLength(), CSSMaxCompounds);
 
     for (int i = 0; i < 5000; ++i)
         Parts << u"b"_qs;
-    TRead Over = Read(Parts.join(u" > "));
+    TSelectorRead Over = ReadSelector(Parts.join(u" > "));
     EXPECT_FALSE(Over.S);
     EXPECT_TRUE(Over.Invalid);
 

@@ -1,3 +1,5 @@
+#include "style_sheet_test_support.h"
+
 #include "pressbench/css/css_extensions.h"
 #include "pressbench/css/css_media_set.h"
 #include "pressbench/css/css_properties.h"
@@ -17,16 +19,6 @@ protected:
     void SetUp() override { InitCSSEngineUnit(); }
     void TearDown() override { DoneCSSEngineUnit(); }
 };
-
-// The orders of every selector of the sheet's rules, in rule order.
-std::vector<qint32> Orders(const TCSSStyleSheet& Sheet)
-{
-    std::vector<qint32> Result;
-    for (const TCSSSectionRef& Rule : Sheet.fSections)
-        for (const TCSSSelector* S : Rule->Selectors)
-            Result.push_back(S->Order);
-    return Result;
-}
 
 }  // namespace
 

@@ -1,3 +1,5 @@
+#include "style_sheet_test_support.h"
+
 #include "pressbench/css/css_custom_property_store.h"
 #include "pressbench/css/css_font_faces.h"
 #include "pressbench/css/css_keyframes.h"
@@ -15,12 +17,6 @@
 #include <ostream>
 #include <vector>
 
-// Readable failure messages for this file's comparisons.
-static void PrintTo(const QString& Text, std::ostream* Out)
-{
-    *Out << '"' << Text.toStdString() << '"';
-}
-
 namespace {
 
 class CssStyleSheet : public ::testing::Test
@@ -28,16 +24,6 @@ class CssStyleSheet : public ::testing::Test
 protected:
     static void SetUpTestSuite() { RegisterCSSProperties(); }
 };
-
-// The orders of the selectors of every rule, in order.
-std::vector<qint32> Orders(const TCSSStyleSheet& Sheet)
-{
-    std::vector<qint32> Result;
-    for (const TCSSSectionRef& Rule : Sheet.fSections)
-        for (const TCSSSelector* S : Rule->Selectors)
-            Result.push_back(S->Order);
-    return Result;
-}
 
 QString Flat(QString Text)
 {

@@ -1,3 +1,5 @@
+#include "query_test_support.h"
+
 #include "pressbench/dom/container_queries.h"
 
 #include "pressbench/dom/node_model.h"
@@ -50,11 +52,6 @@ struct TFakeStyles
     std::map<QString, QString> Properties;
     std::vector<TCall> Calls;
 };
-
-QString Nested(int Depth, const QString& Inner)
-{
-    return QString(Depth, u'(') + Inner + QString(Depth, u')');
-}
 
 }  // namespace
 

@@ -1,3 +1,5 @@
+#include "query_test_support.h"
+
 #include "pressbench/dom/feature_queries.h"
 
 #include <gtest/gtest.h>
@@ -6,21 +8,16 @@
 
 namespace {
 
-struct TCase
+struct TConditionCase
 {
     const char* Text;
     bool Expected;
 };
 
-void ExpectConditions(const std::vector<TCase>& Cases)
+void ExpectConditions(const std::vector<TConditionCase>& Cases)
 {
-    for (const TCase& C : Cases)
+    for (const TConditionCase& C : Cases)
         EXPECT_EQ(SupportsConditionMatches(QString::fromUtf8(C.Text)), C.Expected) << C.Text;
-}
-
-QString Nested(int Depth, const QString& Inner)
-{
-    return QString(Depth, u'(') + Inner + QString(Depth, u')');
 }
 
 }  // namespace

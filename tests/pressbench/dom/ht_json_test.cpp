@@ -7,22 +7,22 @@
 
 namespace {
 
-struct TToken
+struct TJsonToken
 {
     THtJSONTokenType Type;
     QString Value;
-    bool operator==(const TToken&) const = default;
+    bool operator==(const TJsonToken&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& Out, const TToken& T)
+std::ostream& operator<<(std::ostream& Out, const TJsonToken& T)
 {
     return Out << int(T.Type) << ":" << T.Value.toStdString();
 }
 
-std::vector<TToken> Tokens(const QString& Text)
+std::vector<TJsonToken> JsonTokens(const QString& Text)
 {
     THtJSONTokenizer T(Text);
-    std::vector<TToken> Result;
+    std::vector<TJsonToken> Result;
     while (T.NextNSToken())
         Result.push_back({T.TokenType, T.Value});
     EXPECT_TRUE(T.Eof);
@@ -51,7 +51,7 @@ void ReadAll(const QString& Text)
 
 TEST(HtJson, Tokens)
 {
-    const std::vector<TToken> Expected = {
+    const std::vector<TJsonToken> Expected = {
         {jtObjectStart, "{"}, {jtString, "name"}, {jtColon, ":"},      {jtString, "a\"b\\/\n\tA\u00E9"},
         {jtComma, ","},       {jtIdent, "list"},  {jtColon, ":"},      {jtArrayStart, "["},
         {jtInt, "-12"},       {jtComma, ","},     {jtFloat, "3.5e2"},  {jtComma, ","},
@@ -59,8 +59,8 @@ TEST(HtJson, Tokens)
         {jtString, "single"}, {jtArrayEnd, "]"},  {jtUnknown, "True"}, {jtUnknown, "\u00E9x"},
         {jtObjectEnd, "}"},
     };
-    EXPECT_EQ(Tokens("  {\"name\": \"a\\\"b\\\\\\/\\n\\t\\u0041\\xE9\",\n list:[-12, 3.5e2,true,null,'single']"
-                     " True \u00E9x}"),
+    EXPECT_EQ(JsonTokens("  {\"name\": \"a\\\"b\\\\\\/\\n\\t\\u0041\\xE9\",\n list:[-12, 3.5e2,true,null,'single']"
+                         " True \u00E9x}"),
               Expected);
 }
 

@@ -414,10 +414,10 @@ TEST(HtTextRoutines, ProcessorFeatures)
 
 namespace {
 
-struct TCounted
+struct TLiveCounted
 {
-    explicit TCounted(int& Alive) : FAlive(Alive) { ++FAlive; }
-    ~TCounted() { --FAlive; }
+    explicit TLiveCounted(int& Alive) : FAlive(Alive) { ++FAlive; }
+    ~TLiveCounted() { --FAlive; }
     int& FAlive;
 };
 
@@ -426,10 +426,10 @@ struct TCounted
 TEST(HtTextRoutines, FreeStringListObjectsKeepsTheItems)
 {
     int Alive = 0;
-    TFastStringList<TCounted> List;
-    List.AddObject("a", new TCounted(Alive));
+    TFastStringList<TLiveCounted> List;
+    List.AddObject("a", new TLiveCounted(Alive));
     List.AddObject("b", nullptr);
-    List.AddObject("c", new TCounted(Alive));
+    List.AddObject("c", new TLiveCounted(Alive));
     ASSERT_EQ(Alive, 2);
     FreeStringListObjects(List);
     EXPECT_EQ(Alive, 0);

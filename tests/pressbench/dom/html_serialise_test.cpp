@@ -1,3 +1,5 @@
+#include "node_test_support.h"
+
 #include "pressbench/dom/html_serialise.h"
 
 #include "pressbench/dom/ht_fast_string.h"
@@ -12,14 +14,6 @@
 #include <vector>
 
 namespace {
-
-THtNode* AddElement(THtNode* Parent, const QString& Tag)
-{
-    THtNode* Node = Parent->AddChild(THtmlNode::StaticClass());
-    Node->SetTag(Tag);
-    Node->TagType = htIdent;
-    return Node;
-}
 
 THtNode* AddNodeOfType(THtNode* Parent, THTMLTokenType Type, const QString& Content, const QString& Tag = QString())
 {
@@ -56,7 +50,7 @@ QString FastText(THtmlNode& Node)
 }
 
 // The structure of a subtree: tags, attributes, kinds and texts.
-QString Dump(const THtNode* Node)
+QString DumpStructure(const THtNode* Node)
 {
     QString Result;
     if (Node->Tag().isEmpty())
@@ -71,7 +65,7 @@ QString Dump(const THtNode* Node)
     if (Node->Count() > 0) {
         QStringList Children;
         for (int i = 0; i < Node->Count(); ++i)
-            Children << Dump(Node->GetNode(i));
+            Children << DumpStructure(Node->GetNode(i));
         Result += u'(' + Children.join(u',') + u')';
     }
     return Result;
@@ -385,7 +379,7 @@ TEST(HtmlSerialise, ParsedDocumentsSurviveARoundTrip)
         // A root tagged "body" by the first parse comes back as a child.
         const THtNode* Same = Second.Tag() == First.Tag() ? &Second : Second.NodebyName(First.Tag());
         ASSERT_NE(Same, nullptr) << Html.toStdString();
-        EXPECT_EQ(Dump(Same), Dump(&First));
+        EXPECT_EQ(DumpStructure(Same), DumpStructure(&First));
         EXPECT_EQ(Second.GetOuterHTML(), First.Tag() == Second.Tag() ? Html : QStringLiteral("<body>") + Html.mid(6));
     }
 }

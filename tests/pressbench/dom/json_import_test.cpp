@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include "xml_shape.h"
+#include "xml_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::string Std(const QString& S)
-{
-    return S.toStdString();
-}
 
 // The tree in one line, arrays marked with "*".
 std::unique_ptr<THtXMLNode> Read(const QString& JSON)
@@ -59,7 +55,7 @@ std::string Jq(const QByteArray& JSON, bool Stringify)
     return Jq.readAllStandardOutput().trimmed().toStdString();
 }
 
-QString Nested(int Depth)
+QString NestedArrays(int Depth)
 {
     return QString("[").repeated(Depth) + QString("]").repeated(Depth);
 }
@@ -142,13 +138,13 @@ TEST(HtJsonImport, Errors)
         {"", "JSON is empty"},
         {" \r\n\t", "JSON is empty"},
         {"]", "Incorrect JSON, token expected."},
-        {Nested(HtJSONMaxDepth + 1), "JSON contains too many nested nodes"},
-        {Nested(100000), "JSON contains too many nested nodes"},
+        {NestedArrays(HtJSONMaxDepth + 1), "JSON contains too many nested nodes"},
+        {NestedArrays(100000), "JSON contains too many nested nodes"},
         {R"({"a":"x)", "Unterminated string"},
     };
     for (const TCase& C : Cases)
         EXPECT_EQ(ErrorOf(C.JSON), std::optional<std::string>(C.Message)) << Std(C.JSON.left(40));
-    EXPECT_EQ(ErrorOf(Nested(HtJSONMaxDepth)), std::nullopt);
+    EXPECT_EQ(ErrorOf(NestedArrays(HtJSONMaxDepth)), std::nullopt);
     EXPECT_THROW(Read("[1.e5]"), EConvertError);
 }
 

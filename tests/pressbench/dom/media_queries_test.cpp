@@ -1,3 +1,5 @@
+#include "query_test_support.h"
+
 #include "pressbench/dom/media_queries.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +30,6 @@ int SingleKind(const QString& Text)
     EXPECT_EQ(Query->Queries().size(), 1u) << Text.toStdString();
     const TMqNode* Node = Query->Queries().empty() ? nullptr : Query->Queries()[0];
     return Node ? int(Node->Kind) : -1;
-}
-
-QString Nested(int Depth, const QString& Inner)
-{
-    return QString(Depth, u'(') + Inner + QString(Depth, u')');
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "node_test_support.h"
+
 #include "pressbench/dom/element_classes.h"
 #include "pressbench/dom/node_model.h"
 
@@ -61,15 +63,7 @@ public:
     TElementClasses* Registry = nullptr;
 };
 
-THtNode* AddElement(THtNode* Parent, const QString& Tag, THtNodeClass Class = THtmlNode::StaticClass())
-{
-    THtNode* Node = Parent->AddChild(Class);
-    Node->SetTag(Tag);
-    Node->TagType = htIdent;
-    return Node;
-}
-
-THtNode* AddText(THtNode* Parent, const QString& Text)
+THtNode* AddTextChild(THtNode* Parent, const QString& Text)
 {
     THtNode* Node = Parent->AddChild(THtmlNode::StaticClass());
     Node->TagType = htString;
@@ -163,7 +157,7 @@ TEST(HtNodeModel, IdentityChangesAreCounted)
         AddElement(&Root, QStringLiteral("a"))->SetAttr(QStringLiteral("id"), QStringLiteral("a"));
         AddElement(&Root, QStringLiteral("b"))->SetAttr(QStringLiteral("class"), QStringLiteral("c"));
         AddElement(&Root, QStringLiteral("c"));
-        AddText(AddElement(&Root, QStringLiteral("d")), QStringLiteral("t"));
+        AddTextChild(AddElement(&Root, QStringLiteral("d")), QStringLiteral("t"));
         const std::uint32_t Before = Generation();
         Case.Change(Root);
         EXPECT_EQ(Generation() != Before, Case.Counts);
@@ -253,7 +247,7 @@ TEST(HtNodeModel, NextNodeAndLastReachTheEnds)
     THtmlNode Root(QStringLiteral("body"));
     THtNode* Div = AddElement(&Root, QStringLiteral("div"));
     THtNode* P = AddElement(Div, QStringLiteral("p"));
-    THtNode* Text = AddText(P, QStringLiteral("t"));
+    THtNode* Text = AddTextChild(P, QStringLiteral("t"));
     THtNode* Span = AddElement(&Root, QStringLiteral("span"));
 
     std::vector<const THtNode*> Order;
@@ -280,8 +274,8 @@ TEST(HtNodeModel, NextNodeAndLastReachTheEnds)
 TEST(HtNodeModel, PositionsAmongSiblings)
 {
     THtmlNode Root(QStringLiteral("div"));
-    AddText(&Root, QStringLiteral("one"));
-    AddText(&Root, QStringLiteral("two"));
+    AddTextChild(&Root, QStringLiteral("one"));
+    AddTextChild(&Root, QStringLiteral("two"));
     AddElement(&Root, QStringLiteral("b"));
     AddElement(&Root, QStringLiteral("!"));
     THtNode* Target = AddElement(&Root, QStringLiteral("i"));
@@ -309,8 +303,8 @@ TEST(HtNodeModel, PositionsAmongSiblings)
     EXPECT_EQ(Target->PreviousSibling()->NodeIndex(), 2);
 
     THtmlNode TextsFirst(QStringLiteral("p"));
-    AddText(&TextsFirst, QStringLiteral("a"));
-    AddText(&TextsFirst, QStringLiteral("b"));
+    AddTextChild(&TextsFirst, QStringLiteral("a"));
+    AddTextChild(&TextsFirst, QStringLiteral("b"));
     AddElement(&TextsFirst, QStringLiteral("em"));
     EXPECT_EQ(AddElement(&TextsFirst, QStringLiteral("strong"))->ChildIndex(), 1);
 }
@@ -450,7 +444,7 @@ TEST(HtNodeModel, SortElementsMovesSiblingsInTheDocument)
     THtmlNode Root(QStringLiteral("ul"));
     THtNodeListPtr Items = THtNodeList::NewQuery();
     for (const int k : {3, 1, 2}) {
-        AddText(&Root, QStringLiteral("sep"));
+        AddTextChild(&Root, QStringLiteral("sep"));
         THtNode* Item = AddElement(&Root, QStringLiteral("li"), TSortNode::StaticClass());
         Item->SetAttrI(QStringLiteral("k"), k);
         Items->Add(Item);
@@ -571,7 +565,7 @@ TEST(HtNodeModel, DeepTreesAreBuiltWalkedAndFreedWithoutRecursion)
     THtNode* Node = Root.get();
     for (int i = 0; i < Depth; ++i)
         Node = AddElement(Node, QStringLiteral("div"), TCountedNode::StaticClass());
-    AddText(Node, QStringLiteral("deep"));
+    AddTextChild(Node, QStringLiteral("deep"));
     EXPECT_EQ(Root->TextContent(), u"deep");
     EXPECT_EQ(Root->FindNode(u"p"), nullptr);
     EXPECT_EQ(Node->Last(), Node->GetNode(0));
@@ -749,7 +743,7 @@ TEST(HtNodeModel, InnerTextSetterKeepsOneTextChild)
 {
     THtmlNode Node(QStringLiteral("p"));
     AddElement(&Node, QStringLiteral("b"));
-    AddText(&Node, QStringLiteral("old"));
+    AddTextChild(&Node, QStringLiteral("old"));
     Node.SetInnerText(QStringLiteral("new"));
     ASSERT_EQ(Node.Count(), 1);
     EXPECT_TRUE(Node.GetNode(0)->IsText());
@@ -774,7 +768,7 @@ TEST(HtNodeModel, EnumerateElementsNumbersTaggedNodes)
     THtmlNode Root(QStringLiteral("body"));
     AddElement(&Root, QStringLiteral("!"));
     THtNode* Packet = AddElement(&Root, QStringLiteral("DataPacket"));
-    AddText(Packet, QStringLiteral("t"));
+    AddTextChild(Packet, QStringLiteral("t"));
     THtNode* Row = AddElement(Packet, QStringLiteral("row"));
     THtNode* Named = AddElement(&Root, QStringLiteral("datapacket"));
     Named->SetAttr(QStringLiteral("id"), QStringLiteral("own"));

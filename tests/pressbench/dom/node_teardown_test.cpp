@@ -2,6 +2,8 @@
 // unwinds through the destructors of its document, and an allocation made
 // there would end the program.
 
+#include "node_test_support.h"
+
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/dom/node_model.h"
 
@@ -40,21 +42,13 @@ public:
     TAllocationWatch& operator=(const TAllocationWatch&) = delete;
 };
 
-THtNode* AddElement(THtNode* Parent, const QString& Tag)
+THtNode* AddElementWithId(THtNode* Parent, const QString& Tag)
 {
     THtNode* Node = Parent->AddChild(THtmlNode::StaticClass());
     Node->SetTag(Tag);
     Node->TagType = htIdent;
     Node->SetAttribute(QStringLiteral("id"), Tag + QString::number(Parent->Count()));
     return Node;
-}
-
-std::unique_ptr<THtmlNode> Parsed(const QString& HTML)
-{
-    InitHtUtilities();
-    auto Root = std::make_unique<THtmlNode>();
-    Root->Parse(HTML);
-    return Root;
 }
 
 }  // namespace
@@ -125,14 +119,14 @@ TEST(HtNodeTeardown, FreeingATreeAllocatesNothing)
              auto Root = std::make_unique<THtmlNode>();
              THtNode* Node = Root.get();
              for (int i = 0; i < 100000; ++i)
-                 Node = AddElement(Node, QStringLiteral("div"));
+                 Node = AddElementWithId(Node, QStringLiteral("div"));
              return Root;
          }},
         {"100000 siblings with a child each",
          [] {
              auto Root = std::make_unique<THtmlNode>();
              for (int i = 0; i < 100000; ++i)
-                 AddElement(AddElement(Root.get(), QStringLiteral("p")), QStringLiteral("span"));
+                 AddElementWithId(AddElementWithId(Root.get(), QStringLiteral("p")), QStringLiteral("span"));
              return Root;
          }},
         {"a parsed page", [&Page] { return Parsed(Page); }},

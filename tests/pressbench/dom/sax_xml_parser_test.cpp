@@ -1,3 +1,5 @@
+#include "xml_test_support.h"
+
 #include "pressbench/dom/sax_xml_parser.h"
 
 #include "platform/core/errors.h"
@@ -17,11 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::string Std(const QString& S)
-{
-    return S.toStdString();
-}
 
 // Every event in one line each: "<tag a=v ...>", "</tag>", "T:text".
 std::vector<std::string> Events(THtSAXXMLParser& P)

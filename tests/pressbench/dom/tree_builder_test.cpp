@@ -1,3 +1,5 @@
+#include "node_test_support.h"
+
 #include "pressbench/dom/element_classes.h"
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/dom/node_model.h"
@@ -34,14 +36,6 @@ QString Dump(const THtNode* Node)
         Result += "(" + Children.join(',') + ")";
     }
     return Result;
-}
-
-std::unique_ptr<THtmlNode> Parsed(const QString& HTML)
-{
-    InitHtUtilities();
-    auto Root = std::make_unique<THtmlNode>();
-    Root->Parse(HTML);
-    return Root;
 }
 
 QString ParseDump(const QString& HTML)

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "xml_shape.h"
+#include "xml_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::unique_ptr<THtXMLNode> Parse(const QString& XML)
-{
-    InitHtUtilities();
-    return THtXMLNode::Create(XML);
-}
 
 // xmllint's verdict on the text: true when it is well-formed.
 bool XmllintWellFormed(const QString& XML)

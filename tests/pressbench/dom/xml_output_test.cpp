@@ -1,3 +1,5 @@
+#include "xml_test_support.h"
+
 #include "pressbench/dom/xml_output.h"
 
 #include "pressbench/dom/ht_fast_string.h"
@@ -115,20 +117,9 @@ namespace {
 
 using namespace xml_output_test;
 
-std::string Std(const QString& S)
-{
-    return S.toStdString();
-}
-
 std::string Std(const QByteArray& S)
 {
     return S.toStdString();
-}
-
-std::unique_ptr<THtXMLNode> Parse(const QString& XML)
-{
-    InitHtUtilities();
-    return THtXMLNode::Create(XML);
 }
 
 // A random tree of elements, text, attributes and comments.
@@ -352,10 +343,10 @@ TEST(HtXmlOutput, ObjectPropertiesByReflection)
 
 TEST(HtXmlOutput, RecordPropertiesByReflection)
 {
-    TPoint P;
+    xml_output_test::TPoint P;
     P.x = 3;
     P.y = 4;
-    P.shape = TPoint::shRound;
+    P.shape = xml_output_test::TPoint::shRound;
     THtXMLNode Root;
     EXPECT_EQ(Root.AddRecord(P, "Pt", false, false), &Root);
     EXPECT_EQ(Std(Root.Code()), R"(<Pt SHAPE="SHROUND" X="3" Y="4"/>)");

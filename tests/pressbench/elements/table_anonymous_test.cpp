@@ -14,11 +14,6 @@ namespace {
 const QString LooseTable = QStringLiteral("<table id=t cellspacing=0 cellpadding=0>loose text"
                                           "<tr id=r><td id=c>cell</td></tr><table id=u><tr><td>next</td></tr></table>");
 
-TRectF Box(const THtDocument& Doc, const QString& Id)
-{
-    return ById(Doc, Id).GetBoundingClientRect();
-}
-
 }  // namespace
 
 TEST(TableAnonymous, LooseTextGetsARowAndCellBeforeTheRows)

@@ -15,6 +15,12 @@ inline void StartTableUnits()
     StartDumpUnits();
 }
 
+// The client rectangle of the element with the id.
+inline TRectF Box(const THtDocument& Doc, const QString& Id)
+{
+    return ById(Doc, Id).GetBoundingClientRect();
+}
+
 // Html laid out continuously in a viewport Width wide.
 inline std::unique_ptr<THtDocument> LaidOutTable(const QString& Html, int Width = 400)
 {

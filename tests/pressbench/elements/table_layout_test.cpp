@@ -14,11 +14,6 @@ float Height(const TElement& E)
     return E.CalcHeight();
 }
 
-TRectF Box(const THtDocument& Doc, const QString& Id)
-{
-    return ById(Doc, Id).GetBoundingClientRect();
-}
-
 // Row 0 holds a cell spanning both rows that needs 100 px and a 30 px cell;
 // row 1 one 30 px cell; rows are 2 px apart.
 QString SpanTable(const QString& TableAttrs)

@@ -22,9 +22,6 @@ protected:
 class Type1Font : public CffFont
 {};
 
-// Type 2 charstring of a space: width 50, endchar.
-const QByteArray Space("\xbd\x0e", 2);
-
 }  // namespace
 
 TEST_F(CffFont, DictOperandEncodings)

@@ -18,6 +18,9 @@ namespace cfftest {
 inline const QString NimbusSansOTF = QStringLiteral("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf");
 inline const QString NimbusRomanOTF = QStringLiteral("/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf");
 
+// Type 2 charstring of a space: width 50, endchar.
+inline const QByteArray Space("\xbd\x0e", 2);
+
 // DICT operands: the five-byte integer form (so sizes never depend on the
 // value) and an operator, escaped when at or above 1200 (1200 + b = 12 b).
 QByteArray DictInt(qint32 V);

@@ -32,9 +32,7 @@ protected:
     QTemporaryDir Dir;
 };
 
-const QByteArray Space("\xbd\x0e", 2);
-
-QByteArray WOFFOf(TOTFFont& Font)
+QByteArray SavedWOFFOf(TOTFFont& Font)
 {
     QByteArray Bytes;
     QBuffer Buffer(&Bytes);
@@ -65,7 +63,7 @@ std::unique_ptr<TOTFFont> Converted(TCFFFont& CFF, const QTemporaryDir& Dir)
 {
     auto Font = std::make_unique<TOTFFont>();
     Font->CreateFromCFF(CFF);
-    EXPECT_EQ(SanitizerComplaint(Dir, WOFFOf(*Font)), QString());
+    EXPECT_EQ(SanitizerComplaint(Dir, SavedWOFFOf(*Font)), QString());
     return Font;
 }
 
@@ -181,7 +179,7 @@ TEST_F(CffToTrueType, RebuildCMapWithManyRecords)
     EXPECT_EQ(Font.CMapTable->CharToGlyph(0x102), 2u);
     EXPECT_EQ(Font.HHeaTable->ascender, 800 * 2048 / 1000);
     EXPECT_EQ(Font.OS2Table->usWinDescent, 200 * 2048 / 1000);
-    EXPECT_EQ(SanitizerComplaint(Dir, WOFFOf(Font)), QString());
+    EXPECT_EQ(SanitizerComplaint(Dir, SavedWOFFOf(Font)), QString());
 }
 
 TEST_F(CffToTrueType, RebuildCMapDropsSignatureAndCFF)
@@ -219,7 +217,7 @@ TEST_F(CffToTrueType, OpenTypeFileConvertsOnReading)
     const QByteArray Written = fonttest::SaveFont(Font);
     EXPECT_TRUE(DuplicateTags(Written).empty());
     EXPECT_EQ(SanitizerComplaint(Dir, Written), QString());
-    EXPECT_EQ(SanitizerComplaint(Dir, WOFFOf(Font)), QString());
+    EXPECT_EQ(SanitizerComplaint(Dir, SavedWOFFOf(Font)), QString());
     // The file's own character map stays.
     EXPECT_GT(Font.CMapTable->CharToGlyph('A'), 0u);
 

@@ -85,7 +85,7 @@ QString FontError(const TCall& Call)
     return {};
 }
 
-QByteArray Bytes(std::initializer_list<quint32> Words16)
+QByteArray Word16Bytes(std::initializer_list<quint32> Words16)
 {
     TOTFWriter W;
     for (quint32 V : Words16)
@@ -139,9 +139,9 @@ TEST_F(FontFileHostile, FixedSeedByteFlips)
 
 TEST_F(FontFileHostile, HandMadeLies)
 {
-    const QByteArray Head = QByteArray(18, '\0') + Bytes({1000}) + QByteArray(34, '\0');
-    const QByteArray HugeMaxp = Bytes({1, 0, 0xFFFF}) + QByteArray(26, '\0');
-    const QByteArray HHea = QByteArray(34, '\0') + Bytes({0xFFFF});
+    const QByteArray Head = QByteArray(18, '\0') + Word16Bytes({1000}) + QByteArray(34, '\0');
+    const QByteArray HugeMaxp = Word16Bytes({1, 0, 0xFFFF}) + QByteArray(26, '\0');
+    const QByteArray HHea = QByteArray(34, '\0') + Word16Bytes({0xFFFF});
     const QByteArray Whole(4096, '\x7F');
     const std::vector<QByteArray> Lies = {
         // 65,535 directory entries announced in 12 bytes.
@@ -153,11 +153,11 @@ TEST_F(FontFileHostile, HandMadeLies)
               {"loca", {}, 0xFFFFFFFF, 8}}),
         // 65,535 glyphs announced with a loca of two entries, and with one of
         // overlapping entries over a glyph table.
-        Sfnt({{"head", Head}, {"maxp", HugeMaxp}, {"hhea", HHea}, {"loca", Bytes({0, 2048})}, {"glyf", Whole}}),
+        Sfnt({{"head", Head}, {"maxp", HugeMaxp}, {"hhea", HHea}, {"loca", Word16Bytes({0, 2048})}, {"glyf", Whole}}),
         Sfnt({{"head", Head},
               {"maxp", HugeMaxp},
               {"hhea", HHea},
-              {"loca", QByteArray(4096, '\0') + Bytes({2048, 0})},
+              {"loca", QByteArray(4096, '\0') + Word16Bytes({2048, 0})},
               {"glyf", Whole},
               {"hmtx", Whole}}),
         // Huge counts in name, post, OS/2, CPAL and COLR.
@@ -165,18 +165,19 @@ TEST_F(FontFileHostile, HandMadeLies)
               {"maxp", HugeMaxp},
               {"hhea", HHea},
               {"loca", {}},
-              {"name", Bytes({1, 0xFFFF, 0xFFFF, 3, 1, 1033, 1, 0xFFFF, 0xFFF0})},
-              {"post", Bytes({2, 0}) + QByteArray(28, '\0') + Bytes({0xFFFF, 300, 301})},
-              {"CPAL", Bytes({1, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF})},
-              {"COLR", Bytes({1, 0xFFFF, 0, 14, 0, 0, 0xFFFF, 0, 0, 0, 34, 0, 0}) + Bytes({0xFFFF, 0xFFFF})}}),
+              {"name", Word16Bytes({1, 0xFFFF, 0xFFFF, 3, 1, 1033, 1, 0xFFFF, 0xFFF0})},
+              {"post", Word16Bytes({2, 0}) + QByteArray(28, '\0') + Word16Bytes({0xFFFF, 300, 301})},
+              {"CPAL", Word16Bytes({1, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF})},
+              {"COLR",
+               Word16Bytes({1, 0xFFFF, 0, 14, 0, 0, 0xFFFF, 0, 0, 0, 34, 0, 0}) + Word16Bytes({0xFFFF, 0xFFFF})}}),
         // Every entry over the whole file.
         [&] {
             std::vector<TEntry> Entries(2000, TEntry{"zzzz", {}, 12, 0x7FFFFFFF});
             return Sfnt(Entries) + QByteArray(1 << 16, '\0');
         }(),
         // Collections: a huge font count, and offsets past the end.
-        QByteArray("ttcf") + Bytes({1, 0, 0xFFFF, 0xFFFF}),
-        QByteArray("ttcf") + Bytes({2, 0, 0, 2, 0xFFFF, 0xFFFF, 0x7FFF, 0xFFFF}),
+        QByteArray("ttcf") + Word16Bytes({1, 0, 0xFFFF, 0xFFFF}),
+        QByteArray("ttcf") + Word16Bytes({2, 0, 0, 2, 0xFFFF, 0xFFFF, 0x7FFF, 0xFFFF}),
     };
     const qint64 Before = PeakMemory();
     for (const QByteArray& Lie : Lies)

@@ -15,7 +15,7 @@ using namespace fonttest;
 
 namespace {
 
-QByteArray Words(std::initializer_list<quint16> Values)
+QByteArray WordBytes(std::initializer_list<quint16> Values)
 {
     TOTFWriter W;
     for (quint16 V : Values)
@@ -53,7 +53,7 @@ TEST(FontTables, OS2SizesByVersion)
     for (const TCase& C :
          {TCase{0, 78, 96}, TCase{1, 86, 86}, TCase{2, 96, 96}, TCase{4, 96, 96}, TCase{5, 100, 100}}) {
         QByteArray Bytes(C.ReadBytes, '\x11');
-        Bytes.replace(0, 2, Words({C.Version}));
+        Bytes.replace(0, 2, WordBytes({C.Version}));
         Bytes.replace(58, 4, QByteArray("ABCD"));
         Bytes.append(QByteArray(8, '\x22'));  // bytes of later versions are not read
         TOTFOS2Table Table(nullptr);
@@ -142,7 +142,7 @@ TEST(FontTables, HMetricsBeyondGlyphCount)
     Font.HHeaTable = dynamic_cast<TOTFHHeaderTable*>(Font.GetTable(0));
     Font.MaxPTable = dynamic_cast<TOTFMaxProfileTable*>(Font.GetTable(1));
     auto* HMtx = Font.CreateTable<TOTFHMetricsTable>();
-    LoadTable(*HMtx, Words({500, 10, 501, 11, 502, 12, 503, 13, 504, 14, 7, 8}));
+    LoadTable(*HMtx, WordBytes({500, 10, 501, 11, 502, 12, 503, 13, 504, 14, 7, 8}));
     ASSERT_EQ(HMtx->HMetrics.size(), 5u);
     EXPECT_EQ(HMtx->HMetrics[4].advanceWidth, 504);
     EXPECT_TRUE(HMtx->LeftSideBearings.empty());
@@ -186,7 +186,7 @@ TEST(FontTables, MaxProfileVersions)
 
 TEST(FontTables, CountedWords)
 {
-    QByteArray Data = Words({0, 3, 7, 8, 9});
+    QByteArray Data = WordBytes({0, 3, 7, 8, 9});
     QBuffer Buffer(&Data);
     Buffer.open(QIODevice::ReadOnly);
     std::vector<quint16> A{42};
@@ -201,7 +201,7 @@ TEST(FontTables, CountedWords)
     Out.open(QIODevice::WriteOnly);
     WriteCountedBEWords(Out, {7, 0xABCD});
     WriteBEInt16(Out, -2);
-    EXPECT_EQ(Out.data(), Words({2, 7, 0xABCD, 0xFFFE}));
+    EXPECT_EQ(Out.data(), WordBytes({2, 7, 0xABCD, 0xFFFE}));
 
     quint32 Longs[] = {0x11223344, 0xA0B0C0D0};
     SwapLongs(Longs, 2);

@@ -11,7 +11,6 @@ using namespace shapingtest;
 
 namespace {
 
-const QString& Latin = LatinSystems;
 const QString TopMark = QStringLiteral("markClass acute <anchor 100 500> @TOP;\n");
 const QString MarkFeature = QStringLiteral("feature mark { pos base A <anchor 300 700> mark @TOP; } mark;\n");
 

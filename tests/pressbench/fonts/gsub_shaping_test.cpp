@@ -12,7 +12,6 @@ using namespace shapingtest;
 
 namespace {
 
-const QString& Latin = LatinSystems;
 const QString Arabic = QStringLiteral("languagesystem arab dflt;\n"
                                       "feature init { sub beh by beh.init; } init;\n"
                                       "feature medi { sub beh by beh.medi; } medi;\n"

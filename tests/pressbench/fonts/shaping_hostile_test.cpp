@@ -15,8 +15,6 @@ using namespace shapingtest;
 
 namespace {
 
-const QString& Latin = LatinSystems;
-
 // A layout table whose latn script has one feature (ccmp) with one lookup
 // of the type, whose Copies subtable offsets all lead to Subtable.
 QByteArray LayoutTable(quint16 LookupType, const QByteArray& Subtable, int Copies = 1)

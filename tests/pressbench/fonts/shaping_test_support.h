@@ -44,6 +44,7 @@ enum TGlyph : quint16
 
 // The language systems most fixtures declare.
 inline const QString LatinSystems = QStringLiteral("languagesystem DFLT dflt;\nlanguagesystem latn dflt;\n");
+inline const QString& Latin = LatinSystems;
 
 // Big-endian 16-bit values, for tables written by hand.
 template <class... TValues>

@@ -4,15 +4,11 @@
 
 #include "box_dump.h"
 #include "laid_out_html.h"
+#include "layout_test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TRectF Box(const THtDocument& Doc, const QString& Id)
-{
-    return ById(Doc, Id).GetBoundingClientRect();
-}
 
 std::unique_ptr<THtDocument> LaidOut(const QString& Html)
 {

@@ -1,3 +1,4 @@
+#include "layout_test_support.h"
 #include "paint_test_support.h"
 #include "png_test_converter.h"
 
@@ -13,8 +14,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr quint32 Red = 0xFFFF0000u;
 
 bool Painted(quint32 Pixel)
 {

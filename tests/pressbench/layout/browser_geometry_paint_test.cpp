@@ -17,7 +17,7 @@
 
 namespace {
 
-bool Red(QRgb C)
+bool Reddish(QRgb C)
 {
     return qRed(C) > 200 && qGreen(C) < 60 && qBlue(C) < 60;
 }
@@ -26,7 +26,7 @@ bool Red(QRgb C)
 bool RowHasRed(const QImage& Image, int Y, double Left, double Right)
 {
     for (int X = std::max(0, int(std::ceil(Left))); X < std::min(Image.width(), int(Right)); ++X)
-        if (Red(Image.pixel(X, Y)))
+        if (Reddish(Image.pixel(X, Y)))
             return true;
     return false;
 }

@@ -43,8 +43,8 @@ struct TWidths
     std::vector<std::unique_ptr<THtLineBlock>> Blocks;
 };
 
-const THtTextRunFlags Word{trfText};
-const THtTextRunFlags Space{trfText, trfBlank, trfCollapsible, trfBreakAfter};
+const THtTextRunFlags WordRun{trfText};
+const THtTextRunFlags CollapsibleSpace{trfText, trfBlank, trfCollapsible, trfBreakAfter};
 
 }  // namespace
 
@@ -59,12 +59,12 @@ TEST(BlockLines, EmptyFlowKeepsTheTextIndent)
 TEST(BlockLines, LeadingAndTrailingCollapsibleSpacesDoNotCount)
 {
     TWidths W(QStringLiteral("<p id=p>x</p>"));
-    THtLineBlock* Lead = W.Block(QStringLiteral("p"), Space, 5);
+    THtLineBlock* Lead = W.Block(QStringLiteral("p"), CollapsibleSpace, 5);
     EXPECT_FALSE(W.Flow.AddBlock(Lead));
     EXPECT_TRUE(Lead->Flags.Has(trfHidden));
     EXPECT_EQ(W.Flow.FirstBlock, nullptr);
-    EXPECT_TRUE(W.Add(QStringLiteral("p"), Word, 30));
-    THtLineBlock* Trail = W.Block(QStringLiteral("p"), Space, 5);
+    EXPECT_TRUE(W.Add(QStringLiteral("p"), WordRun, 30));
+    THtLineBlock* Trail = W.Block(QStringLiteral("p"), CollapsibleSpace, 5);
     EXPECT_TRUE(W.Flow.AddBlock(Trail));
     W.Flow.UpdateMinMax();
     EXPECT_FLOAT_EQ(W.Flow.MinWidth, 30);
@@ -77,14 +77,14 @@ TEST(BlockLines, LeadingAndTrailingCollapsibleSpacesDoNotCount)
 TEST(BlockLines, BreakOpportunitiesEndTheMinRun)
 {
     TWidths W(QStringLiteral("<p id=p>x</p>"));
-    W.Add(QStringLiteral("p"), Word, 40);
-    W.Add(QStringLiteral("p"), Space, 5);
+    W.Add(QStringLiteral("p"), WordRun, 40);
+    W.Add(QStringLiteral("p"), CollapsibleSpace, 5);
     W.Add(QStringLiteral("p"), {trfText, trfBreakBefore}, 25);
     W.Flow.UpdateMinMax();
     EXPECT_FLOAT_EQ(W.Flow.MinWidth, 45);
     EXPECT_FLOAT_EQ(W.Flow.MaxContentWidth, 70);
     TWidths NoWrap(QStringLiteral("<p id=p style=\"white-space: nowrap\">x</p>"));
-    NoWrap.Add(QStringLiteral("p"), Word, 40);
+    NoWrap.Add(QStringLiteral("p"), WordRun, 40);
     NoWrap.Add(QStringLiteral("p"), {trfText, trfBreakBefore}, 25);
     NoWrap.Flow.UpdateMinMax();
     EXPECT_FLOAT_EQ(NoWrap.Flow.MinWidth, 65);
@@ -93,13 +93,13 @@ TEST(BlockLines, BreakOpportunitiesEndTheMinRun)
 TEST(BlockLines, ForcedBreakAfter300PxClosesBothRuns)
 {
     TWidths W(QStringLiteral("<p id=p>x<br id=b></p>"));
-    W.Add(QStringLiteral("p"), Word, 300);
+    W.Add(QStringLiteral("p"), WordRun, 300);
     EXPECT_TRUE(W.Add(QStringLiteral("b"), {trfLineBreak}, 0));
     EXPECT_GE(W.Flow.MaxContentWidth, 300);
     EXPECT_GE(W.Flow.MinWidth, 300);
     EXPECT_FLOAT_EQ(W.Flow.FMinRun, 0);
     EXPECT_FLOAT_EQ(W.Flow.FMaxRun, 0);
-    W.Add(QStringLiteral("p"), Word, 20);
+    W.Add(QStringLiteral("p"), WordRun, 20);
     W.Flow.UpdateMinMax();
     EXPECT_FLOAT_EQ(W.Flow.MaxContentWidth, 300);
 }
@@ -123,7 +123,7 @@ TEST(BlockLines, AWideFloatWinsOverTheLineNotTheSum)
 {
     TWidths W(QStringLiteral("<p id=p>x<span id=f style=\"float: left\">y</span></p>"));
     W.SetContent(QStringLiteral("f"), 120);
-    W.Add(QStringLiteral("p"), Word, 50);
+    W.Add(QStringLiteral("p"), WordRun, 50);
     W.Add(QStringLiteral("f"), {trfOutofFlow}, 0);
     W.Flow.UpdateMinMax();
     EXPECT_FLOAT_EQ(W.Flow.MaxContentWidth, 120);
@@ -132,8 +132,8 @@ TEST(BlockLines, AWideFloatWinsOverTheLineNotTheSum)
 TEST(BlockLines, SpacesBeforeABlockBoxAreRemoved)
 {
     TWidths W(QStringLiteral("<div id=p>x<div id=d></div></div>"));
-    W.Add(QStringLiteral("p"), Word, 30);
-    THtLineBlock* Sp = W.Block(QStringLiteral("p"), Space, 5);
+    W.Add(QStringLiteral("p"), WordRun, 30);
+    THtLineBlock* Sp = W.Block(QStringLiteral("p"), CollapsibleSpace, 5);
     W.Flow.AddBlock(Sp);
     W.Add(QStringLiteral("d"), {trfBlock}, 0);
     EXPECT_TRUE(Sp->Flags.Has(trfHidden));
@@ -155,7 +155,7 @@ TEST(BlockLines, InlineBlockWithAClippingChildPrefersItsMaxWidth)
         TWidths W(
             QStringLiteral("<div id=p style=\"display: inline-block\">x<div id=c style=\"overflow: %1\"></div></div>")
                 .arg(QLatin1String(C.Overflow)));
-        W.Add(QStringLiteral("p"), Word, 20);
+        W.Add(QStringLiteral("p"), WordRun, 20);
         W.Add(QStringLiteral("c"), {trfBlock}, 0);
         EXPECT_FLOAT_EQ(W.Flow.InlineBlockMinContent(C.E, C.MaxW, C.MinW), C.Want) << C.Overflow << " " << C.E;
     }

@@ -1,4 +1,5 @@
 #include "laid_out_html.h"
+#include "layout_test_support.h"
 #include "paint_test_support.h"
 
 #include "pressbench/canvas/image_cache.h"
@@ -35,13 +36,6 @@ std::unique_ptr<THtDocument> ImageDocument()
 {
     StartStyleUnits();
     return std::make_unique<THtDocument>(THtCanvasGP::StaticClass(), false);
-}
-
-void WriteFile(const QString& Name, const QByteArray& Bytes)
-{
-    QFile F(Name);
-    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-    F.write(Bytes);
 }
 
 // Holds a fetch on the loader thread until the test lets it go.

@@ -1,3 +1,4 @@
+#include "layout_test_support.h"
 #include "pressbench/css/css_style_sheet.h"
 #include "pressbench/layout/global_services.h"
 #include "pressbench/layout/script_adapter.h"
@@ -11,8 +12,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-constexpr quint32 Red = 0xFFFF0000u;
 
 // A document whose addresses answer Sheet (every address the same).
 std::unique_ptr<THtDocument> LinkingDocument(const QString& Html, const QString& Sheet, QStringList* Asked = nullptr)

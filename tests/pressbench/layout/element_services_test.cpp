@@ -1,3 +1,5 @@
+#include "layout_test_support.h"
+
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/script_adapter.h"
@@ -8,15 +10,8 @@
 
 namespace {
 
-TElement* AddNew(TElement& Parent, const QString& Tag)
-{
-    auto E = std::make_unique<TElement>(Tag);
-    Parent.AppendChild(E.get());
-    return E.release();
-}
-
 // Records what reaches the script engine.
-class TRecordingAdapter : public THtScriptAdapter
+class TCallRecordingAdapter : public THtScriptAdapter
 {
 public:
     QVariant RunFunction(TElement* Element, void* Func, const QVariantList& Params) override
@@ -73,8 +68,8 @@ TEST(LayoutServices, ScriptHooksGoThroughTheAdapter)
     TElement* Button = AddNew(Doc, QStringLiteral("button"));
     Button->SetAttr(QStringLiteral("onclick"), QStringLiteral("go()"));
     Button->AddEventListener(QStringLiteral("click"), nullptr);
-    TRecordingAdapter Adapter;
-    TRecordingAdapter* Recorder = &Adapter;
+    TCallRecordingAdapter Adapter;
+    TCallRecordingAdapter* Recorder = &Adapter;
     Doc.SetScriptAdapter(&Adapter);
 
     EXPECT_EQ(Button->CallScript(QStringLiteral("f"), 7), 42);

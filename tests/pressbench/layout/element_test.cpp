@@ -5,23 +5,12 @@
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/text_element.h"
 
+#include "layout_test_support.h"
 #include "style_test_document.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-namespace {
-
-// A new element of the tag appended to Parent, which owns it.
-TElement* AddNew(TElement& Parent, const QString& Tag)
-{
-    auto E = std::make_unique<TElement>(Tag);
-    Parent.AppendChild(E.get());
-    return E.release();
-}
-
-}  // namespace
 
 TEST(LayoutElement, NewElementIsBare)
 {

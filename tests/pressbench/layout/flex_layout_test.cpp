@@ -22,7 +22,7 @@ struct TBox
     float H;
 };
 
-TBox BoxOf(const THtDocument& Doc, const char* Id)
+TBox FlexBoxOf(const THtDocument& Doc, const char* Id)
 {
     const TRectF R = ById(Doc, QString::fromLatin1(Id)).GetBoundingClientRect();
     return {R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top};
@@ -39,7 +39,7 @@ void ExpectBoxes(const TFlexCase& Case)
 {
     auto Doc = LaidOutHtml(QString::fromUtf8(Case.Html), 800);
     for (const auto& [Id, Want] : Case.Boxes) {
-        const TBox Got = BoxOf(*Doc, Id);
+        const TBox Got = FlexBoxOf(*Doc, Id);
         EXPECT_NEAR(Got.X, Want.X, 0.5) << Case.Name << " #" << Id << " x";
         EXPECT_NEAR(Got.Y, Want.Y, 0.5) << Case.Name << " #" << Id << " y";
         EXPECT_NEAR(Got.W, Want.W, 0.5) << Case.Name << " #" << Id << " width";
@@ -288,7 +288,7 @@ TEST(FlexLayout, ContainerWithoutItemsKeepsOneEmptyLine)
     ASSERT_TRUE(F.SelfFlow);
     EXPECT_EQ(F.SelfFlow->FContentBottom, 0);
     EXPECT_EQ(F.SelfFlow->LineCount(), 1);
-    EXPECT_NEAR(BoxOf(*Doc, "f").H, 0, 0.01);
+    EXPECT_NEAR(FlexBoxOf(*Doc, "f").H, 0, 0.01);
 }
 
 TEST(FlexLayout, OuterSizeFollowsBoxSizing)
@@ -325,10 +325,10 @@ TEST(FlexLayout, PagedOverflowKeepsItsNegativeOffset)
     for (const auto& Case : Cases) {
         const QString Page = QString::fromLatin1(Html).arg(QString::fromLatin1(Case.Justify));
         auto Doc = LaidOutHtml(Page);
-        EXPECT_NEAR(BoxOf(*Doc, "b").X, Case.Continuous, 0.5) << Case.Justify;
+        EXPECT_NEAR(FlexBoxOf(*Doc, "b").X, Case.Continuous, 0.5) << Case.Justify;
         TPagedPage Paged(Page, 400, 400);
         Paged.LayOut();
         ASSERT_EQ(Paged.Doc->FlexFitKept, 1) << Case.Justify;
-        EXPECT_NEAR(BoxOf(*Paged.Doc, "b").X, Case.Paged, 0.5) << Case.Justify;
+        EXPECT_NEAR(FlexBoxOf(*Paged.Doc, "b").X, Case.Paged, 0.5) << Case.Justify;
     }
 }

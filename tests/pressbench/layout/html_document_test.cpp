@@ -1,3 +1,4 @@
+#include "layout_test_support.h"
 #include "style_test_document.h"
 
 #include "platform/core/errors.h"
@@ -23,13 +24,6 @@
 
 namespace {
 
-void WriteFile(const QString& Name, const QByteArray& Bytes)
-{
-    QFile F(Name);
-    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-    F.write(Bytes);
-}
-
 // A document loaded from Html written as "doc.html" into Dir.
 std::unique_ptr<THtDocument> LoadedDocument(const QTemporaryDir& Dir, const QByteArray& Html)
 {
@@ -46,7 +40,6 @@ quint32 ColorOf(const THtDocument& Doc, const QString& Id)
     return StyleOf(Doc, Id).TextColor();
 }
 
-constexpr quint32 Red = 0xFFFF0000u;
 constexpr quint32 Blue = 0xFF0000FFu;
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "call_log_canvas.h"
 #include "laid_out_html.h"
+#include "layout_test_support.h"
 #include "paint_test_support.h"
 
 #include "pressbench/canvas/font_collection.h"
@@ -20,14 +21,6 @@ TIFrameElement& Frame(THtDocument& Doc, const char* Id)
     if (!E)
         throw std::invalid_argument(Id);
     return *E;
-}
-
-void WriteFile(const QString& Name, const QByteArray& Bytes)
-{
-    QDir().mkpath(QFileInfo(Name).absolutePath());
-    QFile F(Name);
-    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-    F.write(Bytes);
 }
 
 // Notes the text of every string drawn.

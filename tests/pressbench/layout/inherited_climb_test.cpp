@@ -14,7 +14,7 @@
 namespace {
 
 // Declarations at several depths of a deep chain of inline elements.
-const char* const Chain = R"(<body style="color: #102030; font-family: Alphaface; line-height: 1.5">
+const char* const ChainPage = R"(<body style="color: #102030; font-family: Alphaface; line-height: 1.5">
 <div id=outer style="direction: rtl; letter-spacing: 2px">
 <span style="text-transform: uppercase"><b><i><em id=mid style="word-spacing: 3px; color: #405060"><u><s><small>
 <span id=leaf>deep</span><span id=other>other</span></small></s></u></em></i></b></span></div>
@@ -53,7 +53,7 @@ TReading Read(const THtDocument& Doc, const QString& Id)
 
 TEST(InheritedClimbs, WindowAnswersEqualThoseWithout)
 {
-    const auto Doc = StyledDocument(QString(), QString::fromLatin1(Chain));
+    const auto Doc = StyledDocument(QString(), QString::fromLatin1(ChainPage));
     for (const char* Id : {"leaf", "other", "mid", "outer", "elsewhere"}) {
         const TReading Outside = Read(*Doc, QString::fromLatin1(Id));
         const TCSSClimbWindow Window;
@@ -70,7 +70,7 @@ TEST(InheritedClimbs, WindowAnswersEqualThoseWithout)
 
 TEST(InheritedClimbs, RestyleInsideAWindowIsSeen)
 {
-    const auto Doc = StyledDocument(QString(), QString::fromLatin1(Chain));
+    const auto Doc = StyledDocument(QString(), QString::fromLatin1(ChainPage));
     const TCSSClimbWindow Window;
     EXPECT_EQ(StyleOf(*Doc, QStringLiteral("leaf")).FontFamily(), QStringLiteral("Alphaface"));
     ById(*Doc, QStringLiteral("mid")).SetSelfStyle(QStringLiteral("font-family: Betaface; color: #405060"));
@@ -81,7 +81,7 @@ TEST(InheritedClimbs, RestyleInsideAWindowIsSeen)
 
 TEST(InheritedClimbs, MoveInsideAWindowTakesTheNewParentsValues)
 {
-    const auto Doc = StyledDocument(QString(), QString::fromLatin1(Chain));
+    const auto Doc = StyledDocument(QString(), QString::fromLatin1(ChainPage));
     const TCSSClimbWindow Window;
     EXPECT_EQ(StyleOf(*Doc, QStringLiteral("leaf")).TextColor() & 0xFFFFFFu, 0x405060u);
     // The leaf's parent hands its children over.
@@ -111,7 +111,7 @@ struct TEditCase
 
 QString ChainWith(const char* From, const char* To)
 {
-    QString Page = QString::fromLatin1(Chain);
+    QString Page = QString::fromLatin1(ChainPage);
     Page.replace(QString::fromLatin1(From), QString::fromLatin1(To));
     return Page;
 }
@@ -157,7 +157,7 @@ TEST(InheritedClimbs, EditedTreeReadsLikeAFreshDocument)
     for (int Scope = 0; Scope < 3; ++Scope)
         for (const TEditCase& C : EditCases()) {
             SCOPED_TRACE(testing::Message() << C.Name << " scope " << Scope);
-            const auto Doc = StyledDocument(QString::fromLatin1(EditSheet), QString::fromLatin1(Chain));
+            const auto Doc = StyledDocument(QString::fromLatin1(EditSheet), QString::fromLatin1(ChainPage));
             std::optional<TCSSClimbWindow> Window;
             std::optional<TCSSStylePass> Pass;
             if (Scope == 1)
@@ -184,7 +184,7 @@ TEST(InheritedClimbs, EditedTreeReadsLikeAFreshDocument)
 // took are seen below at once, before any restyle.
 TEST(InheritedClimbs, DeclarationsDroppedAboveAReadAreSeenBelow)
 {
-    const auto Doc = StyledDocument(QString(), QString::fromLatin1(Chain));
+    const auto Doc = StyledDocument(QString(), QString::fromLatin1(ChainPage));
     const TCSSStylePass Pass;
     EXPECT_EQ(StyleOf(*Doc, QStringLiteral("leaf")).TextColor() & 0xFFFFFFu, 0x405060u);
     EXPECT_EQ(StyleOf(*Doc, QStringLiteral("leaf")).Direction(), cdRTL);
@@ -229,7 +229,7 @@ TEST(InheritedClimbs, VerticalAlignPassesOnlyThroughInlineBoxes)
 // without the climbs of the rest of the tree being needed again.
 TEST(InheritedClimbs, StyleReadOnlyByItselfForgetsItsOwnAnswers)
 {
-    const auto Doc = StyledDocument(QString(), QString::fromLatin1(Chain));
+    const auto Doc = StyledDocument(QString(), QString::fromLatin1(ChainPage));
     const TCSSStylePass Pass;
     EXPECT_EQ(StyleOf(*Doc, QStringLiteral("mid")).FontFamily(), QStringLiteral("Alphaface"));
     ById(*Doc, QStringLiteral("mid")).SetSelfStyle(QStringLiteral("font-family: Betaface"));

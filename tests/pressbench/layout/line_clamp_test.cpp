@@ -48,7 +48,7 @@ TEST(LineClamp, ParagraphShowsItsFirstLines)
     auto Doc = LaidOutHtml(
         QStringLiteral(
             "<p id='p' style='margin:0;display:-webkit-box;-webkit-box-orient:vertical;-webkit-line-clamp:3'>%1</p>")
-            .arg(Words(40)),
+            .arg(NumberedWords(40)),
         100);
     TElement& P = ById(*Doc, QStringLiteral("p"));
     TFlow* F = P.SelfFlow.get();
@@ -98,7 +98,7 @@ TEST(LineClamp, DefiniteHeightTurnsTheClampIntoAHeightClamp)
     auto Doc = LaidOutHtml(QStringLiteral("<p id='p' "
                                           "style='margin:0;line-height:20px;height:200px;display:-webkit-box;-webkit-"
                                           "box-orient:vertical;-webkit-line-clamp:3'>%1</p>")
-                               .arg(Words(200)),
+                               .arg(NumberedWords(200)),
                            100);
     TElement& P = ById(*Doc, QStringLiteral("p"));
     EXPECT_EQ(ShownLines(P).size(), 10);
@@ -111,7 +111,7 @@ TEST(LineClamp, CountCarriesOverAPageBreak)
     TPagedPage P(QStringLiteral("<p id='p' "
                                 "style='margin:0;line-height:20px;display:-webkit-box;-webkit-box-orient:vertical;-"
                                 "webkit-line-clamp:5'>%1</p>")
-                     .arg(Words(60)),
+                     .arg(NumberedWords(60)),
                  100, 40);
     TElement& Para = ById(*P.Doc, QStringLiteral("p"));
     P.LayOut();

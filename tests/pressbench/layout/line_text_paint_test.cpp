@@ -122,7 +122,7 @@ namespace {
 // A paragraph of Width pixels whose overflow is cut with an ellipsis.
 const QString Cut = Sized + QStringLiteral("#p { overflow: hidden; text-overflow: ellipsis; white-space: nowrap; }");
 
-TElement& Box(TRecordDocument& D, float Width, std::initializer_list<const char*> Ids)
+TElement& LineParagraph(TRecordDocument& D, float Width, std::initializer_list<const char*> Ids)
 {
     TElement& P = D["p"];
     P.OuterRect.Right = Width;
@@ -151,7 +151,7 @@ TEST(LineTextPaint, ASecondOverflowingPieceIsNotPainted)
     TRecordDocument D(QStringLiteral("<p id='p'><span id='a'>abcdefghijklmnopqrstuvwxyz</span>"
                                      "<span id='b' style='font-size:20px'>abcdefghij</span></p>"),
                       Cut);
-    Box(D, 100, {"a", "b"}).DrawInnerElements(nullptr, THtDrawInfo{});
+    LineParagraph(D, 100, {"a", "b"}).DrawInnerElements(nullptr, THtDrawInfo{});
     ASSERT_EQ(D.Canvas->Texts.size(), 1);
     EXPECT_TRUE(D.Canvas->Texts[0].endsWith(QChar(0x2026)));
 }
@@ -160,7 +160,7 @@ TEST(LineTextPaint, TooNarrowForOneClusterKeepsOne)
 {
     TRecordDocument D(QStringLiteral("<p id='p'><span id='a'>abcdef</span></p>"), Cut);
     // Room for the ellipsis (16 px in this font) but not for "a" beside it.
-    Box(D, 18, {"a"}).DrawInnerElements(nullptr, THtDrawInfo{});
+    LineParagraph(D, 18, {"a"}).DrawInnerElements(nullptr, THtDrawInfo{});
     EXPECT_EQ(D.Canvas->Texts, (QStringList{QStringLiteral("a\u2026")}));
 }
 
@@ -208,7 +208,7 @@ TEST(LineTextPaint, OverflowEllipsisOfAWebkitBoxNeedsALineClamp)
             + QStringLiteral("#p { display: -webkit-box; dud-flexbox: yes; %1 }")
                   .arg(Clamped ? QStringLiteral("-webkit-box-orient:vertical;-webkit-line-clamp:2;") : QString());
         TRecordDocument D(QStringLiteral("<p id='p'><span id='a'>abcdefghijklmnopqrstuvwxyz</span></p>"), Css);
-        Box(D, 100, {"a"}).DrawInnerElements(nullptr, THtDrawInfo{});
+        LineParagraph(D, 100, {"a"}).DrawInnerElements(nullptr, THtDrawInfo{});
         ASSERT_EQ(D.Canvas->Texts.size(), 1);
         EXPECT_EQ(D.Canvas->Texts[0].endsWith(QChar(0x2026)), Clamped) << D.Canvas->Texts[0].toStdString();
     }
@@ -221,7 +221,7 @@ TEST(LineTextPaint, EllipsisOfATranslucentRunIsDrawnInTheContainerStyle)
                       Cut);
     D["s"].Style()->CalculatedOpacity = 0.5f;
     D["p"].Style()->CalculatedOpacity = 1;
-    Box(D, 100, {"s"}).DrawInnerElements(nullptr, THtDrawInfo{});
+    LineParagraph(D, 100, {"s"}).DrawInnerElements(nullptr, THtDrawInfo{});
     ASSERT_EQ(D.Canvas->Texts.size(), 2);
     EXPECT_EQ(D.Canvas->Texts[1], QString(QChar(0x2026)));
     EXPECT_FALSE(D.Canvas->Texts[0].contains(QChar(0x2026)));

@@ -9,7 +9,7 @@
 
 namespace {
 
-TTextElement& TextOf(const THtDocument& Doc, const QString& Id)
+TTextElement& TextChildOf(const THtDocument& Doc, const QString& Id)
 {
     auto* T = dynamic_cast<TTextElement*>(ById(Doc, Id).ChildElement(0));
     if (!T)
@@ -84,7 +84,7 @@ TEST(MouseEvents, ATouchReleaseAfterAPanKeepsTheSelection)
     for (const auto& C : Cases) {
         const auto Doc = MouseDocument(QStringLiteral("<p id=p>Hello world</p><div style=\"height:900px\"></div>"));
         Doc->TouchEnabled = true;
-        TTextElement& T = TextOf(*Doc, QStringLiteral("p"));
+        TTextElement& T = TextChildOf(*Doc, QStringLiteral("p"));
         Doc->Selection.SetStartElement(&T);
         Doc->Selection.StartPos = 1;
         Doc->Selection.SetEndElement(&T);
@@ -286,7 +286,7 @@ TEST(MouseEvents, DraggingOverTextSelectsIt)
     for (const auto& C : Cases) {
         const auto Doc = MouseDocument(QStringLiteral("<p id=p style=\"margin:0\">Hello world</p>"));
         Doc->EnableSelection = true;
-        const TTextElement& T = TextOf(*Doc, QStringLiteral("p"));
+        const TTextElement& T = TextChildOf(*Doc, QStringLiteral("p"));
         DragFromTo(*Doc, CharStart(T, C.From), CharStart(T, C.To));
         EXPECT_EQ(GetSelectedText(*Doc), QString::fromLatin1(C.Text)) << C.From << ' ' << C.To;
     }

@@ -3,6 +3,7 @@
 // range of lines into columns that must fit a given space.
 
 #include "laid_out_html.h"
+#include "layout_test_support.h"
 #include "paged_page.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/multi_column.h"
@@ -24,11 +25,6 @@ QString Cells(int Count, int Height = 10)
 std::unique_ptr<THtDocument> Columns(const QString& Style, const QString& Inner)
 {
     return LaidOutHtml(QStringLiteral("<div id=m style='%1'>%2</div>").arg(Style, Inner), 800);
-}
-
-TRectF Box(const THtDocument& Doc, const QString& Id)
-{
-    return ById(Doc, Id).GetBoundingClientRect();
 }
 
 // Puts the 10 px lines of F back into one tall column, as the line pass
@@ -229,7 +225,7 @@ QString BrLines(int Count)
     return Html;
 }
 
-struct TPlacedLine
+struct TColumnLine
 {
     QString Text;
     float Y;
@@ -237,9 +233,9 @@ struct TPlacedLine
 };
 
 // The printed lines of M's flow on this page with their column position.
-std::vector<TPlacedLine> PrintedLines(const TElement& M)
+std::vector<TColumnLine> PrintedLines(const TElement& M)
 {
-    std::vector<TPlacedLine> Lines;
+    std::vector<TColumnLine> Lines;
     const TFlow& F = *M.SelfFlow;
     for (const THtLineBlock* B = F.FirstBlocktoPrint; B && B != F.LastBlocktoPrint; B = B->NextBlock()) {
         if (B->IsText() && !B->Text().trimmed().isEmpty()) {

@@ -30,7 +30,7 @@ float PrintedBottom(const TElement& E)
 
 TEST(PagedLines, LongTextRunsOverPagesAndEveryWordPrintsOnce)
 {
-    TPagedPage P(QStringLiteral("<p id='p' style='margin:0'>%1</p>").arg(Words(120)), 200, 120);
+    TPagedPage P(QStringLiteral("<p id='p' style='margin:0'>%1</p>").arg(NumberedWords(120)), 200, 120);
     TElement& Para = ById(*P.Doc, QStringLiteral("p"));
     QStringList All;
     int Pages = 0;
@@ -43,7 +43,7 @@ TEST(PagedLines, LongTextRunsOverPagesAndEveryWordPrintsOnce)
         P.Print();
     }
     EXPECT_GE(Pages, 3);
-    EXPECT_EQ(All.join(u' '), Words(120));
+    EXPECT_EQ(All.join(u' '), NumberedWords(120));
 }
 
 TEST(PagedLines, ForcedBreakBeforeStartsANewPage)
@@ -64,7 +64,7 @@ TEST(PagedLines, AvoidInsideMovesTheParagraphWholeElseItSplits)
     for (const bool Avoid : {true, false}) {
         TPagedPage P(QStringLiteral("<p id='a' style='margin:0;height:80px'>top</p>"
                                     "<p id='b' style='margin:0;%1'>%2</p>")
-                         .arg(Avoid ? QStringLiteral("page-break-inside:avoid") : QString(), Words(16)),
+                         .arg(Avoid ? QStringLiteral("page-break-inside:avoid") : QString(), NumberedWords(16)),
                      200, 120);
         TElement& B = ById(*P.Doc, QStringLiteral("b"));
         EXPECT_FALSE(P.LayOut());
@@ -72,7 +72,7 @@ TEST(PagedLines, AvoidInsideMovesTheParagraphWholeElseItSplits)
         EXPECT_EQ(First.isEmpty(), Avoid);
         P.Print();
         EXPECT_TRUE(P.LayOut());
-        EXPECT_EQ((First + TPagedPage::PrintedWords(B)).join(u' '), Words(16)) << Avoid;
+        EXPECT_EQ((First + TPagedPage::PrintedWords(B)).join(u' '), NumberedWords(16)) << Avoid;
     }
 }
 
@@ -156,7 +156,7 @@ TEST(PagedLines, InlineBoxCutByThePageEndsItsLine)
 {
     TPagedPage P(QStringLiteral("<p style='margin:0;height:90px'>x</p><div id='d'>"
                                 "<span id='ib' style='display:inline-block;width:100px'>%1</span> tail</div>")
-                     .arg(Words(30)),
+                     .arg(NumberedWords(30)),
                  300, 120);
     EXPECT_FALSE(P.LayOut());
     EXPECT_FALSE(ById(*P.Doc, QStringLiteral("ib")).Flags.Has(efCompletelyDrawn));
@@ -168,7 +168,7 @@ TEST(PagedLines, InlineBoxThatFitsAPageMovesWithItsLine)
     TPagedPage P(
         QStringLiteral("<p style='margin:0;height:90px'>x</p><div id='d'>before "
                        "<span id='ib' style='display:inline-block;width:100px;height:60px'>%1</span> tail</div>")
-            .arg(Words(3)),
+            .arg(NumberedWords(3)),
         300, 120);
     EXPECT_FALSE(P.LayOut());
     TElement& D = ById(*P.Doc, QStringLiteral("d"));
@@ -184,7 +184,7 @@ TEST(PagedLines, TallFloatSplitsAtThePageBottom)
 {
     TPagedPage P(QStringLiteral("<div style='margin:0'><p style='margin:0;height:60px'>x</p>"
                                 "<div id='f' style='float:left;width:120px'>%1</div>after</div>")
-                     .arg(Words(30)),
+                     .arg(NumberedWords(30)),
                  300, 120);
     TElement& Float = ById(*P.Doc, QStringLiteral("f"));
     EXPECT_FALSE(P.LayOut());
@@ -197,7 +197,7 @@ TEST(PagedLines, TallFloatSplitsAtThePageBottom)
         P.LayOut();
         Shown << TPagedPage::PrintedWords(Float);
     }
-    EXPECT_EQ(Shown.join(u' '), Words(30));
+    EXPECT_EQ(Shown.join(u' '), NumberedWords(30));
 }
 
 // The spaces hung at the line ends of a page count with their width again
@@ -205,7 +205,8 @@ TEST(PagedLines, TallFloatSplitsAtThePageBottom)
 TEST(PagedLines, HungSpacesOfEarlierPagesGetTheirWidthBack)
 {
     for (const QString& Align : {QStringLiteral("left"), QStringLiteral("justify")}) {
-        TPagedPage P(QStringLiteral("<p id='p' style='margin:0;text-align:%1'>%2</p>").arg(Align, Words(150)), 160, 90);
+        TPagedPage P(QStringLiteral("<p id='p' style='margin:0;text-align:%1'>%2</p>").arg(Align, NumberedWords(150)),
+                     160, 90);
         TElement& Para = ById(*P.Doc, QStringLiteral("p"));
         const TFlow* F = Para.SelfFlow.get();
         QStringList All;
@@ -233,7 +234,7 @@ TEST(PagedLines, HungSpacesOfEarlierPagesGetTheirWidthBack)
             P.Print();
         }
         EXPECT_GE(Pages, 4);
-        EXPECT_EQ(All.join(u' '), Words(150));
+        EXPECT_EQ(All.join(u' '), NumberedWords(150));
     }
 }
 

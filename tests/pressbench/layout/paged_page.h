@@ -13,7 +13,7 @@
 #include <memory>
 
 // "w1 w2 ... wN".
-inline QString Words(int N)
+inline QString NumberedWords(int N)
 {
     QStringList W;
     for (int i = 1; i <= N; ++i)

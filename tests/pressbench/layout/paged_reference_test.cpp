@@ -55,7 +55,7 @@ private:
 };
 
 // Runs before main, like the TEST macros' own registration.
-const bool Registered = [] {
+const bool PagedFixturesRegistered = [] {
     const QDir Dir(QStringLiteral(LAYOUT_REFERENCE_DIR "/paged_reference"));
     for (const QFileInfo& Fixture : Dir.entryInfoList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
         const QString Path = Fixture.absoluteFilePath();

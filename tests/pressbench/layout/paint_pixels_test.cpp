@@ -14,7 +14,7 @@ void LayOutAndPaint(TPaintedDocument& P)
     P.Doc->Draw(P.Bitmap.GetCanvas(), TRect{0, 0, P.Doc->ClientWidth, P.Doc->ClientHeight});
 }
 
-bool Red(quint32 C)
+bool OpaqueRed(quint32 C)
 {
     return qAlpha(C) > 200 && qRed(C) > 200 && qGreen(C) < 60 && qBlue(C) < 60;
 }
@@ -43,11 +43,11 @@ TEST(PaintEntry, PixelsOfALaidOutDocument)
                        200, 200);
     LayOutAndPaint(P);
     ASSERT_FLOAT_EQ(P.Element(QStringLiteral("o")).OuterRect.Top, 120);
-    EXPECT_TRUE(Red(P.Pixel(10, 15)));
+    EXPECT_TRUE(OpaqueRed(P.Pixel(10, 15)));
     EXPECT_EQ(qAlpha(P.Pixel(10, 45)), 0);   // hidden
     EXPECT_EQ(qAlpha(P.Pixel(25, 75)), 0);   // scale(0)
     EXPECT_EQ(qAlpha(P.Pixel(10, 105)), 0);  // moved away by translateX
-    EXPECT_TRUE(Red(P.Pixel(110, 105)));
+    EXPECT_TRUE(OpaqueRed(P.Pixel(110, 105)));
     EXPECT_NEAR(qAlpha(P.Pixel(10, 135)), 128, 3);
 }
 
@@ -84,8 +84,8 @@ TEST(BlockPaint, RoundedOverflowClipsTheChildrenToItsCorners)
                        200, 300);
     LayOutAndPaint(P);
     EXPECT_EQ(qAlpha(P.Pixel(3, 3)), 0);
-    EXPECT_TRUE(Red(P.Pixel(50, 50)));
-    EXPECT_TRUE(Red(P.Pixel(3, 103)));
+    EXPECT_TRUE(OpaqueRed(P.Pixel(50, 50)));
+    EXPECT_TRUE(OpaqueRed(P.Pixel(3, 103)));
     EXPECT_EQ(qAlpha(P.Pixel(96, 196)), 0);
-    EXPECT_TRUE(Red(P.Pixel(96, 296)));
+    EXPECT_TRUE(OpaqueRed(P.Pixel(96, 296)));
 }

@@ -42,7 +42,7 @@ THtLineBlock* PrintedLine(TElement& E, float Top)
     return B;
 }
 
-THtDrawInfo At(float CY)
+THtDrawInfo DrawInfoAt(float CY)
 {
     THtDrawInfo DI;
     DI.CY = CY;
@@ -56,13 +56,13 @@ TEST(PagedBoxes, LiftedBlockIsDroppedBackOntoItsPage)
     auto Doc = PageDocument(QStringLiteral("<div id='r' style='position:relative;top:-20px'>text</div>"));
     TElement& R = ById(*Doc, QStringLiteral("r"));
     PrintedLine(R, 0);
-    EXPECT_FLOAT_EQ(R.RelBlockDrop(At(-30)), 20);
+    EXPECT_FLOAT_EQ(R.RelBlockDrop(DrawInfoAt(-30)), 20);
     // Already readable: no correction.
-    EXPECT_FLOAT_EQ(R.RelBlockDrop(At(-10)), 0);
+    EXPECT_FLOAT_EQ(R.RelBlockDrop(DrawInfoAt(-10)), 0);
     // Moved by its offset it would still not show.
-    EXPECT_FLOAT_EQ(R.RelBlockDrop(At(-60)), 0);
+    EXPECT_FLOAT_EQ(R.RelBlockDrop(DrawInfoAt(-60)), 0);
     Doc->Page = 0;
-    EXPECT_FLOAT_EQ(R.RelBlockDrop(At(-30)), 0);
+    EXPECT_FLOAT_EQ(R.RelBlockDrop(DrawInfoAt(-30)), 0);
 }
 
 TEST(PagedBoxes, PushedBlockIsRaisedBackOntoItsPage)
@@ -71,10 +71,10 @@ TEST(PagedBoxes, PushedBlockIsRaisedBackOntoItsPage)
     Doc->Page = 0;
     TElement& R = ById(*Doc, QStringLiteral("r"));
     PrintedLine(R, 1005);
-    EXPECT_FLOAT_EQ(R.RelBlockDownDrop(At(0)), -20);
-    EXPECT_FLOAT_EQ(R.RelBlockDrop(At(0)), 0);
+    EXPECT_FLOAT_EQ(R.RelBlockDownDrop(DrawInfoAt(0)), -20);
+    EXPECT_FLOAT_EQ(R.RelBlockDrop(DrawInfoAt(0)), 0);
     PrintedLine(R, 960);
-    EXPECT_FLOAT_EQ(R.RelBlockDownDrop(At(0)), 0);
+    EXPECT_FLOAT_EQ(R.RelBlockDownDrop(DrawInfoAt(0)), 0);
 }
 
 TEST(PagedBoxes, CorrectionLargerThanThePageIsNotApplied)
@@ -82,7 +82,7 @@ TEST(PagedBoxes, CorrectionLargerThanThePageIsNotApplied)
     auto Doc = PageDocument(QStringLiteral("<div id='r' style='position:relative;top:-2000px'>text</div>"));
     TElement& R = ById(*Doc, QStringLiteral("r"));
     PrintedLine(R, 0);
-    EXPECT_FLOAT_EQ(R.RelBlockDrop(At(-2010)), 0);
+    EXPECT_FLOAT_EQ(R.RelBlockDrop(DrawInfoAt(-2010)), 0);
 }
 
 TEST(PagedBoxes, OnlyPlainRelativeBlocksAreDropped)
@@ -94,7 +94,7 @@ TEST(PagedBoxes, OnlyPlainRelativeBlocksAreDropped)
         auto Doc = PageDocument(QStringLiteral("<div id='r' style='%1'>text</div>").arg(QString::fromUtf8(Css)));
         TElement& R = ById(*Doc, QStringLiteral("r"));
         PrintedLine(R, 0);
-        EXPECT_FLOAT_EQ(R.RelBlockDrop(At(-30)), 0) << Css;
+        EXPECT_FLOAT_EQ(R.RelBlockDrop(DrawInfoAt(-30)), 0) << Css;
     }
 }
 
@@ -112,9 +112,9 @@ TEST(PagedBoxes, NestedBlocksAreSearchedForTheFirstLine)
     F->LastBlocktoPrint = nullptr;
     R.OuterRect = {0, 0, 100, 18};
     TRectF Line;
-    ASSERT_TRUE(R.RelBlockFirstLine(At(-30), 0, Line));
+    ASSERT_TRUE(R.RelBlockFirstLine(DrawInfoAt(-30), 0, Line));
     EXPECT_FLOAT_EQ(Line.Top, -30);
-    EXPECT_FLOAT_EQ(R.RelBlockDrop(At(-30)), 20);
+    EXPECT_FLOAT_EQ(R.RelBlockDrop(DrawInfoAt(-30)), 20);
     // The search stops at the depth limit.
-    EXPECT_FALSE(R.RelBlockFirstLine(At(-30), 12, Line));
+    EXPECT_FALSE(R.RelBlockFirstLine(DrawInfoAt(-30), 12, Line));
 }

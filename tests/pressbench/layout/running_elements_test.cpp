@@ -11,14 +11,14 @@
 
 namespace {
 
-TElement* ById(THtDocument& Doc, const char* Id)
+TElement* FindById(THtDocument& Doc, const char* Id)
 {
     return AsElement(Doc.FindNodebyAttr(u"", u"id", QString::fromLatin1(Id)));
 }
 
 TPageBreakElement* Section(THtDocument& Doc, const char* Id)
 {
-    return dynamic_cast<TPageBreakElement*>(ById(Doc, Id));
+    return dynamic_cast<TPageBreakElement*>(FindById(Doc, Id));
 }
 
 // The texts recorded on page Index of the recording surface.
@@ -47,10 +47,10 @@ TEST(RunningElements, StyleComputationRegistersRunningElementsOnce)
     auto Doc = PrintDocument(QStringLiteral("<div id=a style='position: running(heading)'>A</div>"
                                             "<div id=b style='float: footnote'>note</div><p>x</p>"));
     ASSERT_EQ(Doc->RunningElements.size(), 1u);
-    EXPECT_EQ(Doc->RunningElements[0], ById(*Doc, "a"));
+    EXPECT_EQ(Doc->RunningElements[0], FindById(*Doc, "a"));
     Doc->RecalcStyles();
     EXPECT_EQ(Doc->RunningElements.size(), 1u);
-    EXPECT_EQ(Doc->FindRunningElement(QStringLiteral("a")), ById(*Doc, "a"));
+    EXPECT_EQ(Doc->FindRunningElement(QStringLiteral("a")), FindById(*Doc, "a"));
     EXPECT_EQ(Doc->FindRunningElement(QStringLiteral("b")), nullptr);
 }
 
@@ -144,8 +144,8 @@ TEST(RunningElements, FirstPageHeaderOnlyOnTheSectionsFirstPage)
     } Cases[] = {{0, "h1", "f1"}, {1, "h2", nullptr}, {2, "h2", "f1"}};
     for (const auto& Case : Cases) {
         Doc->Page = Case.Page;
-        EXPECT_EQ(S->Header(), ById(*Doc, Case.Header)) << Case.Page;
-        EXPECT_EQ(S->Footer(), Case.Footer ? ById(*Doc, Case.Footer) : nullptr) << Case.Page;
+        EXPECT_EQ(S->Header(), FindById(*Doc, Case.Header)) << Case.Page;
+        EXPECT_EQ(S->Footer(), Case.Footer ? FindById(*Doc, Case.Footer) : nullptr) << Case.Page;
     }
 }
 
@@ -161,7 +161,7 @@ TEST(RunningElements, OddPagesFollowThePrintedNumber)
     Doc->Page = 0;  // printed 2
     EXPECT_EQ(S->Footer(), nullptr);
     Doc->Page = 1;  // printed 3
-    EXPECT_EQ(S->Footer(), ById(*Doc, "f"));
+    EXPECT_EQ(S->Footer(), FindById(*Doc, "f"));
 }
 
 TEST(RunningElements, HeaderSearchFollowsOlderSectionsAndStopsOnLoops)
@@ -176,7 +176,7 @@ TEST(RunningElements, HeaderSearchFollowsOlderSectionsAndStopsOnLoops)
     Doc->Page = 4;
     B->NextSectionLink = A;
     B->FirstPage = 2;
-    EXPECT_EQ(B->Header(), ById(*Doc, "h"));
+    EXPECT_EQ(B->Header(), FindById(*Doc, "h"));
     EXPECT_EQ(A->FirstPage, 2);  // the older section takes the asked range
     for (const auto& Loop : {std::vector<TPageBreakElement*>{B, C}, std::vector<TPageBreakElement*>{B, C, B},
                              std::vector<TPageBreakElement*>{C}}) {
@@ -285,7 +285,7 @@ TEST(RunningElements, RemovedElementsLeaveTheLists)
     B->Parent()->DeleteChild(B);
     EXPECT_EQ(Doc->CurrentSection, nullptr);
     EXPECT_TRUE(Doc->SectionsInForce.empty());
-    TElement* H = ById(*Doc, "h");
+    TElement* H = FindById(*Doc, "h");
     H->Parent()->DeleteChild(H);
     EXPECT_TRUE(Doc->RunningElements.empty());
 }

@@ -18,9 +18,10 @@ std::unique_ptr<THtDocument> TableDocument(const QString& Html, bool SharedStyle
     return StyledDocument("", Html, [SharedStyles](THtDocument& D) { D.SharedStyles = SharedStyles; });
 }
 
-const char* const Cells = "<body><table cellpadding=3><tr><td id=a>1</td><td id=b>2</td><td id=c bgcolor=#00ff00>3</td>"
-                          "<td id=d style='color: #0a0b0c'>4</td><td id=e style='color: #0a0b0c'>5</td></tr></table>"
-                          "</body>";
+const char* const CellsBody =
+    "<body><table cellpadding=3><tr><td id=a>1</td><td id=b>2</td><td id=c bgcolor=#00ff00>3</td>"
+    "<td id=d style='color: #0a0b0c'>4</td><td id=e style='color: #0a0b0c'>5</td></tr></table>"
+    "</body>";
 
 struct TShareCase
 {
@@ -42,7 +43,7 @@ TEST(SelfStyleSharing, CellsWithEqualHintsShareOneSheet)
     };
     for (const TShareCase& C : Cases) {
         SCOPED_TRACE(std::string(C.First) + C.Second + (C.SharedStyles ? " shared" : ""));
-        auto Doc = TableDocument(Cells, C.SharedStyles);
+        auto Doc = TableDocument(CellsBody, C.SharedStyles);
         TElement& First = ById(*Doc, C.First);
         TElement& Second = ById(*Doc, C.Second);
         ASSERT_TRUE(First.SelfStyleSheet);
@@ -58,7 +59,7 @@ TEST(SelfStyleSharing, CellsWithEqualHintsShareOneSheet)
 
 // The values an edited cell ends with are those of a fresh document made
 // from the edited HTML, and its neighbour keeps its own.
-struct TEditCase
+struct TSharingEditCase
 {
     const char* Name;
     std::function<void(TElement&)> Edit;
@@ -67,7 +68,7 @@ struct TEditCase
 
 TEST(SelfStyleSharing, EditingOneSharerLeavesTheOtherAlone)
 {
-    const TEditCase Cases[] = {
+    const TSharingEditCase Cases[] = {
         {"style attribute",
          [](TElement& E) { E.SetAttribute(QStringLiteral("style"), QStringLiteral("color: #102030")); },
          "<body><table cellpadding=3><tr><td id=a style='color: #102030'>1</td><td id=b>2</td></tr></table></body>"},
@@ -78,7 +79,7 @@ TEST(SelfStyleSharing, EditingOneSharerLeavesTheOtherAlone)
          "<body><table cellpadding=3><tr><td id=a bgcolor=#102030>1</td><td id=b>2</td></tr></table></body>"},
     };
     for (const bool Shared : {false, true})
-        for (const TEditCase& C : Cases) {
+        for (const TSharingEditCase& C : Cases) {
             SCOPED_TRACE(std::string(C.Name) + (Shared ? " shared" : ""));
             auto Doc = TableDocument(
                 "<body><table cellpadding=3><tr><td id=a>1</td><td id=b>2</td></tr></table></body>", Shared);

@@ -7,13 +7,13 @@
 
 namespace {
 
-const QString Sized = QStringLiteral("p { font-size: 16px; font-family: DejaVu Sans; }");
+const QString SizedParagraph = QStringLiteral("p { font-size: 16px; font-family: DejaVu Sans; }");
 
 // The paragraph's text as one block at (10, 20), 20 px high.
 struct TOneBlock
 {
     explicit TOneBlock(const QString& Text, const QString& Style = {})
-        : D(QStringLiteral("<p id='p' style='%1'>%2</p>").arg(Style, Text), Sized)
+        : D(QStringLiteral("<p id='p' style='%1'>%2</p>").arg(Style, Text), SizedParagraph)
     {
         T = dynamic_cast<TTextElement*>(D["p"].GetNode(0));
         F = D["p"].EnsureSelfFlow();

@@ -45,7 +45,7 @@ TFlow* LayoutTexts(TElement& E)
     return Flow;
 }
 
-std::vector<THtLineBlock*> Chain(const TFlow& Flow)
+std::vector<THtLineBlock*> BlocksOf(const TFlow& Flow)
 {
     std::vector<THtLineBlock*> Result;
     for (THtLineBlock* B = Flow.FirstBlock; B && Result.size() < 1000; B = B->NextBlock())
@@ -113,7 +113,7 @@ TEST(TextElement, WhiteSpaceCollapsesOrKeepsBlankRuns)
     for (const TCase& C : {TCase{"normal", 1, true, 3}, TCase{"nowrap", 1, true, 3}, TCase{"pre-wrap", 3, false, 5}}) {
         const auto Doc = MeasuringDocument(QStringLiteral("<p id=p style=\"white-space:%1\">a \t b</p>").arg(C.Style));
         TElement& P = ById(*Doc, QStringLiteral("p"));
-        const std::vector<THtLineBlock*> Blocks = Chain(*LayoutTexts(P));
+        const std::vector<THtLineBlock*> Blocks = BlocksOf(*LayoutTexts(P));
         ASSERT_EQ(int(Blocks.size()), C.Blocks) << C.Style;
         const THtLineBlock* Blank = Blocks[1];
         EXPECT_EQ(Blank->Flags.Has(trfCollapsible), C.Collapsible) << C.Style;
@@ -130,7 +130,7 @@ TEST(TextElement, TabsUnderTabStopsMeasureTwentyFourAndCollapseNothing)
 {
     const auto Doc = MeasuringDocument(QStringLiteral("<p id=p style=\"tab-stops:100px\">a\t\t b</p>"));
     TElement& P = ById(*Doc, QStringLiteral("p"));
-    const std::vector<THtLineBlock*> Blocks = Chain(*LayoutTexts(P));
+    const std::vector<THtLineBlock*> Blocks = BlocksOf(*LayoutTexts(P));
     ASSERT_GE(Blocks.size(), 4u);
     const THtLineBlock* Tab = Blocks[1];
     ASSERT_TRUE(Tab->Flags.Has(trfTab));
@@ -143,7 +143,7 @@ TEST(TextElement, KeepAllHangulLosesItsBreaks)
 {
     const auto Doc = MeasuringDocument(QStringLiteral("<p id=p style=\"word-break:keep-all\">\uAC00 \uB098 a b</p>"));
     TElement& P = ById(*Doc, QStringLiteral("p"));
-    const std::vector<THtLineBlock*> Blocks = Chain(*LayoutTexts(P));
+    const std::vector<THtLineBlock*> Blocks = BlocksOf(*LayoutTexts(P));
     const TTextElement& T = FirstText(*Doc, QStringLiteral("p"));
     ASSERT_TRUE(T.Style()->CalculatedKeepAll);
     int Hangul = 0;
@@ -381,7 +381,7 @@ TEST(TextElement, BlocksOfAContainerFormOneChain)
     const auto Doc = MeasuringDocument(QStringLiteral("<p id=p>ab cd<br>ef</p>"));
     TElement& P = ById(*Doc, QStringLiteral("p"));
     const TFlow* Flow = LayoutTexts(P);
-    const std::vector<THtLineBlock*> Blocks = Chain(*Flow);
+    const std::vector<THtLineBlock*> Blocks = BlocksOf(*Flow);
     ASSERT_EQ(Blocks.size(), 5u);
     EXPECT_EQ(Flow->LastBlock, Blocks.back());
     for (std::size_t i = 1; i < Blocks.size(); ++i)
@@ -400,7 +400,7 @@ TEST(TextElement, PageCountPlaceholdersMeasureAsZeros)
     const auto Width = [&](const char* Id) {
         TFlow* Flow = LayoutTexts(ById(*Doc, QString::fromLatin1(Id)));
         float Sum = 0;
-        for (const THtLineBlock* B : Chain(*Flow))
+        for (const THtLineBlock* B : BlocksOf(*Flow))
             Sum += B->LogicalWidth;
         return Sum;
     };
@@ -433,7 +433,7 @@ TEST(TextElement, AutomaticDirectionAndSvgAncestors)
 TEST(TextElement, PreLineKeepsLineBreaksAfterBlanks)
 {
     const auto Doc = MeasuringDocument(QStringLiteral("<p id=p style=\"white-space:pre-line\">a \n  b</p>"));
-    const std::vector<THtLineBlock*> Blocks = Chain(*LayoutTexts(ById(*Doc, QStringLiteral("p"))));
+    const std::vector<THtLineBlock*> Blocks = BlocksOf(*LayoutTexts(ById(*Doc, QStringLiteral("p"))));
     int Breaks = 0;
     for (const THtLineBlock* B : Blocks)
         Breaks += B->IsLineBreak() ? 1 : 0;

@@ -5,6 +5,7 @@
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/text_element.h"
 
+#include "layout_test_support.h"
 #include "style_test_document.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,6 @@
 namespace {
 
 constexpr qint64 Key = 10000;  // one unit of an order key
-
-TElement* AddNew(TElement& Parent, const QString& Tag)
-{
-    auto E = std::make_unique<TElement>(Tag);
-    Parent.AppendChild(E.get());
-    return E.release();
-}
 
 // Every element of the tree in document order has a larger key than the
 // one before.

@@ -199,7 +199,7 @@ QString WithoutFormatChars(const QString& Text)
 
 // The text Poppler extracts from the page: format characters dropped,
 // white space folded.
-QString ExtractedText(const QString& Pdf)
+QString FoldedText(const QString& Pdf)
 {
     const TToolRun Run = RunTool("pdftotext", {"-enc", "UTF-8", Pdf, "-"});
     EXPECT_EQ(Run.ExitCode, 0) << Run.Output.constData();
@@ -244,7 +244,7 @@ void ExpectSameLine(const TParityPage& Page, const QString& Line)
     EXPECT_LE(std::abs(Ink.top() - PrintedInk.top()), 2);
     EXPECT_LE(std::abs(Ink.bottom() - PrintedInk.bottom()), 2);
     EXPECT_NEAR(InkAmount(Page.Printed) / InkAmount(Page.Screen), 1.0, 0.1);
-    const QString Extracted = ExtractedText(Page.Pdf);
+    const QString Extracted = FoldedText(Page.Pdf);
     const QString Text = WithoutFormatChars(Line);
     ASSERT_EQ(Extracted.size(), Text.size()) << Extracted.toStdString();
     for (qsizetype i = 0; i < Text.size(); ++i)
@@ -337,17 +337,17 @@ INSTANTIATE_TEST_SUITE_P(Scripts, PdfScreenParity, testing::ValuesIn(TextCases),
 
 // A word pdftotext finds: its characters from left to right and its extent
 // in page pixels.
-struct TPdfWord
+struct TPdfWordBox
 {
     QString Text;
     double Left, Top, Right, Bottom;
 };
 
-std::vector<TPdfWord> PdfWords(const QString& Pdf)
+std::vector<TPdfWordBox> PdfWordBoxes(const QString& Pdf)
 {
     const TToolRun Run = RunTool("pdftotext", {"-bbox", Pdf, "-"});
     EXPECT_EQ(Run.ExitCode, 0) << Run.Output.constData();
-    std::vector<TPdfWord> Words;
+    std::vector<TPdfWordBox> Words;
     const QRegularExpression Word(
         QStringLiteral(R"W(<word xMin="([^"]*)" yMin="([^"]*)" xMax="([^"]*)" yMax="([^"]*)">([^<]*)</word>)W"));
     constexpr double Px = 96.0 / 72;
@@ -356,7 +356,7 @@ std::vector<TPdfWord> PdfWords(const QString& Pdf)
         Words.push_back({M.captured(5), M.captured(1).toDouble() * Px, M.captured(2).toDouble() * Px,
                          M.captured(3).toDouble() * Px, M.captured(4).toDouble() * Px});
     }
-    std::sort(Words.begin(), Words.end(), [](const TPdfWord& A, const TPdfWord& B) { return A.Left < B.Left; });
+    std::sort(Words.begin(), Words.end(), [](const TPdfWordBox& A, const TPdfWordBox& B) { return A.Left < B.Left; });
     return Words;
 }
 
@@ -413,15 +413,15 @@ TEST_P(PdfRunPlacement, GlyphsLandInTheirRunsBoxes)
     const TPlacementCase& Case = GetParam();
     TParityPage Page(PlacementPage(Case));
     ASSERT_FALSE(Page.Pdf.isEmpty());
-    const std::vector<TPdfWord> Words = PdfWords(Page.Pdf);
+    const std::vector<TPdfWordBox> Words = PdfWordBoxes(Page.Pdf);
     ASSERT_FALSE(Words.empty());
     QString Visual;
-    for (const TPdfWord& W : Words)
+    for (const TPdfWordBox& W : Words)
         Visual += W.Text;
     EXPECT_EQ(Visual, QString::fromUtf16(Case.Visual));
     // Poppler's word boxes span the advances: a pixel or two of rounding.
     constexpr double Slack = 2;
-    for (const TPdfWord& W : Words) {
+    for (const TPdfWordBox& W : Words) {
         const bool Inside = std::any_of(Page.Runs.begin(), Page.Runs.end(), [&](const TLaidRun& Run) {
             return W.Left >= Run.R.Left - Slack && W.Right <= Run.R.Right + Slack && W.Top < Run.R.Bottom
                    && W.Bottom > Run.R.Top;
@@ -451,9 +451,9 @@ INSTANTIATE_TEST_SUITE_P(RightToLeft, PdfRunPlacement, testing::ValuesIn(Placeme
 // A word where the layout put it: its run's start plus the layout's
 // measure of the text up to its end, kerning pairs and fallback faces
 // included.
-std::vector<TPdfWord> LaidWords(const TParityPage& Page)
+std::vector<TPdfWordBox> LaidWords(const TParityPage& Page)
 {
-    std::vector<TPdfWord> Words;
+    std::vector<TPdfWordBox> Words;
     const THtCanvasClass Class = Page.Doc->CanvasClass();
     for (const TLaidRun& Run : Page.Runs) {
         const THtFont& Font = *Run.Rec->Font;
@@ -505,15 +505,15 @@ TEST_P(PdfWordPlacement, WordsSpanTheLayoutsAdvances)
         GTEST_SKIP() << Case.Family << " is not installed";
     TParityPage Page("<html><body style=\"margin:0\">" + QByteArray(Case.Body) + "</body></html>");
     ASSERT_FALSE(Page.Pdf.isEmpty());
-    const std::vector<TPdfWord> Laid = LaidWords(Page);
-    const std::vector<TPdfWord> Printed = PdfWords(Page.Pdf);
+    const std::vector<TPdfWordBox> Laid = LaidWords(Page);
+    const std::vector<TPdfWordBox> Printed = PdfWordBoxes(Page.Pdf);
     ASSERT_FALSE(Printed.empty());
     // Poppler's word boxes span the glyphs' advances.
     constexpr double Slack = 0.5;
-    for (const TPdfWord& W : Printed) {
-        const TPdfWord* Best = nullptr;
+    for (const TPdfWordBox& W : Printed) {
+        const TPdfWordBox* Best = nullptr;
         double Overlap = 0;
-        for (const TPdfWord& L : Laid) {
+        for (const TPdfWordBox& L : Laid) {
             const double Common = std::min(W.Right, L.Right) - std::max(W.Left, L.Left);
             const double Middle = (W.Top + W.Bottom) / 2;
             if (Middle > L.Top && Middle < L.Bottom && Common > Overlap) {

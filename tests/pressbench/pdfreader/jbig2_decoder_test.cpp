@@ -79,7 +79,7 @@ TJbigBitmap Reference(const QByteArray& Segments, int Width, int Height)
     return B;
 }
 
-QString Failure(const QByteArray& Data, const QByteArray& Globals = QByteArray())
+QString Jbig2Failure(const QByteArray& Data, const QByteArray& Globals = QByteArray())
 {
     try {
         TJBIG2Image::Decode(Data, Globals);
@@ -118,15 +118,16 @@ INSTANTIATE_TEST_SUITE_P(Templates, Jbig2Generic,
 TEST(Jbig2Decoder, UnsupportedCodingIsRefused)
 {
     const TJbigBitmap Region = Drawing(16, 8, 1);
-    EXPECT_EQ(Failure(Page(16, 8) + JbigSegment(2, 38, {}, 1, JbigGenericRegion(Region, 0, 0, 1, false, NominalAT2))),
-              QStringLiteral("Invalid JBIG2 image"));
+    EXPECT_EQ(
+        Jbig2Failure(Page(16, 8) + JbigSegment(2, 38, {}, 1, JbigGenericRegion(Region, 0, 0, 1, false, NominalAT2))),
+        QStringLiteral("Invalid JBIG2 image"));
     QByteArray Huffman = JbigSymbolDictionary({Region});
     Huffman[1] = char(quint8(Huffman[1]) | 1);
-    EXPECT_EQ(Failure(JbigSegment(0, 0, {}, 1, Huffman)), QStringLiteral("Invalid JBIG2 image"));
+    EXPECT_EQ(Jbig2Failure(JbigSegment(0, 0, {}, 1, Huffman)), QStringLiteral("Invalid JBIG2 image"));
     TPDFReaderLimits Limits;
     Limits.MaxJBIG2PagePixels = 1000;
     const TPDFReaderLimitsScope Scope(Limits);
-    EXPECT_EQ(Failure(Page(100, 100)), QStringLiteral("Invalid JBIG2 image"));
+    EXPECT_EQ(Jbig2Failure(Page(100, 100)), QStringLiteral("Invalid JBIG2 image"));
 }
 
 TEST(Jbig2Decoder, TextRegionsUseGlobalSymbolsAndRefinement)

@@ -1,3 +1,5 @@
+#include "pdf_object_test_support.h"
+
 #include "pressbench/pdfreader/pdf_encryption.h"
 #include "pressbench/pdfreader/pdf_file_structure.h"
 #include "pressbench/pdfreader/pdf_tokenizer.h"
@@ -103,13 +105,6 @@ TEST_P(PdfUserPasswords, RightWrongAndAbsent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Qpdf, PdfUserPasswords, ::testing::Values("rc4_128_user.pdf", "aesv3_user.pdf"));
-
-std::unique_ptr<TPDFDictionary> Dict(const QByteArray& Text)
-{
-    TPDFTokenizer T(Text);
-    T.Next();
-    return std::unique_ptr<TPDFDictionary>(dynamic_cast<TPDFDictionary*>(ReadPDFObject(T, nullptr).release()));
-}
 
 TEST(PdfDecryption, KeyLengthsFollowTheDictionary)
 {

@@ -1,3 +1,5 @@
+#include "pdf_object_test_support.h"
+
 #include "pressbench/pdfreader/pdf_file_structure.h"
 #include "pressbench/pdfreader/pdf_filters.h"
 #include "pressbench/pdfreader/pdf_limits.h"
@@ -8,13 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::unique_ptr<TPDFDictionary> Dict(const QByteArray& Text)
-{
-    TPDFTokenizer T(Text);
-    T.Next();
-    return std::unique_ptr<TPDFDictionary>(dynamic_cast<TPDFDictionary*>(ReadPDFObject(T, nullptr).release()));
-}
 
 // LZW codes of Bytes, 9 bits wide, one literal code per byte (the table
 // grows, so a long input switches width as a decoder expects).

@@ -1,6 +1,8 @@
 // The writer side of the object model: setters change found objects in
 // place or append new ones, and WriteTo gives PDF syntax that reads back.
 
+#include "pdf_object_test_support.h"
+
 #include "pressbench/pdfreader/pdf_file_structure.h"
 #include "pressbench/pdfreader/pdf_objects.h"
 #include "pressbench/pdfreader/pdf_tokenizer.h"
@@ -21,13 +23,6 @@ QByteArray Written(TPDFObject& Object)
     THtPDFWriter Writer(&Out);
     Object.WriteTo(Writer);
     return Out.data();
-}
-
-TPDFObjectPtr Parse(const QByteArray& Text, TPDFDocument* Doc)
-{
-    TPDFTokenizer T(Text);
-    T.Next();
-    return ReadPDFObject(T, Doc);
 }
 
 TEST(PdfObjectWriter, SimpleObjectsInPdfSyntax)

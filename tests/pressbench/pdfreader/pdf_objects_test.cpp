@@ -1,3 +1,5 @@
+#include "pdf_object_test_support.h"
+
 #include "pressbench/pdfreader/pdf_file_structure.h"
 #include "pressbench/pdfreader/pdf_limits.h"
 #include "pressbench/pdfreader/pdf_objects.h"
@@ -8,13 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TPDFObjectPtr Parse(const QByteArray& Text, TPDFDocument* Doc = nullptr)
-{
-    TPDFTokenizer T(Text);
-    T.Next();
-    return ReadPDFObject(T, Doc);
-}
 
 TEST(PdfObjectModel, NumbersBecomeReferencesAndIndirectObjectsByLookAhead)
 {

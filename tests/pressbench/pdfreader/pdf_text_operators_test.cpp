@@ -17,7 +17,7 @@ namespace {
 const QByteArray Helvetica = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
 
 // The page's SVG with F1 Helvetica (and F2 when given).
-QString Svg(const QByteArray& Content, const QByteArray& F2 = QByteArray(), const QByteArray& Extra = QByteArray())
+QString TextSvg(const QByteArray& Content, const QByteArray& F2 = QByteArray(), const QByteArray& Extra = QByteArray())
 {
     TFontPage Page;
     Page.Builder.Set(5, Helvetica);
@@ -71,7 +71,7 @@ class PdfTextOperatorsRuns : public ::testing::TestWithParam<TRunCase>
 TEST_P(PdfTextOperatorsRuns, GiveTheTextElements)
 {
     const TRunCase& C = GetParam();
-    const QStringList List = TextElements(Svg(C.Content));
+    const QStringList List = TextElements(TextSvg(C.Content));
     ASSERT_EQ(List.size(), C.Elements) << C.Content;
     if (C.Elements > 0) {
         EXPECT_EQ(Characters(List[0]), QString::fromUtf16(C.Chars)) << List[0].toStdString();
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PdfTextOperators, TJNumbersShiftTheNextGlyph)
 {
-    const QStringList List = TextElements(Svg("BT /F1 10 Tf 10 50 Td [(A) -120 (B)] TJ ET"));
+    const QStringList List = TextElements(TextSvg("BT /F1 10 Tf 10 50 Td [(A) -120 (B)] TJ ET"));
     ASSERT_EQ(List.size(), 1);
     // 1.2 units (below a word gap) at the page scale of 4/3.
     EXPECT_TRUE(List[0].contains(u"dx=\"13.3 1.6\""_s)) << List[0].toStdString();
@@ -126,7 +126,7 @@ QList<double> DxList(const QString& Element)
 TEST(PdfTextOperators, TJWordGapsBecomeSpacesThatMoveNoGlyph)
 {
     // -333 is a word gap, -50 a kern.
-    const QStringList List = TextElements(Svg("BT /F1 10 Tf 10 50 Td [(they) -333 (have) -50 (no)] TJ ET"));
+    const QStringList List = TextElements(TextSvg("BT /F1 10 Tf 10 50 Td [(they) -333 (have) -50 (no)] TJ ET"));
     ASSERT_EQ(List.size(), 1);
     EXPECT_EQ(Characters(List[0]), u"they haveno"_s);
     // The shifts less the space's advance (Helvetica's 278) still add up to
@@ -142,10 +142,10 @@ TEST(PdfTextOperators, TJWordGapsBecomeSpacesThatMoveNoGlyph)
 TEST(PdfTextOperators, WordGapOfAFontWithoutASpaceStartsARunAtTheNextGlyph)
 {
     // Widths for A and B only: the space's advance is unknown.
-    const QStringList List =
-        TextElements(Svg("BT /F2 10 Tf 10 50 Td [(A) -400 (B)] TJ ET",
-                         "<< /Type /Font /Subtype /Type1 /BaseFont /Foo /FirstChar 65 /LastChar 66 /Widths [500 600] "
-                         "/Encoding /WinAnsiEncoding >>"));
+    const QStringList List = TextElements(
+        TextSvg("BT /F2 10 Tf 10 50 Td [(A) -400 (B)] TJ ET",
+                "<< /Type /Font /Subtype /Type1 /BaseFont /Foo /FirstChar 65 /LastChar 66 /Widths [500 600] "
+                "/Encoding /WinAnsiEncoding >>"));
     ASSERT_EQ(List.size(), 2);
     EXPECT_EQ(Characters(List[0]), u"A "_s);
     EXPECT_EQ(Characters(List[1]), u"B"_s);
@@ -193,8 +193,8 @@ TEST(PdfTextOperators, AMillionGlyphsPlacedOneByOneConvertWithinThePageBudget)
 
 TEST(PdfTextOperators, UnknownEncodingKeepsThePreviousFont)
 {
-    const QStringList List = TextElements(Svg("BT /F1 10 Tf 10 50 Td (A) Tj /F2 10 Tf (B) Tj ET",
-                                              "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Bogus >>"));
+    const QStringList List = TextElements(TextSvg("BT /F1 10 Tf 10 50 Td (A) Tj /F2 10 Tf (B) Tj ET",
+                                                  "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Bogus >>"));
     ASSERT_EQ(List.size(), 1);
     EXPECT_EQ(Characters(List[0]), u"AB"_s);
 }

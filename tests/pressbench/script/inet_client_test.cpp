@@ -168,16 +168,6 @@ protected:
     TServer Plain, Secure, Demanding;
 };
 
-QString ErrorOf(const std::function<void()>& Action)
-{
-    try {
-        Action();
-    } catch (const Exception& E) {
-        return E.Message();
-    }
-    return {};
-}
-
 }  // namespace
 
 TEST_F(HtInetClient, KeepsTheConnectionForItsHost)

@@ -38,7 +38,7 @@ TEST_P(ScriptExternal, ConvertsArgumentsAndResult)
     EXPECT_EQ(R.ToInt64(), GetParam().Value);
 }
 
-const TExternalCase Cases[] = {
+const TExternalCase ExternalCases[] = {
     {"IntegerArguments", "function AddInts(a, b: integer): integer; external 'ext.dll'; r := AddInts(40, 2);",
      varInteger, 42},
     {"NameClauseIsLowerCased", "function Times(x: integer): integer; external 'ext.dll' name 'MyEntry'; r := Times(4);",
@@ -55,7 +55,7 @@ const TExternalCase Cases[] = {
      varInteger, 8},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ScriptExternal, testing::ValuesIn(Cases),
+INSTANTIATE_TEST_SUITE_P(Table, ScriptExternal, testing::ValuesIn(ExternalCases),
                          [](const testing::TestParamInfo<TExternalCase>& Info) {
                              return std::string(Info.param.Title);
                          });

@@ -14,16 +14,6 @@
 
 namespace {
 
-QString ErrorOf(const std::function<void()>& Action)
-{
-    try {
-        Action();
-    } catch (const Exception& E) {
-        return E.Message();
-    }
-    return {};
-}
-
 // A host document (styled nodes answer selector queries) that scripts see
 // as the variable "document".
 class ScriptNodes : public testing::Test

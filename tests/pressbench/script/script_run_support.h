@@ -1,10 +1,12 @@
 #pragma once
 // Runs a script text in a fresh full-profile engine and reads its variables.
 
+#include "platform/core/errors.h"
 #include "pressbench/script/engine/engine.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // Texts of numbers for scripts under test (the built-in library is not
@@ -36,4 +38,15 @@ inline std::unique_ptr<THtScriptParser> RunScript(const QString& Text, bool Tole
 inline QString RunAndRead(const QString& Text, const QString& Name)
 {
     return RunScript(Text)->GetVar(Name).ToString();
+}
+
+// The message of the error Action raises; empty without one.
+inline QString ErrorOf(const std::function<void()>& Action)
+{
+    try {
+        Action();
+    } catch (const Exception& E) {
+        return E.Message();
+    }
+    return {};
 }

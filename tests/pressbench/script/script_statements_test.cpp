@@ -38,7 +38,7 @@ TEST_P(ScriptStatements, Table)
     EXPECT_TRUE(C.Fails ? Got.startsWith(Expected) : Got == Expected) << Got.toStdString();
 }
 
-const TRunCase Cases[] = {
+const TRunCase StatementCases[] = {
     {"EmptyUpwardLoopLeavesVariable", "i := 7; for i := 1 to 0 do s := 'ran'; s := s + IntToStr(i);", "7"},
     {"DowntoVisitsAndLeavesEnd", "s := ''; for i := 3 downto 1 do s := s + IntToStr(i); s := s + '/' + IntToStr(i);",
      "321/1"},
@@ -92,7 +92,7 @@ const TRunCase Cases[] = {
     {"RaiseNeedsObject", "raise 5;", "Object instance expected", true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ScriptStatements, testing::ValuesIn(Cases),
+INSTANTIATE_TEST_SUITE_P(Table, ScriptStatements, testing::ValuesIn(StatementCases),
                          [](const testing::TestParamInfo<TRunCase>& Info) { return std::string(Info.param.Title); });
 
 // An object whose elements scripts walk with for-in.

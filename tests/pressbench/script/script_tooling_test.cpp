@@ -53,7 +53,7 @@ QString Warnings(const THtScriptParser& Engine)
 }
 
 // The message of the plain error Action raises; "(none)" without one.
-QString ErrorOf(const std::function<void()>& Action)
+QString ErrorOrNone(const std::function<void()>& Action)
 {
     try {
         Action();
@@ -314,8 +314,8 @@ TEST_F(ScriptTooling, TheLastCallTakesTheAssignedValue)
 
 TEST_F(ScriptTooling, PointersAndAddressesHaveNoJavaScript)
 {
-    EXPECT_EQ(ErrorOf([] { ExpressionJs(QStringLiteral("p^")); }), u"Pointer reference is not supported in JS");
-    EXPECT_EQ(ErrorOf([] { ExpressionJs(QStringLiteral("@v")); }), u"Object is not supported in JS");
+    EXPECT_EQ(ErrorOrNone([] { ExpressionJs(QStringLiteral("p^")); }), u"Pointer reference is not supported in JS");
+    EXPECT_EQ(ErrorOrNone([] { ExpressionJs(QStringLiteral("@v")); }), u"Object is not supported in JS");
     THtScriptParser Engine(QStringLiteral("procedure Ping(a); begin a := 1; end; x := @Ping;"));
     Engine.Parse();
     const auto& Assign = static_cast<const TAssignStatement&>(*Engine.Tree->List.at(0));
@@ -326,7 +326,7 @@ TEST_F(ScriptTooling, PointersAndAddressesHaveNoJavaScript)
     Self.Parse();
     EXPECT_EQ(Self.FindFunction(u"Loop")->AsJScript(false), u"function Loop(a){\r\n  a = Loop;\r\n}");
     THtScriptParser Inline(QStringLiteral("case x of 1: 'a'; end"));
-    EXPECT_EQ(ErrorOf([&] { ParseWith(Inline)->AsJScript(); }),
+    EXPECT_EQ(ErrorOrNone([&] { ParseWith(Inline)->AsJScript(); }),
               u"Inline case statement cannot be translated into JavaScript");
 }
 
@@ -489,11 +489,11 @@ TEST_F(ScriptTooling, TheTypeStackHoldsSixtyFiveValues)
             L << QString::number(i);
         return L.join(u',');
     };
-    EXPECT_EQ(ErrorOf([&] { Editor(QStringLiteral("x := [%1];").arg(Values(65))); }), u"(none)");
-    EXPECT_EQ(ErrorOf([&] { Editor(QStringLiteral("x := [%1];").arg(Values(66))); }), u"Expression stack overflow");
-    EXPECT_EQ(ErrorOf([&] { Editor(QStringLiteral("x := Nowhere(%1);").arg(Values(66))); }),
+    EXPECT_EQ(ErrorOrNone([&] { Editor(QStringLiteral("x := [%1];").arg(Values(65))); }), u"(none)");
+    EXPECT_EQ(ErrorOrNone([&] { Editor(QStringLiteral("x := [%1];").arg(Values(66))); }), u"Expression stack overflow");
+    EXPECT_EQ(ErrorOrNone([&] { Editor(QStringLiteral("x := Nowhere(%1);").arg(Values(66))); }),
               u"Expression stack overflow");
-    EXPECT_EQ(ErrorOf([&] { Editor(QStringLiteral("x := [%1];").arg(Values(66)), false); }), u"(none)");
+    EXPECT_EQ(ErrorOrNone([&] { Editor(QStringLiteral("x := [%1];").arg(Values(66)), false); }), u"(none)");
 }
 
 TEST_F(ScriptTooling, CompileHandsBackTheTypeOfTheWholeExpression)

@@ -17,13 +17,13 @@ QImage Masked(const QString& Content, const QString& MaskAttrs = QString(), cons
                          + QStringLiteral("</mask></defs>") + Target));
 }
 
-bool Red(const QImage& I, int X, int Y)
+bool IsRedAt(const QImage& I, int X, int Y)
 {
     const QRgb P = I.pixel(X, Y);
     return qRed(P) > 200 && qGreen(P) < 60 && qBlue(P) < 60;
 }
 
-bool White(const QImage& I, int X, int Y)
+bool IsWhiteAt(const QImage& I, int X, int Y)
 {
     const QRgb P = I.pixel(X, Y);
     return qRed(P) > 240 && qGreen(P) > 240 && qBlue(P) > 240;
@@ -32,16 +32,16 @@ bool White(const QImage& I, int X, int Y)
 // Masked: red inside (30..70) and white outside; unmasked: red everywhere.
 void ExpectMaskedToCentre(const QImage& I)
 {
-    EXPECT_TRUE(Red(I, 50, 50));
-    EXPECT_TRUE(White(I, 10, 10));
-    EXPECT_TRUE(White(I, 90, 90));
+    EXPECT_TRUE(IsRedAt(I, 50, 50));
+    EXPECT_TRUE(IsWhiteAt(I, 10, 10));
+    EXPECT_TRUE(IsWhiteAt(I, 90, 90));
 }
 
 void ExpectUnmasked(const QImage& I)
 {
-    EXPECT_TRUE(Red(I, 50, 50));
-    EXPECT_TRUE(Red(I, 10, 10));
-    EXPECT_TRUE(Red(I, 90, 90));
+    EXPECT_TRUE(IsRedAt(I, 50, 50));
+    EXPECT_TRUE(IsRedAt(I, 10, 10));
+    EXPECT_TRUE(IsRedAt(I, 90, 90));
 }
 
 QString Square(int X, int Y, int S, bool Clockwise, const char* Fill = "white")
@@ -63,16 +63,16 @@ TEST(SvgClipMask, OpaqueWhiteShapesBecomeTheClip)
                                 QStringLiteral("mask-type='alpha'")));
     SCOPED_TRACE("same direction squares: their union");
     const QImage Union = Masked(Square(30, 30, 30, true) + Square(40, 40, 30, true));
-    EXPECT_TRUE(Red(Union, 35, 35));
-    EXPECT_TRUE(Red(Union, 65, 65));
-    EXPECT_TRUE(White(Union, 10, 10));
-    EXPECT_TRUE(White(Union, 65, 35));
+    EXPECT_TRUE(IsRedAt(Union, 35, 35));
+    EXPECT_TRUE(IsRedAt(Union, 65, 65));
+    EXPECT_TRUE(IsWhiteAt(Union, 10, 10));
+    EXPECT_TRUE(IsWhiteAt(Union, 65, 35));
     SCOPED_TRACE("two separate squares with an even-odd rule");
     const QImage Two = Masked(QStringLiteral("<path d='M10 10 h20 v20 h-20 z M60 60 h20 v20 h-20 z' fill='white' "
                                              "fill-rule='evenodd' />"));
-    EXPECT_TRUE(Red(Two, 20, 20));
-    EXPECT_TRUE(Red(Two, 70, 70));
-    EXPECT_TRUE(White(Two, 50, 50));
+    EXPECT_TRUE(IsRedAt(Two, 20, 20));
+    EXPECT_TRUE(IsRedAt(Two, 70, 70));
+    EXPECT_TRUE(IsWhiteAt(Two, 50, 50));
 }
 
 TEST(SvgClipMask, MasksThatAreNoClipRegionAreIgnored)
@@ -112,9 +112,9 @@ TEST(SvgClipMask, TheMaskRectangleLimitsTheRegion)
     // A white rectangle larger than the mask rectangle (user space 20..60).
     const QImage I = Masked(QStringLiteral("<rect width='100' height='100' fill='white' />"),
                             QStringLiteral("maskUnits='userSpaceOnUse' x='20' y='20' width='40' height='40'"));
-    EXPECT_TRUE(Red(I, 40, 40));
-    EXPECT_TRUE(White(I, 10, 10));
-    EXPECT_TRUE(White(I, 70, 70));
+    EXPECT_TRUE(IsRedAt(I, 40, 40));
+    EXPECT_TRUE(IsWhiteAt(I, 10, 10));
+    EXPECT_TRUE(IsWhiteAt(I, 70, 70));
     float V = 0;
     EXPECT_TRUE(ReadMaskLength(QString(), true, 1, -0.1f, V));
     EXPECT_FLOAT_EQ(V, -0.1f);
@@ -134,14 +134,14 @@ TEST(SvgClipMask, ClipsShapesAndGroupsButNotCircles)
                                        "<rect x='50' width='50' height='100' fill='red' /></g>"))));
     const QImage Circle =
         Render(Doc100(Clip + QStringLiteral("<circle cx='50' cy='50' r='50' fill='red' clip-path='url(#c)' />")));
-    EXPECT_TRUE(Red(Circle, 15, 50)) << "circles take no clip path";
+    EXPECT_TRUE(IsRedAt(Circle, 15, 50)) << "circles take no clip path";
     SCOPED_TRACE("object-bounding-box units use the raw numbers");
     const QImage Unit = Render(Doc100(QStringLiteral("<clipPath id='u' clipPathUnits='objectBoundingBox'>"
                                                      "<rect width='1' height='1' /></clipPath><g "
                                                      "transform='scale(20)'><rect width='5' height='5' fill='red' "
                                                      "clip-path='url(#u)' /></g>")));
-    EXPECT_TRUE(Red(Unit, 10, 10));
-    EXPECT_TRUE(White(Unit, 30, 30));
+    EXPECT_TRUE(IsRedAt(Unit, 10, 10));
+    EXPECT_TRUE(IsWhiteAt(Unit, 30, 30));
 }
 
 TEST(SvgClipMask, OutlineAnalysis)

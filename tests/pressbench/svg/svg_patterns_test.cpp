@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr quint32 Green = 0xFF008000u;
-constexpr quint32 Blue = 0xFF0000FFu;
+constexpr quint32 PatternGreen = 0xFF008000u;
+constexpr quint32 PatternBlue = 0xFF0000FFu;
 
 struct TPatternCase
 {
@@ -232,8 +232,8 @@ TEST(SvgPatterns, ContentIsTiledOverTheShape)
                                    "<rect width=5 height=5 fill=green /></pattern></defs>"
                                    "<rect x=5 y=5 width=30 height=20 fill='url(#p)' stroke=blue />"));
     const TSvgRecordingCanvas& C = RecordDocument(*Doc);
-    EXPECT_EQ(C.Count(u"FillRectangle", Green), 12) << "columns 0 to 3, rows 0 to 2";
-    EXPECT_EQ(C.Count(u"DrawRectangle", Blue), 1) << "the stroke after the pattern";
+    EXPECT_EQ(C.Count(u"FillRectangle", PatternGreen), 12) << "columns 0 to 3, rows 0 to 2";
+    EXPECT_EQ(C.Count(u"DrawRectangle", PatternBlue), 1) << "the stroke after the pattern";
 }
 
 TEST(SvgPatterns, SelfReferenceAndTheFourthLevelPaintNothing)
@@ -241,7 +241,7 @@ TEST(SvgPatterns, SelfReferenceAndTheFourthLevelPaintNothing)
     auto Self = Page(QStringLiteral("<pattern id=p patternUnits=userSpaceOnUse width=20 height=20>"
                                     "<rect width=10 height=10 fill='url(#p)' stroke=blue /></pattern>"
                                     "<rect width=20 height=20 fill='url(#p)' />"));
-    EXPECT_EQ(RecordDocument(*Self).Count(u"DrawRectangle", Blue), 1) << "painted once, no recursion";
+    EXPECT_EQ(RecordDocument(*Self).Count(u"DrawRectangle", PatternBlue), 1) << "painted once, no recursion";
     for (const int Levels : {3, 4}) {
         SCOPED_TRACE(Levels);
         QString Defs;
@@ -251,7 +251,7 @@ TEST(SvgPatterns, SelfReferenceAndTheFourthLevelPaintNothing)
                         .arg(I)
                         .arg(I == Levels ? QStringLiteral("green") : QStringLiteral("url(#p%1)").arg(I + 1));
         auto Doc = Page(Defs + QStringLiteral("<rect width=20 height=20 fill='url(#p1)' />"));
-        EXPECT_EQ(RecordDocument(*Doc).Count(u"FillRectangle", Green), Levels == 3 ? 1 : 0);
+        EXPECT_EQ(RecordDocument(*Doc).Count(u"FillRectangle", PatternGreen), Levels == 3 ? 1 : 0);
     }
 }
 
@@ -269,7 +269,7 @@ TEST(SvgPatterns, PerThreadWorkLimitAndRepaints)
     auto Doc = Page(Body);
     for (int Paint = 0; Paint < 3; ++Paint) {
         SCOPED_TRACE(Paint);
-        EXPECT_EQ(RecordDocument(*Doc).Count(u"FillRectangle", Green), 25 * 2)
+        EXPECT_EQ(RecordDocument(*Doc).Count(u"FillRectangle", PatternGreen), 25 * 2)
             << "the 26th fill is over the thread's limit; a later paint paints again";
     }
 }
@@ -283,7 +283,7 @@ TEST(SvgPatterns, RotatedTilesAreClippedByAPath)
                                        "<rect width=40 height=40 fill='url(#p)' />")
                             .arg(QString::fromLatin1(Transform)));
         const TSvgRecordingCanvas& C = RecordDocument(*Doc);
-        const int Tiles = C.Count(u"FillRectangle", Green);
+        const int Tiles = C.Count(u"FillRectangle", PatternGreen);
         ASSERT_GT(Tiles, 0);
         if (QByteArray(Transform).startsWith("rotate"))
             EXPECT_EQ(C.PathClips, Tiles);

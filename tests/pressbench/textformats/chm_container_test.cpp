@@ -7,6 +7,7 @@
 #include "pressbench/textformats/chm_file.h"
 
 #include "chm_test_archives.h"
+#include "chm_test_support.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QString FixturesDir = QStringLiteral(TEXTFORMATS_FIXTURES_DIR);
 const QString Fixture = FixturesDir + QStringLiteral("/help.chm");
 
 QString Converted(const QString& Name)

@@ -4,6 +4,7 @@
 #include "pressbench/textformats/lzx_decoder.h"
 
 #include "chm_test_archives.h"
+#include "chm_test_support.h"
 #include "lzx_test_streams.h"
 
 #include <QBuffer>
@@ -13,7 +14,6 @@
 
 namespace {
 
-const QString FixturesDir = QStringLiteral(TEXTFORMATS_FIXTURES_DIR);
 const QString Compressed = QStringLiteral("::DataSpace/Storage/MSCompressed/");
 const QByteArray ResetTablePath =
     "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/InstanceData/ResetTable";

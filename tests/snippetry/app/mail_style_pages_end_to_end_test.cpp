@@ -9,7 +9,7 @@
 
 namespace {
 
-const QByteArray MissiveScheme = R"(<?xml version="1.0"?>
+const QByteArray MissiveStyleScheme = R"(<?xml version="1.0"?>
 <converters wizard="Missive">
   <convert name="PDF" value="PDF" options="noconv"/>
   <convert name="TEXT" value="TXT" options="noconv"/>
@@ -35,7 +35,7 @@ class MailStylePagesEndToEnd : public TSchemeWalkTest
 
 TEST_F(MailStylePagesEndToEnd, PDFShowsTheAppearanceHeaderAndFooterPages)
 {
-    ASSERT_NO_FATAL_FAILURE(WriteScheme(QStringLiteral("Missive"), MissiveScheme));
+    ASSERT_NO_FATAL_FAILURE(WriteScheme(QStringLiteral("Missive"), MissiveStyleScheme));
     const QString Target = Dir.filePath(QStringLiteral("code"));
     TPageActions Actions = {
         {"Convert to", [](TCodeWizardForm& Form) { return ChooseTarget(Form, QStringLiteral("PDF")), true; }},

@@ -36,10 +36,10 @@ bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs = 2000)
 }
 
 // An object whose callbacks record their calls and may act on the service.
-class TClient
+class TTimerClient
 {
 public:
-    explicit TClient(ITimers& Timers) : FTimers(Timers) {}
+    explicit TTimerClient(ITimers& Timers) : FTimers(Timers) {}
 
     void OnTimer(TxTimerEntry* Sender, qint32 Handle)
     {
@@ -50,8 +50,8 @@ public:
     }
     void OnOther(TxTimerEntry*, qint32 Handle) { Others.push_back(Handle); }
 
-    TAllTimersEvent Event() { return {this, &TClient::OnTimer}; }
-    TAllTimersEvent OtherEvent() { return {this, &TClient::OnOther}; }
+    TAllTimersEvent Event() { return {this, &TTimerClient::OnTimer}; }
+    TAllTimersEvent OtherEvent() { return {this, &TTimerClient::OnOther}; }
 
     std::vector<qint32> Calls;
     std::vector<qint32> Others;
@@ -66,7 +66,7 @@ protected:
 TEST(Timers, FiresOnceAndFreesItsEntry)
 {
     TTimers Timers;
-    TClient Client(Timers);
+    TTimerClient Client(Timers);
     const qint32 Handle = Timers.AddTimer(5, Client.Event(), QStringLiteral("once"));
     EXPECT_EQ(Timers.Timers().Count(), 1);
     EXPECT_TRUE(Timers.Timers().FindByHandle(Handle)->Enabled());
@@ -80,7 +80,7 @@ TEST(Timers, FiresOnceAndFreesItsEntry)
 TEST(Timers, SameNameWithoutReuseKeepsTheFirstEntry)
 {
     TTimers Timers;
-    TClient Client(Timers);
+    TTimerClient Client(Timers);
     const qint32 First = Timers.AddTimer(10, Client.Event(), QStringLiteral("refresh"));
     const qint32 Second = Timers.AddTimer(500, Client.OtherEvent(), QStringLiteral("REFRESH"));
     EXPECT_EQ(Second, First);
@@ -93,7 +93,7 @@ TEST(Timers, SameNameWithoutReuseKeepsTheFirstEntry)
 TEST(Timers, SameNameWithReuseRestartsTheEntry)
 {
     TTimers Timers;
-    TClient Client(Timers);
+    TTimerClient Client(Timers);
     const qint32 First = Timers.AddTimer(10000, Client.Event(), QStringLiteral("refresh"));
     const qint32 Second = Timers.AddTimer(5, Client.OtherEvent(), QStringLiteral("refresh"), tmoReuse);
     EXPECT_EQ(Second, First);
@@ -106,7 +106,7 @@ TEST(Timers, SameNameWithReuseRestartsTheEntry)
 TEST(Timers, UnnamedTimersAreAlwaysNew)
 {
     TTimers Timers;
-    TClient Client(Timers);
+    TTimerClient Client(Timers);
     const qint32 A = Timers.AddTimer(10000, Client.Event());
     const qint32 B = Timers.AddTimer(10000, Client.Event(), QString(), tmoReuse);
     EXPECT_NE(A, B);
@@ -116,7 +116,7 @@ TEST(Timers, UnnamedTimersAreAlwaysNew)
 TEST(Timers, HandlesStayUniqueAndNeverZero)
 {
     TTimers Timers;
-    TClient Client(Timers);
+    TTimerClient Client(Timers);
     std::vector<qint32> Seen;
     for (int I = 0; I < 5; ++I) {
         const qint32 Handle = Timers.AddTimer(10000, Client.Event(), QStringLiteral("t"));
@@ -135,23 +135,23 @@ TEST(Timers, CallbackActingOnItsOwnEntry)
     struct TCase
     {
         const char* Name;
-        std::function<void(ITimers&, TClient&, qint32)> Action;
+        std::function<void(ITimers&, TTimerClient&, qint32)> Action;
         size_t Calls;
     };
     const std::vector<TCase> Cases = {
-        {"nothing", [](ITimers&, TClient&, qint32) {}, 1},
-        {"deletes itself by handle", [](ITimers& T, TClient&, qint32 H) { T.DelTimer(H); }, 1},
-        {"deletes itself by name", [](ITimers& T, TClient&, qint32) { T.DelTimer(QStringLiteral("self")); }, 1},
-        {"deletes its object's timers", [](ITimers& T, TClient& C, qint32) { T.DelTimers(&C); }, 1},
-        {"re-adds without reuse", [](ITimers& T, TClient& C, qint32) { T.AddTimer(5, C.Event(), "self"); }, 1},
+        {"nothing", [](ITimers&, TTimerClient&, qint32) {}, 1},
+        {"deletes itself by handle", [](ITimers& T, TTimerClient&, qint32 H) { T.DelTimer(H); }, 1},
+        {"deletes itself by name", [](ITimers& T, TTimerClient&, qint32) { T.DelTimer(QStringLiteral("self")); }, 1},
+        {"deletes its object's timers", [](ITimers& T, TTimerClient& C, qint32) { T.DelTimers(&C); }, 1},
+        {"re-adds without reuse", [](ITimers& T, TTimerClient& C, qint32) { T.AddTimer(5, C.Event(), "self"); }, 1},
         {"re-adds with reuse",
-         [](ITimers& T, TClient& C, qint32) {
+         [](ITimers& T, TTimerClient& C, qint32) {
              if (C.Calls.size() < 3)
                  T.AddTimer(5, C.Event(), "self", tmoReuse);
          },
          3},
         {"deletes itself, then re-adds",
-         [](ITimers& T, TClient& C, qint32 H) {
+         [](ITimers& T, TTimerClient& C, qint32 H) {
              T.DelTimer(H);
              if (C.Calls.size() < 2)
                  T.AddTimer(5, C.Event(), "self");
@@ -161,7 +161,7 @@ TEST(Timers, CallbackActingOnItsOwnEntry)
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         TTimers Timers;
-        TClient Client(Timers);
+        TTimerClient Client(Timers);
         Client.Action = [&](qint32 Handle) { Case.Action(Timers, Client, Handle); };
         Timers.AddTimer(5, Client.Event(), QStringLiteral("self"));
         PumpUntil([&] { return Client.Calls.size() >= Case.Calls && Timers.Timers().Count() == 0; });
@@ -191,8 +191,8 @@ TEST(Timers, DeletingPendingTimers)
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         TTimers Timers;
-        TClient Mine(Timers);
-        TClient Theirs(Timers);
+        TTimerClient Mine(Timers);
+        TTimerClient Theirs(Timers);
         const qint32 Handle = Timers.AddTimer(5, Mine.Event(), QStringLiteral("mine"));
         Timers.AddTimer(5, Mine.OtherEvent());
         Timers.AddTimer(5, Theirs.Event(), QStringLiteral("theirs"));
@@ -206,8 +206,8 @@ TEST(Timers, DeletingPendingTimers)
 TEST(Timers, CallbackMayDeleteOtherPendingTimers)
 {
     TTimers Timers;
-    TClient First(Timers);
-    TClient Second(Timers);
+    TTimerClient First(Timers);
+    TTimerClient Second(Timers);
     const qint32 Later = Timers.AddTimer(50, Second.Event());
     First.Action = [&](qint32) { Timers.DelTimer(Later); };
     Timers.AddTimer(5, First.Event());
@@ -220,7 +220,7 @@ TEST(Timers, CallbackMayDeleteOtherPendingTimers)
 TEST(Timers, FailingCallbackStillFreesItsEntry)
 {
     TTimers Timers;
-    TClient Client(Timers);
+    TTimerClient Client(Timers);
     Client.Action = [](qint32) { throw std::runtime_error("callback failed"); };
     Timers.AddTimer(5, Client.Event(), QStringLiteral("fails"));
     ASSERT_TRUE(PumpUntil([&] { return Timers.Timers().Count() == 0; }));
@@ -236,8 +236,8 @@ TEST(Timers, NestedEventLoopInCallback)
     // A callback that waits in an event loop lets other timers fire; both
     // entries are still freed exactly once.
     TTimers Timers;
-    TClient Outer(Timers);
-    TClient Inner(Timers);
+    TTimerClient Outer(Timers);
+    TTimerClient Inner(Timers);
     Outer.Action = [&](qint32) {
         Timers.AddTimer(1, Inner.Event(), QStringLiteral("inner"));
         PumpUntil([&] { return !Inner.Calls.empty(); });
@@ -251,7 +251,7 @@ TEST(Timers, NestedEventLoopInCallback)
 TEST(Timers, DestroyingTheServiceDropsPendingTimersUncalled)
 {
     auto Timers = std::make_unique<TTimers>();
-    TClient Client(*Timers);
+    TTimerClient Client(*Timers);
     Timers->AddTimer(1, Client.Event(), QStringLiteral("pending"));
     Timers->AddTimer(1, Client.Event());
     Timers.reset();

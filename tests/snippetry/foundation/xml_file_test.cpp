@@ -17,7 +17,7 @@
 
 namespace {
 
-std::unique_ptr<TxmlNode> Parse(const QByteArray& Text, QByteArray* Encoding = nullptr)
+std::unique_ptr<TxmlNode> ParseBytes(const QByteArray& Text, QByteArray* Encoding = nullptr)
 {
     TxmlParser Parser;
     Parser.LoadFromBytes(Text);
@@ -184,12 +184,12 @@ TEST_F(XmlReaderWriter, ReaderQuirks)
         {"question mark in a name", "<a?b/><c/>", "c"},
     };
     for (const Case& C : Cases) {
-        auto Top = Parse(C.Input);
+        auto Top = ParseBytes(C.Input);
         EXPECT_EQ(DumpChildren(Top.get()), C.Expected) << C.Name;
     }
 
     QByteArray Encoding;
-    auto Top = Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xc3\xa9</a>", &Encoding);
+    auto Top = ParseBytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xc3\xa9</a>", &Encoding);
     EXPECT_EQ(Encoding, "UTF-8");
     EXPECT_EQ(Top->GetNodes(0)->Value(), "\xc3\xa9");
 }
@@ -358,21 +358,21 @@ TEST_F(XmlReaderWriter, MalformedInputNeverRaises)
     const QByteArray Sample = "<?xml version=\"1.0\"?><!-- c --><a x=\"1\" y=z><b>t &amp; u</b>"
                               "<c v='q'/><!----x--></a>";
     for (qsizetype Length = 0; Length <= Sample.size(); ++Length)
-        EXPECT_NO_THROW(Parse(Sample.left(Length))) << Length;
+        EXPECT_NO_THROW(ParseBytes(Sample.left(Length))) << Length;
 
     const QByteArray Hostile[] = {
         ">>>></></a></b>",     "<<<<<",       "</////>", "<a =\"\" ==\"\"/>", "<!--", "<?", "<!", "<a x=\"", "\"<a\"",
         QByteArray(100, '\0'), "<a/ b/>/>/>", "</a",     "<a></a></a></a>",
     };
     for (const QByteArray& Input : Hostile)
-        EXPECT_NO_THROW(Parse(Input)) << Input.constData();
+        EXPECT_NO_THROW(ParseBytes(Input)) << Input.constData();
 
     QByteArray Huge = "<a v=\"" + QByteArray(10 * 1024 * 1024, 'x') + "\"/>";
-    auto Top = Parse(Huge);
+    auto Top = ParseBytes(Huge);
     EXPECT_EQ(Top->GetNodes(0)->GetValues("v").size(), 10 * 1024 * 1024);
 
     QByteArray Unquoted = "<a v=" + QByteArray(1024 * 1024, 'y') + "/>";
-    EXPECT_EQ(Parse(Unquoted)->GetNodes(0)->GetValues("v").size(), 1024 * 1024);
+    EXPECT_EQ(ParseBytes(Unquoted)->GetNodes(0)->GetValues("v").size(), 1024 * 1024);
 }
 
 TEST_F(XmlReaderWriter, HundredThousandLevels)
@@ -404,7 +404,7 @@ TEST_F(XmlReaderWriter, HundredThousandLevels)
     QByteArray Open;
     for (int i = 0; i < Depth; ++i)
         Open += "<o>";
-    auto Unclosed = Parse(Open);
+    auto Unclosed = ParseBytes(Open);
     QStringList Lines;
     Unclosed->SaveToStrings(Lines, 0, {});
     EXPECT_EQ(Lines.size(), Depth + 2) << "Root's start and end lines and one line per level";

@@ -3,6 +3,7 @@
 #include "common/test_files.h"
 #include "snippetry/foundation/xml_file.h"
 #include "snippetry/foundation/xml_tree.h"
+#include "xml_test_support.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,14 +16,6 @@
 
 namespace {
 
-std::unique_ptr<TxmlNode> Parse(const QByteArray& Xml)
-{
-    QBuffer Buffer;
-    Buffer.setData(Xml);
-    Buffer.open(QIODevice::ReadOnly);
-    return LoadXmlStream(&Buffer);
-}
-
 // The open key as its "id" attribute, else its path; "none" when no key is open.
 QString KeyOf(IXMLIni& Ini)
 {
@@ -34,7 +27,7 @@ QString KeyOf(IXMLIni& Ini)
 }
 
 template <class Fn>
-QString ErrorOf(Fn&& Call)
+QString IniErrorOf(Fn&& Call)
 {
     try {
         Call();
@@ -238,19 +231,19 @@ TEST(XmlIni, MissingKeyErrors)
     for (const Case& C : Cases) {
         TxmlNode Root;
         TXMLIni NoKey(&Root);
-        EXPECT_EQ(ErrorOf([&] { C.Call(NoKey); }), Missing) << C.What;
+        EXPECT_EQ(IniErrorOf([&] { C.Call(NoKey); }), Missing) << C.What;
 
         TXMLIni TopKey(QString{});
         ASSERT_TRUE(TopKey.GetCurrent());
-        EXPECT_EQ(ErrorOf([&] { C.Call(TopKey); }), C.FailsOnTopNode ? Missing : "<no exception>") << C.What;
+        EXPECT_EQ(IniErrorOf([&] { C.Call(TopKey); }), C.FailsOnTopNode ? Missing : "<no exception>") << C.What;
     }
 
     // A key that cannot be found closes the key: reading then fails too.
     TXMLIni Ini(QString{});
     EXPECT_FALSE(Ini.OpenKey("templates", false));
-    EXPECT_EQ(ErrorOf([&] { Ini.ReadString("v", ""); }), Missing);
+    EXPECT_EQ(IniErrorOf([&] { Ini.ReadString("v", ""); }), Missing);
     EXPECT_EQ(Ini.SectionCount(), 0);
-    EXPECT_EQ(ErrorOf([&] { Ini.AddItem(); }), "not implemented");
+    EXPECT_EQ(IniErrorOf([&] { Ini.AddItem(); }), "not implemented");
 }
 
 TEST(XmlIni, StringsAndIntegers)
@@ -484,7 +477,7 @@ TEST(XmlIni, MoveKey)
     }
     TxmlNode Root;
     TXMLIni Ini(&Root);
-    EXPECT_EQ(ErrorOf([&] { Ini.MoveKey("", "b"); }), "IniException: Open key before writing");
+    EXPECT_EQ(IniErrorOf([&] { Ini.MoveKey("", "b"); }), "IniException: Open key before writing");
 }
 
 TEST(XmlIni, Bookmarks)

@@ -3,8 +3,8 @@
 #include "platform/core/date_time.h"
 #include "platform/core/errors.h"
 #include "snippetry/foundation/xml_file.h"
+#include "xml_test_support.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -15,14 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::unique_ptr<TxmlNode> Parse(const QByteArray& Text)
-{
-    QBuffer Buffer;
-    Buffer.setData(Text);
-    Buffer.open(QIODevice::ReadOnly);
-    return LoadXmlStream(&Buffer);
-}
 
 // Names of the nodes of a list, joined by ",".
 QByteArray Names(const IxmlNodeList& List)

@@ -3,8 +3,8 @@
 #include "platform/core/errors.h"
 #include "snippetry/foundation/xml_file.h"
 #include "snippetry/foundation/xml_tree.h"
+#include "xml_test_support.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -13,14 +13,6 @@
 #include <functional>
 
 namespace {
-
-std::unique_ptr<TxmlNode> Parse(const QByteArray& Xml)
-{
-    QBuffer Buffer;
-    Buffer.setData(Xml);
-    Buffer.open(QIODevice::ReadOnly);
-    return LoadXmlStream(&Buffer);
-}
 
 // The "id" attributes of the views, joined with ",".
 QString Ids(const std::vector<IXMLNodePtr>& Nodes)

@@ -33,10 +33,10 @@ QList<QByteArray> Load(const QByteArray& Data, int MaxLines = -1)
 }
 
 // Announces Announced bytes but has only Data to give.
-class TShortStream : public QIODevice
+class TShortDataStream : public QIODevice
 {
 public:
-    TShortStream(const QByteArray& Data, qint64 Announced) : FData(Data), FAnnounced(Announced)
+    TShortDataStream(const QByteArray& Data, qint64 Announced) : FData(Data), FAnnounced(Announced)
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
@@ -56,7 +56,7 @@ private:
     qint64 FAnnounced;
 };
 
-QByteArray Utf16Le(const QString& S)
+QByteArray Utf16LeBytes(const QString& S)
 {
     return QByteArray(reinterpret_cast<const char*>(S.utf16()), S.size() * 2);
 }
@@ -119,7 +119,7 @@ TEST(MailStringList, StreamThatStopsEarly)
     QByteArray Data;
     while (Data.size() < TAnsiTextReader::BufferSize)
         Data += "0123456789abcde\n";
-    TShortStream Short(Data, 10000);
+    TShortDataStream Short(Data, 10000);
     TMailStringList List;
     try {
         List.LoadFromStream(Short);
@@ -130,7 +130,7 @@ TEST(MailStringList, StreamThatStopsEarly)
     EXPECT_EQ(List.Count(), TAnsiTextReader::BufferSize / 16);
 
     // A first read below a full buffer ends quietly.
-    TShortStream Quiet("a\nb", 10000);
+    TShortDataStream Quiet("a\nb", 10000);
     TMailStringList Quietly;
     Quietly.LoadFromStream(Quiet);
     EXPECT_EQ(Lines(Quietly), (QStringList{"a", "b"}));
@@ -141,7 +141,7 @@ TEST(MailStringList, Utf16IsNarrowedToUtf8)
     const QString Text = QStringLiteral("h\u00e9llo \u4e2d\U0001F600\r\nw\u00f6rld\rx\nlast");
     const QStringList Expected{QStringLiteral("h\u00e9llo \u4e2d\U0001F600"), QStringLiteral("w\u00f6rld\rx"), "last"};
     // With a little-endian mark, without one, and big-endian.
-    const QByteArray Le = Utf16Le(Text);
+    const QByteArray Le = Utf16LeBytes(Text);
     QByteArray Be = Le;
     for (qsizetype i = 0; i + 1 < Be.size(); i += 2)
         std::swap(Be[i], Be[i + 1]);
@@ -190,7 +190,7 @@ TEST(MailStringList, PlatformListReadsByteOrderMarks)
     const TCase Cases[] = {
         {Text.toUtf8(), TStringsEncoding::Ansi},
         {"\xEF\xBB\xBF" + Text.toUtf8(), TStringsEncoding::UTF8},
-        {"\xFF\xFE" + Utf16Le(Text), TStringsEncoding::UTF16LE},
+        {"\xFF\xFE" + Utf16LeBytes(Text), TStringsEncoding::UTF16LE},
     };
     for (const TCase& C : Cases) {
         QBuffer Buffer;

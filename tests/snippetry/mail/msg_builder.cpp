@@ -5,7 +5,6 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QtEndian>
 
 namespace {
 
@@ -16,14 +15,6 @@ QByteArray Utf16Le(const QString& Text)
         Bytes.append(char(C.unicode() & 0xFF));
         Bytes.append(char(C.unicode() >> 8));
     }
-    return Bytes;
-}
-
-template <class T>
-QByteArray LittleEndian(T Value)
-{
-    QByteArray Bytes(sizeof(T), '\0');
-    qToLittleEndian<T>(Value, Bytes.data());
     return Bytes;
 }
 

@@ -12,11 +12,21 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <QtEndian>
 
 #include <utility>
 #include <vector>
 
 using TMsgProps = std::vector<std::pair<quint32, QVariant>>;
+
+// The bytes of Value in little-endian order, as MSG and TNEF store numbers.
+template <class T>
+inline QByteArray LittleEndian(T Value)
+{
+    QByteArray Bytes(sizeof(T), '\0');
+    qToLittleEndian<T>(Value, Bytes.data());
+    return Bytes;
+}
 
 class TMsgBuilder
 {

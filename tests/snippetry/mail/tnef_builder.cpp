@@ -6,14 +6,6 @@
 
 namespace {
 
-template <class T>
-QByteArray LittleEndian(T Value)
-{
-    QByteArray Bytes(sizeof(T), '\0');
-    qToLittleEndian<T>(Value, Bytes.data());
-    return Bytes;
-}
-
 QByteArray Padded(const QByteArray& Bytes)
 {
     return Bytes + QByteArray((4 - Bytes.size() % 4) % 4, '\0');

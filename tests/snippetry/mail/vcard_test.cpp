@@ -19,7 +19,7 @@ TIdVCard Read(const QStringList& Body)
     return Card;
 }
 
-TDateTime At(int Year, int Month, int Day, int Hour = 0, int Min = 0, int Sec = 0, int MSec = 0)
+TDateTime CardAt(int Year, int Month, int Day, int Hour = 0, int Min = 0, int Sec = 0, int MSec = 0)
 {
     return EncodeDate(Year, Month, Day) + EncodeTime(Hour, Min, Sec, MSec);
 }
@@ -148,16 +148,16 @@ TEST(VCardParser, DatesOfBirthdayAndRevision)
         TDateTime Expected;
     };
     const TCase Cases[] = {
-        {"BDAY:19700315", At(1970, 3, 15)},
-        {"BDAY;VALUE=DATE:1970-03-15", At(1970, 3, 15)},
-        {"BDAY:1970-03", At(1970, 3, 1)},
-        {"BDAY:1970", At(1970, 1, 1)},
-        {"REV:20200101T102030Z", At(2020, 1, 1, 10, 20, 30)},
-        {"REV;VALUE=DATE-TIME:2020-01-01T10:20:30.25+01:00", At(2020, 1, 1, 10, 20, 30, 250)},
-        {"REV;VALUE=TIMESTAMP:20200101T1020", At(2020, 1, 1, 10, 20)},
+        {"BDAY:19700315", CardAt(1970, 3, 15)},
+        {"BDAY;VALUE=DATE:1970-03-15", CardAt(1970, 3, 15)},
+        {"BDAY:1970-03", CardAt(1970, 3, 1)},
+        {"BDAY:1970", CardAt(1970, 1, 1)},
+        {"REV:20200101T102030Z", CardAt(2020, 1, 1, 10, 20, 30)},
+        {"REV;VALUE=DATE-TIME:2020-01-01T10:20:30.25+01:00", CardAt(2020, 1, 1, 10, 20, 30, 250)},
+        {"REV;VALUE=TIMESTAMP:20200101T1020", CardAt(2020, 1, 1, 10, 20)},
         {"REV;VALUE=TIMESTAMP:20200101", 0},
-        {"BDAY:19700315T10.5", At(1970, 3, 15, 10, 30)},
-        {"BDAY:19700315T1020,5", At(1970, 3, 15, 10, 20, 30)},
+        {"BDAY:19700315T10.5", CardAt(1970, 3, 15, 10, 30)},
+        {"BDAY:19700315T1020,5", CardAt(1970, 3, 15, 10, 20, 30)},
         {"BDAY;VALUE=TIME:T102030", 0},
         {"BDAY;VALUE=TIME:102030", EncodeTime(10, 20, 30, 0)},
         {"BDAY;VALUE=TIME:-2030", EncodeTime(0, 20, 30, 0)},

@@ -174,7 +174,7 @@ protected:
 };
 
 template <class E>
-QString MessageOf(const std::function<void()>& Action)
+QString KeyMessageOf(const std::function<void()>& Action)
 {
     try {
         Action();
@@ -213,11 +213,12 @@ TEST_F(ConverterCommandKeys, PositionalArguments)
 TEST_F(ConverterCommandKeys, PositionalErrors)
 {
     Touch(Dir.path() + "/files.txt", (In + "a.pdf\n").toUtf8());
-    EXPECT_EQ(MessageOf<Exception>([&] { Keys.ProcessCommandLine(Line("-list {dir}files.txt {dir}x {dir}y")); }),
+    EXPECT_EQ(KeyMessageOf<Exception>([&] { Keys.ProcessCommandLine(Line("-list {dir}files.txt {dir}x {dir}y")); }),
               "Odd destination " + Dir.path() + "/y");
-    EXPECT_EQ(MessageOf<EInvalidParam>([&] { Keys.ProcessCommandLine(Line("-c jpg {dir}x.jpg {dir}none.pdf")); }),
+    EXPECT_EQ(KeyMessageOf<EInvalidParam>([&] { Keys.ProcessCommandLine(Line("-c jpg {dir}x.jpg {dir}none.pdf")); }),
               "Unknown param \"" + Dir.path() + "/none.pdf\"");
-    EXPECT_EQ(MessageOf<EFileNotFound>([&] { Keys.ProcessCommandLine(Line("-list")); }), "The file list not defined");
+    EXPECT_EQ(KeyMessageOf<EFileNotFound>([&] { Keys.ProcessCommandLine(Line("-list")); }),
+              "The file list not defined");
 }
 
 TEST_F(ConverterCommandKeys, RelativeDestinationFollowsTheCurrentFolder)
@@ -287,9 +288,9 @@ TEST_F(ConverterCommandKeys, RelativePathsAndUrls)
 
 TEST_F(ConverterCommandKeys, SetterErrorsPassUnchanged)
 {
-    EXPECT_EQ(MessageOf<EConvertMethod>([&] { Keys.ProcessCommandLine(Line("{in}a.pdf \"{out}\" -c xyz")); }),
+    EXPECT_EQ(KeyMessageOf<EConvertMethod>([&] { Keys.ProcessCommandLine(Line("{in}a.pdf \"{out}\" -c xyz")); }),
               "Invalid convert method: xyz");
-    EXPECT_EQ(MessageOf<EInvalidCommandKeyValue>(
+    EXPECT_EQ(KeyMessageOf<EInvalidCommandKeyValue>(
                   [&] { Keys.ProcessCommandLine(Line("{in}a.pdf \"{out}\" -c pdf -count many")); }),
               "invalid value \"many\" for key count");
 }
@@ -320,7 +321,7 @@ TEST_F(ConverterCommandKeys, MacrosExpandInTheCommandLine)
 
 TEST_F(ConverterCommandKeys, LogFileChecks)
 {
-    EXPECT_EQ(MessageOf<ELogFileError>([&] { Keys.ProcessCommandLine(Line("-kfs:off {in}a.pdf -log l.txt")); }),
+    EXPECT_EQ(KeyMessageOf<ELogFileError>([&] { Keys.ProcessCommandLine(Line("-kfs:off {in}a.pdf -log l.txt")); }),
               "Log file name must be fully qualified (with full path name)");
     EXPECT_TRUE(Props.KeepFolderStructure());  // nothing was applied
 
@@ -396,7 +397,7 @@ TEST_F(ConverterCommandKeys, CommitFillsDestinationAndCallsTheHooks)
 TEST_F(ConverterCommandKeys, NoDestinationPossible)
 {
     Props.InitResult = false;
-    EXPECT_EQ(MessageOf<ECanNotConvert>([&] { Keys.ProcessCommandLine(Line("-c pdf")); }), "Can not convert files");
+    EXPECT_EQ(KeyMessageOf<ECanNotConvert>([&] { Keys.ProcessCommandLine(Line("-c pdf")); }), "Can not convert files");
     Keys.ProcessCommandLine(Line("{in}a.pdf"));
     EXPECT_EQ(Keys.InvalidFile, In + "a.pdf");
     EXPECT_EQ(Props.Destination(), "");

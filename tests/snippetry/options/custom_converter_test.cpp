@@ -84,7 +84,7 @@ public:
 void RegisterRunCombine()
 {
     static const bool Registered = [] {
-        ConverterManager().RegisterCombine(QStringLiteral("ZZRUN"), [](TCustomTask& Task, const QString& Dest) {
+        ::ConverterManager().RegisterCombine(QStringLiteral("ZZRUN"), [](TCustomTask& Task, const QString& Dest) {
             ++Hooks->Combined;
             QByteArray All;
             if (Task.CombineFiles())
@@ -147,7 +147,7 @@ protected:
         Home.emplace("HOME", QFile::encodeName(Root + "home"));
         DataHome.emplace("XDG_DATA_HOME", QFile::encodeName(Root + "home/.local/share"));
         TempDir.emplace("TMPDIR", QFile::encodeName(Root + "tmp"));
-        ConverterManager().RegisterTaskForce({RunTaskIndex}, TaskClassOf<TRunTask>());
+        ::ConverterManager().RegisterTaskForce({RunTaskIndex}, TaskClassOf<TRunTask>());
         RegisterRunCombine();
         Hooks = &RunHooks;
         AttachmentList().clear();
@@ -156,7 +156,7 @@ protected:
 
     void TearDown() override
     {
-        ConverterManager().RegisterTaskForce({RunTaskIndex}, nullptr);
+        ::ConverterManager().RegisterTaskForce({RunTaskIndex}, nullptr);
         Hooks = nullptr;
         AttachmentList().clear();
         ReportLines().clear();

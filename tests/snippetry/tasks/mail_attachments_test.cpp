@@ -14,7 +14,7 @@
 
 namespace {
 
-QStringList Names(const IDynamicAttachListPtr& List)
+QStringList AttachNames(const IDynamicAttachListPtr& List)
 {
     QStringList Result;
     for (int I = 0; List && I < List->Count(); ++I)
@@ -74,10 +74,10 @@ TEST_F(MailAttachments, ClassificationFollowsTheOptions)
         Options.SetAttach(Case.Attach);
         const auto Task = Sorted();
         const std::string Label = QString::number(int(Case.Attach), 16).toStdString();
-        EXPECT_EQ(Names(Task->Attaches()), Case.Attaches) << Label;
-        EXPECT_EQ(Names(Task->HTMLImages()), Case.HTMLImages) << Label;
-        EXPECT_EQ(Names(Task->AttachImages()), Case.AttachImages) << Label;
-        EXPECT_EQ(Names(Task->AttachMsg()), Case.AttachMsg) << Label;
+        EXPECT_EQ(AttachNames(Task->Attaches()), Case.Attaches) << Label;
+        EXPECT_EQ(AttachNames(Task->HTMLImages()), Case.HTMLImages) << Label;
+        EXPECT_EQ(AttachNames(Task->AttachImages()), Case.AttachImages) << Label;
+        EXPECT_EQ(AttachNames(Task->AttachMsg()), Case.AttachMsg) << Label;
     }
 }
 
@@ -109,8 +109,8 @@ TEST_F(MailAttachments, DocumentsGoToTheConvertersWhenTheOptionsAllow)
         Task.SetMessage(Msg);
         Task.PrepareAttachments();
         const std::string Label = std::to_string(Case.Type) + "/" + std::to_string(Case.AttachType);
-        EXPECT_EQ(Names(Task.Attaches()), Case.Attaches) << Label;
-        EXPECT_EQ(Names(Task.AttachDocuments()), Case.Documents) << Label;
+        EXPECT_EQ(AttachNames(Task.Attaches()), Case.Attaches) << Label;
+        EXPECT_EQ(AttachNames(Task.AttachDocuments()), Case.Documents) << Label;
     }
 }
 
@@ -119,7 +119,7 @@ TEST_F(MailAttachments, TiffPagesBecomePNGAttachments)
     Msg->Bodies.insert(mbtHTML, QStringLiteral("<img src=\"cid:scan\">"));
     Msg->AddAttach(QStringLiteral("scan.tif"), MultiPageTiff(3), QStringLiteral("scan"));
     const auto Task = Sorted();
-    EXPECT_EQ(Names(Task->HTMLImages()), QStringList({"scan page 1.tif", "scan page 2.tif", "scan page 3.tif"}));
+    EXPECT_EQ(AttachNames(Task->HTMLImages()), QStringList({"scan page 1.tif", "scan page 2.tif", "scan page 3.tif"}));
     for (int I = 0; I < 3; ++I) {
         const IMailAttachPtr Page = Task->HTMLImages()->GetAttach(I);
         EXPECT_EQ(DetectPictureKind(*Page->Content()), pkPNG) << I;
@@ -132,7 +132,7 @@ TEST_F(MailAttachments, UnreadablePictureKeepsItsPlaceWithoutContent)
     Options.SetAttach(TAttachOptions(aotEmbedImages));
     Msg->AddAttach(QStringLiteral("broken.gif"), "GIF89a\x01");
     const auto Task = Sorted();
-    ASSERT_EQ(Names(Task->AttachImages()), QStringList{"broken.gif"});
+    ASSERT_EQ(AttachNames(Task->AttachImages()), QStringList{"broken.gif"});
     EXPECT_EQ(Task->AttachImages()->GetAttach(0)->Content()->size(), 0);
 }
 
@@ -143,7 +143,7 @@ TEST_F(MailAttachments, ArchivesUnpackByTheExactExtension)
     Msg->AddAttach(QStringLiteral("a.ZIP"), Zip);
     Msg->AddAttach(QStringLiteral("b.zip"), Zip);
     const auto Task = Sorted();
-    EXPECT_EQ(Names(Task->Attaches()), QStringList({"a.ZIP", "x.txt", "y.txt"}));
+    EXPECT_EQ(AttachNames(Task->Attaches()), QStringList({"a.ZIP", "x.txt", "y.txt"}));
 }
 
 TEST_F(MailAttachments, ArchiveBombStaysAnAttachmentWithAWarning)
@@ -153,7 +153,7 @@ TEST_F(MailAttachments, ArchiveBombStaysAnAttachmentWithAWarning)
     Options.SetAttach(aotSave | aotUnpack);
     Msg->AddAttach(QStringLiteral("bomb.zip"), MakeZipBytes({{"zeros", QByteArray(qsizetype(4) << 20, '\0')}}, true));
     const auto Task = Sorted();
-    EXPECT_EQ(Names(Task->Attaches()), QStringList{"bomb.zip"});
+    EXPECT_EQ(AttachNames(Task->Attaches()), QStringList{"bomb.zip"});
     Options.SetLogFileName({});
     EXPECT_TRUE(ReadTestFile(Log).contains("Can not unpack attachment.The archive bomb.zip expands more than"));
 }
@@ -224,7 +224,7 @@ TEST_F(MailAttachments, ManualSelectionWithoutAGUITakesEveryAttachment)
     Options.SetAttach(aotInfo | aotConvertDocuments | aotManualSelect);  // the task removed it
     Task.SetMessage(Msg);
     Task.PrepareAttachments();
-    EXPECT_EQ(Names(Task.Attaches()), QStringList({"a.txt", "b.txt"}));
+    EXPECT_EQ(AttachNames(Task.Attaches()), QStringList({"a.txt", "b.txt"}));
     EXPECT_EQ(Task.GetAttachURL(Task.Attaches()->GetAttach(0), 1), QString()) << "listed without a link";
 }
 

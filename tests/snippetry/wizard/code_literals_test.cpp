@@ -23,7 +23,7 @@
 
 namespace {
 
-const QByteArray Scheme = R"(<cmd>
+const QByteArray LiteralsScheme = R"(<cmd>
   <key name="title" property="Title" desc="Title"/>
   <key name="pw" property="Password" desc="Password"/>
   <key name="ft" property="FileTemplate" desc="File name template"/>
@@ -212,7 +212,7 @@ protected:
     }
 
     TProgramFolder Folder;
-    TCodeTestProject Project{Scheme, PropertiesClassOf<TCodeTestProperties>()};
+    TCodeTestProject Project{LiteralsScheme, PropertiesClassOf<TCodeTestProperties>()};
     TCodeTestProperties Props;
     QString Ext;
 };

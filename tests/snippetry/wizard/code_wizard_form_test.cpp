@@ -25,7 +25,7 @@
 
 namespace {
 
-const QByteArray Scheme = R"(<wizard caption="Code wizard">
+const QByteArray FormScheme = R"(<wizard caption="Code wizard">
   <page class="ConvertType" caption="Convert to"/>
   <page class="Cmd" caption="Command line"/>
   <page class="axSelectLanguage" caption="Language"/>
@@ -68,10 +68,10 @@ protected:
         UserDataFolder = FOldUserDataFolder;
     }
 
-    // A project over Scheme with options of class T and settings in the
+    // A project over FormScheme with options of class T and settings in the
     // program folder.
     template <class T>
-    std::unique_ptr<TCodeTestProject> MakeProject(const QByteArray& Text = Scheme)
+    std::unique_ptr<TCodeTestProject> MakeProject(const QByteArray& Text = FormScheme)
     {
         auto Project = std::make_unique<TCodeTestProject>(Text, PropertiesClassOf<T>());
         Project->OpenSettings(SettingsFile());
@@ -174,7 +174,7 @@ TEST_F(CodeWizardForm, ConvertToOnlyWithAChoiceOfTargets)
         {"no ConvertType", PropertiesClassOf<TCodeTestProperties>(), "Command line,Language,Generate"},
     };
     for (const TRow& Row : Rows) {
-        TCodeTestProject Project(Scheme, Row.Class);
+        TCodeTestProject Project(FormScheme, Row.Class);
         QString Pages;
         QString First;
         RunMainWizard<TCodeWizardForm>([&](TCodeWizardForm& Form) {

@@ -6,8 +6,6 @@ using namespace gif_test;
 
 namespace {
 
-const TGIFPalette Colours{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-
 quint32 ScreenPixel(THtGifImage& Image, int X, int Y)
 {
     return qFromLittleEndian<quint32>(Image.Bitmap()->ScanLine(Y) + X * 4);

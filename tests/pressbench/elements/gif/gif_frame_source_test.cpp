@@ -8,8 +8,6 @@ using namespace gif_test;
 
 namespace {
 
-const TGIFPalette Colours{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-
 // Three frames: a full red screen, a green 2 x 1 at (1, 2) with white
 // transparent, a blue pixel at (3, 0); loops twice more.
 QByteArray Animation()

@@ -62,6 +62,9 @@ inline std::vector<quint8> RandomPixels(size_t Count, int Colors, unsigned Seed)
     return Pixels;
 }
 
+// Red, green, blue and white.
+inline const TGIFPalette Colours{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+
 inline TGIFPalette GreyPalette(int Count)
 {
     TGIFPalette Palette;

@@ -6,6 +6,7 @@
 
 #include "common/cfb_builder.h"
 #include "common/test_files.h"
+#include "encrypted_package_builder.h"
 #include "office_test_support.h"
 
 #include <QBuffer>
@@ -43,12 +44,7 @@ protected:
     }
 };
 
-QByteArray U32(quint32 V)
-{
-    QByteArray B(4, Qt::Uninitialized);
-    qToLittleEndian(V, B.data());
-    return B;
-}
+using encrypted_package::U32;
 
 // An OLE object whose presentation stream holds Data in Format.
 QByteArray OleObject(quint32 Format, quint32 TargetDeviceSize, const QByteArray& Data)

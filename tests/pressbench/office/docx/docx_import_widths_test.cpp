@@ -6,7 +6,7 @@
 
 namespace {
 
-QString Page(const QString& Body)
+QString WidthsPage(const QString& Body)
 {
     return QStringLiteral("<html><head><style>body{margin:0} td{padding:0}</style></head><body>") + Body
            + QStringLiteral("</body></html>");
@@ -20,7 +20,7 @@ QString Box(const char* Id = "")
 
 double CellWidthOf(const QString& Body, double PageWidth = 800)
 {
-    auto Doc = LaidOutHtml(Page(Body));
+    auto Doc = LaidOutHtml(WidthsPage(Body));
     return AvailableWidthInCell(&ById(*Doc, QStringLiteral("probe")), PageWidth);
 }
 
@@ -62,9 +62,9 @@ TEST(HtmlToDocxWidths, NarrowCellsDoNotLimit)
 
 TEST(HtmlToDocxWidths, RowSpanZeroCoversItsRowGroup)
 {
-    auto Doc = LaidOutHtml(
-        Page(QStringLiteral("<table id=t><tbody><tr><td rowspan=0>a</td><td>b</td></tr><tr><td>c</td></tr></tbody>"
-                            "<tbody><tr><td>d</td><td>e</td></tr></tbody></table>")));
+    auto Doc = LaidOutHtml(WidthsPage(
+        QStringLiteral("<table id=t><tbody><tr><td rowspan=0>a</td><td>b</td></tr><tr><td>c</td></tr></tbody>"
+                       "<tbody><tr><td>d</td><td>e</td></tr></tbody></table>")));
     TDocxGridCells Cells;
     TDocxDoubles Pct;
     TDocxDoubles Px;
@@ -136,7 +136,7 @@ TEST(HtmlToDocxWidths, SpanAttributes)
 
 TEST(HtmlToDocxWidths, PercentWidthsAgainstThePage)
 {
-    auto Doc = LaidOutHtml(Page(QStringLiteral(
+    auto Doc = LaidOutHtml(WidthsPage(QStringLiteral(
         "<div><img id=a style='width:50%'></div><div style='float:left'><img id=b style='width:50%'></div>"
         "<table><tr><td><img id=c style='width:50%'></td></tr></table>"
         "<div style='width:50%'><img id=d></div><img id=e style='width:50%;max-width:80%'>")));

@@ -28,7 +28,7 @@ QMap<QString, QByteArray> Entries(const QByteArray& Package)
     return Result;
 }
 
-QByteArray ReadFixture(const QString& Path)
+QByteArray ReadFileBytes(const QString& Path)
 {
     QFile File(Path);
     return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
@@ -50,7 +50,7 @@ QString Letters(const QString& Text)
 
 TImportedHtml ImportFixture(const QString& Name)
 {
-    return ImportHtml(QString::fromUtf8(ReadFixture(ImportFixtures + u'/' + Name + QStringLiteral(".html"))));
+    return ImportHtml(QString::fromUtf8(ReadFileBytes(ImportFixtures + u'/' + Name + QStringLiteral(".html"))));
 }
 
 }  // namespace
@@ -129,10 +129,10 @@ TEST(DocxPackageWriter, CommittedReferences)
             continue;
         }
         const QString Base = ImportFixtures + u'/' + Name;
-        EXPECT_EQ(Package, ReadFixture(Base + QStringLiteral(".docx")))
+        EXPECT_EQ(Package, ReadFileBytes(Base + QStringLiteral(".docx")))
             << Name.toStdString() << ": the import changed; run fixtures/make_import_references.sh";
-        const QString Pandoc = Letters(QString::fromUtf8(ReadFixture(Base + QStringLiteral(".pandoc.txt"))));
-        const QString Office = Letters(QString::fromUtf8(ReadFixture(Base + QStringLiteral(".libreoffice.txt"))));
+        const QString Pandoc = Letters(QString::fromUtf8(ReadFileBytes(Base + QStringLiteral(".pandoc.txt"))));
+        const QString Office = Letters(QString::fromUtf8(ReadFileBytes(Base + QStringLiteral(".libreoffice.txt"))));
         const QString Ours = Letters(LoadDocx(Package, true)->HTML.AsString());
         EXPECT_FALSE(Pandoc.isEmpty()) << Name.toStdString();
         EXPECT_EQ(Ours.toStdString(), Pandoc.toStdString()) << Name.toStdString();

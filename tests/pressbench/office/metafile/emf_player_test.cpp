@@ -14,11 +14,6 @@ using namespace metafile_test;
 
 namespace {
 
-QString Play(const QByteArray& Bytes, const TRect& Rect = {}, const QString& Style = QString(), bool TextOnly = false)
-{
-    return THtEMFImage::MetafileToHTML(Bytes, Rect, Style, TextOnly);
-}
-
 U_LOGBRUSH Solid(quint32 Ref)
 {
     return logbrush_set(U_BS_SOLID, U_COLORREF{quint8(Ref), quint8(Ref >> 8), quint8(Ref >> 16), 0}, 0);

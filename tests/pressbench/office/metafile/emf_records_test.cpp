@@ -12,11 +12,6 @@ using namespace metafile_test;
 
 namespace {
 
-QString Play(const QByteArray& Bytes)
-{
-    return THtEMFImage::MetafileToHTML(Bytes, TRect(), QString(), false);
-}
-
 U_LOGBRUSH Solid(quint8 R, quint8 G, quint8 B)
 {
     return logbrush_set(U_BS_SOLID, U_COLORREF{R, G, B, 0}, 0);

@@ -8,11 +8,6 @@ using namespace metafile_test;
 
 namespace {
 
-QString Play(const QByteArray& Bytes)
-{
-    return THtEMFImage::MetafileToHTML(Bytes, TRect(), QString(), false);
-}
-
 QByteArray Header(bool Dual)
 {
     TBytes B;

@@ -23,11 +23,6 @@ protected:
     void TearDown() override { UnregisterImageConverter(); }
 };
 
-QString Play(const QByteArray& Bytes)
-{
-    return THtEMFImage::MetafileToHTML(Bytes, TRect(), QString(), false);
-}
-
 // A 2 x 2 24-bit DIB, bottom-up, of the colours given top row first
 // (0xRRGGBB).
 QByteArray Dib24(quint32 TopLeft, quint32 TopRight, quint32 BottomLeft, quint32 BottomRight)

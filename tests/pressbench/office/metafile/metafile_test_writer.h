@@ -2,6 +2,8 @@
 // Metafiles for the player's tests: EMF records from libuemf's record
 // makers or written raw (the malformed ones), WMF and EMF+ records raw.
 
+#include "pressbench/office/metafile/emf_player.h"
+
 #include <uemf.h>
 
 #include <QByteArray>
@@ -170,6 +172,13 @@ inline QByteArray DibHeader(qint32 Width, qint32 Height, quint16 Bits, quint32 C
     TBytes B;
     B.u32(40).i32(Width).i32(Height).u16(1).u16(Bits).u32(Compression).u32(SizeImage).i32(0).i32(0).u32(ClrUsed).u32(0);
     return B.Data;
+}
+
+// The player's SVG of a metafile.
+inline QString Play(const QByteArray& Bytes, const TRect& Rect = {}, const QString& Style = QString(),
+                    bool TextOnly = false)
+{
+    return THtEMFImage::MetafileToHTML(Bytes, Rect, Style, TextOnly);
 }
 
 }  // namespace metafile_test

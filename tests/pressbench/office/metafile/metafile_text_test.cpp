@@ -11,11 +11,6 @@ using namespace metafile_test;
 
 namespace {
 
-QString Play(const QByteArray& Bytes)
-{
-    return THtEMFImage::MetafileToHTML(Bytes, TRect(), QString(), false);
-}
-
 // EMR_EXTCREATEFONTINDIRECTW in slot 1 and its selection.
 void SelectFont(TEmfBuilder& B, const QString& Face, qint32 Orientation = 0)
 {

@@ -8,11 +8,6 @@ using namespace metafile_test;
 
 namespace {
 
-QString Play(const QByteArray& Bytes, bool TextOnly = false)
-{
-    return THtEMFImage::MetafileToHTML(Bytes, TRect(), QString(), TextOnly);
-}
-
 QByteArray YX(qint16 Y, qint16 X)
 {
     TBytes B;
@@ -93,7 +88,8 @@ TEST(WmfRecords, DibBitBltDrawsEvenWhenTextOnly)
 {
     TWmfBuilder W;
     W.Record(0x0940, DibBitBlt());
-    EXPECT_TRUE(Play(W.Finish(), true).contains(QStringLiteral("<image x=\"5\" y=\"5\" width=\"2\" height=\"2\"")));
+    EXPECT_TRUE(Play(W.Finish(), {}, QString(), true)
+                    .contains(QStringLiteral("<image x=\"5\" y=\"5\" width=\"2\" height=\"2\"")));
 }
 
 TEST(WmfRecords, DeletedSlotIsReused)

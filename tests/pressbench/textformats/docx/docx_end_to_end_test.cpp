@@ -1,6 +1,8 @@
 // Real files made by LibreOffice and pandoc, through the registry as the
 // program converts them.
 
+#include "docx_tree_test_support.h"
+
 #include "pressbench/canvas/document_converters.h"
 #include "pressbench/office/base/converter_registry.h"
 #include "pressbench/svg/image_converter.h"
@@ -12,13 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Fixture(const char* Name)
-{
-    QFile F(QStringLiteral(DOCX_FIXTURES_DIR "/") + QString::fromLatin1(Name));
-    EXPECT_TRUE(F.open(QIODevice::ReadOnly)) << Name;
-    return F.readAll();
-}
 
 QString Convert(const QByteArray& Bytes)
 {

@@ -1,3 +1,5 @@
+#include "docx_tree_test_support.h"
+
 #include "pressbench/css/css_test_document.h"
 #include "pressbench/css/element_style.h"
 #include "pressbench/office/docx/docx_test_package.h"
@@ -14,11 +16,6 @@ QString Page(const QString& Body)
 std::unique_ptr<TDOCXDocument> Empty()
 {
     return LoadDocx(MakeDocx("<w:p/>"));
-}
-
-TDOCXPNode* FirstParagraph(TDOCXDocument& Doc)
-{
-    return dynamic_cast<TDOCXPNode*>(Doc.MainPart->NodebyName(u"w:body/w:p"));
 }
 
 QString BodyHtml(TDOCXDocument& Doc)

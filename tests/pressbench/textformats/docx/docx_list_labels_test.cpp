@@ -34,7 +34,7 @@ QByteArray Item(int Level, const char* Text, const QByteArray& Props = {})
            + "\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr><w:r><w:t>" + Text + "</w:t></w:r></w:p>";
 }
 
-QString Html(const QByteArray& Levels, const QByteArray& Body, const QByteArray& Styles = {})
+QString LabelsHtml(const QByteArray& Levels, const QByteArray& Body, const QByteArray& Styles = {})
 {
     TDocxEntries Parts{{"word/numbering.xml", NumberingOf(Levels)}};
     if (!Styles.isEmpty())
@@ -82,11 +82,12 @@ TEST(DocxParagraphs, LabelTextFromLevelText)
 
 TEST(DocxParagraphs, WideLabelGetsSpanAndTab)
 {
-    const QString Narrow = Html(Level(0, "decimal", "%1.", Hanging360, "DejaVu Sans"), Item(0, "a"));
+    const QString Narrow = LabelsHtml(Level(0, "decimal", "%1.", Hanging360, "DejaVu Sans"), Item(0, "a"));
     EXPECT_FALSE(Narrow.contains(QStringLiteral("<span"))) << Narrow.toStdString();
     EXPECT_TRUE(Narrow.contains(QStringLiteral(">a</li>")));
 
-    const QString Wide = Html(Level(0, "decimal", "Chapter %1:", Hanging2, "DejaVu Sans"), Item(0, "a") + Item(0, "b"));
+    const QString Wide =
+        LabelsHtml(Level(0, "decimal", "Chapter %1:", Hanging2, "DejaVu Sans"), Item(0, "a") + Item(0, "b"));
     EXPECT_TRUE(Wide.contains(QStringLiteral("Chapter 1:&#9;</span>a</li>"))) << Wide.toStdString();
     EXPECT_TRUE(Wide.contains(QStringLiteral("Chapter 2:&#9;</span>b</li>")));
     EXPECT_TRUE(Wide.contains(QStringLiteral("list-style-type:none")));
@@ -113,7 +114,7 @@ TEST(DocxParagraphs, LabelsThatGetNoSpan)
         {Level(0, "bullet", "Chapter", Hanging2, "DejaVu Sans"), Item(0, "a")},
     };
     for (const auto& C : Cases) {
-        const QString H = Html(C.Levels, C.Body);
+        const QString H = LabelsHtml(C.Levels, C.Body);
         EXPECT_FALSE(H.contains(QStringLiteral("&#9;</span>"))) << H.toStdString();
     }
 }
@@ -124,19 +125,19 @@ TEST(DocxParagraphs, HeadingNumberSpan)
                               "<w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
                               "</w:style>";
     const QByteArray Heading = "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:t>Intro</w:t></w:r></w:p>";
-    const QString Tab = Html(Level(0, "decimal", "%1.", Hanging360, "DejaVu Sans"), Heading + Heading, Styles);
+    const QString Tab = LabelsHtml(Level(0, "decimal", "%1.", Hanging360, "DejaVu Sans"), Heading + Heading, Styles);
     EXPECT_TRUE(Tab.contains(QStringLiteral("1.&#9;</span>Intro</h1>"))) << Tab.toStdString();
     EXPECT_TRUE(Tab.contains(QStringLiteral("2.&#9;</span>Intro</h1>")));
-    const QString Space =
-        Html(Level(0, "upperRoman", "%1", Hanging360, "DejaVu Sans", "<w:suff w:val=\"space\"/>"), Heading, Styles);
+    const QString Space = LabelsHtml(
+        Level(0, "upperRoman", "%1", Hanging360, "DejaVu Sans", "<w:suff w:val=\"space\"/>"), Heading, Styles);
     EXPECT_TRUE(Space.contains(QStringLiteral("I </span>Intro</h1>"))) << Space.toStdString();
 }
 
 TEST(DocxParagraphs, EmptyRightToLeftItemIndents)
 {
-    const QString H = Html(Level(0, "decimal", "%1.", "w:left=\"720\" w:hanging=\"0\"", "DejaVu Sans"),
-                           "<w:p><w:pPr><w:bidi/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>"
-                           "<w:rPr><w:rtl/></w:rPr></w:pPr></w:p>");
+    const QString H = LabelsHtml(Level(0, "decimal", "%1.", "w:left=\"720\" w:hanging=\"0\"", "DejaVu Sans"),
+                                 "<w:p><w:pPr><w:bidi/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>"
+                                 "<w:rPr><w:rtl/></w:rPr></w:pPr></w:p>");
     EXPECT_TRUE(H.contains(QStringLiteral("margin-left:0pt;"))) << H.toStdString();
     EXPECT_TRUE(H.contains(QStringLiteral("margin-right:0pt;")));
     EXPECT_TRUE(H.contains(QStringLiteral("text-indent:36pt;")));

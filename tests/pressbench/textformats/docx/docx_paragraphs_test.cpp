@@ -12,13 +12,13 @@ const QByteArray Numbering = DocxPart(
     "</w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"1\"/></w:num>"
     "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"2\"/></w:num>");
 
-QByteArray Item(int Num, int Level, const char* Text)
+QByteArray ListItem(int Num, int Level, const char* Text)
 {
     return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"" + QByteArray::number(Level) + "\"/><w:numId w:val=\""
            + QByteArray::number(Num) + "\"/></w:numPr></w:pPr><w:r><w:t>" + Text + "</w:t></w:r></w:p>";
 }
 
-QString Html(const QByteArray& Body, const QByteArray& Styles = {})
+QString ParagraphsHtml(const QByteArray& Body, const QByteArray& Styles = {})
 {
     TDocxEntries Parts{{"word/numbering.xml", Numbering}};
     if (!Styles.isEmpty())
@@ -30,7 +30,8 @@ QString Html(const QByteArray& Body, const QByteArray& Styles = {})
 
 TEST(DocxParagraphs, NestedListsOpenAndClose)
 {
-    const QString H = Html(Item(1, 0, "a") + Item(1, 0, "b") + Item(1, 1, "c") + Item(1, 0, "d"));
+    const QString H =
+        ParagraphsHtml(ListItem(1, 0, "a") + ListItem(1, 0, "b") + ListItem(1, 1, "c") + ListItem(1, 0, "d"));
     EXPECT_EQ(H.count(QStringLiteral("<ol ")), 2);
     EXPECT_TRUE(H.contains(QStringLiteral("<li class=\"docpara \">b</li><ol start=\"1\" class=\"lfm1_1\"")));
     EXPECT_TRUE(H.contains(QStringLiteral("<li class=\"docpara \">c</li></ol><li class=\"docpara \">d</li>")))
@@ -60,28 +61,29 @@ TEST(DocxParagraphs, ListItemsKeepTheParagraphDefaults)
 
 TEST(DocxParagraphs, InterruptedListsContinueWithLabels)
 {
-    const QString H = Html(Item(1, 0, "a") + Item(1, 0, "b") + "<w:p><w:r><w:t>p</w:t></w:r></w:p>" + Item(1, 0, "c"));
+    const QString H = ParagraphsHtml(ListItem(1, 0, "a") + ListItem(1, 0, "b") + "<w:p><w:r><w:t>p</w:t></w:r></w:p>"
+                                     + ListItem(1, 0, "c"));
     EXPECT_TRUE(H.contains(QStringLiteral("<div class=\"docpara \">3. c</div>"))) << H.toStdString();
-    const QString Two = Html(Item(1, 0, "a") + Item(2, 0, "x"));
+    const QString Two = ParagraphsHtml(ListItem(1, 0, "a") + ListItem(2, 0, "x"));
     EXPECT_TRUE(Two.contains(QStringLiteral("</ol><ul style=\"list-style-type:none\"><li class=\"docpara \">- x</li>")))
         << Two.toStdString();
 }
 
 TEST(DocxParagraphs, HeadingsTocAndStyles)
 {
-    const QString H = Html("<w:p><w:pPr><w:pStyle w:val=\"Title1\"/></w:pPr><w:r><w:t>t</w:t></w:r></w:p>"
-                           "<w:p><w:pPr><w:pStyle w:val=\"Heading 3\"/></w:pPr><w:r><w:t>h</w:t></w:r></w:p>",
-                           "<w:style w:styleId=\"Title1\"><w:name w:val=\"Heading 2\"/></w:style>"
-                           "<w:style w:styleId=\"Heading 3\"/>");
+    const QString H = ParagraphsHtml("<w:p><w:pPr><w:pStyle w:val=\"Title1\"/></w:pPr><w:r><w:t>t</w:t></w:r></w:p>"
+                                     "<w:p><w:pPr><w:pStyle w:val=\"Heading 3\"/></w:pPr><w:r><w:t>h</w:t></w:r></w:p>",
+                                     "<w:style w:styleId=\"Title1\"><w:name w:val=\"Heading 2\"/></w:style>"
+                                     "<w:style w:styleId=\"Heading 3\"/>");
     EXPECT_TRUE(H.contains(QStringLiteral("<h2 class=\"s_Title1\">t</h2>")));
     EXPECT_TRUE(H.contains(QStringLiteral("<h3 class=\"s_Heading_3\">h</h3>")));
 }
 
 TEST(DocxParagraphs, EmptyParagraphsAndSections)
 {
-    const QString H =
-        Html("<w:p><w:r/><w:r><w:t>late</w:t></w:r></w:p><w:p><w:pPr><w:sectPr><w:pgSz w:w=\"12240\" "
-             "w:h=\"15840\"/></w:sectPr></w:pPr></w:p><w:p/><w:sectPr><w:type w:val=\"nextPage\"/></w:sectPr>");
+    const QString H = ParagraphsHtml(
+        "<w:p><w:r/><w:r><w:t>late</w:t></w:r></w:p><w:p><w:pPr><w:sectPr><w:pgSz w:w=\"12240\" "
+        "w:h=\"15840\"/></w:sectPr></w:pPr></w:p><w:p/><w:sectPr><w:type w:val=\"nextPage\"/></w:sectPr>");
     EXPECT_TRUE(H.contains(QStringLiteral("<div class=\"docpara \">late&nbsp;</div>")));
     EXPECT_TRUE(H.contains(QStringLiteral("style=\"page-break-after:always;\">&nbsp;</div>")));
 }
@@ -92,32 +94,35 @@ TEST(DocxParagraphs, SharedBordersAndFrames)
                               "</w:pPr></w:style>";
     const QByteArray Boxed = "<w:p><w:pPr><w:pStyle w:val=\"Box\"/></w:pPr><w:r><w:t>b</w:t></w:r></w:p>";
     const QByteArray Framed = "<w:p><w:pPr><w:framePr w:w=\"2000\" w:x=\"100\"/></w:pPr><w:r><w:t>f</w:t></w:r></w:p>";
-    const QString H = Html(Boxed + Boxed + Framed + Framed, Styles);
+    const QString H = ParagraphsHtml(Boxed + Boxed + Framed + Framed, Styles);
     EXPECT_EQ(H.count(QStringLiteral("<div style=\"border-top:solid #000000 .5pt;\">")), 1) << H.toStdString();
     EXPECT_EQ(H.count(QStringLiteral("<div style=\"left:5pt;width:100pt;\">")), 1);
 }
 
 TEST(DocxParagraphs, DarkShadingGivesWhiteText)
 {
-    const QString H = Html("<w:p><w:pPr><w:shd w:fill=\"101010\"/></w:pPr><w:r><w:t>d</w:t></w:r></w:p>");
+    const QString H = ParagraphsHtml("<w:p><w:pPr><w:shd w:fill=\"101010\"/></w:pPr><w:r><w:t>d</w:t></w:r></w:p>");
     EXPECT_TRUE(H.contains(QStringLiteral("background-color:#101010;color:white;")));
 }
 
 TEST(DocxParagraphs, TabStops)
 {
-    const QString Own = Html("<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/><w:tab w:val=\"clear\" "
-                             "w:pos=\"9000\"/></w:tabs></w:pPr><w:r><w:t>x</w:t></w:r></w:p>");
+    const QString Own =
+        ParagraphsHtml("<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/><w:tab w:val=\"clear\" "
+                       "w:pos=\"9000\"/></w:tabs></w:pPr><w:r><w:t>x</w:t></w:r></w:p>");
     EXPECT_TRUE(Own.contains(QStringLiteral("tab-stops:left 48px clear 600px ;")));
-    const QString Chain = Html("<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/><w:tab w:val=\"center\" "
-                               "w:pos=\"1080\"/><w:tab w:val=\"left\" w:pos=\"1440\"/></w:tabs></w:pPr><w:r><w:tab/>"
-                               "<w:t>x</w:t></w:r></w:p>");
+    const QString Chain =
+        ParagraphsHtml("<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/><w:tab w:val=\"center\" "
+                       "w:pos=\"1080\"/><w:tab w:val=\"left\" w:pos=\"1440\"/></w:tabs></w:pPr><w:r><w:tab/>"
+                       "<w:t>x</w:t></w:r></w:p>");
     EXPECT_TRUE(
         Chain.contains(QStringLiteral("tab-interval:48px;tab-origin:0px;tab-stops:48px center 72px left 96px;")))
         << Chain.toStdString();
     const QString Hanging =
-        Html("<w:p><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr><w:r><w:tab/></w:r></w:p>");
+        ParagraphsHtml("<w:p><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr><w:r><w:tab/></w:r></w:p>");
     EXPECT_TRUE(Hanging.contains(QStringLiteral("tab-stops:48px;")));
-    const QString Cell = Html("<w:tbl><w:tr><w:tc><w:p><w:pPr><w:tabs><w:tab w:val=\"decimal\" w:pos=\"1440\"/>"
-                              "</w:tabs></w:pPr><w:r><w:t>1.5</w:t></w:r></w:p></w:tc></w:tr></w:tbl>");
+    const QString Cell =
+        ParagraphsHtml("<w:tbl><w:tr><w:tc><w:p><w:pPr><w:tabs><w:tab w:val=\"decimal\" w:pos=\"1440\"/>"
+                       "</w:tabs></w:pPr><w:r><w:t>1.5</w:t></w:r></w:p></w:tc></w:tr></w:tbl>");
     EXPECT_TRUE(Cell.contains(QStringLiteral("tab-stops:cell decimal 96px ;")));
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-QString Html(const QByteArray& Body)
+QString RunsHtml(const QByteArray& Body)
 {
     return DocxBodyHTML(Body, {{"word/styles.xml", DocxPart("w:styles", "<w:style w:styleId=\"Strong\"/>")}});
 }
@@ -15,14 +15,15 @@ QString Html(const QByteArray& Body)
 
 TEST(DocxRuns, SpansClassesAndSymbols)
 {
-    EXPECT_TRUE(Html("<w:p><w:r><w:rPr><w:rStyle w:val=\"Strong\"/></w:rPr><w:t>s</w:t></w:r></w:p>")
+    EXPECT_TRUE(RunsHtml("<w:p><w:r><w:rPr><w:rStyle w:val=\"Strong\"/></w:rPr><w:t>s</w:t></w:r></w:p>")
                     .contains(QStringLiteral("<span class=\"s_Strong\">s</span>")));
     const QString Sym =
-        Html("<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\"/></w:rPr><w:t>\xEF\x81\xA1\xEF\x82\x80</w:t>"
-             "</w:r></w:p>");
+        RunsHtml("<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\"/></w:rPr><w:t>\xEF\x81\xA1\xEF\x82\x80</w:t>"
+                 "</w:r></w:p>");
     EXPECT_TRUE(Sym.contains(QString::fromUtf8("\u03B1&squ;</span>"))) << Sym.toStdString();
-    EXPECT_TRUE(Html("<w:p><w:r><w:tab/></w:r></w:p>").contains(QStringLiteral("&#9;&#8203;")));
-    EXPECT_TRUE(Html("<w:p><w:r><w:rPr></w:rPr><w:t>plain</w:t></w:r></w:p>").contains(QStringLiteral(">plain</div>")));
+    EXPECT_TRUE(RunsHtml("<w:p><w:r><w:tab/></w:r></w:p>").contains(QStringLiteral("&#9;&#8203;")));
+    EXPECT_TRUE(
+        RunsHtml("<w:p><w:r><w:rPr></w:rPr><w:t>plain</w:t></w:r></w:p>").contains(QStringLiteral(">plain</div>")));
 }
 
 TEST(DocxRuns, TextElements)
@@ -40,7 +41,8 @@ TEST(DocxRuns, TextElements)
         {"<w:t>a&lt;b&amp;</w:t>", "a&lt;b&amp;"},
     };
     for (const auto& Case : Cases)
-        EXPECT_TRUE(Html(QByteArray("<w:p><w:r>") + Case.Run + "</w:r></w:p>").contains(QString::fromUtf8(Case.Html)))
+        EXPECT_TRUE(
+            RunsHtml(QByteArray("<w:p><w:r>") + Case.Run + "</w:r></w:p>").contains(QString::fromUtf8(Case.Html)))
             << Case.Run;
 }
 
@@ -48,20 +50,20 @@ TEST(DocxRuns, BreaksAndRedundantPageBreaks)
 {
     const QByteArray Page = "<w:p><w:r><w:t>x</w:t><w:br w:type=\"page\"/></w:r></w:p>";
     const QByteArray SectionBreak = "<w:p><w:pPr><w:sectPr/></w:pPr></w:p>";
-    EXPECT_FALSE(Html(Page + SectionBreak + "<w:sectPr/>").contains(QStringLiteral("page-break-before")));
-    EXPECT_TRUE(Html(Page + SectionBreak + "<w:sectPr><w:type w:val=\"continuous\"/></w:sectPr>")
+    EXPECT_FALSE(RunsHtml(Page + SectionBreak + "<w:sectPr/>").contains(QStringLiteral("page-break-before")));
+    EXPECT_TRUE(RunsHtml(Page + SectionBreak + "<w:sectPr><w:type w:val=\"continuous\"/></w:sectPr>")
                     .contains(QStringLiteral("<div style=\"page-break-before: always;\"></div>")));
-    EXPECT_TRUE(Html("<w:p><w:r><w:t>a</w:t><w:br/><w:cr/></w:r></w:p>").contains(QStringLiteral("a<br/><br/>")));
+    EXPECT_TRUE(RunsHtml("<w:p><w:r><w:t>a</w:t><w:br/><w:cr/></w:r></w:p>").contains(QStringLiteral("a<br/><br/>")));
 }
 
 TEST(DocxRuns, ContentControlsAndAltChunks)
 {
-    EXPECT_TRUE(Html("<w:sdt><w:sdtPr><w:id w:val=\"123\"/></w:sdtPr><w:sdtContent><w:p/></w:sdtContent></w:sdt>")
+    EXPECT_TRUE(RunsHtml("<w:sdt><w:sdtPr><w:id w:val=\"123\"/></w:sdtPr><w:sdtContent><w:p/></w:sdtContent></w:sdt>")
                     .contains(QStringLiteral("<div class=\"sdt\" sd-id=\"123\">")));
-    EXPECT_TRUE(Html("<w:sdt><w:sdtPr><w:tag w:val=\"a&quot;b\"/></w:sdtPr></w:sdt>")
+    EXPECT_TRUE(RunsHtml("<w:sdt><w:sdtPr><w:tag w:val=\"a&quot;b\"/></w:sdtPr></w:sdt>")
                     .contains(QStringLiteral("<div class=\"sdt\" sd-id=\"\" sd-tag=\"a&quot;b\"></div>")));
     const QByteArray Chunk = "<w:altChunk r:id=\"rId5\"/><w:altChunk/>";
-    EXPECT_FALSE(Html(Chunk).contains(QStringLiteral("chunk:")));
+    EXPECT_FALSE(RunsHtml(Chunk).contains(QStringLiteral("chunk:")));
     QStringList Calls;
     DocxAltChunkConverter = [&Calls](const QString& Name, const QByteArray& Bytes, QString& Out) {
         Calls << Name + u'=' + QString::fromLatin1(Bytes);

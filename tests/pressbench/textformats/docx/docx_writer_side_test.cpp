@@ -1,3 +1,5 @@
+#include "docx_tree_test_support.h"
+
 #include "pressbench/office/docx/docx_test_package.h"
 
 #include <gtest/gtest.h>
@@ -8,21 +10,16 @@ const QByteArray Styles =
     DocxPart("w:styles", "<w:style w:styleId=\"Em\"><w:rPr><w:i/><w:u w:val=\"none\"/><w:color w:val=\"auto\"/>"
                          "<w:highlight w:val=\"yellow\"/><w:sz w:val=\"30\"/></w:rPr></w:style>");
 
-std::unique_ptr<TDOCXDocument> Empty()
+std::unique_ptr<TDOCXDocument> EmptyWithStyles()
 {
     return LoadDocx(MakeDocx("<w:p/>", {{"word/styles.xml", Styles}}));
-}
-
-TDOCXPNode* FirstParagraph(TDOCXDocument& Doc)
-{
-    return dynamic_cast<TDOCXPNode*>(Doc.MainPart->NodebyName(u"w:body/w:p"));
 }
 
 }  // namespace
 
 TEST(DocxWriterSide, ParagraphOperations)
 {
-    const auto Doc = Empty();
+    const auto Doc = EmptyWithStyles();
     TDOCXPNode* P = FirstParagraph(*Doc);
     ASSERT_NE(P, nullptr);
     P->SetStyleId(QStringLiteral("Quote"));
@@ -45,7 +42,7 @@ TEST(DocxWriterSide, ParagraphOperations)
 
 TEST(DocxWriterSide, RunQueriesAndSetters)
 {
-    const auto Doc = Empty();
+    const auto Doc = EmptyWithStyles();
     TDOCXRNode* Run = FirstParagraph(*Doc)->AddSpan();
     Run->SetStyleId(QStringLiteral("Em"));
     const TDOCXFontStyles Styled{false, true, false, false};
@@ -77,7 +74,7 @@ TEST(DocxWriterSide, RunQueriesAndSetters)
 
 TEST(DocxWriterSide, RunText)
 {
-    const auto Doc = Empty();
+    const auto Doc = EmptyWithStyles();
     TDOCXRNode* Run = FirstParagraph(*Doc)->AddSpan();
     SetDOCXRunText(Run, QStringLiteral("a\r\n\r\nb"));
     EXPECT_EQ(Run->Code(), QStringLiteral("<w:r><w:rPr/><w:t>a</w:t><w:br/><w:t/><w:br/><w:t>b</w:t></w:r>"));
@@ -88,7 +85,7 @@ TEST(DocxWriterSide, RunText)
 
 TEST(DocxWriterSide, WriterTreeReadsBackAsHtml)
 {
-    const auto Doc = Empty();
+    const auto Doc = EmptyWithStyles();
     TDOCXPNode* P = FirstParagraph(*Doc);
     SetDOCXRunText(P->AddSpan(), QStringLiteral("Intro"));
     auto* Body = static_cast<TDOCXNode*>(P->Parent());

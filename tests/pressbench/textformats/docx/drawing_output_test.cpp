@@ -2,6 +2,7 @@
 // ahead of the paragraph, story placement in headers and footers, framed
 // story paragraphs, and the drawings of LibreOffice and pandoc files.
 
+#include "docx_tree_test_support.h"
 #include "drawing_test_support.h"
 
 #include "pressbench/canvas/document_converters.h"
@@ -43,13 +44,6 @@ QString RenderStory(TDOCXDocument* Doc, const QByteArray& Paragraphs, const char
     TFastString Out;
     Tree->AsHTML(Out);
     return Out.AsString();
-}
-
-QByteArray Fixture(const char* Name)
-{
-    QFile F(QStringLiteral(DOCX_FIXTURES_DIR "/") + QString::fromLatin1(Name));
-    EXPECT_TRUE(F.open(QIODevice::ReadOnly)) << Name;
-    return F.readAll();
 }
 
 }  // namespace

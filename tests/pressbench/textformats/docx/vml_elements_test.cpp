@@ -26,7 +26,7 @@ void CheckHTML(const std::vector<TElementCase>& Cases, bool Embed = true)
     }
 }
 
-const QByteArray Box = "style=\"position:absolute;width:100px;height:50px\"";
+const QByteArray PixelBox = "style=\"position:absolute;width:100px;height:50px\"";
 
 // Replaces the metafile player for one test.
 class TMetafileHook
@@ -53,30 +53,30 @@ TEST(VmlElements, RectanglesRoundRectanglesAndOvals)
 {
     CheckHTML({
         {"rectangle",
-         "<v:rect " + Box
+         "<v:rect " + PixelBox
              + "><v:textbox><w:txbxContent><w:p><w:r><w:t>inside</w:t></w:r></w:p>"
                "</w:txbxContent></v:textbox></v:rect>",
          {"<div style=\"position: absolute;background-color:white;", ">inside<", "</div></div>"},
          {"border-radius"}},
         {"round rectangle without arcsize",
-         "<v:roundrect " + Box + "/>",
+         "<v:roundrect " + PixelBox + "/>",
          {"<div style=\"position: absolute;"},
          {"border-radius"}},
-        {"arcsize in 16.16", "<v:roundrect arcsize=\"10923f\" " + Box + "/>", {"border-radius:8.3px;"}, {}},
-        {"arcsize as a fraction", "<v:roundrect arcsize=\"0.5\" " + Box + "/>", {"border-radius:25px;"}, {}},
-        {"oval", "<v:oval " + Box + "/>", {"border-radius:50px / 25px;"}, {}},
+        {"arcsize in 16.16", "<v:roundrect arcsize=\"10923f\" " + PixelBox + "/>", {"border-radius:8.3px;"}, {}},
+        {"arcsize as a fraction", "<v:roundrect arcsize=\"0.5\" " + PixelBox + "/>", {"border-radius:25px;"}, {}},
+        {"oval", "<v:oval " + PixelBox + "/>", {"border-radius:50px / 25px;"}, {}},
         {"oval ring",
-         "<v:oval strokeweight=\"2px\" " + Box + "/>",
+         "<v:oval strokeweight=\"2px\" " + PixelBox + "/>",
          {"<div style=\"position: absolute; left: -1px; top: -1px; width: 102px; height: 52px; box-sizing: "
           "border-box; border: 2px solid black; border-radius: 51px / 26px\"></div>"},
          {}},
         {"dashed oval ring",
-         "<v:oval " + Box + "><v:stroke dashstyle=\"dot\" color=\"#00ff00\"/></v:oval>",
+         "<v:oval " + PixelBox + "><v:stroke dashstyle=\"dot\" color=\"#00ff00\"/></v:oval>",
          {"border: 1px dotted #00ff00;"},
          {}},
-        {"unstroked oval", "<v:oval stroked=\"f\" " + Box + "/>", {"border-radius:50px / 25px;"}, {"box-sizing"}},
+        {"unstroked oval", "<v:oval stroked=\"f\" " + PixelBox + "/>", {"border-radius:50px / 25px;"}, {"box-sizing"}},
         {"transparent oval",
-         "<v:oval fillcolor=\"red\" " + Box + "><v:fill opacity=\"0\"/></v:oval>",
+         "<v:oval fillcolor=\"red\" " + PixelBox + "><v:fill opacity=\"0\"/></v:oval>",
          {},
          {"background", "opacity"}},
     });
@@ -89,7 +89,7 @@ TEST(VmlElements, UnreadableArcSizeFailsTheConversion)
     StartVml();
     for (const char* Arc : {"abc", "1.5f", "f", ""}) {
         if (*Arc == 0) {
-            EXPECT_NO_THROW(VmlHTML(VmlPict("<v:roundrect arcsize=\"\" " + Box + "/>")));
+            EXPECT_NO_THROW(VmlHTML(VmlPict("<v:roundrect arcsize=\"\" " + PixelBox + "/>")));
             continue;
         }
         TDOCXDocument Doc;
@@ -103,36 +103,36 @@ TEST(VmlElements, ShapesAndTextPaths)
 {
     CheckHTML({
         {"word art",
-         "<v:shape fillcolor=\"red\" " + Box
+         "<v:shape fillcolor=\"red\" " + PixelBox
              + "><v:textpath style=\"font-family:&quot;Arial Black&quot;;font-size:36pt\" "
                "string=\"ABC\"/></v:shape>",
          {"color:red;", "viewBox=\"0 0 84.71 48\"", "<text x=\"0\" y=\"0\">ABC</text>",
           "<svg style=\"width:100%;font-family:'Arial Black';font-size:36pt\""},
          {"background-color"}},
         {"text path text escaped",
-         "<v:shape " + Box + "><v:textpath string=\"a&lt;b&amp;\"/></v:shape>",
+         "<v:shape " + PixelBox + "><v:textpath string=\"a&lt;b&amp;\"/></v:shape>",
          {">a&lt;b&amp;</text>", "viewBox=\"0 0 30.59 13\""},
          {}},
         {"text path style escaped",
-         "<v:shape " + Box
+         "<v:shape " + PixelBox
              + "><v:textpath style=\"font-size:10px;&lt;x&gt;\" "
                "string=\"A\"/></v:shape>",
          {"&lt;x&gt;"},
          {"<x>"}},
-        {"empty text path", "<v:shape " + Box + "><v:textpath style=\"font-size:10px\"/></v:shape>", {}, {"<svg"}},
+        {"empty text path", "<v:shape " + PixelBox + "><v:textpath style=\"font-size:10px\"/></v:shape>", {}, {"<svg"}},
         {"shape div without the absolute prefix",
-         "<v:shape " + Box + "/>",
+         "<v:shape " + PixelBox + "/>",
          {"<div style=\"background-color:white;"},
          {"position: absolute;"}},
         {"picture frame",
-         "<v:shape " + Box + "><v:imagedata r:id=\"rId5\"/></v:shape>",
+         "<v:shape " + PixelBox + "><v:imagedata r:id=\"rId5\"/></v:shape>",
          {"<img alt=\"\" style=\"width:100%;height:100%;\" src=\"data:image/bitmap;base64,UE5HREFUQQ==\">"},
          {"background-color"}},
         {"picture without a part",
-         "<v:shape " + Box + "><v:imagedata r:id=\"rId99\"/></v:shape>",
+         "<v:shape " + PixelBox + "><v:imagedata r:id=\"rId99\"/></v:shape>",
          {"src=\"data:image/bitmap;base64,\">"},
          {}},
-        {"picture without an id", "<v:shape " + Box + "><v:imagedata/></v:shape>", {}, {"<img"}},
+        {"picture without an id", "<v:shape " + PixelBox + "><v:imagedata/></v:shape>", {}, {"<img"}},
     });
     // The "w:pict" element itself writes no markup: only its children do.
     const QString Empty = VmlHTML(VmlPict(""));
@@ -142,30 +142,31 @@ TEST(VmlElements, ShapesAndTextPaths)
 TEST(VmlElements, ImageData)
 {
     CheckHTML({{"linked picture",
-                "<v:shape " + Box + "><v:imagedata r:id=\"rId5\"/></v:shape>",
+                "<v:shape " + PixelBox + "><v:imagedata r:id=\"rId5\"/></v:shape>",
                 {"<img alt=\"\" style=\"width:100%;height:100%;\" loading=\"lazy\" src=\"img/word/media/image1.png\">"},
                 {"base64"}},
                {"linked name escaped",
-                "<v:shape " + Box + "><v:imagedata r:id=\"rId6\"/></v:shape>",
+                "<v:shape " + PixelBox + "><v:imagedata r:id=\"rId6\"/></v:shape>",
                 {"src=\"img/word/media/a').png\""},
                 {}}},
               false);
     {
         TMetafileHook Hook;
         CheckHTML({{"metafile",
-                    "<v:shape " + Box + "><v:imagedata r:id=\"rId7\"/></v:shape>",
+                    "<v:shape " + PixelBox + "><v:imagedata r:id=\"rId7\"/></v:shape>",
                     {"<svg class=\"metafile\" data-bytes=\"EMFDATA\" data-noimages=\"false\">"},
                     {"<img"}}});
         // Metafile bytes are read with embedding off too.
         CheckHTML({{"linked metafile",
-                    "<v:shape " + Box + "><v:imagedata r:id=\"rId7\"/></v:shape>",
+                    "<v:shape " + PixelBox + "><v:imagedata r:id=\"rId7\"/></v:shape>",
                     {"data-bytes=\"EMFDATA\""},
                     {"<img"}}},
                   false);
     }
     // Without a metafile player nothing is written for a metafile.
     OfficeHooks().MetafileToHTML = nullptr;
-    CheckHTML({{"no player", "<v:shape " + Box + "><v:imagedata r:id=\"rId7\"/></v:shape>", {}, {"<img", "<svg"}}});
+    CheckHTML(
+        {{"no player", "<v:shape " + PixelBox + "><v:imagedata r:id=\"rId7\"/></v:shape>", {}, {"<img", "<svg"}}});
 }
 
 TEST(VmlElements, Groups)

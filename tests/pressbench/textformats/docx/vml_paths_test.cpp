@@ -9,8 +9,8 @@ namespace {
 
 const QByteArray Absolute = "position:absolute;width:100px;height:100px";
 
-QString ShapeHTML(const QByteArray& Attributes, const QByteArray& Children = QByteArray(),
-                  const QByteArray& Style = Absolute)
+QString VmlShapeHTML(const QByteArray& Attributes, const QByteArray& Children = QByteArray(),
+                     const QByteArray& Style = Absolute)
 {
     return VmlHTML(VmlPict("<v:shape style=\"" + Style + "\" " + Attributes + ">" + Children + "</v:shape>"));
 }
@@ -46,7 +46,7 @@ TEST(VmlPaths, StraightShapesGoToTheLineStroke)
         {"degenerate", "path=\"m5,5l5,5e\"", Box, ""},
     };
     for (const auto& Case : Cases) {
-        const QString Html = ShapeHTML(Case.Attributes, QByteArray(), Case.Style);
+        const QString Html = VmlShapeHTML(Case.Attributes, QByteArray(), Case.Style);
         if (*Case.Data == 0) {
             EXPECT_FALSE(DrawsSvg(Html)) << Case.Name << "\n" << Html.toStdString();
             continue;
@@ -57,14 +57,14 @@ TEST(VmlPaths, StraightShapesGoToTheLineStroke)
     }
     // A straight path is never drawn as a fill path, and a shape that is
     // not stroked has nothing to draw.
-    const QString Unstroked = ShapeHTML("stroked=\"f\" path=\"m0,0l100,100e\"");
+    const QString Unstroked = VmlShapeHTML("stroked=\"f\" path=\"m0,0l100,100e\"");
     EXPECT_FALSE(Unstroked.contains(QStringLiteral("fill-rule")));
 }
 
 TEST(VmlPaths, FillAndStrokePaths)
 {
-    const QString Html = ShapeHTML("coordsize=\"21600,21600\" fillcolor=\"red\" path=\"m0,0l21600,0,21600,21600,0,"
-                                   "21600xe\"");
+    const QString Html = VmlShapeHTML("coordsize=\"21600,21600\" fillcolor=\"red\" path=\"m0,0l21600,0,21600,21600,0,"
+                                      "21600xe\"");
     EXPECT_TRUE(Html.contains(QStringLiteral(
         "<svg style=\"position:absolute;left:0;top:0;overflow:visible\"><path fill=\"#ff0000\" fill-rule=\"evenodd\" "
         "stroke=\"none\" d=\"M0 0L100 0L100 100L0 100Z\"/><path fill=\"none\" stroke=\"#000000\" stroke-width=\"1\" "
@@ -148,11 +148,11 @@ TEST(VmlPaths, FillAndStrokePaths)
             Attributes.replace("style=\"x\"", "");
             Style += QByteArray(Case.Name).contains("flip") ? ";flip:y" : "";
         }
-        const QString Out = ShapeHTML(Attributes, Case.Children, Style);
+        const QString Out = VmlShapeHTML(Attributes, Case.Children, Style);
         ExpectPieces(Out, Case.Has, Case.HasNot, Case.Name);
     }
     // Flipped vertically: y becomes the height less y.
-    EXPECT_TRUE(ShapeHTML("coordsize=\"100,100\" path=\"m0,0l50,0,50,50e\"", "", Absolute + ";flip:y")
+    EXPECT_TRUE(VmlShapeHTML("coordsize=\"100,100\" path=\"m0,0l50,0,50,50e\"", "", Absolute + ";flip:y")
                     .contains(QStringLiteral("d=\"M0 100L50 100L50 50\"")));
 }
 
@@ -189,14 +189,14 @@ TEST(VmlPaths, RefusedFeaturesKeepTheCssBox)
         {"out of range", "path=\"m0,0l2000000000,0,100,100xe\"", ""},
     };
     for (const auto& Case : Cases) {
-        const QString Html = ShapeHTML(Case.Attributes, Case.Children);
+        const QString Html = VmlShapeHTML(Case.Attributes, Case.Children);
         EXPECT_FALSE(Html.contains(QStringLiteral("<path"))) << Case.Name << "\n" << Html.toStdString();
         EXPECT_TRUE(Html.contains(QStringLiteral("border-width")) || Case.Name == std::string("nothing to draw"))
             << Case.Name;
     }
     // The second extent from the bounds: spanning 0 to 1000 is drawn.
-    EXPECT_TRUE(
-        ShapeHTML("coordsize=\"100,\" path=\"m0,0l100,1000,0,0e\"").contains(QStringLiteral("d=\"M0 0L100 100L0 0\"")));
+    EXPECT_TRUE(VmlShapeHTML("coordsize=\"100,\" path=\"m0,0l100,1000,0,0e\"")
+                    .contains(QStringLiteral("d=\"M0 0L100 100L0 0\"")));
 }
 
 TEST(VmlPaths, NumberAndPairParsing)
@@ -265,8 +265,8 @@ TEST(VmlPaths, Limits)
     const QString Full = Core + QString(VmlPathMaxChars - Core.size() - 1, u' ') + u'e';
     ASSERT_EQ(Full.size(), VmlPathMaxChars);
     const QByteArray FullBytes = Full.toUtf8();
-    EXPECT_TRUE(ShapeHTML("coordsize=\"100,100\" path=\"" + FullBytes + "\"").contains(QStringLiteral("fill-rule")));
-    EXPECT_FALSE(ShapeHTML("coordsize=\"100,100\" path=\"" + FullBytes + " \"").contains(QStringLiteral("<svg")));
+    EXPECT_TRUE(VmlShapeHTML("coordsize=\"100,100\" path=\"" + FullBytes + "\"").contains(QStringLiteral("fill-rule")));
+    EXPECT_FALSE(VmlShapeHTML("coordsize=\"100,100\" path=\"" + FullBytes + " \"").contains(QStringLiteral("<svg")));
 
     // 400,000 points.
     auto Points = [](int N) {
@@ -282,13 +282,13 @@ TEST(VmlPaths, Limits)
     EXPECT_EQ(Path.PointCount, VmlPathMaxPoints);
     EXPECT_FALSE(ParseVmlPath(QString::fromLatin1(Points(VmlPathMaxPoints + 1)), Path));
     // A path at the point limit converts, drawn in one stroke.
-    const QString Big = ShapeHTML("coordsize=\"1,1\" path=\"" + Points(VmlPathMaxPoints) + "\"");
+    const QString Big = VmlShapeHTML("coordsize=\"1,1\" path=\"" + Points(VmlPathMaxPoints) + "\"");
     EXPECT_TRUE(Big.contains(QStringLiteral("stroke-linejoin"))) << Big.left(300).toStdString();
 
     // Dash pieces: "dash" (4, 3) at weight 1 over 14000 px is 4000 pieces.
     auto Dashed = [](int Length) {
-        return ShapeHTML("coordsize=\"100000,100\" path=\"m0,0l" + QByteArray::number(Length) + ",0,0,0e\"",
-                         "<v:stroke dashstyle=\"dash\"/>", "position:absolute;width:100000px;height:100px");
+        return VmlShapeHTML("coordsize=\"100000,100\" path=\"m0,0l" + QByteArray::number(Length) + ",0,0,0e\"",
+                            "<v:stroke dashstyle=\"dash\"/>", "position:absolute;width:100000px;height:100px");
     };
     EXPECT_TRUE(Dashed(7000).contains(QStringLiteral("M0 0L4 0M7 0L11 0")));
     EXPECT_FALSE(Dashed(7004).contains(QStringLiteral("M0 0L4 0M7 0L11 0")));

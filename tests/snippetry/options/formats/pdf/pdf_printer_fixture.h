@@ -7,6 +7,7 @@
 #include "platform/printing/fake_printer_backend.h"
 #include "platform/printing/print_dialog.h"
 #include "platform/printing/printer.h"
+#include "qstring_test_support.h"
 #include "snippetry/options/formats/pdf/xpdf.h"
 
 #include <QTemporaryDir>
@@ -14,11 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-inline void PrintTo(const QString& Text, std::ostream* Out)
-{
-    *Out << '"' << Text.toStdString() << '"';
-}
 
 class TScriptedPrintDialog : public IPrintDialogService
 {

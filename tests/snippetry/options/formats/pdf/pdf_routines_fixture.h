@@ -3,6 +3,7 @@
 // mixed page sizes and a rotated page, and one with nested outlines.
 
 #include "platform/pdfkit/pdf_test_files.h"
+#include "qstring_test_support.h"
 #include "snippetry/options/formats/pdf/xpdf.h"
 
 #include <QDir>
@@ -10,11 +11,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& Text, std::ostream* Out)
-{
-    *Out << '"' << Text.toStdString() << '"';
-}
 
 class PdfDocumentRoutines : public ::testing::Test
 {
