@@ -139,7 +139,7 @@ function(add_subsystem_tests name)
   # The code under test is optimised in its libraries; the test bodies need
   # only build quickly. GCC takes a file included into a batch for a header
   # and warns of its fixtures in anonymous namespaces.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>
                                          $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   # Only the shared main carries the build folder, so the other sources stay
   # free of absolute paths for the compiler cache.
@@ -231,9 +231,16 @@ elseif(AXTOOLS_PROGRAM_PROFILE)
   message(WARNING "AXTOOLS_PROGRAM_PROFILE=${AXTOOLS_PROGRAM_PROFILE} ignored: GENERATE or USE, with the optimising link")
 endif()
 
+# The training tree links only the programs, so its objects need no machine
+# code of their own.
+set(_program_lto_objects -ffat-lto-objects)
+if(AXTOOLS_PROGRAM_PROFILE STREQUAL "GENERATE")
+  set(_program_lto_objects -fno-fat-lto-objects)
+endif()
+
 function(_compile_for_program_lto target)
   if(_program_lto)
-    target_compile_options(${target} PRIVATE -flto=auto -ffat-lto-objects ${_program_profile_options})
+    target_compile_options(${target} PRIVATE -flto=auto ${_program_lto_objects} ${_program_profile_options})
   endif()
 endfunction()
 
