@@ -17,7 +17,7 @@ namespace {
 // Damaged archives and bad code lengths are reported; anything else
 // escapes and stops the run.
 template <class TBody>
-void Quietly(TBody Body)
+void QuietlyCHM(TBody Body)
 {
     try {
         Body();
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     InitHtUtilities();
     const QByteArray Bytes = fuzz::Bytes(Data, Size);
-    Quietly([&] {
+    QuietlyCHM([&] {
         QBuffer Buffer;
         Buffer.setData(Bytes);
         Buffer.open(QIODevice::ReadOnly);
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             File.GetEntryBytes(Name, Entry);
         }
     });
-    Quietly([&] {
+    QuietlyCHM([&] {
         TCHMContainer Doc;
         Doc.LoadfromBytes(Bytes);
         QString Html;

@@ -15,7 +15,7 @@ bool StyleTest(THtmlNode*, const QString& Name, const QString& Value, bool HasVa
     return Name == u"theme" && (!HasValue || Value == u"dark");
 }
 
-void Evaluate(const QString& Text)
+void EvaluateContainerQuery(const QString& Text)
 {
     const auto Prelude = ParseContainerPrelude(Text);
     if (!Prelude)
@@ -36,9 +36,9 @@ void Evaluate(const QString& Text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     const QString Input = fuzz::Text(Data, Size);
-    Evaluate(Input);
+    EvaluateContainerQuery(Input);
     const QStringList Lines = Input.split(u'\n');
     for (qsizetype i = 0; i < Lines.size() && i < 256; ++i)
-        Evaluate(Lines[i]);
+        EvaluateContainerQuery(Lines[i]);
     return 0;
 }

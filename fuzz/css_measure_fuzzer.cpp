@@ -12,9 +12,9 @@
 
 namespace {
 
-struct TElement : IMeasureElement
+struct TMeasuredElement : IMeasureElement
 {
-    TElement* Parent = nullptr;
+    TMeasuredElement* Parent = nullptr;
     TMeasure* RootFont = nullptr;
 
     IMeasureElement* ParentElement() const override { return Parent; }
@@ -28,7 +28,7 @@ struct TElement : IMeasureElement
 
 struct TStyle : IMeasureStyle
 {
-    TElement* Node = nullptr;
+    TMeasuredElement* Node = nullptr;
     float ZoomFactor = 1;
 
     IMeasureElement* Element() const override { return Node; }
@@ -119,8 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     fuzz::EnsureApp();
     const QString Text = fuzz::Text(Data, Size);
-    TElement Root;
-    TElement Node;
+    TMeasuredElement Root;
+    TMeasuredElement Node;
     Node.Parent = &Root;
     TMeasure RootFont;
     RootFont.Parse(u"1.5rem");  // a rem root font size falls back to 13 px per rem

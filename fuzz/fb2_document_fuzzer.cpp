@@ -12,7 +12,7 @@ namespace {
 // Malformed XML is reported by the parsers; anything else escapes and
 // stops the run.
 template <class TBody>
-void Quietly(TBody Body)
+void QuietlyFB2(TBody Body)
 {
     try {
         Body();
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     InitHtUtilities();  // text is escaped through the entity tables
     const QByteArray Bytes = fuzz::Bytes(Data, Size);
-    Quietly([&] {
+    QuietlyFB2([&] {
         TFB2Document Doc;
         Doc.LoadfromBytes(Bytes);
         QString Html;
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         QByteArray Picture;
         Doc.GetImageBytes(QStringLiteral("cover.jpg"), Picture);
     });
-    Quietly([&] {
+    QuietlyFB2([&] {
         TFB2Document Doc;
         Doc.SetTextOnly(true);
         Doc.LoadfromBytes(Bytes);

@@ -75,6 +75,17 @@ inline void Check(bool Condition, const char* What)
     }
 }
 
+// Runs Body; the project's exceptions (the readers' reports of damaged
+// input) end it quietly, anything else escapes and stops the run.
+template <class TBody>
+void Quietly(TBody Body)
+{
+    try {
+        Body();
+    } catch (const Exception&) {
+    }
+}
+
 // One application object for the whole run, on the offscreen platform. It
 // is never destroyed: a GUI application torn down among the static objects
 // at exit would reach Qt's font cache after it is gone.

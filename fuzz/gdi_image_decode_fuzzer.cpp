@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr qint64 MaxPixels = qint64(1) << 26;
+constexpr qint64 MaxGDIImagePixels = qint64(1) << 26;
 // Metafiles are drawn at the size their header claims, up to 16 million
 // pixels: a frame above a million pixels costs a tenth of a second under
 // the sanitizers and runs the same code as a small one, so it is skipped.
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Image.LoadFromBytes(Picture, false);
     if (!Image.IsValid())
         return 0;
-    fuzz::Check(qint64(Image.Width) * Image.Height <= MaxPixels, "image beyond the pixel limit");
+    fuzz::Check(qint64(Image.Width) * Image.Height <= MaxGDIImagePixels, "image beyond the pixel limit");
     fuzz::Check(Image.Pixels().size() == QSize(Image.Width, Image.Height), "pixels of another size");
     for (int Step = 0; Step < (Head & 7); ++Step) {
         Image.NextFrame(1000);

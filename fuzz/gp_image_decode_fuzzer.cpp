@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr qint64 MaxPixels = qint64(1) << 26;
+constexpr qint64 MaxGPImagePixels = qint64(1) << 26;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
     bool AllOpaque = false;
     if (auto Bitmap = DecodeTiffGP(Input, Head & 1, AllOpaque)) {
-        fuzz::Check(qint64(Bitmap->Width()) * Bitmap->Height() <= MaxPixels, "TIFF beyond the pixel limit");
+        fuzz::Check(qint64(Bitmap->Width()) * Bitmap->Height() <= MaxGPImagePixels, "TIFF beyond the pixel limit");
         fuzz::Check(Bitmap->PixelBits() == 32, "TIFF not decoded to 32 bits");
     } else {
         fuzz::Check(!AllOpaque, "no TIFF but opaque");
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Image.LoadFromBytes(Input, false);
     if (!Image.Valid)
         return 0;
-    fuzz::Check(qint64(Image.Width) * Image.Height <= MaxPixels, "image beyond the pixel limit");
+    fuzz::Check(qint64(Image.Width) * Image.Height <= MaxGPImagePixels, "image beyond the pixel limit");
     fuzz::Check(!Image.Animated || Image.Duration > 0, "animation without duration");
     for (int Step = 0; Step < (Head >> 1) % 8; ++Step) {
         Image.NextFrame(1000);

@@ -15,7 +15,7 @@
 namespace {
 
 // The units a document needs, with the table classes, once per process.
-bool StartUnits()
+bool StartDocumentUnits()
 {
     fuzz::EnsureApp();
     StartElementEngine();
@@ -26,7 +26,7 @@ bool StartUnits()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    static const bool Started = StartUnits();
+    static const bool Started = StartDocumentUnits();
     (void)Started;
     auto Doc = std::make_unique<THtDocument>();
     const QString Input = fuzz::Text(Data, Size);

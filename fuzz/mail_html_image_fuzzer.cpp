@@ -8,10 +8,10 @@
 
 namespace {
 
-class TFuzzAttach : public IMailAttach
+class TImageAttach : public IMailAttach
 {
 public:
-    explicit TFuzzAttach(const QString& Name) : FName(Name) {}
+    explicit TImageAttach(const QString& Name) : FName(Name) {}
     QString FileName() override { return FName; }
     QIODevice* Content() override { return nullptr; }
     QString ContentID() override { return FName; }
@@ -24,10 +24,10 @@ private:
     QString FName;
 };
 
-class TFuzzMessage : public IMailMessage
+class THTMLBodyMessage : public IMailMessage
 {
 public:
-    explicit TFuzzMessage(const QString& HTML) : FHTML(HTML) {}
+    explicit THTMLBodyMessage(const QString& HTML) : FHTML(HTML) {}
     IMailRecipientPtr Sender() override { return std::make_shared<TEmptySender>(); }
     QString SenderIP() override { return {}; }
     QString Subject() override { return {}; }
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
                     "percent-decoding made a reference longer");
     const QString First = !Images.isEmpty() ? Images.front().Src : (!VML.isEmpty() ? VML.front() : QString());
     TMailHTMLImage Image;
-    const auto Msg = std::make_shared<TFuzzMessage>(HTML);
-    const bool Shown = Image.IsHTMLNeedImage(Msg, std::make_shared<TFuzzAttach>(First));
+    const auto Msg = std::make_shared<THTMLBodyMessage>(HTML);
+    const bool Shown = Image.IsHTMLNeedImage(Msg, std::make_shared<TImageAttach>(First));
     fuzz::Check(First.isEmpty() || Shown, "an attachment named after a reference is not found");
     return 0;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-void Evaluate(const QString& Text)
+void EvaluateMediaQuery(const QString& Text)
 {
     const auto Query = ParseMediaQuery(Text);
     Query->UsesSize();
@@ -23,9 +23,9 @@ void Evaluate(const QString& Text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     const QString Input = fuzz::Text(Data, Size);
-    Evaluate(Input);
+    EvaluateMediaQuery(Input);
     const QStringList Lines = Input.split(u'\n');
     for (qsizetype i = 0; i < Lines.size() && i < 256; ++i)
-        Evaluate(Lines[i]);
+        EvaluateMediaQuery(Lines[i]);
     return 0;
 }

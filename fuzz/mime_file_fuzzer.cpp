@@ -9,7 +9,7 @@
 
 namespace {
 
-class TOwner : public IInterface
+class TMimeReaderOwner : public IInterface
 {
 public:
     TAggregatedPtr FReader;
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     QBuffer Buffer;
     Buffer.setData(fuzz::Bytes(Data, Size));
     Buffer.open(QIODevice::ReadOnly);
-    auto Owner = std::make_shared<TOwner>();
+    auto Owner = std::make_shared<TMimeReaderOwner>();
     Owner->FReader = CreateMimeFileMsg(*Owner, QStringLiteral("/fuzz/input.p7m"), &Buffer, true);
     const IMailMessagePtr Msg = queryInterface<IMailMessage>(Owner->FReader->Counted());
     for (const TMailBodyType Type : {mbtText, mbtHTML, mbtRTF})

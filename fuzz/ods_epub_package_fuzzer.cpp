@@ -17,17 +17,6 @@
 
 namespace {
 
-// Failures of the readers are exceptions with a message; anything else
-// escapes and stops the run.
-template <class TBody>
-void Quietly(TBody Body)
-{
-    try {
-        Body();
-    } catch (const Exception&) {
-    }
-}
-
 QByteArray Spreadsheet(const QByteArray& Content)
 {
     return MakeZipArchive({{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
@@ -65,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     const int Part = std::min(Data[0] / 4, 3) - 1;  // -1: the whole package
     if (Data[0] % 2 == 0) {
         const QByteArray Package = Part < 0 ? Rest : Spreadsheet(Rest);
-        Quietly([&] {
+        fuzz::Quietly([&] {
             TSXCConverter Doc;
             // Small enough to keep every input fast; the limit itself is the same code.
             Doc.Limits.CellBudget = 1 << 16;
@@ -77,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         return 0;
     }
     const QByteArray Package = Part < 0 ? Rest : Book(Part, Rest);
-    Quietly([&] {
+    fuzz::Quietly([&] {
         TEPUBDocument Doc;
         Doc.LoadfromBytes(Package);
         QString Html;
@@ -85,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         QByteArray Bytes;
         Doc.GetImageBytes(QStringLiteral("../Images/a.png"), Bytes);
     });
-    Quietly([&] {
+    fuzz::Quietly([&] {
         TEPUBDocument Doc;
         Doc.SetTextOnly(true);
         Doc.LoadfromBytes(Package);

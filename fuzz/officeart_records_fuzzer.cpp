@@ -16,7 +16,7 @@
 
 namespace {
 
-std::unique_ptr<TOfficeArtShape> Load(const QByteArray& Bytes, THtOfficeBinaryDocument* Doc)
+std::unique_ptr<TOfficeArtShape> LoadShape(const QByteArray& Bytes, THtOfficeBinaryDocument* Doc)
 {
     auto Shape = std::make_unique<TOfficeArtShape>(Doc, Doc != nullptr);
     QBuffer In;
@@ -39,15 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     int Counter = 0;
     QString Html;
     const QRect Box(10, 10, 200, 100);
-    auto Alone = Load(Bytes, nullptr);
+    auto Alone = LoadShape(Bytes, nullptr);
     Alone->ToHTML(nullptr, &Counter, QStringLiteral("position: absolute;"), &Box, nullptr, Html);
 
-    auto Group = Load(Bytes, nullptr);
-    Group->Children.push_back(Load(Bytes, nullptr));
+    auto Group = LoadShape(Bytes, nullptr);
+    Group->Children.push_back(LoadShape(Bytes, nullptr));
     Group->ToHTML(nullptr, &Counter, QStringLiteral("position: absolute;"), &Box, nullptr, Html);
 
     TWordDocument Word;
-    auto InWord = Load(Bytes, &Word);
+    auto InWord = LoadShape(Bytes, &Word);
     InWord->ReadPositioning(794, 1123, 96, 96);
     Html = InWord->DrawHtml(QStringLiteral("position: absolute;"), 0, 0, 300, 150);
     Html = InWord->TextBoxFrameStyle(true, 300, 150);

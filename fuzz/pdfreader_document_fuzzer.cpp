@@ -9,7 +9,7 @@
 
 namespace {
 
-void Load(TPDFDocument& Doc, const uint8_t* Data, size_t Size)
+void LoadDocument(TPDFDocument& Doc, const uint8_t* Data, size_t Size)
 {
     Doc.OnPassword = [](void*, QString& Password) {
         Password = QStringLiteral("user");
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     const TPDFReaderLimitsScope Scope(SmallPDFReaderLimits());
     try {
         TPDFDocument Doc;
-        Load(Doc, Data, Size);
+        LoadDocument(Doc, Data, Size);
         WalkPDFDocument(Doc);
         QString Html;
         Doc.GetFullHTML(Html);
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         TPDFDocument Doc;
         Doc.SetTextOnly(true);
         Doc.SetImagesEnabled(false);
-        Load(Doc, Data, Size);
+        LoadDocument(Doc, Data, Size);
         QString Text;
         Doc.GetText(Text, nullptr);
     } catch (const Exception&) {

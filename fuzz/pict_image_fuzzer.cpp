@@ -13,7 +13,7 @@ namespace {
 // Unknown opcodes and unusable compressed images are reported as
 // "Opcode N"; anything else escapes and stops the run.
 template <class TBody>
-void Quietly(TBody Body)
+void QuietlyPict(TBody Body)
 {
     try {
         Body();
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     InitHtUtilities();  // text is escaped through the entity tables
     const QByteArray Bytes = fuzz::Bytes(Data, Size);
     for (const bool Images : {true, false}) {
-        Quietly([&] {
+        QuietlyPict([&] {
             TPictImage Doc;
             Doc.SetImagesEnabled(Images);
             Doc.TargetRect = {0, 0, 100, 50};

@@ -1,24 +1,33 @@
-// Runs a harness over stored inputs without libFuzzer: every file named on
-// the command line, and every file of a folder named there, in name order.
-// A fault shows as a crash of this program; no input at all is a failure
-// too, so that a lost corpus does not pass unnoticed.
+// runner HARNESS INPUT...: runs one of the runner's harnesses over stored
+// inputs without libFuzzer: every file named on the command line, and every
+// file of a folder named there, in name order. A fault shows as a crash of
+// this program; no input at all is a failure too, so that a lost corpus does
+// not pass unnoticed, and so is a harness the runner does not hold.
+
+#include "replay_entries.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* Argc, char*** Argv);
-
 namespace {
 
-bool RunFile(const std::filesystem::path& Path)
+const TReplayEntry* FindEntry(const char* Name)
+{
+    for (size_t i = 0; i < ReplayEntryCount; ++i)
+        if (std::strcmp(ReplayEntries[i].Name, Name) == 0)
+            return &ReplayEntries[i];
+    return nullptr;
+}
+
+bool RunFile(const TReplayEntry& Harness, const std::filesystem::path& Path)
 {
     std::ifstream In(Path, std::ios::binary);
     if (!In) {
@@ -30,7 +39,7 @@ bool RunFile(const std::filesystem::path& Path)
     // A copy of exactly the input's size, so reads past its end are noticed
     // by the sanitizers as they are under libFuzzer.
     std::vector<uint8_t> Exact(Data.begin(), Data.end());
-    LLVMFuzzerTestOneInput(Exact.empty() ? nullptr : Exact.data(), Exact.size());
+    Harness.Run(Exact.empty() ? nullptr : Exact.data(), Exact.size());
     return true;
 }
 
@@ -38,11 +47,17 @@ bool RunFile(const std::filesystem::path& Path)
 
 int main(int argc, char** argv)
 {
-    if (LLVMFuzzerInitialize)
-        LLVMFuzzerInitialize(&argc, &argv);
+    const TReplayEntry* Harness = argc > 1 ? FindEntry(argv[1]) : nullptr;
+    if (!Harness) {
+        std::fprintf(stderr, "usage: %s HARNESS INPUT...; the harnesses:", argv[0]);
+        for (size_t i = 0; i < ReplayEntryCount; ++i)
+            std::fprintf(stderr, " %s", ReplayEntries[i].Name);
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
     std::size_t Count = 0;
     bool Ok = true;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const std::filesystem::path Arg(argv[i]);
         if (std::filesystem::is_directory(Arg)) {
             std::vector<std::filesystem::path> Files;
@@ -51,11 +66,11 @@ int main(int argc, char** argv)
                     Files.push_back(Entry.path());
             std::sort(Files.begin(), Files.end());
             for (const auto& File : Files) {
-                Ok = RunFile(File) && Ok;
+                Ok = RunFile(*Harness, File) && Ok;
                 ++Count;
             }
         } else {
-            Ok = RunFile(Arg) && Ok;
+            Ok = RunFile(*Harness, Arg) && Ok;
             ++Count;
         }
     }

@@ -11,7 +11,7 @@
 namespace {
 
 template <class TBody>
-void Quietly(TBody Body)
+void QuietlyRTF(TBody Body)
 {
     try {
         Body();
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     InitHtUtilities();
     const QByteArray Bytes = fuzz::Bytes(Data, Size);
-    Quietly([&] {
+    QuietlyRTF([&] {
         TRTFDocument Doc;
         Doc.EmbedImages = (Size & 1) != 0;
         Doc.LoadfromBytes(Bytes);
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         QByteArray Picture;
         Doc.GetImageBytes(QStringLiteral("0"), Picture);
     });
-    Quietly([&] {
+    QuietlyRTF([&] {
         TRTFDocument Doc;
         Doc.SetTextOnly(true);
         Doc.LoadfromBytes(Bytes);

@@ -14,15 +14,6 @@ namespace {
 
 constexpr std::int64_t StepBudget = 20000;
 
-template <class TAction>
-void Try(TAction Action)
-{
-    try {
-        Action();
-    } catch (const Exception&) {
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
@@ -41,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         UnitText = Text;
         return true;
     };
-    Try([&] { Engine.Parse(); });
-    Try([&] { Engine.Compile(); });
-    Try([&] { Engine.Run(); });
+    fuzz::Quietly([&] { Engine.Parse(); });
+    fuzz::Quietly([&] { Engine.Compile(); });
+    fuzz::Quietly([&] { Engine.Run(); });
     for (const char* Name : {"main", "f", "test"})
-        Try([&] { Engine.RunFunctionIfExists(QString::fromLatin1(Name), {Variant(3), Variant("x")}); });
-    Try([&] { Engine.Evaluate(QStringLiteral("x + 1")); });
+        fuzz::Quietly([&] { Engine.RunFunctionIfExists(QString::fromLatin1(Name), {Variant(3), Variant("x")}); });
+    fuzz::Quietly([&] { Engine.Evaluate(QStringLiteral("x + 1")); });
     return 0;
 }

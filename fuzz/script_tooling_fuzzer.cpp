@@ -17,15 +17,6 @@ namespace {
 // Positions asked per input; spread over the text.
 constexpr int Probes = 24;
 
-template <class TAction>
-void Try(TAction Action)
-{
-    try {
-        Action();
-    } catch (const Exception&) {
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
@@ -33,17 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     const QString Text = fuzz::Text(Data, Size);
     THtScriptParser Engine(Text);
     Engine.TolerantMode = true;
-    Try([&] { Engine.Parse(); });
-    Try([&] { Engine.Compile(); });
+    fuzz::Quietly([&] { Engine.Parse(); });
+    fuzz::Quietly([&] { Engine.Compile(); });
     const int Length = int(Text.size());
     const int Step = std::max(1, Length / Probes);
     for (int Pos = 0; Pos <= Length + 1; Pos += Step) {
         QStringList L;
-        Try([&] { Engine.GetCompletionAt(Engine.MainUnit(), Pos, L, QString()); });
-        Try([&] { Engine.GetCompletionAt(Engine.MainUnit(), Pos, L, QStringLiteral("s")); });
-        Try([&] { Engine.GetVariableCompletionAt(Engine.MainUnit(), Pos, L, QString()); });
-        Try([&] { Engine.GetFunctionHintAt(Engine.MainUnit(), Pos); });
+        fuzz::Quietly([&] { Engine.GetCompletionAt(Engine.MainUnit(), Pos, L, QString()); });
+        fuzz::Quietly([&] { Engine.GetCompletionAt(Engine.MainUnit(), Pos, L, QStringLiteral("s")); });
+        fuzz::Quietly([&] { Engine.GetVariableCompletionAt(Engine.MainUnit(), Pos, L, QString()); });
+        fuzz::Quietly([&] { Engine.GetFunctionHintAt(Engine.MainUnit(), Pos); });
     }
-    Try([&] { Engine.AsJScript(); });
+    fuzz::Quietly([&] { Engine.AsJScript(); });
     return 0;
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-bool StartUnits()
+bool StartSvgUnits()
 {
     fuzz::EnsureApp<QGuiApplication>();
     InitHtUtilities();
@@ -49,7 +49,7 @@ void Probe(THtNode* Node)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    static const bool Started = StartUnits();
+    static const bool Started = StartSvgUnits();
     (void)Started;
     auto Doc = std::make_unique<THtDocument>(THtCanvasGP::StaticClass(), false);
     QImage Image(256, 256, QImage::Format_ARGB32_Premultiplied);

@@ -18,7 +18,7 @@
 
 namespace {
 
-bool StartUnits()
+bool StartTableUnits()
 {
     fuzz::EnsureApp();
     StartElementEngine();
@@ -88,7 +88,7 @@ bool Apply(TTableElement& T, QChar Op, int N)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    static const bool Started = StartUnits();
+    static const bool Started = StartTableUnits();
     (void)Started;
     QString Program;
     QString Html;
