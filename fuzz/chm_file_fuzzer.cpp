@@ -6,9 +6,9 @@
 
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/office/base/office_exceptions.h"
-#include "pressbench/textformats/chm_container.h"
-#include "pressbench/textformats/chm_file.h"
-#include "pressbench/textformats/lzx_decoder.h"
+#include "pressbench/office/books/chm_container.h"
+#include "pressbench/office/books/chm_file.h"
+#include "pressbench/office/books/lzx_decoder.h"
 
 #include <QBuffer>
 

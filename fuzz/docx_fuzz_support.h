@@ -9,7 +9,7 @@
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/office/base/converter_registry.h"
 #include "pressbench/office/docx/docx_document.h"
-#include "pressbench/textformats/docx/docx_nodes.h"
+#include "pressbench/office/docx/tree/docx_nodes.h"
 
 namespace fuzz {
 

@@ -5,7 +5,7 @@
 
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/dom/html_tokenizer.h"
-#include "pressbench/textformats/fb2_document.h"
+#include "pressbench/office/books/fb2_document.h"
 
 namespace {
 

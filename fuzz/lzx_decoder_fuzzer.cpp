@@ -5,7 +5,7 @@
 
 #include "fuzz_support.h"
 
-#include "pressbench/textformats/lzx_decoder.h"
+#include "pressbench/office/books/lzx_decoder.h"
 
 #include <vector>
 

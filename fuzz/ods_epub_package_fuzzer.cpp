@@ -12,8 +12,8 @@
 #include "platform/zip/zip_writer.h"
 #include "pressbench/css/css_startup.h"
 #include "pressbench/dom/ht_startup.h"
-#include "pressbench/office/epub/epub_document.h"
-#include "pressbench/office/ods/sxc_converter.h"
+#include "pressbench/office/books/epub_document.h"
+#include "pressbench/office/sheets/ods/sxc_converter.h"
 
 namespace {
 

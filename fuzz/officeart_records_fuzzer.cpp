@@ -7,7 +7,7 @@
 
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/office/base/converter_registry.h"
-#include "pressbench/office/shapes/officeart_shape.h"
+#include "pressbench/office/word/officeart_shape.h"
 #include "pressbench/office/word/word_document.h"
 
 #include <QBuffer>

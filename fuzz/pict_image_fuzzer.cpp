@@ -4,7 +4,7 @@
 #include "fuzz_support.h"
 
 #include "pressbench/dom/ht_startup.h"
-#include "pressbench/textformats/pict_image.h"
+#include "pressbench/office/metafile/pict_image.h"
 
 #include <QBuffer>
 

@@ -8,7 +8,7 @@
 
 #include "../tests/common/cfb_builder.h"
 #include "pressbench/dom/ht_startup.h"
-#include "pressbench/office/ppt/ppt_document.h"
+#include "pressbench/office/slides/ppt/ppt_document.h"
 
 #include <QtEndian>
 

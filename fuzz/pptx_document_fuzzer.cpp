@@ -5,9 +5,9 @@
 
 #include "fuzz_support.h"
 
-#include "../tests/pressbench/office/pptx/pptx_builder.h"
+#include "../tests/pressbench/office/slides/pptx/pptx_builder.h"
 #include "pressbench/dom/ht_startup.h"
-#include "pressbench/office/pptx/pptx_document.h"
+#include "pressbench/office/slides/pptx/pptx_document.h"
 #include "pressbench/svg/image_converter.h"
 
 #include <QBuffer>

@@ -8,7 +8,7 @@
 
 #include "platform/core/errors.h"
 #include "pressbench/dom/ht_startup.h"
-#include "pressbench/office/excel/excel_workbook.h"
+#include "pressbench/office/sheets/excel/excel_workbook.h"
 
 #include <QBuffer>
 

@@ -11,7 +11,7 @@
 #include "office_made_file.h"
 #include "reader_comparison.h"
 
-#include "../tests/pressbench/office/pptx/pptx_builder.h"
+#include "../tests/pressbench/office/slides/pptx/pptx_builder.h"
 
 #include <QBuffer>
 #include <QImage>

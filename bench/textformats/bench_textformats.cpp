@@ -9,7 +9,7 @@
 #include "bench_support.h"
 
 #include "pressbench/dom/ht_startup.h"
-#include "pressbench/textformats/chm_file.h"
+#include "pressbench/office/books/chm_file.h"
 
 #include <QFile>
 #include <QProcess>

@@ -6,7 +6,7 @@
 #include "common/test_png.h"
 #include "common/zip_bytes.h"
 #include "conversion_tool_runs.h"
-#include "pressbench/textformats/chm_test_archives.h"
+#include "pressbench/office/books/chm_test_archives.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,4 +1,4 @@
-// Workbooks made by xlwt and LibreOffice (tests/pressbench/office/excel/
+// Workbooks made by xlwt and LibreOffice (tests/pressbench/office/sheets/excel/
 // fixtures/make_fixtures.sh) converted through the "XLS" converter that the
 // program's start-up registers: their cell texts against the committed csv
 // texts of xls2csv and LibreOffice.
@@ -10,7 +10,7 @@
 #include "pressbench/app/reader_startup.h"
 #include "pressbench/canvas/document_converters.h"
 #include "pressbench/dom/ht_startup.h"
-#include "pressbench/office/excel/excel_workbook.h"
+#include "pressbench/office/sheets/excel/excel_workbook.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -41,11 +41,11 @@ int CompareWithReferences(const QString& Book, int MinimumCells)
     InitHtUtilities();
     TExcelDocument Doc;
     Doc.SetTextOnly(true);
-    Doc.LoadfromBytes(ReadAll(Fixture(QStringLiteral("excel"), Book + QStringLiteral(".xls"))));
-    const TGrid Catdoc =
-        ParseCsv(QString::fromUtf8(ReadAll(Fixture(QStringLiteral("excel"), Book + QStringLiteral(".xls2csv")))));
+    Doc.LoadfromBytes(ReadAll(Fixture(QStringLiteral("sheets/excel"), Book + QStringLiteral(".xls"))));
+    const TGrid Catdoc = ParseCsv(
+        QString::fromUtf8(ReadAll(Fixture(QStringLiteral("sheets/excel"), Book + QStringLiteral(".xls2csv")))));
     const TGrid Calc =
-        ParseCsv(QString::fromUtf8(ReadAll(Fixture(QStringLiteral("excel"), Book + QStringLiteral(".lo.csv")))));
+        ParseCsv(QString::fromUtf8(ReadAll(Fixture(QStringLiteral("sheets/excel"), Book + QStringLiteral(".lo.csv")))));
     static const QRegularExpression CatdocDate(QStringLiteral("^\\d\\d-\\d\\d-\\d\\d$"));
     EXPECT_EQ(Doc.Sheets.size(), Catdoc.size()) << Book.toStdString();
     int Matched = 0;

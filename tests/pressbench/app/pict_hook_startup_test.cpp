@@ -2,8 +2,8 @@
 
 #include "pressbench/canvas/document_converters.h"
 #include "pressbench/office/base/office_hooks.h"
+#include "pressbench/office/metafile/pict_test_writer.h"
 #include "pressbench/svg/image_converter.h"
-#include "pressbench/textformats/pict_test_writer.h"
 #include "pressbench/textformats/text_document.h"
 
 #include "common/cfb_builder.h"

@@ -1,5 +1,5 @@
 // LibreOffice-made presentations and a document with drawn shapes
-// (tests/pressbench/office/ppt/fixtures, made once by make_fixtures.sh)
+// (tests/pressbench/office/slides/ppt/fixtures, made once by make_fixtures.sh)
 // through the converters the start-up registers: slides, pictures and
 // shapes, and the text against pdftotext's of LibreOffice's own PDF.
 
@@ -18,7 +18,7 @@ namespace {
 
 QByteArray PptFixture(const QString& Name)
 {
-    QFile F(QStringLiteral(METAFILE_FIXTURES_DIR "/../../../office/ppt/fixtures/") + Name);
+    QFile F(QStringLiteral(METAFILE_FIXTURES_DIR "/../../../office/slides/ppt/fixtures/") + Name);
     return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 

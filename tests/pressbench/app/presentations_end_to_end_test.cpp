@@ -1,5 +1,5 @@
 // Presentations made by LibreOffice from written flat decks and by pandoc
-// (tests/pressbench/office/pptx/fixtures/make_fixtures.sh) converted through
+// (tests/pressbench/office/slides/pptx/fixtures/make_fixtures.sh) converted through
 // the "PPTX" converter that the program's start-up registers: slide,
 // picture and table counts, and the slide texts against pdftotext's text of
 // LibreOffice's own PDF of each deck.
@@ -21,7 +21,7 @@ namespace {
 
 QString PptxFixture(const QString& Name)
 {
-    return SourceFolderOf(__FILE__) + QStringLiteral("/../office/pptx/fixtures/") + Name;
+    return SourceFolderOf(__FILE__) + QStringLiteral("/../office/slides/pptx/fixtures/") + Name;
 }
 
 // Words in order, blank separated, without bullets and list numbers

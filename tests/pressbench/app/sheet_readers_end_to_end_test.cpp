@@ -1,5 +1,5 @@
 // Workbooks made by LibreOffice and openpyxl, and a binary workbook written
-// by tests/pressbench/office/xlsx/fixtures/make_fixtures.sh, converted by
+// by tests/pressbench/office/sheets/xlsx/fixtures/make_fixtures.sh, converted by
 // type through the registry after the program's start-up: every sheet's
 // cell texts against LibreOffice's csv of that sheet, and the plain text.
 
@@ -24,7 +24,7 @@ namespace {
 
 QString XlsxFixture(const QString& Name)
 {
-    return SourceFolderOf(__FILE__) + QStringLiteral("/../office/xlsx/fixtures/") + Name;
+    return SourceFolderOf(__FILE__) + QStringLiteral("/../office/sheets/xlsx/fixtures/") + Name;
 }
 
 QString Normalized(QString Text)

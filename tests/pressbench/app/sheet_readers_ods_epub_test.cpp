@@ -1,4 +1,4 @@
-// Files made by LibreOffice and pandoc (tests/pressbench/office/ods/ and
+// Files made by LibreOffice and pandoc (tests/pressbench/office/sheets/ods/ and
 // epub/fixtures/make_fixtures.sh) converted by type through the converters
 // the program's start-up registers: the spreadsheet's cell texts against
 // LibreOffice's csv, the book's text against pandoc's plain text.
@@ -106,8 +106,8 @@ QByteArray AsSxc(const QByteArray& Ods)
 // Every cell of LibreOffice's csv has our text, whitespace normalised.
 void ExpectCsvCells(const QString& Html, const char* Kind)
 {
-    const sheetcsv::TGrid Sheets =
-        sheetcsv::ParseCsv(QString::fromUtf8(ReadTestFile(Fixture(QStringLiteral("ods"), QStringLiteral("calc.csv")))));
+    const sheetcsv::TGrid Sheets = sheetcsv::ParseCsv(
+        QString::fromUtf8(ReadTestFile(Fixture(QStringLiteral("sheets/ods"), QStringLiteral("calc.csv")))));
     ASSERT_EQ(Sheets.size(), 1u);
     const TTableGrid& Csv = Sheets[0];
     const TTableGrid Ours = OdsHtmlGrid(Html);
@@ -139,7 +139,7 @@ QStringList EpubWords(const QString& Text)
 
 TEST_F(SheetReadersEndToEnd, LibreOfficeSpreadsheetMatchesItsCsv)
 {
-    const QByteArray Ods = ReadTestFile(Fixture(QStringLiteral("ods"), QStringLiteral("calc.ods")));
+    const QByteArray Ods = ReadTestFile(Fixture(QStringLiteral("sheets/ods"), QStringLiteral("calc.ods")));
     ASSERT_FALSE(Ods.isEmpty());
     const QString Html = ConvertByType(Ods, QStringLiteral("SXC"));
     ExpectCsvCells(Html, "ODS");
@@ -156,7 +156,7 @@ TEST_F(SheetReadersEndToEnd, LibreOfficeSpreadsheetMatchesItsCsv)
 
 TEST_F(SheetReadersEndToEnd, OpenOfficePackageOfTheSpreadsheetMatchesTheSameCsv)
 {
-    ExpectCsvCells(ConvertByType(AsSxc(ReadTestFile(Fixture(QStringLiteral("ods"), QStringLiteral("calc.ods")))),
+    ExpectCsvCells(ConvertByType(AsSxc(ReadTestFile(Fixture(QStringLiteral("sheets/ods"), QStringLiteral("calc.ods")))),
                                  QStringLiteral("SXC")),
                    "SXC");
 }
@@ -165,7 +165,7 @@ TEST_F(SheetReadersEndToEnd, OpenOfficePackageOfTheSpreadsheetMatchesTheSameCsv)
 // word for word in order.
 TEST_F(SheetReadersEndToEnd, PandocBookTextMatchesPandocsPlainText)
 {
-    const QByteArray Epub = ReadTestFile(Fixture(QStringLiteral("epub"), QStringLiteral("book.epub")));
+    const QByteArray Epub = ReadTestFile(Fixture(QStringLiteral("books"), QStringLiteral("book.epub")));
     ASSERT_FALSE(Epub.isEmpty());
     const auto Converter = THtDocumentConverter::GetConverter(QStringLiteral("EPUB"));
     ASSERT_NE(Converter, nullptr);
@@ -175,7 +175,7 @@ TEST_F(SheetReadersEndToEnd, PandocBookTextMatchesPandocsPlainText)
     const QString Text = Converter->StreamtoText(Input, {}, {});
     const QString Ours = EpubWords(Text).join(u' ');
     const QString Pandoc =
-        EpubWords(QString::fromUtf8(ReadTestFile(Fixture(QStringLiteral("epub"), QStringLiteral("book.txt")))))
+        EpubWords(QString::fromUtf8(ReadTestFile(Fixture(QStringLiteral("books"), QStringLiteral("book.txt")))))
             .join(u' ');
     ASSERT_GT(Pandoc.size(), 200);
     // pandoc writes a picture's alternative text in brackets where the
@@ -188,7 +188,7 @@ TEST_F(SheetReadersEndToEnd, PandocBookTextMatchesPandocsPlainText)
 // one docbody division with the chapters in order and the picture inline.
 TEST_F(SheetReadersEndToEnd, PandocBookAsHtml)
 {
-    const QString Html = ConvertByType(ReadTestFile(Fixture(QStringLiteral("epub"), QStringLiteral("book.epub"))),
+    const QString Html = ConvertByType(ReadTestFile(Fixture(QStringLiteral("books"), QStringLiteral("book.epub"))),
                                        QStringLiteral("EPUB"));
     EXPECT_EQ(Html.count(QStringLiteral("<style>")), 1);
     EXPECT_EQ(Html.count(QStringLiteral("<div class=\"part docbody\">")), 1);

@@ -7,13 +7,13 @@
 #include "pressbench/canvas/document_converters.h"
 #include "pressbench/dom/ht_base64.h"
 #include "pressbench/dom/ht_startup.h"
+#include "pressbench/office/books/chm_file.h"
+#include "pressbench/office/books/fb2_document.h"
+#include "pressbench/office/metafile/pict_image.h"
 #include "pressbench/svg/image_converter.h"
-#include "pressbench/textformats/chm_file.h"
 #include "pressbench/textformats/csv_document.h"
-#include "pressbench/textformats/fb2_document.h"
-#include "pressbench/textformats/pict_image.h"
 
-#include "chm_test_archives.h"
+#include "pressbench/office/books/chm_test_archives.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -211,7 +211,7 @@ TEST_F(TextFormatsReference, PicturePixelsEqualTheNetpbmSource)
 
 TEST_F(TextFormatsReference, ArchiveEntriesEqualExtractChmLib)
 {
-    QFile Archive(QStringLiteral(TEXTFORMATS_FIXTURES_DIR "/help.chm"));
+    QFile Archive(QStringLiteral(BOOKS_FIXTURES_DIR "/help.chm"));
     ASSERT_TRUE(Archive.open(QIODevice::ReadOnly));
     TCHMFile File(&Archive, Archive.fileName());
     ASSERT_TRUE(File.ReadHeaders());

@@ -1,7 +1,7 @@
 #include "pressbench/textformats/rtf/rtf_document.h"
 
 #include "pressbench/dom/node_model.h"
-#include "pressbench/textformats/docx/docx_nodes.h"
+#include "pressbench/office/docx/tree/docx_nodes.h"
 #include "pressbench/textformats/rtf/rtf_processor.h"
 
 #include <QBuffer>

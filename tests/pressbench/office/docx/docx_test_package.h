@@ -4,7 +4,7 @@
 
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/office/docx/docx_document.h"
-#include "pressbench/textformats/docx/docx_nodes.h"
+#include "pressbench/office/docx/tree/docx_nodes.h"
 
 #include "common/zip_bytes.h"
 

@@ -1,4 +1,4 @@
-#include "pressbench/textformats/docx/docx_nodes.h"
+#include "pressbench/office/docx/tree/docx_nodes.h"
 
 #include "rtf_test_support.h"
 

@@ -1,0 +1,205 @@
+#include "pressbench/office/slides/ppt/ppt_text_styles.h"
+
+#include "pressbench/office/base/office_exceptions.h"
+#include "pressbench/office/slides/ppt/ppt_document.h"
+#include "pressbench/office/word/officeart_shape.h"
+
+#include <QIODevice>
+
+QString FontNameAt(const TPPTTextInfoContainer& Info, int Index)
+{
+    if (Index < 0 || Index >= int(Info.Fonts.size()))
+        return QStringLiteral("Arial");
+    return Info.Fonts[std::size_t(Index)].FaceName;
+}
+
+void ReadParagraphFormat(QIODevice& Stream, const TPPTTextInfoContainer& Info, QString& Marker, TCSSStyleSet& Style)
+{
+    ReadParagraphException(Stream, Marker, Style, true, [&Info](int Font) { return FontNameAt(Info, Font); });
+}
+
+void ReadTextInfo(TPPTTextInfoContainer& Info, QIODevice& Stream, qint64 Length)
+{
+    const qint64 End = std::min(Stream.pos() + Length, Stream.size());
+    while (Stream.pos() + 8 <= End) {
+        const TOfficeArtRecordHeader H = ReadOfficeArtHeader(Stream);
+        const qint64 RecordEnd = std::min(Stream.pos() + qint64(H.Length), End);
+        if (H.Type == 0x07D5) {
+            while (Stream.pos() + 8 <= RecordEnd) {
+                const TOfficeArtRecordHeader F = ReadOfficeArtHeader(Stream);
+                const qint64 FontEnd = std::min(Stream.pos() + qint64(F.Length), RecordEnd);
+                if (F.Type != 0x0FB8) {
+                    if (F.Type != 0x0FB7)
+                        throw EHtOfficeFileCorrupted(
+                            QStringLiteral("Assertion failure: font collection entry is not a font"));
+                    const QByteArray B = ReadOfficeArtBytes(Stream, 68);
+                    QString Name = QStringView(reinterpret_cast<const char16_t*>(B.constData()), 32).toString();
+                    const qsizetype Nul = Name.indexOf(QChar(0));
+                    if (Nul >= 0)
+                        Name.truncate(Nul);
+                    Info.Fonts.push_back({Name});
+                }
+                Stream.seek(FontEnd);
+            }
+        } else if (H.Type == 0x0FA3) {
+            ReadTextMasterStyle(Info, Stream, RecordEnd - Stream.pos(), H.Instance >= 5, H.Instance);
+        }
+        Stream.seek(RecordEnd);
+    }
+}
+
+void ReadTextMasterStyle(TPPTTextInfoContainer& Info, QIODevice& Stream, qint64 Length, bool WithLevels, int TextType)
+{
+    const qint64 End = std::min(Stream.pos() + Length, Stream.size());
+    const int Count = std::min<int>(ReadOfficeArtU16(Stream), 16);
+    const std::size_t Type = std::size_t(std::clamp(TextType, 0, 15));
+    for (TStyleTypeLevelArray* Styles : {&Info.ParagraphStyles, &Info.CharacterStyles}) {
+        if (Styles->size() < Type + 1)
+            Styles->resize(Type + 1);
+        if (int((*Styles)[Type].size()) < Count)
+            (*Styles)[Type].resize(std::size_t(Count));
+    }
+    for (int i = 0; i < Count && Stream.pos() < End; ++i) {
+        if (WithLevels)
+            ReadOfficeArtU16(Stream);
+        QString Marker;
+        TCSSStyleSet Para;
+        ReadParagraphFormat(Stream, Info, Marker, Para);
+        TOfficeTextRun& P = Info.ParagraphStyles[Type][std::size_t(i)];
+        for (int k = 0; k < Para.Count(); ++k)
+            P.Style.SetValue(Para.Item(k).Name, Para.Item(k).Value);
+        qint32 Color = 0, Font = -1;
+        TCSSStyleSet Chars;
+        ReadCharacterFormat(Stream, Color, Font, Chars);
+        TOfficeTextRun& C = Info.CharacterStyles[Type][std::size_t(i)];
+        for (int k = 0; k < Chars.Count(); ++k)
+            C.Style.SetValue(Chars.Item(k).Name, Chars.Item(k).Value);
+        if (Color != 0)
+            C.Color = Color;
+        if (Font != -1)
+            C.Font = Font;
+    }
+    Stream.seek(End);
+}
+
+void CopyStyleLevels(const TStyleTypeLevelArray& Source, TStyleTypeLevelArray& Copy)
+{
+    Copy = Source;
+}
+
+void InheritStyleLevel(const TStyleTypeLevelArray& Source, TStyleTypeLevelArray& Target, int SourceType, int TargetType)
+{
+    if (SourceType < 0 || std::size_t(SourceType) >= Source.size() || TargetType < 0)
+        return;
+    const std::vector<TOfficeTextRun>& From = Source[std::size_t(SourceType)];
+    if (Target.size() < std::size_t(TargetType) + 1)
+        Target.resize(std::size_t(TargetType) + 1);
+    std::vector<TOfficeTextRun>& To = Target[std::size_t(TargetType)];
+    if (To.size() < From.size())
+        To.resize(From.size());
+    for (std::size_t i = 0; i < From.size(); ++i) {
+        To[i].Style.Merge(From[i].Style);
+        if (To[i].Color == 0)
+            To[i].Color = From[i].Color;
+        if (To[i].Marker.isEmpty())
+            To[i].Marker = From[i].Marker;
+        if (To[i].Font == 0)
+            To[i].Font = From[i].Font;
+    }
+}
+
+void ApplyStandardInheritance(TStyleTypeLevelArray& Styles)
+{
+    const TStyleTypeLevelArray Source = Styles;
+    for (const auto& [S, T] : {std::pair{1, 5}, std::pair{0, 6}, std::pair{1, 7}, std::pair{1, 8}})
+        InheritStyleLevel(Source, Styles, S, T);
+}
+
+void MergeCharacterRunDefaults(TOfficeTextRun& Run, const TOfficeTextRun& Source)
+{
+    Run.Style.Merge(Source.Style);
+    if (Run.Color == 0)
+        Run.Color = Source.Color;
+    if (Run.Marker.isEmpty())
+        Run.Marker = Source.Marker;
+}
+
+namespace {
+
+const TOfficeTextRun* StyleAt(const TStyleTypeLevelArray& Styles, int Type, int Level)
+{
+    if (Type < 0 || std::size_t(Type) >= Styles.size() || Level < 0
+        || std::size_t(Level) >= Styles[std::size_t(Type)].size())
+        return nullptr;
+    return &Styles[std::size_t(Type)][std::size_t(Level)];
+}
+
+}  // namespace
+
+const TOfficeTextRun* ParagraphStyleAt(const TPowerPointSlide& Slide, int Type, int Level)
+{
+    return StyleAt(Slide.ParagraphStyles, Type, Level);
+}
+
+const TOfficeTextRun* CharacterStyleAt(const TPowerPointSlide& Slide, int Type, int Level)
+{
+    return StyleAt(Slide.CharacterStyles, Type, Level);
+}
+
+void ApplyMasterStyles(TPowerPointSlide& Slide)
+{
+    const auto Chain = [&Slide](const auto& Fn) {
+        int Depth = 0;
+        for (const TPowerPointSlide* S = &Slide; S && Depth < 8; S = S->Master, ++Depth)
+            Fn(*S);
+    };
+    for (const std::unique_ptr<TOfficeArtShape>& Owned : Slide.Shapes) {
+        TOfficeArtShape& Shape = *Owned;
+        if (Slide.Master)
+            if (const std::optional<qint32> Id = Shape.MasterShapeId())
+                for (const std::unique_ptr<TOfficeArtShape>& M : Slide.Master->Shapes)
+                    if (qint32(M->FShapeId) == *Id)
+                        Shape.FMasterShape = M.get();
+        const TOfficeArtShape* Master = Shape.FMasterShape;
+        if (Master) {
+            for (TOfficeTextRun& Run : Shape.FParagraphRuns)
+                Run.Style.Merge(Master->FParagraphDefaults);
+            for (TOfficeTextRun& Run : Shape.FCharacterRuns)
+                Run.Style.Merge(Master->FCharacterDefaults);
+            if (Shape.FParagraphRuns.empty() && !Master->FParagraphRuns.empty())
+                Shape.AddParagraphRun(1, int(Shape.FText.size()), 0, QString(), Master->FParagraphRuns.front().Style);
+        }
+        const int Type = Shape.FTextType;
+        Chain([&](const TPowerPointSlide& S) {
+            if (!Shape.FParagraphRuns.empty()) {
+                for (TOfficeTextRun& Run : Shape.FParagraphRuns)
+                    if (const TOfficeTextRun* Level = ParagraphStyleAt(S, Type, Run.Level))
+                        Run.Style.Merge(Level->Style);
+                return;
+            }
+            const TOfficeTextRun* Level0 = ParagraphStyleAt(S, Type, 0);
+            if (Level0)
+                Shape.FParagraphDefaults = Level0->Style;
+            Shape.AddParagraphRun(1, int(Shape.FText.size()), 0, QString(), Level0 ? Level0->Style : TCSSStyleSet());
+        });
+        if (!Shape.FCharacterRuns.empty()) {
+            Chain([&](const TPowerPointSlide& S) {
+                if (const TOfficeTextRun* Level = CharacterStyleAt(S, Type, 0))
+                    for (TOfficeTextRun& Run : Shape.FCharacterRuns)
+                        MergeCharacterRunDefaults(Run, *Level);
+            });
+        } else {
+            Shape.AddCharacterRun(1, int(Shape.FText.size()), 0, 0, TCSSStyleSet());
+            TOfficeTextRun& Run = Shape.FCharacterRuns.back();
+            if (Master && !Master->FCharacterRuns.empty())
+                MergeCharacterRunDefaults(Run, Master->FCharacterRuns.front());
+            Chain([&](const TPowerPointSlide& S) {
+                if (const TOfficeTextRun* Level = CharacterStyleAt(S, Type, 0)) {
+                    MergeCharacterRunDefaults(Run, *Level);
+                    if (Shape.FCharacterDefaults.Count() == 0)
+                        Shape.FCharacterDefaults = Level->Style;
+                }
+            });
+        }
+    }
+}

@@ -1,0 +1,426 @@
+#include "ppt_test_support.h"
+
+#include "pressbench/office/base/office_exceptions.h"
+#include "pressbench/office/slides/ppt/ppt_document.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+using namespace pptw;
+
+namespace {
+
+QByteArray TextShape(quint32 Id, const QString& Text, quint32 TextType = 4, std::vector<TProp> Props = {})
+{
+    return Shape({Fsp(Id, 0xA00, 1), Opt(Props), Anchor8(60, 60, 3000, 600),
+                  Rec(0xF00D, TextHeader(TextType) + TextChars(Text))});
+}
+
+std::unique_ptr<TPowerPointDocument> Load(const QByteArray& File, int MaxSlides = INT_MAX)
+{
+    auto Doc = std::make_unique<TPowerPointDocument>();
+    Doc->MaxSlides = MaxSlides;
+    Doc->LoadfromBytes(File);
+    return Doc;
+}
+
+QString Html(TPowerPointDocument& Doc)
+{
+    QString H;
+    Doc.GetHTML(H);
+    return H;
+}
+
+QString FailureOf(const QByteArray& File)
+{
+    try {
+        Load(File);
+    } catch (const EHtOfficeFileCorrupted& E) {
+        return QString::fromUtf8(E.what());
+    }
+    return {};
+}
+
+TPptWriter TwoSlides()
+{
+    TPptWriter W;
+    W.Slides.push_back({{TextShape(2049, QStringLiteral("First slide"))}, {}, {}});
+    W.Slides.push_back({{TextShape(3073, QStringLiteral("Second <slide>"))}, {}, {}});
+    return W;
+}
+
+}  // namespace
+
+// A text that starts with U+FFFE or U+FEFF keeps its units as they stand:
+// no byte-order mark is taken from it.
+TEST(PptReader, TextStartingWithAByteOrderMarkIsKeptAsItStands)
+{
+    TPptWriter W;
+    W.Slides.push_back({{TextShape(2049, QStringLiteral("\uFFFEPlain words"))}, {}, {}});
+    W.Slides.push_back({{TextShape(3073, QStringLiteral("\uFEFFMore words"))}, {}, {}});
+    const QString H = Html(*Load(W.Build()));
+    EXPECT_TRUE(H.contains(u"Plain words")) << H.toStdString();
+    EXPECT_TRUE(H.contains(u"More words")) << H.toStdString();
+}
+
+// Stream names compare without regard to case.
+TEST(PptReader, StreamNamesInAnyCase)
+{
+    QByteArray File = TwoSlides().Build();
+    EXPECT_EQ(TCfbBuilder::Respell(File, QStringLiteral("PowerPoint Document"), QStringLiteral("POWERPOINT DOCUMENT")),
+              1);
+    EXPECT_EQ(TCfbBuilder::Respell(File, QStringLiteral("Current User"), QStringLiteral("current user")), 1);
+    const QString H = Html(*Load(File));
+    EXPECT_TRUE(H.contains(u"First slide")) << H.toStdString();
+    EXPECT_TRUE(H.contains(u"Second &lt;slide&gt;"));
+}
+
+TEST(PptReader, SlidesBecomeDivisions)
+{
+    const auto Doc = Load(TwoSlides().Build());
+    EXPECT_EQ(Doc->PartCount(), 2);
+    const QString H = Html(*Doc);
+    EXPECT_EQ(H.count(u"<div class=\"slide part\""), 2);
+    // Paged output takes the slides' size, without margins.
+    EXPECT_TRUE(H.startsWith(u"<doc-section margins=\"0 0 0 0\" size=\"960px 720px\"></doc-section>"
+                             u"<div class=\"slide part\" slide-id=\"256\" style=\"position:relative;width:960px;"
+                             u"height:720px;\">"))
+        << H.left(200).toStdString();
+    EXPECT_TRUE(H.contains(u"First slide"));
+    EXPECT_TRUE(H.contains(u"Second &lt;slide&gt;")) << H.toStdString();
+    QString Css;
+    Doc->GetStyles(Css);
+    EXPECT_TRUE(Css.startsWith(u".slide {background: white; color: black;"));
+    EXPECT_EQ(Doc->GetPart(1)->Width, 960.f);
+}
+
+TEST(PptReader, IncrementalSaveShowsTheNewestSlide)
+{
+    TPptWriter W = TwoSlides();
+    quint32 Edit = 0;
+    QByteArray Stream = W.Document(Edit);
+    // A second edit: slide 1 (persist id 3) saved again with new text.
+    TSlide Newer{{TextShape(2049, QStringLiteral("Edited text"))}, {}, {}};
+    const quint32 SlideAt = quint32(Stream.size());
+    Stream += TPptWriter::SlideContainer(0x03EE, 0x80000000, Newer);
+    const quint32 Directory = quint32(Stream.size());
+    Stream += Rec(0x1772, U32(3 | (1u << 20)) + U32(SlideAt));
+    const quint32 Second = quint32(Stream.size());
+    Stream += TPptWriter::UserEdit(Edit, Directory, 1);
+    const QByteArray File = TCfbBuilder()
+                                .Stream(QStringLiteral("Current User"), TPptWriter::CurrentUser(Second))
+                                .Stream(QStringLiteral("PowerPoint Document"), Stream)
+                                .Build();
+    const QString H = Html(*Load(File));
+    EXPECT_TRUE(H.contains(u"Edited text"));
+    EXPECT_FALSE(H.contains(u"First slide"));
+    EXPECT_TRUE(H.contains(u"Second &lt;slide&gt;"));
+}
+
+// A presentation saved with a password is refused as encrypted, not as a
+// broken file.
+TEST(PptReader, PasswordProtectedPresentationIsRefusedAsEncrypted)
+{
+    TPptWriter W = TwoSlides();
+    quint32 Edit = 0;
+    const QByteArray Stream = W.Document(Edit);
+    const QByteArray File = TCfbBuilder()
+                                .Stream(QStringLiteral("Current User"), TPptWriter::CurrentUser(Edit, 0xF3D1C4DF))
+                                .Stream(QStringLiteral("PowerPoint Document"), Stream)
+                                .Build();
+    try {
+        Load(File);
+        ADD_FAILURE() << "no exception";
+    } catch (const EHtOfficeFileEncrypted& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("File is encrypted"));
+    }
+}
+
+TEST(PptReader, EditChainStopsAtARepeatedOffset)
+{
+    TPptWriter W = TwoSlides();
+    quint32 Edit = 0;
+    QByteArray Stream = W.Document(Edit);
+    // The newest edit names itself as the previous one.
+    Stream.replace(int(Edit) + 8 + 8, 4, U32(Edit));
+    const QByteArray File = TCfbBuilder()
+                                .Stream(QStringLiteral("Current User"), TPptWriter::CurrentUser(Edit))
+                                .Stream(QStringLiteral("PowerPoint Document"), Stream)
+                                .Build();
+    EXPECT_TRUE(Html(*Load(File)).contains(u"First slide"));
+}
+
+TEST(PptReader, DualStorageIsReadWithoutAValidCurrentUser)
+{
+    quint32 Edit = 0;
+    const QByteArray Stream = TwoSlides().Document(Edit);
+    const QByteArray File = TCfbBuilder()
+                                .Stream(QStringLiteral("Current User"), QByteArray(4, 'x'))
+                                .Stream(QStringLiteral("PP97_DUALSTORAGE/Current User"), TPptWriter::CurrentUser(Edit))
+                                .Stream(QStringLiteral("PP97_DUALSTORAGE/PowerPoint Document"), Stream)
+                                .Build();
+    const auto Doc = Load(File);
+    EXPECT_GE(Doc->Storage, 0);
+    EXPECT_TRUE(Html(*Doc).contains(u"Second &lt;slide&gt;"));
+}
+
+TEST(PptReader, CentredTitleInTheSlideList)
+{
+    TPptWriter W;
+    const QByteArray Runs = StyleTextProp(ParaRun(6, 0, 0), CharRun(6, 0));
+    W.Slides.push_back({{Shape({Fsp(2049, 0xA00, 1), Anchor8(60, 60, 3000, 600), Rec(0xF00D, Rec(0x0F9E, U32(1)))})},
+                        {TextHeader(4), TextChars(QStringLiteral("before")), Runs, TextHeader(6),
+                         TextChars(QStringLiteral("Title")), Runs},
+                        {}});
+    const auto Doc = Load(W.Build());
+    auto* Slide = static_cast<TPowerPointSlide*>(Doc->GetPart(0));
+    ASSERT_EQ(Slide->TextBlocks.size(), 2u);
+    EXPECT_FALSE(Slide->TextBlocks[0].ParagraphRuns.front().Style.HasValue(u"text-align", u"center"));
+    EXPECT_TRUE(Slide->TextBlocks[1].ParagraphRuns.front().Style.HasValue(u"text-align", u"center"));
+    EXPECT_EQ(Slide->TextBlocks[1].TextType, 6);
+    const QString H = Html(*Doc);
+    EXPECT_TRUE(H.contains(u"text-align:center;")) << H.toStdString();
+    EXPECT_TRUE(H.contains(u"Title"));
+}
+
+// Outline references count the slide list's text headers: an empty title
+// (a header with no text) keeps its place, so the body is the second block.
+TEST(PptReader, EmptyTitleInTheSlideListKeepsItsPlace)
+{
+    TPptWriter W;
+    const auto Outline = [](quint32 Id, quint32 Ref) {
+        return Shape({Fsp(Id, 0xA00, 1), Anchor8(60, 60, 3000, 600), Rec(0xF00D, Rec(0x0F9E, U32(Ref)))});
+    };
+    W.Slides.push_back({{Outline(2049, 0), Outline(2050, 1)},
+                        {TextHeader(0), TextHeader(1), TextChars(QStringLiteral("Body of the slide")),
+                         TextChars(QStringLiteral("Unheaded text"))},
+                        {}});
+    const auto Doc = Load(W.Build());
+    auto* Slide = static_cast<TPowerPointSlide*>(Doc->GetPart(0));
+    ASSERT_EQ(Slide->TextBlocks.size(), 3u);
+    EXPECT_TRUE(Slide->TextBlocks[0].Text.isEmpty());
+    EXPECT_EQ(Slide->TextBlocks[1].Text, QStringLiteral("Body of the slide"));
+    EXPECT_EQ(Slide->TextBlocks[1].TextType, 1);
+    // Text without a header of its own still makes a block.
+    EXPECT_EQ(Slide->TextBlocks[2].Text, QStringLiteral("Unheaded text"));
+    EXPECT_TRUE(Html(*Doc).contains(u"Body of the slide"));
+}
+
+TEST(PptReader, PageLimitLeavesEmptyFrames)
+{
+    TPptWriter W;
+    for (int i = 0; i < 5; ++i)
+        W.Slides.push_back({{TextShape(quint32(2049 + 1024 * i), QStringLiteral("Slide text %1").arg(i + 1))}, {}, {}});
+    const auto Doc = Load(W.Build(), 2);
+    const QString H = Html(*Doc);
+    EXPECT_EQ(H.count(u"<div class=\"slide part\""), 5);
+    EXPECT_TRUE(H.contains(u"Slide text 2"));
+    EXPECT_FALSE(H.contains(u"Slide text 3"));
+    EXPECT_TRUE(H.endsWith(
+        u"<div class=\"slide part\" slide-id=\"260\" style=\"position:relative;width:960px;height:720px;\"></div>"));
+}
+
+TEST(PptReader, MasterShapesAndPlaceholders)
+{
+    TPptWriter W;
+    W.Master.Shapes = {
+        Shape({Fsp(1025, 0xA00, 1), Opt({{0x0181, 0xFF}}), Anchor8(0, 0, 600, 600), PlaceholderData(1),
+               Rec(0xF00D, TextChars(QStringLiteral("Click to add title")))}),
+        Shape({Fsp(1026, 0xA00, 1), Opt({{0x0181, 0xFF00}}), Anchor8(0, 600, 1200, 600)}),
+        Shape({Fsp(1027, 0xE00, 1), Opt({{0x0181, 0xFF0000}}), Anchor8(0, 0, 5760, 4320)}),
+    };
+    W.Slides.push_back({{TextShape(2049, QStringLiteral("Real title"), 0, {{0x0301, 1026}})}, {}, {}});
+    const QString H = Html(*Load(W.Build()));
+    EXPECT_TRUE(H.contains(u"shape-id=\"1025\" style=\"white-space: pre-line;position:absolute;master:true;"))
+        << H.toStdString();
+    EXPECT_FALSE(H.contains(u"Click to add title"));                              // placeholder prompts are not shown
+    EXPECT_FALSE(H.contains(u"shape-id=\"1026\""));                               // the slide's placeholder replaces it
+    EXPECT_LT(H.indexOf(u"shape-id=\"1027\""), H.indexOf(u"shape-id=\"1025\""));  // background first
+    EXPECT_TRUE(H.contains(u"Real title"));
+}
+
+TEST(PptReader, FootersAndTheMastersOwnText)
+{
+    const auto MasterShape = [](quint32 Id, int Kind, const QString& Text) {
+        QByteArray Records = Fsp(Id, 0xA00, 1) + Anchor8(3900, 60, 3000, 4200);
+        if (Kind >= 0)
+            Records += PlaceholderData(quint8(Kind));
+        return Container(0xF004, {Records, Rec(0xF00D, TextHeader(4) + TextChars(Text))});
+    };
+    TPptWriter W;
+    W.Master.Shapes = {
+        MasterShape(1025, 1, QStringLiteral("Click to edit the title")),
+        MasterShape(1026, 9, QStringLiteral("*")),
+        MasterShape(1027, 8, QStringLiteral("Page *")),
+        MasterShape(1028, 7, QStringLiteral("*")),
+        MasterShape(1029, -1, QStringLiteral("Copyright line")),
+        // A text box of the master with a slide-number field of its own.
+        Container(0xF004, {Fsp(1030, 0xA00, 1), Anchor8(60, 60, 3000, 600),
+                           Rec(0xF00D, TextHeader(4) + TextChars(QStringLiteral("No. *")) + Rec(0x0FD8, U32(4)))}),
+    };
+    // Footer and slide number are on for the deck; the second slide keeps
+    // only its number, the third switches every field off.
+    W.DocumentExtra = HeadersFooters(0x28, QStringLiteral("Confidential"));
+    W.Slides.push_back({{}, {}, {}});
+    W.Slides.push_back({{}, {}, HeadersFooters(0x08, {}, 0)});
+    W.Slides.push_back({{}, {}, HeadersFooters(0x00, {}, 0)});
+    const auto Doc = Load(W.Build());
+    struct TCase
+    {
+        bool Footer, Number;
+    } Cases[] = {{true, true}, {false, true}, {false, false}};
+    for (int i = 0; i < 3; ++i) {
+        QString H;
+        Doc->GetPart(i)->GetHTML(H);
+        EXPECT_EQ(H.contains(u"Confidential"), Cases[i].Footer) << i << H.toStdString();
+        EXPECT_EQ(H.contains(QStringLiteral("Page ") + QString::number(i + 1)), Cases[i].Number)
+            << i << H.toStdString();
+        EXPECT_TRUE(H.contains(u"Copyright line")) << i;
+        EXPECT_TRUE(H.contains(QStringLiteral("No. ") + QString::number(i + 1))) << i;
+        EXPECT_FALSE(H.contains(u"Click to edit")) << i;
+        EXPECT_FALSE(H.contains(u"*")) << i;
+    }
+}
+
+TEST(PptReader, TableCellsTakeTheirRowsFromTheirAnchors)
+{
+    // A table: the group's shape with the table and row-height properties,
+    // then one text shape a cell, anchored in the group's space.
+    const auto Cell = [](quint32 Id, qint32 Left, qint32 Top, const QString& Text) {
+        return Shape({Fsp(Id, 0xA02, 1), Rec(0xF00F, Rect32(Left, Top, Left + 600, Top + 300)),
+                      Rec(0xF00D, TextHeader(4) + TextChars(Text))});
+    };
+    const QByteArray Table =
+        Container(0xF003, {Shape({Rec(0xF009, Rect32(0, 0, 1200, 600), 0, 1), Fsp(3000, 0x201, 0),
+                                  Opt({{0x039F, 1}, {0x03A0, 0, Array(2, 4, U32(300) + U32(300))}}, 0xF122),
+                                  Anchor8(600, 600, 1800, 1200)}),
+                           Cell(3001, 0, 0, QStringLiteral("r0c0")), Cell(3002, 600, 0, QStringLiteral("r0c1")),
+                           Cell(3003, 0, 300, QStringLiteral("r1c0")), Cell(3004, 600, 300, QStringLiteral("r1c1"))});
+    TPptWriter W;
+    W.Slides.push_back({{Table}, {}, {}});
+    const QString H = Html(*Load(W.Build()));
+    const char* Boxes[] = {
+        "shape-id=\"3001\" style=\"white-space: pre-line;position:absolute; left: 100px; top: 100px;",
+        "shape-id=\"3002\" style=\"white-space: pre-line;position:absolute; left: 200px; top: 100px;",
+        "shape-id=\"3003\" style=\"white-space: pre-line;position:absolute; left: 100px; top: 150px;",
+        "shape-id=\"3004\" style=\"white-space: pre-line;position:absolute; left: 200px; top: 150px;"};
+    for (const char* Box : Boxes)
+        EXPECT_TRUE(H.contains(QLatin1String(Box))) << Box << "\n" << H.toStdString();
+}
+
+TEST(PptReader, SchemeColours)
+{
+    TPptWriter W;
+    W.Slides.push_back({{Shape({Fsp(2049, 0xA00, 1), Opt({{0x0181, 0x08000003}}), Anchor8(0, 0, 600, 600)})},
+                        {},
+                        Rec(0x07F0, U32(0) + U32(0) + U32(0) + U32(0x00FF0000) + QByteArray(16, '\0'), 1)});
+    const auto Doc = Load(W.Build());
+    auto* Slide = static_cast<TPowerPointSlide*>(Doc->GetPart(0));
+    EXPECT_EQ(Slide->SchemeColor(0x03000000), 0xFFFF0000u);
+    EXPECT_EQ(Slide->SchemeColor(0xFE123456), 0xFE123456u);
+    EXPECT_EQ(Slide->SchemeColor(0xFFFFFFFF), 0xFF000000u);
+    EXPECT_TRUE(Html(*Doc).contains(u"background: #0000ff;"));
+    // A master chain that returns to itself stops.
+    TPowerPointSlide A(Doc.get()), B(Doc.get());
+    A.Master = &B;
+    B.Master = &A;
+    EXPECT_EQ(A.SchemeColor(0x01000000), 0x01000000u);
+}
+
+TEST(PptReader, PicturesFromTheStore)
+{
+    TPptWriter W;
+    const QByteArray Png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(8, 'p');
+    const QByteArray Store = Container(0xF001, {Bse(PngBlip(Png)), Bse(PngBlip(Png), 0)});
+    W.DrawingGroup = Container(0xF000, {Rec(0xF006, U32(3000) + U32(2) + U32(2) + U32(1) + U32(1) + U32(2)), Store});
+    W.Slides.push_back({{Shape({Fsp(2049, 0xA00, 75), Opt({{0x0104, 1}}), Anchor8(0, 0, 600, 600)})}, {}, {}});
+    const auto Doc = Load(W.Build());
+    ASSERT_EQ(Doc->Pictures.size(), 2u);
+    EXPECT_EQ(Doc->Pictures[0].Kind, u"PNG");
+    EXPECT_EQ(Doc->Pictures[0].Bytes, Png);
+    EXPECT_TRUE(Doc->Pictures[1].Bytes.isEmpty());  // delayed, without a "Pictures" stream
+    EXPECT_TRUE(Html(*Doc).contains(u"src=\"data:image/png;base64,"));
+    auto* Slide = static_cast<TPowerPointSlide*>(Doc->GetPart(0));
+    EXPECT_EQ(Slide->ImageData(7), &Doc->Pictures.back());
+}
+
+TEST(PptReader, EmbeddedObjects)
+{
+    struct TCase
+    {
+        QByteArray Storage;
+        const char* Why;
+    } Cases[] = {
+        {Rec(0x1011, QByteArray(40, 'o'), 0), "uncompressed"},
+        {Rec(0x1011, U32(0xFFFFFFFF) + qCompress(QByteArray(100, 'o')).mid(4), 1), "claims 4 GiB"},
+        {Rec(0x1011, U32(100) + QByteArray(20, 'z'), 1), "not deflate data"},
+    };
+    for (const TCase& C : Cases) {
+        TPptWriter W;
+        W.ExtraPersist = {C.Storage};
+        const QByteArray Atom = U32(1) + U32(0) + U32(7) + U32(0) + U32(4) + U32(0);
+        W.ExObjList =
+            Rec(0x040A, U32(1) + U32(7)) + Container(0x0FCC, {Rec(0x0FCD, QByteArray(8, '\0')), Rec(0x0FC3, Atom)});
+        W.Slides.push_back(
+            {{Shape({Fsp(2049, 0xA00, 1), Anchor8(0, 0, 600, 600), Rec(0xF011, Rec(0x0BC1, U32(7)))})}, {}, {}});
+        const auto Doc = Load(W.Build());
+        ASSERT_EQ(Doc->EmbeddedObjects.size(), 1u);
+        EXPECT_EQ(Doc->EmbeddedObjects[0].first, 7);
+        EXPECT_EQ(Doc->EmbeddedObjects[0].second, 4u);
+        EXPECT_TRUE(Doc->ObjectHTML(7, 100, 100).isEmpty()) << C.Why;
+        EXPECT_TRUE(Doc->ObjectHTML(8, 100, 100).isEmpty());
+        EXPECT_EQ(Html(*Doc).count(u"shape-id"), 0) << C.Why;
+    }
+}
+
+TEST(PptReader, BadInput)
+{
+    EXPECT_EQ(FailureOf(TCfbBuilder().Stream(QStringLiteral("Other"), QByteArray(10, 'x')).Build()),
+              u"PowerPoint document stream not found");
+    // No run holds the document's persist id.
+    const QByteArray NoEntry = TCfbBuilder()
+                                   .Stream(QStringLiteral("Current User"), TPptWriter::CurrentUser(0))
+                                   .Stream(QStringLiteral("PowerPoint Document"), TPptWriter::UserEdit(0, 0, 1))
+                                   .Build();
+    EXPECT_EQ(FailureOf(NoEntry), u"PowerPoint persist directory has no DocumentContainer entry");
+    // Record types that must be right: the previous edit, the document container, a slide.
+    TPptWriter W = TwoSlides();
+    quint32 Edit = 0;
+    const QByteArray Stream = W.Document(Edit);
+    const auto WithStream = [](const QByteArray& S, quint32 At) {
+        return TCfbBuilder()
+            .Stream(QStringLiteral("Current User"), TPptWriter::CurrentUser(At))
+            .Stream(QStringLiteral("PowerPoint Document"), S)
+            .Build();
+    };
+    QByteArray WrongEdit = Stream;
+    WrongEdit.replace(int(Edit) + 16, 4, U32(8));  // the previous edit names a position inside a record
+    QByteArray WrongDocument = Stream;
+    WrongDocument.replace(2, 2, U16(0x03E9));
+    QByteArray WrongSlide = Stream;
+    const int SlideAt = Stream.indexOf(QByteArray::fromHex("0f00ee03"));
+    WrongSlide.replace(SlideAt + 2, 2, U16(0x03ED));
+    for (const QByteArray& S : {WrongEdit, WrongDocument, WrongSlide})
+        EXPECT_TRUE(FailureOf(WithStream(S, Edit)).startsWith(u"Assertion failure"))
+            << FailureOf(WithStream(S, Edit)).toStdString();
+}
+
+TEST(PptReader, TruncatedStreamReadsZeros)
+{
+    quint32 Edit = 0;
+    QByteArray Stream = TwoSlides().Document(Edit);
+    // The document container claims far more than the stream holds.
+    Stream.replace(4, 4, U32(0x7FFFFFF0));
+    const auto Doc = Load(TCfbBuilder()
+                              .Stream(QStringLiteral("Current User"), TPptWriter::CurrentUser(Edit))
+                              .Stream(QStringLiteral("PowerPoint Document"), Stream)
+                              .Build());
+    EXPECT_GE(Doc->PartCount(), 0);
+    // A current-user offset past the end reads a zero edit: no document entry.
+    EXPECT_EQ(FailureOf(TCfbBuilder()
+                            .Stream(QStringLiteral("Current User"), TPptWriter::CurrentUser(0x100000))
+                            .Stream(QStringLiteral("PowerPoint Document"), Stream)
+                            .Build()),
+              u"PowerPoint persist directory has no DocumentContainer entry");
+}

@@ -1,6 +1,0 @@
-#pragma once
-// Where the compiled-help tests find their fixture files.
-
-#include <QString>
-
-inline const QString FixturesDir = QStringLiteral(TEXTFORMATS_FIXTURES_DIR);
