@@ -11,6 +11,7 @@
 #include "pressbench/office/docx/docx_document.h"
 #include "pressbench/office/docx/tree/docx_nodes.h"
 #include "pressbench/office/metafile/emf_player.h"
+#include "pressbench/office/metafile/metafile_html.h"
 #include "pressbench/office/metafile/metafile_text.h"
 #include "pressbench/office/metafile/pict_image.h"
 #include "pressbench/office/sheets/excel/excel_workbook.h"
@@ -73,25 +74,6 @@ TOfficeConverterFactories ReaderConverterFactories()
     };
 }
 
-// Embedded PICT pictures of the base readers; "Opcode" failures pass on to
-// the reader, which decides whether to catch them.
-QString PictBytesToHTML(const QByteArray& Bytes, const QRectF& Rect, const QString&, bool NoImages)
-{
-    const TPictRect Target{float(Rect.left()), float(Rect.top()), float(Rect.right()), float(Rect.bottom())};
-    QString Html;
-    TPictImage::PictBytesToHTML(Bytes, Target, Html, NoImages, QString());
-    return Html;
-}
-
-// Embedded EMF and WMF pictures: the reader's extra text becomes the svg
-// element's style.
-QString MetafileToHTML(const QByteArray& Bytes, const QRectF& Rect, const QString& Style, bool NoImages)
-{
-    const QRect Box = Rect.toRect();
-    return THtEMFImage::MetafileToHTML(
-        Bytes, TRect{Box.left(), Box.top(), Box.left() + Box.width(), Box.top() + Box.height()}, Style, NoImages);
-}
-
 }  // namespace
 
 void InitDocumentReaderUnit()
@@ -105,8 +87,6 @@ void InitDocumentReaderUnit()
     RegisterOfficeConverters(ReaderConverterFactories());
     OfficeHooks().PictBytesToHTML = PictBytesToHTML;
     OfficeHooks().MetafileToHTML = MetafileToHTML;
-    InstallOfficeArtShapes();
-    OfficeHooks().CellXFStyle = XlsxCellXFStyleHook;
     THtDocumentConverter::RegisterFormatQualifier(std::make_shared<THtFormatQualifier>());
     THtPagedExporter::RegisterExporter(THtPDFExport::FileFormat(), THtPDFExport::StaticClass());
     const QString Password = ReadPressbenchSetting(QStringLiteral("Office"), QStringLiteral("DefaultPassword"));
@@ -121,8 +101,6 @@ void DoneDocumentReaderUnit()
     Initialized = false;
     OfficeHooks().PictBytesToHTML = nullptr;
     OfficeHooks().MetafileToHTML = nullptr;
-    OfficeArtHooks().NewShape = nullptr;
-    OfficeHooks().CellXFStyle = nullptr;
     ClearEmfGlyphCache();
     ReleaseMeasuringFonts();
     FreeOfficeLocks();

@@ -5,7 +5,6 @@
 
 #include "pressbench/app/startup.h"
 #include "pressbench/canvas/document_converters.h"
-#include "pressbench/office/base/office_art_shapes.h"
 #include "program_suites.h"
 
 #include <QBuffer>
@@ -63,8 +62,6 @@ TEST_F(PresentationsEndToEnd, DeckTextEqualsTheReference)
 
 TEST_F(PresentationsEndToEnd, DocumentShowsItsRectangleAndTextBox)
 {
-    // The start-up installs the shape factory the Word reader draws through.
-    EXPECT_TRUE(OfficeArtHooks().NewShape);
     const QString Html = ConvertPpt(QStringLiteral("shapes.doc"), QStringLiteral("DOC"));
     EXPECT_TRUE(Html.contains(u"background: #ff0000;")) << Html.toStdString();
     EXPECT_TRUE(Html.contains(u"border-top: solid #000080 1px;"));

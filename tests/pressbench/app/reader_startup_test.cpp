@@ -4,7 +4,7 @@
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/office/base/converter_registry.h"
 #include "pressbench/office/base/office_settings.h"
-#include "pressbench/office/docx/docx_tree_hooks.h"
+#include "pressbench/office/docx/docx_element_classes.h"
 #include "pressbench/svg/image_converter.h"
 
 #include "common/scoped_app_path.h"
@@ -104,7 +104,6 @@ TEST(ConverterRegistry, StartUpRegistersTheDocxReaderAndItsElementTree)
     ASSERT_NE(Converter, nullptr);
     EXPECT_STREQ(static_cast<const THtOfficeDocumentClass*>(Converter->DocumentClass())->ClassName, "TDOCXDocument");
     EXPECT_EQ(DOCXElementClasses().Count(), 55);
-    EXPECT_NE(DOCXTreeHooks().RenderHTML, nullptr);
     THtDocumentConverter::RegisterPictova(std::make_shared<THtImageConverter>());
     QBuffer Input;
     Input.setData(MakeZipBytes(

@@ -11,7 +11,6 @@
 #include "pressbench/app/startup.h"
 #include "pressbench/canvas/document_converters.h"
 #include "pressbench/office/base/office_document.h"
-#include "pressbench/office/base/office_hooks.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -161,7 +160,6 @@ TEST_F(SheetReadersEndToEnd, StartUpRegistersTheSpreadsheetPackageReader)
         EXPECT_STREQ(static_cast<const THtOfficeDocumentClass*>(Converter->DocumentClass())->ClassName,
                      "TXLSXDocument");
     }
-    EXPECT_TRUE(OfficeHooks().CellXFStyle);
 }
 
 TEST_F(SheetReadersEndToEnd, LibreOfficeWorkbookMatchesItsCsv)

@@ -1,18 +1,12 @@
 #pragma once
-// Drawn shapes of the Office drawing layer as the document readers see
-// them. The shape reader itself belongs to a higher reader unit, which
-// installs its factory at start-up; until then no shape is made and the
-// readers skip drawn objects.
+// Drawn shapes of the Office drawing layer as the base's shape lists and
+// lookups see them; the binary readers make them as TOfficeArtShape.
 
 #include <QIODevice>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <vector>
-
-class THtOfficeDocument;
-struct TOfficeImage;
 
 class TOfficeArtShapeBase
 {
@@ -56,25 +50,3 @@ public:
 };
 
 using TOfficeArtShapes = std::vector<std::unique_ptr<TOfficeArtShapeBase>>;
-
-// Makes an empty shape owned by the caller for the given document.
-using TOfficeArtShapeFactory = std::function<std::unique_ptr<TOfficeArtShapeBase>(THtOfficeDocument& Owner)>;
-
-// Reads the picture record of a picture-store entry (its 36-byte payload)
-// from the stream's position.
-using TOfficeArtPictureReader = std::function<void(const QByteArray& Entry, QIODevice& Stream, TOfficeImage& Picture)>;
-
-struct TOfficeArtHooks
-{
-    TOfficeArtShapeFactory NewShape;
-    TOfficeArtPictureReader ReadPicture;
-};
-
-// The process-wide hooks, filled at start-up before any conversion.
-TOfficeArtHooks& OfficeArtHooks();
-
-// A shape made by the installed factory; null when none is installed.
-std::unique_ptr<TOfficeArtShapeBase> NewOfficeArtShape(THtOfficeDocument& Owner);
-// The picture through the installed reader; false, the picture untouched,
-// when none is installed.
-bool ReadOfficeArtPicture(const QByteArray& Entry, QIODevice& Stream, TOfficeImage& Picture);

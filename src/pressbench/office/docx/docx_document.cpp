@@ -8,9 +8,10 @@
 #include "pressbench/dom/sax_xml_parser.h"
 #include "pressbench/fonts/otf_font.h"
 #include "pressbench/office/base/zip_entries.h"
+#include "pressbench/office/docx/docx_element_classes.h"
 #include "pressbench/office/docx/docx_numbering.h"
 #include "pressbench/office/docx/docx_tracked_deletions.h"
-#include "pressbench/office/docx/docx_tree_hooks.h"
+#include "pressbench/office/docx/tree/docx_nodes.h"
 
 #include "platform/core/errors.h"
 
@@ -110,7 +111,7 @@ void TDOCXDocument::Parse()
         ParseTextOnly();
         return;
     }
-    if (DOCXElementClasses().Count() == 0 || !DOCXTreeHooks().RenderHTML)
+    if (DOCXElementClasses().Count() == 0)
         throw EHtOfficeException(QStringLiteral("The DOCX element classes are not registered"));
     MainPart = LoadXMLPart(QStringLiteral("word/document.xml"),
                            DOCXElementClasses().GetElementClass(QStringLiteral("w:body")), this);
@@ -138,18 +139,18 @@ void TDOCXDocument::Parse()
     CurrentRelations = MainRelations.get();
     BuildDocumentCSS();
 
-    const TDOCXTreeHooks& Hooks = DOCXTreeHooks();
     HTML.Add(QStringView(u"<div class=\"docbody part\">\r\n"));
-    if (!Sections.empty()) {
-        Hooks.SetFirstSection(Sections.front(), true);
-        Hooks.RenderHTML(Sections.front(), HTML);
-        Hooks.SetFirstSection(Sections.front(), false);
+    if (auto* First = Sections.empty() ? nullptr : dynamic_cast<TDOCXSectionNode*>(Sections.front())) {
+        // The body's first section describes its own section while it renders.
+        First->FirstSection = true;
+        First->AsHTML(HTML);
+        First->FirstSection = false;
     }
     const int Count = MaxItems == INT_MAX ? MainPart->Count() : std::min(MainPart->Count(), MaxItems + 1);
     if (Count < MainPart->Count())
         ReportCut(QStringLiteral("truncated at %1 body elements: preview cap").arg(CutCount(Count)));
     for (int i = 0; i < Count; ++i)
-        Hooks.RenderHTML(MainPart->Nodes(i), HTML);
+        RenderDOCXNode(MainPart->Nodes(i), HTML);
     HTML.Add(QStringView(u"</div>"));
     if (EmbedFonts)
         AddEmbeddedFonts();

@@ -8,7 +8,7 @@
 #include "pressbench/office/base/office_exceptions.h"
 #include "pressbench/office/docx/docx_document.h"
 #include "pressbench/office/docx/docx_import_table_widths.h"
-#include "pressbench/office/docx/docx_tree_hooks.h"
+#include "pressbench/office/docx/tree/html_import.h"
 
 #include <QRegularExpression>
 
@@ -234,9 +234,7 @@ void TDOCXDocument::ImportHTML(TStyledHTMLNode* Root)
 
 void TDOCXDocument::AddHTMLNode(THtXMLNode* Parent, TStyledHTMLNode* Node, THtmlImportData& Data, int NumId)
 {
-    if (!DOCXTreeHooks().AddHTMLNode)
-        throw EHtOfficeException(QStringLiteral("The DOCX element classes are not registered"));
-    DOCXTreeHooks().AddHTMLNode(this, Parent, Node, Data, NumId);
+    ImportHTMLNode(this, Parent, Node, Data, NumId);
 }
 
 THtXMLNode* TDOCXDocument::BodyNode() const

@@ -2,8 +2,8 @@
 // The HTML import's side of the DOCX document: the per-table grid state,
 // the page size, picture sizing against the page and the table cell, and
 // the small tests on HTML nodes and images that the element tree's import
-// walk uses. The walk itself writes element-tree nodes and lives with them;
-// the document reaches it through the tree hooks.
+// walk uses. The walk itself writes element-tree nodes and lives with them
+// (tree/html_import.h).
 
 #include <QString>
 

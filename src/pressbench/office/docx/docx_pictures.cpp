@@ -4,10 +4,10 @@
 #include "pressbench/canvas/document_converters.h"
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/dom/ht_text.h"
-#include "pressbench/office/base/office_hooks.h"
 #include "pressbench/office/docx/docx_document.h"
+#include "pressbench/office/docx/docx_element_classes.h"
 #include "pressbench/office/docx/docx_measures.h"
-#include "pressbench/office/docx/docx_tree_hooks.h"
+#include "pressbench/office/metafile/metafile_html.h"
 
 #include <QRectF>
 
@@ -64,8 +64,8 @@ bool TDOCXDocument::WriteVmlPicture(const THtXMLNode* Pict, const TVmlPictureOpt
     QByteArray Bytes;
     const QString Name = ReadRelationPart(RelId, Bytes);
     if ((Name.endsWith(QStringLiteral(".emf")) || Name.endsWith(QStringLiteral(".wmf")))
-        && THtDocumentConverter::Pictova() && OfficeHooks().MetafileToHTML) {
-        const QString Html = OfficeHooks().MetafileToHTML(Bytes, QRectF(0, 0, 0, 0), Options.MetafileText, false);
+        && THtDocumentConverter::Pictova()) {
+        const QString Html = MetafileToHTML(Bytes, QRectF(0, 0, 0, 0), Options.MetafileText, false);
         if (!Html.isEmpty()) {
             Out.Add(Html);
             return true;

@@ -1,6 +1,6 @@
 #include "pressbench/office/word/officeart_properties.h"
 
-#include "pressbench/office/base/office_hooks.h"
+#include "pressbench/office/metafile/metafile_html.h"
 #include "pressbench/office/word/word_bytes.h"
 
 #include <QIODevice>
@@ -101,11 +101,8 @@ double FixedToFloat(qint32 Value)
 void PictImageToHtml(const QByteArray& Bytes, const QRectF& Rect, bool NoImages, QString& HTML)
 {
     HTML.clear();
-    const TPictBytesToHTMLHook& Hook = OfficeHooks().PictBytesToHTML;
-    if (!Hook)
-        return;
     try {
-        HTML = Hook(Bytes, Rect, QString(), NoImages);
+        HTML = PictBytesToHTML(Bytes, Rect, QString(), NoImages);
     } catch (const std::exception&) {
         HTML.clear();
     }

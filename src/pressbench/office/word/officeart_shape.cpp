@@ -535,11 +535,3 @@ QString GuessPictureKind(const QByteArray& Bytes)
         return QStringLiteral("WMF");
     return Bytes.isEmpty() ? QString() : QStringLiteral("PICT");
 }
-
-void InstallOfficeArtShapes()
-{
-    OfficeArtHooks().NewShape = [](THtOfficeDocument& Owner) -> std::unique_ptr<TOfficeArtShapeBase> {
-        return std::make_unique<TOfficeArtShape>(dynamic_cast<THtOfficeBinaryDocument*>(&Owner), true);
-    };
-    OfficeArtHooks().ReadPicture = ReadOfficeArtRecord;
-}

@@ -174,6 +174,3 @@ bool WordTextBoxClips(const TWordDocument& Doc, const TOfficeArtShape& Shape);
 // The text box's story with its paragraph and character formats; false
 // (no output) when it does not match the shape's text or carries no style.
 bool WordTextBoxStoryToHTML(const TWordDocument& Doc, const TOfficeArtShape& Shape, QString& HTML);
-
-// Fills the drawing-layer hook so the base readers make these shapes.
-void InstallOfficeArtShapes();

@@ -250,6 +250,8 @@ public:
     std::vector<TWordPicture> Pictures;
     std::vector<TOfficeImage> PictureStore;
     TOfficeArtShapes Shapes;
+    // An empty drawn shape of this document (an OfficeArt shape).
+    virtual std::unique_ptr<TOfficeArtShapeBase> NewShape();
     int TextBoxDepth = 0;
     int LastTextBlock = -1;
     void ReadTextBoxes();

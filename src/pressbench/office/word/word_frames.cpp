@@ -4,8 +4,9 @@
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/dom/node_model.h"
 #include "pressbench/office/base/office_exceptions.h"
-#include "pressbench/office/base/office_hooks.h"
 #include "pressbench/office/base/shape_routines.h"
+#include "pressbench/office/metafile/metafile_html.h"
+#include "pressbench/office/word/officeart_shape.h"
 #include "pressbench/office/word/word_bytes.h"
 #include "pressbench/office/word/word_document.h"
 #include "pressbench/office/word/word_line_height.h"
@@ -257,22 +258,20 @@ void TWordDocument::ReadDrawingGroup()
                 continue;
             }
             if (Rec.Type == ShapeContainer) {
-                std::unique_ptr<TOfficeArtShapeBase> Shape = NewOfficeArtShape(*this);
-                if (Shape) {
-                    S.seek(R);
-                    Shape->Load(S, RecEnd);
-                    TOfficeArtShapeBase* Raw = Shape.get();
-                    TGroup* Open = nullptr;
-                    for (auto It = Groups.rbegin(); It != Groups.rend(); ++It)
-                        if (It->Shape) {
-                            Open = &*It;
-                            break;
-                        }
-                    TOfficeArtShapes& Into = Open ? Open->Shape->Children : Shapes;
-                    Into.push_back(std::move(Shape));
-                    if (!Groups.empty() && !Groups.back().Shape)
-                        Groups.back().Shape = Raw;
-                }
+                std::unique_ptr<TOfficeArtShapeBase> Shape = NewShape();
+                S.seek(R);
+                Shape->Load(S, RecEnd);
+                TOfficeArtShapeBase* Raw = Shape.get();
+                TGroup* Open = nullptr;
+                for (auto It = Groups.rbegin(); It != Groups.rend(); ++It)
+                    if (It->Shape) {
+                        Open = &*It;
+                        break;
+                    }
+                TOfficeArtShapes& Into = Open ? Open->Shape->Children : Shapes;
+                Into.push_back(std::move(Shape));
+                if (!Groups.empty() && !Groups.back().Shape)
+                    Groups.back().Shape = Raw;
                 R = RecEnd;
                 continue;
             }
@@ -566,18 +565,20 @@ void TWordDocument::InlinePictureToHTML(quint32 Offset)
     }
 }
 
+std::unique_ptr<TOfficeArtShapeBase> TWordDocument::NewShape()
+{
+    return std::make_unique<TOfficeArtShape>(this, true);
+}
+
 void TWordDocument::PictureToHTML(const QByteArray& Bytes, const QString& Type, const QRect& Crop, const QString& Name,
                                   int Height, int Width)
 {
     const QRectF Bounds(0, 0, Width, Height);
     if (Type == u"EMF" || Type == u"WMF" || Type == u"PICT") {
-        const TMetafileToHTMLHook& Hook =
-            Type == u"PICT" ? OfficeHooks().PictBytesToHTML : OfficeHooks().MetafileToHTML;
-        if (!Hook)
-            return;
         QString Markup;
         try {
-            Markup = Hook(Bytes, Bounds, Name, !ImagesEnabled);
+            Markup = Type == u"PICT" ? PictBytesToHTML(Bytes, Bounds, Name, !ImagesEnabled)
+                                     : MetafileToHTML(Bytes, Bounds, Name, !ImagesEnabled);
         } catch (const std::exception&) {
             return;
         }

@@ -4,7 +4,7 @@
 #include "pressbench/dom/colour_text.h"
 #include "pressbench/dom/ht_base64.h"
 #include "pressbench/dom/ht_geometry.h"
-#include "pressbench/office/base/office_hooks.h"
+#include "pressbench/office/metafile/metafile_html.h"
 #include "pressbench/textformats/rtf/rtf_document.h"
 #include "pressbench/textformats/rtf/rtf_processor.h"
 
@@ -206,11 +206,10 @@ static QString PictureHtml(TRTFProcessor& P, TPicture& Pic)
     const bool Placed = Pic.Left >= 0 && Pic.Top >= 0;
     const int L = Pic.Left / 15 - Width / 2;
     const int T = Pic.Top / 15 - Height / 2;
-    const auto& Metafile = OfficeHooks().MetafileToHTML;
-    if (Metafile && IsMetafile) {
+    if (IsMetafile) {
         const QString Style =
             Placed ? QStringLiteral("position:absolute;left: %1px; top: %2px;").arg(L).arg(T) : QString();
-        return Metafile(Pic.Data, QRectF(0, 0, Width, Height), Style, !P.Document->ImagesEnabled);
+        return MetafileToHTML(Pic.Data, QRectF(0, 0, Width, Height), Style, !P.Document->ImagesEnabled);
     }
     QString Html = QStringLiteral("<img alt=\"\"");
     if (P.Document->EmbedImages)

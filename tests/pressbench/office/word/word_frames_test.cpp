@@ -1,9 +1,10 @@
 #include "pressbench/dom/node_model.h"
 #include "pressbench/office/base/office_art_shapes.h"
 #include "pressbench/office/base/office_exceptions.h"
-#include "pressbench/office/base/office_hooks.h"
 #include "pressbench/office/word/word_story.h"
 #include "word_story_support.h"
+
+#include "common/empty_wmf.h"
 
 #include <gtest/gtest.h>
 
@@ -50,14 +51,11 @@ private:
     QString Positioning;
 };
 
-class TTestShapes
+// A document whose drawn shapes are test shapes.
+class TShapeMarkerDocument : public TWordDocument
 {
 public:
-    TTestShapes()
-    {
-        OfficeArtHooks().NewShape = [](THtOfficeDocument&) { return std::make_unique<TTestShape>(); };
-    }
-    ~TTestShapes() { OfficeArtHooks().NewShape = nullptr; }
+    std::unique_ptr<TOfficeArtShapeBase> NewShape() override { return std::make_unique<TTestShape>(); }
 };
 
 QByteArray DrawingGroup(qint32 ShapeId, bool Header = false)
@@ -83,7 +81,6 @@ QByteArray Anchor(qint32 ShapeId, int Cp, int LeftTwips, quint16 Flags, int Main
 // ancestors' offsets, 12 px (the default wrap distance) on the other.
 TEST(WordFrames, SquareWrapFloats)
 {
-    TTestShapes Shapes;
     const QByteArray Page = Sprm(0xB021, U16(1440)) + Sprm(0xB022, U16(1440)) + Sprm(0xB01F, U16(11906));
     struct
     {
@@ -103,7 +100,7 @@ TEST(WordFrames, SquareWrapFloats)
         D.SectionEnds = {{4, Page}};
         D.Tables[50] = DrawingGroup(1025);
         D.Tables[40] = Anchor(1025, 1, C.LeftTwips, quint16((2 << 5) | (C.Relation << 1)), 4);
-        const QString Body = BodyOf(StoryHtml(D));
+        const QString Body = BodyOf(WordHtml<TShapeMarkerDocument>(D.Build()));
         EXPECT_TRUE(Body.contains(QStringLiteral("data-shape=\"1025\""))) << qPrintable(Body);
         EXPECT_TRUE(Body.contains(QStringLiteral("<div float-atx=\"1\" style=\"") + QLatin1String(C.Css) + u'"'))
             << qPrintable(Body);
@@ -113,7 +110,7 @@ TEST(WordFrames, SquareWrapFloats)
     D.Paras = {{QStringLiteral("x\x08y\r")}};
     D.Tables[50] = DrawingGroup(1025);
     D.Tables[40] = Anchor(1025, 1, 2250, 2 << 5, 4);
-    const QString Body = BodyOf(StoryHtml(D));
+    const QString Body = BodyOf(WordHtml<TShapeMarkerDocument>(D.Build()));
     EXPECT_TRUE(Body.contains(QStringLiteral("<div style=\"float: left;margin: 0px 12px 0px 10px;\">")))
         << qPrintable(Body);
 }
@@ -123,7 +120,6 @@ TEST(WordFrames, SquareWrapFloats)
 // position against the header's page.
 TEST(WordFrames, HeaderPictureRaisesHeaderBottom)
 {
-    TTestShapes Shapes;
     struct
     {
         int TopMarginTwips;
@@ -145,7 +141,7 @@ TEST(WordFrames, HeaderPictureRaisesHeaderBottom)
         D.SectionEnds = {{5, Sprm(0x9023, U16(quint16(C.TopMarginTwips))) + Sprm(0xB017, U16(720))}};
         D.Tables[50] = DrawingGroup(2049, true);
         D.Tables[41] = Anchor(2049, 0, 2250, 1 << 5, 3);
-        auto Doc = LoadWord(D.Build(), false);
+        auto Doc = LoadWord<TShapeMarkerDocument>(D.Build(), false);
         ASSERT_EQ(Doc->Headers->Count(), 1);
         QString Header;
         Doc->Headers->GetItem(0)->GetHTML(Header);
@@ -162,12 +158,11 @@ TEST(WordFrames, HeaderPictureRaisesHeaderBottom)
 // the part.
 TEST(WordFrames, BehindText)
 {
-    TTestShapes Shapes;
     TStoryDoc D;
     D.Paras = {{QStringLiteral("x\x08y\r")}};
     D.Tables[50] = DrawingGroup(7);
     D.Tables[40] = Anchor(7, 1, 0, quint16((3 << 5) | (1 << 14)), 4);
-    auto Doc = LoadWord(D.Build(), false);
+    auto Doc = LoadWord<TShapeMarkerDocument>(D.Build(), false);
     QString Html, Css;
     Doc->GetHTML(Html);
     Doc->GetStyles(Css);
@@ -175,15 +170,16 @@ TEST(WordFrames, BehindText)
     EXPECT_TRUE(Css.contains(QStringLiteral("z-index: 0; isolation: isolate")));
 }
 
-// Without a shape factory drawn objects are skipped.
-TEST(WordFrames, NoShapeReader)
+// A drawn object that draws nothing keeps the text around its anchor.
+TEST(WordFrames, EmptyDrawnObjectKeepsTheText)
 {
     TStoryDoc D;
     D.Paras = {{QStringLiteral("x\x08y\r")}};
     D.Tables[50] = DrawingGroup(7);
     D.Tables[40] = Anchor(7, 1, 0, 2 << 5, 4);
     const QString Body = BodyOf(StoryHtml(D));
-    EXPECT_TRUE(Body.contains(QStringLiteral("xy"))) << qPrintable(Body);
+    EXPECT_TRUE(QString(Body).remove(QRegularExpression(QStringLiteral("<[^>]*>"))).contains(QStringLiteral("xy")))
+        << qPrintable(Body);
 }
 
 // A drawing group whose container is longer than its stream is a damaged
@@ -288,11 +284,10 @@ TEST(WordFrames, EmptyFrameCollapses)
     }
 }
 
-// A metafile picture goes through the installed metafile hook with its
-// display size; without a hook it is skipped.
-TEST(WordFrames, MetafilePictureThroughTheHook)
+// A metafile picture is drawn at its display size.
+TEST(WordFrames, MetafilePictureAtItsDisplaySize)
 {
-    const QByteArray Emf = QByteArray("EMF-bytes-of-a-drawing");
+    const QByteArray Emf = EmptyWmf();
     const QByteArray Packed = qCompress(Emf).mid(4);
     QByteArray Header(34, '\0');
     PutU32(Header, 0, quint32(Emf.size()));
@@ -312,20 +307,10 @@ TEST(WordFrames, MetafilePictureThroughTheHook)
     D.Paras = {{QStringLiteral("\x01\r")}};
     D.Runs = {{0, 1, Sprm(0x6A03, U32(0))}};
     D.Streams = {{QStringLiteral("Data"), Data}};
-    const QByteArray File = D.Build();
-    EXPECT_FALSE(WordHtml(File).contains(QStringLiteral("<svg")));
-    QByteArray Seen;
-    QRectF Bounds;
-    OfficeHooks().MetafileToHTML = [&](const QByteArray& Bytes, const QRectF& Rect, const QString&, bool) {
-        Seen = Bytes;
-        Bounds = Rect;
-        return QStringLiteral("<svg data-test=\"1\"></svg>");
-    };
-    const QString Html = WordHtml(File);
-    OfficeHooks().MetafileToHTML = nullptr;
-    EXPECT_TRUE(Html.contains(QStringLiteral("<svg data-test=\"1\"></svg>"))) << qPrintable(Html);
-    EXPECT_EQ(Seen, Emf);
-    EXPECT_EQ(Bounds, QRectF(0, 0, 100, 100));
+    const QString Html = WordHtml(D.Build());
+    EXPECT_TRUE(Html.contains(QStringLiteral("<svg"))) << qPrintable(Html);
+    EXPECT_TRUE(Html.contains(QStringLiteral("width=\"100\""))) << qPrintable(Html);
+    EXPECT_TRUE(Html.contains(QStringLiteral("height=\"100\""))) << qPrintable(Html);
 }
 
 // The paragraphs sharing a frame are counted; empty ones do not count.
@@ -357,7 +342,6 @@ TEST(WordFrames, FrameRunSkipsEmptyParagraphs)
 // its place.
 TEST(WordFrames, InlineWrapClampedInCell)
 {
-    TTestShapes Shapes;
     struct
     {
         bool InCell;
@@ -381,7 +365,7 @@ TEST(WordFrames, InlineWrapClampedInCell)
         D.SectionEnds = {{int(D.MainText().size()), {}}};
         D.Tables[50] = DrawingGroup(1025);
         D.Tables[40] = Anchor(1025, 0, 0, 1 << 5, int(D.MainText().size()), -300);
-        const QString Body = BodyOf(StoryHtml(D));
+        const QString Body = BodyOf(WordHtml<TShapeMarkerDocument>(D.Build()));
         EXPECT_TRUE(Body.contains(QLatin1String(C.Wrapper))) << qPrintable(Body);
         EXPECT_EQ(Body.contains(QStringLiteral("t=\"-20\"")), C.Raised) << qPrintable(Body);
     }

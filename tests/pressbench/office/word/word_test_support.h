@@ -9,10 +9,11 @@
 
 #include <memory>
 
-inline std::unique_ptr<TWordDocument> LoadWord(const QByteArray& Bytes, bool TextOnly)
+template <class TDocument = TWordDocument>
+std::unique_ptr<TDocument> LoadWord(const QByteArray& Bytes, bool TextOnly)
 {
     InitHtUtilities();  // the entity tables the story's HTML is written with
-    auto Doc = std::make_unique<TWordDocument>();
+    auto Doc = std::make_unique<TDocument>();
     Doc->SetTextOnly(TextOnly);
     Doc->LoadfromBytes(Bytes);
     return Doc;
@@ -25,10 +26,11 @@ inline QString WordText(const QByteArray& Bytes)
     return Text;
 }
 
-inline QString WordHtml(const QByteArray& Bytes)
+template <class TDocument = TWordDocument>
+QString WordHtml(const QByteArray& Bytes)
 {
     QString Html;
-    LoadWord(Bytes, false)->GetHTML(Html);
+    LoadWord<TDocument>(Bytes, false)->GetHTML(Html);
     return Html;
 }
 

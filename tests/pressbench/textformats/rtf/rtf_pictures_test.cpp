@@ -1,6 +1,7 @@
-#include "pressbench/office/base/office_hooks.h"
-
+#include "common/empty_wmf.h"
 #include "rtf_test_support.h"
+
+#include <QRectF>
 
 #include <gtest/gtest.h>
 
@@ -55,18 +56,14 @@ class RtfPictureSizes : public ::testing::TestWithParam<TMetafileSizeCase>
 {};
 
 // Metafile extents are 0.01 mm; the goal size (twips) and the scale win.
-TEST_P(RtfPictureSizes, MetafileThroughTheHook)
+TEST_P(RtfPictureSizes, MetafileDrawnAtItsSize)
 {
-    auto Saved = OfficeHooks().MetafileToHTML;
-    QRectF Seen;
-    OfficeHooks().MetafileToHTML = [&](const QByteArray&, const QRectF& Rect, const QString&, bool) {
-        Seen = Rect;
-        return QStringLiteral("<svg/>");
-    };
-    const QString Out = Html(QByteArray("{\\rtf1{\\pict\\wmetafile8") + GetParam().Words + " 0100}}");
-    OfficeHooks().MetafileToHTML = Saved;
-    EXPECT_EQ(Out, QStringLiteral("<svg/>"));
-    EXPECT_EQ(Seen, GetParam().Rect);
+    const QString Out =
+        Html(QByteArray("{\\rtf1{\\pict\\wmetafile8") + GetParam().Words + ' ' + EmptyWmf().toHex() + "}}");
+    const QRectF& Rect = GetParam().Rect;
+    EXPECT_TRUE(Out.startsWith(u"<svg")) << Out.toStdString();
+    EXPECT_TRUE(Out.contains(QStringLiteral("width=\"%1\" height=\"%2\"").arg(Rect.width()).arg(Rect.height())))
+        << Out.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RtfPictureSizes,

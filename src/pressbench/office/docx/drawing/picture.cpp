@@ -6,8 +6,8 @@
 
 #include "pressbench/dom/ht_fast_string.h"
 #include "pressbench/dom/ht_number_format.h"
-#include "pressbench/office/base/office_hooks.h"
 #include "pressbench/office/docx/docx_document.h"
+#include "pressbench/office/metafile/metafile_html.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -131,8 +131,7 @@ void TDOCXPicNode::AsHTML(TFastString& AOut)
     if (Upper.endsWith(QStringLiteral(".EMF")) || Upper.endsWith(QStringLiteral(".WMF"))) {
         QByteArray Bytes;
         DrawingRelationPart(Doc, Id, &Bytes);
-        if (OfficeHooks().MetafileToHTML)
-            AOut.Add(OfficeHooks().MetafileToHTML(Bytes, QRectF(X, Y, W, H), QString(), !Doc->ImagesEnabled));
+        AOut.Add(MetafileToHTML(Bytes, QRectF(X, Y, W, H), QString(), !Doc->ImagesEnabled));
         return;
     }
     TRectF C = PicCropRect();

@@ -10,10 +10,10 @@
 #include "pressbench/dom/ht_number_format.h"
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/office/base/office_colors.h"
-#include "pressbench/office/base/office_hooks.h"
 #include "pressbench/office/base/preset_shapes.h"
 #include "pressbench/office/base/zip_entries.h"
 #include "pressbench/office/docx/docx_document.h"
+#include "pressbench/office/metafile/metafile_html.h"
 #include "pressbench/office/shapes/drawingml_routines.h"
 #include "pressbench/office/shapes/mso_shape.h"
 #include "pressbench/office/shapes/shape_geometry.h"
@@ -357,9 +357,7 @@ QString TDOCXWordShapeNode::ImageFillHTML(THtXMLNode* B, int W, int H) const
     if (H == 0)
         H = Rounded(DrawingPage(Doc).Height);
     if (Ext == u"EMF" || Ext == u"WMF")
-        return OfficeHooks().MetafileToHTML ? OfficeHooks().MetafileToHTML(Bytes, QRectF(0, 0, W, H),
-                                                                           QStringLiteral("position: absolute;"), false)
-                                            : QString();
+        return MetafileToHTML(Bytes, QRectF(0, 0, W, H), QStringLiteral("position: absolute;"), false);
     if (Doc->EmbedImages)
         if (THtXMLNode* Change = B->NodebyName(u"a:clrChange")) {
             const QString From = ColorOf(Change->NodebyName(u"a:clrFrom"), QString());

@@ -531,8 +531,10 @@ public:
     void AsHTML(TFastString& AOut) override;
 };
 
-// Fills the tag table and the document's render hooks; once at start-up.
+// Fills the tag table; once at start-up.
 void RegisterDOCXElementClasses();
+// Appends the HTML of a node of the tree; nothing for a node of another class.
+void RenderDOCXNode(THtXMLNode* Node, TFastString& Out);
 // Frees the list-label measuring fonts; at shut-down, before the locks go.
 void ReleaseMeasuringFonts();
 

@@ -13,7 +13,6 @@
 #include "pressbench/office/docx/docx_document.h"
 #include "pressbench/office/docx/docx_html_import.h"
 #include "pressbench/office/docx/docx_package_services.h"
-#include "pressbench/office/docx/docx_tree_hooks.h"
 #include "pressbench/office/docx/drawing/drawing_nodes.h"
 #include "pressbench/office/docx/tree/docx_nodes.h"
 
@@ -600,15 +599,10 @@ void TNodeImport::Run()
     Finish();
 }
 
-void AddHTMLNodeHook(TDOCXDocument* Document, THtXMLNode* Parent, TStyledHTMLNode* Node, THtmlImportData& Data,
-                     int NumId)
-{
-    TNodeImport(Document, Parent, Node, Data, NumId).Run();
-}
-
 }  // namespace
 
-void RegisterDOCXHtmlImport()
+void ImportHTMLNode(TDOCXDocument* Document, THtXMLNode* Parent, TStyledHTMLNode* Node, THtmlImportData& Data,
+                    int NumId)
 {
-    DOCXTreeHooks().AddHTMLNode = AddHTMLNodeHook;
+    TNodeImport(Document, Parent, Node, Data, NumId).Run();
 }

@@ -1,5 +1,12 @@
 #pragma once
-// The HTML import's walk over a laid-out HTML tree, installed into the DOCX
-// document's tree hooks at start-up (TDOCXDocument::ImportHTML runs it).
+// The HTML import's walk over a laid-out HTML tree (TDOCXDocument::ImportHTML
+// runs it through AddHTMLNode).
 
-void RegisterDOCXHtmlImport();
+class TDOCXDocument;
+class THtXMLNode;
+class TStyledHTMLNode;
+struct THtmlImportData;
+
+// Writes Node and its children into Parent.
+void ImportHTMLNode(TDOCXDocument* Document, THtXMLNode* Parent, TStyledHTMLNode* Node, THtmlImportData& Data,
+                    int NumId);

@@ -1,12 +1,10 @@
 #include "pressbench/office/docx/drawing/drawing_nodes.h"
 #include "pressbench/office/docx/tree/docx_nodes.h"
 
-#include "pressbench/office/docx/tree/html_import.h"
-
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/office/docx/docx_document.h"
+#include "pressbench/office/docx/docx_element_classes.h"
 #include "pressbench/office/docx/docx_parse_style.h"
-#include "pressbench/office/docx/docx_tree_hooks.h"
 #include "pressbench/office/docx/vml/vml_nodes.h"
 
 #include <unordered_map>
@@ -18,19 +16,13 @@ TDOCXNode* AsDOCXNode(THtNode* Node)
     return dynamic_cast<TDOCXNode*>(Node);
 }
 
-void RenderNode(THtXMLNode* Node, TFastString& Out)
+}  // namespace
+
+void RenderDOCXNode(THtXMLNode* Node, TFastString& Out)
 {
     if (TDOCXNode* N = AsDOCXNode(Node))
         N->AsHTML(Out);
 }
-
-void SetFirstSection(THtXMLNode* Section, bool Value)
-{
-    if (auto* S = dynamic_cast<TDOCXSectionNode*>(Section))
-        S->FirstSection = Value;
-}
-
-}  // namespace
 
 THtNodeClass TDOCXNode::GetElementClass(const QString& Tag, THtNode*)
 {
@@ -206,7 +198,4 @@ void RegisterDOCXElementClasses()
             Table.RegisterClass(QString::fromUtf16(Row.Tag), Row.Class);
     RegisterDOCXDrawingClasses(Table);
     RegisterVMLElementClasses(Table);
-    DOCXTreeHooks().RenderHTML = RenderNode;
-    DOCXTreeHooks().SetFirstSection = SetFirstSection;
-    RegisterDOCXHtmlImport();
 }

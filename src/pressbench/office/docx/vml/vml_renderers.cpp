@@ -7,10 +7,10 @@
 #include "pressbench/dom/ht_base64.h"
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/dom/ht_text.h"
-#include "pressbench/office/base/office_hooks.h"
 #include "pressbench/office/docx/docx_document.h"
 #include "pressbench/office/docx/vml/vml_nodes.h"
 #include "pressbench/office/docx/vml/vml_support.h"
+#include "pressbench/office/metafile/metafile_html.h"
 
 #include "platform/core/errors.h"
 
@@ -126,8 +126,7 @@ void TDOCXVImageNode::AsHTML(TFastString& AOut)
     const QString Name = Doc->ReadRelationPart(RelId, Bytes);
     const QString Upper = Name.toUpper();
     if (Upper.endsWith(QStringLiteral(".EMF")) || Upper.endsWith(QStringLiteral(".WMF"))) {
-        if (OfficeHooks().MetafileToHTML)
-            AOut.Add(OfficeHooks().MetafileToHTML(Bytes, QRectF(0, 0, 0, 0), QString(), !Doc->ImagesEnabled));
+        AOut.Add(MetafileToHTML(Bytes, QRectF(0, 0, 0, 0), QString(), !Doc->ImagesEnabled));
         return;
     }
     AOut.Add(QStringView(u"<img alt=\"\" style=\"width:100%;height:100%;\""));

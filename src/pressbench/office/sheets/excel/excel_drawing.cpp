@@ -4,6 +4,7 @@
 #include "pressbench/office/base/office_colors.h"
 #include "pressbench/office/base/office_exceptions.h"
 #include "pressbench/office/sheets/excel/excel_workbook.h"
+#include "pressbench/office/word/officeart_shape.h"
 
 #include <QBuffer>
 #include <QtEndian>
@@ -112,11 +113,9 @@ TSheetShape ReadShape(TExcelDocument& Doc, const QByteArray& Bytes, QBuffer& In,
         }
         P = C.End;
     }
-    S.Shape = NewOfficeArtShape(Doc);
-    if (S.Shape) {
-        In.seek(H.Start);
-        S.Shape->Load(In, H.End);
-    }
+    S.Shape = std::make_unique<TOfficeArtShape>(&Doc, true);
+    In.seek(H.Start);
+    S.Shape->Load(In, H.End);
     return S;
 }
 
@@ -296,7 +295,7 @@ std::vector<TOfficeImage> ReadExcelPictureStore(const TExcelDocument& Doc)
                 QBuffer In;
                 In.setData(Group.mid(Blip, H.End - Blip));
                 In.open(QIODevice::ReadOnly);
-                ReadOfficeArtPicture(Entry, In, Picture);
+                ReadOfficeArtRecord(Entry, In, Picture);
                 Total += Picture.Bytes.size();
             }
             Pictures.push_back(std::move(Picture));

@@ -5,9 +5,9 @@
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/dom/node_model.h"
-#include "pressbench/office/base/office_hooks.h"
 #include "pressbench/office/base/sheet_guards.h"
 #include "pressbench/office/sheets/excel/sheet_page.h"
+#include "pressbench/office/sheets/xlsx/xlsx_document.h"
 #include "pressbench/office/word/word_sections.h"
 
 #include <QtEndian>
@@ -357,8 +357,8 @@ void TExcelSheet::FormatCss(int Xf, TCSSStyleSet& Set) const
 {
     if (FFormats)
         FFormats->CellFormatCss(Xf, Set);
-    else if (OfficeHooks().CellXFStyle)
-        OfficeHooks().CellXFStyle(*FDocument, Xf, Set);
+    else
+        XlsxCellXFStyle(*FDocument, Xf, Set);
 }
 
 double TExcelSheet::TextReach(const std::vector<double>& ColumnLeft, const std::function<bool(int)>& RowShown,

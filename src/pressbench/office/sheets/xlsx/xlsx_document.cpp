@@ -365,7 +365,7 @@ void TXLSXDocument::GetStyles(QString& CSS)
     CSS = Out.AsString();
 }
 
-bool XlsxCellXFStyleHook(THtOfficeDocument& Document, int Xf, TCSSStyleSet& Set)
+bool XlsxCellXFStyle(THtOfficeDocument& Document, int Xf, TCSSStyleSet& Set)
 {
     auto* Workbook = dynamic_cast<TXLSXDocument*>(&Document);
     if (!Workbook || Xf < 0 || Xf >= Workbook->CellXfCount())

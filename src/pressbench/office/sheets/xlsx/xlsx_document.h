@@ -209,6 +209,6 @@ private:
 class TXLSXConverterInt : public TOfficeConverterInt<TXLSXDocument>
 {};
 
-// The cell format CSS of an XLSX document for the sheet renderer's hook;
-// false for any other document or an index outside cellXfs.
-bool XlsxCellXFStyleHook(THtOfficeDocument& Document, int Xf, TCSSStyleSet& Set);
+// The cell format CSS of an XLSX document for the sheet renderer; false for
+// any other document or an index outside cellXfs.
+bool XlsxCellXFStyle(THtOfficeDocument& Document, int Xf, TCSSStyleSet& Set);

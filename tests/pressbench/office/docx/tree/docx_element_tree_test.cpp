@@ -1,4 +1,4 @@
-#include "pressbench/office/docx/docx_tree_hooks.h"
+#include "pressbench/office/docx/docx_element_classes.h"
 #include "pressbench/office/docx/drawing/drawing_nodes.h"
 
 #include "pressbench/office/docx/docx_test_package.h"

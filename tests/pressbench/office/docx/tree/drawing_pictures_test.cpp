@@ -3,7 +3,7 @@
 
 #include "drawing_test_support.h"
 
-#include "pressbench/office/base/office_hooks.h"
+#include "common/empty_wmf.h"
 
 #include <gtest/gtest.h>
 
@@ -119,22 +119,16 @@ TEST(DocxPictures, MissingRelationshipGivesAnEmptySource)
     EXPECT_TRUE(NoEmbed.contains(QStringLiteral("width: 0px; height:0px;"))) << NoEmbed.toStdString();
 }
 
+// A metafile is drawn uncropped at the picture's size.
 TEST(DocxPictures, MetafilesThroughTheMetafilePlayer)
 {
-    TOfficeHooks Saved = OfficeHooks();
-    QRectF Seen;
-    OfficeHooks().MetafileToHTML = [&Seen](const QByteArray& Bytes, const QRectF& Rect, const QString&, bool) {
-        Seen = Rect;
-        return QStringLiteral("<svg data-bytes=\"%1\"></svg>").arg(Bytes.size());
-    };
     TDrawingPackage P = PicturePackage(Picture("", "<a:srcRect l=\"10000\"/>"), "15", "media/image2.emf");
-    P.Parts = {{"word/media/image2.emf", QByteArray(40, 'e')}};
+    P.Parts = {{"word/media/image2.emf", EmptyWmf()}};
     const QString Html = DrawingHTML(P);
-    OfficeHooks() = Saved;
-    EXPECT_TRUE(Html.contains(QStringLiteral("<svg data-bytes=\"40\"></svg>"))) << Html.toStdString();
+    EXPECT_TRUE(Html.contains(QStringLiteral("<svg"))) << Html.toStdString();
+    EXPECT_TRUE(Html.contains(QStringLiteral("width=\"100\" height=\"50\""))) << Html.toStdString();
     EXPECT_FALSE(Html.contains(QStringLiteral("<img")));
     EXPECT_FALSE(Html.contains(QStringLiteral("overflow:hidden")));
-    EXPECT_EQ(Seen, QRectF(0, 0, 100, 50));
 }
 
 TEST(DocxPictures, GroupMembersInStoriesAreAbsolute)

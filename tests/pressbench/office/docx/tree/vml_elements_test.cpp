@@ -1,7 +1,5 @@
 #include "vml_test_support.h"
 
-#include "pressbench/office/base/office_hooks.h"
-
 #include "platform/core/errors.h"
 
 #include <QFile>
@@ -27,25 +25,6 @@ void CheckHTML(const std::vector<TElementCase>& Cases, bool Embed = true)
 }
 
 const QByteArray PixelBox = "style=\"position:absolute;width:100px;height:50px\"";
-
-// Replaces the metafile player for one test.
-class TMetafileHook
-{
-public:
-    TMetafileHook()
-    {
-        FSaved = OfficeHooks().MetafileToHTML;
-        OfficeHooks().MetafileToHTML = [](const QByteArray& Bytes, const QRectF&, const QString&, bool NoImages) {
-            return QStringLiteral("<svg class=\"metafile\" data-bytes=\"%1\" data-noimages=\"%2\"></svg>")
-                .arg(QString::fromLatin1(Bytes))
-                .arg(NoImages ? QStringLiteral("true") : QStringLiteral("false"));
-        };
-    }
-    ~TMetafileHook() { OfficeHooks().MetafileToHTML = FSaved; }
-
-private:
-    TMetafileToHTMLHook FSaved;
-};
 
 }  // namespace
 
@@ -150,23 +129,11 @@ TEST(VmlElements, ImageData)
                 {"src=\"img/word/media/a').png\""},
                 {}}},
               false);
-    {
-        TMetafileHook Hook;
-        CheckHTML({{"metafile",
-                    "<v:shape " + PixelBox + "><v:imagedata r:id=\"rId7\"/></v:shape>",
-                    {"<svg class=\"metafile\" data-bytes=\"EMFDATA\" data-noimages=\"false\">"},
-                    {"<img"}}});
-        // Metafile bytes are read with embedding off too.
-        CheckHTML({{"linked metafile",
-                    "<v:shape " + PixelBox + "><v:imagedata r:id=\"rId7\"/></v:shape>",
-                    {"data-bytes=\"EMFDATA\""},
-                    {"<img"}}},
-                  false);
-    }
-    // Without a metafile player nothing is written for a metafile.
-    OfficeHooks().MetafileToHTML = nullptr;
+    CheckHTML({{"metafile", "<v:shape " + PixelBox + "><v:imagedata r:id=\"rId7\"/></v:shape>", {"<svg"}, {"<img"}}});
+    // Metafile bytes are read with embedding off too.
     CheckHTML(
-        {{"no player", "<v:shape " + PixelBox + "><v:imagedata r:id=\"rId7\"/></v:shape>", {}, {"<img", "<svg"}}});
+        {{"linked metafile", "<v:shape " + PixelBox + "><v:imagedata r:id=\"rId7\"/></v:shape>", {"<svg"}, {"<img"}}},
+        false);
 }
 
 TEST(VmlElements, Groups)

@@ -3,7 +3,7 @@
 #include "pressbench/office/docx/vml/vml_support.h"
 
 #include "pressbench/dom/element_classes.h"
-#include "pressbench/office/docx/docx_tree_hooks.h"
+#include "pressbench/office/docx/docx_element_classes.h"
 
 #include "platform/core/errors.h"
 

@@ -6,6 +6,8 @@
 #include "pressbench/office/docx/docx_test_package.h"
 #include "pressbench/office/docx/vml/vml_nodes.h"
 
+#include "common/empty_wmf.h"
+
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -39,7 +41,7 @@ inline TDocxEntries VmlParts()
     return {{"word/_rels/document.xml.rels", VML_RELS},
             {"word/media/image1.png", "PNGDATA"},
             {"word/media/a').png", "PNG2"},
-            {"word/media/image2.emf", "EMFDATA"}};
+            {"word/media/image2.emf", EmptyWmf()}};
 }
 
 // The DOCX element tree and the CSS engine, started once.

@@ -121,7 +121,6 @@ std::unique_ptr<TExcelDocument> LoadWithDrawings(const QByteArray& Bytes)
 {
     InitHtUtilities();
     CreateOfficeLocks();  // the preset geometries of drawn shapes
-    InstallOfficeArtShapes();
     auto Doc = std::make_unique<TExcelDocument>();
     Doc->LoadfromBytes(Bytes);
     return Doc;

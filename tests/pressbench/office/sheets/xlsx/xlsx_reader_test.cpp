@@ -6,7 +6,6 @@
 #include "pressbench/canvas/conversion_report.h"
 #include "pressbench/css/css_style_set.h"
 #include "pressbench/office/base/office_colors.h"
-#include "pressbench/office/base/office_hooks.h"
 #include "pressbench/office/base/sheet_guards.h"
 
 #include <QRegularExpression>
@@ -582,26 +581,21 @@ TEST(XlsxReader, LongRunsOfBlankRowsAndColumnsAreLeftOutOfTheTable)
     EXPECT_EQ(Far.count(u"<col"), 2);  // the colgroup and the one column
 }
 
-TEST(XlsxReader, SheetRendererReachesCellFormatsThroughTheHook)
+// A merged cell's right border comes from the cell format of the merge's
+// last cell, which the sheet renderer reads from the workbook.
+TEST(XlsxReader, SheetRendererReachesTheWorkbooksCellFormats)
 {
     const QByteArray Book = Workbook({Sheet("<row r=\"1\"><c r=\"A1\" s=\"0\"><v>1</v></c><c r=\"B1\" s=\"5\"/></row>")
                                       + "<mergeCells><mergeCell ref=\"A1:B1\"/></mergeCells>"},
                                      {}, Styles);
-    const auto Saved = OfficeHooks().CellXFStyle;
-    OfficeHooks().CellXFStyle = XlsxCellXFStyleHook;
     QString Html;
     Load(Book)->GetHTML(Html);
-    OfficeHooks().CellXFStyle = nullptr;
-    QString Without;
-    Load(Book)->GetHTML(Without);
-    OfficeHooks().CellXFStyle = Saved;
     EXPECT_TRUE(Html.contains(QStringLiteral("border-right:") + XlsxBorderToCss("hair", "1px", "black")))
         << Html.toStdString();
-    EXPECT_FALSE(Without.contains(QStringLiteral("border-right:") + XlsxBorderToCss("hair", "1px", "black")));
     TCSSStyleSet Set;
     TExcelDocument Binary;
-    EXPECT_FALSE(XlsxCellXFStyleHook(Binary, 0, Set));
-    EXPECT_FALSE(XlsxCellXFStyleHook(*Load(Book), 10, Set));
+    EXPECT_FALSE(XlsxCellXFStyle(Binary, 0, Set));
+    EXPECT_FALSE(XlsxCellXFStyle(*Load(Book), 10, Set));
 }
 
 TEST(XlsxReader, RepeatedMergeListsKeepTheirMerges)

@@ -1,7 +1,6 @@
 #include "ppt_test_support.h"
 
 #include "pressbench/dom/colour_text.h"
-#include "pressbench/office/base/office_art_shapes.h"
 
 #include <QBuffer>
 
@@ -265,26 +264,20 @@ TEST(OfficeArtShape, FlagTestsAndLevels)
     EXPECT_EQ(T.IndentLevelAt(20), 0);
 }
 
-TEST(OfficeArtShape, StartUpHookMakesTheseShapes)
+// The Word reader's shapes draw their default line and load from the
+// container's header.
+TEST(OfficeArtShape, WordShapesLoadFromTheirContainer)
 {
-    OfficeArtHooks().NewShape = nullptr;
     TTestOwner Unused;
     class TDoc : public THtOfficeBinaryDocument
     {
     } Doc;
-    EXPECT_EQ(NewOfficeArtShape(Doc), nullptr);
-    InstallOfficeArtShapes();
-    std::unique_ptr<TOfficeArtShapeBase> Made = NewOfficeArtShape(Doc);
-    ASSERT_NE(Made, nullptr);
-    auto* Art = dynamic_cast<TOfficeArtShape*>(Made.get());
-    ASSERT_NE(Art, nullptr);
-    EXPECT_TRUE(Art->FWithDefaultLine);
-    // The Word reader loads from the container's header.
+    TOfficeArtShape Made(&Doc, true);
+    EXPECT_TRUE(Made.FWithDefaultLine);
     QBuffer In;
     In.setData(Shape({Fsp(9, 0, 1), Opt({{0x0181, 0xFF}})}));
     In.open(QIODevice::ReadOnly);
-    Made->Load(In, In.size());
-    EXPECT_EQ(Made->ShapeId(), 9);
-    EXPECT_EQ(Made->VertPositionKind(), 6);
-    OfficeArtHooks().NewShape = nullptr;
+    Made.Load(In, In.size());
+    EXPECT_EQ(Made.ShapeId(), 9);
+    EXPECT_EQ(Made.VertPositionKind(), 6);
 }

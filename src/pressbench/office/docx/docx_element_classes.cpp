@@ -1,0 +1,7 @@
+#include "pressbench/office/docx/docx_element_classes.h"
+
+TElementClasses& DOCXElementClasses()
+{
+    static TElementClasses Table;
+    return Table;
+}
