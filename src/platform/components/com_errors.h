@@ -3,7 +3,7 @@
 // component interface does: the caller sees an exception with the
 // component's own description, else the system text of the code.
 
-#include "platform/components/com_types.h"
+#include "platform/core/com_types.h"
 #include "platform/core/errors.h"
 
 class EOleSysError : public Exception

@@ -6,7 +6,7 @@
 // EOleSysError with REGDB_E_CLASSNOTREG and a text that names the file.
 
 #include "platform/components/com_errors.h"
-#include "platform/components/com_types.h"
+#include "platform/core/com_types.h"
 
 #include <QByteArray>
 #include <QString>

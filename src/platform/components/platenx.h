@@ -2,8 +2,8 @@
 // Callers' binding of the PDF-printer component: the creator class and a
 // wrapper that raises on a failing result, as safecall methods do.
 
-#include "platform/components/com_types.h"
 #include "platform/components/platenx_interface.h"
+#include "platform/core/com_types.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 // is used, so the dispatch slots are left out. The seven own methods keep
 // their positions; the 1st, 4th, 5th and 7th are never called.
 
-#include "platform/components/com_types.h"
+#include "platform/core/com_types.h"
 
 #include <QString>
 #include <QUuid>

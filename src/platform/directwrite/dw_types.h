@@ -3,7 +3,7 @@
 // result codes, font properties, text ranges, metrics and glyph runs.
 
 // HRESULT and the common result codes are the component layer's.
-#include "platform/components/com_types.h"
+#include "platform/core/com_types.h"
 
 #include <QChar>
 #include <QString>

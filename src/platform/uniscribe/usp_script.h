@@ -6,7 +6,7 @@
 // (advances and offsets). Faces come from the font selected into a device
 // context of the gdi layer and are kept in the caller's script cache.
 
-#include "platform/components/com_types.h"
+#include "platform/core/com_types.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/text/stack/text_face.h"
 

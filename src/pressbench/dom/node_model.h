@@ -15,7 +15,7 @@
 // ParseBrowserText, SetInnerHTML, SetOuterHTML, AddHTML, ReencodeTexts),
 // xpath.cpp (the XPath operations of THtNode).
 
-#include "platform/components/com_types.h"
+#include "platform/core/com_types.h"
 #include "platform/core/date_time.h"
 #include "platform/core/errors.h"
 #include "pressbench/dom/colour_text.h"

@@ -3,7 +3,7 @@
 // text, URL resolution, image loading, virtual image sources, the script
 // adapter class). The implementing object is created once per process.
 
-#include "platform/components/com_types.h"
+#include "platform/core/com_types.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 // the process; when it cannot be started, every resolution fails and the
 // callers keep what the item itself says.
 
-#include "platform/components/com_types.h"
+#include "platform/core/com_types.h"
 
 #include <QString>
 #include <QUuid>

@@ -4,8 +4,8 @@
 #include "pressbench/app/startup.h"
 #include "pressbench_fakes.h"
 
-#include "platform/components/com_types.h"
 #include "platform/components/platenx_interface.h"
+#include "platform/core/com_types.h"
 #include "platform/ui/dialog_recorder.h"
 
 #include <QApplication>

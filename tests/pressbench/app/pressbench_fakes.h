@@ -4,10 +4,10 @@
 
 #include "common/message_log.h"
 #include "common/scoped_app_path.h"
-#include "platform/components/com_types.h"
 #include "platform/components/component_registry.h"
 #include "platform/components/platenx_interface.h"
 #include "platform/core/app_path.h"
+#include "platform/core/com_types.h"
 #include "platform/core/message_service.h"
 #include "platform/core/shell_service.h"
 #include "platform/printing/printers.h"

@@ -1,9 +1,9 @@
 // The stand-in PDF-printer component: prints through CUPS and keeps the
 // error text of its last print, as the component's callers expect.
 
-#include "platform/components/com_types.h"
 #include "platform/components/platenx_interface.h"
 #include "platform/components/platenx_standin/cups_printing.h"
+#include "platform/core/com_types.h"
 
 #include <new>
 
