@@ -88,10 +88,14 @@ QRect TOfficeArtShape::TextInsets(const QRect& Anchor, const QRect& Geometry) co
     const TOfficeArtProperty* P = Property(0x0157);
     if (P && P->Complex.size() >= 22 && Geometry.width() && Geometry.height() && U16(P->Complex, 0) != 0) {
         const double SX = double(Anchor.width()) / Geometry.width(), SY = double(Anchor.height()) / Geometry.height();
-        L = int(std::lround(SX * qint32(U32(P->Complex, 6))));
-        T = int(std::lround(SY * qint32(U32(P->Complex, 10))));
-        R = Anchor.width() - int(std::lround(SX * qint32(U32(P->Complex, 14))));
-        B = Anchor.height() - int(std::lround(SY * qint32(U32(P->Complex, 18))));
+        // Hostile text rectangles stay within a page's reach.
+        const auto Scaled = [&](double Scale, int At) {
+            return int(std::lround(std::clamp(Scale * qint32(U32(P->Complex, At)), -1e7, 1e7)));
+        };
+        L = Scaled(SX, 6);
+        T = Scaled(SY, 10);
+        R = Anchor.width() - Scaled(SX, 14);
+        B = Anchor.height() - Scaled(SY, 18);
     }
     R += EmuProperty(*this, 0x0083, 91440);
     L += EmuProperty(*this, 0x0081, 91440);

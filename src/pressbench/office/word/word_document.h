@@ -295,6 +295,8 @@ public:
 
     THtmlNode* AddElement(const QString& Tag);
     void SetCurrent(THtmlNode* Element) { Current = Element; }
+    // Deletes Node from its parent's children.
+    void DeleteStoryNode(THtmlNode* Node);
     void AddPlainText(const QString& AText);
 
     // --- formatting tables (word_styles_runs.cpp)

@@ -312,7 +312,7 @@ void TWordDocument::FieldSeparator()
         if (!IsScriptURLScheme(Target))
             Top.Node->SetAttr(QStringLiteral("href"), Target);
     }
-    if (S.startsWith(QStringLiteral("PAGEREF ")) && Fields.size() >= 2) {
+    if (S.startsWith(QStringLiteral("PAGEREF ")) && Fields.size() >= 2 && Fields[Fields.size() - 2].Node) {
         TWordField& Below = Fields[Fields.size() - 2];
         Below.Node->SetAttr(QStringLiteral("style"),
                             Top.Node->GetAttribute(u"style") + QStringLiteral("border-bottom: dotted gray 1px"));

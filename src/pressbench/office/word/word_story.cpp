@@ -104,10 +104,18 @@ void MoveWordNode(THtmlNode* Node, THtmlNode* NewParent)
     NewParent->GetNodes()->Add(Node);
 }
 
-void DeleteWordNode(THtmlNode* Node)
+void TWordDocument::DeleteStoryNode(THtmlNode* Node)
 {
-    if (Node && Node->Parent())
-        Node->Parent()->DeleteChild(Node);
+    if (!Node || !Node->Parent())
+        return;
+    // An open field whose result went with the node keeps its place on the
+    // stack but writes nowhere.
+    for (TWordField& Field : Fields)
+        if (Field.Node && (Field.Node == Node || Field.Node->HasAsParent(Node))) {
+            Field.Node = nullptr;
+            Field.Overflow = true;
+        }
+    Node->Parent()->DeleteChild(Node);
 }
 
 bool IsWordTag(const THtmlNode* Node, const char16_t* Tag)
@@ -539,7 +547,7 @@ void TWordDocument::ParagraphsToHTML(int First, int Last)
             Call.Merging = nullptr;
             if (Previous != Element && !Element->HasAsParent(Previous)) {
                 Previous->MoveChildrento(Element, -1);
-                DeleteWordNode(Previous);
+                DeleteStoryNode(Previous);
             }
         }
 

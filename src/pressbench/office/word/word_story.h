@@ -52,6 +52,4 @@ struct TWordStoryCall
 
 // Moves Node, with its subtree, to the end of NewParent's children.
 void MoveWordNode(THtmlNode* Node, THtmlNode* NewParent);
-// Deletes Node from its parent's children.
-void DeleteWordNode(THtmlNode* Node);
 bool IsWordTag(const THtmlNode* Node, const char16_t* Tag);

@@ -290,7 +290,7 @@ void TWordDocument::SyncTableDepth(TWordStoryCall& Call, int Depth, bool CellEnd
             if (Call.DeletedMode && ChildrenTagged(Table, u"tr").empty()) {
                 if (Current == Table || Current->HasAsParent(Table))
                     SetCurrent(Table->Parent()->AsHtmlNode());
-                DeleteWordNode(Table->AsHtmlNode());
+                DeleteStoryNode(Table->AsHtmlNode());
             } else {
                 FinishTable(Table->AsHtmlNode());
                 if (Current == Table)
@@ -419,7 +419,7 @@ void TWordDocument::EndTableRow(TWordStoryCall& Call, int Depth, const TWordProp
         for (THtmlNode* Cell : ChildrenTagged(DeletedRow, u"td"))
             Spans = Spans || Cell->HasAttribute(u"rowspan");
         if (!Spans)
-            DeleteWordNode(DeletedRow);
+            DeleteStoryNode(DeletedRow);
     }
 }
 
@@ -476,7 +476,7 @@ void TWordDocument::FinishTable(THtmlNode* Table)
         }
         for (THtmlNode* Cell : Cells)
             if (Cell->GetAttribute(u"colspan") == u"f")
-                DeleteWordNode(Cell);
+                DeleteStoryNode(Cell);
     }
     // 4: vertical merges.
     for (std::size_t r = 0; r < Rows.size(); ++r) {
@@ -503,7 +503,7 @@ void TWordDocument::FinishTable(THtmlNode* Table)
     for (THtmlNode* Row : Rows)
         for (THtmlNode* Cell : ChildrenTagged(Row, u"td")) {
             if (Cell->GetAttribute(u"rowspan") == u"s" || Cell->GetAttribute(u"colspan") == u"s") {
-                DeleteWordNode(Cell);
+                DeleteStoryNode(Cell);
                 continue;
             }
             if (Cell->Attributes())

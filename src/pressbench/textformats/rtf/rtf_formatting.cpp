@@ -421,7 +421,10 @@ void TRTFProcessor::ReadListEntry()
     }
     Tokenizer.Next();
     const int Key = int(quint32(List->ListId & 0xFFFFFFFF));
-    Lists[Key] = std::move(List);
+    std::unique_ptr<TRTFListStyle>& Slot = Lists[Key];
+    if (Slot)
+        ReplacedLists.push_back(std::move(Slot));
+    Slot = std::move(List);
 }
 
 void TRTFProcessor::ReadListLevel(TRTFListLevel& Level)

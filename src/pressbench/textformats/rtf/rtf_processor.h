@@ -161,6 +161,9 @@ public:
     std::map<int, TRTFFont> Fonts;
     std::vector<quint32> Colors;
     std::map<int, std::unique_ptr<TRTFListStyle>> Lists;
+    // Lists replaced by a later one of the same id: the overrides read
+    // before still point to them.
+    std::vector<std::unique_ptr<TRTFListStyle>> ReplacedLists;
     std::map<int, std::unique_ptr<TRTFListOverride>> ListOverrides;
     int DefaultFont = 0;
     int CurrentFont = -1;

@@ -216,3 +216,18 @@ TEST(WordTables, HeaderTableReach)
         }
     }
 }
+
+// A field that opens in a row whose text is all deleted goes with the row:
+// no link is made of the rest, and the text after the field is kept.
+TEST(WordTables, FieldOpenedInADeletedRow)
+{
+    TStoryDoc D;
+    AddRow(D, {QStringLiteral("\x13 HYPERLINK \"https://example.org/\" ")}, {{1500}});
+    const int RowEnd = int(D.Paras[0].Text.size() + D.Paras[1].Text.size());
+    D.Paras.push_back({QStringLiteral("\x14link\x15 end\r")});
+    D.Runs = {{0, RowEnd, Sprm(0x0800, Byte(1))}, {RowEnd, RowEnd + 11, Sprm(0x6816, U32(1))}};
+    const QString Body = BodyOf(StoryHtml(D));
+    EXPECT_FALSE(Body.contains(QStringLiteral("<td"))) << qPrintable(Body);
+    EXPECT_FALSE(Body.contains(QStringLiteral("<a"))) << qPrintable(Body);
+    EXPECT_TRUE(Body.contains(QStringLiteral(" end"))) << qPrintable(Body);
+}

@@ -130,6 +130,18 @@ TEST(RtfFormattingLists, InterruptedListCountsOn)
                                             "style=\"margin-left:0px;\"><span >c</span>")));
 }
 
+// A second list table that redefines a list after an override named it
+// leaves the override with the list it named.
+TEST(RtfFormattingLists, RedefinedListKeepsTheOverridesList)
+{
+    const QString Out = Html("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid7}}"
+                             "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+                             "{\\*\\listtable{\\list{\\listlevel\\levelnfc23}\\listid7}}"
+                             "\\pard\\ls1 a\\par}");
+    EXPECT_TRUE(Out.contains(QStringLiteral("list-style-type:decimal;"))) << Out.toStdString();
+    EXPECT_TRUE(Out.contains(QStringLiteral("<span >a</span>")));
+}
+
 TEST(RtfFormattingLists, NestedItems)
 {
     const QByteArray Rtf = "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}{\\listlevel\\levelnfc4}\\listid5}}"

@@ -46,6 +46,19 @@ TEST(OfficeArtText, TextDivCarriesTheInsets)
         << Html.toStdString();
 }
 
+// Text rectangles at the ends of the 32-bit range still give the text its
+// box (the insets' arithmetic must not overflow).
+TEST(OfficeArtText, ExtremeTextRectangleStillDrawsTheText)
+{
+    // One rectangle: its count, four bytes, then left, top, right and bottom.
+    const QByteArray Rectangles =
+        U16(1) + U32(0) + U32(0x80000000u) + U32(0x7FFFFFFFu) + U32(0x80000000u) + U32(0x7FFFFFFFu);
+    // A geometry of 2 x 2 units scales them by the 600 x 360 anchor.
+    const QString Html =
+        Render(*TextShape(QStringLiteral("a\rb"), 1, {{0x0142, 2}, {0x0143, 2}, {0x0157, 0, Rectangles}}), nullptr);
+    EXPECT_TRUE(Html.contains(u"a<br>b")) << Html.toStdString();
+}
+
 TEST(OfficeArtText, AnchoredTextSpansTheShapeWidth)
 {
     // A wrapper that shrank to its text would lose the paragraphs' alignment:
