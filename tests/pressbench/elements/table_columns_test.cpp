@@ -228,6 +228,26 @@ TEST(TableColumns, MinimumWidthMeetsOverlappingSpans)
     EXPECT_NEAR(T.Columns->TotalMinWidth(), 310, 0.01);
 }
 
+// Spans of two and five columns with no span of the lengths between: the
+// minimum meets both, and the span minimums widen the columns they cover.
+TEST(TableColumns, SpansOfScatteredLengthsMeetTheirMinimums)
+{
+    const QString Rows = QStringLiteral("<tr>%1%1%1%1%1%1</tr><tr>%2</tr><tr>%1%3</tr>")
+                             .arg(Cell(10), Cell(100, QString(), QStringLiteral("colspan=2")),
+                                  Cell(200, QString(), QStringLiteral("colspan=5")));
+    auto Doc = TableLayout(QStringLiteral("<table id=t style=\"border-spacing:0\">%1</table>").arg(Rows));
+    TTableElement& T = TableById(*Doc);
+    T.PrepareColumns();
+    // The two-column span raises the prefix to 100 at its end; the
+    // five-column span from the second column needs 10 + 200 in all.
+    EXPECT_NEAR(T.Columns->TotalMinWidth(), 210, 0.01);
+    T.Columns->ApplySpanMinWidths();
+    const std::vector<float> W = Widths(T);
+    ASSERT_EQ(W.size(), 6u);
+    EXPECT_GE(W[0] + W[1], 100 - 0.01);
+    EXPECT_GE(W[1] + W[2] + W[3] + W[4] + W[5], 200 - 0.01);
+}
+
 TEST(TableColumns, NarrowContainersShrinkTowardsTheMinimum)
 {
     const QString Html = QStringLiteral("<table id=t><tr>%1%1</tr></table>").arg(WrappingCell());

@@ -26,6 +26,25 @@ void RaiseEntry(std::vector<float>& V, int Index, float Value)
     V[size_t(Index)] = std::max(V[size_t(Index)], Value);
 }
 
+// The span entries above zero of Spans, by index (k - 1 for spans of k
+// columns) from 1 on, in increasing order: the lengths a wide table really
+// holds, so that its width passes need not walk every length up to its
+// widest span.
+std::vector<std::size_t> SpanIndexesAboveZero(const std::vector<TTableColumn>& Cols,
+                                              std::vector<float> TTableColumn::*Spans)
+{
+    std::vector<std::size_t> Found;
+    for (const TTableColumn& C : Cols) {
+        const std::vector<float>& V = C.*Spans;
+        for (std::size_t s = 1; s < V.size(); ++s)
+            if (V[s] > 0)
+                Found.push_back(s);
+    }
+    std::sort(Found.begin(), Found.end());
+    Found.erase(std::unique(Found.begin(), Found.end()), Found.end());
+    return Found;
+}
+
 bool Selected(const TTableColumn& C, TColumnFlags Flags)
 {
     for (const TColumnFlag F : {cfAuto, cfPercent, cfFixed, cfEmpty})
@@ -189,15 +208,25 @@ float TTableColumns::TotalMinWidth() const
     const int N = Count();
     std::vector<float> P(size_t(N) + 1, 0);
     size_t Longest = 0;
+    bool Rising = true;
     for (int i = 0; i < N; ++i) {
         P[size_t(i) + 1] = P[size_t(i)] + Cols[size_t(i)].MinWidth;
         Longest = std::max(Longest, Cols[size_t(i)].FSpanMinWidths.size());
+        Rising = Rising && Cols[size_t(i)].MinWidth >= 0;
     }
+    // While the prefix only rises, a span needing no width raises nothing:
+    // only the lengths with a need are swept.
+    std::vector<size_t> Lengths;
+    if (Rising)
+        Lengths = SpanIndexesAboveZero(Cols, &TTableColumn::FSpanMinWidths);
+    else
+        for (size_t s = 1; s < Longest; ++s)
+            Lengths.push_back(s);
     // A span too narrow raises the prefix from its end on. The raises of one
     // span length are summed as the sweep passes their ends (an end lies
     // after every earlier start), so each length costs one pass.
     std::vector<float> Raise(size_t(N) + 1);
-    for (size_t s = 1; s < Longest; ++s) {
+    for (const size_t s : Lengths) {
         std::fill(Raise.begin(), Raise.end(), 0.0f);
         float Passed = 0;  // raises ending at or before j
         float Total = 0;   // every raise so far
@@ -280,20 +309,31 @@ void TTableColumns::UpdateFlags()
 
 void TTableColumns::SetToMinWidths(TColumnFlags Flags)
 {
+    const std::vector<std::vector<int>> Starts = SpanStartsByEnd();
     for (int i = 0; i < Count(); ++i) {
         TTableColumn& C = Cols[size_t(i)];
         if (Selected(C, Flags))
             C.SetPixels(C.MinWidth);
-        FitSpansEndingAt(i, Flags);
+        FitSpansEndingAt(i, Starts[size_t(i)], Flags);
     }
 }
 
-void TTableColumns::FitSpansEndingAt(int EndCol, TColumnFlags Flags)
+std::vector<std::vector<int>> TTableColumns::SpanStartsByEnd() const
 {
-    for (int StartCol = 0; StartCol < EndCol; ++StartCol) {
+    std::vector<std::vector<int>> Starts(static_cast<size_t>(Count()));
+    for (int k = 0; k < Count(); ++k) {
+        const std::vector<float>& V = Cols[size_t(k)].FSpanMinWidths;
+        for (size_t s = 1; s < V.size() && k + int(s) < Count(); ++s)
+            if (V[s] > 0)
+                Starts[size_t(k) + s].push_back(k);
+    }
+    return Starts;
+}
+
+void TTableColumns::FitSpansEndingAt(int EndCol, const std::vector<int>& Starts, TColumnFlags Flags)
+{
+    for (const int StartCol : Starts) {
         const float N = Cols[size_t(StartCol)].SpanMin(EndCol - StartCol + 1);
-        if (N <= 0)
-            continue;
         const float E = N - ColRangeWidth(StartCol, EndCol);
         if (E > 0)
             GiveRest(StartCol, EndCol, GrowToDefaults(StartCol, EndCol, E, Flags), Flags);
@@ -327,26 +367,23 @@ void TTableColumns::GiveRest(int StartCol, int EndCol, float D, TColumnFlags Fla
 
 void TTableColumns::ApplySpanMinimums()
 {
+    const std::vector<std::vector<int>> Starts = SpanStartsByEnd();
     for (int i = 0; i < Count(); ++i)
-        FitSpansEndingAt(i, cfAnyWidth);
+        FitSpansEndingAt(i, Starts[size_t(i)], cfAnyWidth);
 }
 
 void TTableColumns::ApplySpanMinWidths()
 {
-    for (int s = 1; s < Count(); ++s) {
-        bool Any = false;
-        for (int j = 0; j < Count(); ++j) {
+    for (const size_t Length : SpanIndexesAboveZero(Cols, &TTableColumn::FSpanMinWidths)) {
+        const int s = int(Length);
+        for (int j = 0; j < Count() - s; ++j) {
             const float Need = Entry(Cols[size_t(j)].FSpanMinWidths, s);
-            if (int(Cols[size_t(j)].FSpanMinWidths.size()) > s)
-                Any = true;
-            if (j < Count() - s && Need > 0) {
+            if (Need > 0) {
                 const float Have = ColRangeWidth(j, j + s);
                 if (Need > Have)
                     DistributeToRange(j, j + s, Need - Have);
             }
         }
-        if (!Any)
-            break;
     }
 }
 

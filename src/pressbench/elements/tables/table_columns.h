@@ -110,7 +110,6 @@ public:
     float ColSpanWidth(int Col, int Span);
     float DistributeToRange(int StartCol, int EndCol, float X);
     void ApplySpanMinWidths();
-    void FitSpansEndingAt(int EndCol, TColumnFlags Flags);
     void ApplySpanMinimums();
     bool AllWidthsSet() const;
 
@@ -121,6 +120,11 @@ public:
     TTableElement* Table = nullptr;  // not owned
 
 private:
+    // Per end column, the start columns (in order) of the spans that need a
+    // width.
+    std::vector<std::vector<int>> SpanStartsByEnd() const;
+    // Each span from one of Starts to EndCol gets the width it needs.
+    void FitSpansEndingAt(int EndCol, const std::vector<int>& Starts, TColumnFlags Flags);
     // Grows the selected columns of StartCol .. EndCol by D, in the order
     // of the max-width distribution.
     void DistributeMax(int StartCol, int EndCol, float D, TColumnFlags Flags);
