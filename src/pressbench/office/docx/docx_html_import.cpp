@@ -7,6 +7,7 @@
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/office/base/office_exceptions.h"
 #include "pressbench/office/docx/docx_document.h"
+#include "pressbench/office/docx/docx_element_classes.h"
 #include "pressbench/office/docx/docx_import_table_widths.h"
 #include "pressbench/office/docx/tree/html_import.h"
 
@@ -213,6 +214,9 @@ void PictureExtent(int& W, int& H, double CssW, bool WidthIsPercent, bool AnyZer
 
 void TDOCXDocument::ImportHTML(TStyledHTMLNode* Root)
 {
+    // The walk writes nodes of the element tree's classes.
+    if (DOCXElementClasses().Count() == 0)
+        throw EHtOfficeException(QStringLiteral("The DOCX element classes are not registered"));
     CurrentSection = nullptr;
     THtmlImportData Data;
     const float MinWidth = Root->MinContentWidth();

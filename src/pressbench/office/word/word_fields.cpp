@@ -266,8 +266,7 @@ void TWordDocument::FieldBegin()
     Field.Hidden = HiddenRun || (!Fields.empty() && Fields.back().Hidden);
     Field.InInstruction = true;
     if (int(Fields.size()) >= MaxFieldDepth) {
-        Field.Node = Current;
-        Field.Overflow = true;
+        Field.Overflow = true;  // writes nowhere, so it holds no node
         Fields.push_back(Field);
         return;
     }

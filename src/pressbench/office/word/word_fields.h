@@ -19,7 +19,7 @@ struct TWordField
     bool ResultSuppressed = false;
     bool HiddenControl = false;
     bool Hidden = false;
-    bool Overflow = false;  // nested too deep for an element of its own
+    bool Overflow = false;  // nested too deep, or its node deleted: writes nowhere
     QString Visibility;
 };
 

@@ -109,12 +109,16 @@ void TWordDocument::DeleteStoryNode(THtmlNode* Node)
     if (!Node || !Node->Parent())
         return;
     // An open field whose result went with the node keeps its place on the
-    // stack but writes nowhere.
-    for (TWordField& Field : Fields)
+    // stack but writes nowhere. Only the fields below the depth limit hold
+    // a node.
+    const std::size_t WithNodes = std::min(Fields.size(), std::size_t(MaxFieldDepth));
+    for (std::size_t i = 0; i < WithNodes; ++i) {
+        TWordField& Field = Fields[i];
         if (Field.Node && (Field.Node == Node || Field.Node->HasAsParent(Node))) {
             Field.Node = nullptr;
             Field.Overflow = true;
         }
+    }
     Node->Parent()->DeleteChild(Node);
 }
 
