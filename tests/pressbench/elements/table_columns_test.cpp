@@ -241,6 +241,10 @@ TEST(TableColumns, SpansOfScatteredLengthsMeetTheirMinimums)
     // The two-column span raises the prefix to 100 at its end; the
     // five-column span from the second column needs 10 + 200 in all.
     EXPECT_NEAR(T.Columns->TotalMinWidth(), 210, 0.01);
+    // The max-content totals raise the running sum to each span's width as
+    // the span ends: 100 after the second column, 200 after the last.
+    EXPECT_NEAR(T.Columns->TotalMaxContentWidth(), 200, 0.01);
+    EXPECT_NEAR(T.Columns->TotalMaxWidth(), 200, 0.01);
     T.Columns->ApplySpanMinWidths();
     const std::vector<float> W = Widths(T);
     ASSERT_EQ(W.size(), 6u);

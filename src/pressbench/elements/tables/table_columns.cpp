@@ -254,9 +254,7 @@ float TTableColumns::TotalMinWidth() const
 
 float TTableColumns::TotalMaxWidth()
 {
-    size_t Longest = 0;
-    for (const TTableColumn& C : Cols)
-        Longest = std::max(Longest, std::max(C.FSpanContentWidths.size(), C.FSpanWidths.size()));
+    const std::vector<std::vector<int>> Starts = ContentSpanStartsByEnd();
     float A = 0;
     for (int n = 0; n < Count(); ++n) {
         TTableColumn& C = Cols[size_t(n)];
@@ -264,24 +262,40 @@ float TTableColumns::TotalMaxWidth()
             A += C.SpanContent(1);
         else
             A += std::max(C.SpanWidth(1), C.Width.GetValue());
-        for (int k = std::max(0, n + 1 - int(Longest)); k < n; ++k)
-            A = std::max(Cols[size_t(k)].SpanContent(n - k + 1), A);
+        A = WidestSpanEndingAt(n, Starts[size_t(n)], A);
     }
     return A;
 }
 
 float TTableColumns::TotalMaxContentWidth() const
 {
-    size_t Longest = 0;
-    for (const TTableColumn& C : Cols)
-        Longest = std::max(Longest, std::max(C.FSpanContentWidths.size(), C.FSpanWidths.size()));
+    const std::vector<std::vector<int>> Starts = ContentSpanStartsByEnd();
     float A = 0;
-    for (int n = 0; n < Count(); ++n) {
-        A += Cols[size_t(n)].SpanContent(1);
-        for (int k = std::max(0, n + 1 - int(Longest)); k < n; ++k)
-            A = std::max(Cols[size_t(k)].SpanContent(n - k + 1), A);
-    }
+    for (int n = 0; n < Count(); ++n)
+        A = WidestSpanEndingAt(n, Starts[size_t(n)], A + Cols[size_t(n)].SpanContent(1));
     return A;
+}
+
+// Span entries never fall below zero and the running total only grows, so a
+// span without content cannot raise it: only spans with content are walked.
+std::vector<std::vector<int>> TTableColumns::ContentSpanStartsByEnd() const
+{
+    std::vector<std::vector<int>> Starts(static_cast<size_t>(Count()));
+    for (int k = 0; k < Count(); ++k) {
+        const TTableColumn& C = Cols[size_t(k)];
+        const size_t Longest = std::max(C.FSpanContentWidths.size(), C.FSpanWidths.size());
+        for (size_t s = 1; s < Longest && k + int(s) < Count(); ++s)
+            if (C.SpanContent(int(s) + 1) > 0)
+                Starts[size_t(k) + s].push_back(k);
+    }
+    return Starts;
+}
+
+float TTableColumns::WidestSpanEndingAt(int EndCol, const std::vector<int>& Starts, float Total) const
+{
+    for (const int StartCol : Starts)
+        Total = std::max(Cols[size_t(StartCol)].SpanContent(EndCol - StartCol + 1), Total);
+    return Total;
 }
 
 float TTableColumns::MaxPixelsInPercent()
