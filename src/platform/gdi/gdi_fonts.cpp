@@ -483,12 +483,15 @@ quint32 GetFontData(HDC DC, quint32 Table, quint32 Offset, void* Buffer, quint32
 
 namespace {
 
+qint32 GlyphAdvance(TGdiFontObject& Font, quint32 Glyph)
+{
+    return qint32(std::lround(Font.Face()->GlyphAdvance(Glyph) * Font.Scale()));
+}
+
 ABC GlyphABC(TGdiFontObject& Font, quint32 Glyph)
 {
-    const TTextFace& Face = *Font.Face();
-    const double EmPixels = Font.EmPixels();
-    const qint32 Advance = qint32(std::lround(Face.GlyphAdvance(Glyph) * Font.Scale()));
-    const QRectF Ink = Face.GlyphOutline(Glyph, float(EmPixels)).boundingRect();
+    const qint32 Advance = GlyphAdvance(Font, Glyph);
+    const QRectF Ink = Font.Face()->GlyphOutline(Glyph, float(Font.EmPixels())).boundingRect();
     ABC Result;
     if (Ink.isEmpty()) {
         Result.abcC = Advance;
@@ -500,19 +503,21 @@ ABC GlyphABC(TGdiFontObject& Font, quint32 Glyph)
     return Result;
 }
 
-}  // namespace
-
-bool GetCharABCWidthsW(HDC DC, quint32 First, quint32 Last, ABC* Widths)
+// Measure(Font, Glyph) for the characters First..Last.
+template <class T, class TMeasure>
+bool MeasureChars(HDC DC, quint32 First, quint32 Last, T* Widths, TMeasure Measure)
 {
     TGdiFontObject* Font = gdi::SelectedFont(DC);
     if (!Font || !Font->Face() || !Widths || Last < First)
         return false;
     for (quint32 c = First; c <= Last; ++c)
-        Widths[c - First] = GlyphABC(*Font, Font->Face()->GlyphIndex(c));
+        Widths[c - First] = Measure(*Font, Font->Face()->GlyphIndex(c));
     return true;
 }
 
-bool GetCharABCWidthsI(HDC DC, quint32 First, quint32 Count, const quint16* Glyphs, ABC* Widths)
+// Measure(Font, Glyph) for Count glyph ids; false for an id beyond the font.
+template <class T, class TMeasure>
+bool MeasureGlyphs(HDC DC, quint32 First, quint32 Count, const quint16* Glyphs, T* Widths, TMeasure Measure)
 {
     TGdiFontObject* Font = gdi::SelectedFont(DC);
     if (!Font || !Font->Face() || !Widths)
@@ -522,9 +527,31 @@ bool GetCharABCWidthsI(HDC DC, quint32 First, quint32 Count, const quint16* Glyp
         const quint32 Glyph = Glyphs ? Glyphs[i] : First + i;
         if (Glyph >= GlyphCount)
             return false;
-        Widths[i] = GlyphABC(*Font, Glyph);
+        Widths[i] = Measure(*Font, Glyph);
     }
     return true;
+}
+
+}  // namespace
+
+bool GetCharABCWidthsW(HDC DC, quint32 First, quint32 Last, ABC* Widths)
+{
+    return MeasureChars(DC, First, Last, Widths, GlyphABC);
+}
+
+bool GetCharABCWidthsI(HDC DC, quint32 First, quint32 Count, const quint16* Glyphs, ABC* Widths)
+{
+    return MeasureGlyphs(DC, First, Count, Glyphs, Widths, GlyphABC);
+}
+
+bool GetCharWidth32W(HDC DC, quint32 First, quint32 Last, qint32* Widths)
+{
+    return MeasureChars(DC, First, Last, Widths, GlyphAdvance);
+}
+
+bool GetCharWidthI(HDC DC, quint32 First, quint32 Count, const quint16* Glyphs, qint32* Widths)
+{
+    return MeasureGlyphs(DC, First, Count, Glyphs, Widths, GlyphAdvance);
 }
 
 quint32 GlyphOutlineSize(HDC DC, quint16 Glyph)

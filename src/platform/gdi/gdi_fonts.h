@@ -152,6 +152,10 @@ struct ABC
 bool GetCharABCWidthsW(HDC DC, quint32 First, quint32 Last, ABC* Widths);
 // Count glyph ids from Glyphs (or, when Glyphs is null, the ids First..).
 bool GetCharABCWidthsI(HDC DC, quint32 First, quint32 Count, const quint16* Glyphs, ABC* Widths);
+// The advances alone, as A + B + C of the calls above would sum them,
+// without reading the glyphs' outlines.
+bool GetCharWidth32W(HDC DC, quint32 First, quint32 Last, qint32* Widths);
+bool GetCharWidthI(HDC DC, quint32 First, quint32 Count, const quint16* Glyphs, qint32* Widths);
 // The byte size a native outline query of the glyph would answer: 0 for
 // an empty outline (a space), GDI_ERROR without a face or for an id
 // beyond the font.

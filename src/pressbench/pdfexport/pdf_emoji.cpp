@@ -15,8 +15,11 @@ namespace {
 
 // Picture pixels per page pixel.
 constexpr double EmojiScale = 4;
-// The longest side of a picture.
-constexpr double MaxEmojiPixels = 4096;
+// The largest font size measured or drawn.
+constexpr double MaxFontPixels = 4096;
+// The longest side of a picture: nearly twice an A4 page's height in page
+// pixels, so an emoji as large as the page keeps its detail.
+constexpr double MaxPicturePixels = 2048;
 
 constexpr char16_t FirstPictograph = 0x2300;
 
@@ -110,7 +113,7 @@ QFont ScreenFont(const QString& Family, bool Bold, bool Italic, float PixelSize)
 
 float ShapedTextWidth(const QString& Text, const QString& Family, bool Bold, bool Italic, float PixelSize)
 {
-    if (!(PixelSize > 0) || PixelSize > MaxEmojiPixels)
+    if (!(PixelSize > 0) || PixelSize > MaxFontPixels)
         return 0;
     return float(QFontMetricsF(ScreenFont(Family, Bold, Italic, PixelSize)).horizontalAdvance(Text));
 }
@@ -118,7 +121,7 @@ float ShapedTextWidth(const QString& Text, const QString& Family, bool Bold, boo
 TPdfEmojiRaster RasterizeEmoji(const QString& Cluster, const QString& Family, bool Bold, bool Italic, float PixelSize)
 {
     TPdfEmojiRaster Result;
-    if (!(PixelSize > 0) || PixelSize > MaxEmojiPixels)
+    if (!(PixelSize > 0) || PixelSize > MaxFontPixels)
         return Result;
     const QFont Font = ScreenFont(Family, Bold, Italic, PixelSize);
     Result.Width = float(QFontMetricsF(Font).horizontalAdvance(Cluster));
@@ -126,9 +129,10 @@ TPdfEmojiRaster RasterizeEmoji(const QString& Cluster, const QString& Family, bo
     Result.Ascent = 1.5f * PixelSize;
     Result.Height = 2 * PixelSize;
     // Large clusters get fewer picture pixels per page pixel.
-    const double Scale = std::min<double>(EmojiScale, MaxEmojiPixels / std::max(Result.Width, Result.Height));
-    const double W = std::ceil(Result.Width * Scale), H = std::ceil(Result.Height * Scale);
-    if (!(W >= 1 && H >= 1 && W <= MaxEmojiPixels && H <= MaxEmojiPixels))
+    const double Scale = std::min<double>(EmojiScale, MaxPicturePixels / std::max(Result.Width, Result.Height));
+    const double W = std::min(std::ceil(Result.Width * Scale), MaxPicturePixels);
+    const double H = std::min(std::ceil(Result.Height * Scale), MaxPicturePixels);
+    if (!(W >= 1 && H >= 1))
         return Result;
     QImage Image(int(W), int(H), QImage::Format_ARGB32_Premultiplied);
     Image.fill(Qt::transparent);

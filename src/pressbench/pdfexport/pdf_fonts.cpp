@@ -184,15 +184,15 @@ TPdfFontTrueType::TPdfFontTrueType(TPdfDocument* ADoc, int AFontIndex, TPdfFontS
     const HDC DC = ADoc->SelectFontIntoDC(this);
     GetTextMetricsW(DC, fM);
     GetOutlineTextMetricsW(DC, OutlineTextMetricsSize, &fOTM);
-    ABC Space;
-    if (GetCharABCWidthsW(DC, 32, 32, &Space))
-        fDefaultWidth = quint16(Space.abcA + qint32(Space.abcB) + Space.abcC);
+    qint32 Space = 0;
+    if (GetCharWidth32W(DC, 32, 32, &Space))
+        fDefaultWidth = quint16(Space);
     fWinAnsiWidth.assign(224, fDefaultWidth);
     if (fM.tmPitchAndFamily & TMPF_FIXED_PITCH) {
         for (int Code = 32; Code < 256; ++Code) {
-            ABC Width;
-            if (GetCharABCWidthsW(DC, WinAnsiToUnicode(quint8(Code)), WinAnsiToUnicode(quint8(Code)), &Width))
-                fWinAnsiWidth[size_t(Code - 32)] = quint16(Width.abcA + qint32(Width.abcB) + Width.abcC);
+            qint32 Width = 0;
+            if (GetCharWidth32W(DC, WinAnsiToUnicode(quint8(Code)), WinAnsiToUnicode(quint8(Code)), &Width))
+                fWinAnsiWidth[size_t(Code - 32)] = quint16(Width);
         }
     } else {
         fFixedWidth = true;
@@ -250,16 +250,16 @@ void TPdfFontTrueType::FixedPitchAnsiWidths()
     for (int Code = 32; Code < 256; ++Code)
         Text += QChar(Code == 160 ? u' ' : Code == 173 ? u'-' : WinAnsiToUnicode(quint8(Code)));
     std::array<quint16, 224> Glyphs{};
-    std::array<ABC, 224> Widths{};
+    std::array<qint32, 224> Widths{};
     const HDC DC = fDoc->SelectFontIntoDC(this);
     if (GetGlyphIndicesW(DC, Text, Glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
         return;
     for (quint16& Glyph : Glyphs)
         Glyph = Glyph == MissingGlyph ? 0 : Glyph;
-    if (!GetCharABCWidthsI(DC, 0, 224, Glyphs.data(), Widths.data()))
+    if (!GetCharWidthI(DC, 0, 224, Glyphs.data(), Widths.data()))
         return;
     for (size_t i = 0; i < Widths.size(); ++i)
-        fWinAnsiWidth[i] = quint16(Widths[i].abcA + qint32(Widths[i].abcB) + Widths[i].abcC);
+        fWinAnsiWidth[i] = quint16(Widths[i]);
 }
 
 bool TPdfFontTrueType::LacksWinAnsiChar(char16_t aChar)
@@ -380,10 +380,10 @@ int TPdfFontTrueType::GetWideCharWidth(char16_t aWideChar)
 
 int TPdfFontTrueType::GlyphWidth(quint16 Glyph)
 {
-    ABC Width;
-    if (!GetCharABCWidthsI(fDoc->SelectFontIntoDC(this), 0, 1, &Glyph, &Width))
+    qint32 Width = 0;
+    if (!GetCharWidthI(fDoc->SelectFontIntoDC(this), 0, 1, &Glyph, &Width))
         return fWinAnsiFont->fDefaultWidth;
-    return Width.abcA + qint32(Width.abcB) + Width.abcC;
+    return Width;
 }
 
 int TPdfFontTrueType::FindOrAddUsedAstral(char32_t aCodePoint)

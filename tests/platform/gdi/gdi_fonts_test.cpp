@@ -215,6 +215,15 @@ TEST_F(GdiFonts, AbcWidthsAddUpToTheAdvance)
     EXPECT_EQ(ByGlyph[0].abcB, Letter.abcB);
     EXPECT_EQ(ByGlyph[1].abcC, Space.abcC);
     EXPECT_FALSE(GetCharABCWidthsI(Font.DC, 0xFFF0, 1, nullptr, ByGlyph)) << "beyond the font's glyphs";
+    // The advances alone are what the three parts sum to.
+    qint32 Advances[2] = {};
+    ASSERT_TRUE(GetCharWidth32W(Font.DC, ' ', ' ', &Advances[1]));
+    EXPECT_EQ(Advances[1], Space.abcC);
+    ASSERT_TRUE(GetCharWidthI(Font.DC, 0, 2, Glyphs, Advances));
+    EXPECT_EQ(Advances[0], Extent.cx);
+    EXPECT_EQ(Advances[1], Space.abcC);
+    EXPECT_FALSE(GetCharWidthI(Font.DC, 0xFFF0, 1, nullptr, Advances)) << "beyond the font's glyphs";
+    EXPECT_FALSE(GetCharWidth32W(Font.DC, 'B', 'A', Advances)) << "an empty range";
     EXPECT_EQ(GlyphOutlineSize(Font.DC, Glyphs[1]), 0u) << "the space outline is empty";
     EXPECT_GT(GlyphOutlineSize(Font.DC, Glyphs[0]), 0u);
     EXPECT_EQ(GlyphOutlineSize(Font.DC, 0xFFF0), GDI_ERROR);

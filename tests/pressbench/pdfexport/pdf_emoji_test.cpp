@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct TSplitCase
@@ -48,6 +50,24 @@ TEST(PdfExportEmoji, RunsComeApartIntoClusters)
               (QStringList{QString::fromUtf16(u"😀"), QString::fromUtf16(u"🎉"), QString::fromUtf16(u"👍🏽"),
                            QString::fromUtf16(u"👩‍👩‍👧"), QString::fromUtf16(u"❤️")}));
     EXPECT_EQ(EmojiClusters(QString::fromUtf16(u"😀")), QStringList{QString::fromUtf16(u"😀")});
+}
+
+// A cluster's picture has four pixels per page pixel, fewer once its
+// longest side would pass 2,048, and none above the largest font size;
+// its size on the page stays what the font gives.
+TEST(PdfExportEmoji, PicturesAreBoundedAndKeepTheirPageSize)
+{
+    const QString Cluster = QString::fromUtf16(u"😀");
+    for (const float Size : {16.0f, 300.0f, 3000.0f}) {
+        const TPdfEmojiRaster R = RasterizeEmoji(Cluster, QStringLiteral("sans-serif"), false, false, Size);
+        ASSERT_FALSE(R.Image.isNull()) << Size;
+        EXPECT_FLOAT_EQ(R.Height, 2 * Size);
+        EXPECT_FLOAT_EQ(R.Ascent, 1.5f * Size);
+        EXPECT_LE(std::max(R.Image.width(), R.Image.height()), 2048) << Size;
+        const double PerPagePixel = R.Image.height() / double(R.Height);
+        EXPECT_NEAR(PerPagePixel, std::min(4.0, 2048 / double(std::max(R.Width, R.Height))), 0.01) << Size;
+    }
+    EXPECT_TRUE(RasterizeEmoji(Cluster, QStringLiteral("sans-serif"), false, false, 5000).Image.isNull());
 }
 
 }  // namespace
