@@ -112,11 +112,11 @@ bool MatchFontFile(const QString& Family, int Weight, bool Italic, TFontFileMatc
     return Ok;
 }
 
-QStringList ScalableFontFamilies()
+namespace {
+
+QStringList ListScalableFamilies()
 {
     QStringList Families;
-    if (!FcInit())
-        return Families;
     const TFcPattern Pattern(FcPatternCreate());
     FcPatternAddBool(Pattern.get(), FC_SCALABLE, FcTrue);
     const TFcObjectSet Objects(FcObjectSetBuild(FC_FAMILY, nullptr));
@@ -131,6 +131,27 @@ QStringList ScalableFontFamilies()
             Families.append(Name);
         }
     }
+    return Families;
+}
+
+}  // namespace
+
+QStringList ScalableFontFamilies()
+{
+    if (!FcInit())
+        return QStringList();
+    // Every PDF document asks; the list changes only with the fonts.
+    static std::mutex Lock;
+    static std::optional<std::pair<TFcState, QStringList>> Known;
+    const TFcState State = CurrentFcState();
+    {
+        std::lock_guard Guard(Lock);
+        if (Known && Known->first == State)
+            return Known->second;
+    }
+    const QStringList Families = ListScalableFamilies();
+    std::lock_guard Guard(Lock);
+    Known.emplace(State, Families);
     return Families;
 }
 

@@ -206,7 +206,7 @@ TEST(TextStack, ColourFontIsFlagged)
 
 }  // namespace
 
-TEST(TextStack, FontMatchesFollowFontsAddedAndRemovedAfterAFirstMatch)
+TEST(TextStack, FontMatchesAndFamiliesFollowFontsAddedAndRemovedAfterAFirstAnswer)
 {
     const QString Family = QStringLiteral("Axtest Private");
     const QString File = SourceFolderOf(__FILE__) + "/data/axtest_private.ttf";
@@ -216,8 +216,10 @@ TEST(TextStack, FontMatchesFollowFontsAddedAndRemovedAfterAFirstMatch)
     TFontFileMatch Again;
     ASSERT_TRUE(MatchFontFile(Family, 400, false, Again));
     EXPECT_EQ(Again.FileName, Before.FileName);
+    ASSERT_FALSE(ScalableFontFamilies().contains(Family));
 
     ASSERT_TRUE(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(File.toUtf8().constData())));
+    EXPECT_TRUE(ScalableFontFamilies().contains(Family));
     const struct
     {
         int Weight;
@@ -233,4 +235,5 @@ TEST(TextStack, FontMatchesFollowFontsAddedAndRemovedAfterAFirstMatch)
     TFontFileMatch After;
     ASSERT_TRUE(MatchFontFile(Family, 400, false, After));
     EXPECT_EQ(After.FileName, Before.FileName);
+    EXPECT_FALSE(ScalableFontFamilies().contains(Family));
 }
