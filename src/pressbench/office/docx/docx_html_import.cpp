@@ -212,6 +212,16 @@ void PictureExtent(int& W, int& H, double CssW, bool WidthIsPercent, bool AnyZer
     H = int(std::lround(IntRange(B)));
 }
 
+void THtmlImportData::Reach(int Col)
+{
+    const std::size_t Size = std::size_t(Col) + 1;
+    if (Size <= RowSpans.size())
+        return;
+    RowSpans.resize(Size, 0);
+    ColSpans.resize(Size, 0);
+    ColWidths.resize(Size, 0);
+}
+
 void TDOCXDocument::ImportHTML(TStyledHTMLNode* Root)
 {
     // The walk writes nodes of the element tree's classes.

@@ -18,12 +18,18 @@ constexpr int DocxImportGridColumns = 32769;
 
 struct THtmlImportData
 {
-    // Per grid column: rows still covered by a row span, and the column
-    // span of the cell that started it.
-    std::vector<int> RowSpans = std::vector<int>(DocxImportGridColumns, 0);
-    std::vector<int> ColSpans = std::vector<int>(DocxImportGridColumns, 0);
+    // Per grid column, as far as cells have reached (a column beyond holds
+    // zeros): rows still covered by a row span, and the column span of the
+    // cell that started it.
+    std::vector<int> RowSpans;
+    std::vector<int> ColSpans;
     // The widest one-column cell, or the width of a col element (px).
-    std::vector<float> ColWidths = std::vector<float>(DocxImportGridColumns, 0);
+    std::vector<float> ColWidths;
+    // Makes room for the grid columns up to Col (below DocxImportGridColumns).
+    void Reach(int Col);
+    int RowSpanAt(int Col) const { return Col < int(RowSpans.size()) ? RowSpans[std::size_t(Col)] : 0; }
+    int ColSpanAt(int Col) const { return Col < int(ColSpans.size()) ? ColSpans[std::size_t(Col)] : 0; }
+    float ColWidthAt(int Col) const { return Col < int(ColWidths.size()) ? ColWidths[std::size_t(Col)] : 0; }
     int CurCol = 0;
     int MaxCol = 0;
     int ColCount = 0;

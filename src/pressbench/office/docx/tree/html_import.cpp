@@ -271,13 +271,14 @@ void TNodeImport::StartTable()
 
 void TNodeImport::AddContinuationCell(THtXMLNode* Row)
 {
-    const int Span = std::max(1, Data->ColSpans[std::size_t(Data->CurCol)]);
+    const int Span = std::max(1, Data->ColSpanAt(Data->CurCol));
     auto* Cell = static_cast<TDOCXTableCellNode*>(Row->AddElement(QStringLiteral("w:tc")));
     THtXMLNode* Props = Cell->AddElement(QStringLiteral("w:tcPr"));
     if (Span > 1)
         Cell->SetGridSpan(Span);
     Props->AddElement(QStringLiteral("w:vMerge"));
     Cell->AddElement(QStringLiteral("w:p"))->AddElement(QStringLiteral("w:pPr"));
+    Data->Reach(std::min(Data->CurCol + Span, DocxImportGridColumns) - 1);
     for (int c = Data->CurCol; c < Data->CurCol + Span && c < DocxImportGridColumns; ++c)
         --Data->RowSpans[std::size_t(c)];
     Data->CurCol += Span;
@@ -292,7 +293,7 @@ void TNodeImport::StartRow()
     }
     Cur = Table->AddRow();
     Data->CurCol = 0;
-    while (Data->CurCol < DocxImportGridColumns && Data->RowSpans[std::size_t(Data->CurCol)] > 0)
+    while (Data->CurCol < DocxImportGridColumns && Data->RowSpanAt(Data->CurCol) > 0)
         AddContinuationCell(Cur);
 }
 
@@ -319,6 +320,7 @@ void TNodeImport::StartCell()
         Cell->SetGridSpan(Span);
     }
     const std::size_t Col = std::size_t(Data->CurCol);
+    Data->Reach(Data->CurCol + Span - 1);
     if (Span == 1)
         Data->ColWidths[Col] = std::max(Data->ColWidths[Col], Node->CalcWidth());
     if (const QString RowSpan = Node->GetAttribute(u"rowspan"); !RowSpan.isEmpty()) {
@@ -336,7 +338,7 @@ void TNodeImport::StartCell()
     Data->CellSpans.push_back(Span);
     Data->CellCount = int(Data->Cells.size());
     Data->CurCol += Span;
-    while (Data->CurCol < DocxImportGridColumns && Data->RowSpans[std::size_t(Data->CurCol)] > 0)
+    while (Data->CurCol < DocxImportGridColumns && Data->RowSpanAt(Data->CurCol) > 0)
         AddContinuationCell(Row);
 }
 
@@ -364,6 +366,7 @@ void TNodeImport::AddColumnWidth()
     const QString Width = Node->GetAttribute(u"width");
     if (Width.isEmpty() || Data->ColCount >= DocxImportGridColumns)
         return;
+    Data->Reach(Data->ColCount);
     Data->ColWidths[std::size_t(Data->ColCount)] = float(FastStrToFloat(Width));
     ++Data->ColCount;
 }
@@ -542,7 +545,7 @@ void TNodeImport::Finish()
             // Columns without a one-column cell share the table's width.
             const float Share = std::max(1.0f, Node->CalcWidth() / float(Data->MaxCol + 1));
             for (int c = Table->GridColumnCount(); c <= Data->MaxCol && c < DocxImportGridColumns; ++c) {
-                const float Width = Data->ColWidths[std::size_t(c)];
+                const float Width = Data->ColWidthAt(c);
                 Table->AddColumn(Width > 0 ? Width : Share);
             }
             if (!HasChildTagged(Table, u"w:tr"))
