@@ -161,11 +161,12 @@ std::unique_ptr<TPdfImage> TPdfImage::CreateWithAlpha(TPdfDocument* aDoc, const 
     Mask->FAttributes->AddItem("Height", Pixels.height());
     Mask->FAttributes->AddItem("BitsPerComponent", 8);
     QByteArray Row(Pixels.width(), '\0');
+    char* Alpha = Row.data();
     for (int Y = 0; Y < Pixels.height(); ++Y) {
         const auto* Line = reinterpret_cast<const QRgb*>(Pixels.constScanLine(Y));
         for (int X = 0; X < Pixels.width(); ++X)
-            Row[X] = char(qAlpha(Line[X]));
-        Mask->Writer().Add(Row.constData(), int(Row.size()));
+            Alpha[X] = char(qAlpha(Line[X]));
+        Mask->Writer().Add(Alpha, Row.size());
     }
     Image->FAttributes->AddItem("SMask", Mask);
     return Image;

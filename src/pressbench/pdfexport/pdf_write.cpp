@@ -7,6 +7,7 @@
 
 #include "platform/codepage/windows_code_pages.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -90,11 +91,16 @@ TPdfWrite& TPdfWrite::Add(QByteArrayView Text)
 
 TPdfWrite& TPdfWrite::AddRGB(const uchar* P, int PInc, int Count)
 {
-    for (int I = 0; I < Count; ++I, P += PInc) {
-        Reserve(4);
-        *B++ = char(P[2]);
-        *B++ = char(P[1]);
-        *B++ = char(P[0]);
+    // As many pixels at a time as the buffer holds.
+    while (Count > 0) {
+        Reserve(3);
+        const int Batch = std::min(Count, int((Tmp + BufSize - B) / 3));
+        for (int I = 0; I < Batch; ++I, P += PInc) {
+            *B++ = char(P[2]);
+            *B++ = char(P[1]);
+            *B++ = char(P[0]);
+        }
+        Count -= Batch;
     }
     return *this;
 }
