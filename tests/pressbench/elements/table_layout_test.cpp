@@ -216,3 +216,26 @@ TEST(TableLayout, TableEditedAfterLayoutLaysOutLikeAFreshOne)
     EXPECT_FALSE(Q.IsTableCell(&T));
     EXPECT_TRUE(Q.IsTable(&T));
 }
+
+// A footer goes below every body wherever it stands in the source (the
+// order HTML 4 asked for); a second footer is one more body in place.
+TEST(TableLayout, FooterRowsGoBelowTheBodies)
+{
+    auto Doc = LaidOutTable(QStringLiteral("<table id=t cellpadding=0 cellspacing=0>"
+                                           "<tfoot id=foot><tr id=f><td>f</td></tr></tfoot>"
+                                           "<tbody><tr id=b1><td>b1</td></tr></tbody>"
+                                           "<tfoot><tr id=b2><td>b2</td></tr></tfoot></table>"));
+    TTableElement& T = TableById(*Doc);
+    ASSERT_EQ(T.RowCount(), 3);
+    EXPECT_EQ(T.Row(0)->GetAttribute(u"id"), u"b1");
+    EXPECT_EQ(T.Row(1)->GetAttribute(u"id"), u"b2");
+    EXPECT_EQ(T.Row(2)->GetAttribute(u"id"), u"f");
+    EXPECT_EQ(T.TFootFrom, 2);
+    EXPECT_EQ(T.TFootTo, 2);
+    EXPECT_LT(Box(*Doc, QStringLiteral("b1")).Top, Box(*Doc, QStringLiteral("b2")).Top);
+    EXPECT_LT(Box(*Doc, QStringLiteral("b2")).Top, Box(*Doc, QStringLiteral("f")).Top);
+
+    // A table of a footer alone keeps its rows in the footer.
+    auto Alone = LaidOutTable(QStringLiteral("<table id=t><tfoot id=foot><tr id=f><td>f</td></tr></tfoot></table>"));
+    EXPECT_EQ(ById(*Alone, QStringLiteral("f")).Parent(), &ById(*Alone, QStringLiteral("foot")));
+}

@@ -242,11 +242,11 @@ void TTableElement::Prepare()
         } else if (T == u"tbody") {
             TBodies.push_back(E);
             AddGroupRows(E, Body);
+        } else if (T == u"tfoot" && !TFoot) {
+            TFoot = E;  // its rows go below every body, wherever it stands
         } else if (T == u"tfoot") {
-            TFoot = E;
-            TFootFrom = int(Body.size());
+            TBodies.push_back(E);  // a later footer is one more body
             AddGroupRows(E, Body);
-            TFootTo = int(Body.size()) - 1;
         } else if (T == u"col") {
             AddColDesc(E);
         } else if (T == u"colgroup") {
@@ -258,6 +258,11 @@ void TTableElement::Prepare()
     FindCaption();
     if (TBodies.empty())
         CreateImplicitBody();
+    if (TFoot) {
+        TFootFrom = int(Body.size());
+        AddGroupRows(TFoot, Body);
+        TFootTo = int(Body.size()) - 1;
+    }
     if (Body.empty() && !Header.empty())
         std::swap(Header, Body);
     AssignCellColumns();
