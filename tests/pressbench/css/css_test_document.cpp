@@ -107,6 +107,9 @@ TCssTestDocument::~TCssTestDocument()
 
 void TCssTestDocument::Restyle()
 {
+    // As in the engine's style pass over a document: what one element's
+    // cascade learns by climbing serves the elements styled after it.
+    const TCSSStylePass Pass;
     for (TStyledHTMLNode* E : Elements(*FRoot))
         StyleNode(*E);
 }
@@ -118,8 +121,7 @@ void TCssTestDocument::StyleNode(TStyledHTMLNode& Node)
 
 void TCssTestDocument::StyleBox(TStyledHTMLNode& Box, TStyledHTMLNode& Element, TCSSPseudoClass Pseudo)
 {
-    // As in the engine's own style pass: the climbs of one element's
-    // cascade are remembered while it is styled.
+    // A box styled on its own remembers its climbs while it is styled.
     const TCSSStylePass Pass;
     if (!Box.BaseStyle())
         Box.CreateStyle();
