@@ -19,6 +19,8 @@ namespace {
 const QString PicturePrefix = QStringLiteral("data:image/bitmap;base64,");
 // Pictures and style sheets inside pictures and style sheets of the archive.
 constexpr int MaxNesting = 4;
+// The characters of the markup data URIs one page may hand out in all.
+constexpr qint64 MaxMarkupCharacters = qint64(64) << 20;
 
 QString WithoutLineBreaks(const QString& Text)
 {
@@ -162,9 +164,10 @@ QString ArchiveEntryName(const QString& Folder, const QString& Reference)
     return Kept.join(u'/');
 }
 
-void TArchiveReferences::Drop()
+void TArchiveReferences::Drop(int Count)
 {
-    ReportDroppedReference();
+    FDropped += Count;
+    ReportDroppedReference(Count);
 }
 
 QByteArray TArchiveReferences::Lookup(const QString& Reference, const QString& Folder, QString& Name)
@@ -197,7 +200,7 @@ QString TArchiveReferences::Resolve(const QString& Reference, const QString& Fol
         QString Name;
         const QByteArray Bytes = Lookup(Text, Folder, Name);
         if (IsMarkup(Bytes))
-            Result = ConfinedMarkupURI(Bytes, FolderOf(Name));
+            Result = MarkupEntryURI(Name, Bytes);
         else if (!Bytes.isEmpty())
             Result = LinkEntry ? LinkEntry(Name) : PicturePrefix + Base64EncodeRaw(Bytes);
     }
@@ -229,6 +232,28 @@ QString TArchiveReferences::ConfinedMarkupURI(const QByteArray& Markup, const QS
            + Base64EncodeRaw(Text.toUtf8());
 }
 
+QString TArchiveReferences::MarkupEntryURI(const QString& Name, const QByteArray& Markup)
+{
+    const QString Key = QString::number(FDepth) + u'|' + Name;
+    auto It = FConfined.constFind(Key);
+    if (It == FConfined.constEnd()) {
+        const int DroppedBefore = FDropped;
+        const QString URI = ConfinedMarkupURI(Markup, FolderOf(Name));
+        It = FConfined.insert(Key, {URI, FDropped - DroppedBefore});
+    } else {
+        Drop(It->Dropped);
+    }
+    return Charged(It->URI);
+}
+
+QString TArchiveReferences::Charged(const QString& URI)
+{
+    if (FMarkupBytes + URI.size() > MaxMarkupCharacters)
+        return QString();
+    FMarkupBytes += URI.size();
+    return URI;
+}
+
 QString TArchiveReferences::ConfinedDataURI(const QString& URI)
 {
     const qsizetype Comma = URI.indexOf(u',');
@@ -238,7 +263,7 @@ QString TArchiveReferences::ConfinedDataURI(const QString& URI)
     const QByteArray Bytes = URI.left(Comma).contains(QStringLiteral(";base64"), Qt::CaseInsensitive)
                                  ? Base64DecodeToBytes(Payload)
                                  : QByteArray::fromPercentEncoding(Payload.toUtf8());
-    return IsMarkup(Bytes) ? ConfinedMarkupURI(Bytes, QString()) : URI;
+    return IsMarkup(Bytes) ? Charged(ConfinedMarkupURI(Bytes, QString())) : URI;
 }
 
 QString TArchiveReferences::ConfineSourceSet(const QString& Value, const QString& Folder)

@@ -9,6 +9,7 @@
 // that are only followed (a and area) stay as they are.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -55,11 +56,29 @@ private:
     // references: it comes back confined, or empty past the nesting cap.
     QString ConfinedMarkup(const QString& Markup, const QString& Folder, bool& Picture);
     QString ConfinedMarkupURI(const QByteArray& Markup, const QString& Folder);
+    // The confined data URI of the markup entry Name, once per nesting depth.
+    QString MarkupEntryURI(const QString& Name, const QByteArray& Markup);
+    // URI, or empty once the markup handed out would pass the page's bound.
+    QString Charged(const QString& URI);
     QString ConfinedDataURI(const QString& URI);
     QString ConfineSourceSet(const QString& Value, const QString& Folder);
     QString ImportedSheet(const QString& Reference, const QString& Folder);
     void ConfineElement(THtNode& Element, const QString& Folder);
-    void Drop();
+    void Drop(int Count = 1);
 
     int FDepth = 0;
+    // References dropped so far.
+    int FDropped = 0;
+    // Characters of the markup data URIs handed out so far; past a bound,
+    // markup is dropped, so that markup referring to itself many times over
+    // cannot grow the page without end.
+    qint64 FMarkupBytes = 0;
+    // A markup entry confined once at a nesting depth serves every later
+    // reference to it at that depth, with the drops it made.
+    struct TConfined
+    {
+        QString URI;
+        int Dropped = 0;
+    };
+    QHash<QString, TConfined> FConfined;
 };

@@ -12,6 +12,7 @@
 #include "pressbench/dom/ht_startup.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -398,6 +399,41 @@ TEST(EpubReader, StyleSheetReferencesStayInsideTheBook)
     EXPECT_TRUE(Result.contains(QStringLiteral("div { background: none }")));
     EXPECT_FALSE(Result.contains(QStringLiteral("x.css")));
     EXPECT_EQ(ConversionReport().DroppedReferences, 2);
+}
+
+// A picture that refers to itself many times over is confined once per
+// nesting depth, its drops counted for every reference as before, and the
+// page stops taking such pictures past a bound instead of growing with the
+// fan-out to the power of the depth.
+TEST(EpubReader, SelfReferringPicturesStayBounded)
+{
+    const auto Picture = [](int Fanout) {
+        QByteArray Svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">";
+        for (int i = 0; i < Fanout; ++i)
+            Svg += "<image xlink:href=\"a.svg\"/>";
+        return Svg + "<rect width=\"5\" height=\"5\"/></svg>";
+    };
+    const auto Convert = [&](int Fanout, int Images) {
+        QString Body;
+        for (int i = 0; i < Images; ++i)
+            Body += QStringLiteral("<img src=\"a.svg\"/>");
+        ResetConversionReport();
+        return Html(Book({{QStringLiteral("OEBPS/content.opf"), Opf(Item("c1", "ch1.xhtml"), {"c1"})},
+                          {QStringLiteral("OEBPS/ch1.xhtml"), Chapter(Body)},
+                          {QStringLiteral("OEBPS/a.svg"), Picture(Fanout)}}));
+    };
+    // Two references per level: those of the fifth level, 2^5, are dropped.
+    const QString Small = Convert(2, 2);
+    EXPECT_EQ(Small.count(QStringLiteral("<img src=\"data:image/svg+xml;base64,")), 2);
+    EXPECT_EQ(ConversionReport().DroppedReferences, 32);
+    // 40 per level would make 40^3 pictures of megabytes in every image.
+    QElapsedTimer Clock;
+    Clock.start();
+    const QString Large = Convert(40, 20);
+    EXPECT_LT(Large.size(), 200 << 20);
+    EXPECT_LT(Clock.elapsed(), 20000);
+    EXPECT_TRUE(Large.contains(QStringLiteral("<img")));
+    EXPECT_GT(ConversionReport().DroppedReferences, 20);
 }
 
 // Encrypted spine documents stop the conversion, with the scheme named
