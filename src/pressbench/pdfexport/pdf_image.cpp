@@ -202,8 +202,11 @@ TPdfImage::TPdfImage(TPdfDocument* aDoc, const TPdfBitmap& aImage, bool DontAddT
             FAttributes->AddItem("Mask",
                                  new TPdfArray(nullptr, {qRed(T), qRed(T), qGreen(T), qGreen(T), qBlue(T), qBlue(T)}));
         }
-        for (int Y = 0; Y < Pixels.height(); ++Y)
-            Writer().AddRGB(Pixels.constScanLine(Y), BytesPerPixel, Pixels.width());
+        // Qt turns the rows into R, G, B bytes, the colour space's order.
+        const QImage Rgb = Pixels.convertToFormat(QImage::Format_RGB888);
+        const qsizetype RowBytes = qsizetype(Rgb.width()) * 3;
+        for (int Y = 0; Y < Rgb.height(); ++Y)
+            Writer().Add(reinterpret_cast<const char*>(Rgb.constScanLine(Y)), RowBytes);
     }
     FAttributes->AddItem("Width", fPixelWidth);
     FAttributes->AddItem("Height", fPixelHeight);

@@ -7,7 +7,6 @@
 
 #include "platform/codepage/windows_code_pages.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -87,22 +86,6 @@ TPdfWrite& TPdfWrite::Add(const char* Text, qsizetype Len)
 TPdfWrite& TPdfWrite::Add(QByteArrayView Text)
 {
     return Add(Text.data(), Text.size());
-}
-
-TPdfWrite& TPdfWrite::AddRGB(const uchar* P, int PInc, int Count)
-{
-    // As many pixels at a time as the buffer holds.
-    while (Count > 0) {
-        Reserve(3);
-        const int Batch = std::min(Count, int((Tmp + BufSize - B) / 3));
-        for (int I = 0; I < Batch; ++I, P += PInc) {
-            *B++ = char(P[2]);
-            *B++ = char(P[1]);
-            *B++ = char(P[0]);
-        }
-        Count -= Batch;
-    }
-    return *this;
 }
 
 TPdfWrite& TPdfWrite::AddIntegerBin(qint64 Value, int ByteSize)

@@ -35,7 +35,6 @@ public:
     TPdfWrite& Add(char C);
     TPdfWrite& Add(const char* Text, qsizetype Len);
     TPdfWrite& Add(QByteArrayView Text);
-    TPdfWrite& AddRGB(const uchar* P, int PInc, int Count);
     TPdfWrite& AddIntegerBin(qint64 Value, int ByteSize);
 
     TPdfWrite& Add(int Value);

@@ -47,6 +47,28 @@ TEST(PdfExportImages, ThirtyTwoBitPixelsLoseAlpha)
     EXPECT_EQ(Pdf.Attributes().PdfNameByName("ColorSpace")->Value, "DeviceRGB");
 }
 
+// Every direct colour format comes out as R, G, B bytes, alpha left out,
+// over rows longer than the writer's buffer.
+TEST(PdfExportImages, DirectColourRowsComeOutAsRedGreenBlue)
+{
+    for (const QImage::Format Format :
+         {QImage::Format_ARGB32, QImage::Format_RGB32, QImage::Format_BGR888, QImage::Format_RGB888}) {
+        QImage Image(300, 3, Format);
+        QByteArray Expected;
+        for (int Y = 0; Y < Image.height(); ++Y)
+            for (int X = 0; X < Image.width(); ++X) {
+                const QRgb C = qRgba((X * 7 + Y) & 255, (X * 13) & 255, (X * 29 + Y * 5) & 255, (X + 64) & 255);
+                Image.setPixel(X, Y, C);
+                const QRgb Stored = Image.pixel(X, Y);
+                Expected += char(qRed(Stored));
+                Expected += char(qGreen(Stored));
+                Expected += char(qBlue(Stored));
+            }
+        TPdfImage Pdf(nullptr, TPdfBitmap(Image), true);
+        EXPECT_EQ(StreamData(Pdf), Expected) << int(Format);
+    }
+}
+
 TEST(PdfExportImages, IndexedAndMasked)
 {
     QImage Four(3, 2, QImage::Format_Indexed8);

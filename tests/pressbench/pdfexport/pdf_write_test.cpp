@@ -65,12 +65,10 @@ TEST(PdfExportWrite, HexadecimalForms)
     EXPECT_EQ(Written([](TPdfWrite& W) { W.AddToUnicodeHex("\x80"); }), QByteArray("20AC"));
 }
 
-TEST(PdfExportWrite, ColoursAndPixels)
+TEST(PdfExportWrite, Colours)
 {
     // Red is the colour's lowest byte.
     EXPECT_EQ(Written([](TPdfWrite& W) { W.AddColorStr(0x0000FF); }), QByteArray("1 0 0 "));
-    const uchar Bgr[] = {10, 20, 30, 0, 1, 2, 3, 0};
-    EXPECT_EQ(Written([&](TPdfWrite& W) { W.AddRGB(Bgr, 4, 2); }), QByteArray("\x1E\x14\x0A\x03\x02\x01"));
 }
 
 TEST(PdfExportWrite, LongTextGoesStraightThrough)
