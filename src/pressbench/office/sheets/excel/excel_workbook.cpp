@@ -641,6 +641,7 @@ void TExcelDocument::ReadSharedStrings(const TExcelRecord& Sst)
     const qint64 Count = Sst.Size() > 8 ? std::min<qint64>(Sst.U32(4), std::max<qint64>(Total - 8, 0) / 3) : 0;
     SharedStrings.assign(std::size_t(Count), {});
     TExcelChainReader Reader(&Sst, 8, QStringLiteral("The shared string table ends inside a string"));
+    QHash<int, QString> RunStyles;
     try {
         for (qint64 i = 0; i < Count; ++i) {
             const int Chars = Reader.U16();
@@ -654,7 +655,7 @@ void TExcelDocument::ReadSharedStrings(const TExcelRecord& Sst)
                 RunBytes.reserve(Runs * 4);
                 for (int k = 0; k < Runs * 4; ++k)
                     RunBytes.append(char(Reader.U8()));
-                SharedStrings[std::size_t(i)] = {RichTextHtml(Text, RunBytes), true};
+                SharedStrings[std::size_t(i)] = {RichTextHtml(Text, RunBytes, RunStyles), true};
             } else {
                 SharedStrings[std::size_t(i)] = {Text, false};
             }
@@ -665,7 +666,23 @@ void TExcelDocument::ReadSharedStrings(const TExcelRecord& Sst)
     }
 }
 
-QString TExcelDocument::RichTextHtml(const QString& Text, const QByteArray& Runs) const
+QString TExcelDocument::RunStyle(int FontIndex) const
+{
+    QString Style;
+    if (const TExcelRecord* Font = FontRecord(FontIndex)) {
+        TCSSStyleSet Set;
+        FontToCss(*this, *Font, Set);
+        const std::pair<const char*, const char*> Defaults[] = {
+            {"font-weight", "normal"}, {"font-style", "normal"}, {"text-decoration", "none"}, {"color", "#000000"}};
+        for (const auto& [Name, Value] : Defaults)
+            if (Set.GetValue(QString::fromLatin1(Name)).isEmpty())
+                Set.SetValue(QLatin1String(Name), QLatin1String(Value));
+        EscapeHTMLText(Set.AsString(), -1, Style);
+    }
+    return Style;
+}
+
+QString TExcelDocument::RichTextHtml(const QString& Text, const QByteArray& Runs, QHash<int, QString>& Styles) const
 {
     struct TRun
     {
@@ -682,18 +699,10 @@ QString TExcelDocument::RichTextHtml(const QString& Text, const QByteArray& Runs
     for (std::size_t k = 0; k < List.size(); ++k) {
         const int From = std::min<int>(List[k].Position, int(Text.size()));
         const int To = k + 1 < List.size() ? std::min<int>(List[k + 1].Position, int(Text.size())) : int(Text.size());
-        QString Style;
-        if (const TExcelRecord* Font = FontRecord(List[k].Font)) {
-            TCSSStyleSet Set;
-            FontToCss(*this, *Font, Set);
-            const std::pair<const char*, const char*> Defaults[] = {
-                {"font-weight", "normal"}, {"font-style", "normal"}, {"text-decoration", "none"}, {"color", "#000000"}};
-            for (const auto& [Name, Value] : Defaults)
-                if (Set.GetValue(QString::fromLatin1(Name)).isEmpty())
-                    Set.SetValue(QLatin1String(Name), QLatin1String(Value));
-            EscapeHTMLText(Set.AsString(), -1, Style);
-        }
-        Html += QStringLiteral("<span style=\"") + Style + QStringLiteral("\">")
+        auto Style = Styles.constFind(List[k].Font);
+        if (Style == Styles.constEnd())
+            Style = Styles.insert(List[k].Font, RunStyle(List[k].Font));
+        Html += QStringLiteral("<span style=\"") + *Style + QStringLiteral("\">")
                 + Escaped(Text.mid(From, std::max(To - From, 0))) + QStringLiteral("</span>");
     }
     return Html;

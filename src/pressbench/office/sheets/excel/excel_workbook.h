@@ -13,6 +13,7 @@
 #include "pressbench/office/sheets/excel/excel_records.h"
 #include "pressbench/office/sheets/excel/excel_sheet.h"
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -76,7 +77,12 @@ private:
     void ReadRecords(const QByteArray& Stream);
     void ReadPalette(const TExcelRecord& Record);
     void ReadSharedStrings(const TExcelRecord& Sst);
-    QString RichTextHtml(const QString& Text, const QByteArray& Runs) const;
+    // The escaped inline style of a rich text run in font FontIndex (empty
+    // for a font the workbook lacks).
+    QString RunStyle(int FontIndex) const;
+    // Styles holds the run style of each font met so far (fonts and palette
+    // stay as they are while the string table is read).
+    QString RichTextHtml(const QString& Text, const QByteArray& Runs, QHash<int, QString>& Styles) const;
     void FindLabelCodePage();
     void CollectSheetNames();
     void Replay();

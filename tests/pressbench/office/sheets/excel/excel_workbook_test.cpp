@@ -332,6 +332,28 @@ TEST(ExcelWorkbook, RichSharedStringsBecomeSpans)
     EXPECT_EQ(Text, QStringLiteral("x \r\n"));
 }
 
+// Runs of one font share its style across the strings; a font the workbook
+// lacks gives a run without style.
+TEST(ExcelWorkbook, RichRunsOfOneFontShareItsStyle)
+{
+    TBuilder B = SheetBook();
+    B.Font(240, 700, 0, QStringLiteral("Bold"));  // font index 5
+    const QByteArray First = U16(4) + QByteArray(1, char(0x08)) + U16(2) + "abcd" + U16(0) + U16(5) + U16(2) + U16(99);
+    const QByteArray Second = U16(2) + QByteArray(1, char(0x08)) + U16(1) + "ef" + U16(0) + U16(5);
+    B.Add(0x00FC, U32(2) + U32(2) + First + Second);
+    B.Eof().Bof(0x10).LabelSst(0, 0, 0).LabelSst(1, 0, 1).Eof();
+    auto Doc = LoadWorkbook(B.Workbook());
+    ASSERT_EQ(Doc->SharedStrings.size(), std::size_t(2));
+    const QString A = CellText(*Doc, 0, 0, 0);
+    const QString E = CellText(*Doc, 0, 1, 0);
+    const qsizetype Open = A.indexOf(u'>');
+    ASSERT_GT(Open, 0) << A.toStdString();
+    const QString BoldSpan = A.left(Open + 1);
+    EXPECT_TRUE(BoldSpan.contains(QStringLiteral("font-weight:bold;"))) << A.toStdString();
+    EXPECT_EQ(A, BoldSpan + QStringLiteral("ab</span><span style=\"\">cd</span>"));
+    EXPECT_EQ(E, BoldSpan + QStringLiteral("ef</span>"));
+}
+
 // The RC4 workbooks the tests write open with msoffcrypto-tool too, and its
 // plain copy reads as the same cells as the reader's own decryption.
 TEST(ExcelWorkbook, Rc4MatchesMsoffcryptoTool)
