@@ -23,6 +23,16 @@
 
 namespace {
 
+// A rectangle from a corner and a size as records store them. Each value is
+// held to a range far beyond any page, so that edges and widths stay ints.
+constexpr int RecordRectLimit = 1 << 29;
+
+QRect SizedRect(int X, int Y, int W, int H)
+{
+    const auto Held = [](int V) { return std::clamp(V, -RecordRectLimit, RecordRectLimit); };
+    return QRect(Held(X), Held(Y), Held(W), Held(H));
+}
+
 constexpr int MaxSavedStates = 32;
 constexpr quint32 NoColor = 0x1FFFFFFF;
 constexpr quint32 PatCopy = 0xF00021;
@@ -1259,7 +1269,7 @@ void TPdfEnum::Handle(const TMetafileRecord& Rec, qsizetype RecordCount)
     }
     case U_EMR_BITBLT:
     case U_EMR_STRETCHBLT: {
-        const QRect Dest(R.I32(24), R.I32(28), R.I32(32), R.I32(36));
+        const QRect Dest = SizedRect(R.I32(24), R.I32(28), R.I32(32), R.I32(36));
         const qint64 CbBmi = R.U32(88);
         if (CbBmi == 0) {
             if (R.U32(40) == PatCopy)
@@ -1268,23 +1278,23 @@ void TPdfEnum::Handle(const TMetafileRecord& Rec, qsizetype RecordCount)
         }
         const int SrcW = Rec.Type == U_EMR_STRETCHBLT ? R.I32(100) : Dest.width();
         const int SrcH = Rec.Type == U_EMR_STRETCHBLT ? R.I32(104) : Dest.height();
-        DrawBitmap(R, R.U32(84), CbBmi, R.U32(92), R.U32(96), Dest, QRect(R.I32(44), R.I32(48), SrcW, SrcH), false,
+        DrawBitmap(R, R.U32(84), CbBmi, R.U32(92), R.U32(96), Dest, SizedRect(R.I32(44), R.I32(48), SrcW, SrcH), false,
                    nullptr);
         break;
     }
     case U_EMR_STRETCHDIBITS: {
         if (R.U32(52) == 0)
             break;
-        const QRect Dest(R.I32(24), R.I32(28), R.I32(72), R.I32(76));
+        const QRect Dest = SizedRect(R.I32(24), R.I32(28), R.I32(72), R.I32(76));
         DrawBitmap(R, R.U32(48), R.U32(52), R.U32(56), R.U32(60), Dest,
-                   QRect(R.I32(32), R.I32(36), R.I32(40), R.I32(44)), St.WorldTransform.eM22 < 0, nullptr);
+                   SizedRect(R.I32(32), R.I32(36), R.I32(40), R.I32(44)), St.WorldTransform.eM22 < 0, nullptr);
         break;
     }
     case U_EMR_TRANSPARENTBLT: {
         const quint32 C = R.U32(40);
         const QRgb Key = qRgb(int(C & 0xFF), int((C >> 8) & 0xFF), int((C >> 16) & 0xFF));
-        DrawBitmap(R, R.U32(84), R.U32(88), R.U32(92), R.U32(96), QRect(R.I32(24), R.I32(28), R.I32(32), R.I32(36)),
-                   QRect(R.I32(44), R.I32(48), R.I32(100), R.I32(104)), false, &Key);
+        DrawBitmap(R, R.U32(84), R.U32(88), R.U32(92), R.U32(96), SizedRect(R.I32(24), R.I32(28), R.I32(32), R.I32(36)),
+                   SizedRect(R.I32(44), R.I32(48), R.I32(100), R.I32(104)), false, &Key);
         break;
     }
     case U_EMR_EXTTEXTOUTA:

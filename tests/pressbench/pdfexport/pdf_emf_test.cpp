@@ -33,6 +33,8 @@ enum : quint32
     EmrRestoreDC = 34,
     EmrSelectObject = 37,
     EmrCreatePen = 38,
+    EmrCreateBrushIndirect = 39,
+    EmrBitBlt = 76,
     EmrExtCreatePen = 95,
     EmrComment = 70,
     EmrGradientFill = 118,
@@ -406,6 +408,22 @@ TEST(PdfExportEmf, BitmapRecordsBecomeImages)
     Played(P, Emf);
     EXPECT_EQ(P.Doc.XObjectCount(), 1);
     SaveAndCheck(P.Doc, P.Dir, "bitmap.pdf");
+}
+
+// Corners and sizes near the ends of the int range (the far edge beyond
+// it) play without overflow, each filling one rectangle.
+TEST(PdfExportEmf, BitBlockCornersAtTheEndsOfTheRange)
+{
+    constexpr qint32 PatCopy = 0x00F00021;
+    for (const qint32 X : {1387134976, -2147483647, 0}) {
+        TEmfBuilder B;
+        B.Add(EmrCreateBrushIndirect, {1, 0, 0x0000FF, 0}).Add(EmrSelectObject, {1});
+        B.Add(EmrBitBlt,
+              {0, 0, 10, 10, X, X, 1159725056, 2147483647, PatCopy, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        TTextPage P;
+        const QByteArray Ops = Played(P, B.Bytes());
+        EXPECT_EQ(CountOf(Ops, " re\n"), 1) << X << "\n" << Ops.constData();
+    }
 }
 
 TEST(PdfExportEmf, FormXObjectFromAMetafile)
