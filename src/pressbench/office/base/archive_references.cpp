@@ -248,9 +248,9 @@ QString TArchiveReferences::MarkupEntryURI(const QString& Name, const QByteArray
 
 QString TArchiveReferences::Charged(const QString& URI)
 {
-    if (FMarkupBytes + URI.size() > MaxMarkupCharacters)
+    if (FMarkupCharacters + URI.size() > MaxMarkupCharacters)
         return QString();
-    FMarkupBytes += URI.size();
+    FMarkupCharacters += URI.size();
     return URI;
 }
 

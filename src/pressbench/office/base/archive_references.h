@@ -72,7 +72,7 @@ private:
     // Characters of the markup data URIs handed out so far; past a bound,
     // markup is dropped, so that markup referring to itself many times over
     // cannot grow the page without end.
-    qint64 FMarkupBytes = 0;
+    qint64 FMarkupCharacters = 0;
     // A markup entry confined once at a nesting depth serves every later
     // reference to it at that depth, with the drops it made.
     struct TConfined
