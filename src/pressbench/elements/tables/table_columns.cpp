@@ -123,6 +123,37 @@ void SetTableWidth(TTableElement& T, float W)
     T.FColumnAreaWidth = W;
 }
 
+// Per end column, the start columns (in order) of the spans of two or more
+// columns for which Has(column, span) holds: the spans a wide table really
+// holds, walked without stepping through every length up to the widest.
+template <class THas>
+std::vector<std::vector<int>> SpanStartsWhere(const std::vector<TTableColumn>& Cols, THas Has)
+{
+    const int N = int(Cols.size());
+    std::vector<std::vector<int>> Starts(static_cast<size_t>(N));
+    for (int k = 0; k < N; ++k) {
+        const TTableColumn& C = Cols[size_t(k)];
+        const size_t Longest = std::max({C.FSpanMinWidths.size(), C.FSpanContentWidths.size(), C.FSpanWidths.size()});
+        for (size_t s = 1; s < Longest && k + int(s) < N; ++s)
+            if (Has(C, int(s) + 1))
+                Starts[size_t(k) + s].push_back(k);
+    }
+    return Starts;
+}
+
+// The spans that need a width.
+std::vector<std::vector<int>> SpansWithMinimums(const std::vector<TTableColumn>& Cols)
+{
+    return SpanStartsWhere(Cols, [](const TTableColumn& C, int Span) { return C.SpanMin(Span) > 0; });
+}
+
+// Span entries never fall below zero and the running total of the
+// max-content widths only grows, so a span without content cannot raise it.
+std::vector<std::vector<int>> SpansWithContent(const std::vector<TTableColumn>& Cols)
+{
+    return SpanStartsWhere(Cols, [](const TTableColumn& C, int Span) { return C.SpanContent(Span) > 0; });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- column
@@ -254,7 +285,7 @@ float TTableColumns::TotalMinWidth() const
 
 float TTableColumns::TotalMaxWidth()
 {
-    const std::vector<std::vector<int>> Starts = ContentSpanStartsByEnd();
+    const std::vector<std::vector<int>> Starts = SpansWithContent(Cols);
     float A = 0;
     for (int n = 0; n < Count(); ++n) {
         TTableColumn& C = Cols[size_t(n)];
@@ -269,26 +300,11 @@ float TTableColumns::TotalMaxWidth()
 
 float TTableColumns::TotalMaxContentWidth() const
 {
-    const std::vector<std::vector<int>> Starts = ContentSpanStartsByEnd();
+    const std::vector<std::vector<int>> Starts = SpansWithContent(Cols);
     float A = 0;
     for (int n = 0; n < Count(); ++n)
         A = WidestSpanEndingAt(n, Starts[size_t(n)], A + Cols[size_t(n)].SpanContent(1));
     return A;
-}
-
-// Span entries never fall below zero and the running total only grows, so a
-// span without content cannot raise it: only spans with content are walked.
-std::vector<std::vector<int>> TTableColumns::ContentSpanStartsByEnd() const
-{
-    std::vector<std::vector<int>> Starts(static_cast<size_t>(Count()));
-    for (int k = 0; k < Count(); ++k) {
-        const TTableColumn& C = Cols[size_t(k)];
-        const size_t Longest = std::max(C.FSpanContentWidths.size(), C.FSpanWidths.size());
-        for (size_t s = 1; s < Longest && k + int(s) < Count(); ++s)
-            if (C.SpanContent(int(s) + 1) > 0)
-                Starts[size_t(k) + s].push_back(k);
-    }
-    return Starts;
 }
 
 float TTableColumns::WidestSpanEndingAt(int EndCol, const std::vector<int>& Starts, float Total) const
@@ -323,25 +339,13 @@ void TTableColumns::UpdateFlags()
 
 void TTableColumns::SetToMinWidths(TColumnFlags Flags)
 {
-    const std::vector<std::vector<int>> Starts = SpanStartsByEnd();
+    const std::vector<std::vector<int>> Starts = SpansWithMinimums(Cols);
     for (int i = 0; i < Count(); ++i) {
         TTableColumn& C = Cols[size_t(i)];
         if (Selected(C, Flags))
             C.SetPixels(C.MinWidth);
         FitSpansEndingAt(i, Starts[size_t(i)], Flags);
     }
-}
-
-std::vector<std::vector<int>> TTableColumns::SpanStartsByEnd() const
-{
-    std::vector<std::vector<int>> Starts(static_cast<size_t>(Count()));
-    for (int k = 0; k < Count(); ++k) {
-        const std::vector<float>& V = Cols[size_t(k)].FSpanMinWidths;
-        for (size_t s = 1; s < V.size() && k + int(s) < Count(); ++s)
-            if (V[s] > 0)
-                Starts[size_t(k) + s].push_back(k);
-    }
-    return Starts;
 }
 
 void TTableColumns::FitSpansEndingAt(int EndCol, const std::vector<int>& Starts, TColumnFlags Flags)
@@ -381,7 +385,7 @@ void TTableColumns::GiveRest(int StartCol, int EndCol, float D, TColumnFlags Fla
 
 void TTableColumns::ApplySpanMinimums()
 {
-    const std::vector<std::vector<int>> Starts = SpanStartsByEnd();
+    const std::vector<std::vector<int>> Starts = SpansWithMinimums(Cols);
     for (int i = 0; i < Count(); ++i)
         FitSpansEndingAt(i, Starts[size_t(i)], cfAnyWidth);
 }

@@ -120,12 +120,6 @@ public:
     TTableElement* Table = nullptr;  // not owned
 
 private:
-    // Per end column, the start columns (in order) of the spans that need a
-    // width.
-    std::vector<std::vector<int>> SpanStartsByEnd() const;
-    // Per end column, the start columns (in order) of the spans of two or
-    // more columns that have a content width.
-    std::vector<std::vector<int>> ContentSpanStartsByEnd() const;
     // Total raised to the content width of each span from one of Starts to
     // EndCol.
     float WidestSpanEndingAt(int EndCol, const std::vector<int>& Starts, float Total) const;
