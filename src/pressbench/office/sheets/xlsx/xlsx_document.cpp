@@ -222,6 +222,19 @@ bool TXLSXDocument::ReserveRow(int Row)
     return true;
 }
 
+// A merge may reach left of or above the first cell, and the table spans
+// what it reaches: the used range grows by it, within the budget.
+bool TXLSXDocument::ReserveMerge(const TXlsxCellRange& Range)
+{
+    const int FirstRow = std::min(FFirstRow, Range.FirstRow);
+    const int FirstColumn = std::min(FFirstColumn, Range.FirstColumn);
+    if (UsedArea(FirstRow, FUsedRows, FirstColumn, qint64(FCurrentSheet->MaxColumnUsed) + 1) > FCellsLeft)
+        return false;
+    FFirstRow = FirstRow;
+    FFirstColumn = FirstColumn;
+    return true;
+}
+
 TExcelCell& TXLSXDocument::EnsureCell(int Row, int Column)
 {
     if (IsBadRef(Row, Column))

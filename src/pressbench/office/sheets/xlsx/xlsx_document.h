@@ -134,6 +134,8 @@ public:
     // record at Row; false sets Truncated.
     bool ReserveCell(int Row, int Column);
     bool ReserveRow(int Row);
+    // Whether a merge may widen the used range to Range; the caller reports.
+    bool ReserveMerge(const TXlsxCellRange& Range);
     // Negative or past the limits.
     bool IsBadRef(int Row, int Column) const;
     // Reports the first row or cell (Where) past the sheet's last row or

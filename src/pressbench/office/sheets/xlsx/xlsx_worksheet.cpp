@@ -377,7 +377,7 @@ void TXLSXDocument::ApplyMerge(const TXlsxCellRange& Range)
 {
     const qint64 Area =
         (qint64(Range.LastRow) - Range.FirstRow + 1) * (qint64(Range.LastColumn) - Range.FirstColumn + 1);
-    if (Area > FMergesLeft) {
+    if (Area > FMergesLeft || !ReserveMerge(Range)) {
         ReportMergeBudgetCut(*this, Range.FirstRow, Range.FirstColumn, FCurrentSheet->Name);
         return;
     }

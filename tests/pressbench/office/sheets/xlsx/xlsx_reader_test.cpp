@@ -476,6 +476,26 @@ TEST(XlsxReader, CellBudgetStopsReadingLikeTheCap)
                             false, [](TXLSXDocument& D) { D.Limits.CellBudget = 60; });
     EXPECT_EQ(CellAt(*Tight, 0, 0, 0)->ColSpan, 2);
     EXPECT_EQ(CellAt(*Tight, 0, 0, 2)->ColSpan, 0);  // past what merges may still cover
+    // A merge reaching left of the cells widens the range the table spans,
+    // and the rows read after it count at the wider range.
+    const QByteArray Right = "<row r=\"1\"><c r=\"J1\"><v>1</v></c></row><row r=\"2\"><c r=\"J2\"><v>2</v></c></row>";
+    const QByteArray Merge = "<mergeCells><mergeCell ref=\"A1:J1\"/></mergeCells>";
+    const QByteArray Later = "<sheetData><row r=\"9\"><c r=\"J9\"><v>3</v></c></row></sheetData>";
+    const struct
+    {
+        QByteArray Data;
+        int ColSpan;
+        int Rows;
+        bool Truncated;
+    } Widened[] = {{Right + "</sheetData>" + Merge + "<sheetData>", 10, 2, false},
+                   {Right + "</sheetData>" + Merge + Later + "<sheetData>", 10, 2, true},
+                   {Right + "</sheetData>" + Later + Merge + "<sheetData>", 0, 9, true}};
+    for (const auto& Case : Widened) {
+        const auto Doc = Load(Workbook({Sheet(Case.Data)}), false, [](TXLSXDocument& D) { D.Limits.CellBudget = 60; });
+        EXPECT_EQ(Doc->Truncated, Case.Truncated) << Case.Data.constData();
+        EXPECT_EQ(CellAt(*Doc, 0, 0, 0)->ColSpan, Case.ColSpan) << Case.Data.constData();
+        EXPECT_EQ(Doc->Sheet(0).RowCount, Case.Rows) << Case.Data.constData();
+    }
 }
 
 TEST(XlsxReader, CutsAreReportedWithTheirPlaceAndLimit)
