@@ -509,7 +509,8 @@ int THtNode::NodeIndex() const
     if (!FParent || !FParent->FNodes)
         return -1;
     const THtNodeList& Siblings = *FParent->FNodes;
-    if (FIndexHint >= Siblings.Count() || Siblings.GetNode(FIndexHint) != this)
+    // A node its parent does not list (a pseudo-element) keeps answering -1.
+    if (FIndexHint < 0 || FIndexHint >= Siblings.Count() || Siblings.GetNode(FIndexHint) != this)
         FIndexHint = Siblings.IndexOf(this);
     return FIndexHint;
 }

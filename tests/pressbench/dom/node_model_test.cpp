@@ -301,6 +301,12 @@ TEST(HtNodeModel, PositionsAmongSiblings)
     Root.DeleteChild(Root.GetNode(0));
     EXPECT_EQ(Target->NodeIndex(), 3);
     EXPECT_EQ(Target->PreviousSibling()->NodeIndex(), 2);
+    // A node that names the parent without being in its list, as a
+    // pseudo-element does, has no index however often it is asked.
+    THtmlNode Loose(QStringLiteral("span"));
+    Loose.SetParent(&Root);
+    EXPECT_EQ(Loose.NodeIndex(), -1);
+    EXPECT_EQ(Loose.NodeIndex(), -1);
 
     THtmlNode TextsFirst(QStringLiteral("p"));
     AddTextChild(&TextsFirst, QStringLiteral("a"));

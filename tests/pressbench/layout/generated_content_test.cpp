@@ -176,6 +176,20 @@ TEST(GeneratedContent, RestyleOutsideThePassKeepsText)
     EXPECT_EQ(PseudoText(*Doc, "e"), First);
 }
 
+// Print restyles a document styled for the screen: a pseudo-element that
+// holds a counter of its own is asked for its place among siblings it is
+// not one of, again on every pass.
+TEST(GeneratedContent, PseudoElementCountersSurviveARestyle)
+{
+    auto Doc = StyledDocument("div::before { content: counters(c, '.', upper-roman); counter-increment: c;"
+                              " counter-reset: c }",
+                              "<body><div id=e><div id=f></div></div></body>");
+    const QString Outer = PseudoText(*Doc, "e"), Inner = PseudoText(*Doc, "f");
+    ASSERT_NO_THROW(Doc->RecalcStyles());
+    EXPECT_EQ(PseudoText(*Doc, "e"), Outer);
+    EXPECT_EQ(PseudoText(*Doc, "f"), Inner);
+}
+
 TEST(GeneratedContent, DataImageContent)
 {
     const QString Url = QStringLiteral("data:image/png;base64,iVBORw0KGgo=");
