@@ -164,6 +164,10 @@ public:
     void LoadfromText(const QString& AText, const QString& ABaseFile);
     // Bytes the main document may have (its linked files have their own cap).
     qint64 SourceLimitBytes = qint64(1) << 30;
+    // False leaves the style pass of the load out: a caller that pages
+    // right after loading has the document styled for print at the start
+    // of paging, which restyles every element anyway.
+    bool StyleOnLoad = true;
     // Reads the whole stream, decodes it by its byte-order mark, else by
     // AEncoding (heUTF16: UTF-16 LE, heANSI: AnsiCodePage, else UTF-8).
     void LoadfromStream(QIODevice* AStream, THtmlEncoding AEncoding, int ACodePage);

@@ -97,7 +97,8 @@ void THtDocument::Parse(const QString& HTML, THtmlEncoding AEncoding, int ACodeP
         LoadWebFonts();
     TCSSExtension::AddExtensions(DocumentClasses, *Styles);
 
-    CalcStyle(Styles.get());
+    if (StyleOnLoad)
+        CalcStyle(Styles.get());
     if (SelfFlow)
         SelfFlow->Reset();
     else

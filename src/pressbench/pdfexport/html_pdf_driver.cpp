@@ -640,6 +640,7 @@ bool ConvertSourceToPDF(const THtmlSource& ASource, const QString& ADest, bool A
     auto Doc = std::make_unique<THtDocument>(CanvasClass, false);
     Doc->SharedStyles = false;  // its sheets are parsed for it alone
     Doc->SourceLimitBytes = SourceLimit;
+    Doc->StyleOnLoad = false;  // paging styles it for print
     bool Delivered = false;
     bool QuotaFailure = false;
     try {
