@@ -171,7 +171,12 @@ void THtDocument::BeginPaging(float APageWidthMM, float APageHeightMM, bool AFit
     ClientHeight = LayoutRound(PageHeightPixels - float(PageMargins.Top) - float(PageMargins.Bottom));
     PrepareMediaViewport();
     DropFloatTables(*this);
+    const bool FootnotesKnown = FootnotesPresent;
     RecalcStyles();
+    // A footnote takes its classes while it is styled, after its own rules
+    // matched: a document first styled here needs a second pass for them.
+    if (FootnotesPresent && !FootnotesKnown)
+        RecalcStyles();
     if (FlowDisplacedRows(*this))
         RecalcStyles();
     if (RebaseSheetStack(*this))

@@ -173,12 +173,13 @@ inline std::vector<TBoxDumpRow> PaginateAndDump(THtDocument& Doc, float WidthMM,
 
 // The file loaded into a document of the recording print canvas; a last
 // page that receives nothing is dropped, as a printout would.
-inline std::unique_ptr<THtDocument> PrintDocumentFromFile(const QString& FileName)
+inline std::unique_ptr<THtDocument> PrintDocumentFromFile(const QString& FileName, bool StyleOnLoad = true)
 {
     StartDumpUnits();
     auto Doc = std::make_unique<THtDocument>(THtCanvasGP::StaticClass()->PrintCanvasClass(), false);
     Doc->SharedStyles = false;
     Doc->DropTrailingContentlessPage = true;
+    Doc->StyleOnLoad = StyleOnLoad;
     Doc->LoadfromFile(FileName);
     return Doc;
 }

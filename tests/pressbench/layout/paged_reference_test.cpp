@@ -54,6 +54,38 @@ private:
     QString FFixture;
 };
 
+// The PDF road loads without the screen's style pass; paging styles the
+// document for print anyway, so every fixture pages alike either way.
+TEST(PagedReferenceFixtures, PageAlikeWithoutTheStylePassOfTheLoad)
+{
+    const QDir Dir(QStringLiteral(LAYOUT_REFERENCE_DIR "/paged_reference"));
+    const QFileInfoList Fixtures = Dir.entryInfoList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(Fixtures.isEmpty());
+    const auto Row = [](const TBoxDumpRow& R) {
+        return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+            .arg(R.Page)
+            .arg(R.Depth)
+            .arg(R.Kind)
+            .arg(R.X)
+            .arg(R.Y)
+            .arg(R.Width)
+            .arg(R.Height)
+            .arg(R.Text)
+            .toStdString();
+    };
+    for (const QFileInfo& Fixture : Fixtures) {
+        const std::string Name = Fixture.fileName().toStdString();
+        auto Styled = PrintDocumentFromFile(Fixture.absoluteFilePath());
+        auto Unstyled = PrintDocumentFromFile(Fixture.absoluteFilePath(), false);
+        EXPECT_TRUE(Styled->StyleCalculated()) << Name;
+        EXPECT_FALSE(Unstyled->StyleCalculated()) << Name;
+        const std::vector<TBoxDumpRow> A = PaginateAndDump(*Styled, 0, 0), B = PaginateAndDump(*Unstyled, 0, 0);
+        ASSERT_EQ(A.size(), B.size()) << Name;
+        for (std::size_t i = 0; i < A.size(); ++i)
+            ASSERT_EQ(Row(A[i]), Row(B[i])) << Name << " row " << i;
+    }
+}
+
 // Runs before main, like the TEST macros' own registration.
 const bool PagedFixturesRegistered = [] {
     const QDir Dir(QStringLiteral(LAYOUT_REFERENCE_DIR "/paged_reference"));
