@@ -18,6 +18,7 @@ THtCanvasClass DefaultPrintClass()
 std::unique_ptr<THtDocument> PagedDocument(const QString& AHTML, const QString& AStyles, THtCanvasClass AClass)
 {
     auto Doc = std::make_unique<THtDocument>(AClass, true);
+    Doc->StyleOnLoad = false;  // paging styles it for print
     if (!AStyles.isEmpty())
         Doc->ParseStyles(AStyles);
     Doc->Parse(AHTML, heDefault, 0);

@@ -60,6 +60,7 @@ bool THtImageConverter::HTMLtoPNG(void*, const QString& HTML, qint32 MaxWidth, q
     Doc.DoubleBuffered = false;
     Doc.DefaultBackgroundColor = 0xFFFFFFFFu;
     Doc.Media = cmPrint;
+    Doc.StyleOnLoad = PagedMedia;  // paging styles it for print
     Doc.Parse(HTML, heDefault, 0);
     THtPage* First = nullptr;
     qint64 W = PageWidth;
@@ -117,6 +118,7 @@ QString THtImageConverter::HTMLtoSVG(const QString& HTML, const QString& Style, 
                 Svg->SetCustomAttribute(QString::fromUtf16(Name), E->GetAttribute(Name));
     };
     Doc.SharedStyles = false;
+    Doc.StyleOnLoad = !Paged;  // paging styles it for print
     Doc.Parse(HTML, heDefault, 0);
     QString Out;
     if (Paged) {
