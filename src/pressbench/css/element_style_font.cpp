@@ -84,6 +84,12 @@ void TBaseElementStyle::FontSize(TMeasure& Result)
             FRootFontBase = FElement ? FElement->DefaultFontSize() : 16;
             M.Style = this;
             M.Parent = &FRootFontBase;
+            // The root's em and ch are of the default size: read from its own
+            // size, they would grow with every style pass.
+            if (M.FMUnit == muEM || M.FMUnit == muCH) {
+                M.FValue *= M.FMUnit == muEM ? 100 : 50;
+                M.FMUnit = muPercent;
+            }
         }
     };
     bool Found = false;
@@ -114,11 +120,8 @@ void TBaseElementStyle::FontSize(TMeasure& Result)
                     TS.InitStore(V->Tokens);
                     ResolveVarReference(TS);
                     TS.Init(TS.FPTokens);
-                    const float* Base = Result.Parent;
-                    IMeasureStyle* Style = Result.Style;
                     Result.Decode(TS);
-                    Result.Parent = Base;
-                    Result.Style = Style;
+                    Bind(Result);
                 }
                 Found = !Result.Flags.IsEmpty() && Result.FValue != 0;
                 break;

@@ -57,6 +57,29 @@ TEST(StyleComputation, ZIndexClampedTimesThreePlusContainer)
     }
 }
 
+// The root's relative font sizes are of the default size, however often
+// the document is styled again (print after screen, shrinking to one page).
+TEST(StyleComputation, RootFontSizeHoldsOverRestyles)
+{
+    const struct
+    {
+        const char* Size;
+        float Root;
+    } Cases[] = {{"2em", 32}, {"200%", 32}, {"32px", 32}, {"4ch", 32}, {"var(--s)", 24}};
+    for (const auto& Case : Cases) {
+        auto Doc = StyledDocument(QStringLiteral(":root { --s: 1.5em } html { font-size: %1 } p { font-size: 0.5em }")
+                                      .arg(QLatin1String(Case.Size)),
+                                  "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+                                  "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\"><html "
+                                  "xmlns=\"http://www.w3.org/1999/xhtml\"><body><p id=p>x</p></body></html>");
+        for (int Pass = 0; Pass < 3; ++Pass) {
+            EXPECT_EQ(Doc->Style()->IntFontSize(), Case.Root) << Case.Size << " pass " << Pass;
+            EXPECT_EQ(StyleOf(*Doc, "p").IntFontSize(), Case.Root / 2) << Case.Size << " pass " << Pass;
+            Doc->RecalcStyles();
+        }
+    }
+}
+
 TEST(StyleComputation, DragElementAndRoot)
 {
     auto Doc = StyledDocument("#d { z-index: 7 }", "<body><div id=d></div></body>");
