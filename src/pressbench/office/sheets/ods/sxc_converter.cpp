@@ -131,10 +131,28 @@ void TSXCConverter::Parse()
             Child = FirstChildTagged(Child, u"table:table");
         if (Child && Child->Tag() == u"table:table") {
             ReadTable(Child);
+            ReportSheetsLeftOut(*Child);
             break;
         }
     }
     ApplySpans();
+}
+
+void TSXCConverter::ReportSheetsLeftOut(const THtXMLNode& First)
+{
+    const THtXMLNode* Holder = First.Parent();
+    bool After = false;
+    for (int i = 0; Holder && i < Holder->Count(); ++i) {
+        const THtXMLNode* Child = ElementChild(Holder, i);
+        if (Child == &First) {
+            After = true;
+        } else if (After && Child && Child->Tag() == u"table:table") {
+            const QString Name = Child->GetAttribute(u"table:name");
+            ReportCut(QStringLiteral("truncated at sheet %1: only the first sheet is converted")
+                          .arg(Name.isEmpty() ? QStringLiteral("2") : u'"' + Name + u'"'));
+            return;
+        }
+    }
 }
 
 bool TSXCConverter::ContentEncrypted()

@@ -66,6 +66,9 @@ private:
 
     bool ContentEncrypted();
     void ReadTable(THtXMLNode* Table);
+    // Only the first sheet is converted: a sheet after First is reported as
+    // the cut, which the tools' one line and exit code carry.
+    void ReportSheetsLeftOut(const THtXMLNode& First);
     void ReadColumn(THtXMLNode* Element, int& Column);
     // Answers the number of row indexes the element occupies.
     int ReadRow(THtXMLNode* Element, int Row);

@@ -91,7 +91,7 @@ QStringList RowTexts(const QString& Html)
 }  // namespace
 
 // The first sheet of either kind of package, read alike; the second sheet
-// is not read.
+// is not read, and the cut says so.
 TEST(OdsReader, OdsAndSxcBodiesConvertAlike)
 {
     const QString Table = Column + Column + Row(Cell(QStringLiteral("a")) + Cell(QStringLiteral("b &amp; c")));
@@ -99,15 +99,23 @@ TEST(OdsReader, OdsAndSxcBodiesConvertAlike)
     {
         const char* Kind;
         QString Body;
+        QString Cut;
     } Cases[] = {
-        {"ODS", Ods(Table, QStringLiteral("<table:table table:name=\"Two\">") + Column
-                               + Row(Cell(QStringLiteral("other sheet"))) + QStringLiteral("</table:table>"))},
-        {"SXC", QStringLiteral("<table:table table:name=\"One\">") + Table
-                    + QStringLiteral("</table:table><table:table>") + Column + Row(Cell(QStringLiteral("other sheet")))
-                    + QStringLiteral("</table:table>")},
+        {"ODS",
+         Ods(Table, QStringLiteral("<table:table table:name=\"Two\">") + Column
+                        + Row(Cell(QStringLiteral("other sheet"))) + QStringLiteral("</table:table>")),
+         QStringLiteral("truncated at sheet \"Two\": only the first sheet is converted")},
+        {"SXC",
+         QStringLiteral("<table:table table:name=\"One\">") + Table + QStringLiteral("</table:table><table:table>")
+             + Column + Row(Cell(QStringLiteral("other sheet"))) + QStringLiteral("</table:table>"),
+         QStringLiteral("truncated at sheet 2: only the first sheet is converted")},
+        {"ODS, one sheet", Ods(Table), QString()},
     };
     for (const auto& Case : Cases) {
+        ResetConversionReport();
         const TSheet S = Convert(Package({}, Case.Body));
+        EXPECT_EQ(ConversionReport().Cuts, Case.Cut.isEmpty() ? QStringList() : QStringList{Case.Cut}) << Case.Kind;
+        EXPECT_EQ(S.Doc->Truncated, !Case.Cut.isEmpty()) << Case.Kind;
         EXPECT_TRUE(S.Html.startsWith(
             QStringLiteral("<style> body {font-size: 11px;} td {white-space: pre-wrap} </style> <table style=\""
                            "border-collapse: collapse; table-layout: fixed;width:0px;\"><colgroup><col width=\"50\"/>"
@@ -120,6 +128,7 @@ TEST(OdsReader, OdsAndSxcBodiesConvertAlike)
         EXPECT_FALSE(S.Html.contains(QStringLiteral("other sheet"))) << Case.Kind;
         EXPECT_EQ(S.Doc->PartCount(), 1);
     }
+    ResetConversionReport();
 }
 
 // Cell contents: repeats fill the cells they name, only a cell's first
