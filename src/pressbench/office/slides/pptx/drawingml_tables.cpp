@@ -46,6 +46,7 @@ private:
     void ApplyTableStyle(int R, int K);
     void TableStylePartCSS(const THtXMLNode* Part);
     void CellBordersCSS(const THtXMLNode* Cell);
+    void CellTextBoxCSS(const THtXMLNode* Cell);
     QString LineCSS(const THtXMLNode* Ln, bool WidthChecked);
 
     TPPTXShape& Shape;
@@ -130,6 +131,22 @@ void TTableWriter::CellBordersCSS(const THtXMLNode* Cell)
     }
 }
 
+// The cell's text box: its insets (0.1 inch at the sides and 0.05 inch
+// above and below unless the cell says otherwise) and its anchor, the top
+// unless "ctr" or "b".
+void TTableWriter::CellTextBoxCSS(const THtXMLNode* Cell)
+{
+    const THtXMLNode* Pr = Cell->NodebyName(u"a:tcPr"_s);
+    const auto Inset = [Pr](const QString& Name, int Default) {
+        const int Emu = Pr && Pr->HasAttribute(Name) ? HtStrToIntDef(Pr->GetAttribute(Name), Default) : Default;
+        return Dec2(std::max(Emu, 0) / 9525.0) + u"px"_s;
+    };
+    C.SetValue(u"padding"_s, Inset(u"marT"_s, 45720) + u' ' + Inset(u"marR"_s, 91440) + u' ' + Inset(u"marB"_s, 45720)
+                                 + u' ' + Inset(u"marL"_s, 91440));
+    const QString Anchor = Pr ? Pr->GetAttribute(u"anchor"_s) : QString();
+    C.SetValue(u"vertical-align"_s, Anchor == u"ctr"_s ? u"middle"_s : Anchor == u"b"_s ? u"bottom"_s : u"top"_s);
+}
+
 void TTableWriter::Write(TOORelations* Relations, QString& Html)
 {
     if (const THtXMLNode* Id = Table->NodebyName(u"a:tblPr/a:tableStyleId"_s)) {
@@ -174,6 +191,7 @@ void TTableWriter::Write(TOORelations* Relations, QString& Html)
             if (const THtXMLNode* Fill = Cell->NodebyName(u"a:tcPr/a:solidFill"_s))
                 C.SetValue(u"background-color"_s, Shape.SafeColor(Fill, QString(), false));
             CellBordersCSS(Cell);
+            CellTextBoxCSS(Cell);
             if (C.Count() > 0)
                 Html += u" style=\""_s + C.AsString() + u'"';
             Html += u'>';

@@ -8,6 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The text box every cell gets without insets or an anchor of its own.
+const QString DefaultTextBox = u"padding:4.8px 9.6px 4.8px 9.6px;vertical-align:top;"_s;
+
 QString Fill(const QString& Color)
 {
     return u"<a:tcStyle><a:fill><a:solidFill><a:srgbClr val=\""_s + Color
@@ -73,7 +76,8 @@ TEST(PptxTables, TableFrameGridAndRows)
     const QString Html = RenderTable(Table(Row(Cell(u"a"_s) + Cell(u"b"_s)), 2), {});
     EXPECT_TRUE(Html.contains(u"<table style=\"position: absolute; table-layout: fixed; border-collapse: collapse; "
                               u"left: 10; top: 20; width: 300; height:100;\"><col width=\"100\"/><col width=\"100\"/>"
-                              u"<tr height=\"33\"><td >"_s))
+                              u"<tr height=\"33\"><td  style=\""_s
+                              + DefaultTextBox + u"\">"_s))
         << Html.toStdString();
     EXPECT_TRUE(Html.contains(u"</td></table>"_s));
 }
@@ -108,7 +112,8 @@ TEST(PptxTables, MergedCells)
             + Fill(u"0000BB"_s) + u"</a:band2V></a:tblStyle>"_s);
     const QStringList Tags = CellTags(Html);
     ASSERT_EQ(Tags.size(), 5) << Html.toStdString();
-    EXPECT_TRUE(Tags[0].startsWith(u"<td colspan=\"2\"  style=\"background:#0000BB;\">"_s)) << Tags[0].toStdString();
+    EXPECT_TRUE(Tags[0].startsWith(u"<td colspan=\"2\"  style=\"background:#0000BB;padding:"_s))
+        << Tags[0].toStdString();
     // The cell after the merge counts as the second column.
     EXPECT_TRUE(Tags[1].contains(u"#0000AA"_s)) << Tags[1].toStdString();
     EXPECT_FALSE(Html.contains(u"gone"_s));
@@ -135,7 +140,30 @@ TEST(PptxTables, CellBordersOverTheStyle)
 TEST(PptxTables, CellWithoutTextBody)
 {
     const QString Html = RenderTable(Table(Row(u"<a:tc><a:tcPr/></a:tc>"_s), 1), {});
-    EXPECT_TRUE(Html.contains(u"<td ></td></table>"_s)) << Html.toStdString();
+    EXPECT_TRUE(Html.contains(u"<td  style=\""_s + DefaultTextBox + u"\"></td></table>"_s)) << Html.toStdString();
+}
+
+// A cell's insets and anchor: PowerPoint's defaults unless the cell gives
+// its own; what is no number keeps the default and nothing goes below 0.
+TEST(PptxTables, CellTextBoxInsetsAndAnchor)
+{
+    const struct
+    {
+        QString TcPr;
+        QString Css;
+    } Cases[] = {
+        {u"<a:tcPr/>"_s, DefaultTextBox},
+        {u"<a:tcPr marL=\"0\" marR=\"190500\" marT=\"9525\" marB=\"-5\" anchor=\"ctr\"/>"_s,
+         u"padding:1px 20px 0px 0px;vertical-align:middle;"_s},
+        {u"<a:tcPr marL=\"x\" anchor=\"b\"/>"_s, u"padding:4.8px 9.6px 4.8px 9.6px;vertical-align:bottom;"_s},
+        {u"<a:tcPr anchor=\"t\"/>"_s, DefaultTextBox},
+    };
+    for (const auto& Case : Cases) {
+        const QStringList Tags =
+            CellTags(RenderTable(Table(Row(u"<a:tc><a:txBody><a:p/></a:txBody>"_s + Case.TcPr + u"</a:tc>"_s), 1), {}));
+        ASSERT_EQ(Tags.size(), 1) << Case.TcPr.toStdString();
+        EXPECT_EQ(Tags[0], u"<td  style=\""_s + Case.Css + u"\">"_s) << Case.TcPr.toStdString();
+    }
 }
 
 TEST(PptxTables, SpanValuesAreWrittenAsIntegers)
