@@ -320,7 +320,12 @@ bool TXLSXDocument::ReadCell(THtSAXXMLParser& Parser, int& Row, int& Column)
         CutCellText(*this, Value);
     const QString Raw = Value;
     quint8 Kind = Type;
-    if (IsText) {
+    if (Type == 2) {
+        // A Boolean shows as the spreadsheet shows it, whatever its format.
+        Value = Value.trimmed() == u"0" || Value.trimmed().compare(u"false", Qt::CaseInsensitive) == 0
+                    ? QStringLiteral("FALSE")
+                    : QStringLiteral("TRUE");
+    } else if (IsText) {
         // A string stays a string: its text is never read as a number.
         if (NumFmt != 0 && !Rich)
             Value =

@@ -193,7 +193,7 @@ TEST(XlsxReader, WorksheetCells)
     const QByteArray Data = "<row r=\"1\"><c r=\"a1\"><v>3.14159265</v></c><c r=\"B1\"><v>007</v></c>"
                             "<c r=\"C1\" t=\"b\"><v>1</v></c><c r=\"D1\" t=\"s\"><v>3</v></c>"
                             "<c r=\"E1\" t=\"s\"><v>x</v></c><c r=\"F1\" t=\"e\"><v>#DIV/0!</v></c>"
-                            "<c r=\"G1\" t=\"str\"><f>A1</f><v>text</v></c></row>"
+                            "<c r=\"G1\" t=\"str\"><f>A1</f><v>text</v></c><c r=\"H1\" t=\"b\"><v>0</v></c></row>"
                             "<row r=\"2\"><c r=\"B4\"><v>5</v></c></row>"
                             "<row r=\"5\"><c r=\"A5\" t=\"inlineStr\"><is><t>inline</t></is></c></row>";
     const auto Doc = Load(Workbook({Sheet(Data)}, "<si><t>a</t></si><si><t>b</t></si>"));
@@ -201,7 +201,10 @@ TEST(XlsxReader, WorksheetCells)
     EXPECT_EQ(TextAt(*Doc, 0, 1), QStringLiteral("007"));
     EXPECT_EQ(CellAt(*Doc, 0, 0, 1)->Kind, 1);
     EXPECT_EQ(CellAt(*Doc, 0, 0, 1)->Value, 7);
-    EXPECT_EQ(TextAt(*Doc, 0, 2), QStringLiteral("1"));
+    // Booleans read as the spreadsheet shows them, not as numbers.
+    EXPECT_EQ(TextAt(*Doc, 0, 2), QStringLiteral("TRUE"));
+    EXPECT_EQ(TextAt(*Doc, 0, 7), QStringLiteral("FALSE"));
+    EXPECT_EQ(CellAt(*Doc, 0, 0, 2)->Kind, 2);
     EXPECT_EQ(TextAt(*Doc, 0, 3), QString());  // index past the table
     EXPECT_EQ(TextAt(*Doc, 0, 4), QString());  // no index
     EXPECT_EQ(TextAt(*Doc, 0, 5), QStringLiteral("#DIV/0!"));
