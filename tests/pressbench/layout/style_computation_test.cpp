@@ -65,7 +65,8 @@ TEST(StyleComputation, RootFontSizeHoldsOverRestyles)
     {
         const char* Size;
         float Root;
-    } Cases[] = {{"2em", 32}, {"200%", 32}, {"32px", 32}, {"4ch", 32}, {"var(--s)", 24}};
+    } Cases[] = {{"2em", 32},      {"200%", 32},      {"32px", 32},   {"4ch", 32},
+                 {"var(--s)", 24}, {"larger", 19.2f}, {"x-large", 24}};
     for (const auto& Case : Cases) {
         auto Doc = StyledDocument(QStringLiteral(":root { --s: 1.5em } html { font-size: %1 } p { font-size: 0.5em }")
                                       .arg(QLatin1String(Case.Size)),
