@@ -300,7 +300,10 @@ void PlacePositioned(TElement* E)
     const float Base = VerticalBase(*Doc, CB);
     TMeasure Height;
     S->Height(Height);
-    if (!Top.GetAuto() && !Bottom.GetAuto() && !Height.GetAuto() && E->Position() == epAbsolute)
+    // A picture's height is its own when none is declared, so its auto
+    // margins share the room as a declared height's do.
+    if (!Top.GetAuto() && !Bottom.GetAuto() && (!Height.GetAuto() || E->IsReplacedElement())
+        && E->Position() == epAbsolute)
         MoveTo(E, E->OuterRect.Left,
                ConstrainedTop(E, Resolve(Top, Base), Resolve(Bottom, Base), Base) - PrintedHeightOf(E));
     else if (!Top.GetAuto())

@@ -202,8 +202,9 @@ bool TElement::CalcInnerWidth(float MaxW, float MinW, float DeltaX)
         if (IsFloated() && Style()->Float() == fFootNote && Document)
             S = std::max(S - float(Document->PageMargins.Right) - float(Document->PageMargins.Left), 0.0f);
     } else if (IsAbsoluteOrFixed(Pos))
-        // the containing block of an out-of-flow box is its container's padding box
-        S = Container ? Container->PaddingRect().Right - Container->PaddingRect().Left : 0;
+        // an out-of-flow box is sized in its containing block: the padding
+        // box of its nearest positioned ancestor, or the viewport
+        S = Document ? ContainingBlockOf(this).Width : 0;
     else
         S = ColumnWidth();
     const bool PageFixed = IsPageFixed();
@@ -323,7 +324,7 @@ bool TElement::CalcInnerHeight()
     float H = 0;
     if (Declared && (!Percent || Definite || IsAbsoluteOrFixed(Pos)))
         H = Pixels(Height);
-    else if (IsAbsoluteOrFixed(Pos) && !Top.GetAuto() && !Bottom.GetAuto()) {
+    else if (IsAbsoluteOrFixed(Pos) && !Top.GetAuto() && !Bottom.GetAuto() && !IsReplacedElement()) {
         if (IsPageFixed()) {
             const TRectF& A = Document->PageAreaRect;
             H = (A.Bottom - A.Top) - Pixels(Top) - Pixels(Bottom) - MarginTop - MarginBottom;
@@ -334,8 +335,7 @@ bool TElement::CalcInnerHeight()
                     H -= PaddingTop + PaddingBottom;
             }
         } else {
-            const TStyledHTMLNode* C = Container;
-            H = (C ? C->InnerDeltaY() + C->InnerHeight() : 0) - Pixels(Top) - Pixels(Bottom);
+            H = (Document ? ContainingBlockOf(this).Height : 0) - Pixels(Top) - Pixels(Bottom);
         }
     } else if (Document && this == Document->BodyElement && Parent()) {
         const TElement* P = Parent();

@@ -100,6 +100,42 @@ TEST(InnerSize, AbsoluteBoxOfAutoWidthShrinksIntoTheRoomItsOffsetsLeave)
     }
 }
 
+// Offsets on both sides size an absolute box in its containing block: the
+// padding box of the nearest positioned ancestor, else the viewport, not
+// the block that holds it. A picture keeps its own height, and its auto
+// margins share the room.
+TEST(InnerSize, AbsoluteBoxesAreSizedInTheirContainingBlock)
+{
+    RegisterElementClass(QStringLiteral("x-picture"), TPictureBox::StaticClass());
+    const QString Stretched = QStringLiteral("position:absolute;top:10px;bottom:10px;left:10px;right:10px");
+    const struct
+    {
+        QString Html;
+        TRectF Box;
+    } Cases[] = {
+        {QStringLiteral("<div style='margin:50px'><div id=e style='%1'>x</div></div>").arg(Stretched),
+         {10, 10, 790, 590}},
+        {QStringLiteral("<div style='margin:50px;position:relative;width:300px;height:200px;padding:10px'>"
+                        "<p style='margin:0;width:100px'><span><b id=e style='%1'>x</b></span></p></div>")
+             .arg(Stretched),
+         {60, 60, 360, 260}},
+        {QStringLiteral("<div style='position:relative;width:45px;height:45px'><x-picture id=e nw=15 nh=15 "
+                        "style='position:absolute;top:0;bottom:0;left:0;margin:auto'></x-picture></div>"),
+         {0, 15, 15, 30}},
+        {QStringLiteral("<div style='position:relative;width:45px;height:45px'><x-picture id=e nw=15 nh=15 "
+                        "style='position:absolute;top:0;bottom:0;left:0;margin-top:auto'></x-picture></div>"),
+         {0, 30, 15, 45}},
+    };
+    for (const auto& Case : Cases) {
+        auto Doc = LaidOutHtml(Case.Html, 800);
+        const TRectF R = ById(*Doc, QStringLiteral("e")).GetBoundingClientRect();
+        EXPECT_NEAR(R.Left, Case.Box.Left, 0.5) << Case.Html.toStdString();
+        EXPECT_NEAR(R.Top, Case.Box.Top, 0.5) << Case.Html.toStdString();
+        EXPECT_NEAR(R.Right, Case.Box.Right, 0.5) << Case.Html.toStdString();
+        EXPECT_NEAR(R.Bottom, Case.Box.Bottom, 0.5) << Case.Html.toStdString();
+    }
+}
+
 TEST(InnerSize, PercentageHeightNeedsADefiniteContainer)
 {
     auto Doc = PictureDocument(QStringLiteral("<div id='c'><div id='e' style='height:50%'>x</div></div>"));
