@@ -29,11 +29,12 @@ float Pixels(TMeasure M)
     return M.GetValue();
 }
 
-// A percentage width or height of an absolutely positioned box is of its
-// containing block's padding box; Base holds the size M then points to.
+// A percentage width or height of an absolutely positioned or fixed box is
+// of its containing block (a padding box, or the viewport); Base holds the
+// size M then points to.
 void BaseOnContainingBlock(TElement* E, TMeasure& M, bool Height, float& Base)
 {
-    if (E->Position() != epAbsolute || M.FMUnit != muPercent || !E->GetDocument())
+    if (!IsAbsoluteOrFixed(E->Position()) || M.FMUnit != muPercent || !E->GetDocument())
         return;
     const TContainingBlock CB = ContainingBlockOf(E);
     Base = Height ? CB.Height : CB.Width;

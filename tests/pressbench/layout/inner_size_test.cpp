@@ -100,10 +100,10 @@ TEST(InnerSize, AbsoluteBoxOfAutoWidthShrinksIntoTheRoomItsOffsetsLeave)
     }
 }
 
-// Offsets on both sides size an absolute box in its containing block: the
-// padding box of the nearest positioned ancestor, else the viewport, not
-// the block that holds it. A picture keeps its own height, and its auto
-// margins share the room.
+// Offsets on both sides and percentages size an absolute or fixed box in
+// its containing block: the padding box of the nearest positioned
+// ancestor, else the viewport, not the block that holds it. A picture keeps
+// its own height, and its auto margins share the room.
 TEST(InnerSize, AbsoluteBoxesAreSizedInTheirContainingBlock)
 {
     RegisterElementClass(QStringLiteral("x-picture"), TPictureBox::StaticClass());
@@ -115,6 +115,9 @@ TEST(InnerSize, AbsoluteBoxesAreSizedInTheirContainingBlock)
     } Cases[] = {
         {QStringLiteral("<div style='margin:50px'><div id=e style='%1'>x</div></div>").arg(Stretched),
          {10, 10, 790, 590}},
+        {QStringLiteral("<div style='margin:50px'><div id=e style='position:fixed;top:0;right:0;width:100%;"
+                        "height:50%'>x</div></div>"),
+         {0, 0, 800, 300}},
         {QStringLiteral("<div style='margin:50px;position:relative;width:300px;height:200px;padding:10px'>"
                         "<p style='margin:0;width:100px'><span><b id=e style='%1'>x</b></span></p></div>")
              .arg(Stretched),
