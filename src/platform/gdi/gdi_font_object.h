@@ -63,8 +63,15 @@ namespace gdi {
 // The font selected into the DC (a default logical font when none); null
 // for an unknown DC.
 TGdiFontObject* SelectedFont(HDC DC);
-// A table of the sfnt bytes (a face of a collection by index); empty when
-// missing or damaged.
+// Where a table of the sfnt bytes lies (a face of a collection by index);
+// Length 0 when it is missing, empty or damaged.
+struct TByteSpan
+{
+    qint64 Offset = 0;
+    qint64 Length = 0;
+};
+TByteSpan SfntTableSpan(const QByteArray& Font, int FaceIndex, quint32 Tag);
+// A copy of that table; empty when missing or damaged.
 QByteArray SfntTable(const QByteArray& Font, int FaceIndex, quint32 Tag);
 TCellMetrics CellMetricsOf(const TTextFace& Face);
 // The face fontconfig proposes for a character the font lacks (its family,

@@ -43,18 +43,18 @@ qint16 SBE16(const QByteArray& B, qsizetype At)
 
 namespace gdi {
 
-QByteArray SfntTable(const QByteArray& Font, int FaceIndex, quint32 Tag)
+TByteSpan SfntTableSpan(const QByteArray& Font, int FaceIndex, quint32 Tag)
 {
     const qsizetype Size = Font.size();
     qint64 Dir = 0;
     if (Size >= 12 && BE32(Font, 0) == MAKE_TABLE_TAG('t', 't', 'c', 'f')) {
         const quint32 Count = BE32(Font, 8);
         if (FaceIndex < 0 || quint32(FaceIndex) >= Count || 12 + 4 * qint64(FaceIndex + 1) > Size)
-            return QByteArray();
+            return {};
         Dir = BE32(Font, 12 + 4 * FaceIndex);
     }
     if (Dir + 12 > Size)
-        return QByteArray();
+        return {};
     const quint16 Tables = BE16(Font, Dir + 4);
     for (quint16 i = 0; i < Tables; ++i) {
         const qint64 Record = Dir + 12 + 16 * qint64(i);
@@ -65,10 +65,16 @@ QByteArray SfntTable(const QByteArray& Font, int FaceIndex, quint32 Tag)
         const qint64 Offset = BE32(Font, Record + 8);
         const qint64 Length = BE32(Font, Record + 12);
         if (Offset + Length > Size)
-            return QByteArray();
-        return Font.mid(Offset, Length);
+            return {};
+        return {Offset, Length};
     }
-    return QByteArray();
+    return {};
+}
+
+QByteArray SfntTable(const QByteArray& Font, int FaceIndex, quint32 Tag)
+{
+    const TByteSpan Span = SfntTableSpan(Font, FaceIndex, Tag);
+    return Span.Length > 0 ? Font.mid(Span.Offset, Span.Length) : QByteArray();
 }
 
 TCellMetrics CellMetricsOf(const TTextFace& Face)
@@ -467,18 +473,29 @@ quint32 GetFontData(HDC DC, quint32 Table, quint32 Offset, void* Buffer, quint32
     if (!Font || !Font->Face())
         return GDI_ERROR;
     const TTextFace& Face = *Font->Face();
-    const bool Collection = Face.Bytes().startsWith("ttcf");
-    const QByteArray Data = Table == MAKE_TABLE_TAG('t', 't', 'c', 'f') ? (Collection ? Face.Bytes() : QByteArray())
-                            : Table == 0                                ? Face.Bytes()
-                                         : gdi::SfntTable(Face.Bytes(), Face.FaceIndex() & 0xFFFF, Table);
-    if (Data.isEmpty() || Offset > quint32(Data.size()))
+    const QByteArray& Bytes = Face.Bytes();
+    // Tables are copied straight out of the face's bytes: a collection's
+    // outline table can be many megabytes.
+    gdi::TByteSpan Data{0, Bytes.size()};
+    if (Table == MAKE_TABLE_TAG('t', 't', 'c', 'f')) {
+        if (!Bytes.startsWith("ttcf"))
+            return GDI_ERROR;
+    } else if (Table != 0)
+        Data = gdi::SfntTableSpan(Bytes, Face.FaceIndex() & 0xFFFF, Table);
+    if (Data.Length <= 0 || Offset > quint64(Data.Length))
         return GDI_ERROR;
-    const quint32 Available = quint32(Data.size()) - Offset;
+    const quint32 Available = quint32(Data.Length) - Offset;
     if (!Buffer)
         return Available;
     const quint32 Copied = std::min(Available, Size);
-    std::memcpy(Buffer, Data.constData() + Offset, Copied);
+    std::memcpy(Buffer, Bytes.constData() + Data.Offset + Offset, Copied);
     return Copied;
+}
+
+QByteArray FontFileData(HDC DC)
+{
+    TGdiFontObject* Font = gdi::SelectedFont(DC);
+    return Font && Font->Face() ? Font->Face()->Bytes() : QByteArray();
 }
 
 namespace {

@@ -135,6 +135,10 @@ quint32 GetOutlineTextMetricsW(HDC DC, quint32 Size, OUTLINETEXTMETRICW* Metrics
 // Buffer is null, else the bytes copied (at most Size). GDI_ERROR when the
 // table is missing or Offset lies beyond it.
 quint32 GetFontData(HDC DC, quint32 Table, quint32 Offset, void* Buffer, quint32 Size);
+// The selected font's whole file (the collection when the face lives in
+// one) as GetFontData(DC, 0 or 'ttcf', ...) copies it, shared instead of
+// copied; empty when no font is selected.
+QByteArray FontFileData(HDC DC);
 constexpr quint32 MAKE_TABLE_TAG(char A, char B, char C, char D)
 {
     return (quint32(quint8(A)) << 24) | (quint32(quint8(B)) << 16) | (quint32(quint8(C)) << 8) | quint32(quint8(D));

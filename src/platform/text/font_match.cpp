@@ -6,6 +6,11 @@
 #include <QHash>
 #include <QSet>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <mutex>
 #include <optional>
 
@@ -162,4 +167,40 @@ QByteArray ReadFontFile(const QString& FileName)
         return QByteArray();
     // read(MaxFontFileSize) would reserve the whole limit for every face.
     return File.read(File.size());
+}
+
+QByteArray MapInstalledFontFile(const QString& FileName)
+{
+    struct TMapping
+    {
+        const char* Data = nullptr;
+        qint64 Size = 0;
+        dev_t Device = 0;
+        ino_t Inode = 0;
+        timespec Modified{};
+    };
+    static std::mutex Lock;
+    static QHash<QString, TMapping> Mappings;
+    const int Fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (Fd < 0)
+        return QByteArray();
+    struct stat Info = {};
+    if (::fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_size <= 0 || Info.st_size > MaxFontFileSize) {
+        ::close(Fd);
+        return QByteArray();
+    }
+    std::lock_guard Guard(Lock);
+    TMapping& M = Mappings[FileName];
+    if (!M.Data || M.Size != Info.st_size || M.Device != Info.st_dev || M.Inode != Info.st_ino
+        || M.Modified.tv_sec != Info.st_mtim.tv_sec || M.Modified.tv_nsec != Info.st_mtim.tv_nsec) {
+        void* Address = ::mmap(nullptr, size_t(Info.st_size), PROT_READ, MAP_PRIVATE, Fd, 0);
+        if (Address == MAP_FAILED) {
+            ::close(Fd);
+            Mappings.remove(FileName);
+            return ReadFontFile(FileName);
+        }
+        M = TMapping{static_cast<const char*>(Address), Info.st_size, Info.st_dev, Info.st_ino, Info.st_mtim};
+    }
+    ::close(Fd);
+    return QByteArray::fromRawData(M.Data, qsizetype(M.Size));
 }

@@ -32,6 +32,14 @@ constexpr qint64 MaxFontFileSize = qint64(256) << 20;
 // The whole file, or an empty array when it cannot be read or is larger
 // than MaxFontFileSize.
 QByteArray ReadFontFile(const QString& FileName);
+// An installed font file's bytes as ReadFontFile gives them, but over a
+// read-only mapping kept for the life of the process: a large collection
+// is read only as far as it is used and is never copied into memory of our
+// own. A file that changed since it was mapped is mapped anew (the earlier
+// mapping stays for the faces that hold it). Not for files that may be
+// deleted while the process runs (private fonts): a mapping keeps them on
+// disk.
+QByteArray MapInstalledFontFile(const QString& FileName);
 
 // One installed family: fontconfig's English family name and every name the
 // fonts give it (localized names too), English first.

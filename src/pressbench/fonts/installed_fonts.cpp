@@ -20,7 +20,7 @@ QByteArray THtFontManager::GetFont(const QString& FamilyName, THtFontStyles Styl
     TFontFileMatch Match;
     if (!MatchFontFile(FamilyName, WeightOf(Style), Style.Contains(hfsItalic), Match))
         return QByteArray();
-    QByteArray Data = ReadFontFile(Match.FileName);
+    QByteArray Data = MapInstalledFontFile(Match.FileName);
     if (!Data.isEmpty())
         FaceIndex = Match.FaceIndex;
     return Data;

@@ -546,19 +546,12 @@ void TPdfFontTrueType::EmbedFontFile()
     const HDC DC = fDoc->SelectFontIntoDC(this);
     quint16 Flags = TTFCFP_FLAGS_SUBSET;
     quint16 Index = 0;
-    QByteArray Data;
-    const quint32 CollectionSize = GetFontData(DC, MAKE_TABLE_TAG('t', 't', 'c', 'f'), 0, nullptr, 0);
-    if (CollectionSize == GDI_ERROR || CollectionSize == 0) {
-        const quint32 Size = GetFontData(DC, 0, 0, nullptr, 0);
-        if (Size == GDI_ERROR || Size == 0)
-            return;
-        Data.resize(qsizetype(Size));
-        if (GetFontData(DC, 0, 0, Data.data(), Size) != Size)
-            return;
-    } else {
-        Data.resize(qsizetype(CollectionSize));
-        if (GetFontData(DC, MAKE_TABLE_TAG('t', 't', 'c', 'f'), 0, Data.data(), CollectionSize) != CollectionSize)
-            return;
+    // The file is shared with the face, not copied: a collection can be
+    // tens of megabytes.
+    QByteArray Data = FontFileData(DC);
+    if (Data.isEmpty())
+        return;
+    if (Data.startsWith("ttcf")) {
         const int NumFonts = Data.size() >= 12 ? int(qFromBigEndian<quint32>(Data.constData() + 8)) : 1;
         if (NumFonts >= 2)
             Index = CollectionIndexOf(Data, NumFonts);

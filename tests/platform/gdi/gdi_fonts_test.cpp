@@ -234,6 +234,7 @@ TEST_F(GdiFonts, CollectionFileOnlyForFacesOfCollections)
     const quint32 Ttcf = MAKE_TABLE_TAG('t', 't', 'c', 'f');
     TFontDC Single("DejaVu Sans");
     EXPECT_EQ(GetFontData(Single.DC, Ttcf, 0, nullptr, 0), GDI_ERROR);
+    EXPECT_EQ(FontFileData(Single.DC), InstalledFontBytes(QStringLiteral("DejaVu Sans")));
     if (!FamilyInstalled("Noto Sans CJK KR"))
         GTEST_SKIP() << "Noto Sans CJK is not installed";
     TFontDC Face("Noto Sans CJK KR");
@@ -243,6 +244,7 @@ TEST_F(GdiFonts, CollectionFileOnlyForFacesOfCollections)
     char Header[12];
     ASSERT_EQ(GetFontData(Face.DC, Ttcf, 0, Header, 12), 12u);
     EXPECT_EQ(QByteArray(Header, 12), Collection.left(12));
+    EXPECT_EQ(FontFileData(Face.DC), Collection) << "the whole collection, as the embedding takes it";
 }
 
 TEST_F(GdiFonts, PrivateFacesAnswerToTheDocumentsFamilyName)

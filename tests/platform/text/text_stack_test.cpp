@@ -4,7 +4,9 @@
 #include "platform/text/stack/text_face.h"
 #include "platform/text/stack/text_shape.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <fontconfig/fontconfig.h>
 #include <fribidi.h>
@@ -197,6 +199,39 @@ TEST(TextStack, BadFontBytesLoadNoFace)
         EXPECT_THROW(TTextFace::FromBytes(Bytes), ETextStackError);
     EXPECT_THROW(TTextFace::FromBytes(Good, 3), ETextStackError);
     EXPECT_EQ(TTextFace::FaceCount("garbage"), 0);
+}
+
+TEST(TextStack, MappedFontFilesHoldTheFileAndFollowItsChanges)
+{
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const QString File = Dir.filePath(QStringLiteral("face.ttf"));
+    const auto Write = [&](const QByteArray& Bytes) {
+        QFile Out(File);
+        ASSERT_TRUE(Out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(Out.write(Bytes), Bytes.size());
+    };
+    const QByteArray First = PrivateFontBytes();
+    ASSERT_FALSE(First.isEmpty());
+    Write(First);
+    const QByteArray Mapped = MapInstalledFontFile(File);
+    EXPECT_EQ(Mapped, First);
+    EXPECT_EQ(MapInstalledFontFile(File).constData(), Mapped.constData()) << "an unchanged file is mapped once";
+    EXPECT_EQ(TTextFace::FromBytes(Mapped)->FamilyName(), "Axtest Private");
+
+    // A new file in its place (as a package update writes it) is mapped
+    // anew; bytes handed out before keep the old file.
+    const QByteArray Second = First + QByteArray(64, '\0');
+    ASSERT_TRUE(QFile::remove(File));
+    Write(Second);
+    EXPECT_EQ(MapInstalledFontFile(File), Second);
+    EXPECT_EQ(Mapped, First);
+
+    ASSERT_TRUE(QFile::remove(File));
+    Write(QByteArray());
+    EXPECT_TRUE(MapInstalledFontFile(File).isEmpty()) << "an empty file";
+    EXPECT_TRUE(MapInstalledFontFile(Dir.filePath(QStringLiteral("missing.ttf"))).isEmpty());
+    EXPECT_TRUE(MapInstalledFontFile(Dir.path()).isEmpty()) << "a folder";
 }
 
 TEST(TextStack, ColourFontIsFlagged)

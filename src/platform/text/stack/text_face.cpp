@@ -132,7 +132,7 @@ std::shared_ptr<TTextFace> TTextFace::FromFile(const QString& FileName, int Face
         if (const auto It = Cache.constFind(Key); It != Cache.constEnd())
             return *It;
     }
-    const QByteArray Bytes = ReadFontFile(FileName);
+    const QByteArray Bytes = MapInstalledFontFile(FileName);
     if (Bytes.isEmpty())
         throw ETextStackError(QStringLiteral("Cannot read font file %1").arg(FileName));
     std::shared_ptr<TTextFace> Face = FromBytes(Bytes, FaceIndex);

@@ -39,7 +39,7 @@ public:
     // FaceIndex is not one of its faces. Bytes larger than
     // MaxFontFileSize are refused.
     static std::shared_ptr<TTextFace> FromBytes(const QByteArray& Bytes, int FaceIndex = 0);
-    // The shared face of an installed file (read through ReadFontFile).
+    // The shared face of an installed file (mapped by MapInstalledFontFile).
     static std::shared_ptr<TTextFace> FromFile(const QString& FileName, int FaceIndex = 0);
     // Number of faces in a font file's bytes, 0 when it is no font.
     static int FaceCount(const QByteArray& Bytes);
