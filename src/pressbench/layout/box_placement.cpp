@@ -315,6 +315,9 @@ void PlacePositioned(TElement* E)
         MoveTo(E, E->OuterRect.Left, Y);
     } else if (const THtLineBlock* B = E->FirstRun(); B && E->Position() == epFixed)
         MoveTo(E, E->OuterRect.Left, B->Top + FixedStaticOrigin(E).Y);
+    // Offsets count from the block's origin; static positions stay put.
+    E->OffsetRects(Left.GetAuto() && Right.GetAuto() ? 0 : CB.OriginX,
+                   Top.GetAuto() && Bottom.GetAuto() ? 0 : CB.OriginY);
 }
 
 void KeepOnSheet(TElement* E)
@@ -488,9 +491,18 @@ TContainingBlock ContainingBlockOf(TElement* E)
         const TElement* A = AbsoluteContainingElement(E);
         CB.R = A->PaddingRect();
         if (IsPlainRoot(A)) {
+            // On screen the initial containing block is the viewport,
+            // wherever the root's margin and border put its padding box.
+            // Pages keep the root's padding box as the origin: their
+            // offset boxes are cut to the page area from there.
             CB.R = Doc->ViewportRect;
-            CB.R.Bottom -= A->MarginTop;
-            CB.R.Right -= A->MarginLeft;
+            if (Doc->Paged) {
+                CB.R.Bottom -= A->MarginTop;
+                CB.R.Right -= A->MarginLeft;
+            } else {
+                CB.OriginX = -(A->GetRealLeft() + A->PaddingRect().Left);
+                CB.OriginY = -(A->GetRealTop() + A->PaddingRect().Top);
+            }
             CB.ViewportRelative = true;
         }
         if (A == Doc->BodyElement) {
@@ -517,7 +529,8 @@ bool PositionedTop(TElement* E, float& Top)
         E->Style()->Top(T);
     if (!E->Style() || T.GetAuto() || !E->GetDocument())
         return false;
-    Top = Resolve(T, VerticalBase(*E->GetDocument(), ContainingBlockOf(E))) - PrintedHeightOf(E);
+    const TContainingBlock CB = ContainingBlockOf(E);
+    Top = Resolve(T, VerticalBase(*E->GetDocument(), CB)) - PrintedHeightOf(E) + CB.OriginY;
     return true;
 }
 

@@ -38,17 +38,19 @@ bool IsDragged(const TElement* E)
 // Document coordinates of the containing block of an absolute box placed
 // by its offsets: the padding box of its containing element, or the
 // viewport's origin for a plain root.
+// The plain root's boxes are placed in the viewport on screen and from
+// the root's padding box on pages (ContainingBlockOf).
 float ContainingBlockLeft(const TElement* E)
 {
     const TElement* A = AbsoluteContainingElement(E);
-    return IsPlainRoot(A) ? 0 : A->GetRealLeft() + A->PaddingRect().Left;
+    return IsPlainRoot(A) && E->GetDocument()->Paged ? 0 : A->GetRealLeft() + A->PaddingRect().Left;
 }
 
 float ContainingBlockTop(const TElement* E)
 {
     const TElement* A = AbsoluteContainingElement(E);
     if (IsPlainRoot(A))
-        return 0;
+        return E->GetDocument()->Paged ? 0 : A->GetRealTop() + A->PaddingRect().Top;
     const TStyledHTMLNode* P = E->PositionedAncestor();
     return A->GetRealTop() + A->PaddingRect().Top + (P ? P->VDelta : 0);
 }

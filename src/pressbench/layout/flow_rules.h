@@ -42,6 +42,11 @@ struct TContainingBlock
     float Width = 0;
     float Height = 0;
     bool ViewportRelative = false;
+    // Where the block's origin lies from the origin the box is placed
+    // against (the padding box of its containing element): non-zero only
+    // for the viewport of a root with a margin or border of its own.
+    float OriginX = 0;
+    float OriginY = 0;
 };
 
 // The containing rectangle of the absolute, fixed or running box E: the

@@ -121,6 +121,31 @@ TEST(DocumentPaint, BlockAndTextPaintDirectAndDoubleBuffered)
     }
 }
 
+TEST(DocumentPaint, AbsoluteBoxesOfThePlainRootStandInTheViewport)
+{
+    // The root's own margin and border do not move the initial containing
+    // block: offsets count from the viewport's corners.
+    auto Doc =
+        LaidOutHtml(QStringLiteral("<style>html { margin: 20px; border: 10px solid #0000ff; padding: 4px }</style>"
+                                   "<div style='position:absolute; left:2px; top:3px; width:6px; height:6px; "
+                                   "background:#ff0000'></div>"
+                                   "<div style='position:absolute; right:0; bottom:0; width:6px; height:6px; "
+                                   "background:#ff0000'></div>"
+                                   "<div style='position:absolute; left:50%; top:10px; width:10%; height:4px; "
+                                   "background:#ff0000'></div>"),
+                    200);
+    Doc->DefaultBackgroundColor = 0xFFFFFFFFu;
+    const QImage Image = Painted(*Doc, 200, 600);
+    const struct
+    {
+        int X, Y;
+        bool Red;
+    } Pixels[] = {{2, 3, true},      {7, 8, true},    {9, 9, false},   {194, 594, true}, {199, 599, true},
+                  {193, 593, false}, {100, 10, true}, {119, 13, true}, {121, 13, false}};
+    for (const auto& P : Pixels)
+        EXPECT_EQ(IsRed(Image.pixel(P.X, P.Y)), P.Red) << P.X << ", " << P.Y;
+}
+
 TEST(DocumentPaint, DoubleBufferKeepsItsBitmapAndClearsTransparent)
 {
     auto Doc = LaidOutHtml(BlockAndText, 200);
