@@ -23,6 +23,35 @@ constexpr qint64 BlipInflateLimit = qint64(64) << 20;
 // Colours that name other colours stop after this many steps.
 constexpr int ColorDepthLimit = 8;
 
+// A system-index colour's modification: the procedure and flags of its
+// second byte with the parameter of its third, applied to each channel of
+// an ARGB colour (alpha kept). A shape's back colour is often its fill
+// colour lightened or darkened this way.
+quint32 ModifiedColor(quint32 Argb, quint32 Value)
+{
+    const int Procedure = int(Value >> 8) & 0x0F;
+    const int Flags = int(Value >> 8) & 0xF0;
+    const int P = int(Value >> 16) & 0xFF;
+    const auto Channel = [&](int C) {
+        switch (Procedure) {
+        case 1: C = C * P / 255; break;                // darken
+        case 2: C = 255 - (255 - C) * P / 255; break;  // lighten
+        case 3: C = std::min(255, C + P); break;       // add a grey level
+        case 4: C = std::max(0, C - P); break;         // subtract one
+        case 5: C = std::max(0, P - C); break;         // subtract from one
+        case 6: C = C < P ? 0 : 255; break;            // threshold
+        default: break;
+        }
+        if (Flags & 0x20)
+            C = 255 - C;
+        if (Flags & 0x40)
+            C ^= 0x80;
+        return quint32(C);
+    };
+    return (Argb & 0xFF000000) | (Channel(int(Argb >> 16) & 0xFF) << 16) | (Channel(int(Argb >> 8) & 0xFF) << 8)
+           | Channel(int(Argb) & 0xFF);
+}
+
 qint32 I32(const QByteArray& B, int At)
 {
     return qint32(U32(B, At));
@@ -224,21 +253,25 @@ quint32 TOfficeArtShape::ResolveColorDepth(quint32 Value, TOfficeObject* Owner, 
         // fill) stop at the depth limit as transparent.
         if (Depth >= ColorDepthLimit)
             return 0;
-        const int Index = int(Value & 0xFFFF);
+        // The first byte names the colour, the second and third modify it.
+        const int Index = int(Value & 0xFF);
+        quint32 C = 0;
         if (Index < 240) {
-            const quint32 C = quint32(HtSysColor(Index));
-            return 0xFF000000 | ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
+            const quint32 Sys = quint32(HtSysColor(Index));
+            C = 0xFF000000 | ((Sys & 0xFF) << 16) | (Sys & 0xFF00) | ((Sys >> 16) & 0xFF);
+        } else {
+            switch (Index) {
+            case 240: C = PropertyColorDepth(Owner, 0x0181, 0, Depth); break;
+            case 241: C = PropertyColorDepth(Owner, 0x01C0, 0x0181, Depth); break;
+            case 242: C = PropertyColorDepth(Owner, 0x01C0, 0, Depth); break;
+            case 243: C = PropertyColorDepth(Owner, 0x0201, 0, Depth); break;
+            case 245: C = PropertyColorDepth(Owner, 0x0183, 0, Depth); break;
+            case 246: C = PropertyColorDepth(Owner, 0x01C2, 0, Depth); break;
+            case 247: C = PropertyColorDepth(Owner, 0x0181, 0x01C0, Depth); break;
+            default: return ColorToARGB(TColor(Value & 0xFFFFFF));
+            }
         }
-        switch (Index) {
-        case 240: return PropertyColorDepth(Owner, 0x0181, 0, Depth);
-        case 241: return PropertyColorDepth(Owner, 0x01C0, 0x0181, Depth);
-        case 242: return PropertyColorDepth(Owner, 0x01C0, 0, Depth);
-        case 243: return PropertyColorDepth(Owner, 0x0201, 0, Depth);
-        case 245: return PropertyColorDepth(Owner, 0x0183, 0, Depth);
-        case 246: return PropertyColorDepth(Owner, 0x01C2, 0, Depth);
-        case 247: return PropertyColorDepth(Owner, 0x0181, 0x01C0, Depth);
-        default: break;
-        }
+        return C ? ModifiedColor(C, Value) : 0;
     } else if (Value & 0x08000000) {
         if (!Owner)
             return 0;

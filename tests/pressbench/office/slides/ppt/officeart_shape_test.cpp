@@ -188,6 +188,24 @@ TEST(OfficeArtShape, ColorsResolve)
     EXPECT_EQ(S->ResolveColor(0x08000002, &Owner), 0x00112233u);
 }
 
+TEST(OfficeArtShape, SystemIndexColorsTakeTheirModification)
+{
+    // Fill #ffcc00 (stored blue-green-red); the second byte of a system
+    // index picks the procedure and flags, the third is its parameter.
+    const auto S = LoadShape(Shape({Opt({{0x0181, 0x0000CCFF}})}));
+    struct TCase
+    {
+        quint32 Value;
+        quint32 Expected;
+    } Cases[] = {
+        {0x100000F0, 0xFFFFCC00}, {0x103302F0, 0xFFFFF5CC}, {0x108001F0, 0xFF806600}, {0x104003F0, 0xFFFFFF40},
+        {0x104004F0, 0xFFBF8C00}, {0x10FF05F0, 0xFF0033FF}, {0x108006F0, 0xFFFFFF00}, {0x100020F0, 0xFF0033FF},
+        {0x100040F0, 0xFF7F4C80}, {0x103302F2, 0},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(S->ResolveColor(C.Value, nullptr), C.Expected) << std::hex << C.Value;
+}
+
 TEST(OfficeArtShape, ColorsNamingEachOtherStop)
 {
     // A fill naming itself, and a fill and a line naming each other.
