@@ -221,11 +221,21 @@ QString TDOCXPNode::FramePropsCss(const THtXMLNode* FramePr, const TDOCXDocument
     QString Css;
     const bool HasY = FramePr->HasAttribute(u"w:y");
     const bool PageAnchor = FramePr->GetAttribute(u"w:vAnchor") == u"page";
+    // A frame placed against the page keeps that place; one placed against
+    // its paragraph or the margin keeps its room in the flow, so the text
+    // after it is not written over it.
+    const bool InFlow = HasY && !PageAnchor;
     if (HasY)
-        Css += QStringLiteral("position:absolute;");
-    if (FramePr->HasAttribute(u"w:x"))
-        Css += QStringLiteral("left:") + TwipsToCssMeasure(FramePr->GetAttribute(u"w:x"), 20, true)
-               + QStringLiteral("pt;");
+        Css += InFlow ? QStringLiteral("position:relative;") : QStringLiteral("position:absolute;");
+    if (FramePr->HasAttribute(u"w:x")) {
+        const QString X = FramePr->GetAttribute(u"w:x");
+        if (InFlow && FramePr->GetAttribute(u"w:hAnchor") == u"page" && Document)
+            Css += QStringLiteral("left:")
+                   + FloatToStrDec(1, ParseTwipsOrPt(X) / 20.0 - Document->PageMargins[0] * 72.0 / 96.0)
+                   + QStringLiteral("pt;");
+        else
+            Css += QStringLiteral("left:") + TwipsToCssMeasure(X, 20, true) + QStringLiteral("pt;");
+    }
     if (HasY && PageAnchor) {
         const double Header = Document ? Document->HeaderDistance * 72.0 / 96.0 : 0;
         Css += QStringLiteral("top:") + FloatToStrDec(2, ParseTwipsOrPt(FramePr->GetAttribute(u"w:y")) / 20.0 - Header)

@@ -99,6 +99,33 @@ TEST(DocxParagraphs, SharedBordersAndFrames)
     EXPECT_EQ(H.count(QStringLiteral("<div style=\"left:5pt;width:100pt;\">")), 1);
 }
 
+TEST(DocxParagraphs, FramesKeepTheirRoomUnlessPlacedOnThePage)
+{
+    // A frame placed against the page stands there; one placed against its
+    // paragraph keeps its room in the flow, so the text after it is not
+    // written over it, and its page offset counts from the left margin.
+    const QByteArray Section = "<w:sectPr><w:pgMar w:left=\"1440\" w:top=\"1440\" w:right=\"1440\" "
+                               "w:bottom=\"1440\"/></w:sectPr>";
+    const struct
+    {
+        const char* Frame;
+        const char* Css;
+    } Cases[] = {
+        {"w:w=\"2000\" w:h=\"400\" w:x=\"1800\" w:y=\"200\" w:vAnchor=\"page\" w:hAnchor=\"page\"",
+         "position:absolute;left:90pt;top:10pt;width:100pt;height:20pt;"},
+        {"w:w=\"2000\" w:h=\"400\" w:x=\"1800\" w:y=\"200\" w:hAnchor=\"page\"",
+         "position:relative;left:18pt;width:100pt;"},
+        {"w:w=\"2000\" w:x=\"100\" w:y=\"200\" w:vAnchor=\"text\"", "position:relative;left:5pt;width:100pt;"},
+        {"w:w=\"2000\" w:x=\"100\"", "left:5pt;width:100pt;"},
+    };
+    for (const auto& C : Cases) {
+        const QByteArray Framed =
+            QByteArray("<w:p><w:pPr><w:framePr ") + C.Frame + "/></w:pPr><w:r><w:t>f</w:t></w:r></w:p>";
+        const QString H = ParagraphsHtml(Framed + Section);
+        EXPECT_TRUE(H.contains(QStringLiteral("<div style=\"%1\">").arg(QLatin1String(C.Css)))) << H.toStdString();
+    }
+}
+
 TEST(DocxParagraphs, DarkShadingGivesWhiteText)
 {
     const QString H = ParagraphsHtml("<w:p><w:pPr><w:shd w:fill=\"101010\"/></w:pPr><w:r><w:t>d</w:t></w:r></w:p>");
