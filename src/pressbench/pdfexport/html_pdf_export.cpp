@@ -900,14 +900,23 @@ QByteArray THtPdfWriterExport::ImageXObject(const THtImage& AImage)
     std::unique_ptr<TPdfImage> Picture;
     switch (AImage.ImageType) {
     case hitJPEG: Picture = TPdfImage::CreateJpeg(FPDF.get(), Data, true); break;
+    // GIF, TIFF and icon pictures are decoded like PNG (an animation shows
+    // its first frame): leaving them out lost the page's pictures.
     case hitPNG:
-    case hitBMP: {
+    case hitBMP:
+    case hitGIF:
+    case hitTIFF:
+    case hitICO: {
         const QImage Decoded = ReadDocumentImage(Data);
-        if (!Decoded.isNull())
+        // See-through pixels keep a soft mask: without it a transparent
+        // logo stood on a black box.
+        if (HasSeeThroughPixels(Decoded))
+            Picture = TPdfImage::CreateWithAlpha(FPDF.get(), Decoded, true);
+        else if (!Decoded.isNull())
             Picture = std::make_unique<TPdfImage>(FPDF.get(), TPdfBitmap(Decoded), true);
         break;
     }
-    default: break;  // GIF, TIFF, icons, metafiles and SVG data are not drawn
+    default: break;  // metafile and SVG data draw nothing here
     }
     if (!Picture)
         return {};

@@ -9,6 +9,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <algorithm>
+
 namespace {
 
 // Pictures inside documents are bounded: 256 MiB of decoded pixels.
@@ -47,6 +49,19 @@ QImage ReadDocumentImage(const QByteArray& Data)
     QImageReader Reader(&Buffer);
     Reader.setAllocationLimit(ImageAllocationLimitMiB);
     return Reader.read();
+}
+
+bool HasSeeThroughPixels(const QImage& Image)
+{
+    if (Image.isNull() || !Image.hasAlphaChannel())
+        return false;
+    const QImage Argb = Image.convertToFormat(QImage::Format_ARGB32);
+    for (int Y = 0; Y < Argb.height(); ++Y) {
+        const auto* Line = reinterpret_cast<const QRgb*>(Argb.constScanLine(Y));
+        if (std::any_of(Line, Line + Argb.width(), [](QRgb P) { return qAlpha(P) < 255; }))
+            return true;
+    }
+    return false;
 }
 
 bool GetJpegSize(QByteArrayView Data, TJpegSize& Size)

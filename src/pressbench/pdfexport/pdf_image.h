@@ -81,3 +81,5 @@ bool GetJpegSize(QByteArrayView Data, TJpegSize& Size);
 // Reads an image under the size and allocation limits of document pictures;
 // a null image when the data is not one.
 QImage ReadDocumentImage(const QByteArray& Data);
+// Whether some pixel of Image is not fully opaque.
+bool HasSeeThroughPixels(const QImage& Image);

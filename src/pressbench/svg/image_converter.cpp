@@ -104,6 +104,15 @@ bool THtImageConverter::Decode(const QByteArray& Data, THtBitmapData& Res)
     TGfxImageFile File;
     if (!File.Load(Data))
         return false;
+    // Pictures of 16 bits a channel (scanners and image editors write
+    // them) come as the 32-bit pixels every user of the bitmap reads.
+    if (File.PixelFormat() == TGfxPixelFormat::Rgb48 || File.PixelFormat() == TGfxPixelFormat::Argb64) {
+        const QImage Argb = File.Image().convertToFormat(QImage::Format_ARGB32);
+        Res.Create(Argb.width(), Argb.height(), 32);
+        for (qint32 y = 0; y < Argb.height(); ++y)
+            std::memcpy(Res.GetScanLine(y), Argb.constScanLine(y), size_t(Argb.width()) * 4);
+        return true;
+    }
     const qint32 Bits = BitsOfFormat(File.PixelFormat());
     if (Bits == 0)
         return true;  // unsupported format: no pixels

@@ -240,17 +240,38 @@ TEST(HtmlPdfExporter, PictureIsWrittenOncePerDocument)
     First.Add(std::make_unique<THtMetaImageRec>(Gif.get(), TRectF{0, 0, 1, 1}, TRectF{60, 10, 70, 20}, 1.0f));
     Second.Add(std::make_unique<THtMetaImageRec>(Png.get(), TRectF{0, 0, 4, 3}, TRectF{20, 20, 60, 50}, 0.5f));
 
+    // The GIF is drawn too, as its own picture.
     const QByteArray Page1 = F.Render(First);
     const QByteArray Page2 = F.Render(Second);
-    EXPECT_EQ(Page1.count(" Do\n"), 1) << Page1.constData();
+    EXPECT_EQ(Page1.count(" Do\n"), 2) << Page1.constData();
     EXPECT_TRUE(Page1.contains("/HtImg0 Do")) << Page1.constData();
+    EXPECT_TRUE(Page1.contains("/HtImg1 Do")) << Page1.constData();
     EXPECT_TRUE(Page2.contains("/HtImg0 Do")) << Page2.constData();
-    EXPECT_EQ(F.Exporter.ImageCount(), 1);
+    EXPECT_FALSE(Page2.contains("/HtImg2")) << Page2.constData();
+    EXPECT_EQ(F.Exporter.ImageCount(), 2);
     const QString Path = F.SavedFile("images.pdf");
     const TToolRun List = RunTool("pdfimages", {"-list", Path});
     EXPECT_EQ(QString::fromUtf8(List.Output).count(QRegularExpression(QStringLiteral("\\n\\s+\\d+\\s+\\d+\\s+image"))),
-              2)
-        << "listed once per page, one object: " << List.Output.constData();
+              3)
+        << "the PNG listed once per page, one object: " << List.Output.constData();
+}
+
+// A picture with see-through pixels keeps them as a soft mask; an opaque
+// one needs none.
+TEST(HtmlPdfExporter, SeeThroughPicturesKeepTheirAlpha)
+{
+    TExportFixture F;
+    const std::unique_ptr<THtImage> Clear = DecodedImage(PngBytes(4, 3, 0x80FF0000u));
+    const std::unique_ptr<THtImage> Opaque = DecodedImage(PngBytes(4, 3, 0xFF00FF00u));
+    ASSERT_TRUE(Clear && Clear->GetStream() && Opaque && Opaque->GetStream());
+    THtMetaList Page(true);
+    Page.Add(std::make_unique<THtMetaImageRec>(Clear.get(), TRectF{0, 0, 4, 3}, TRectF{10, 10, 50, 40}, 1.0f));
+    Page.Add(std::make_unique<THtMetaImageRec>(Opaque.get(), TRectF{0, 0, 4, 3}, TRectF{60, 10, 100, 40}, 1.0f));
+    F.Render(Page);
+    const TToolRun List = RunTool("pdfimages", {"-list", F.SavedFile("alpha.pdf")});
+    const QString Out = QString::fromUtf8(List.Output);
+    EXPECT_EQ(Out.count(QRegularExpression(QStringLiteral("\\n\\s+\\d+\\s+\\d+\\s+image"))), 2) << Out.toStdString();
+    EXPECT_EQ(Out.count(QRegularExpression(QStringLiteral("\\n\\s+\\d+\\s+\\d+\\s+smask"))), 1) << Out.toStdString();
 }
 
 // A recorded picture is drawn from its own records, clipped and scaled into

@@ -74,6 +74,11 @@ TEST_F(HtImageConverter, DecodesByThePixelFormatTable)
     Photo.fill(qRgb(255, 255, 255));
     QImage Alpha(2, 2, QImage::Format_ARGB32);
     Alpha.fill(qRgba(0, 0, 255, 100));
+    // 16 bits a channel, as scanners and image editors write them.
+    QImage DeepGrey(2, 1, QImage::Format_Grayscale16);
+    DeepGrey.fill(QColor(0x40, 0x40, 0x40));
+    QImage DeepAlpha(2, 1, QImage::Format_RGBA64);
+    DeepAlpha.fill(QColor(0x30, 0x20, 0x10, 0x80));
     struct TCase
     {
         const char* Name;
@@ -87,6 +92,8 @@ TEST_F(HtImageConverter, DecodesByThePixelFormatTable)
         {"JPEG", Written(Photo, "jpeg"), 24},
         {"ARGB", Written(Alpha, "png"), 32},
         {"32-bit RGB", HandMadeBmp(32, QByteArray(8, '\x40')), 0},
+        {"16-bit grey", Written(DeepGrey, "png"), 32},
+        {"16-bit RGBA", Written(DeepAlpha, "png"), 32},
     };
     for (const TCase& Case : Cases) {
         THtBitmapData Res;
@@ -98,6 +105,11 @@ TEST_F(HtImageConverter, DecodesByThePixelFormatTable)
     ASSERT_TRUE(C.DecodeGIF(Written(Paletted, "png"), Res));
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Res.ScanLine(0)), 8),
               QByteArray("\x1E\x14\x0A\x80\x32\x64\xC8\xFF", 8));
+    // Deep pixels come as B, G, R, A bytes too.
+    ASSERT_TRUE(C.DecodePNG(Written(DeepGrey, "png"), Res));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Res.ScanLine(0)), 4), QByteArray("\x40\x40\x40\xFF", 4));
+    ASSERT_TRUE(C.DecodePNG(Written(DeepAlpha, "png"), Res));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Res.ScanLine(0)), 4), QByteArray("\x10\x20\x30\x80", 4));
     // 4-bit data keeps its raw indices.
     ASSERT_TRUE(C.DecodeJPEG(HandMadeBmp(4, QByteArray("\x12\0\0\0", 4)), Res));
     EXPECT_EQ(Res.ScanLine(0)[0], 0x12);
