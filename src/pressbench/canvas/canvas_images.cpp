@@ -49,33 +49,17 @@ void THtCanvas::DrawImage(THtImage& Image, const TRectF& R, float Opacity)
 void THtCanvas::DrawImageTiled(THtImage& Image, const TRectF& R, float TileWidth, float TileHeight,
                                const TPointF& Origin, bool RepeatX, bool RepeatY, float Opacity, float /*Radius*/)
 {
-    const THtTileGrid Grid = ImageTileGrid(R, TileWidth, TileHeight, Origin, RepeatX, RepeatY);
-    for (qint64 i = 0; i < Grid.Rows; ++i)
-        for (qint64 j = 0; j < Grid.Columns; ++j) {
-            const float X = R.Left + float(j) * TileWidth - Grid.OriginX;
-            const float Y = R.Top + float(i) * TileHeight - Grid.OriginY;
-            DrawImage(Image, TRectF{X, Y, X + TileWidth, Y + TileHeight}, Opacity);
-        }
+    ForEachImageTile(R, TileWidth, TileHeight, Origin, RepeatX, RepeatY,
+                     [&](const TRectF& Tile) { DrawImage(Image, Tile, Opacity); });
 }
 
 void THtCanvas::FillImage(const TRectF& R, THtImage& Image, float OriginDeltaX, float OriginDeltaY,
                           const TElementBackground& Background, float Opacity, float Radius)
 {
     const THtBackgroundPlacement P = PlaceBackground(R, Image.Width, Image.Height, Background);
-    const float L = P.Area.Left;
-    const float T = P.Area.Top;
-    switch (P.Draw) {
-    case hbdNone: break;
-    case hbdSized: DrawImage(Image, TRectF{L, T, L + P.Width, T + P.Height}, Opacity); break;
-    case hbdSingle:
-        // The horizontal delta is added, the vertical one subtracted.
-        DrawImage(Image,
-                  TRectF{L + OriginDeltaX, T - OriginDeltaY, L + P.Width + OriginDeltaX, T + P.Height - OriginDeltaY},
-                  Opacity);
-        break;
-    case hbdTiled:
-        DrawImageTiled(Image, P.Area, P.Width, P.Height, TPointF{OriginDeltaX + P.OriginX, OriginDeltaY + P.OriginY},
-                       P.RepeatX, P.RepeatY, Opacity, Radius);
-        break;
-    }
+    DrawBackgroundLayer(
+        P, OriginDeltaX, OriginDeltaY, [&](const TRectF& Once) { DrawImage(Image, Once, Opacity); },
+        [&](const TPointF& Origin) {
+            DrawImageTiled(Image, P.Area, P.Width, P.Height, Origin, P.RepeatX, P.RepeatY, Opacity, Radius);
+        });
 }

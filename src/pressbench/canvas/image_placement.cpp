@@ -265,3 +265,32 @@ THtBackgroundPlacement PlaceBackground(const TRectF& R, qint32 ImageWidth, qint3
     PlaceAxis(Background.PositionY, P.RepeatY, RH, h, P.Area.Top, R.Bottom, P.OriginY, mfCenter, mfBottom, mfTop);
     return P;
 }
+
+void ForEachImageTile(const TRectF& R, float TileWidth, float TileHeight, const TPointF& Origin, bool RepeatX,
+                      bool RepeatY, const std::function<void(const TRectF&)>& Draw)
+{
+    const THtTileGrid Grid = ImageTileGrid(R, TileWidth, TileHeight, Origin, RepeatX, RepeatY);
+    for (qint64 i = 0; i < Grid.Rows; ++i)
+        for (qint64 j = 0; j < Grid.Columns; ++j) {
+            const float X = R.Left + float(j) * TileWidth - Grid.OriginX;
+            const float Y = R.Top + float(i) * TileHeight - Grid.OriginY;
+            Draw(TRectF{X, Y, X + TileWidth, Y + TileHeight});
+        }
+}
+
+void DrawBackgroundLayer(const THtBackgroundPlacement& P, float OriginDeltaX, float OriginDeltaY,
+                         const std::function<void(const TRectF&)>& DrawOnce,
+                         const std::function<void(const TPointF& Origin)>& DrawTiled)
+{
+    const float L = P.Area.Left;
+    const float T = P.Area.Top;
+    switch (P.Draw) {
+    case hbdNone: break;
+    case hbdSized: DrawOnce(TRectF{L, T, L + P.Width, T + P.Height}); break;
+    case hbdSingle:
+        // The horizontal delta is added, the vertical one subtracted.
+        DrawOnce(TRectF{L + OriginDeltaX, T - OriginDeltaY, L + P.Width + OriginDeltaX, T + P.Height - OriginDeltaY});
+        break;
+    case hbdTiled: DrawTiled(TPointF{OriginDeltaX + P.OriginX, OriginDeltaY + P.OriginY}); break;
+    }
+}

@@ -11,6 +11,8 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <functional>
+
 class TElementBackground;
 
 // The packed aspect ratio of the first svg root tag in the first 16384
@@ -73,3 +75,12 @@ struct THtBackgroundPlacement
 // size, repeat and position of Background (measures read zoomed).
 THtBackgroundPlacement PlaceBackground(const TRectF& R, qint32 ImageWidth, qint32 ImageHeight,
                                        const TElementBackground& Background);
+// Calls Draw with each tile rectangle of ImageTileGrid, row by row.
+void ForEachImageTile(const TRectF& R, float TileWidth, float TileHeight, const TPointF& Origin, bool RepeatX,
+                      bool RepeatY, const std::function<void(const TRectF&)>& Draw);
+// Draws one layer placed by PlaceBackground: the rectangle of a single
+// image, or the tiles of a tiled one, given to DrawOnce or DrawTiled with
+// the layer's origin deltas (FillImage's arguments) applied.
+void DrawBackgroundLayer(const THtBackgroundPlacement& P, float OriginDeltaX, float OriginDeltaY,
+                         const std::function<void(const TRectF&)>& DrawOnce,
+                         const std::function<void(const TPointF& Origin)>& DrawTiled);

@@ -7,6 +7,7 @@
 #include "pressbench/canvas/canvas_font.h"
 #include "pressbench/canvas/custom_path_records.h"
 #include "pressbench/canvas/gdi/font_gdi.h"
+#include "pressbench/canvas/image_placement.h"
 #include "pressbench/canvas/meta_image_records.h"
 #include "pressbench/canvas/meta_list.h"
 #include "pressbench/canvas/meta_records.h"
@@ -977,8 +978,23 @@ void THtPdfWriterExport::RenderImage(THtMetaImageRec& Rec)
 
 void THtPdfWriterExport::RenderFillImage(THtMetaFillImageRec& Rec)
 {
-    THtMetaImageRec Plain(Rec.Image(), Rec.RSource, Rec.RDest, Rec.Opacity);
-    RenderImage(Plain);
+    THtImage* Image = Rec.Image();
+    if (!Image || !Rec.Background)
+        return;
+    // The layer is sized, placed and tiled as on screen and cut to its box;
+    // stretched over the box, a repeated strip or a small icon filled it.
+    const auto Draw = [&](const TRectF& Tile) {
+        THtMetaImageRec Plain(Image, Rec.RSource, Tile, Rec.Opacity);
+        RenderImage(Plain);
+    };
+    const THtBackgroundPlacement P = PlaceBackground(Rec.RDest, Image->Width, Image->Height, *Rec.Background);
+    TPdfCanvas& C = Canvas();
+    C.GSave();
+    RenderClipRect(Rec.RDest);
+    DrawBackgroundLayer(P, Rec.OriginDeltaX, Rec.OriginDeltaY, Draw, [&](const TPointF& Origin) {
+        ForEachImageTile(P.Area, P.Width, P.Height, Origin, P.RepeatX, P.RepeatY, Draw);
+    });
+    C.GRestore();
 }
 
 // --- links

@@ -2,7 +2,9 @@
 
 #include "html_pdf_test_support.h"
 
+#include "pressbench/canvas/meta_image_records.h"
 #include "pressbench/canvas/paged_exporter.h"
+#include "pressbench/css/background_transform_shadow.h"
 
 #include <QRegularExpression>
 
@@ -272,6 +274,32 @@ TEST(HtmlPdfExporter, SeeThroughPicturesKeepTheirAlpha)
     const QString Out = QString::fromUtf8(List.Output);
     EXPECT_EQ(Out.count(QRegularExpression(QStringLiteral("\\n\\s+\\d+\\s+\\d+\\s+image"))), 2) << Out.toStdString();
     EXPECT_EQ(Out.count(QRegularExpression(QStringLiteral("\\n\\s+\\d+\\s+\\d+\\s+smask"))), 1) << Out.toStdString();
+}
+
+// A background layer is placed and tiled as on screen and cut to its box:
+// a 4 x 3 picture repeated along a 20 x 3 box is drawn five times at its
+// own size, a picture that does not repeat once.
+TEST(HtmlPdfExporter, BackgroundPicturesTileAtTheirOwnSize)
+{
+    const std::unique_ptr<THtImage> Png = DecodedImage(PngBytes(4, 3, 0xFFFF0000u));
+    ASSERT_TRUE(Png && Png->GetStream());
+    const struct
+    {
+        TBackgroundRepeat Repeat;
+        int Draws;
+    } Cases[] = {{brRepeatX, 5}, {brNoRepeat, 1}};
+    for (const auto& C : Cases) {
+        TExportFixture F;
+        TElementBackground Background;
+        Background.Repeat = C.Repeat;
+        THtMetaList Page(true);
+        Page.Add(std::make_unique<THtMetaFillImageRec>(TRectF{10, 10, 30, 13}, Png.get(), 0, 0, Background, 1.0f, 0));
+        const QByteArray Content = F.Render(Page);
+        EXPECT_EQ(Content.count(" Do\n"), C.Draws) << Content.constData();
+        EXPECT_TRUE(Content.contains("4.000000 0.000000 0.000000 3.000000 "))
+            << "each tile at the picture's size: " << Content.constData();
+        EXPECT_TRUE(Content.contains(" re\nh\nW")) << "cut to the box: " << Content.constData();
+    }
 }
 
 // A recorded picture is drawn from its own records, clipped and scaled into
