@@ -338,7 +338,11 @@ bool TSXCConverter::Affordable(int Row, int Column) const
     const qint64 NewRows = std::max<qint64>(0, qint64(Row) + 1 - qint64(Rows.size()));
     const qint64 Have = std::size_t(Row) < Rows.size() ? qint64(Rows[std::size_t(Row)].Cells.size()) : 0;
     const qint64 NewCells = std::max<qint64>(0, qint64(Column) + 1 - Have);
-    return NewRows + NewCells <= FBudget;
+    // The table writes every row as wide as the widest: a row of one cell
+    // under a row of 16,384 costs 16,384 cells of HTML.
+    const qint64 Area =
+        std::max<qint64>(qint64(Rows.size()), qint64(Row) + 1) * std::max<qint64>(FWidestRow, qint64(Column) + 1);
+    return NewRows + NewCells <= FBudget && Area <= Limits.CellBudget;
 }
 
 bool TSXCConverter::CanMake(int Row, int Column)
@@ -364,6 +368,7 @@ TExcelCell& TSXCConverter::GetCell(int Row, int Column)
     if (std::size_t(Column) >= Cells.size()) {
         FBudget -= qint64(Column) + 1 - qint64(Cells.size());
         Cells.resize(std::size_t(Column) + 1);
+        FWidestRow = std::max(FWidestRow, qint64(Cells.size()));
     }
     return Cells[std::size_t(Column)];
 }

@@ -87,6 +87,7 @@ private:
     QHash<QString, THtXMLNode*> FStyles;
     bool FStylesIndexed = false;
     qint64 FBudget = 0;
+    qint64 FWidestRow = 0;  // cells of the widest row made
     bool FStopped = false;
     std::vector<TSpan> FSpans;
     QString FSheetName;  // of the table read, for the cut reports

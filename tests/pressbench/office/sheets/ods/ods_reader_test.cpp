@@ -323,6 +323,9 @@ TEST(OdsReader, CutsAreReportedWithTheirPlaceAndLimit)
         {Row(Cell("a")) + Down, qint64(1) << 20, QString()},
         {Row(Cell("a")) + Row(Wide), 1000,
          QStringLiteral("truncated at cell *2") + Sheet + "cell limit of 1,000 cells"},
+        // Rows under a wide row are written as wide: their area pays.
+        {Row(Wide) + Row(Cell("b"), QStringLiteral("table:number-rows-repeated=\"100\"")), qint64(1) << 20,
+         QStringLiteral("truncated at cell A65") + Sheet + "cell limit of 1,048,576 cells"},
         // Single empty rows at the sheet's end, as spreadsheet programs
         // write them, are beyond the budget but lose nothing; text is lost.
         {Row(Cell("a")) + Near + Row(QStringLiteral("<table:table-cell/>"))
