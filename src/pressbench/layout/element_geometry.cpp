@@ -35,11 +35,10 @@ bool IsDragged(const TElement* E)
     return E->Flags.Has(efDrag) && E->Flags.Has(efDragMoved);
 }
 
-// Document coordinates of the containing block of an absolute box placed
-// by its offsets: the padding box of its containing element, or the
-// viewport's origin for a plain root.
-// The plain root's boxes are placed in the viewport on screen and from
-// the root's padding box on pages (ContainingBlockOf).
+// Document coordinates of the origin an absolute box placed by its offsets
+// counts from: the padding box of its containing element (for a plain
+// root on screen too, since ContainingBlockOf moves the offsets into the
+// viewport), or 0 for a plain root on pages.
 float ContainingBlockLeft(const TElement* E)
 {
     const TElement* A = AbsoluteContainingElement(E);

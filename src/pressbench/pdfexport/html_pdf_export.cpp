@@ -992,8 +992,77 @@ void THtPdfWriterExport::RenderFillImage(THtMetaFillImageRec& Rec)
     C.GSave();
     RenderClipRect(Rec.RDest);
     DrawBackgroundLayer(P, Rec.OriginDeltaX, Rec.OriginDeltaY, Draw, [&](const TPointF& Origin) {
-        ForEachImageTile(P.Area, P.Width, P.Height, Origin, P.RepeatX, P.RepeatY, Draw);
+        // One tiling pattern over the tiles' area: a small pattern behind a
+        // long box is hundreds of thousands of tiles. A recorded picture is
+        // drawn tile by tile.
+        const QByteArray Name = Image->Meta || !Image->GetStream() ? QByteArray() : ImageXObject(*Image);
+        if (Name.isEmpty()) {
+            ForEachImageTile(P.Area, P.Width, P.Height, Origin, P.RepeatX, P.RepeatY, Draw);
+            return;
+        }
+        // The tiles of ForEachImageTile, as one rectangle.
+        const THtTileGrid Grid = ImageTileGrid(P.Area, P.Width, P.Height, Origin, P.RepeatX, P.RepeatY);
+        const float L = P.Area.Left - Grid.OriginX;
+        const float T = P.Area.Top - Grid.OriginY;
+        if (Grid.Rows > 0 && Grid.Columns > 0)
+            FillWithTiles(Name, TRectF{L, T, L + float(Grid.Columns) * P.Width, T + float(Grid.Rows) * P.Height},
+                          P.Width, P.Height, AlphaOfOpacity(Rec.Opacity));
     });
+    C.GRestore();
+}
+
+void THtPdfWriterExport::FillWithTiles(const QByteArray& AImageName, const TRectF& ATiles, float ATileWidth,
+                                       float ATileHeight, quint8 AAlpha)
+{
+    TPdfCanvas& C = Canvas();
+    auto* Resources = FPage ? FPage->PdfDictionaryByName("Resources") : nullptr;
+    TPdfXObject* Picture = FPDF->GetXObject(AImageName);
+    if (!Resources || !Picture)
+        return;
+    // Pattern space is the page's own (points, y up from the page's foot),
+    // whatever the transform in force: the unit cell is mapped onto the
+    // first tile through it.
+    const double Scale = 72.0 / SourceDPI;
+    const double PageHeight = FPage->PageHeight();
+    const auto OnPage = [&](float X, float Y) {
+        const TPointF P = FCurrentMatrix ? FCurrentMatrix->TransformPoint(TPointF{X, Y}) : TPointF{X, Y};
+        return std::pair<double, double>{P.X * Scale, PageHeight - P.Y * Scale};
+    };
+    const auto [X0, Y0] = OnPage(ATiles.Left, ATiles.Top + ATileHeight);
+    const auto [XU, YU] = OnPage(ATiles.Left + ATileWidth, ATiles.Top + ATileHeight);
+    const auto [XV, YV] = OnPage(ATiles.Left, ATiles.Top);
+    auto* Pattern = new TPdfXObject(FPDF.get());  // the table owns it
+    TPdfDictionary& A = Pattern->Attributes();
+    A.AddItem("Type", "Pattern");
+    A.AddItem("PatternType", 1);
+    A.AddItem("PaintType", 1);
+    A.AddItem("TilingType", 1);
+    A.AddItem("BBox", TPdfArray::CreateReals(nullptr, {0, 0, 1, 1}));
+    A.AddItem("XStep", 1);
+    A.AddItem("YStep", 1);
+    A.AddItem("Matrix", TPdfArray::CreateReals(nullptr, {XU - X0, YU - Y0, XV - X0, YV - Y0, X0, Y0}));
+    auto XObjects = std::make_unique<TPdfDictionary>(nullptr);
+    XObjects->AddItem("Im", Picture);
+    auto Own = std::make_unique<TPdfDictionary>(nullptr);
+    Own->AddItem("XObject", std::move(XObjects));
+    A.AddItem("Resources", std::move(Own));
+    Pattern->Writer().Add("/Im Do\n");
+    auto* Patterns = Resources->PdfDictionaryByName("Pattern");
+    if (!Patterns) {
+        auto Created = std::make_unique<TPdfDictionary>(FPDF->Xref());
+        Patterns = Created.get();
+        Resources->AddItem("Pattern", std::move(Created));
+    }
+    const QByteArray Name = "Pt" + QByteArray::number(Pattern->ObjectNumber());
+    Patterns->AddItem(Name, Pattern);
+    C.GSave();
+    if (AAlpha < 255)
+        SelectAlphaGState(AAlpha, AAlpha);
+    if (TPdfStream* Contents = C.Contents())
+        Contents->Writer().Add("/Pattern cs /").Add(Name).Add(" scn\n");
+    C.NewPath();
+    C.Rectangle(ATiles.Left, ATiles.Top, ATiles.Right - ATiles.Left, ATiles.Bottom - ATiles.Top);
+    C.Fill();
     C.GRestore();
 }
 

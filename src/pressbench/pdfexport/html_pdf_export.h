@@ -135,6 +135,11 @@ private:
     // Fills the current path: a gradient brush through its shading, clipped
     // to the path, anything else with the fill colour.
     void FillCurrentPath(const THtBrush* ABrush, bool AEvenOdd, bool ARectangle);
+    // Fills ATiles (page pixels) with the picture AImageName repeated at
+    // tiles of ATileWidth x ATileHeight from the rectangle's top-left, as
+    // one tiling pattern.
+    void FillWithTiles(const QByteArray& AImageName, const TRectF& ATiles, float ATileWidth, float ATileHeight,
+                       quint8 AAlpha);
     void RenderState(bool ASave);
     void RenderMatrix(const THtMatrixData& M);
     void SelectLastFont();

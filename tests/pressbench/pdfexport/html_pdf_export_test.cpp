@@ -6,6 +6,8 @@
 #include "pressbench/canvas/paged_exporter.h"
 #include "pressbench/css/background_transform_shadow.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -276,29 +278,47 @@ TEST(HtmlPdfExporter, SeeThroughPicturesKeepTheirAlpha)
     EXPECT_EQ(Out.count(QRegularExpression(QStringLiteral("\\n\\s+\\d+\\s+\\d+\\s+smask"))), 1) << Out.toStdString();
 }
 
-// A background layer is placed and tiled as on screen and cut to its box:
-// a 4 x 3 picture repeated along a 20 x 3 box is drawn five times at its
-// own size, a picture that does not repeat once.
+// A background layer is placed and tiled as on screen and cut to its box.
+// The picture is 8 x 3 pixels, red on its left half and blue on its right;
+// its box is 20 x 3 at (10, 10). Repeated, it is one tiling pattern whose
+// tiles keep the picture's size; not repeated, it is drawn once.
 TEST(HtmlPdfExporter, BackgroundPicturesTileAtTheirOwnSize)
 {
-    const std::unique_ptr<THtImage> Png = DecodedImage(PngBytes(4, 3, 0xFFFF0000u));
-    ASSERT_TRUE(Png && Png->GetStream());
+    QImage Halves(8, 3, QImage::Format_RGB32);
+    Halves.fill(qRgb(255, 0, 0));
+    for (int Y = 0; Y < 3; ++Y)
+        for (int X = 4; X < 8; ++X)
+            Halves.setPixel(X, Y, qRgb(0, 0, 255));
+    QByteArray Png;
+    QBuffer Buffer(&Png);
+    Buffer.open(QIODevice::WriteOnly);
+    Halves.save(&Buffer, "PNG");
+    const std::unique_ptr<THtImage> Picture = DecodedImage(Png);
+    ASSERT_TRUE(Picture && Picture->GetStream());
+    const QRgb Red = qRgb(255, 0, 0), Blue = qRgb(0, 0, 255), White = qRgb(255, 255, 255);
     const struct
     {
         TBackgroundRepeat Repeat;
-        int Draws;
-    } Cases[] = {{brRepeatX, 5}, {brNoRepeat, 1}};
+        QRgb At15, At27, At31;  // pixels of the middle row, away from colour edges
+    } Cases[] = {{brRepeatX, Blue, Red, White}, {brNoRepeat, Blue, White, White}};
     for (const auto& C : Cases) {
         TExportFixture F;
         TElementBackground Background;
         Background.Repeat = C.Repeat;
         THtMetaList Page(true);
-        Page.Add(std::make_unique<THtMetaFillImageRec>(TRectF{10, 10, 30, 13}, Png.get(), 0, 0, Background, 1.0f, 0));
+        Page.Add(
+            std::make_unique<THtMetaFillImageRec>(TRectF{10, 10, 30, 13}, Picture.get(), 0, 0, Background, 1.0f, 0));
         const QByteArray Content = F.Render(Page);
-        EXPECT_EQ(Content.count(" Do\n"), C.Draws) << Content.constData();
-        EXPECT_TRUE(Content.contains("4.000000 0.000000 0.000000 3.000000 "))
-            << "each tile at the picture's size: " << Content.constData();
-        EXPECT_TRUE(Content.contains(" re\nh\nW")) << "cut to the box: " << Content.constData();
+        EXPECT_TRUE(Content.contains("10 10 20 3 re\nh\nW")) << "cut to the box: " << Content.constData();
+        EXPECT_EQ(Content.count(" scn\n"), C.Repeat == brRepeatX ? 1 : 0) << Content.constData();
+        const QString Path = F.SavedFile(QStringLiteral("tiles.pdf"));
+        const TToolRun Raster = RunTool("pdftoppm", {"-r", "96", "-png", "-singlefile", Path, Path});
+        ASSERT_EQ(Raster.ExitCode, 0) << Raster.Output.constData();
+        const QImage Image(Path + ".png");
+        ASSERT_FALSE(Image.isNull());
+        EXPECT_EQ(Image.pixel(15, 11), C.At15) << C.Repeat;
+        EXPECT_EQ(Image.pixel(27, 11), C.At27) << C.Repeat;
+        EXPECT_EQ(Image.pixel(31, 11), C.At31) << C.Repeat;
     }
 }
 
