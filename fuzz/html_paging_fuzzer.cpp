@@ -8,6 +8,7 @@
 #include "layout_fuzz_support.h"
 
 #include "pressbench/layout/paged_boxes.h"
+#include "pressbench/layout/paging.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ void LayOutPages(THtDocument& Doc)
     Doc.PageHeightPixels = 150;
     Doc.PageMargins = {10, 10, 10, 10};
     Doc.PageAreaRect = {10, 10, 190, 140};
+    Doc.PagerState.Begin();
     // The first page, a left and a right one.
     for (int Page = 0; Page < 3; ++Page) {
         Doc.Page = Page;
@@ -31,9 +33,10 @@ void LayOutPages(THtDocument& Doc)
             PageSelectorMatches(E, 0);
             return true;
         });
-        Doc.PagerStateMark();
+        PagerWitnessOf(Doc);
         fuzz::PaintLayers(Doc);
     }
+    Doc.PagerState.End();
     Doc.CalcSizeForPrint();
 }
 

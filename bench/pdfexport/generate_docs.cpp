@@ -8,6 +8,7 @@
 //   soup_1200k.html, soup_2500k.html  the same soup, 1.2 and 2.5 MB
 //   big_soup.html      the same soup, about 5 MB
 //   link_soup.html     soup of links and highlights that nest deep, 1 MB
+//   link_soup_2048k.html, link_soup_4096k.html  the same soup, 2 and 4 MB
 //   deep_inline.html   inline tags with text, 10,000 deep and never closed
 //   nested_blocks.html blocks with text, 20,000 deep, closed at the end
 //   siblings.html      100,000 short blocks under one parent
@@ -71,6 +72,8 @@ bool WritePages(const QDir& Out)
            && WriteFile(Out.filePath("soup_2500k.html"), Soup(20261231, 2500 * 1024, "Tag soup"))
            && WriteFile(Out.filePath("big_soup.html"), Soup(20261222, 5 * 1024 * 1024, "Big tag soup"))
            && WriteFile(Out.filePath("link_soup.html"), LinkSoup(20261236, 1024 * 1024))
+           && WriteFile(Out.filePath("link_soup_2048k.html"), LinkSoup(20261238, 2048 * 1024))
+           && WriteFile(Out.filePath("link_soup_4096k.html"), LinkSoup(20261239, 4096 * 1024))
            && WriteFile(Out.filePath("deep_inline.html"), DeepInline(20261232, 10000))
            && WriteFile(Out.filePath("nested_blocks.html"), NestedBlocks(20261237, 20000))
            && WriteFile(Out.filePath("siblings.html"), Siblings(20261233, 100000))

@@ -68,7 +68,11 @@ enum TElementFlag : quint8
     efVertical,
     efVMProcessed,
     efHasOverflow,
-    efPseudoCalculated
+    efPseudoCalculated,
+    efKeepOuterRight,  // the flex layout set the outer right edge for one pass
+    efHiddenByVisibility,
+    efHasVisibleDescendant,  // hidden by visibility, with a visible descendant
+    efPaintChildrenOnly
 };
 using TElementFlags = THtEnumSet<TElementFlag>;
 

@@ -147,8 +147,8 @@ void TElement::CacheBoxMetrics()
     const TDisplayStyle D = Display();
     if ((D == dsInlineBlock || D == dsInlineFlex) && !SizeFlags.Has(sfDefiniteWidth))
         FInnerWidth = MaxContentWidth();
-    OuterRect.Right = KeepOuterRight ? KeptRight : OuterRect.Left + FInnerWidth + DeltaX;
-    KeepOuterRight = false;
+    OuterRect.Right = KeepOuterRight() ? KeptRight : OuterRect.Left + FInnerWidth + DeltaX;
+    Flags.Exclude(efKeepOuterRight);
     if (D == dsInline)
         return;
     for (int i = 0; i < Count(); ++i) {

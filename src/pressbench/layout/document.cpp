@@ -202,6 +202,7 @@ bool WithinSubtree(const TElement* Ref, const TElement* E)
 
 void THtDocument::ForgetElement(TElement* E)
 {
+    PagerState.Forget(E);
     if (Selection.StartElement == E || Selection.EndElement == E)
         Selection.Clear();
     for (TElement** Ref : {&SizingElement, &DragElement, &ActiveTable, &Event.Target})

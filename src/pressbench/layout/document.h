@@ -21,6 +21,7 @@
 #include "pressbench/layout/ht_global.h"
 #include "pressbench/layout/mouse_events.h"
 #include "pressbench/layout/mouse_walk.h"
+#include "pressbench/layout/pager_state.h"
 #include "pressbench/layout/script_adapter.h"
 #include "pressbench/layout/selection.h"
 #include "pressbench/layout/self_styles.h"
@@ -721,15 +722,19 @@ public:
     bool PagerWitness = false;
     quint32 PagerWitnessHash = 0;
     qint32 PagesWithoutProgress = 0;
-    // Consecutive pages whose pager state equalled the previous page's. A
-    // stall that follows a page with a changed frontier is counted from its
-    // second page on.
+    // Consecutive pages whose pager state equalled the previous page's.
     qint32 StalledPages = 0;
-    // The page PagerWitnessHash was taken on, and the frontier part of the
-    // pager state with its page (PagerFrontierOf).
+    // The page PagerWitnessHash was taken on.
     qint32 PagerWitnessPage = -1;
-    quint32 PagerFrontierHash = 0;
-    qint32 PagerFrontierPage = -1;
+    // The elements' paging state during a paging run; code that writes an
+    // element's page marks or its flow's first unprinted block calls
+    // NotePagerWrite first.
+    TPagerStateSum PagerState;
+    void NotePagerWrite(const TElement* E)
+    {
+        if (PagerState.Active())
+            PagerState.Note(E, Page);
+    }
     // The height of the page areas printed before this page: boxes placed
     // against the initial containing block sit that much higher on it.
     float PrintedFlowHeight = 0;

@@ -35,8 +35,17 @@ TFlow* TElement::EnsureSelfFlow()
     return SelfFlow.get();
 }
 
+void TElement::NotePagerWrite() const
+{
+    // A dying element has left the pager state; its teardown writes nothing
+    // a page could show.
+    if (Document && !Flags.Has(efDestroying))
+        Document->NotePagerWrite(this);
+}
+
 TElementRareState& TElement::EditRare()
 {
+    NotePagerWrite();
     if (!FRare)
         FRare = std::make_unique<TElementRareState>();
     return *FRare;
@@ -53,6 +62,14 @@ void TElementRareState::ResetPageMarks()
     FPagedHeightUsed = 0;
     FPagedHeightPage = 0;
     FPagedSlicePage = 0;
+}
+
+// The marks ResetPageMarks clears.
+bool TElementRareState::HasPageMarks() const
+{
+    return FFloatPageMark != 0 || FFloatDeferPage != 0 || FMarginBreakPage != 0 || FFloatSplitPage != 0
+           || FFloatMovedPage != 0 || FRelDropPage != 0 || FPagedHeightUsed != 0 || FPagedHeightPage != 0
+           || FPagedSlicePage != 0;
 }
 
 TElement* TElement::Pseudo(THtPseudoSlot Slot) const

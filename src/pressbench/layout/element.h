@@ -444,11 +444,12 @@ public:
     bool IsSheetEdgeFixed() const;
     bool IsPageFixed() const;
     quint32 PagedPendingMark() const;
-    // A hash of the paging state of the subtree; equal on two pages means
-    // the second made no progress.
-    quint32 PagerStateMark() const;
-    // The part of PagerStateMark that is the element's own.
+    // A hash of the element's own paging state (its page marks and its
+    // flow's first unprinted block): equal on two pages for every element
+    // means the second made no progress.
     virtual quint32 PagerOwnMark() const;
+    // Called before the state PagerOwnMark reads is written.
+    void NotePagerWrite() const;
 
     // --- box pass (box_computation.cpp)
     // Turns the element into line blocks of Flow (and of its own flow).
@@ -631,10 +632,13 @@ public:
     mutable float HangWidth = 0;  // written by Rects
     TCSSPseudo SelectorPseudoClasses;
     THtMatrixData M;
-    bool KeepOuterRight = false;
-    bool HiddenByVisibility = false;
-    bool HasVisibleDescendant = false;
-    bool PaintChildrenOnly = false;
+    // The element's entry in its document's pager state (TPagerStateSum),
+    // or -1; an index left from an earlier paging run is checked there.
+    mutable qint32 PagerEntry = -1;
+    bool KeepOuterRight() const { return Flags.Has(efKeepOuterRight); }
+    bool HiddenByVisibility() const { return Flags.Has(efHiddenByVisibility); }
+    bool HasVisibleDescendant() const { return Flags.Has(efHasVisibleDescendant); }
+    bool PaintChildrenOnly() const { return Flags.Has(efPaintChildrenOnly); }
 
     // The rare state, or a shared empty one when the element has none.
     const TElementRareState& Rare() const;
@@ -703,6 +707,7 @@ struct TElementRareState
     // A new layout cycle: the page marks go, the progress mark and the
     // margin base stay.
     void ResetPageMarks();
+    bool HasPageMarks() const;
 };
 
 inline const TElementRareState& TElement::Rare() const

@@ -470,7 +470,7 @@ void TFlexLayout::PlaceRowItem(const TFlexItem& I, float Pen)
     E->SizeFlags.Include(sfFixedWidth);
     E->SizeFlags.Include(sfDefiniteWidth);
     E->FInnerWidth = std::max(0.0f, I.Hypo - I.Deltas);
-    E->KeepOuterRight = I.DeclaredMain && std::fabs(I.Hypo - I.Size) > 0.01f;
+    E->Flags.Set(efKeepOuterRight, I.DeclaredMain && std::fabs(I.Hypo - I.Size) > 0.01f);
     E->CacheBoxMetrics();
     E->LayoutBlockContent(false, true);
     E->SizeFlags = Kept;

@@ -119,7 +119,7 @@ bool TFlow::TryPagedFlexFit(bool& Result)
         || Owner->ColumnCount() > 1 || Owner->Flags.Has(efVertical) || Owner->IsReplacedElement()
         || Owner->Pseudo(psBefore) || Owner->Pseudo(psAfter))
         return false;
-    if (!FirstBlock || FirstVisibleBlock(this) != FirstNonPrintedBlock || !FlexMemo()
+    if (!FirstBlock || FirstVisibleBlock(this) != FFirstNonPrintedBlock || !FlexMemo()
         || !FlexMemo()->FLastFlexHeightValid)
         return false;
 

@@ -41,6 +41,24 @@ float THtLineSize::MarginHeight() const
 TFlow::TFlow(TElement* AContainer) : Owner(AContainer), FLines(1)
 {}
 
+void TFlow::SetFirstNonPrintedBlock(THtLineBlock* B)
+{
+    if (B == FFirstNonPrintedBlock)
+        return;
+    if (Owner)
+        Owner->NotePagerWrite();
+    FFirstNonPrintedBlock = B;
+}
+
+void TFlow::SetCullSkippedPage(qint32 Mark)
+{
+    if (Mark == FCullSkippedPage)
+        return;
+    if (Owner)
+        Owner->NotePagerWrite();
+    FCullSkippedPage = Mark;
+}
+
 void TFlow::Reset()
 {
     TextIndent = 0;
@@ -178,7 +196,7 @@ THtLineBlock* TFlow::FindBackFromUnprinted(quint32 Serial) const
     if (FirstBlock && FirstBlock->Serial == Serial)
         return FirstBlock;
     int Steps = 0;
-    for (THtLineBlock* B = FirstNonPrintedBlock; B && Steps < LineBlockWalkLimit; B = B->PreviousBlock(), ++Steps)
+    for (THtLineBlock* B = FFirstNonPrintedBlock; B && Steps < LineBlockWalkLimit; B = B->PreviousBlock(), ++Steps)
         if (B->Serial == Serial)
             return B;
     return nullptr;

@@ -236,12 +236,17 @@ public:
     THtLineBlock* LastBlock = nullptr;
     THtLineBlock* FirstBlocktoPrint = nullptr;
     THtLineBlock* LastBlocktoPrint = nullptr;  // nil: to the end
-    THtLineBlock* FirstNonPrintedBlock = nullptr;
+    // The first block the next page prints, and the page mark of the page
+    // that skipped the flow as culled: paging state that the document's
+    // no-progress check follows, so it changes only through the setters.
+    THtLineBlock* FirstNonPrintedBlock() const { return FFirstNonPrintedBlock; }
+    void SetFirstNonPrintedBlock(THtLineBlock* B);
+    qint32 CullSkippedPage() const { return FCullSkippedPage; }
+    void SetCullSkippedPage(qint32 Mark);
     // What the passes hung and flagged processed since the walks that take
     // those marks back; only long chains keep them.
     std::unique_ptr<TFlowMarkLogs> MarkLogs;
     TRectF ContentRect;
-    qint32 CullSkippedPage = 0;
     qint32 RelPassPage = 0;
 
     // --- working fields of the line pass, ordered to pack tightly
@@ -276,6 +281,8 @@ public:
     TFlowClampState* MadeClampState() const;
 
 private:
+    THtLineBlock* FFirstNonPrintedBlock = nullptr;
+    qint32 FCullSkippedPage = 0;
     // What few flows need: the line clamp state and the flex memo.
     struct TFlowRareState;
     TFlowRareState& EditRare();

@@ -310,7 +310,7 @@ bool TElement::FootnoteColumnsApply() const
     if (!PlainAncestors(this, {dsBlock, dsListItem}))
         return false;
     int Steps = 0;
-    const THtLineBlock* B = SelfFlow->FirstNonPrintedBlock;
+    const THtLineBlock* B = SelfFlow->FirstNonPrintedBlock();
     for (; B && B->Flags.Has(trfHidden) && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
     }
     return !(B && SpansColumns(B));

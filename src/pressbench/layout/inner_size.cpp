@@ -429,7 +429,7 @@ float TElement::AspectRatioHeight()
     const float Ratio = UsableAspectRatio(this);
     if (!(Ratio > 0))
         return 0;
-    if (Document && Document->Paged && SelfFlow && SelfFlow->FirstNonPrintedBlock != SelfFlow->FirstBlock)
+    if (Document && Document->Paged && SelfFlow && SelfFlow->FirstNonPrintedBlock() != SelfFlow->FirstBlock)
         return 0;
     const TAspectExtras X = AspectExtras(this, Style()->BoxSizing());
     const float H = std::clamp(std::max(MinHeight(), std::min(MaxHeight(), (InnerWidth() + X.A) / Ratio)) - X.C, 0.0f,

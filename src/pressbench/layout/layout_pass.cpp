@@ -99,7 +99,7 @@ void RestoreHungSpaces(TFlow* F)
 // them all and where that walk started.
 void ClearProcessedMarks(TFlow* F)
 {
-    THtLineBlock* Start = F->FirstNonPrintedBlock;
+    THtLineBlock* Start = F->FirstNonPrintedBlock();
     if (!Start)
         return;
     TBlockMarkLog* Log = F->MarkLogs ? &F->MarkLogs->Processed : nullptr;

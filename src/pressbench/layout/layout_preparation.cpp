@@ -39,7 +39,7 @@ void ResetFlow(TElement* E, TFlow* F)
     F->ClampRestore();
     DropHiddenTail(F);
     F->RelPassPage = 0;
-    F->FirstNonPrintedBlock = F->FirstBlock;
+    F->SetFirstNonPrintedBlock(F->FirstBlock);
     F->MarkLogs.reset();
     F->Line = 0;
     F->FLines.assign(1, THtLineInfo{});
@@ -98,8 +98,8 @@ void TElement::ReadContainerMargins()
 void TElement::BeforeCalcLayout()
 {
     StartPage = -1;
-    if (FRare)
-        FRare->ResetPageMarks();
+    if (FRare && FRare->HasPageMarks())
+        EditRare().ResetPageMarks();
     FSpansColumns = false;
     Flags.Exclude(efPBBeforeProcessed);
     Flags.Exclude(efPBAfterProcessed);

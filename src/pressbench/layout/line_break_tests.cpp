@@ -164,7 +164,7 @@ bool IsSimpleFlowSubtree(const TElement* E, const TElement* ParentFlex, int Dept
     }
     if (E->Display() == dsNone)
         return true;
-    if (E->SelfFlow && FirstVisibleBlock(E->SelfFlow.get()) != E->SelfFlow->FirstNonPrintedBlock)
+    if (E->SelfFlow && FirstVisibleBlock(E->SelfFlow.get()) != E->SelfFlow->FirstNonPrintedBlock())
         return false;
     if (E->IsReplacedElement())
         HasContent = true;

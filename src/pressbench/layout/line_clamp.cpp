@@ -50,9 +50,9 @@ bool StartsInsideContinuedFlow(const THtLineBlock* B)
         if (!B->Flags.Has(trfBlock) || !E || !E->SelfFlow || !IsBlockBox(E->Display()))
             return false;
         const TFlow* Nested = E->SelfFlow.get();
-        if (FirstVisible(Nested) != Nested->FirstNonPrintedBlock)
+        if (FirstVisible(Nested) != Nested->FirstNonPrintedBlock())
             return true;
-        B = Nested->FirstNonPrintedBlock;
+        B = Nested->FirstNonPrintedBlock();
     }
     return false;
 }

@@ -280,7 +280,7 @@ bool TLinePass::Run()
         Earlier = F.MarkLogs->Justified;
         F.MarkLogs->Justified.Forget();
     }
-    PassStart = F.FirstNonPrintedBlock ? F.FirstNonPrintedBlock : F.FirstBlock;
+    PassStart = F.FirstNonPrintedBlock() ? F.FirstNonPrintedBlock() : F.FirstBlock;
     Prepare();
     if (!LineStart)
         return false;
@@ -356,7 +356,7 @@ void TLinePass::Prepare()
     Intrusion = Owner->HasFloatMap();
     Columns = std::max(1, Owner->ColumnCount());
 
-    THtLineBlock* B = F.FirstNonPrintedBlock ? F.FirstNonPrintedBlock : F.FirstBlock;
+    THtLineBlock* B = F.FirstNonPrintedBlock() ? F.FirstNonPrintedBlock() : F.FirstBlock;
     for (int Steps = 0; B && B->Flags.Has(trfHidden) && B != F.LastBlock && Steps < LineBlockWalkLimit; ++Steps)
         B = B->NextBlock();
     F.FirstBlocktoPrint = B;

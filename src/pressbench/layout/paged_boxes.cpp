@@ -129,7 +129,7 @@ void TElement::RecordPagedHeightSlice()
     const float Rest = Document->PageBottom() - (GetSurfaceTop() + InnerRect().Top);
     if (Rest <= 0.5f || Flags.Has(efCompletelyDrawn)) {
         if (FRare)
-            FRare->FPagedSlicePage = 0;
+            EditRare().FPagedSlicePage = 0;
         return;
     }
     TElementRareState& R = EditRare();
@@ -265,7 +265,7 @@ float FloatAwareOffset(TElementPosition Position, TFloat Float, float Offset, fl
 
 quint32 TElement::PagedPendingMark() const
 {
-    quint32 H = SelfFlow ? BlockIdentity(SelfFlow->FirstNonPrintedBlock) : 0;
+    quint32 H = SelfFlow ? BlockIdentity(SelfFlow->FirstNonPrintedBlock()) : 0;
     for (int i = 0; i < Count(); ++i)
         if (const TElement* C = ChildElement(i))
             H = MixMark(H, C->PagedPendingMark());
@@ -277,20 +277,11 @@ quint32 TElement::PagerOwnMark() const
     const auto Age = [this](qint32 Mark) { return quint32(Document ? Document->MarkAge(Mark) : 0); };
     quint32 H = 0;
     if (SelfFlow)
-        H = MixMark(BlockIdentity(SelfFlow->FirstNonPrintedBlock), Age(SelfFlow->CullSkippedPage));
+        H = MixMark(BlockIdentity(SelfFlow->FirstNonPrintedBlock()), Age(SelfFlow->CullSkippedPage()));
     const TElementRareState& R = Rare();
     for (quint32 V : {Age(R.FFloatPageMark), R.FFloatProgressMark, Age(R.FFloatDeferPage), Age(R.FFloatSplitPage),
                       Age(R.FFloatMovedPage), Age(R.FMarginBreakPage), Age(R.FPagedHeightPage), Age(R.FPagedSlicePage),
                       quint32(LayoutRound(R.FPagedHeightUsed))})
         H = MixMark(H, V);
-    return H;
-}
-
-quint32 TElement::PagerStateMark() const
-{
-    quint32 H = PagerOwnMark();
-    for (int i = 0; i < Count(); ++i)
-        if (const TElement* C = ChildElement(i))
-            H = MixMark(H, C->PagerStateMark());
     return H;
 }

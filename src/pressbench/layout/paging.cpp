@@ -71,47 +71,9 @@ quint32 MixFootNoteCarry(quint32 H, const THtDocument& Doc)
 
 }  // namespace
 
-quint32 PagerWitnessOf(const THtDocument& Doc)
+quint32 PagerWitnessOf(THtDocument& Doc)
 {
-    return MixFootNoteCarry(Doc.PagerStateMark(), Doc);
-}
-
-namespace {
-
-// Whether D lies in A's child lists; pseudo-elements hang off their owner
-// but are not its children, and PagerStateMark does not see them. Each level
-// climbed spends one of Steps; a spent budget answers false.
-bool IsChildListDescendant(const TElement* D, const TElement* A, int& Steps)
-{
-    for (; D && Steps > 0; --Steps) {
-        const TElement* P = D->Parent();
-        if (!P || D == P->Before || D == P->After)
-            return false;
-        if (P == A)
-            return true;
-        D = P;
-    }
-    return false;
-}
-
-}  // namespace
-
-quint32 PagerFrontierOf(const THtDocument& Doc)
-{
-    constexpr int MaxFrontierLength = 1024;
-    // The levels the frontier may climb in all: soup nests the block a flow
-    // pages through far below that flow's owner, and a frontier cut short
-    // there repeats while the pages progress, which costs a whole-tree hash.
-    int Steps = 4096;
-    quint32 H = 0;
-    const TElement* E = &Doc;
-    for (int Length = 0; E && Length < MaxFrontierLength; ++Length) {
-        H = H * 31u + E->PagerOwnMark();
-        const THtLineBlock* B = E->SelfFlow ? E->SelfFlow->FirstNonPrintedBlock : nullptr;
-        const TElement* Next = B ? B->E : nullptr;
-        E = Next && IsChildListDescendant(Next, E, Steps) ? Next : nullptr;
-    }
-    return MixFootNoteCarry(H, Doc);
+    return MixFootNoteCarry(Doc.PagerState.Refresh(Doc.Page), Doc);
 }
 
 void THtDocument::BeginPaging(float APageWidthMM, float APageHeightMM, bool AFitInOnePage, qint32 /*ATopOffset*/)
@@ -125,7 +87,7 @@ void THtDocument::BeginPaging(float APageWidthMM, float APageHeightMM, bool AFit
     ForcedPageWork = 0;
     PagerWitnessHash = 0;
     PagerWitnessPage = -1;
-    PagerFrontierPage = -1;
+    PagerState.Begin();
     PrintedFlowHeight = 0;
     ++PagingRun;
     OffsetBoxesOnPage.clear();
@@ -343,15 +305,8 @@ bool THtDocument::NextPage(qint32 TopOffset)
     PrintedFlowHeight += float(ClientHeight);
     bool Result = LayoutRound(PageHeightPixels) - PageMargins.Bottom >= 0;
 
-    // The whole-tree state is hashed only when the caller asks for the
-    // witness or the cheap frontier part repeats: a changed frontier is
-    // progress, and most pages change it.
-    const quint32 Frontier = PagerFrontierOf(*this);
-    const bool FrontierRepeated = PagerFrontierPage == Page - 1 && Frontier == PagerFrontierHash;
-    PagerFrontierHash = Frontier;
-    PagerFrontierPage = Page;
     bool Repeated = false;
-    if (!FlowEnded && (PagerWitness || FrontierRepeated || Page == 0)) {
+    if (!FlowEnded) {
         const quint32 Hash = PagerWitnessOf(*this);
         Repeated = Result && Page > 0 && PagerWitnessPage == Page - 1 && Hash == PagerWitnessHash;
         PagerWitnessHash = Hash;
@@ -380,6 +335,7 @@ bool THtDocument::NextPage(qint32 TopOffset)
 
 void THtDocument::EndPaging()
 {
+    PagerState.End();
     UndrawnLogValid = false;
     UndrawnLog.clear();
     PageMediaActive = false;

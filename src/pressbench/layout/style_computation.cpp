@@ -484,7 +484,7 @@ bool TElement::CalcStyle(TCSSStyleSheet* Styles)
             break;
         }
     if ((IsOutOfFlowPosition(S.FPosition) || Float != fNone || S.FPosition == epRelative) && Parent()
-        && (Flags.Has(efVisible) || HasVisibleDescendant))
+        && (Flags.Has(efVisible) || HasVisibleDescendant()))
         Parent()->SetFlag(efHasOutOfFlowElements, true, true, false, nullptr);
     return Changed;
 }
@@ -610,14 +610,14 @@ bool TElement::ComputeVisibility()
 {
     const TElementStyle* S = Style();
     TElement* P = Parent();
-    const bool Shown = S && S->FDisplay != dsNone && (!P || P->Flags.Has(efVisible) || P->HiddenByVisibility);
+    const bool Shown = S && S->FDisplay != dsNone && (!P || P->Flags.Has(efVisible) || P->HiddenByVisibility());
     const bool Hidden =
-        S && (S->Visibility == cvHidden || (!S->PropertySet[cspVisibility] && P && P->HiddenByVisibility));
-    HiddenByVisibility = Shown && Hidden;
+        S && (S->Visibility == cvHidden || (!S->PropertySet[cspVisibility] && P && P->HiddenByVisibility()));
+    Flags.Set(efHiddenByVisibility, Shown && Hidden);
     const bool Result = Shown && !Hidden;
     if (Result)
-        for (TElement* A = P; A && A->HiddenByVisibility; A = A->Parent())
-            A->HasVisibleDescendant = true;
+        for (TElement* A = P; A && A->HiddenByVisibility(); A = A->Parent())
+            A->Flags.Include(efHasVisibleDescendant);
     return Result;
 }
 

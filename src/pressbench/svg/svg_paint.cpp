@@ -196,7 +196,7 @@ void TSVGGElement::Draw(TFlow* Flow, const THtDrawInfo& DI)
     const bool Shown = S->Visibility == cvVisible || SvgRendersContent(this);
     if (!Shown || (Position() == epRunning && !Document->Paged)) {
         if (SelfFlow)
-            SelfFlow->FirstNonPrintedBlock = SelfFlow->LastBlocktoPrint;
+            SelfFlow->SetFirstNonPrintedBlock(SelfFlow->LastBlocktoPrint);
         return;
     }
     const bool Transformed = S->HasTransform();

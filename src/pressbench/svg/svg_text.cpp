@@ -107,7 +107,7 @@ void TSVGTextElement::CalcBoxes(TFlow* Flow)
         const float Width = F->MaxContentWidth;
         const float Anchor = S->TextAnchor == taEnd ? -Width : S->TextAnchor == taMiddle ? -Width / 2 : 0;
         F->StartY = Px(S->Y);
-        F->FirstNonPrintedBlock = F->FirstBlock;
+        F->SetFirstNonPrintedBlock(F->FirstBlock);
         // SVG text never wraps: the flow is as wide as its content.
         FInnerWidth = std::ceil(Width) + 1;
         F->CalcLines();

@@ -112,10 +112,10 @@ TEST(BoxMetrics, CacheBoxMetricsRederivesOuterWidths)
     EXPECT_GT(Doc->FlexStampSerial, 0);  // flex memos above learn of it (FlexMemo tests)
 
     Outer.OuterRect.Right = 500;
-    Outer.KeepOuterRight = true;  // set by the flex layout: one pass only
+    Outer.Flags.Include(efKeepOuterRight);  // set by the flex layout: one pass only
     Outer.CacheBoxMetrics();
     EXPECT_FLOAT_EQ(Outer.OuterRect.Right, 500);
-    EXPECT_FALSE(Outer.KeepOuterRight);
+    EXPECT_FALSE(Outer.KeepOuterRight());
     Outer.CacheBoxMetrics();
     EXPECT_FLOAT_EQ(Outer.OuterRect.Right, 126);
 }

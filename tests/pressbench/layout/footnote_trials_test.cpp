@@ -159,7 +159,7 @@ TEST(FootnoteTrials, SpanningFirstBlockIsLaidOutPlainly)
     TElement& H = ById(*P.Doc, QStringLiteral("h"));
     THtLineBlock* B = H.LineBlocks->CreateBlock(&H);
     B->Flags = {trfBlock};
-    P.M.SelfFlow->FirstNonPrintedBlock = B;
+    P.M.SelfFlow->SetFirstNonPrintedBlock(B);
     H.FSpansColumns = true;
     EXPECT_FALSE(P.M.FootnoteColumnsApply());
     P.M.CalcLayout();

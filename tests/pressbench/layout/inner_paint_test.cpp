@@ -109,12 +109,12 @@ TEST(InnerPaint, CulledTwiceGivesUpTheRest)
     F->ContentRect = {0, 5000, 100, 5100};  // far below the view
     D.Doc->Page = 0;
     E.DrawInnerElements(nullptr, THtDrawInfo{});
-    EXPECT_EQ(F->CullSkippedPage, D.Doc->PageMark());
-    EXPECT_EQ(F->FirstNonPrintedBlock, nullptr);
+    EXPECT_EQ(F->CullSkippedPage(), D.Doc->PageMark());
+    EXPECT_EQ(F->FirstNonPrintedBlock(), nullptr);
     D.Doc->Page = 1;
     E.DrawInnerElements(nullptr, THtDrawInfo{});
-    EXPECT_EQ(F->FirstNonPrintedBlock, F->LastBlocktoPrint);
-    EXPECT_EQ(F->CullSkippedPage, 0);
+    EXPECT_EQ(F->FirstNonPrintedBlock(), F->LastBlocktoPrint);
+    EXPECT_EQ(F->CullSkippedPage(), 0);
 }
 
 TEST(InnerPaint, LinkAreasAddTheHangWidth)

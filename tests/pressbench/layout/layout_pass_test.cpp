@@ -203,7 +203,7 @@ TEST(LayoutPass, HugeLengthsLayOutWithoutOverflow)
         E.ControlClientLeft();
         E.ControlClientTop();
         E.ClientToDestCanvas({1, 1});
-        E.PagerStateMark();
+        E.PagerOwnMark();
     }
     EXPECT_GE(ById(*Doc, QStringLiteral("d")).ColumnWidth(), 0);
 }

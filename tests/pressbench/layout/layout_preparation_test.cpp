@@ -95,7 +95,7 @@ TEST(LayoutPreparation, OwnFlowStartsAfresh)
     D.BeforeCalcLayout();
     EXPECT_EQ(F->LastBlock, Kept);
     EXPECT_EQ(Kept->NextBlock(), nullptr);
-    EXPECT_EQ(F->FirstNonPrintedBlock, Kept);
+    EXPECT_EQ(F->FirstNonPrintedBlock(), Kept);
     EXPECT_EQ(F->Line, 0);
     ASSERT_EQ(F->LineCount(), 1);
     EXPECT_FLOAT_EQ(F->FLines[0].Height, 20);

@@ -123,30 +123,72 @@ TEST(PagedBoxes, OrientationFromAttributes)
     EXPECT_EQ(Doc->NextPageOrientation, coPortrait);
 }
 
-TEST(PagedBoxes, PagerStateMarkFollowsProgress)
+TEST(PagedBoxes, PagerStateFollowsProgress)
 {
-    auto Doc = PagedDocument(QStringLiteral("<div id='d'><p id='p'>x</p></div>"));
+    auto Doc = PagedDocument(QStringLiteral("<div id='d'><p id='p'>x</p></div><p id='q'>y</p>"));
     TElement& D = ById(*Doc, QStringLiteral("d"));
+    TElement& Q = ById(*Doc, QStringLiteral("q"));
     TElement& P = ById(*Doc, QStringLiteral("p"));
     TFlow* Flow = D.EnsureSelfFlow();
     THtLineBlock* First = P.LineBlocks->CreateBlock(&P);
     THtLineBlock* Second = P.LineBlocks->CreateBlock(&P);
-    Flow->FirstNonPrintedBlock = First;
-    const quint32 Before = Doc->PagerStateMark();
-    EXPECT_EQ(Doc->PagerStateMark(), Before);
-    Flow->FirstNonPrintedBlock = Second;
-    EXPECT_NE(Doc->PagerStateMark(), Before);
+    Doc->PagerState.Begin();
+    // Each step writes on the page Doc->Page and then ends that page.
+    const auto EndPage = [&Doc] {
+        const quint32 Sum = Doc->PagerState.Refresh(Doc->Page);
+        ++Doc->Page;
+        return Sum;
+    };
+    Flow->SetFirstNonPrintedBlock(First);
+    const quint32 Before = EndPage();
+    EXPECT_EQ(EndPage(), Before);
+    Flow->SetFirstNonPrintedBlock(Second);
+    EXPECT_NE(EndPage(), Before);
     EXPECT_NE(Doc->PagedPendingMark(), 0u);
-    Flow->FirstNonPrintedBlock = First;
-    EXPECT_EQ(Doc->PagerStateMark(), Before);
+    Flow->SetFirstNonPrintedBlock(First);
+    EXPECT_EQ(EndPage(), Before);
     P.EditRare().FPagedHeightUsed = 12;
-    EXPECT_NE(Doc->PagerStateMark(), Before);
+    EXPECT_NE(EndPage(), Before);
     P.EditRare().FPagedHeightUsed = 0;
-    // A mark keeps its age on the next page only when the page moved on.
+    EXPECT_EQ(EndPage(), Before);
+
+    // A mark ages on the two pages after the one that wrote it, with no
+    // write, and then holds.
     P.EditRare().FFloatPageMark = Doc->PageMark();
-    const quint32 Marked = Doc->PagerStateMark();
-    Doc->Page = 1;
-    EXPECT_NE(Doc->PagerStateMark(), Marked);
+    const quint32 ThisPage = EndPage();
+    const quint32 PreviousPage = EndPage();
+    const quint32 Older = EndPage();
+    EXPECT_NE(ThisPage, PreviousPage);
+    EXPECT_NE(PreviousPage, Older);
+    EXPECT_EQ(EndPage(), Older);
+
+    // A page that does not follow the last one takes every mark again.
+    P.EditRare().FFloatPageMark = Doc->PageMark();
+    const quint32 Marked = EndPage();
+    Doc->Page += 5;
+    EXPECT_NE(EndPage(), Marked);
+
+    // An element that goes away while noted leaves the sum with its part.
+    Flow->SetFirstNonPrintedBlock(nullptr);
+    const quint32 WithP = EndPage();
+    P.EditRare().FPagedHeightUsed = 5;
+    EXPECT_NE(EndPage(), WithP);
+    THtNodeListPtr Gone = THtNodeList::NewQuery();
+    Gone->Add(&P);
+    Gone->Remove();
+    EXPECT_EQ(EndPage(), EndPage());
+    Doc->PagerState.End();
+
+    // A new run: Q takes the entry D had in the last one, and D still gets
+    // its own.
+    Doc->PagerState.Begin();
+    Q.EditRare().FPagedHeightUsed = 3;
+    const quint32 WithQ = EndPage();
+    D.EditRare().FPagedHeightUsed = 4;
+    EXPECT_NE(EndPage(), WithQ);
+    D.EditRare().FPagedHeightUsed = 0;
+    EXPECT_EQ(EndPage(), WithQ);
+    Doc->PagerState.End();
 }
 
 TEST(PagedBoxes, LineBlocksHaveDistinctIdentities)

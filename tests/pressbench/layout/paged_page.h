@@ -89,7 +89,7 @@ private:
                 if (B == F->LastBlock)
                     break;
             }
-            F->FirstNonPrintedBlock = Next;
+            F->SetFirstNonPrintedBlock(Next);
         }
         for (int i = 0; i < E.Count(); ++i)
             if (TElement* C = E.ChildElement(i))

@@ -182,7 +182,7 @@ TEST(PagingDriver, CutsAreReportedOnceWithTheirLimit)
 {
     const auto Rewind = [](THtDocument* D, qint32) {
         if (TFlow* F = D->BodyElement ? D->BodyElement->SelfFlow.get() : nullptr)
-            F->FirstNonPrintedBlock = F->FirstBlock;
+            F->SetFirstNonPrintedBlock(F->FirstBlock);
         return true;
     };
     const struct
@@ -216,7 +216,7 @@ TEST(PagingDriver, DocumentWithoutProgressStopsAtTheLimit)
     // Every page starts the text afresh: the pager state never changes.
     const auto Rewind = [](THtDocument* D, qint32) {
         if (TFlow* F = D->BodyElement ? D->BodyElement->SelfFlow.get() : nullptr)
-            F->FirstNonPrintedBlock = F->FirstBlock;
+            F->SetFirstNonPrintedBlock(F->FirstBlock);
         return true;
     };
     const struct
@@ -249,15 +249,14 @@ TEST(PagingDriver, DocumentWithoutProgressStopsAtTheLimit)
 TEST(PagingDriver, DocumentThatStallsAfterProgressingStopsAtTheLimit)
 {
     // Pages 0 to 3 progress; from page 4 on every page starts where page 4
-    // did. Its first repeat follows a page whose frontier changed, so the
-    // count starts one page later than with the witness.
+    // did, so page 5 is the first repeat, with or without the witness.
     THtLineBlock* Stuck = nullptr;
     const auto RewindFrom4 = [&Stuck](THtDocument* D, qint32 Page) {
         TFlow* F = D->BodyElement ? D->BodyElement->SelfFlow.get() : nullptr;
         if (F && Page == 4)
-            Stuck = F->FirstNonPrintedBlock;
+            Stuck = F->FirstNonPrintedBlock();
         if (F && Page > 4)
-            F->FirstNonPrintedBlock = Stuck;
+            F->SetFirstNonPrintedBlock(Stuck);
         return true;
     };
     for (const bool Witness : {true, false}) {
@@ -266,7 +265,7 @@ TEST(PagingDriver, DocumentThatStallsAfterProgressingStopsAtTheLimit)
         Doc->PagerWitness = Witness;
         Doc->MaxPagesWithoutProgress = 5;
         Doc->GeneratePagesForPrint();
-        EXPECT_EQ(Doc->Surface->PageCount(), Witness ? 10 : 11) << Witness;
+        EXPECT_EQ(Doc->Surface->PageCount(), 10) << Witness;
         EXPECT_EQ(Doc->StalledPages, 5) << Witness;
         EXPECT_FALSE(Doc->PagingStopInfo.isEmpty()) << Witness;
     }
@@ -371,24 +370,53 @@ TEST(PagingDriver, HtmlToPdfWithoutAnyCanvasClass)
                  Exception);
 }
 
-// A block nested far below the flow that holds it (here inside open bold
-// elements) moves the cheap frontier of the no-progress check on every page
-// it fills, so that its pages do not each need the whole-tree hash.
-TEST(PagingDriver, FrontierMovesThroughDeeplyNestedBlocks)
+namespace {
+
+// The pager state hashed over the whole tree, as the no-progress check
+// would see it without keeping it as it is written.
+quint32 TreePagerState(const TElement& E)
 {
-    for (const int Depth : {10, 100, 200}) {
-        SCOPED_TRACE(Depth);
-        const QString Html = Lines(30) + QStringLiteral("<b>w ").repeated(Depth) + QStringLiteral("<center>")
-                             + Lines(120) + QStringLiteral("</center>");
+    quint32 H = E.PagerOwnMark();
+    for (int i = 0; i < E.Count(); ++i)
+        if (const TElement* C = E.ChildElement(i))
+            H = H * 31u + TreePagerState(*C);
+    return H;
+}
+
+}  // namespace
+
+// The witness kept from the writes changes exactly on the pages on which
+// the whole tree's state changes: blocks nested far below the flow that
+// holds them, table rows and floats.
+TEST(PagingDriver, WitnessFollowsTheWholeTreeState)
+{
+    QStringList Pages;
+    for (const int Depth : {10, 200})
+        Pages << Lines(30) + QStringLiteral("<b>w ").repeated(Depth) + QStringLiteral("<center>") + Lines(120)
+                     + QStringLiteral("</center>");
+    QString Rows;
+    for (int i = 0; i < 150; ++i)
+        Rows += QStringLiteral("<tr><td>row %1</td><td>w w w</td></tr>").arg(i);
+    Pages << QStringLiteral("<table><thead><tr><th>h</th></tr></thead>") + Rows + QStringLiteral("</table>");
+    Pages << QStringLiteral("<div style='float:left; width:40%'>") + Lines(60) + QStringLiteral("</div>") + Lines(90);
+    for (const QString& Html : Pages) {
+        SCOPED_TRACE(Html.left(60).toStdString());
         auto Doc = PrintDocument(Html, QStringLiteral("@page { size: 100mm 50mm }"));
-        QList<quint32> Frontiers;
-        Doc->OnNewPage = [&Frontiers](THtDocument* D, qint32) {
-            Frontiers << PagerFrontierOf(*D);
+        QList<quint32> Tree;
+        QList<quint32> Witness;
+        Doc->OnNewPage = [&](THtDocument* D, qint32 Page) {
+            if (Page > 0) {
+                // The state of the page just ended, aged as its check aged it.
+                --D->Page;
+                Tree << TreePagerState(*D);
+                ++D->Page;
+                Witness << D->PagerWitnessHash;
+            }
             return true;
         };
         Doc->GeneratePagesForPrint();
-        ASSERT_GT(Frontiers.size(), 4);
-        for (qsizetype i = 1; i + 1 < Frontiers.size(); ++i)
-            EXPECT_NE(Frontiers[i], Frontiers[i - 1]) << "page " << i;
+        ASSERT_GT(Tree.size(), 8);
+        for (qsizetype i = 1; i < Tree.size(); ++i)
+            EXPECT_EQ(Witness[i] == Witness[i - 1], Tree[i] == Tree[i - 1]) << "page " << i;
     }
 }

@@ -71,13 +71,13 @@ TEST(PaintEntry, HiddenBlockPaintsOnlyItsVisibleChildren)
     P.OuterRect = {0, 0, 200, 100};
     S.OuterRect = {0, 0, 100, 20};
     HangChild(P, S);
-    ASSERT_TRUE(P.HiddenByVisibility);
-    ASSERT_TRUE(P.HasVisibleDescendant);
+    ASSERT_TRUE(P.HiddenByVisibility());
+    ASSERT_TRUE(P.HasVisibleDescendant());
     D.Draw(P);
     EXPECT_TRUE(D.Canvas->Named(QStringLiteral("FillRectangle")).empty());
     EXPECT_TRUE(D.Canvas->Named(QStringLiteral("FillPath")).empty());
     EXPECT_EQ(D.Canvas->Order({"DrawBlock"}).size(), 1);
-    EXPECT_FALSE(P.PaintChildrenOnly);
+    EXPECT_FALSE(P.PaintChildrenOnly());
 }
 
 TEST(PaintEntry, HiddenImagePaintsNothing)

@@ -195,12 +195,12 @@ TEST(StyleComputation, HiddenBlockWithVisibleChild)
                               "<body><div id=h><p id=v>x</p><p id=q>y</p></div><div id=n style='display:none'>"
                               "<p id=u>z</p></div></body>");
     TElement& H = ById(*Doc, "h");
-    EXPECT_TRUE(H.HiddenByVisibility);
-    EXPECT_TRUE(H.HasVisibleDescendant);
+    EXPECT_TRUE(H.HiddenByVisibility());
+    EXPECT_TRUE(H.HasVisibleDescendant());
     EXPECT_FALSE(H.Flags.Has(efVisible));
     EXPECT_TRUE(ById(*Doc, "v").Flags.Has(efVisible));
     EXPECT_FALSE(ById(*Doc, "q").Flags.Has(efVisible));
-    EXPECT_TRUE(ById(*Doc, "q").HiddenByVisibility);
+    EXPECT_TRUE(ById(*Doc, "q").HiddenByVisibility());
     EXPECT_FALSE(ById(*Doc, "u").Flags.Has(efVisible));
 }
 

@@ -462,6 +462,7 @@ void TTableElement::BeforeCalcLayout()
 {
     TElement::BeforeCalcLayout();
     FIgnoreMarkLast = UnknownRowMark;
+    NotePagerWrite();
     FFirstRow = 0;
     FPrevLastRow = -1;
     FCarryRows = 0;
@@ -502,6 +503,7 @@ void TTableElement::AdvanceHeaderPageState()
 void TTableElement::AdvanceBodyPageState()
 {
     const bool Paged = Document && Document->Paged;
+    NotePagerWrite();
     if (FSpanGroupOpen && FLastRow >= FSpanGroupStart) {
         FPrevLastRow = FSpanGroupStart - 1;
         FCarryGroupStart = FSpanGroupStart;
@@ -617,6 +619,7 @@ bool OverflowClips(const TElement* E)
 bool TTableElement::CalcLayout()
 {
     const bool Paged = Document && Document->Paged;
+    NotePagerWrite();
     FFirstRow = std::max(FFirstRow, 0);
     if (Paged) {
         FFirstRow = FPrevLastRow + 1;

@@ -420,6 +420,7 @@ bool TTableElement::CalcStyle(TCSSStyleSheet* Styles)
     FCollapsed = S->BorderCollapse() == bcCollapse;
     if (!FCollapsed && CellBorderWidth > 0)
         BorderWidth = CellBorderWidth;
+    NotePagerWrite();
     FFirstRow = 0;
     FFirstHeaderRow = 0;
     FPrevLastRow = -1;

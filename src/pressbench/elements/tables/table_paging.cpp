@@ -149,8 +149,10 @@ bool TPagedRows::PlaceBodyRow(TTableRow* R)
     if (!Laid) {
         if (!(Complete() || C.InFixed))
             return false;
-        if (T.FLastRow == T.FFirstRow)
+        if (T.FLastRow == T.FFirstRow) {
+            T.NotePagerWrite();
             T.FFirstRow += 1;
+        }
     } else if (!Complete() && !C.InFixed) {
         // The row continues on a later page.
         const int First = std::min(T.FFirstRow, Bodies - 1);
@@ -285,6 +287,7 @@ bool TPagedRows::Run()
         && C.HadContent && T.FPrevLastRow < 0 && !T.TooTallForPage()) {
         T.FLastRow = -1;
         ClearDrawn(T, true, true);
+        T.NotePagerWrite();
         T.FFirstRow = 0;
         return false;
     }

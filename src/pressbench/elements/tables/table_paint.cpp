@@ -400,6 +400,7 @@ void DrawPagedTable(TTableElement& T, const THtDrawInfo& D, const THtDrawInfo& D
     if (T.Count() == 0)
         return;
     TFlow* Flow = T.EnsureSelfFlow();
+    T.NotePagerWrite();
     T.FFirstRow = std::max(T.FFirstRow, 0);
     if (T.Caption && T.FFirstRow < 1)
         for (int i = 0; i < Levels; ++i)

@@ -98,12 +98,12 @@ void RecordOverflowCull(TElement& E, const TRectF& C)
     if (!Doc->Paged || Doc->Page < 0 || !F || E.RectInView(TRectF{C.Left, -FarEdge, C.Right, FarEdge}))
         return;
     const bool Pending = !E.Flags.Has(efCompletelyDrawn) && !E.Flags.Has(efTableCell);
-    if (Pending && (F->CullSkippedPage == 0 || Doc->MarkIsThisPage(F->CullSkippedPage))) {
-        F->CullSkippedPage = Doc->PageMark();
+    if (Pending && (F->CullSkippedPage() == 0 || Doc->MarkIsThisPage(F->CullSkippedPage()))) {
+        F->SetCullSkippedPage(Doc->PageMark());
         return;
     }
-    F->FirstNonPrintedBlock = F->LastBlocktoPrint;
-    F->CullSkippedPage = Doc->PageMark();
+    F->SetFirstNonPrintedBlock(F->LastBlocktoPrint);
+    F->SetCullSkippedPage(Doc->PageMark());
 }
 
 void PaintEditorDecorations(TElement& E, const THtDrawInfo& DI)
@@ -155,7 +155,7 @@ void TElement::DrawBlock(TFlow* Flow, const THtDrawInfo& DI)
     const bool Collapsed =
         !Document->Paged && (ClipsOverflow(OX) || ClipsOverflow(OY)) && Border.Bottom - Border.Top == 0;
 
-    if (OwnLayer && !Collapsed && !PaintChildrenOnly) {
+    if (OwnLayer && !Collapsed && !PaintChildrenOnly()) {
         if (Flags.Has(efHasBackground))
             PaintPageBackgrounds(*this, DI);
         if (OwnPaint) {

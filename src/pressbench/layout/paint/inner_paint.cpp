@@ -136,7 +136,7 @@ public:
         if (Flow.FirstBlocktoPrint == Flow.LastBlocktoPrint)
             return false;
         Pending = false;
-        if (StyleHasPseudo(Owner.Style(), pcLink) && !Owner.PaintChildrenOnly)
+        if (StyleHasPseudo(Owner.Style(), pcLink) && !Owner.PaintChildrenOnly())
             Owner.EmitLinkAreas();
         DrawContinuedInlines();
         // After the flow's end a page prints the boxes below it and the way
@@ -282,7 +282,7 @@ private:
                 Pending = true;
             return;
         }
-        Flow.FirstNonPrintedBlock = B.NextBlock();
+        Flow.SetFirstNonPrintedBlock(B.NextBlock());
     }
 
     TElement& Owner;
@@ -303,7 +303,7 @@ void TElement::DrawInnerElements(TFlow* /*Flow*/, const THtDrawInfo& DI)
         FixRaisedRuns(DI);
     if (Paged && Document->Page >= 0)
         FixLoweredRuns(DI);
-    if (Display() == dsListItem && DI.ZIndex == S->ZIndex && MarkerOnThisPage() && !PaintChildrenOnly)
+    if (Display() == dsListItem && DI.ZIndex == S->ZIndex && MarkerOnThisPage() && !PaintChildrenOnly())
         DrawListMarker(DI);
 
     const TDisplayStyle D = Display();
@@ -312,15 +312,15 @@ void TElement::DrawInnerElements(TFlow* /*Flow*/, const THtDrawInfo& DI)
             if (!Paged)
                 return;
             if (!Flags.Has(efCompletelyDrawn)
-                && (F->CullSkippedPage == 0 || Document->MarkIsThisPage(F->CullSkippedPage))) {
-                F->CullSkippedPage = Document->Page < 0 ? 0 : Document->PageMark();
+                && (F->CullSkippedPage() == 0 || Document->MarkIsThisPage(F->CullSkippedPage()))) {
+                F->SetCullSkippedPage(Document->Page < 0 ? 0 : Document->PageMark());
                 return;
             }
-            F->FirstNonPrintedBlock = F->LastBlocktoPrint;
-            F->CullSkippedPage = 0;
+            F->SetFirstNonPrintedBlock(F->LastBlocktoPrint);
+            F->SetCullSkippedPage(0);
             return;
         }
-        F->CullSkippedPage = 0;
+        F->SetCullSkippedPage(0);
     }
     if (!Flags.Has(efSpellChecked))
         ProcessSpellcheck();
@@ -353,7 +353,7 @@ void TElement::DrawInnerElements(TFlow* /*Flow*/, const THtDrawInfo& DI)
     if (StyleHasPseudo(S, pcLink))
         Document->Surface->EndLink();
     if (!Walk.Pending)
-        F->FirstNonPrintedBlock = F->LastBlocktoPrint;
+        F->SetFirstNonPrintedBlock(F->LastBlocktoPrint);
 }
 
 bool TElement::MarkerOnThisPage() const

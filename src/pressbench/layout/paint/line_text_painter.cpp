@@ -206,7 +206,7 @@ private:
             || (Flow.ClampStopBlock() && N == Flow.ClampStopBlock()))
             return false;
         if (N->E != &E) {
-            if (N->E->HiddenByVisibility || NoTextShadow(N->E) != NoTextShadow(&E))
+            if (N->E->HiddenByVisibility() || NoTextShadow(N->E) != NoTextShadow(&E))
                 return false;
             if (BlockZIndex(Container, *N) != BlockZIndex(Container, *Run))
                 return false;

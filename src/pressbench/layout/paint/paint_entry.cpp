@@ -60,7 +60,7 @@ namespace {
 void GiveUpFlow(TFlow* F)
 {
     if (F)
-        F->FirstNonPrintedBlock = F->LastBlocktoPrint;
+        F->SetFirstNonPrintedBlock(F->LastBlocktoPrint);
 }
 
 }  // namespace
@@ -89,9 +89,10 @@ void TElement::Draw(TFlow* Flow, const THtDrawInfo& DI)
     const bool Backface = S->PropertySet[cspBackfaceVisibility] && !PlainInline && S->BackfaceHidden();
     bool Paint = S->Visibility == cvVisible;
     bool OnlyChildren = false;
-    if (HiddenByVisibility) {
+    if (HiddenByVisibility()) {
         // Only plain elements pass visibility on to visible children.
-        Paint = OnlyChildren = HasVisibleDescendant && Display() != dsInline && ClassType() == TElement::StaticClass();
+        Paint = OnlyChildren =
+            HasVisibleDescendant() && Display() != dsInline && ClassType() == TElement::StaticClass();
     }
     if (!Paint || (Position() == epRunning && !Document->Paged) || Backface) {
         GiveUpFlow(SelfFlow.get());
@@ -103,10 +104,10 @@ void TElement::Draw(TFlow* Flow, const THtDrawInfo& DI)
         && !IsPositionedRoot(this)) {
         TFlow* F = SelfFlow.get();
         if (Document->Paged && Document->Page >= 0 && F && OutsideViewHorizontally(DI.CX, DroppedCY)) {
-            const bool SkippedBefore = F->CullSkippedPage != 0 && !Document->MarkIsThisPage(F->CullSkippedPage);
+            const bool SkippedBefore = F->CullSkippedPage() != 0 && !Document->MarkIsThisPage(F->CullSkippedPage());
             if (Flags.Has(efCompletelyDrawn) || Flags.Has(efTableCell) || SkippedBefore)
                 GiveUpFlow(F);
-            F->CullSkippedPage = Document->PageMark();
+            F->SetCullSkippedPage(Document->PageMark());
         }
         return;
     }
@@ -125,9 +126,9 @@ void TElement::Draw(TFlow* Flow, const THtDrawInfo& DI)
     const TElement* P = Parent();
     const float ParentOpacity = P && P->Style() ? P->Style()->CalculatedOpacity : Document->Opacity;
     S->CalculatedOpacity = S->Opacity() * ParentOpacity;
-    PaintChildrenOnly = OnlyChildren;
+    Flags.Set(efPaintChildrenOnly, OnlyChildren);
     const auto Done = qScopeGuard([&] {
-        PaintChildrenOnly = false;
+        Flags.Exclude(efPaintChildrenOnly);
         if (!Plain)
             RestoreTransform();
     });
