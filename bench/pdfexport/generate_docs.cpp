@@ -14,6 +14,7 @@
 //   siblings.html      100,000 short blocks under one parent
 //   empty_floats.html  10,000 empty floats, a paragraph after every 100
 //   one_paragraph.html one paragraph of about 5 MB
+//   one_paragraph_20m.html  the same paragraph, about 20 MB
 //   small_tables.html  10,000 small tables
 //   counters.html      5,000 numbered sections of 4 numbered headings, and
 //                      2,000 items of nested lists numbered by counters()
@@ -79,6 +80,7 @@ bool WritePages(const QDir& Out)
            && WriteFile(Out.filePath("siblings.html"), Siblings(20261233, 100000))
            && WriteFile(Out.filePath("empty_floats.html"), EmptyFloats(20261234, 10000))
            && WriteFile(Out.filePath("one_paragraph.html"), OneParagraph(20261223, 5 * 1024 * 1024))
+           && WriteFile(Out.filePath("one_paragraph_20m.html"), OneParagraph(20261240, 20 * 1024 * 1024))
            && WriteFile(Out.filePath("small_tables.html"), SmallTables(20261224, 10000))
            && WriteFile(Out.filePath("counters.html"), Counters(20261235, 5000, 2000))
            && WriteFile(Out.filePath("rows_5000.html"), Rows(20261225, 5000, "Rows"))

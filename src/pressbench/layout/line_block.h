@@ -22,7 +22,7 @@ struct THtWord;
 
 // Bound of every walk along a chain (the chains are made by flows and hold
 // far fewer blocks; a broken chain then ends the walk).
-constexpr int LineBlockWalkLimit = 1 << 22;
+constexpr int LineBlockWalkLimit = 1 << 28;
 
 // A new serial number for a line block: never 0, so 0 can mean "none".
 inline quint32 NextLineBlockSerial()
