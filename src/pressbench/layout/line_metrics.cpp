@@ -150,21 +150,25 @@ void LeadLine(const TElement* Owner, const THtLineBlock* First, const THtLineBlo
     Size.NegBelow = 0;
     bool OwnerUnitless = false;
     float OwnerValue = 0;
-    if ((HasVisibleText || HasAtomic) && DeclaredLineHeight(Owner, OwnerUnitless, OwnerValue))
+    const bool Leaded = (HasVisibleText || HasAtomic) && DeclaredLineHeight(Owner, OwnerUnitless, OwnerValue);
+    if (Leaded)
         LeadedExtents(First, Last, Size);
     const float Leading = Size.Inner - (Size.Ascent + Size.Descent);
     Size.Ascent += Leading / 2;
     Size.Descent += Leading / 2;
-    if (Size.Descent < 0) {
+    // A line-height below the font's leaves a negative extent: the line box
+    // keeps the baseline where the half-leading puts it, and the glyphs
+    // stand out of it.
+    if (!Leaded && Size.Descent < 0) {
         Size.Ascent += Size.Descent;
         Size.Descent = 0;
     }
-    if (Size.Ascent < 0) {
+    if (!Leaded && Size.Ascent < 0) {
         Size.Descent += Size.Ascent;
         Size.Ascent = 0;
     }
-    Size.AboveTop = std::max(Size.MarginAscent - Size.Ascent, Size.AboveTop);
-    Size.BelowBottom = std::max(Size.MarginDescent - Size.Descent, Size.BelowBottom);
+    Size.AboveTop = std::max(Size.MarginAscent - std::max(Size.Ascent, 0.0f), Size.AboveTop);
+    Size.BelowBottom = std::max(Size.MarginDescent - std::max(Size.Descent, 0.0f), Size.BelowBottom);
     const float Rest = Size.Outer - (Size.Ascent + Size.Descent + Size.AboveTop + Size.BelowBottom);
     if (Rest > 0) {
         Size.AboveTop += Rest / 2;

@@ -85,6 +85,24 @@ TEST(LinePlacement, ZeroLineHeightLengthClosesTheLine)
     }
 }
 
+TEST(LinePlacement, ALineHeightBelowTheFontsKeepsTheBaselineAtItsHalfLeading)
+{
+    // The baseline sits half the line-height above the middle of the
+    // glyphs, however small the line-height: glyphs then stand out of the
+    // line box rather than the baseline moving to its top.
+    float Offset = 0;
+    for (const float LineHeight : {24.0f, 6.0f, 1.0f, 0.0f}) {
+        TLine L(QStringLiteral("<p id=p style=\"line-height: %1px\">text</p>").arg(double(LineHeight)));
+        L.Add(QStringLiteral("p"), true, 16, 12);
+        ASSERT_TRUE(L.AddAll());
+        L.Finish(true, false);
+        EXPECT_NEAR(L.Info.Height, LineHeight, 0.01) << LineHeight;
+        if (LineHeight == 24.0f)
+            Offset = L.Info.Ascent - LineHeight / 2;
+        EXPECT_NEAR(L.Info.Ascent - LineHeight / 2, Offset, 0.01) << LineHeight;
+    }
+}
+
 TEST(LinePlacement, SupAndSubShiftFollowTheSurroundingFont)
 {
     // The surrounding font is 30 px: a sup rises 30 / 3 + 1, a sub drops 30 / 5 + 1.
