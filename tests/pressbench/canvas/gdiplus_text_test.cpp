@@ -341,6 +341,14 @@ TEST_F(GdiPlusText, SolidDecorationsFillAlignedBands)
     EXPECT_GE(CountPixels(Image, IsRed, Strike, Strike + 1), 180);
 }
 
+TEST_F(GdiPlusText, XHeightRatioOfTheFace)
+{
+    // The OS/2 table's sxHeight; a face whose table is older than version 2
+    // has its "x" measured.
+    EXPECT_FLOAT_EQ(Font(QStringLiteral("Liberation Sans"), 16).XHeightRatio(), 1082.0f / 2048);
+    EXPECT_NEAR(Font(QStringLiteral("DejaVu Sans"), 16).XHeightRatio(), 1120.0f / 2048, 0.002f);
+}
+
 TEST_F(GdiPlusText, PrivateFontLookupRules)
 {
     TGPPrivateFonts Fonts;

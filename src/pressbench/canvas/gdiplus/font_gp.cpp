@@ -6,6 +6,7 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -157,6 +158,27 @@ void THtFontGP::SetUpPlacementFont()
     GlyphFace = GDIFont.Raw;
     if (GlyphFace.isValid())
         GlyphFace.setPixelSize(std::max(Height(), 1.0f));
+}
+
+float THtFontGP::XHeightRatio() const
+{
+    const QRawFont& Face = GDIFont.Raw;
+    if (!Face.isValid() || Face.pixelSize() <= 0)
+        return 0;
+    // sxHeight came with version 2 of the OS/2 table; older faces measure
+    // their "x".
+    const QByteArray OS2 = Face.fontTable("OS/2");
+    const QByteArray Head = Face.fontTable("head");
+    if (OS2.size() >= 88 && Head.size() >= 20 && qFromBigEndian<quint16>(OS2.constData()) >= 2) {
+        const auto XHeight = qFromBigEndian<qint16>(OS2.constData() + 86);
+        const auto UnitsPerEm = qFromBigEndian<quint16>(Head.constData() + 18);
+        if (XHeight > 0 && UnitsPerEm > 0)
+            return float(XHeight) / float(UnitsPerEm);
+    }
+    // Measured large: the face rounds its x-height to whole pixels.
+    QRawFont Large = Face;
+    Large.setPixelSize(MetricPixels);
+    return float(Large.xHeight() / MetricPixels);
 }
 
 void THtFontGP::ReadFaceMetrics()

@@ -32,6 +32,9 @@ public:
     // (Re)creates the faces and the metrics from the name, family, height
     // and style; raises "Invalid font parameter" when no face can be made.
     virtual void RealizeFont();
+    // The face's own x-height (from its OS/2 table, else the height of its
+    // "x") as a fraction of the em.
+    float XHeightRatio() const override;
 
     // The drawing face: family, pixel size max(Height, 1), bold and italic.
     std::unique_ptr<QFont> Font;
