@@ -146,6 +146,29 @@ TEST(DocumentPaint, AbsoluteBoxesOfThePlainRootStandInTheViewport)
         EXPECT_EQ(IsRed(Image.pixel(P.X, P.Y)), P.Red) << P.X << ", " << P.Y;
 }
 
+TEST(DocumentPaint, BoxesAtFractionalOffsetsShareTheirEdgePixels)
+{
+    // A green box painted over a red one at the same fractional place hides
+    // it wholly: box edges fall on whole pixels, not half-covered ones.
+    QString Html;
+    for (const char* Colour : {"#ff0000", "#008000"})
+        Html += QStringLiteral("<div style='position:absolute; left:0; top:10.4px; width:40px; height:20.4px; "
+                               "background:%1'></div>"
+                               "<div style='position:absolute; left:60.6px; top:10.4px; width:20px; height:0.4px; "
+                               "border:10px solid %1'></div>")
+                    .arg(QLatin1String(Colour));
+    auto Doc = LaidOutHtml(Html, 200);
+    Doc->DefaultBackgroundColor = 0xFFFFFFFFu;
+    const QImage Image = Painted(*Doc, 200, 100);
+    int Reddish = 0;
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X)
+            Reddish += qRed(Image.pixel(X, Y)) > qGreen(Image.pixel(X, Y)) ? 1 : 0;
+    EXPECT_EQ(Reddish, 0);
+    EXPECT_EQ(Image.pixel(20, 20), qRgb(0, 128, 0));
+    EXPECT_EQ(Image.pixel(65, 20), qRgb(0, 128, 0));
+}
+
 TEST(DocumentPaint, DoubleBufferKeepsItsBitmapAndClearsTransparent)
 {
     auto Doc = LaidOutHtml(BlockAndText, 200);

@@ -184,6 +184,16 @@ float THtCanvasGP::PixelAlignWidth(float W) const
     return float(std::max(RoundHalfAway(double(W) * M.M11() - 0.25), 1)) / M.M11();
 }
 
+QRectF THtCanvasGP::PixelAlignBox(float X, float Y, float w, float h) const
+{
+    const float Left = PixelAlign(X);
+    const float Top = PixelAlign(Y);
+    const float Pixel = PixelAlignWidth(1);
+    const float Right = w > 0 ? std::max(PixelAlign(X + w), Left + Pixel) : Left;
+    const float Bottom = h > 0 ? std::max(PixelAlign(Y + h), Top + Pixel) : Top;
+    return QRectF(Left, Top, Right - Left, Bottom - Top);
+}
+
 float THtCanvasGP::PixelAlignText(bool Half, float X) const
 {
     const THtMatrixData& M = FCurrentMatrix;

@@ -125,6 +125,9 @@ public:
     float PixelAlign(float X) const;
     // Never thinner than one device pixel; 0 stays 0.
     float PixelAlignWidth(float W) const;
+    // A box with each edge snapped, so that boxes that meet or overlap share
+    // their edge pixels; a box of some size keeps at least one pixel.
+    QRectF PixelAlignBox(float X, float Y, float w, float h) const;
     // For text under a scale below 9 (Half: a centre of a pixel row).
     float PixelAlignText(bool Half, float X) const;
 

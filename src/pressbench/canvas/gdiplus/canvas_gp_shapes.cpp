@@ -86,7 +86,7 @@ void THtCanvasGP::FillRectangle(THtBrush& Brush, float X, float Y, float w, floa
     if (!G || w <= 0 || h <= 0)
         return;
     THtBrushGP& B = GPCast<THtBrushGP>(Brush);
-    const QRectF R(PixelAlign(X), PixelAlign(Y), w, h);
+    const QRectF R = PixelAlignBox(X, Y, w, h);
     if (B.Kind == hbRadial) {
         if (B.GradientColors.empty())
             return;

@@ -201,6 +201,22 @@ int PageBackgroundRect(TElement& Element, TRectF& R)
     return (Color >> 24) == 0xFF ? 1 : 2;
 }
 
+TRectF PixelSnappedBox(const TElement& Element, const TRectF& R)
+{
+    const THtDocument* Doc = Element.Document;
+    const THtCanvas* C = Doc ? Doc->Surface.get() : nullptr;
+    if (!C || Doc->Paged)
+        return R;
+    const THtMatrixData& M = *C->CurrentMatrix();
+    if (M.M12() != 0 || M.M21() != 0 || M.M11() <= 0 || M.M22() <= 0)
+        return R;
+    TRectF Snapped = R;
+    C->SnaptoPixels(Snapped);
+    const bool Kept =
+        (Snapped.Right > Snapped.Left || R.Right <= R.Left) && (Snapped.Bottom > Snapped.Top || R.Bottom <= R.Top);
+    return Kept ? Snapped : R;
+}
+
 TRectF BackgroundOriginRect(TElement& Element, const THtDrawInfo& DI)
 {
     TElementStyle& S = StyleOf(Element);

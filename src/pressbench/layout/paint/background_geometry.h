@@ -32,6 +32,10 @@ void CornerRadiiPath(THtPath& Path, const TRectF& R, const THtCornerRadii& Radii
 // The declared height when it is a positive absolute length (at most
 // 1,000,000 pixels); else H := 0 and False.
 bool DefiniteHeight(TElement& Element, float& H);
+// R with its edges on whole device pixels on screen, as the canvas fills
+// boxes, so that a border meets the backgrounds beside it; unchanged when
+// paged, under a rotating or skewing matrix, or when the box would vanish.
+TRectF PixelSnappedBox(const TElement& Element, const TRectF& R);
 // The padding, content or border box by background-origin, offset by DI.
 TRectF BackgroundOriginRect(TElement& Element, const THtDrawInfo& DI);
 // Fills R with the visible background colour (with the element's opacity),

@@ -1,5 +1,6 @@
 #include "pressbench/layout/paint/border_paint.h"
 
+#include "pressbench/layout/paint/background_geometry.h"
 #include "pressbench/layout/paint/canvas_state_guard.h"
 
 #include "pressbench/canvas/brush.h"
@@ -217,8 +218,9 @@ void TBorderDraw::Run()
     DrawSides();
 }
 
-void TBorderDraw::SetRect(const TRectF& R)
+void TBorderDraw::SetRect(const TRectF& ARect)
 {
+    const TRectF R = PixelSnappedBox(E, ARect);
     Left = R.Left;
     Top = R.Top;
     Right = R.Right;
