@@ -143,6 +143,24 @@ TEST_F(GdiPlusText, DrawStringRangeRestAndEmpty)
     Save(Rest, "gdiplus_text_range.png");
 }
 
+TEST_F(GdiPlusText, PlacedGlyphsSitOnAWholePixelBaseline)
+{
+    // A line at a fractional top draws as the nearest whole one, as boxes
+    // snap: no row of the glyphs is left half covered. Glyphs this large are
+    // filled as outlines, which Qt does not snap itself.
+    THtFontGP& F = Font(QStringLiteral("DejaVu Sans"), 120);
+    const auto At = [&](float Top) {
+        return Paint(
+            [&](THtCanvasGP& C) {
+                C.DrawString(QStringLiteral("Hxg"), TRectF{10, Top, 290, Top + 140}, F, Style(Black), 1, -1);
+            },
+            300, 160);
+    };
+    EXPECT_EQ(At(10.4f), At(10));
+    EXPECT_EQ(At(10.6f), At(11));
+    EXPECT_NE(At(10), At(11));
+}
+
 TEST_F(GdiPlusText, MissingGlyphTakesTheStringPath)
 {
     THtFontGP& F = Font(QStringLiteral("DejaVu Sans"), 24);

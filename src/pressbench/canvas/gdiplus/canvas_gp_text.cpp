@@ -121,19 +121,21 @@ bool TextToDraw(const QString& s, const THtFontGP& Font, const THtTextStyle& Tex
     return true;
 }
 
-// Positions of the first Count placed glyphs on the baseline of R: each
-// glyph after the first moves on by the previous advance plus Extra(i).
+// Positions of the first Count placed glyphs on the baseline of R, on a
+// whole pixel as the whole-string drawing puts it: each glyph after the
+// first moves on by the previous advance plus Extra(i).
 template <class TExtra>
-void GlyphPositions(const THtCharPlacement& Placement, int Count, const TRectF& R, const THtFontGP& Font,
-                    std::vector<QPointF>& Positions, TExtra&& Extra)
+void GlyphPositions(const THtCanvasGP& Canvas, const THtCharPlacement& Placement, int Count, const TRectF& R,
+                    const THtFontGP& Font, std::vector<QPointF>& Positions, TExtra&& Extra)
 {
     const float k = Font.Height() / float(PlacementEm);
+    const float Baseline = Canvas.PixelAlign(R.Top + Font.Ascent);
     Positions.resize(std::max(Positions.size(), size_t(Count)));
     float x = R.Left;
     for (int i = 0; i < Count; ++i) {
         if (i > 0)
             x += float(Placement.CharWidths[size_t(i - 1)]) * k + Extra(i);
-        Positions[size_t(i)] = QPointF(x, R.Top + Font.Ascent);
+        Positions[size_t(i)] = QPointF(x, Baseline);
     }
 }
 
@@ -297,7 +299,7 @@ void THtCanvasGP::DrawString(const QString& s, const TRectF& R, const THtFont& F
         int Count = FCharPlacement.GlyphCount;
         while (Count > 0 && FCharPlacement.Glyphs[size_t(Count - 1)] == 0)
             --Count;
-        GlyphPositions(FCharPlacement, Count, R, F, FGPos, [&](int) { return TextStyle.LetterSpacing; });
+        GlyphPositions(*this, FCharPlacement, Count, R, F, FGPos, [&](int) { return TextStyle.LetterSpacing; });
         if (Count > 0)
             DrawGlyphs(*G, F, FCharPlacement, Count, FGPos, F.Brush);
     }
@@ -325,7 +327,7 @@ void THtCanvasGP::DrawStringEx(const QString& s, const TRectF& R, const THtFont&
     } else {
         const int Count = FCharPlacement.GlyphCount;
         // The spacing of the character that glyph i stands for.
-        GlyphPositions(FCharPlacement, Count, R, F, FGPos, [&](int i) {
+        GlyphPositions(*this, FCharPlacement, Count, R, F, FGPos, [&](int i) {
             const qsizetype o = i < Text.size() ? FCharPlacement.GlyphIndices[size_t(i)] : 0;
             return o > 0 && First + o < qsizetype(ASpacing.size()) ? ASpacing[size_t(First + o)] : 0.0f;
         });
