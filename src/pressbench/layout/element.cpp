@@ -51,25 +51,35 @@ TElementRareState& TElement::EditRare()
     return *FRare;
 }
 
-void TElementRareState::ResetPageMarks()
+namespace {
+
+// The marks a new layout cycle clears, for clearing and testing alike.
+template <class TState, class TVisit>
+void VisitPageMarks(TState& S, TVisit&& Visit)
 {
-    FFloatPageMark = 0;
-    FFloatDeferPage = 0;
-    FMarginBreakPage = 0;
-    FFloatSplitPage = 0;
-    FFloatMovedPage = 0;
-    FRelDropPage = 0;
-    FPagedHeightUsed = 0;
-    FPagedHeightPage = 0;
-    FPagedSlicePage = 0;
+    Visit(S.FFloatPageMark);
+    Visit(S.FFloatDeferPage);
+    Visit(S.FMarginBreakPage);
+    Visit(S.FFloatSplitPage);
+    Visit(S.FFloatMovedPage);
+    Visit(S.FRelDropPage);
+    Visit(S.FPagedHeightUsed);
+    Visit(S.FPagedHeightPage);
+    Visit(S.FPagedSlicePage);
 }
 
-// The marks ResetPageMarks clears.
+}  // namespace
+
+void TElementRareState::ResetPageMarks()
+{
+    VisitPageMarks(*this, [](auto& Mark) { Mark = 0; });
+}
+
 bool TElementRareState::HasPageMarks() const
 {
-    return FFloatPageMark != 0 || FFloatDeferPage != 0 || FMarginBreakPage != 0 || FFloatSplitPage != 0
-           || FFloatMovedPage != 0 || FRelDropPage != 0 || FPagedHeightUsed != 0 || FPagedHeightPage != 0
-           || FPagedSlicePage != 0;
+    bool Any = false;
+    VisitPageMarks(*this, [&Any](const auto& Mark) { Any = Any || Mark != 0; });
+    return Any;
 }
 
 TElement* TElement::Pseudo(THtPseudoSlot Slot) const

@@ -919,8 +919,11 @@ QByteArray THtPdfWriterExport::ImageXObject(const THtImage& AImage)
     }
     default: break;  // metafile and SVG data draw nothing here
     }
-    if (!Picture)
+    if (!Picture) {
+        // A picture that does not decode is not tried again at its next use.
+        FImageDictionary.insert(Key, {});
         return {};
+    }
     const QByteArray Name = "HtImg" + QByteArray::number(FImgCounter);
     FPDF->RegisterXObject(Picture.release(), Name);  // the table owns it
     ++FImgCounter;
@@ -995,11 +998,13 @@ void THtPdfWriterExport::RenderFillImage(THtMetaFillImageRec& Rec)
         // One tiling pattern over the tiles' area: a small pattern behind a
         // long box is hundreds of thousands of tiles. A recorded picture is
         // drawn tile by tile.
-        const QByteArray Name = Image->Meta || !Image->GetStream() ? QByteArray() : ImageXObject(*Image);
-        if (Name.isEmpty()) {
+        if (Image->Meta) {
             ForEachImageTile(P.Area, P.Width, P.Height, Origin, P.RepeatX, P.RepeatY, Draw);
             return;
         }
+        const QByteArray Name = Image->GetStream() ? ImageXObject(*Image) : QByteArray();
+        if (Name.isEmpty())
+            return;
         // The tiles of ForEachImageTile, as one rectangle.
         const THtTileGrid Grid = ImageTileGrid(P.Area, P.Width, P.Height, Origin, P.RepeatX, P.RepeatY);
         const float L = P.Area.Left - Grid.OriginX;
