@@ -3,6 +3,8 @@
 
 #include "common/generated_pages.h"
 
+#include <QString>
+
 namespace {
 
 // A small linear congruential generator: the same sequence on every machine.
@@ -234,6 +236,35 @@ QByteArray OneParagraph(quint64 Seed, qsizetype Bytes)
     while (Html.size() < Bytes)
         Html += Sentence(R, 6, 16) + ' ';
     return Html + "</p>\n</body></html>\n";
+}
+
+// Paragraphs of random characters of many scripts, with thousands of
+// distinct CJK ideographs, in a family that holds none of them: every
+// character is found in a fallback face.
+QByteArray Scripts(quint64 Seed, int Paragraphs)
+{
+    struct TRange
+    {
+        char32_t First;
+        quint32 Count;
+    };
+    static const TRange Ranges[] = {{0x4E00, 6000}, {0xAC00, 2000}, {0x0627, 26}, {0x0915, 36}, {0x0391, 25},
+                                    {0x0410, 64},   {0x0E01, 46},   {0x05D0, 27}, {0x3041, 86}, {0x30A1, 90}};
+    TSeeded R(Seed);
+    QByteArray Html = Head("Scripts") + "<style>body { font-family: 'Liberation Serif' }</style>\n";
+    for (int p = 0; p < Paragraphs; ++p) {
+        const TRange& Script = Ranges[p % (sizeof(Ranges) / sizeof(Ranges[0]))];
+        QString Text;
+        for (int w = 0; w < 40; ++w) {
+            for (int c = 1 + int(R.Next(6)); c > 0; --c) {
+                const char32_t Ch = Script.First + R.Next(Script.Count);
+                Text += QString::fromUcs4(&Ch, 1);
+            }
+            Text += u' ';
+        }
+        Html += "<p>" + Text.toUtf8() + "</p>\n";
+    }
+    return Html + "</body></html>\n";
 }
 
 QByteArray SmallTables(quint64 Seed, int Count)

@@ -22,6 +22,8 @@ QByteArray Siblings(quint64 Seed, int Count);
 // Count empty floats, a paragraph after every 100.
 QByteArray EmptyFloats(quint64 Seed, int Count);
 QByteArray OneParagraph(quint64 Seed, qsizetype Bytes);
+// Paragraphs of random characters of ten scripts in a family without them.
+QByteArray Scripts(quint64 Seed, int Paragraphs);
 QByteArray SmallTables(quint64 Seed, int Count);
 // Numbered sections and nested lists numbered by counters().
 QByteArray Counters(quint64 Seed, int Sections, int Items);

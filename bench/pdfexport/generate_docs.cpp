@@ -16,6 +16,8 @@
 //   one_paragraph.html one paragraph of about 5 MB
 //   one_paragraph_20m.html  the same paragraph, about 20 MB
 //   small_tables.html  10,000 small tables
+//   scripts.html       2,000 paragraphs of ten scripts with thousands of
+//                      distinct ideographs, in a family that has none
 //   counters.html      5,000 numbered sections of 4 numbered headings, and
 //                      2,000 items of nested lists numbered by counters()
 //   rows_5000.html, rows_20000.html, rows_80000.html  one 4-column table
@@ -82,6 +84,7 @@ bool WritePages(const QDir& Out)
            && WriteFile(Out.filePath("one_paragraph.html"), OneParagraph(20261223, 5 * 1024 * 1024))
            && WriteFile(Out.filePath("one_paragraph_20m.html"), OneParagraph(20261240, 20 * 1024 * 1024))
            && WriteFile(Out.filePath("small_tables.html"), SmallTables(20261224, 10000))
+           && WriteFile(Out.filePath("scripts.html"), Scripts(20261241, 2000))
            && WriteFile(Out.filePath("counters.html"), Counters(20261235, 5000, 2000))
            && WriteFile(Out.filePath("rows_5000.html"), Rows(20261225, 5000, "Rows"))
            && WriteFile(Out.filePath("rows_20000.html"), Rows(20261226, 20000, "Rows"))

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -234,14 +235,42 @@ QString InstalledFamilyFor(const QString& Family)
     return Name;
 }
 
+namespace {
+
+// Fontconfig's sorted list of installed faces for a family and style. The
+// sort walks every installed face, and documents ask it for each character
+// they need a fallback for, so the lists are kept (fontconfig's set of faces
+// does not change while the program runs); the cache restarts when full.
+std::shared_ptr<const FcFontSet> SortedFaces(const QString& Family, int Weight, bool Italic)
+{
+    static std::mutex Lock;
+    static QHash<QString, std::shared_ptr<const FcFontSet>> Cache;
+    const QString Key = Family + u'|' + QString::number(Weight) + (Italic ? u'i' : u'r');
+    {
+        std::lock_guard Guard(Lock);
+        if (const auto It = Cache.constFind(Key); It != Cache.constEnd())
+            return *It;
+    }
+    const TFcPattern Pattern = FcStylePattern(Family, Weight, Italic);
+    FcResult Result = FcResultNoMatch;
+    std::shared_ptr<const FcFontSet> Sorted(
+        FcFontSort(nullptr, Pattern.get(), FcFalse, nullptr, &Result),
+        [](const FcFontSet* Set) { FcFontSetDestroy(const_cast<FcFontSet*>(Set)); });
+    std::lock_guard Guard(Lock);
+    if (Cache.size() >= 256)
+        Cache.clear();
+    Cache.insert(Key, Sorted);
+    return Sorted;
+}
+
+}  // namespace
+
 QList<TFontFileMatch> FontsCoveringChar(char32_t Ch, const QString& Family, int Weight, bool Italic, int Limit)
 {
     QList<TFontFileMatch> Matches;
     if (!FcInit() || Limit <= 0)
         return Matches;
-    const TFcPattern Pattern = FcStylePattern(Family, Weight, Italic);
-    FcResult Result = FcResultNoMatch;
-    const TFcFontSet Sorted(FcFontSort(nullptr, Pattern.get(), FcFalse, nullptr, &Result));
+    const std::shared_ptr<const FcFontSet> Sorted = SortedFaces(Family, Weight, Italic);
     if (!Sorted)
         return Matches;
     QSet<QString> Seen;
