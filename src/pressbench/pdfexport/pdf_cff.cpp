@@ -2,6 +2,9 @@
 
 #include "pressbench/pdfexport/sfnt_bytes.h"
 
+#include <QtEndian>
+
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -147,16 +150,20 @@ qint64 CharsetSize(const TBytes& T, qint64 At, qint64 Glyphs)
     return Pos - At;
 }
 
+// The sum of the big-endian words from At on; bytes past Length or past the
+// data count as the zero padding of the last word.
 quint32 Checksum(const QByteArray& B, qint64 At, qint64 Length)
 {
+    const qint64 End = std::min<qint64>(At + Length, B.size());
+    const auto* P = reinterpret_cast<const uchar*>(B.constData());
     quint32 Sum = 0;
-    for (qint64 i = 0; i < Length; i += 4) {
-        quint32 Word = 0;
-        for (qint64 k = 0; k < 4; ++k)
-            Word = (Word << 8) | (i + k < Length && At + i + k < B.size() ? quint8(B[At + i + k]) : 0);
-        Sum += Word;
-    }
-    return Sum;
+    qint64 i = std::max<qint64>(At, 0);
+    for (; i + 4 <= End; i += 4)
+        Sum += qFromBigEndian<quint32>(P + i);
+    quint32 Last = 0;
+    for (int k = 0; k < 4 && i < End; ++k, ++i)
+        Last |= quint32(P[i]) << (24 - 8 * k);
+    return Sum + Last;
 }
 
 }  // namespace
