@@ -1,4 +1,5 @@
 #include "laid_out_html.h"
+#include "paint_test_support.h"
 
 #include "platform/graphics/gfx_target.h"
 #include "pressbench/canvas/canvas_image.h"
@@ -167,6 +168,29 @@ TEST(DocumentPaint, BoxesAtFractionalOffsetsShareTheirEdgePixels)
     EXPECT_EQ(Reddish, 0);
     EXPECT_EQ(Image.pixel(20, 20), qRgb(0, 128, 0));
     EXPECT_EQ(Image.pixel(65, 20), qRgb(0, 128, 0));
+}
+
+TEST(DocumentPaint, BackgroundPicturesAtFractionalOffsetsStartOnTheBoxPixel)
+{
+    // The picture's red frame lies wholly under the green border (centred
+    // 5 px out), its inside is green: at a fractional top the whole box is
+    // green, with no row half covered by the picture.
+    QImage Picture(30, 30, QImage::Format_ARGB32);
+    Picture.fill(qRgb(255, 0, 0));
+    for (int Y = 5; Y < 25; ++Y)
+        for (int X = 5; X < 25; ++X)
+            Picture.setPixel(X, Y, qRgb(0, 128, 0));
+    auto Doc = LaidOutHtml(QStringLiteral("<div style='height:10.4px'></div><div style='width:20px; height:20px; "
+                                          "border:5px solid #008000; background:url(%1) -5px'></div>")
+                               .arg(PngDataUrl(Picture)),
+                           200);
+    Doc->DefaultBackgroundColor = 0xFFFFFFFFu;
+    const QImage Image = Painted(*Doc, 200, 100);
+    int Other = 0;
+    for (int Y = 10; Y < 40; ++Y)
+        for (int X = 0; X < 30; ++X)
+            Other += Image.pixel(X, Y) != qRgb(0, 128, 0) ? 1 : 0;
+    EXPECT_EQ(Other, 0);
 }
 
 TEST(DocumentPaint, DoubleBufferKeepsItsBitmapAndClearsTransparent)

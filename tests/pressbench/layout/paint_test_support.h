@@ -80,14 +80,20 @@ inline int Distance(quint32 A, quint32 B)
     return D;
 }
 
-// A data URL of a W x H PNG in one colour.
-inline QString PngDataUrl(int W, int H, QRgb Color)
+// A data URL of Image as a PNG.
+inline QString PngDataUrl(const QImage& Image)
 {
-    QImage Image(W, H, QImage::Format_ARGB32);
-    Image.fill(Color);
     QByteArray Bytes;
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::WriteOnly);
     Image.save(&Buffer, "PNG");
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(Bytes.toBase64());
+}
+
+// A data URL of a W x H PNG in one colour.
+inline QString PngDataUrl(int W, int H, QRgb Color)
+{
+    QImage Image(W, H, QImage::Format_ARGB32);
+    Image.fill(Color);
+    return PngDataUrl(Image);
 }

@@ -388,6 +388,11 @@ void TElement::PaintBackgroundImage(const TRectF& R, TBaseElementStyle* AStyle, 
         A.Right = A.Left + Doc->CalcWidth();
         A.Bottom = A.Top + Doc->CalcHeight();
     }
+    if (!ClipRect)
+        A = Moved(A, GetSurfaceLeft(), GetSurfaceTop());
+    // On screen the area starts on the pixel its snapped background and
+    // border start on, or a fractional offset shifts the picture's rows.
+    A = PixelSnappedBox(*this, A);
     float Wa = A.Right - A.Left, Ha = A.Bottom - A.Top;
     float TW = 0, TH = 0;
     BackgroundTileSize(B, Wa, Ha, float(Image->Width), float(Image->Height), TW, TH);
@@ -399,8 +404,6 @@ void TElement::PaintBackgroundImage(const TRectF& R, TBaseElementStyle* AStyle, 
 
     THtCanvas& C = *Doc->Surface;
     TCanvasStateGuard State(C);
-    if (!ClipRect)
-        A = Moved(A, GetSurfaceLeft(), GetSurfaceTop());
     TRectF T = A;
     const TRectF Clip = ClipRect ? *ClipRect : A;
     if (ClipRect && !SizeFillsArea(B.SizeKind)) {
