@@ -116,10 +116,9 @@ void CheckToolSource(const QString& ASource)
         Refuse(QStringLiteral("it is not a regular file"));
     if (St.st_size == 0)
         Refuse(QStringLiteral("the file is empty"));
-    const int Fd = ::open(QFile::encodeName(ASource).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (Fd < 0)
+    // Asked without opening it: the format detection and the reader open it.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(ASource).constData(), R_OK, AT_EACCESS) != 0)
         Refuse(ErrnoText(errno));
-    ::close(Fd);
 }
 
 // The destination's folder must exist and take a new file, or the
