@@ -318,11 +318,16 @@ bool TPDFImage::ApplyMasks(TPDFDictionary* MaskResources)
     THtBitmapData& M = *MaskImage.FBitmap;
     if (IsSMask && MaskImage.BitsPerComponent == 1 && !DecodeDescending(*MaskStream->Dictionary) && M.PixelBits() <= 8)
         M.InvertComponents();
-    if (FBitmap->Width() < M.Width()) {
-        const qint64 NewHeight =
-            qint64(std::nearbyint(double(FBitmap->Height()) * M.Width() / std::max(1, FBitmap->Width())));
-        CheckPixels(M.Width(), NewHeight);
-        FBitmap->Resize(M.Width(), qint32(std::max<qint64>(NewHeight, 1)));
+    // Picture and mask each fill the image's square: a mask finer than the
+    // picture keeps its rows and columns and the picture is stretched to
+    // them (resizing knows no 24-bit rows, so it becomes 32-bit first).
+    if (FBitmap->Width() < M.Width() || FBitmap->Height() < M.Height()) {
+        const qint32 W = std::max(FBitmap->Width(), M.Width());
+        const qint32 H = std::max(FBitmap->Height(), M.Height());
+        CheckPixels(W, H);
+        if (FBitmap->PixelBits() != 32)
+            FBitmap->Convertto32(nullptr);
+        FBitmap->Resize(W, H);
     }
     FBitmap->ApplyMask(M);
     ImageBytes = FBitmap->Data();

@@ -77,6 +77,24 @@ TEST(PdfImageDecoding, SoftMaskGivesPNGWithAlpha)
     EXPECT_EQ(qAlpha(Image.pixel(1, 0)), 255);
 }
 
+// A mask finer than its picture keeps its own pixels: one RGB pixel under a
+// 4 x 2 mask becomes a 4 x 2 picture of that colour with the mask's alphas.
+TEST(PdfImageDecoding, FinerSoftMaskKeepsItsPixels)
+{
+    const QString Svg =
+        PaintedImage("/Width 1 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8 /SMask 6 0 R",
+                     QByteArray("\xC8\x1E\x3C", 3), "/Width 4 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                     QByteArray("\x00\x40\x80\xFF\xFF\x80\x40\x00", 8));
+    const QImage Image = DecodeURI(ImageURIs(Svg).value(0));
+    ASSERT_EQ(Image.width(), 4) << Svg.toStdString();
+    ASSERT_EQ(Image.height(), 2);
+    const int Alphas[2][4] = {{0x00, 0x40, 0x80, 0xFF}, {0xFF, 0x80, 0x40, 0x00}};
+    for (int Y = 0; Y < 2; ++Y)
+        for (int X = 0; X < 4; ++X)
+            EXPECT_EQ(qAlpha(Image.pixel(X, Y)), Alphas[Y][X]) << X << "," << Y;
+    EXPECT_EQ(QColor(Image.pixel(3, 0)).rgb(), qRgb(0xC8, 0x1E, 0x3C));
+}
+
 TEST(PdfImageDecoding, StencilMaskTakesTheFillColour)
 {
     const QString Svg = PaintedImage("/Width 8 /Height 1 /ImageMask true /BitsPerComponent 1", QByteArray("\x0F", 1),
