@@ -10,6 +10,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -163,11 +164,53 @@ std::unique_ptr<TPdfImage> TPdfImage::CreateJpeg(TPdfDocument* aDoc, const QByte
     return Image;
 }
 
+namespace {
+
+// The one colour of a picture whose pixels differ only in their alpha (a
+// shadow, a glyph of one ink), read from its most opaque pixel; false when
+// some pixel has another colour. The pixels are premultiplied, so a channel
+// may stray by the rounding of the blur that made it.
+bool SingleColour(const QImage& Premultiplied, QRgb& Colour)
+{
+    QRgb Most = 0;
+    for (int Y = 0; Y < Premultiplied.height(); ++Y) {
+        const auto* Line = reinterpret_cast<const QRgb*>(Premultiplied.constScanLine(Y));
+        for (int X = 0; X < Premultiplied.width(); ++X)
+            if (qAlpha(Line[X]) > qAlpha(Most))
+                Most = Line[X];
+    }
+    Colour = qUnpremultiply(Most);
+    const auto Near = [](int Channel, int Ink, int Alpha) { return std::abs(Channel * 255 - Ink * Alpha) <= 2 * 255; };
+    for (int Y = 0; Y < Premultiplied.height(); ++Y) {
+        const auto* Line = reinterpret_cast<const QRgb*>(Premultiplied.constScanLine(Y));
+        for (int X = 0; X < Premultiplied.width(); ++X) {
+            const QRgb P = Line[X];
+            const int A = qAlpha(P);
+            if (!Near(qRed(P), qRed(Colour), A) || !Near(qGreen(P), qGreen(Colour), A)
+                || !Near(qBlue(P), qBlue(Colour), A))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::unique_ptr<TPdfImage> TPdfImage::CreateWithAlpha(TPdfDocument* aDoc, const QImage& aImage, bool DontAddToFXref)
 {
-    const QImage Pixels = aImage.convertToFormat(QImage::Format_ARGB32);
-    std::unique_ptr<TPdfImage> Image(
-        new TPdfImage(aDoc, TPdfBitmap(Pixels.convertToFormat(QImage::Format_BGR888)), DontAddToFXref));
+    const QImage Pixels = aImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // A picture of one colour is that colour as one pixel under a soft mask
+    // of the picture's size (a reader stretches both over the same square):
+    // a large shadow then writes and compresses its alpha only.
+    QRgb Colour = 0;
+    QImage Colours;
+    if (SingleColour(Pixels, Colour)) {
+        Colours = QImage(1, 1, QImage::Format_BGR888);
+        Colours.setPixel(0, 0, Colour | 0xFF000000u);
+    } else {
+        Colours = aImage.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_BGR888);
+    }
+    std::unique_ptr<TPdfImage> Image(new TPdfImage(aDoc, TPdfBitmap(Colours), DontAddToFXref));
     if (!aDoc)
         return Image;
     auto* Mask = new TPdfImage(aDoc, false);  // the table owns it

@@ -278,6 +278,37 @@ TEST(HtmlPdfExporter, SeeThroughPicturesKeepTheirAlpha)
     EXPECT_EQ(Out.count(QRegularExpression(QStringLiteral("\\n\\s+\\d+\\s+\\d+\\s+smask"))), 1) << Out.toStdString();
 }
 
+// A picture of one colour under varying alpha (as a shadow is) keeps that
+// colour as one pixel and its alpha as a soft mask of its own size; a
+// picture of two colours keeps its pixels.
+TEST(HtmlPdfExporter, OneColourPicturesWriteTheirAlphaOnly)
+{
+    QImage Fading(40, 30, QImage::Format_ARGB32);
+    for (int Y = 0; Y < 30; ++Y)
+        for (int X = 0; X < 40; ++X)
+            Fading.setPixel(X, Y, qRgba(200, 30, 60, X * 6));
+    QImage TwoColours = Fading;
+    TwoColours.setPixel(20, 10, qRgba(0, 200, 0, 120));
+    const struct
+    {
+        const QImage& Picture;
+        const char* Colours;
+    } Cases[] = {{Fading, "1\\s+1"}, {TwoColours, "40\\s+30"}};
+    for (const auto& C : Cases) {
+        TExportFixture F;
+        const std::unique_ptr<THtImage> Picture = DecodedImage(PngBytes(C.Picture));
+        ASSERT_TRUE(Picture && Picture->GetStream());
+        THtMetaList Page(true);
+        Page.Add(std::make_unique<THtMetaImageRec>(Picture.get(), TRectF{0, 0, 40, 30}, TRectF{10, 10, 50, 40}, 1.0f));
+        F.Render(Page);
+        const QString Out = QString::fromUtf8(RunTool("pdfimages", {"-list", F.SavedFile("fading.pdf")}).Output);
+        const QString Image = QStringLiteral("\\n\\s+\\d+\\s+\\d+\\s+image\\s+%1\\s").arg(QLatin1String(C.Colours));
+        EXPECT_EQ(Out.count(QRegularExpression(Image)), 1) << Out.toStdString();
+        EXPECT_EQ(Out.count(QRegularExpression(QStringLiteral("\\n\\s+\\d+\\s+\\d+\\s+smask\\s+40\\s+30\\s"))), 1)
+            << Out.toStdString();
+    }
+}
+
 // A background layer is placed and tiled as on screen and cut to its box.
 // The picture is 8 x 3 pixels, red on its left half and blue on its right;
 // its box is 20 x 3 at (10, 10). Repeated, it is one tiling pattern whose

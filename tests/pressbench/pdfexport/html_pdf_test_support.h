@@ -22,16 +22,22 @@
 
 #include <memory>
 
-// A picture of W x H pixels of one colour, as PNG bytes.
-inline QByteArray PngBytes(int W, int H, QRgb Color)
+// Image as PNG bytes.
+inline QByteArray PngBytes(const QImage& Image)
 {
-    QImage Image(W, H, QImage::Format_ARGB32);
-    Image.fill(QColor::fromRgba(Color));
     QByteArray Bytes;
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::WriteOnly);
     Image.save(&Buffer, "PNG");
     return Bytes;
+}
+
+// A picture of W x H pixels of one colour, as PNG bytes.
+inline QByteArray PngBytes(int W, int H, QRgb Color)
+{
+    QImage Image(W, H, QImage::Format_ARGB32);
+    Image.fill(QColor::fromRgba(Color));
+    return PngBytes(Image);
 }
 
 // A GIF of one white pixel.
