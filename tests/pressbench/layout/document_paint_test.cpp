@@ -158,9 +158,15 @@ TEST(DocumentPaint, BoxesAtFractionalOffsetsShareTheirEdgePixels)
                                "<div style='position:absolute; left:60.6px; top:10.4px; width:20px; height:0.4px; "
                                "border:10px solid %1'></div>")
                     .arg(QLatin1String(Colour));
+    // A gradient covers the same whole pixels: its first and last rows are
+    // not half painted.
+    Html += QStringLiteral("<div style='position:absolute; left:100px; top:10.4px; width:40px; height:20.4px; "
+                           "background:linear-gradient(#008000, #008000)'></div>");
     auto Doc = LaidOutHtml(Html, 200);
     Doc->DefaultBackgroundColor = 0xFFFFFFFFu;
     const QImage Image = Painted(*Doc, 200, 100);
+    for (const int Y : {10, 30})
+        EXPECT_EQ(Image.pixel(120, Y), qRgb(0, 128, 0)) << Y;
     int Reddish = 0;
     for (int Y = 0; Y < Image.height(); ++Y)
         for (int X = 0; X < Image.width(); ++X)

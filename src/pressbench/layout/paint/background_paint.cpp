@@ -107,6 +107,8 @@ public:
     // nothing without height.
     void GradientLayer(TRectF R)
     {
+        // On screen on the whole pixels the colour layer and the border fill.
+        R = PixelSnappedBox(E, R);
         TElementBackground& B = *S.Background();
         float W = R.Right - R.Left, H = R.Bottom - R.Top;
         if (DeclaredSize(B, B.SizeX)) {
