@@ -4,7 +4,12 @@
 
 #include <QVarLengthArray>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -54,6 +59,33 @@ constexpr std::array<bool, 256> MakeTextStops()
 
 constexpr std::array<unsigned char, 256> TagClasses = MakeTagClasses();
 constexpr std::array<bool, 256> TextStops = MakeTextStops();
+
+// The first character of [P, End) that interrupts text: '<', '&' and, when
+// separators are mapped, U+2028 and U+2029. Text is most of a page, so it is
+// scanned eight characters a step where SSE2 is there.
+const QChar* NextTextStop(const QChar* P, const QChar* End, bool MapSeparators)
+{
+#if defined(__SSE2__)
+    const __m128i Less = _mm_set1_epi16(u'<');
+    const __m128i Amp = _mm_set1_epi16(u'&');
+    const __m128i SeparatorBits = _mm_set1_epi16(short(0xFFFE));
+    const __m128i Separator = _mm_set1_epi16(0x2028);
+    for (; End - P >= 8; P += 8) {
+        const __m128i Chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+        __m128i Hits = _mm_or_si128(_mm_cmpeq_epi16(Chars, Less), _mm_cmpeq_epi16(Chars, Amp));
+        if (MapSeparators)
+            Hits = _mm_or_si128(Hits, _mm_cmpeq_epi16(_mm_and_si128(Chars, SeparatorBits), Separator));
+        if (const int Mask = _mm_movemask_epi8(Hits))
+            return P + std::countr_zero(unsigned(Mask)) / 2;
+    }
+#endif
+    for (; P < End; ++P) {
+        const char16_t c = P->unicode();
+        if (c < 256 ? TextStops[c] : MapSeparators && (c == 0x2028 || c == 0x2029))
+            return P;
+    }
+    return End;
+}
 
 unsigned char TagClass(QChar c)
 {
@@ -409,12 +441,8 @@ void THTMLTokenizer::ReadText(const QChar* P, bool LessThanPrefix)
         Copied = true;
     }
     const QChar* Block = P;
-    while (P < End) {
+    while ((P = NextTextStop(P, End, MapSeparators)) < End) {
         const char16_t c = P->unicode();
-        if (c < 256 ? !TextStops[c] : !(MapSeparators && (c == 0x2028 || c == 0x2029))) {
-            ++P;
-            continue;
-        }
         if (c == u'<')
             break;
         Out.append(Block, P - Block);

@@ -89,6 +89,28 @@ TEST(HtmlTokenizer, CharacterReferencesInText)
         EXPECT_EQ(TextOf(Case.Input, {false, Case.Browser}), Case.Expected) << Case.Input.toStdString();
 }
 
+// Text is scanned in blocks: a stop at any place of a long run, and a run
+// that ends just before or after a block, must read alike.
+TEST(HtmlTokenizer, StopsAnywhereInLongText)
+{
+    const QString Run = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    for (int At = 0; At <= Run.size(); ++At) {
+        const QString Before = Run.left(At), After = Run.mid(At);
+        EXPECT_EQ(TextOf(Before + QStringLiteral("&lt;") + After, {false, false}), Before + u'<' + After) << At;
+        EXPECT_EQ(TextOf(Before + QChar(0x2029) + After, {false, false}), Before + u' ' + After) << At;
+        EXPECT_EQ(TextOf(Before + QChar(0x2029) + After, {true, false}), Before + QChar(0x2029) + After) << At;
+        EXPECT_EQ(TextOf(Before + QChar(0x2027) + QChar(0x202A) + After, {false, false}),
+                  Before + QChar(0x2027) + QChar(0x202A) + After)
+            << At;
+        const std::vector<TToken> Split = Tokens(Before + QStringLiteral("<b>x"), {false, false});
+        ASSERT_FALSE(Split.empty()) << At;
+        EXPECT_EQ(Split[0].Type, At > 0 ? htString : htTagStart) << At;
+        if (At > 0) {
+            EXPECT_EQ(Split[0].Value, Before) << At;
+        }
+    }
+}
+
 TEST(HtmlTokenizer, LineSeparatorKeptInXml)
 {
     EXPECT_EQ(TextOf("a\u2028b", {true, false}), "a\u2028b");
