@@ -198,17 +198,21 @@ bool SingleColour(const QImage& Premultiplied, QRgb& Colour)
 
 std::unique_ptr<TPdfImage> TPdfImage::CreateWithAlpha(TPdfDocument* aDoc, const QImage& aImage, bool DontAddToFXref)
 {
-    const QImage Pixels = aImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // A picture of one colour is that colour as one pixel under a soft mask
     // of the picture's size (a reader stretches both over the same square):
     // a large shadow then writes and compresses its alpha only.
+    QImage Pixels = aImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QRgb Colour = 0;
     QImage Colours;
     if (SingleColour(Pixels, Colour)) {
         Colours = QImage(1, 1, QImage::Format_BGR888);
         Colours.setPixel(0, 0, Colour | 0xFF000000u);
     } else {
-        Colours = aImage.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_BGR888);
+        // Straight colours, not rounded from premultiplied ones; one copy of
+        // a large picture at a time.
+        Pixels = QImage();
+        Pixels = aImage.convertToFormat(QImage::Format_ARGB32);
+        Colours = Pixels.convertToFormat(QImage::Format_BGR888);
     }
     std::unique_ptr<TPdfImage> Image(new TPdfImage(aDoc, TPdfBitmap(Colours), DontAddToFXref));
     if (!aDoc)
