@@ -20,7 +20,9 @@ void Touch(TPDFObject* Object)
                 Dict->GetInteger(Key, 0);
             } catch (const EConvertError&) {
             }
-            Touch(Dict->RawValue(Key));
+            // By position: a key repeated at every level would make a walk
+            // by name visit the first entry's subtree again and again.
+            Touch(Dict->Items(i).Value.get());
         }
     } else if (auto* Array = dynamic_cast<TPDFArray*>(Object)) {
         for (int i = 0; i < Array->Count(); ++i)

@@ -60,9 +60,14 @@ case "$name" in
   archive_source|zlib_stream) max_len=65536 ;;
   outlook_item) max_len=16384 ;;  # a compound file is rarely smaller than 4 KB
   html_parse|xml_node|sax_xml|json|foundation_xml|xml_ini|option_store|text_file) max_len=16384 ;;
-  xpath) max_len=4096 ;;  # a path over a document runs in the square of its nodes
+  xpath) max_len=1024 ;;  # a path over a document runs in the square of its nodes
   html_to_pdf|html_to_docx) max_len=1024 ;;
-  html_document|html_layout|html_paging|html_paint|html_render|html_style|svg_document|table_editing|css_cascade|css_measure|docx_tree) max_len=2048 ;;
+  # Styling, counters and paging look up the tree from every element, so a
+  # deeply nested input costs about the square of its length; these sizes
+  # keep each harness above 200 executions per second.
+  html_paging|html_style|svg_document) max_len=512 ;;
+  html_layout|html_render|css_cascade) max_len=1024 ;;
+  html_document|html_paint|table_editing|css_measure|docx_tree) max_len=2048 ;;
   *) max_len=4096 ;;
 esac
 

@@ -534,7 +534,7 @@ void TOfficeArtShape::ToHTML(TOfficeObject* Owner, int* IdCounter, const QString
     const bool QuarterTurn = (Turn > 45 && Turn < 135) || (Turn > 225 && Turn < 315);
 
     // 7. picture fill
-    if (const TOfficeArtProperty* P = Property(0x0186); P && P->Complex.isEmpty()) {
+    if (const TOfficeArtProperty* P = Property(0x0186); P && P->Complex.isEmpty() && P->Value > 0) {
         TOfficeArtPicture Picture;
         if (OwnerPicture(Owner, P->Value - 1, Picture)) {
             Fill.clear();
@@ -732,7 +732,8 @@ void TOfficeArtShape::ToHTML(TOfficeObject* Owner, int* IdCounter, const QString
     // 21. pictures
     if (!FInlineBlipFollows)
         for (const TOfficeArtProperty& P : FProperties) {
-            if (P.Id != 0x0104)
+            // The blip index counts from 1; 0 and below name no picture.
+            if (P.Id != 0x0104 || P.Value <= 0)
                 continue;
             TOfficeArtPicture Picture;
             if (!OwnerPicture(Owner, P.Value - 1, Picture) || Picture.Bytes.isEmpty())
