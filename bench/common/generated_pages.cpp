@@ -217,6 +217,17 @@ QByteArray Siblings(quint64 Seed, int Count)
     return Html + "</div>\n</body></html>\n";
 }
 
+QByteArray OneCell(quint64 Seed, int Count)
+{
+    TSeeded R(Seed);
+    // No doctype, as in the mails and old pages that lay out this way.
+    QByteArray Html = "<html><head><meta charset=\"utf-8\"><title>One cell</title></head>\n<body>"
+                      "<table width=\"100%\"><tr><td><div>\n";
+    for (int i = 0; i < Count; ++i)
+        Html += "<div>" + Word(R) + ' ' + QByteArray::number(i) + "</div>\n";
+    return Html + "</div></td></tr></table>\n</body></html>\n";
+}
+
 QByteArray EmptyFloats(quint64 Seed, int Count)
 {
     TSeeded R(Seed);

@@ -19,6 +19,9 @@ QByteArray DeepInline(quint64 Seed, int Depth);
 QByteArray NestedBlocks(quint64 Seed, int Depth);
 // Count short blocks under one parent.
 QByteArray Siblings(quint64 Seed, int Count);
+// The same blocks in a wrapper inside the one cell of a layout table, in a
+// page without a doctype.
+QByteArray OneCell(quint64 Seed, int Count);
 // Count empty floats, a paragraph after every 100.
 QByteArray EmptyFloats(quint64 Seed, int Count);
 QByteArray OneParagraph(quint64 Seed, qsizetype Bytes);

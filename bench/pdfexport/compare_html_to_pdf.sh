@@ -40,8 +40,8 @@ export QT_QPA_PLATFORM=offscreen
 
 pages=("$@")
 if [ ${#pages[@]} -eq 0 ]; then
-  pages=(doc_page long_page huge_page soup_page soup_1200k soup_2500k big_soup link_soup link_soup_2048k link_soup_4096k deep_inline nested_blocks siblings empty_floats
-    one_paragraph one_paragraph_20m small_tables scripts rows_5000 rows_20000 rows_80000)
+  pages=(doc_page long_page huge_page soup_page soup_1200k soup_2500k big_soup link_soup link_soup_2048k link_soup_4096k deep_inline nested_blocks siblings
+    one_cell_20000 one_cell_60000 empty_floats one_paragraph one_paragraph_20m small_tables scripts rows_5000 rows_20000 rows_80000)
 fi
 
 # run NAME COMMAND...: runs one conversion under the time limit; prints

@@ -12,6 +12,8 @@
 //   deep_inline.html   inline tags with text, 10,000 deep and never closed
 //   nested_blocks.html blocks with text, 20,000 deep, closed at the end
 //   siblings.html      100,000 short blocks under one parent
+//   one_cell_20000.html, one_cell_60000.html  short blocks in the one cell
+//                      of a layout table, 20,000 and 60,000 of them
 //   empty_floats.html  10,000 empty floats, a paragraph after every 100
 //   one_paragraph.html one paragraph of about 5 MB
 //   one_paragraph_20m.html  the same paragraph, about 20 MB
@@ -80,6 +82,8 @@ bool WritePages(const QDir& Out)
            && WriteFile(Out.filePath("deep_inline.html"), DeepInline(20261232, 10000))
            && WriteFile(Out.filePath("nested_blocks.html"), NestedBlocks(20261237, 20000))
            && WriteFile(Out.filePath("siblings.html"), Siblings(20261233, 100000))
+           && WriteFile(Out.filePath("one_cell_20000.html"), OneCell(20261242, 20000))
+           && WriteFile(Out.filePath("one_cell_60000.html"), OneCell(20261243, 60000))
            && WriteFile(Out.filePath("empty_floats.html"), EmptyFloats(20261234, 10000))
            && WriteFile(Out.filePath("one_paragraph.html"), OneParagraph(20261223, 5 * 1024 * 1024))
            && WriteFile(Out.filePath("one_paragraph_20m.html"), OneParagraph(20261240, 20 * 1024 * 1024))

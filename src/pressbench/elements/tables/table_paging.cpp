@@ -86,7 +86,7 @@ void TPagedRows::HeaderRows()
             // The row continues on the next page: it shows here and the
             // next page goes on with it (painting only shows a page whose
             // header rows fit, so a split row counts as fitting).
-            if (!(T.KeepRowTogether(i) && C.HadContent && MovesOn(R))) {
+            if (!(C.HadContent && T.KeepRowTogether(i) && MovesOn(R))) {
                 T.FLastHeaderRow = i;
                 T.FHeaderSplit = true;
             } else
@@ -94,7 +94,7 @@ void TPagedRows::HeaderRows()
             break;
         }
         const float H = R->CalcHeight();
-        if (!C.InFixed && T.KeepRowTogether(i) && C.Top + C.Y + H + A > Bottom())
+        if (!C.InFixed && C.Top + C.Y + H + A > Bottom() && T.KeepRowTogether(i))
             break;
         if (!C.InFixed && C.Y + C.Top + H + A > Bottom()) {
             SetTableBoxBottom(R, std::min(Bottom() - C.Top - A, R->OuterRect.Bottom));
@@ -159,7 +159,10 @@ bool TPagedRows::PlaceBodyRow(TTableRow* R)
         T.Body[std::size_t(First)]->FIgnorePageBreakInside = true;
         if (T.FIgnoreMarkLast != TTableElement::UnknownRowMark)
             T.FIgnoreMarkLast = std::max(T.FIgnoreMarkLast, First);
-        if (T.KeepRowTogether(Index) && (C.HadContent || T.FLastRow != T.FFirstRow) && MovesOn(R))
+        // The cheap tests first: whether a row keeps together searches its
+        // whole content, and a row that continues across many pages would
+        // search it again on every page.
+        if ((C.HadContent || T.FLastRow != T.FFirstRow) && T.KeepRowTogether(Index) && MovesOn(R))
             return false;
         T.FLastRow += 1;
         T.FLastRowWhole = false;
@@ -179,7 +182,7 @@ bool TPagedRows::PlaceBodyRow(TTableRow* R)
         // A row whose content all fits but whose height crosses the page
         // bottom moves on whole when a page holds it.
         const bool Whole = H + A <= UsableHeight() && (C.HadContent || T.FLastRow != T.FFirstRow);
-        if ((Whole || T.KeepRowTogether(Index)) && C.Top + C.Y + H + A > Bottom())
+        if (C.Top + C.Y + H + A > Bottom() && (Whole || T.KeepRowTogether(Index)))
             return false;
         if (C.Y + C.Top + H + A > Bottom()) {
             SetTableBoxBottom(R, std::min(Bottom() - C.Top, R->OuterRect.Bottom) - (T.Collapsed() ? 0 : A));
