@@ -8,6 +8,7 @@
 #include "pressbench/fonts/unicode_tables.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -91,9 +92,15 @@ TLookupSubtableClass TOTFGSUBTable::SubtableClass(quint16 LookupType) const
 void TOTFGSUBTable::BuildGlyphFeatureMasks()
 {
     GlyphFeatureMasks.assign(std::size_t(FontGlyphCount(Font)), TGlyphFeatureMask{});
+    if (GlyphFeatureMasks.empty())
+        return;
+    // A lookup marks the same glyphs for a tag however often features list
+    // it, and a hostile font may list one large lookup thousands of times.
+    std::unordered_set<quint32> Done;
     for (const TFeatureTableHeader& Feature : Features)
         for (quint16 LookupIndex : Feature.LookupIndices)
-            if (const TLookupTable* Table = Lookup(LookupIndex))
+            if (const TLookupTable* Table = Lookup(LookupIndex);
+                Table && Done.insert(quint32(LookupIndex) << 8 | Feature.TagIndex).second)
                 for (int s = 0; s < Table->SubtableCount(); ++s)
                     Table->Subtable(s)->RemapGlyphs(Feature.TagIndex);
 }
