@@ -17,9 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     fuzz::WriteFile(Cabinet, fuzz::Bytes(Data, Size));
     QDir().mkpath(Program);
     try {
-        const QString Root = QFileInfo(Program).canonicalFilePath() + u'/';
+        // Spelled out: with no link below the folder (checked next), a
+        // path that names a place inside it is inside it.
+        const QString Root = QDir::cleanPath(QFileInfo(Program).absoluteFilePath()) + u'/';
         for (const QString& Written : UnpackArchive(Cabinet, Program))
-            fuzz::Check(QFileInfo(Written).canonicalFilePath().startsWith(Root), "a file was written elsewhere");
+            fuzz::Check(QDir::cleanPath(QFileInfo(Written).absoluteFilePath()).startsWith(Root),
+                        "a file was written elsewhere");
     } catch (const EArchiveError&) {
     }
     fuzz::Check(fuzz::StaysInside(Program), "an entry left the program folder");
