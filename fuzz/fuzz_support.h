@@ -15,11 +15,19 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size);
 
@@ -123,37 +131,73 @@ inline void WriteFile(const QString& FileName, const QByteArray& Bytes)
           "cannot write an input file");
 }
 
+// Walks the tree below the current folder, entering each folder by its own
+// name: a full path costs a lookup per level and outgrows PATH_MAX in deep
+// archives. Each folder's names are read before descending, so no folder
+// stays open. Links are never followed. Without Remove, returns false at
+// the first link; with it, removes every entry, making each folder writable
+// first since unpacked folders may carry read-only attributes.
+inline bool WalkHere(bool Remove)
+{
+    std::vector<std::pair<std::string, bool>> Entries;  // name, whether a folder
+    if (DIR* Dir = opendir(".")) {
+        while (const dirent* Entry = readdir(Dir)) {
+            const std::string Name = Entry->d_name;
+            struct stat Info
+            {};
+            if (Name == "." || Name == ".." || lstat(Name.c_str(), &Info) != 0)
+                continue;
+            if (S_ISLNK(Info.st_mode) && !Remove) {
+                closedir(Dir);
+                return false;
+            }
+            Entries.emplace_back(Name, S_ISDIR(Info.st_mode));
+        }
+        closedir(Dir);
+    }
+    for (const auto& [Name, IsFolder] : Entries) {
+        if (!IsFolder) {
+            if (Remove)
+                unlink(Name.c_str());
+            continue;
+        }
+        if (Remove)
+            chmod(Name.c_str(), S_IRWXU);
+        if (chdir(Name.c_str()) == 0) {
+            const bool Plain = WalkHere(Remove);
+            Check(chdir("..") == 0, "cannot walk back up a scratch folder");
+            if (!Plain)
+                return false;
+        }
+        if (Remove)
+            rmdir(Name.c_str());
+    }
+    return true;
+}
+
+inline bool WalkBelow(const QString& Folder, bool Remove)
+{
+    const int Home = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Check(Home >= 0, "cannot open the current folder");
+    const bool Plain = chdir(QFile::encodeName(Folder).constData()) == 0 && WalkHere(Remove);
+    Check(fchdir(Home) == 0, "cannot return to the current folder");
+    close(Home);
+    return Plain;
+}
+
 // Removes everything inside Folder (symlinks are removed, never followed),
 // so the next input starts from an empty folder.
 inline void EmptyFolder(const QString& Folder)
 {
-    for (const QFileInfo& Item :
-         QDir(Folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-        if (Item.isDir() && !Item.isSymLink())
-            QDir(Item.filePath()).removeRecursively();
-        else
-            QFile::remove(Item.filePath());
-    }
+    WalkBelow(Folder, true);
 }
 
 // Whether every file and folder below Folder is a plain entry inside it:
 // no symlink. A walk down real folders that meets no link cannot leave the
-// folder, so no path needs resolving (which costs a call per level and
-// made deeply nested archives take seconds).
+// folder, so no path needs resolving.
 inline bool StaysInside(const QString& Folder)
 {
-    QList<QString> Pending{Folder};
-    while (!Pending.isEmpty()) {
-        const QString Next = Pending.takeLast();
-        for (const QFileInfo& Item :
-             QDir(Next).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-            if (Item.isSymLink())
-                return false;
-            if (Item.isDir())
-                Pending.append(Item.filePath());
-        }
-    }
-    return true;
+    return WalkBelow(Folder, false);
 }
 
 }  // namespace fuzz
