@@ -126,14 +126,6 @@ void PlaceFloat(TElement* E, TFlow* Flow)
         B->Top = T;
 }
 
-// Whether the absolute box E is placed against the initial containing block.
-bool InitialBlockRelative(const TElement* E)
-{
-    const THtDocument* Doc = E->GetDocument();
-    const TElement* A = AbsoluteContainingElement(E);
-    return A == Doc || IsPlainRoot(A) || (A == Doc->BodyElement && A->Position() == epStatic);
-}
-
 // The height of the absolute box E's containing element that earlier pages
 // printed: offsets in a box continued from them start that much higher.
 float PrintedHeightOf(const TElement* E)
@@ -366,10 +358,16 @@ bool OffThisPage(const TElement& Owner, const TElement& C)
 bool PagedInBlock(TElement& C, const TElement& A, bool& Skip)
 {
     THtDocument* Doc = C.GetDocument();
+    if (RunsBelowBlock(C)) {
+        Skip = true;
+        return true;
+    }
     const TElementRareState& AR = A.Rare();
     TElementRareState& R = C.EditRare();
     const bool CutHere = AR.FPagedSlicePage != 0 && Doc->MarkIsThisPage(AR.FPagedSlicePage);
-    const bool Ends = A.Flags.Has(efCompletelyDrawn);
+    // Past the flow's end the pages keep the last page's layout: no block
+    // ends on them again.
+    const bool Ends = A.Flags.Has(efCompletelyDrawn) && !Doc->FlowEnded;
     if (!CutHere && !(Ends && AR.FPagedHeightUsed > 0 && !A.NotOnEarlierPage())) {
         R.FOffsetPage = 0;
         return false;
@@ -448,6 +446,20 @@ bool PagedByOffset(TElement& C, bool& Skip)
 }
 
 }  // namespace
+
+bool InitialBlockRelative(const TElement* E)
+{
+    const THtDocument* Doc = E->GetDocument();
+    const TElement* A = AbsoluteContainingElement(E);
+    return A == Doc || IsPlainRoot(A) || (A == Doc->BodyElement && A->Position() == epStatic);
+}
+
+bool RunsBelowBlock(const TElement& E)
+{
+    const THtDocument* Doc = E.GetDocument();
+    const quint32 Run = E.Rare().FBelowBlockRun;
+    return Doc && Doc->Paged && Run != 0 && Run == Doc->PagingRun;
+}
 
 bool MarginAuto(TElementStyle* S, bool Left)
 {

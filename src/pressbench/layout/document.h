@@ -745,6 +745,16 @@ public:
     // page, so that this page prints only such boxes.
     std::vector<TElement*> OffsetBoxesOnPage;
     bool OffsetBoxBelowPage = false;
+    // Absolute boxes of a block that ended on an earlier page while they ran
+    // on below it: later pages paint them where their offsets put them,
+    // from the left their block gave them, until they are printed.
+    struct TBoxBelowBlock
+    {
+        TElement* Box = nullptr;
+        TFlow* Flow = nullptr;
+        float Left = 0;
+    };
+    std::vector<TBoxBelowBlock> BoxesBelowBlocks;
     bool FlowEnded = false;
     // The nodes whose efCompletelyDrawn was cleared since the last page
     // began, so the next page sets only them again. Valid while it holds

@@ -691,6 +691,11 @@ struct TElementRareState
     float FOffsetTop = 0;
     float FOffsetShift = 0;
     quint32 FOffsetRun = 0;
+    // For an absolute box that ran on below the page that ended its block:
+    // the paging run (FOffsetRun's count) since which the document paints
+    // it, and the mark of that page.
+    quint32 FBelowBlockRun = 0;
+    qint32 FBelowBlockPage = 0;
     float FPagedHeightUsed = 0;
     qint32 FPagedHeightPage = 0;
     float FPagedHeightSlice = 0;

@@ -31,6 +31,13 @@ bool MarginAuto(TElementStyle* S, bool Left);
 // floated or transformed.
 TElement* AbsoluteContainingElement(const TElement* E);
 
+// Whether the absolute box E is placed against the initial containing block.
+bool InitialBlockRelative(const TElement* E);
+
+// Whether the absolute box E ran on below the page that ended its block:
+// the document paints it on the pages after, by its offset.
+bool RunsBelowBlock(const TElement& E);
+
 // The ancestor whose padding box an absolute box with auto offsets
 // starts from; the container when there is none.
 const TStyledHTMLNode* StaticPositionAncestor(const TElement* E);

@@ -91,6 +91,7 @@ void THtDocument::BeginPaging(float APageWidthMM, float APageHeightMM, bool AFit
     PrintedFlowHeight = 0;
     ++PagingRun;
     OffsetBoxesOnPage.clear();
+    BoxesBelowBlocks.clear();
     OffsetBoxBelowPage = false;
     FlowEnded = false;
     UndrawnLogValid = false;
@@ -340,6 +341,7 @@ void THtDocument::EndPaging()
     UndrawnLog.clear();
     PageMediaActive = false;
     WrapPins.clear();
+    BoxesBelowBlocks.clear();
     if (Surface)
         Surface->EndPaging();
 }

@@ -201,6 +201,43 @@ TEST(PagingTallBlocks, BoxesPlacedByOffsetPrintOnThePageTheOffsetReaches)
              + "<div style=\"position:absolute;top:300px;height:500px\">top"
                "<div style=\"position:absolute;top:450px\">bottom</div></div>",
          "before top|bottom"},
+        // A relative block that ends on its page: its boxes below it print
+        // on the pages their offsets reach, as boxes of the initial block do.
+        {"below a short relative block",
+         Before
+             + "<div style=\"position:relative\"><p>x</p><div style=\"position:absolute;top:1000px\">far</div></div>",
+         "before x||far"},
+        {"below a short block of its own layer",
+         Before
+             + "<div style=\"position:relative;z-index:2\"><p>x</p>"
+               "<div style=\"position:absolute;top:1000px;z-index:5\">far</div></div>",
+         "before x||far"},
+        {"in a short relative block, over pages",
+         Before
+             + "<div style=\"position:relative\"><p>x</p><div style=\"position:absolute;top:250px;height:500px\">top"
+               "<div style=\"position:absolute;top:450px\">bottom</div></div></div><p>after</p>",
+         "before after x top|bottom"},
+        {"past the end of a relative block that pages cut",
+         "<div style=\"position:relative\">" + Flow.left(Flow.indexOf(u"<p>p21<"))
+             + "<div style=\"position:absolute;top:600px;height:500px\">mid"
+               "<div style=\"position:absolute;top:420px\">end</div></div></div>",
+         "p1 p2 p3 p4 p5 p6 p7 p8 p9 p10 p11 p12 p13 p14 p15|p16 p17 p18 p19 p20 mid|end"},
+        {"in a short relative block that clips it",
+         Before
+             + "<div style=\"position:relative;overflow:hidden\"><p>x</p>"
+               "<div style=\"position:absolute;top:1000px\">far</div></div>",
+         "before x"},
+        // A block of a set height is a sheet: its boxes stay on its page.
+        {"on a sheet of a set height",
+         Before
+             + "<div style=\"position:relative;height:100px\"><p>x</p>"
+               "<div style=\"position:absolute;top:320px\"><p>in</p><p>out</p></div></div>",
+         "before x in !out"},
+        {"in a short relative block before more flow",
+         Before + "<div style=\"position:relative\"><p>x</p><div style=\"position:absolute;top:500px\">far</div></div>"
+             + Flow,
+         "before p1 p2 p3 p4 p5 p6 p7 p8 p9 p10 p11 p12 x|p13 p14 p15 p16 p17 p18 p19 p20 p21 p22 p23 p24 p25 p26 "
+         "p27 far|p28 p29 p30 p31 p32 p33 p34 p35 p36 p37 p38 p39 p40"},
         {"several boxes",
          Before
              + "<div style=\"position:absolute;top:500px\">b1</div>"

@@ -143,6 +143,7 @@ public:
         // down to them, nothing else.
         if (Owner.GetDocument()->FlowEnded && !InsideOffsetBoxOnPage(Owner)) {
             PaintWaysToOffsetBoxes();
+            PaintBoxesBelowBlocks(Z);
             return true;
         }
         std::vector<const TElement*> OffsetBoxesSeen;
@@ -163,7 +164,7 @@ public:
             if (!B->Flags.Has(trfHidden) && (B->IsText() || B->E->Position() != epRunning)) {
                 if (B->IsText() && SurfaceCanLayOut())
                     B = PaintLineText(Pass, B);
-                else {
+                else if (!RunsBelowItsBlock(*B->E, *B)) {
                     TrackBoxForEllipsis(Pass, *B);
                     B->E->DrawRun(&Flow, B, Pass.ChildDI);
                 }
@@ -171,6 +172,7 @@ public:
             NoteProgress(*B);
         }
         PaintOffsetBoxes(OffsetBoxesSeen);
+        PaintBoxesBelowBlocks(Z);
         return true;
     }
 
@@ -258,17 +260,149 @@ private:
     // area holds, as a fragment of it.
     void DrawOffsetBox(TElement& E, THtLineBlock& B)
     {
-        TrackBoxForEllipsis(Pass, B);
+        if (RunsBelowItsBlock(E, B))
+            return;
         const float Top = OffsetTopOnPage(E);
+        DrawClippedToPage(E, B, Flow, Pass.ChildDI, Top, Pass.ChildDI.CY + E.OuterRect.Top - Top);
+    }
+
+    // Top is the box's top on the page area, AreaTop the area's top on the
+    // surface.
+    void DrawClippedToPage(TElement& E, THtLineBlock& B, TFlow& BoxFlow, const THtDrawInfo& DI, float Top,
+                           float AreaTop)
+    {
+        TrackBoxForEllipsis(Pass, B);
         const float PageHeight = float(E.GetDocument()->ClientHeight);
         std::optional<TCanvasStateGuard> Clip;
         if (Top < 0 || Top + E.CalcHeight() > PageHeight) {
             THtCanvas& Surface = *E.GetDocument()->Surface;
             Clip.emplace(Surface);
-            const float AreaTop = Pass.ChildDI.CY + E.OuterRect.Top - Top;
             Surface.IntersectClip(TRectF{-FarEdge, AreaTop, FarEdge, AreaTop + PageHeight});
         }
-        E.DrawRun(&Flow, &B, Pass.ChildDI);
+        E.DrawRun(&BoxFlow, &B, DI);
+    }
+
+    // An absolute box of a block that ends on this page while the box runs
+    // on below the page area: from here on it is placed by its offset, as
+    // boxes of the initial block are, and pages follow until it is printed.
+    // Paints this page's part; false for any other box.
+    bool RunsBelowItsBlock(TElement& E, THtLineBlock& B)
+    {
+        THtDocument* Doc = E.GetDocument();
+        if (!Doc->Paged || Doc->Page < 0 || E.Position() != epAbsolute || InitialBlockRelative(&E))
+            return false;
+        // Where the box paints on this page's area.
+        THtDrawInfo Placed = Pass.ChildDI;
+        E.ContainingBlockRect(Placed);
+        const float Top = Placed.CY + E.OuterRect.Top;
+        if (!RunsBelowBlock(E)) {
+            // What runs below is content, not the empty room of a box drawn
+            // a little taller than its page or the sliver of a picture.
+            if (E.IsReplacedElement() || ContentBottom(E, Top) <= float(Doc->ClientHeight)
+                || !AbsoluteContainingElement(&E)->Flags.Has(efCompletelyDrawn) || InsideBoxPagedByOffset(E)
+                || KeptOnItsSheet(E))
+                return false;
+            TElementRareState& R = E.EditRare();
+            R.FOffsetTop = Top + Doc->PrintedFlowHeight;
+            R.FOffsetShift = 0;
+            R.FOffsetRun = Doc->PagingRun;
+            R.FBelowBlockRun = Doc->PagingRun;
+            R.FBelowBlockPage = Doc->PageMark();
+            Doc->BoxesBelowBlocks.push_back({&E, &Flow, Placed.CX + E.OuterRect.Left});
+        }
+        // Later pages paint it from the document's pass.
+        if (Doc->MarkIsThisPage(E.Rare().FBelowBlockPage)) {
+            Doc->OffsetBoxBelowPage = true;
+            DrawClippedToPage(E, B, Flow, Pass.ChildDI, Top, 0);
+        }
+        return true;
+    }
+
+    // The bottom on the page area of what E holds, Top being E's top there:
+    // its lines and blocks, not the room a set height leaves below them.
+    static float ContentBottom(const TElement& E, float Top)
+    {
+        const TFlow* F = E.SelfFlow.get();
+        return Top + E.InnerRect().Top - E.OuterRect.Top + (F ? F->FContentBottom : 0);
+    }
+
+    // What runs out of a block around E is cut at its end: the block clips
+    // it, or it is a sheet the box was laid out on (a block of the flow with
+    // a set height: a slide, a page of a document). A block of auto height
+    // holds no room for its boxes, so what they run on with is content, as
+    // is what runs out of another box. The root and the body pass overflow
+    // and their height to the viewport, which pages do not clip.
+    static bool KeptOnItsSheet(const TElement& E)
+    {
+        const THtDocument* Doc = E.GetDocument();
+        for (const TElement* A = E.Parent(); A && A != Doc; A = A->Parent()) {
+            TElementStyle* S = A->Style();
+            if (!S || A == Doc->BodyElement || A->Tag() == u"html")
+                continue;
+            if (S->OverflowY() != eoVisible)
+                return true;
+            TMeasure Height;
+            S->Height(Height);
+            const TElementPosition P = A->Position();
+            if (P != epAbsolute && P != epFixed && !Height.GetAuto())
+                return true;
+        }
+        return false;
+    }
+
+    // Whether an absolute box around E pages on after this page by its
+    // offset, taking E along: one of the initial block, one that ran on
+    // below its block, or one whose block goes on.
+    static bool InsideBoxPagedByOffset(const TElement& E)
+    {
+        const THtDocument* Doc = E.GetDocument();
+        for (const TElement* A = E.Parent(); A && A != Doc; A = A->Parent()) {
+            if (RunsBelowBlock(*A))
+                return true;
+            if (OffsetPaged(*A)
+                && (InitialBlockRelative(A) || !AbsoluteContainingElement(A)->Flags.Has(efCompletelyDrawn)))
+                return true;
+        }
+        return false;
+    }
+
+    // The document paints the boxes that ran on below their ended blocks,
+    // once a page: in its last layer (Z).
+    void PaintBoxesBelowBlocks(qint32 Z)
+    {
+        THtDocument* Doc = Owner.GetDocument();
+        const THtZLayers& OwnLayers = Owner.ZLayers;
+        if (&Owner != Doc || (Owner.Flags.Has(efStackingContext) && !OwnLayers.empty() && Z != *OwnLayers.rbegin()))
+            return;
+        const float PageHeight = float(Doc->ClientHeight);
+        for (const THtDocument::TBoxBelowBlock& Entry : Doc->BoxesBelowBlocks) {
+            TElement& E = *Entry.Box;
+            THtLineBlock* B = E.FirstRun();
+            const float Top = OffsetTopOnPage(E);
+            if (ContentBottom(E, Top) > PageHeight)
+                Doc->OffsetBoxBelowPage = true;
+            if (Doc->MarkIsThisPage(E.Rare().FBelowBlockPage) || !B || Top >= PageHeight || Top + E.CalcHeight() <= 0)
+                continue;
+            // Marked as shown by offset, so that its own flow paints even
+            // after the document's flow ended.
+            E.EditRare().FOffsetPage = Doc->PageMark();
+            THtDrawInfo DI = Pass.ChildDI;
+            DI.CX = DI.ACX = Entry.Left - E.OuterRect.Left;
+            DI.CY = DI.ACY = Top - E.OuterRect.Top;
+            // The layers of the stacking context the box paints in, as that
+            // context's own pass would.
+            const TElement* Context = E.Parent();
+            while (Context && Context != Doc && !Context->Flags.Has(efStackingContext))
+                Context = Context->Parent();
+            const THtZLayers& Layers = (Context ? Context : Doc)->ZLayers;
+            std::vector<qint32> Order(Layers.begin(), Layers.end());
+            if (Order.empty())
+                Order.push_back(0);
+            for (qint32 Layer : Order) {
+                DI.ZIndex = Layer;
+                DrawClippedToPage(E, *B, *Entry.Flow, DI, Top, 0);
+            }
+        }
     }
 
     void NoteProgress(const THtLineBlock& B)
