@@ -423,6 +423,7 @@ bool PagedByOffset(TElement& C, bool& Skip)
         }
         R.FOffsetTop = Top + Doc->PrintedFlowHeight;
         R.FOffsetShift = 0;
+        R.FLineCutPage = 0;
         R.FOffsetRun = Doc->PagingRun;
     } else if (R.FOffsetPage == 0)
         return false;
@@ -528,10 +529,17 @@ TContainingBlock ContainingBlockOf(TElement* E)
     return CB;
 }
 
-float OffsetTopOnPage(const TElement& E)
+float OffsetTopOnPage(TElement& E)
 {
+    const THtDocument* Doc = E.GetDocument();
+    if (E.Rare().FLineCutPage != 0 && !Doc->MarkIsThisPage(E.Rare().FLineCutPage)) {
+        TElementRareState& R = E.EditRare();
+        R.FOffsetShift += R.FLineCutShift;
+        R.FLineCutPage = 0;
+        R.FLineCutShift = 0;
+    }
     const TElementRareState& R = E.Rare();
-    return R.FOffsetTop + R.FOffsetShift - E.GetDocument()->PrintedFlowHeight;
+    return R.FOffsetTop + R.FOffsetShift - Doc->PrintedFlowHeight;
 }
 
 bool PositionedTop(TElement* E, float& Top)

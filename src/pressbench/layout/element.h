@@ -696,6 +696,11 @@ struct TElementRareState
     // it, and the mark of that page.
     quint32 FBelowBlockRun = 0;
     qint32 FBelowBlockPage = 0;
+    // For a box paged by its offset whose page cut it above a line: the
+    // mark of that page and how far the next page moves the box down, so
+    // that the line starts it.
+    qint32 FLineCutPage = 0;
+    float FLineCutShift = 0;
     float FPagedHeightUsed = 0;
     qint32 FPagedHeightPage = 0;
     float FPagedHeightSlice = 0;

@@ -66,8 +66,9 @@ TContainingBlock ContainingBlockOf(TElement* E);
 bool PositionedTop(TElement* E, float& Top);
 
 // The top on this page's area of an absolute box the pages place by its
-// top offset (FOffsetPage set).
-float OffsetTopOnPage(const TElement& E);
+// top offset (FOffsetPage set). Moves the box down first by what the page
+// before cut off above a line.
+float OffsetTopOnPage(TElement& E);
 
 // A root that is neither positioned, floated nor transformed: boxes it holds
 // are placed in the viewport.

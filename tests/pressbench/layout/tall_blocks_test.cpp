@@ -249,6 +249,39 @@ TEST(PagingTallBlocks, BoxesPlacedByOffsetPrintOnThePageTheOffsetReaches)
         EXPECT_EQ(PageTexts(Case.Html), Case.Pages) << Case.Name;
 }
 
+TEST(PagingTallBlocks, LinesOfBoxesPlacedByOffsetAreNotCutByThePageBottom)
+{
+    // Lines of 28 px from 20 px down: the page bottom falls inside one.
+    QString Lines;
+    for (int i = 1; i <= 40; ++i)
+        Lines += QStringLiteral("<div style=\"height:28px\">l%1</div>").arg(i);
+    const QString Box = "<div style=\"position:absolute;top:20px\">" + Lines + "</div>";
+    const struct
+    {
+        const char* Name;
+        QString Html;
+    } Cases[] = {
+        {"of the initial block", Box},
+        {"below a short relative block", "<div style=\"position:relative\"><p>x</p>" + Box + "</div>"},
+    };
+    for (const auto& Case : Cases) {
+        // Each line is whole on exactly one page; a line the page bottom
+        // would cut is clipped off there ("!") and starts the next page.
+        const QStringList Pages = QString::fromStdString(PageTexts(Case.Html)).split(u'|');
+        QStringList Whole;
+        for (const QString& Page : Pages)
+            for (const QString& Text : Page.split(u' ', Qt::SkipEmptyParts))
+                if (!Text.startsWith(u'!'))
+                    Whole << Text;
+        Whole.removeAll(u"x"_s);
+        QStringList Expected;
+        for (int i = 1; i <= 40; ++i)
+            Expected << QStringLiteral("l%1").arg(i);
+        EXPECT_EQ(Whole.join(u' ').toStdString(), Expected.join(u' ').toStdString()) << Case.Name;
+        EXPECT_GE(Pages.size(), 3) << Case.Name;
+    }
+}
+
 TEST(PagingTallBlocks, PageMarginsBeyondTheIntRangeStillPlaceBoxes)
 {
     // The top margin is kept at the largest int; its sum with the bottom

@@ -272,14 +272,63 @@ private:
                            float AreaTop)
     {
         TrackBoxForEllipsis(Pass, B);
-        const float PageHeight = float(E.GetDocument()->ClientHeight);
+        THtDocument* Doc = E.GetDocument();
+        const float PageHeight = float(Doc->ClientHeight);
         std::optional<TCanvasStateGuard> Clip;
         if (Top < 0 || Top + E.CalcHeight() > PageHeight) {
-            THtCanvas& Surface = *E.GetDocument()->Surface;
+            float Bottom = PageHeight;
+            // A box that pages carry on by its offset alone ends the page
+            // above a line the page bottom would cut, and the next page
+            // starts with that line.
+            if (Top + E.CalcHeight() > PageHeight && (InitialBlockRelative(&E) || RunsBelowBlock(E))) {
+                const float ContentTop = Top + E.InnerRect().Top - E.OuterRect.Top;
+                int Budget = LineBlockWalkLimit;
+                Bottom = ContentTop + LineCut(E, PageHeight - ContentTop, PageHeight, Budget);
+                // Only a cut below the page top moves on.
+                if (Bottom > 0 && Bottom < PageHeight) {
+                    TElementRareState& R = E.EditRare();
+                    R.FLineCutPage = Doc->PageMark();
+                    R.FLineCutShift = PageHeight - Bottom;
+                } else
+                    Bottom = PageHeight;
+            }
+            THtCanvas& Surface = *Doc->Surface;
             Clip.emplace(Surface);
-            Surface.IntersectClip(TRectF{-FarEdge, AreaTop, FarEdge, AreaTop + PageHeight});
+            Surface.IntersectClip(TRectF{-FarEdge, AreaTop, FarEdge, AreaTop + Bottom});
         }
         E.DrawRun(&BoxFlow, &B, DI);
+    }
+
+    // The top of the first line of X's content that crosses Y, both on X's
+    // content box, looking into the blocks of its lines; Y when none does
+    // or when the line is taller than a page (Room) and would cross the
+    // next page's bottom as well.
+    static float LineCut(const TElement& X, float Y, float Room, int& Budget)
+    {
+        const TFlow* F = X.SelfFlow.get();
+        if (!F)
+            return Y;
+        // Lines go down the flow: the search starts at the first one that
+        // reaches below Y.
+        const auto First = std::partition_point(F->FLines.begin(), F->FLines.end(),
+                                                [Y](const THtLineInfo& L) { return L.Y + L.Height <= Y; });
+        for (auto It = First; It != F->FLines.end() && It->Y < Y; ++It) {
+            const THtLineInfo& L = *It;
+            if (--Budget < 0)
+                return Y;
+            if (L.Y + L.Height <= Y)
+                continue;
+            const THtLineBlock* B = L.FirstBox;
+            const TElement* C = B && !B->IsText() ? B->E : nullptr;
+            const TDisplayStyle D = C ? C->Display() : dsNone;
+            if (C && C->SelfFlow && !C->IsReplacedElement() && C->Container == &X && !B->Flags.Has(trfOutofFlow)
+                && (D == dsBlock || D == dsListItem)) {
+                const float Origin = C->InnerRect().Top;
+                return Origin + LineCut(*C, Y - Origin, Room, Budget);
+            }
+            return L.Height <= Room ? L.Y : Y;
+        }
+        return Y;
     }
 
     // An absolute box of a block that ends on this page while the box runs
@@ -305,6 +354,7 @@ private:
             TElementRareState& R = E.EditRare();
             R.FOffsetTop = Top + Doc->PrintedFlowHeight;
             R.FOffsetShift = 0;
+            R.FLineCutPage = 0;
             R.FOffsetRun = Doc->PagingRun;
             R.FBelowBlockRun = Doc->PagingRun;
             R.FBelowBlockPage = Doc->PageMark();
