@@ -7,6 +7,7 @@
 #include "pressbench/canvas/meta_text_records.h"
 
 #include <algorithm>
+#include <limits>
 #include <typeinfo>
 
 namespace {
@@ -103,6 +104,7 @@ TRec& THtMetaCanvas::Record(TArgs&&... Args)
 void THtMetaCanvas::BeginScene(const THtCanvasScene& AScene)
 {
     THtCanvas::BeginScene(AScene);
+    FClips.clear();
     Target();
     if (!HtSameSingle(Scene.Scale, 1))
         ScaleTransform(Scene.Scale, Scene.Scale);
@@ -114,17 +116,30 @@ void THtMetaCanvas::SaveState()
 {
     THtCanvas::SaveState();
     Record<THtMetaStateRec>(true);
+    if (!FClips.empty())
+        FClips.push_back(FClips.back());
 }
 
 void THtMetaCanvas::RestoreState()
 {
     THtCanvas::RestoreState();
     Record<THtMetaStateRec>(false);
+    if (!FClips.empty())
+        FClips.pop_back();
 }
 
 void THtMetaCanvas::IntersectClip(const TRectF& R)
 {
     Record<THtMetaClipRec>(R, static_cast<const THtPath*>(nullptr));
+    const TRectF Clip = FCurrentMatrix.TransformRect(R);
+    if (FClips.empty()) {
+        // From the first clip on, one per state as the states go.
+        const float Far = std::numeric_limits<float>::max();
+        FClips.assign(std::size_t(StateDepth() + 1), TRectF{-Far, -Far, Far, Far});
+    }
+    TRectF& Current = FClips.back();
+    Current = {std::max(Current.Left, Clip.Left), std::max(Current.Top, Clip.Top), std::min(Current.Right, Clip.Right),
+               std::min(Current.Bottom, Clip.Bottom)};
 }
 
 void THtMetaCanvas::IntersectClip(THtPath& ClipPath)
@@ -190,6 +205,18 @@ void THtMetaCanvas::FillRoundRect(THtBrush& Brush, const TRectF& R, float Radius
 
 void THtMetaCanvas::RecordText(std::unique_ptr<THtMetaTextRec> Rec)
 {
+    // Text wholly outside the clip shows nothing; left in, it would still be
+    // found by a search or a copy of the page. Its rectangle spans the line
+    // from top to bottom, but slanted glyphs may reach past its sides by
+    // about its height.
+    if (!FClips.empty()) {
+        const TRectF R = FCurrentMatrix.TransformRect(Rec->R);
+        const float Reach = std::max(R.Bottom - R.Top, 0.0f);
+        const TRectF& Clip = FClips.back();
+        if (R.Bottom <= Clip.Top || R.Top >= Clip.Bottom || R.Right + Reach <= Clip.Left
+            || R.Left - Reach >= Clip.Right)
+            return;
+    }
     THtMetaList& List = Target();
     if (List.Count() > 0) {
         const THtMetaCanvasRec* Last = List.GetRec(List.Count() - 1);

@@ -158,6 +158,9 @@ private:
 
     THtMetaList* FList = nullptr;
     std::unique_ptr<THtMetaList> FOwnedList;  // the scene list the canvas created
+    // The rectangle clips on the surface, one per saved state (empty: none
+    // yet), so that text no clip lets through is not recorded.
+    std::vector<TRectF> FClips;
     // Link areas of FLinkAreasOf by their rectangle on the device (in 1/64
     // px), as record indexes.
     THtMetaList* FLinkAreasOf = nullptr;

@@ -57,6 +57,9 @@ void THtMetaCanvas::NewPage(TCSSOrientation Orientation)
     DropSheets();
     THtCanvas::NewPage(Orientation);
     FList = PageList(fPages.back().get());
+    // A page's records play from a state of their own, without the clips
+    // of the page before.
+    FClips.clear();
 }
 
 void THtMetaCanvas::DeleteLastPage()

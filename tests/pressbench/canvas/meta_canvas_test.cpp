@@ -122,6 +122,43 @@ TEST_F(MetaCanvas, RepeatedTextRunsAreDropped)
     EXPECT_EQ(Recs(Canvas).size(), 3u);
 }
 
+TEST_F(MetaCanvas, TextWhollyOutsideTheClipIsNotRecorded)
+{
+    // The texts recorded, in order.
+    const auto Texts = [](const THtMetaCanvas& Canvas) {
+        QStringList Result;
+        for (THtMetaCanvasRec* Rec : Recs(Canvas))
+            if (const auto* Text = dynamic_cast<THtMetaTextRec*>(Rec))
+                Result << Text->Text;
+        return Result.join(u' ').toStdString();
+    };
+    const auto Draw = [this](THtMetaCanvas& Canvas, const char* Text, float Top) {
+        Canvas.DrawString(QString::fromLatin1(Text), TRectF{10, Top, 60, Top + 20}, *Font(), Style(), 1, -1);
+    };
+    THtMetaCanvas Canvas;
+    Canvas.BeginPaging(210, 297, 96, coPortrait);
+    Draw(Canvas, "free", 500);
+    Canvas.SaveState();
+    Canvas.IntersectClip(TRectF{0, 0, 200, 100});
+    Draw(Canvas, "in", 10);
+    Draw(Canvas, "across", 90);
+    Draw(Canvas, "below", 100);
+    Canvas.SaveState();
+    Canvas.TranslateTransform(0, -100);
+    Draw(Canvas, "moved", 150);
+    Canvas.RestoreState();
+    Canvas.RestoreState();
+    Draw(Canvas, "after", 500);
+    Canvas.SaveState();
+    Canvas.IntersectClip(TRectF{0, 0, 200, 100});
+    Canvas.NewPage(coPortrait);
+    Draw(Canvas, "next", 500);
+    Canvas.RestoreState();
+    EXPECT_EQ(Texts(Canvas), "next") << "a page's records play without the clips of the page before";
+    Canvas.DeleteLastPage();
+    EXPECT_EQ(Texts(Canvas), "free in across moved after");
+}
+
 TEST_F(MetaCanvas, TextRecordReplacesBreaksAndNoBreakSpaces)
 {
     THtMetaCanvas Canvas;
