@@ -233,6 +233,11 @@ TEST(PagingTallBlocks, BoxesPlacedByOffsetPrintOnThePageTheOffsetReaches)
              + "<div style=\"position:relative;height:100px\"><p>x</p>"
                "<div style=\"position:absolute;top:320px\"><p>in</p><p>out</p></div></div>",
          "before x in !out"},
+        {"in a block that avoids breaks inside",
+         Before
+             + "<div style=\"position:relative;page-break-inside:avoid\"><p>x</p>"
+               "<div style=\"position:absolute;top:320px\"><p>in</p><p>out</p></div></div>",
+         "before x in !out"},
         {"in a short relative block before more flow",
          Before + "<div style=\"position:relative\"><p>x</p><div style=\"position:absolute;top:500px\">far</div></div>"
              + Flow,

@@ -7,6 +7,7 @@
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/flow_rules.h"
 #include "pressbench/layout/footnotes.h"
+#include "pressbench/layout/layout_services.h"
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/paint/canvas_state_guard.h"
 #include "pressbench/layout/paint/line_text_painter.h"
@@ -349,7 +350,7 @@ private:
             // a little taller than its page or the sliver of a picture.
             if (E.IsReplacedElement() || ContentBottom(E, Top) <= float(Doc->ClientHeight)
                 || !AbsoluteContainingElement(&E)->Flags.Has(efCompletelyDrawn) || InsideBoxPagedByOffset(E)
-                || KeptOnItsSheet(E))
+                || !InBreakableAbsoluteContext(&E) || KeptOnItsSheet(E))
                 return false;
             TElementRareState& R = E.EditRare();
             R.FOffsetTop = Top + Doc->PrintedFlowHeight;
