@@ -11,6 +11,7 @@
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/paint/canvas_state_guard.h"
 #include "pressbench/layout/paint/line_text_painter.h"
+#include "pressbench/layout/paint/offset_box_paging.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,8 +214,6 @@ private:
         return SurfaceCanLayOut() && (!S || S->NoTextShadow());
     }
 
-    static bool OffsetPaged(const TElement& E) { return E.Position() == epAbsolute && E.Rare().FOffsetPage != 0; }
-
     static bool OnThisPageByOffset(const TElement& E) { return E.GetDocument()->MarkIsThisPage(E.Rare().FOffsetPage); }
 
     static bool InsideOffsetBoxOnPage(const TElement& E)
@@ -300,38 +299,6 @@ private:
         E.DrawRun(&BoxFlow, &B, DI);
     }
 
-    // The top of the first line of X's content that crosses Y, both on X's
-    // content box, looking into the blocks of its lines; Y when none does
-    // or when the line is taller than a page (Room) and would cross the
-    // next page's bottom as well.
-    static float LineCut(const TElement& X, float Y, float Room, int& Budget)
-    {
-        const TFlow* F = X.SelfFlow.get();
-        if (!F)
-            return Y;
-        // Lines go down the flow: the search starts at the first one that
-        // reaches below Y.
-        const auto First = std::partition_point(F->FLines.begin(), F->FLines.end(),
-                                                [Y](const THtLineInfo& L) { return L.Y + L.Height <= Y; });
-        for (auto It = First; It != F->FLines.end() && It->Y < Y; ++It) {
-            const THtLineInfo& L = *It;
-            if (--Budget < 0)
-                return Y;
-            if (L.Y + L.Height <= Y)
-                continue;
-            const THtLineBlock* B = L.FirstBox;
-            const TElement* C = B && !B->IsText() ? B->E : nullptr;
-            const TDisplayStyle D = C ? C->Display() : dsNone;
-            if (C && C->SelfFlow && !C->IsReplacedElement() && C->Container == &X && !B->Flags.Has(trfOutofFlow)
-                && (D == dsBlock || D == dsListItem)) {
-                const float Origin = C->InnerRect().Top;
-                return Origin + LineCut(*C, Y - Origin, Room, Budget);
-            }
-            return L.Height <= Room ? L.Y : Y;
-        }
-        return Y;
-    }
-
     // An absolute box of a block that ends on this page while the box runs
     // on below the page area: from here on it is placed by its offset, as
     // boxes of the initial block are, and pages follow until it is printed.
@@ -367,54 +334,6 @@ private:
             DrawClippedToPage(E, B, Flow, Pass.ChildDI, Top, 0);
         }
         return true;
-    }
-
-    // The bottom on the page area of what E holds, Top being E's top there:
-    // its lines and blocks, not the room a set height leaves below them.
-    static float ContentBottom(const TElement& E, float Top)
-    {
-        const TFlow* F = E.SelfFlow.get();
-        return Top + E.InnerRect().Top - E.OuterRect.Top + (F ? F->FContentBottom : 0);
-    }
-
-    // What runs out of a block around E is cut at its end: the block clips
-    // it, or it is a sheet the box was laid out on (a block of the flow with
-    // a set height: a slide, a page of a document). A block of auto height
-    // holds no room for its boxes, so what they run on with is content, as
-    // is what runs out of another box. The root and the body pass overflow
-    // and their height to the viewport, which pages do not clip.
-    static bool KeptOnItsSheet(const TElement& E)
-    {
-        const THtDocument* Doc = E.GetDocument();
-        for (const TElement* A = E.Parent(); A && A != Doc; A = A->Parent()) {
-            TElementStyle* S = A->Style();
-            if (!S || A == Doc->BodyElement || A->Tag() == u"html")
-                continue;
-            if (S->OverflowY() != eoVisible)
-                return true;
-            TMeasure Height;
-            S->Height(Height);
-            const TElementPosition P = A->Position();
-            if (P != epAbsolute && P != epFixed && !Height.GetAuto())
-                return true;
-        }
-        return false;
-    }
-
-    // Whether an absolute box around E pages on after this page by its
-    // offset, taking E along: one of the initial block, one that ran on
-    // below its block, or one whose block goes on.
-    static bool InsideBoxPagedByOffset(const TElement& E)
-    {
-        const THtDocument* Doc = E.GetDocument();
-        for (const TElement* A = E.Parent(); A && A != Doc; A = A->Parent()) {
-            if (RunsBelowBlock(*A))
-                return true;
-            if (OffsetPaged(*A)
-                && (InitialBlockRelative(A) || !AbsoluteContainingElement(A)->Flags.Has(efCompletelyDrawn)))
-                return true;
-        }
-        return false;
     }
 
     // The document paints the boxes that ran on below their ended blocks,
