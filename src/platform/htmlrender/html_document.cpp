@@ -28,9 +28,17 @@ QColor Color(const litehtml::web_color& C)
     return QColor(C.red, C.green, C.blue, C.alpha);
 }
 
+// Lengths far beyond any page (a border of 10^100 pt comes out near the int
+// limit) are held to a range whose sums stay inside int.
+int Held(int V)
+{
+    constexpr int Far = 1 << 28;
+    return std::clamp(V, -Far, Far);
+}
+
 QRect Rect(const litehtml::position& P)
 {
-    return QRect(P.x, P.y, P.width, P.height);
+    return QRect(Held(P.x), Held(P.y), Held(P.width), Held(P.height));
 }
 
 QString MasterStyleSheet()
@@ -119,14 +127,14 @@ void WidestNode(const litehtml::element::ptr& Element, int& Widest, int Depth)
     if (!Element || Depth > 512)
         return;
     const litehtml::position Place = Element->get_placement();
-    Widest = std::max(Widest, Place.x + Place.width);
+    Widest = std::max(Widest, Held(Place.x) + Held(Place.width));
     for (size_t I = 0, N = Element->get_children_count(); I < N; ++I)
         WidestNode(Element->get_child(int(I)), Widest, Depth + 1);
 }
 
 }  // namespace
 
-class THtmlDocument::TContainer : public litehtml::document_container
+class THtmlDocument::TContainer final : public litehtml::document_container
 {
 public:
     explicit TContainer(TResourceLoader Loader) : FLoader(std::move(Loader))
