@@ -29,11 +29,20 @@ QColor Color(const litehtml::web_color& C)
 }
 
 // Lengths far beyond any page (a border of 10^100 pt comes out near the int
-// limit) are held to a range whose sums stay inside int.
+// limit) are held to a range whose sums, and their scaled page slices, stay
+// inside int.
+constexpr int Far = 1 << 28;
+
 int Held(int V)
 {
-    constexpr int Far = 1 << 28;
     return std::clamp(V, -Far, Far);
+}
+
+// A slice position in whole pixels: pages of a document near the int limit
+// in height reach past it.
+int WholePixels(double V)
+{
+    return int(std::clamp(V, -4.0 * Far, 4.0 * Far));
 }
 
 QRect Rect(const litehtml::position& P)
@@ -399,7 +408,7 @@ void THtmlDocument::Paginate(double WidthMM, double HeightMM, bool FitToPage)
         return;
     }
     Document->render(int(ContentWidth));
-    const int Needed = std::max(Width(), MaxNodeWidth());
+    const int Needed = Held(std::max(Width(), MaxNodeWidth()));
     if (FitToPage && Needed > ContentWidth) {
         FScale = ContentWidth / Needed;
         Document->render(Needed);
@@ -447,7 +456,8 @@ void THtmlDocument::DrawPage(QPainter& Painter, int Index)
     Painter.translate(Left, Top);
     Painter.scale(FScale, FScale);
     Painter.translate(0, -std::round(Index * SliceHeight));
-    const litehtml::position Clip(0, int(Index * SliceHeight), int(ContentWidth / FScale) + 1, int(SliceHeight) + 1);
+    const litehtml::position Clip(0, WholePixels(Index * SliceHeight), WholePixels(ContentWidth / FScale) + 1,
+                                  WholePixels(SliceHeight) + 1);
     FContainer->SetPainter(&Painter);
     Document->draw(litehtml::uint_ptr(&Painter), 0, 0, &Clip);
     FContainer->SetPainter(nullptr);
