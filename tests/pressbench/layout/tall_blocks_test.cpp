@@ -222,6 +222,13 @@ TEST(PagingTallBlocks, BoxesPlacedByOffsetPrintOnThePageTheOffsetReaches)
              + "<div style=\"position:absolute;top:600px;height:500px\">mid"
                "<div style=\"position:absolute;top:420px\">end</div></div></div>",
          "p1 p2 p3 p4 p5 p6 p7 p8 p9 p10 p11 p12 p13 p14 p15|p16 p17 p18 p19 p20 mid|end"},
+        // Pages past the flow's end keep its last layout: the box of the
+        // cut block printed with it is not printed again on them.
+        {"in a block that pages cut, then a box far below",
+         "<div style=\"position:relative\">" + Flow.left(Flow.indexOf(u"<p>p21<"))
+             + "<div style=\"position:absolute;top:600px\">mid</div></div>"
+               "<div style=\"position:absolute;top:2000px\">far</div>",
+         "p1 p2 p3 p4 p5 p6 p7 p8 p9 p10 p11 p12 p13 p14 p15|p16 p17 p18 p19 p20 mid||||far"},
         {"in a short relative block that clips it",
          Before
              + "<div style=\"position:relative;overflow:hidden\"><p>x</p>"
