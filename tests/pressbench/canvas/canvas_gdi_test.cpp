@@ -4,12 +4,14 @@
 #include "gdi_test_support.h"
 
 #include "pressbench/canvas/canvas_errors.h"
+#include "pressbench/canvas/gdi/gdi_convert.h"
 #include "pressbench/canvas/gdi/path_gdi.h"
 #include "pressbench/canvas/gdi/pen_gdi.h"
 
 #include <QImage>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -27,6 +29,25 @@ int InkIn(const TGdiBitmapScene& S, const QRect& R)
 }
 
 }  // namespace
+
+TEST(GdiRounding, TiesGoToEvenAndFarValuesStayInRange)
+{
+    const struct
+    {
+        double Value;
+        qint32 Expected;
+    } Cases[] = {
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {0.49, 0},
+        {1e30, std::numeric_limits<qint32>::max()},
+        {-5.9e23, std::numeric_limits<qint32>::min()},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(GdiRound(Case.Value), Case.Expected) << Case.Value;
+}
 
 TEST_F(GdiCanvas, RestoreWithoutSaveRaises)
 {

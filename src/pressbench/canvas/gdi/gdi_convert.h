@@ -6,12 +6,19 @@
 #include "pressbench/canvas/matrix.h"
 #include "pressbench/dom/ht_geometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
-// To nearest, ties to even.
+// To nearest, ties to even, held inside the int range (NaN gives 0):
+// hostile pages give lengths far beyond it.
 inline qint32 GdiRound(double Value)
 {
-    return qint32(std::nearbyint(Value));
+    if (std::isnan(Value))
+        return 0;
+    constexpr double Low = std::numeric_limits<qint32>::min();
+    constexpr double High = std::numeric_limits<qint32>::max();
+    return qint32(std::clamp(std::nearbyint(Value), Low, High));
 }
 
 inline XFORM ToXFORM(const THtMatrixData& M)
