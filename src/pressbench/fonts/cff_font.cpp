@@ -104,10 +104,10 @@ TCFFIndex ReadCFFIndex(TOTFReader& R)
     if (Count == 0)
         return Items;  // an empty INDEX is the count alone
     const quint8 OffSize = R.U8();
-    if (OffSize < 1 || OffSize > 4) {
-        Items.resize(Count);
+    // The items are those whose offsets the data holds: a damaged count
+    // makes no empty items (a few bytes could claim 65,535 glyphs).
+    if (OffSize < 1 || OffSize > 4)
         return Items;
-    }
     const qsizetype OffsetCount = R.Bounded(qint64(Count) + 1, OffSize);
     std::vector<qint64> Offsets(std::size_t(OffsetCount), 1);
     for (qint64& Offset : Offsets) {
@@ -122,7 +122,7 @@ TCFFIndex ReadCFFIndex(TOTFReader& R)
     qint64 Previous = 1;
     for (qint64& Offset : Offsets)
         Previous = Offset = std::clamp<qint64>(Offset, Previous, DataSize + 1);
-    Items.resize(Count);
+    Items.resize(Offsets.empty() ? 0 : Offsets.size() - 1);
     for (std::size_t i = 0; i + 1 < Offsets.size(); ++i) {
         R.Seek(DataStart + Offsets[i] - 1);
         Items[i] = R.Bytes(Offsets[i + 1] - Offsets[i]);

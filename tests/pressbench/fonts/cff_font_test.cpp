@@ -79,6 +79,14 @@ TEST_F(CffFont, IndexForms)
     EXPECT_EQ(Items[0], "wxyz");
     EXPECT_EQ(Items[1], "");
     EXPECT_EQ(Items[2], "");
+
+    // A count the offsets do not back makes no items of its own.
+    const QByteArray Claims("\xff\xff\x01\x01\x01\x01", 6);
+    TOTFReader C(Claims);
+    EXPECT_EQ(ReadCFFIndex(C), (TCFFIndex{"", ""}));
+    const QByteArray NoOffsets("\xff\xff\x07", 3);
+    TOTFReader N(NoOffsets);
+    EXPECT_TRUE(ReadCFFIndex(N).empty());
 }
 
 TEST_F(CffFont, DefaultCharsetIsIsoAdobe)
