@@ -605,11 +605,17 @@ bool TExcelSheet::GetHTMLWithin(QString& HTML, qint64& TextLeft)
     LastRow = std::min(LastRow + 1, RowCount - 1);
     const TBlankRuns Blank = BlankRuns(*this, LastRow, LastCol);
     const auto Shown = [&](int c) { return !IsColumnHidden(c) && !InRun(Blank.Columns, c); };
+    // Every row walks these instead of the whole width: a far cell with
+    // long blank runs before it would cost rows times columns.
+    std::vector<int> ShownColumns;
     double TableWidth = 0;
     std::vector<double> ColumnLeft(std::size_t(LastCol) + 1);
     for (int c = 0; c <= LastCol; ++c) {
         ColumnLeft[std::size_t(c)] = TableWidth;
-        if (Shown(c) && std::size_t(c) < Columns.size())
+        if (!Shown(c))
+            continue;
+        ShownColumns.push_back(c);
+        if (std::size_t(c) < Columns.size())
             TableWidth += Columns[std::size_t(c)].Width;
     }
     // Text that runs on past the last column prints as well.
@@ -637,9 +643,7 @@ bool TExcelSheet::GetHTMLWithin(QString& HTML, qint64& TextLeft)
     Out.Add(u"><colgroup>");
     if (ShowHeadings)
         Out.Add(u"<col width=\"50\"/>");
-    for (int c = 0; c <= LastCol; ++c) {
-        if (!Shown(c))
-            continue;
+    for (const int c : ShownColumns) {
         const long W = std::size_t(c) < Columns.size() ? std::lround(Columns[std::size_t(c)].Width) : 0;
         if (W == 0)
             Out.Add(u"<col/>");
@@ -715,9 +719,10 @@ bool TExcelSheet::GetHTMLWithin(QString& HTML, qint64& TextLeft)
             AnchoredObjectsHtml(r, c, NextVisible, Out);
             Out.Add(Cell.Rich ? Cell.Text : Escaped(Cell.Text)).Add(u"</td>");
         }
-        for (int c = CellCount; c <= LastCol && Whole; ++c)
-            if (Shown(c))
-                Out.Add(u"<td class=\"x").Add(DefaultXf(r, c)).Add(u"\"></td>");
+        if (Whole)
+            for (auto c = std::lower_bound(ShownColumns.begin(), ShownColumns.end(), CellCount);
+                 c != ShownColumns.end(); ++c)
+                Out.Add(u"<td class=\"x").Add(DefaultXf(r, *c)).Add(u"\"></td>");
         Out.Add(u"</tr>\r\n");
         CheckHtmlLength(Out.TotalLength());
     }
