@@ -94,8 +94,10 @@ std::vector<int> BinPages(QIODevice& Main, const QByteArray& Fib, int PosAt, int
     }
     std::vector<int> Pages;
     if (F < 1 || F < Count) {
-        for (int i = 0; i < Count; ++i)
-            Pages.push_back(First + i);
+        // Only pages the stream holds: a damaged count names up to 65,535.
+        const qint64 Held = Main.size() / 512 - First;
+        for (qint64 i = 0; i < std::min<qint64>(Count, Held); ++i)
+            Pages.push_back(First + int(i));
     } else {
         const qint64 Base = 4 * (F + 1);
         for (qint64 i = 0; i < std::min<qint64>(F, 65536); ++i)
@@ -269,10 +271,11 @@ bool TW95CodePages::ReadRuns(QIODevice& Main, const QByteArray& Fib, bool Para)
 {
     const std::vector<int> Pages =
         Para ? BinPages(Main, Fib, 0xC0, 0x18C, 0x190) : BinPages(Main, Fib, 0xB8, 0x18A, 0x18E);
-    std::set<int> Seen;
+    std::vector<bool> Seen(std::size_t(Main.size() / 512));
     for (const int Page : Pages) {
-        if (!Seen.insert(Page).second)
+        if (Page < 0 || std::size_t(Page) >= Seen.size() || Seen[std::size_t(Page)])
             continue;
+        Seen[std::size_t(Page)] = true;
         const QByteArray Fkp = ReadAt(Main, qint64(Page) * 512, 512);
         if (Fkp.size() < 512)
             continue;
