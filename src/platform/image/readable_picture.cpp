@@ -167,13 +167,21 @@ private:
         return Size == 0 ? 0 : Unsigned(Inline ? Field : qint64(Unsigned(Field, LinkBytes())), Size);
     }
 
+    // libtiff takes every integer type for the sizes; a negative signed
+    // value, read here as a large one, only cuts a page libtiff refuses.
     static int ValueBytes(int Type)
     {
         switch (Type) {
-        case 1: return 1;   // BYTE
-        case 3: return 2;   // SHORT
-        case 4: return 4;   // LONG
-        case 16: return 8;  // LONG8
+        case 1:             // BYTE
+        case 6: return 1;   // SBYTE
+        case 3:             // SHORT
+        case 8: return 2;   // SSHORT
+        case 4:             // LONG
+        case 9:             // SLONG
+        case 13: return 4;  // IFD
+        case 16:            // LONG8
+        case 17:            // SLONG8
+        case 18: return 8;  // IFD8
         default: return 0;
         }
     }

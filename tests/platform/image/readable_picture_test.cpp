@@ -134,11 +134,14 @@ TEST(ReadablePicture, CutsATiffBeforeTheFirstPageTooLargeToRead)
     EXPECT_EQ(Decoded(HandMadeTiff({Small})).size(), QSize(5, 3));
     // Found by fuzzing: 10754 x 13 pixels of 14863 samples, the second time
     // with the image length given twice (13, then 1), tags out of order and
-    // the last entry cut off by the file's end.
+    // the last entry cut off by the file's end, the third time with the
+    // length as a signed byte, which libtiff takes as well.
     for (const char* Hostile :
          {"SUkqAAgAAAAJAAABBAABAAAAAioAAAEBBAABAAAADQAAAAIBAwABAAAACAAAAAMBAwABAAAAAAAGAQEAAwABAAAAAQAAABEBAwABAAAAAQAA"
           "AAYBAwABAAAAAgAAABEBBAABAAAADAEAABUBAwABAAAADzoAABYBAA==",
           "SUkqAAgAAAAJAAABBAABAAAAAioAAAEBBAABAAAADQAAAAIBAwABAAAACAAAAAMBAwABAAAAAAAGAQEBAwABAAAAAQAAABEBAwABAAAAAQAA"
+          "AAYBAwABAAAAAgAAABEBBAABAAAADAEAABUBAwABAAAADzoAABYBAA==",
+          "SUkqAAgAAAAJAAABBAABAAAAAioAAAEBBgABAAAADQAAAAIBAwABAAAACAAAAAMBAwABAAAAAAAGAQEBAwABAAAAAQAAABEBAwABAAAqAgAA"
           "AAYBAwABAAAAAgAAABEBBAABAAAADAEAABUBAwABAAAADzoAABYBAA=="})
         EXPECT_TRUE(ReadablePictureData(QByteArray::fromBase64(Hostile)).isEmpty()) << Hostile;
 }
