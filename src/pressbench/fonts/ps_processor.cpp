@@ -138,6 +138,8 @@ TPSDictionary* TPSProcessor::NewDictionary()
 
 void TPSProcessor::BeginDict(TPSDictionary* Dict)
 {
+    if (FDictStack.size() >= std::size_t(MaxPSDictStack))
+        throw EPSException(QStringLiteral("PS dictionary stack overflow"));
     FDictStack.push_back(Dict);
     FCurrentDict = Dict;
 }
