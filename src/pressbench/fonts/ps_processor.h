@@ -27,11 +27,11 @@
 inline constexpr qint64 DefaultPSOperationBudget = 1'000'000;
 // Procedures and eexec sections running inside each other.
 inline constexpr int MaxPSNesting = 100;
-// Depth of the dictionary stack, the limit PostScript interpreters keep:
-// every name that no dictionary holds is looked up through the whole stack,
-// so a program that begins a dictionary in a loop would cost the square of
-// its operations. Fonts use a handful.
-inline constexpr int MaxPSDictStack = 20;
+// Depth of the dictionary stack: every name that no dictionary holds is
+// looked up through the whole stack, so a program that begins a dictionary
+// in a loop would cost the square of its operations. Each eexec section
+// pushes one, and fonts begin a handful (interpreters stop at 20).
+inline constexpr int MaxPSDictStack = MaxPSNesting + 20;
 // Bytes the composite objects of one run may hold, by estimate.
 inline constexpr qint64 MaxPSMemory = qint64(64) << 20;
 

@@ -93,7 +93,7 @@ TEST(PsProcessor, DictionariesAndFonts)
     EXPECT_EQ(Stored->GetKind(), psiProcedure);
     EXPECT_EQ(Stored->GetNumber(), 5);
     // Dictionaries begun below the stack's limit hold their names.
-    const auto Nested = pstest::Processor("1 1 10 { pop 1 dict begin } for /n 7 def currentdict /n get");
+    const auto Nested = pstest::Processor("1 1 100 { pop 1 dict begin } for /n 7 def currentdict /n get");
     Nested->Execute();
     EXPECT_EQ(Nested->Stack().Peek(0)->GetNumber(), 7);
 }
@@ -139,7 +139,7 @@ TEST(PsProcessor, FailuresCarryTheirMessages)
         {"/x cvr", "CVI on incorrect type"},
         {"1 def", "PS stack index out of bounds"},
         {"1 2 3 index", "PS stack index out of bounds"},
-        {"1 1 30 { pop 1 dict begin } for", "PS dictionary stack overflow"},
+        {"1 1 200 { pop 1 dict begin } for", "PS dictionary stack overflow"},
     };
     for (const auto& [Program, Message] : Cases) {
         try {
