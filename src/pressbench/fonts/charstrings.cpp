@@ -297,7 +297,8 @@ void TCharstringRunner::SameAxisCurves(bool Vertical)
 
 void TCharstringRunner::Flex(int Op)
 {
-    std::array<qint32, 12> d{};
+    // flex takes thirteen operands, its depth the last.
+    std::array<qint32, 13> d{};
     const double StartY = Y;
     const double StartX = X;
     const int Count = Op == 34 ? 7 : Op == 35 ? 13 : Op == 36 ? 9 : 11;

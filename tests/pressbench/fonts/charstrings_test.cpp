@@ -132,6 +132,8 @@ TEST_F(Charstrings, FlexOperatorsReturnToTheirHeight)
     };
     const TCase Cases[] = {
         {1234, {20, 20, 50, 20, 20, 20, 20}},
+        // Six points and the flex depth: thirteen operands.
+        {1235, {20, 10, 20, 20, 20, -10, 20, 10, 20, -20, 20, -10, 50}},
         {1236, {20, 10, 20, 40, 20, 20, 20, -30, 20}},
         {1237, {20, 10, 20, 40, 20, 0, 20, -30, 20, -10, 20}},
     };
