@@ -372,10 +372,8 @@ bool PagedInBlock(TElement& C, const TElement& A, bool& Skip)
         R.FOffsetPage = 0;
         return false;
     }
-    if (R.FOffsetRun != Doc->PagingRun) {
-        R.FOffsetShift = 0;
-        R.FOffsetRun = Doc->PagingRun;
-    }
+    if (R.FOffsetRun != Doc->PagingRun)
+        StartOffsetRun(R, *Doc);
     float Top = 0;
     if (!PositionedTop(&C, Top)) {
         R.FOffsetPage = 0;
@@ -421,10 +419,8 @@ bool PagedByOffset(TElement& C, bool& Skip)
             R.FOffsetPage = 0;
             return false;
         }
+        StartOffsetRun(R, *Doc);
         R.FOffsetTop = Top + Doc->PrintedFlowHeight;
-        R.FOffsetShift = 0;
-        R.FLineCutPage = 0;
-        R.FOffsetRun = Doc->PagingRun;
     } else if (R.FOffsetPage == 0)
         return false;
     const float PageHeight = float(Doc->ClientHeight);
@@ -527,6 +523,14 @@ TContainingBlock ContainingBlockOf(TElement* E)
     CB.Width = CB.R.Right - CB.R.Left;
     CB.Height = CB.R.Bottom - CB.R.Top;
     return CB;
+}
+
+void StartOffsetRun(TElementRareState& R, const THtDocument& Doc)
+{
+    R.FOffsetShift = 0;
+    R.FLineCutPage = 0;
+    R.FLineCutShift = 0;
+    R.FOffsetRun = Doc.PagingRun;
 }
 
 float OffsetTopOnPage(TElement& E)

@@ -6,6 +6,8 @@
 #include "pressbench/dom/ht_geometry.h"
 
 class TElement;
+struct TElementRareState;
+class THtDocument;
 class TElementStyle;
 class TStyledHTMLNode;
 
@@ -64,6 +66,10 @@ TContainingBlock ContainingBlockOf(TElement* E);
 // offset, moved up by what earlier pages printed of that block; false
 // while the offset is auto.
 bool PositionedTop(TElement* E, float& Top);
+
+// Starts this paging run's placement of an absolute box by its top offset:
+// no shift yet and no line cut of an earlier page.
+void StartOffsetRun(TElementRareState& R, const THtDocument& Doc);
 
 // The top on this page's area of an absolute box the pages place by its
 // top offset (FOffsetPage set). Moves the box down first by what the page

@@ -320,10 +320,8 @@ private:
                 || !InBreakableAbsoluteContext(&E) || KeptOnItsSheet(E))
                 return false;
             TElementRareState& R = E.EditRare();
+            StartOffsetRun(R, *Doc);
             R.FOffsetTop = Top + Doc->PrintedFlowHeight;
-            R.FOffsetShift = 0;
-            R.FLineCutPage = 0;
-            R.FOffsetRun = Doc->PagingRun;
             R.FBelowBlockRun = Doc->PagingRun;
             R.FBelowBlockPage = Doc->PageMark();
             Doc->BoxesBelowBlocks.push_back({&E, &Flow, Placed.CX + E.OuterRect.Left});
