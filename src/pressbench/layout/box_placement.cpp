@@ -374,6 +374,8 @@ bool PagedInBlock(TElement& C, const TElement& A, bool& Skip)
     }
     if (R.FOffsetRun != Doc->PagingRun)
         StartOffsetRun(R, *Doc);
+    else
+        TakeLineCut(C);
     float Top = 0;
     if (!PositionedTop(&C, Top)) {
         R.FOffsetPage = 0;
@@ -392,8 +394,7 @@ bool PagedInBlock(TElement& C, const TElement& A, bool& Skip)
     }
     const bool OnPage = Top + Height > 0 && (!CutHere || Top < Slice);
     // Kept against the page area, as for the boxes of the initial block.
-    const float BlockTop = float(Doc->ClientHeight) - (Doc->PageBottom() - (A.GetSurfaceTop() + A.InnerRect().Top));
-    R.FOffsetTop = BlockTop + Top + Doc->PrintedFlowHeight - R.FOffsetShift;
+    R.FOffsetTop = BlockTopOnPage(A) + Top + Doc->PrintedFlowHeight - R.FOffsetShift;
     R.FOffsetPage = OnPage ? Doc->PageMark() : -1;
     if (OnPage)
         Doc->OffsetBoxesOnPage.push_back(&C);
@@ -533,7 +534,7 @@ void StartOffsetRun(TElementRareState& R, const THtDocument& Doc)
     R.FOffsetRun = Doc.PagingRun;
 }
 
-float OffsetTopOnPage(TElement& E)
+void TakeLineCut(TElement& E)
 {
     const THtDocument* Doc = E.GetDocument();
     if (E.Rare().FLineCutPage != 0 && !Doc->MarkIsThisPage(E.Rare().FLineCutPage)) {
@@ -542,8 +543,32 @@ float OffsetTopOnPage(TElement& E)
         R.FLineCutPage = 0;
         R.FLineCutShift = 0;
     }
+}
+
+float OffsetTopOnPage(TElement& E)
+{
+    TakeLineCut(E);
     const TElementRareState& R = E.Rare();
-    return R.FOffsetTop + R.FOffsetShift - Doc->PrintedFlowHeight;
+    return R.FOffsetTop + R.FOffsetShift - E.GetDocument()->PrintedFlowHeight;
+}
+
+float BlockTopOnPage(const TElement& A)
+{
+    const THtDocument* Doc = A.GetDocument();
+    return float(Doc->ClientHeight) - (Doc->PageBottom() - (A.GetSurfaceTop() + A.InnerRect().Top));
+}
+
+float OffsetBoxRoom(const TElement& E)
+{
+    const THtDocument* Doc = E.GetDocument();
+    const float PageHeight = float(Doc->ClientHeight);
+    if (InitialBlockRelative(&E) || RunsBelowBlock(E))
+        return PageHeight;
+    const TElement& A = *AbsoluteContainingElement(&E);
+    const TElementRareState& AR = A.Rare();
+    if (AR.FPagedSlicePage == 0 || !Doc->MarkIsThisPage(AR.FPagedSlicePage))
+        return PageHeight;
+    return std::min(PageHeight, BlockTopOnPage(A) + AR.FPagedHeightSlice);
 }
 
 bool PositionedTop(TElement* E, float& Top)

@@ -71,10 +71,22 @@ bool PositionedTop(TElement* E, float& Top);
 // no shift yet and no line cut of an earlier page.
 void StartOffsetRun(TElementRareState& R, const THtDocument& Doc);
 
+// Moves an absolute box the pages place by its top offset down by what the
+// page before cut off above a line, once that page is done.
+void TakeLineCut(TElement& E);
+
 // The top on this page's area of an absolute box the pages place by its
-// top offset (FOffsetPage set). Moves the box down first by what the page
-// before cut off above a line.
+// top offset (FOffsetPage set), after TakeLineCut.
 float OffsetTopOnPage(TElement& E);
+
+// The top on this page's area of A's inner box.
+float BlockTopOnPage(const TElement& A);
+
+// How far down this page's area the absolute box E placed by its offset may
+// print: the page's height, or the end of what this page prints of E's
+// containing block when a page cut ends that block here (the next page
+// goes on from there).
+float OffsetBoxRoom(const TElement& E);
 
 // A root that is neither positioned, floated nor transformed: boxes it holds
 // are placed in the viewport.

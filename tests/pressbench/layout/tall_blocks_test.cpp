@@ -275,6 +275,10 @@ TEST(PagingTallBlocks, LinesOfBoxesPlacedByOffsetAreNotCutByThePageBottom)
     } Cases[] = {
         {"of the initial block", Box},
         {"below a short relative block", "<div style=\"position:relative\"><p>x</p>" + Box + "</div>"},
+        // The pages cut this block between its paragraphs, not at the page
+        // bottom: the box's part on each page ends where the block's does.
+        {"in a relative block that pages cut",
+         "<div style=\"position:relative\">" + Box + QString("<p>x</p>").repeated(60) + "</div>"},
     };
     for (const auto& Case : Cases) {
         // Each line is whole on exactly one page; a line the page bottom

@@ -274,23 +274,24 @@ private:
         TrackBoxForEllipsis(Pass, B);
         THtDocument* Doc = E.GetDocument();
         const float PageHeight = float(Doc->ClientHeight);
+        const float Room = OffsetBoxRoom(E);
         std::optional<TCanvasStateGuard> Clip;
-        if (Top < 0 || Top + E.CalcHeight() > PageHeight) {
-            float Bottom = PageHeight;
-            // A box that pages carry on by its offset alone ends the page
-            // above a line the page bottom would cut, and the next page
-            // starts with that line.
-            if (Top + E.CalcHeight() > PageHeight && (InitialBlockRelative(&E) || RunsBelowBlock(E))) {
+        if (Top < 0 || Top + E.CalcHeight() > Room) {
+            float Bottom = Room;
+            // A box that pages carry on by its offset ends the page above a
+            // line the page bottom (or the end of its block's part on this
+            // page) would cut, and the next page starts with that line.
+            if (Top + E.CalcHeight() > Room) {
                 const float ContentTop = Top + E.InnerRect().Top - E.OuterRect.Top;
                 int Budget = LineBlockWalkLimit;
-                Bottom = ContentTop + LineCut(E, PageHeight - ContentTop, PageHeight, Budget);
+                Bottom = ContentTop + LineCut(E, Room - ContentTop, PageHeight, Budget);
                 // Only a cut below the page top moves on.
-                if (Bottom > 0 && Bottom < PageHeight) {
+                if (Bottom > 0 && Bottom < Room) {
                     TElementRareState& R = E.EditRare();
                     R.FLineCutPage = Doc->PageMark();
-                    R.FLineCutShift = PageHeight - Bottom;
+                    R.FLineCutShift = Room - Bottom;
                 } else
-                    Bottom = PageHeight;
+                    Bottom = Room;
             }
             THtCanvas& Surface = *Doc->Surface;
             Clip.emplace(Surface);
