@@ -39,6 +39,9 @@ inline constexpr qint64 PSOperationBudget = 100000;
 // Milliseconds of layout (and paging and export) one input may take: a slow
 // input costs no more than a few fast ones.
 inline constexpr int LayoutBudgetMS = 25;
+// Blank and merged cells one workbook may create: enough for every merge
+// and row path, far below the readers' own bound.
+inline constexpr qint64 SheetCellBudget = 4096;
 
 // The input as bytes, copied (QByteArray keeps a terminating zero).
 inline QByteArray Bytes(const uint8_t* Data, size_t Size)

@@ -1,8 +1,10 @@
 // A binary workbook (compound file with "Workbook" or "Book", or a bare
-// BIFF stream): the HTML conversion through the reader class, then the
-// text and the style sheet of a text-only load, then the HTML of a load
-// that reads the drawings (their records; shapes are drawn by a higher
-// library). Failures must be the reader's exceptions.
+// BIFF stream): a text-only load gives the text, the HTML and the style
+// sheet, then a load that reads the drawings gives the HTML (the drawings'
+// records; shapes are drawn by a higher library). Failures must be the
+// reader's exceptions. Each load may create a few thousand blank and merged
+// cells: a 2 KB workbook may otherwise ask for half a million, which only
+// repeats the same cells.
 
 #include "fuzz_support.h"
 
@@ -10,33 +12,29 @@
 #include "pressbench/dom/ht_startup.h"
 #include "pressbench/office/sheets/excel/excel_workbook.h"
 
-#include <QBuffer>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     InitHtUtilities();  // the entity tables the HTML output escapes with
     const QByteArray Bytes = fuzz::Bytes(Data, Size);
-    QBuffer Buffer;
-    Buffer.setData(Bytes);
-    Buffer.open(QIODevice::ReadOnly);
-    try {
-        TExcelDocument::StaticClass().StreamtoText(Buffer, nullptr, nullptr);
-    } catch (const Exception&) {
-    }
+    const auto Load = [&Bytes](TExcelDocument& Doc) {
+        Doc.MaxItems = 50;
+        Doc.ExtendedCellBudget = fuzz::SheetCellBudget;
+        Doc.MergedCellBudget = fuzz::SheetCellBudget;
+        Doc.LoadfromBytes(Bytes);
+    };
     try {
         TExcelDocument Doc;
         Doc.SetTextOnly(true);
-        Doc.MaxItems = 50;
-        Doc.LoadfromBytes(Bytes);
-        QString Html, Css;
+        Load(Doc);
+        QString Text, Html, Css;
+        Doc.GetText(Text, nullptr);
         Doc.GetHTML(Html);
         Doc.GetStyles(Css);
     } catch (const Exception&) {
     }
     try {
         TExcelDocument Doc;
-        Doc.MaxItems = 50;
-        Doc.LoadfromBytes(Bytes);
+        Load(Doc);
         QString Html;
         Doc.GetHTML(Html);
     } catch (const Exception&) {

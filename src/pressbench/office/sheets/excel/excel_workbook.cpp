@@ -22,9 +22,6 @@
 namespace {
 
 constexpr int MaxBiffColumn = 255;
-// Blank cells that row records and merges may create in a whole workbook.
-constexpr qint64 MaxExtendedCells = 1 << 19;
-constexpr qint64 MaxMergedCells = 1 << 19;
 // Characters of drawing markup that the sheets of a workbook may hold.
 constexpr qint64 MaxDrawingMarkup = qint64(1) << 26;
 
@@ -138,7 +135,7 @@ private:
     int HiddenSeen = 0;
     int VisibleSeen = 0;
     qint64 ExtendedCells = 0;
-    qint64 MergeBudget = MaxMergedCells;
+    qint64 MergeBudget = Doc.MergedCellBudget;
     bool FirstSheetChange = true;
     bool FirstNamedByBof = false;
     // Drawings are read from binary workbooks when pictures are wanted.
@@ -209,7 +206,7 @@ void TExcelReplay::Row(const TExcelRecord& R)
     const std::size_t Through = std::min<std::size_t>(R.U16(4), MaxBiffColumn + 1);
     // Blank cells that row records announce stay within a budget, so that a
     // small file cannot make a huge grid.
-    if (Row.Cells.size() < Through && ExtendedCells + qint64(Through) <= MaxExtendedCells) {
+    if (Row.Cells.size() < Through && ExtendedCells + qint64(Through) <= Doc.ExtendedCellBudget) {
         ExtendedCells += qint64(Through - Row.Cells.size());
         Row.Cells.resize(Through);
     }

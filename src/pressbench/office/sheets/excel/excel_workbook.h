@@ -54,6 +54,10 @@ public:
     int LabelCodePage = 0;
     std::map<int, QString> NumberFormats;  // the workbook's format records by index
     std::vector<TOfficeImage> Pictures;    // the drawing group's picture store
+    // Blank cells that row records and merges may create in the whole
+    // workbook, so that a small file cannot ask for work out of proportion.
+    qint64 ExtendedCellBudget = qint64(1) << 19;
+    qint64 MergedCellBudget = qint64(1) << 19;
 
     void Parse() override;
     void GetHTML(QString& HTML) override;

@@ -143,6 +143,36 @@ TEST(ExcelWorkbook, CellsBeyondTheColumnLimitAreDropped)
     EXPECT_EQ(Doc->Sheets[0]->MaxColumnUsed, 255);
 }
 
+// The merged cells a workbook may create are one budget for all its merges:
+// a merge that would pass what is left is left out and the load says so.
+TEST(ExcelWorkbook, MergesShareTheWorkbookBudget)
+{
+    const auto Merge = [](int FirstRow, int LastRow, int FirstCol, int LastCol) {
+        return U16(1) + U16(FirstRow) + U16(LastRow) + U16(FirstCol) + U16(LastCol);
+    };
+    TBuilder B = WithFormat(0);
+    B.Label(0, 0, QStringLiteral("a")).Label(9, 9, QStringLiteral("z"));
+    B.Add(0x00E5, Merge(0, 1, 0, 4)).Add(0x00E5, Merge(3, 6, 0, 4)).Eof();
+    InitHtUtilities();
+    TExcelDocument Doc;
+    Doc.SetTextOnly(true);
+    Doc.MergedCellBudget = 15;
+    Doc.LoadfromBytes(B.Workbook());
+    ASSERT_EQ(Doc.Sheets.size(), std::size_t(1));
+    const TExcelSheet& S = *Doc.Sheets[0];
+    const auto At = [&S](int Row, int Col) -> const TExcelCell* {
+        if (std::size_t(Row) >= S.Rows.size() || std::size_t(Col) >= S.Rows[std::size_t(Row)].Cells.size())
+            return nullptr;
+        return &S.Rows[std::size_t(Row)].Cells[std::size_t(Col)];
+    };
+    ASSERT_TRUE(At(0, 0) && At(1, 4));
+    EXPECT_EQ(At(0, 0)->ColSpan, 5);
+    EXPECT_TRUE(At(1, 4)->Covered);
+    EXPECT_FALSE(At(3, 0) && At(3, 0)->ColSpan > 1);
+    EXPECT_FALSE(At(4, 0) && At(4, 0)->Covered);
+    EXPECT_TRUE(Doc.Truncated);
+}
+
 TEST(ExcelWorkbook, ChartRecordsStayOutOfTheSheet)
 {
     TBuilder B = WithFormat(0);
