@@ -1,8 +1,9 @@
 // Hostile HTML laid out on the measuring canvas and imported into a DOCX
 // document started from the built-in package, which is then written as a
-// package in memory and read back by the DOCX reader. The import must not
-// write outside its grid arrays, recurse past the parser's nesting limit
-// or write part names that leave the package.
+// package in memory. The import must not write outside its grid arrays,
+// recurse past the parser's nesting limit or write part names that leave
+// the package. Reading packages is docx_reader's work: reading this one
+// back took a fifth of the time and met only well-formed parts.
 
 #include "docx_fuzz_support.h"
 
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         Html->CalcSize(800, 600);
         std::unique_ptr<TDOCXDocument> Docx = NewDocxImportDocument();
         Docx->ImportHTML(Html.get());
-        fuzz::DocxToHTML(DOCXPackageBytes(*Docx));
+        const QByteArray Package = DOCXPackageBytes(*Docx);
+        fuzz::Check(Package.startsWith("PK"), "the written package is no ZIP archive");
     } catch (const Exception&) {
     }
     return 0;

@@ -66,8 +66,8 @@ case "$name" in
   # deeply nested input costs about the square of its length; these sizes
   # keep each harness above 200 executions per second.
   html_paging|html_style|svg_document) max_len=512 ;;
-  html_layout|html_render|css_cascade) max_len=1024 ;;
-  html_document|html_paint|table_editing|css_measure|docx_tree) max_len=2048 ;;
+  html_layout|html_render|css_cascade|css_measure) max_len=1024 ;;
+  html_document|html_paint|table_editing|docx_tree) max_len=2048 ;;
   *) max_len=4096 ;;
 esac
 
@@ -96,6 +96,19 @@ esac
 dict_option=()
 if [ -f "fuzz/dict/$dict.dict" ]; then
   dict_option=(-dict="fuzz/dict/$dict.dict")
+fi
+
+# Every input of gp_font_data registers its face with Qt's font database,
+# which then lists the system's fonts again, and html_to_pdf reads the full
+# character map of each fallback face it embeds: a small font set keeps
+# both from costing more than the input itself. The faces' own readers
+# have harnesses of their own (cff_font, otf_layout, pdfexport_truetype).
+if [ "$name" = gp_font_data ] || [ "$name" = html_to_pdf ]; then
+  fonts_conf=build-fuzz/fonts-small.conf
+  printf '%s\n' '<?xml version="1.0"?>' '<fontconfig>' \
+    '<dir>/usr/share/fonts/truetype/dejavu</dir>' "<cachedir>$root/build-fuzz/fontconfig-cache</cachedir>" \
+    '</fontconfig>' > "$fonts_conf"
+  export FONTCONFIG_FILE="$root/$fonts_conf"
 fi
 
 work="build-fuzz/corpus-work/$name"

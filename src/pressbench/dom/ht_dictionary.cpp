@@ -43,12 +43,20 @@ int GrowThresholdFor(int Capacity, int Count)
     return Count > 100000 ? Capacity - Capacity / 8 : Capacity - Capacity / 4;
 }
 
+// An empty slot holds its own index as the key. Every XML part gets fresh
+// tables, so the fill runs through a plain pointer.
+template <class TItem>
+void MarkEmpty(TItem* Items, int Capacity)
+{
+    for (int i = 0; i < Capacity; ++i)
+        Items[i] = TItem{i, {}};
+}
+
 template <class TItem>
 std::unique_ptr<TItem[]> EmptySlots(int Capacity)
 {
     auto Items = std::make_unique_for_overwrite<TItem[]>(std::size_t(Capacity));
-    for (int i = 0; i < Capacity; ++i)
-        Items[i] = TItem{i, {}};
+    MarkEmpty(Items.get(), Capacity);
     return Items;
 }
 
@@ -74,18 +82,20 @@ void THtSlotTable<TValue>::Rehash(int Request)
     if (FCount > 0) {
         // Walking from an empty slot visits every run from its start, so
         // each item lands behind the items that preceded it.
+        const TItem* Old = FItems.get();
+        TItem* New = NewItems.get();
         int Start = FMask;
-        while (Start > 0 && FItems[Start].Key != Start)
+        while (Start > 0 && Old[Start].Key != Start)
             --Start;
         for (int n = 0; n <= FMask; ++n) {
             const int i = (Start + n) & FMask;
-            const TItem& Item = FItems[i];
+            const TItem& Item = Old[i];
             if (Item.Key == i)
                 continue;
             std::uint32_t p = (std::uint32_t(Item.Key) + 1) & NewMask;
-            while (NewItems[p].Key != std::int32_t(p))
+            while (New[p].Key != std::int32_t(p))
                 p = (p + 1) & NewMask;
-            NewItems[p] = Item;
+            New[p] = Item;
         }
     }
     FItems = std::move(NewItems);
@@ -166,16 +176,16 @@ void THtSlotTable<TValue>::ClearTable(int Request, TFreeFunc Free)
 template <class TValue>
 void THtSlotTable<TValue>::ForEachValue(TFreeFunc Free) const
 {
+    const TItem* Items = FItems.get();
     for (int i = 0; i <= FMask; ++i)
-        if (FItems[i].Key != i)
-            Free(FItems[i].Value);
+        if (Items[i].Key != i)
+            Free(Items[i].Value);
 }
 
 template <class TValue>
 void THtSlotTable<TValue>::MarkAllEmpty()
 {
-    for (int i = 0; i <= FMask; ++i)
-        FItems[i] = TItem{i, {}};
+    MarkEmpty(FItems.get(), FMask + 1);
 }
 
 template class THtSlotTable<void*>;

@@ -121,14 +121,19 @@ private:
 
 QByteArray DocxImportStartPackage()
 {
-    QList<QPair<QString, QByteArray>> Entries;
-    for (const char* Part : StartParts) {
-        QFile File(QStringLiteral(":/office/docx_import/") + QLatin1String(Part));
-        if (!File.open(QIODevice::ReadOnly))
-            throw EHtOfficeException(QStringLiteral("The DOCX starting part %1 is missing").arg(QLatin1String(Part)));
-        Entries.append({QLatin1String(Part), File.readAll()});
-    }
-    return MakeZipArchive(Entries);
+    // Every import starts from the same package: it is packed once.
+    static const QByteArray Package = [] {
+        QList<QPair<QString, QByteArray>> Entries;
+        for (const char* Part : StartParts) {
+            QFile File(QStringLiteral(":/office/docx_import/") + QLatin1String(Part));
+            if (!File.open(QIODevice::ReadOnly))
+                throw EHtOfficeException(
+                    QStringLiteral("The DOCX starting part %1 is missing").arg(QLatin1String(Part)));
+            Entries.append({QLatin1String(Part), File.readAll()});
+        }
+        return MakeZipArchive(Entries);
+    }();
+    return Package;
 }
 
 std::unique_ptr<TDOCXDocument> NewDocxImportDocument()
