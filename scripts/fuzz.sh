@@ -61,7 +61,8 @@ case "$name" in
   outlook_item) max_len=16384 ;;  # a compound file is rarely smaller than 4 KB
   html_parse|xml_node|sax_xml|json|foundation_xml|xml_ini|option_store|text_file) max_len=16384 ;;
   xpath) max_len=1024 ;;  # a path over a document runs in the square of its nodes
-  html_to_pdf|html_to_docx) max_len=1024 ;;
+  html_to_docx) max_len=1024 ;;
+  html_to_pdf) max_len=512 ;;  # its export grows with what the page draws
   # Styling, counters and paging look up the tree from every element, so a
   # deeply nested input costs about the square of its length; these sizes
   # keep each harness above 200 executions per second.
