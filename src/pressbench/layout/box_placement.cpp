@@ -558,15 +558,17 @@ float BlockTopOnPage(const TElement& A)
     return float(Doc->ClientHeight) - (Doc->PageBottom() - (A.GetSurfaceTop() + A.InnerRect().Top));
 }
 
-float OffsetBoxRoom(const TElement& E)
+float OffsetBoxRoom(const TElement& E, bool& GoesOn)
 {
     const THtDocument* Doc = E.GetDocument();
     const float PageHeight = float(Doc->ClientHeight);
+    GoesOn = true;
     if (InitialBlockRelative(&E) || RunsBelowBlock(E))
         return PageHeight;
     const TElement& A = *AbsoluteContainingElement(&E);
     const TElementRareState& AR = A.Rare();
-    if (AR.FPagedSlicePage == 0 || !Doc->MarkIsThisPage(AR.FPagedSlicePage))
+    GoesOn = AR.FPagedSlicePage != 0 && Doc->MarkIsThisPage(AR.FPagedSlicePage);
+    if (!GoesOn)
         return PageHeight;
     return std::min(PageHeight, BlockTopOnPage(A) + AR.FPagedHeightSlice);
 }

@@ -85,8 +85,8 @@ float BlockTopOnPage(const TElement& A);
 // How far down this page's area the absolute box E placed by its offset may
 // print: the page's height, or the end of what this page prints of E's
 // containing block when a page cut ends that block here (the next page
-// goes on from there).
-float OffsetBoxRoom(const TElement& E);
+// goes on from there). GoesOn tells whether a later page shows the rest.
+float OffsetBoxRoom(const TElement& E, bool& GoesOn);
 
 // A root that is neither positioned, floated nor transformed: boxes it holds
 // are placed in the viewport.

@@ -274,14 +274,15 @@ private:
         TrackBoxForEllipsis(Pass, B);
         THtDocument* Doc = E.GetDocument();
         const float PageHeight = float(Doc->ClientHeight);
-        const float Room = OffsetBoxRoom(E);
+        bool GoesOn = false;
+        const float Room = OffsetBoxRoom(E, GoesOn);
         std::optional<TCanvasStateGuard> Clip;
         if (Top < 0 || Top + E.CalcHeight() > Room) {
             float Bottom = Room;
             // A box that pages carry on by its offset ends the page above a
             // line the page bottom (or the end of its block's part on this
             // page) would cut, and the next page starts with that line.
-            if (Top + E.CalcHeight() > Room) {
+            if (Top + E.CalcHeight() > Room && GoesOn) {
                 const float ContentTop = Top + E.InnerRect().Top - E.OuterRect.Top;
                 int Budget = LineBlockWalkLimit;
                 Bottom = ContentTop + LineCut(E, Room - ContentTop, PageHeight, Budget);
