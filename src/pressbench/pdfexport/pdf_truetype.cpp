@@ -7,11 +7,14 @@
 #include "pressbench/pdfexport/sfnt_bytes.h"
 
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_font_object.h"
 
 #include <QtEndian>
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -224,21 +227,82 @@ TFormat4Map ReadFormat4Map(const std::vector<quint16>& fcmap, const std::vector<
     return Map;
 }
 
-TPdfTTF::TPdfTTF(TPdfFontTrueType* aUnicodeTTF)
+namespace {
+
+// The map of the font selected into DC; null without a character map.
+std::shared_ptr<const TFormat4Map> ReadSelectedFormat4Map(HDC DC, bool FixedPitch)
 {
-    TPdfFontTrueType& U = *aUnicodeTTF;
-    const HDC DC = U.fDoc->DC();
     std::vector<quint16> fcmap, fhead, fhhea, fhmtx;
     if (!ReadFontTable(DC, MAKE_TABLE_TAG('c', 'm', 'a', 'p'), fcmap))
-        return;
+        return nullptr;
     // A missing table leaves its words empty, and the lists with them.
     ReadFontTable(DC, MAKE_TABLE_TAG('h', 'e', 'a', 'd'), fhead);
     ReadFontTable(DC, MAKE_TABLE_TAG('h', 'm', 't', 'x'), fhmtx);
     ReadFontTable(DC, MAKE_TABLE_TAG('h', 'h', 'e', 'a'), fhhea);
-    TFormat4Map Map = ReadFormat4Map(fcmap, fhead, fhhea, fhmtx, U.fFixedWidth);
-    U.fIsSymbolFont = Map.Symbol;
-    U.fUsedWideChar = std::move(Map.Chars);
-    U.fUsedWide = std::move(Map.Wide);
+    return std::make_shared<const TFormat4Map>(ReadFormat4Map(fcmap, fhead, fhhea, fhmtx, FixedPitch));
+}
+
+// Maps of installed faces, shared by the documents of the process: each
+// document's fonts would otherwise walk the same tables again. An entry
+// holds its face weakly, so a face freed and another made at its address
+// is read anew.
+struct TFormat4MapCache
+{
+    struct TEntry
+    {
+        std::weak_ptr<TTextFace> Face;
+        bool FixedPitch = false;
+        std::shared_ptr<const TFormat4Map> Map;
+    };
+    static constexpr size_t MaxEntries = 32;
+    std::mutex Lock;
+    std::vector<TEntry> Entries;
+
+    std::shared_ptr<const TFormat4Map> Find(const TTextFaceRef& Face, bool FixedPitch)
+    {
+        const std::lock_guard<std::mutex> Guard(Lock);
+        for (const TEntry& E : Entries)
+            if (E.FixedPitch == FixedPitch && E.Face.lock() == Face)
+                return E.Map;
+        return nullptr;
+    }
+
+    void Add(const TTextFaceRef& Face, bool FixedPitch, std::shared_ptr<const TFormat4Map> Map)
+    {
+        const std::lock_guard<std::mutex> Guard(Lock);
+        std::erase_if(Entries, [](const TEntry& E) { return E.Face.expired(); });
+        if (Entries.size() >= MaxEntries)
+            Entries.erase(Entries.begin());
+        Entries.push_back({Face, FixedPitch, std::move(Map)});
+    }
+};
+
+std::shared_ptr<const TFormat4Map> SelectedFormat4Map(HDC DC, bool FixedPitch)
+{
+    static TFormat4MapCache Cache;
+    TGdiFontObject* Font = gdi::SelectedFont(DC);
+    const TTextFaceRef Face = Font ? Font->Face() : nullptr;
+    if (!Face || Face->FileName().isEmpty())
+        return ReadSelectedFormat4Map(DC, FixedPitch);
+    if (std::shared_ptr<const TFormat4Map> Map = Cache.Find(Face, FixedPitch))
+        return Map;
+    std::shared_ptr<const TFormat4Map> Map = ReadSelectedFormat4Map(DC, FixedPitch);
+    if (Map)
+        Cache.Add(Face, FixedPitch, Map);
+    return Map;
+}
+
+}  // namespace
+
+TPdfTTF::TPdfTTF(TPdfFontTrueType* aUnicodeTTF)
+{
+    TPdfFontTrueType& U = *aUnicodeTTF;
+    const std::shared_ptr<const TFormat4Map> Map = SelectedFormat4Map(U.fDoc->DC(), U.fFixedWidth);
+    if (!Map)
+        return;
+    U.fIsSymbolFont = Map->Symbol;
+    U.fUsedWideChar = Map->Chars;
+    U.fUsedWide = Map->Wide;
 }
 
 bool TPdfFontTrueType::CffOutlines()

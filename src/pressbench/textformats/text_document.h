@@ -62,7 +62,6 @@ private:
     QByteArray FChunk;
     qsizetype FChunkCount = 0;
     TTextEncoding FEncoding = TTextEncoding::None;
-    bool FAtEnd = false;
     qint64 FStreamPosition = 0;
 };
 

@@ -242,6 +242,40 @@ TEST(PdfExportFonts, TwoHundredFiftyCharactersMakeThreeBfCharBlocks)
     EXPECT_FALSE(Pdf.contains("/FontFile2")) << "no embedding asked";
 }
 
+// The character map of an installed face is shared by the documents of the
+// process: every document finds the same glyphs and widths, and a face
+// keeps its own (a fixed-pitch face's widths are not a proportional one's).
+TEST(PdfExportFonts, InstalledFacesKeepTheirMapsAcrossDocuments)
+{
+    if (!FamilyInstalled("DejaVu Sans") || !FamilyInstalled("DejaVu Sans Mono"))
+        GTEST_SKIP() << "DejaVu Sans and DejaVu Sans Mono are not both installed";
+    const QString Text = QString::fromUtf16(u"\u0416\u03A9\u2192");
+    std::vector<std::vector<TUsedWide>> Rounds;
+    std::unique_ptr<TPdfDocument> Kept;
+    for (int Round = 0; Round < 3; ++Round) {
+        auto Doc = std::make_unique<TPdfDocument>();
+        Doc->AddPage();
+        std::vector<TUsedWide> Seen;
+        for (const char* Family : {"DejaVu Sans", "DejaVu Sans Mono"}) {
+            TPdfFontTrueType* Font = NewTrueTypeFont(*Doc, Family);
+            for (QChar C : Text)
+                Seen.push_back(Font->UsedWide()[size_t(Font->FindOrAddUsedWideChar(C.unicode()))]);
+        }
+        Rounds.push_back(Seen);
+        if (Round == 0)
+            Kept = std::move(Doc);  // alive while the next documents read the faces
+    }
+    for (const TUsedWide& W : Rounds[0])
+        EXPECT_NE(W.Glyph, 0);
+    const size_t N = size_t(Text.size());
+    EXPECT_NE(Rounds[0][0].Width, Rounds[0][N].Width) << "Mono took the proportional face's widths";
+    for (size_t r = 1; r < Rounds.size(); ++r)
+        for (size_t i = 0; i < Rounds[0].size(); ++i) {
+            EXPECT_EQ(Rounds[r][i].Glyph, Rounds[0][i].Glyph) << r << " " << i;
+            EXPECT_EQ(Rounds[r][i].Width, Rounds[0][i].Width) << r << " " << i;
+        }
+}
+
 TEST(PdfExportFonts, EmbeddedSubsetsOfInstalledFonts)
 {
     if (!FamilyInstalled("DejaVu Sans"))
