@@ -42,6 +42,9 @@ inline constexpr int LayoutBudgetMS = 25;
 // Blank and merged cells one workbook may create: enough for every merge
 // and row path, far below the readers' own bound.
 inline constexpr qint64 SheetCellBudget = 4096;
+// Pixels of one shadow or emoji picture the PDF export paints: every
+// painting path still runs, on pictures a hundred times smaller.
+inline constexpr double PicturePixelBudget = 65536;
 
 // The input as bytes, copied (QByteArray keeps a terminating zero).
 inline QByteArray Bytes(const uint8_t* Data, size_t Size)

@@ -1,7 +1,7 @@
 // Hostile HTML files through the HTML-to-PDF driver as the program runs it:
 // the bytes are written to a file and converted after the full start-up,
 // with a small time budget of its own for every input, so layout, paging and
-// export stop in bounded time. A conversion that answers True has written a
+// export stop in bounded time, and small shadow and emoji pictures. A conversion that answers True has written a
 // PDF; one that answers False leaves no file behind and a reason naming the
 // source.
 
@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     static const bool Started = [] {
         InitializePressbenchUnits();
         HtPdfDriverSources().TimeLeft = [](int) { return fuzz::LayoutBudgetMS; };
+        HtmlToPdfLimits().PicturePixels = fuzz::PicturePixelBudget;
         return true;
     }();
     (void)Started;

@@ -3,6 +3,7 @@
 #include "pressbench/pdfexport/pdf_emoji.h"
 
 #include "platform/text/font_match.h"
+#include "pressbench/support/html_to_pdf_hook.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -129,7 +130,9 @@ TPdfEmojiRaster RasterizeEmoji(const QString& Cluster, const QString& Family, bo
     Result.Ascent = 1.5f * PixelSize;
     Result.Height = 2 * PixelSize;
     // Large clusters get fewer picture pixels per page pixel.
-    const double Scale = std::min<double>(EmojiScale, MaxPicturePixels / std::max(Result.Width, Result.Height));
+    const double Area = std::max(1.0, double(Result.Width) * Result.Height);
+    const double Scale = std::min({EmojiScale, MaxPicturePixels / std::max(Result.Width, Result.Height),
+                                   std::sqrt(HtmlToPdfLimits().PicturePixels / Area)});
     const double W = std::min(std::ceil(Result.Width * Scale), MaxPicturePixels);
     const double H = std::min(std::ceil(Result.Height * Scale), MaxPicturePixels);
     if (!(W >= 1 && H >= 1))

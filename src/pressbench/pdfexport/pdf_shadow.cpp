@@ -7,7 +7,9 @@
 #include "pressbench/canvas/canvas_scene.h"
 #include "pressbench/canvas/gdiplus/canvas_gp.h"
 #include "pressbench/canvas/meta_records.h"
+#include "pressbench/support/html_to_pdf_hook.h"
 
+#include <algorithm>
 #include <cmath>
 
 THtShadowRaster RasterizeShadow(THtMetaShadowRec& Rec)
@@ -29,7 +31,7 @@ THtShadowRaster RasterizeShadow(THtMetaShadowRec& Rec)
     const TRect B{qint32(Coords[0]), qint32(Coords[1]), qint32(Coords[2]), qint32(Coords[3])};
     const qint32 W = B.Right - B.Left;
     const qint32 H = B.Bottom - B.Top;
-    if (W <= 0 || H <= 0 || double(W) * H > MaxShadowBitmapArea)
+    if (W <= 0 || H <= 0 || double(W) * H > std::min(MaxShadowBitmapArea, HtmlToPdfLimits().PicturePixels))
         return Result;
     QImage Image(W, H, QImage::Format_ARGB32_Premultiplied);
     Image.fill(Qt::transparent);

@@ -37,6 +37,9 @@ struct THtmlToPdfLimits
     qint64 MemoryLimitBytes = -1;
     // Bytes of the main HTML document.
     qint64 SourceLimitBytes = qint64(1) << 30;
+    // Pixels of one picture the PDF export paints itself: a box shadow
+    // above it is left out, an emoji above it painted coarser.
+    double PicturePixels = 8000000;
 };
 THtmlToPdfLimits& HtmlToPdfLimits();
 // MemoryLimitBytes resolved: bytes, 0 for no ceiling; at most three

@@ -2,7 +2,14 @@
 
 #include "pressbench/pdfexport/pdf_emoji.h"
 
+#include "pressbench/canvas/box_shadow.h"
+#include "pressbench/canvas/meta_records.h"
+#include "pressbench/pdfexport/pdf_shadow.h"
+#include "pressbench/support/html_to_pdf_hook.h"
+
 #include <gtest/gtest.h>
+
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -68,6 +75,29 @@ TEST(PdfExportEmoji, PicturesAreBoundedAndKeepTheirPageSize)
         EXPECT_NEAR(PerPagePixel, std::min(4.0, 2048 / double(std::max(R.Width, R.Height))), 0.01) << Size;
     }
     EXPECT_TRUE(RasterizeEmoji(Cluster, QStringLiteral("sans-serif"), false, false, 5000).Image.isNull());
+}
+
+// A lower picture limit paints an emoji coarser at the same page size and
+// leaves out a shadow whose picture would pass it.
+TEST(PdfExportEmoji, PictureLimitBoundsEmojiAndShadows)
+{
+    const QString Cluster = QString::fromUtf16(u"😀");
+    const TPdfEmojiRaster Full = RasterizeEmoji(Cluster, QStringLiteral("sans-serif"), false, false, 100);
+    THtShadowProps Props;
+    MakeShadowProps(BoundsRectF(0, 0, 200, 100), true, 0xFF000000u, 0, 4, 4, 10, 255, false, Props);
+    THtMetaShadowRec Shadow(nullptr, Props);
+    ASSERT_FALSE(RasterizeShadow(Shadow).Image.isNull());
+
+    const double Saved = HtmlToPdfLimits().PicturePixels;
+    const auto Restore = qScopeGuard([Saved] { HtmlToPdfLimits().PicturePixels = Saved; });
+    HtmlToPdfLimits().PicturePixels = 10000;
+    const TPdfEmojiRaster Coarse = RasterizeEmoji(Cluster, QStringLiteral("sans-serif"), false, false, 100);
+    ASSERT_FALSE(Coarse.Image.isNull());
+    EXPECT_LE(double(Coarse.Image.width()) * Coarse.Image.height(), 10000 * 1.05);
+    EXPECT_LT(Coarse.Image.height(), Full.Image.height());
+    EXPECT_FLOAT_EQ(Coarse.Width, Full.Width);
+    EXPECT_FLOAT_EQ(Coarse.Height, Full.Height);
+    EXPECT_TRUE(RasterizeShadow(Shadow).Image.isNull());
 }
 
 }  // namespace
