@@ -306,6 +306,10 @@ bool TElement::LayoutBlockContent(bool ResetFloats, bool Full)
         && SelfFlow->MinWidth > InnerWidth()) {
         if (D != dsBlock && D != dsListItem) {
             FInnerWidth = SelfFlow->MinWidth;
+            // Content that clips inside an inline-block under a max-width
+            // fits that width instead of widening the box.
+            if (D == dsInlineBlock && S && S->FindProp(cspMaxWidth, false) && !SizeFlags.Has(sfDefiniteWidth))
+                FInnerWidth = SelfFlow->InlineBlockMinContent(FInnerWidth, MaxWidth(), MinWidth());
             OuterRect.Right = OuterRect.Left + FInnerWidth + InnerDeltaX() + OuterDeltaX();
         }
     }

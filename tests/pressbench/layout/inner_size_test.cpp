@@ -139,6 +139,35 @@ TEST(InnerSize, AbsoluteBoxesAreSizedInTheirContainingBlock)
     }
 }
 
+// An inline-block of auto width grows to a word wider than its max-width,
+// unless what it holds clips (a block with hidden overflow): then it keeps
+// its max-width and the block clips the word.
+TEST(InnerSize, InlineBlockUnderAMaxWidthGrowsOnlyForContentThatDoesNotClip)
+{
+    const QString Word = QStringLiteral("<span style='font:20px monospace'>WWWWWWWWWWWWWWWWWWWW</span>");
+    const struct
+    {
+        QString Inner;
+        bool Grows;
+    } Cases[] = {
+        {Word, true},
+        {QStringLiteral("<div style='overflow:hidden'>%1</div>").arg(Word), false},
+        {QStringLiteral("<div>%1</div>").arg(Word), true},
+    };
+    for (const auto& Case : Cases) {
+        auto Doc =
+            LaidOutHtml(QStringLiteral("<div><div id=e style='display:inline-block;max-width:100px'>%1</div></div>")
+                            .arg(Case.Inner),
+                        800);
+        const TRectF R = ById(*Doc, QStringLiteral("e")).GetBoundingClientRect();
+        const float Width = R.Right - R.Left;
+        if (Case.Grows)
+            EXPECT_GT(Width, 150) << Case.Inner.toStdString();
+        else
+            EXPECT_NEAR(Width, 100, 0.5) << Case.Inner.toStdString();
+    }
+}
+
 TEST(InnerSize, PercentageHeightNeedsADefiniteContainer)
 {
     auto Doc = PictureDocument(QStringLiteral("<div id='c'><div id='e' style='height:50%'>x</div></div>"));
