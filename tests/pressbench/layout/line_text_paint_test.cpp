@@ -243,6 +243,31 @@ TEST(LineTextPaint, ASpaceEndingALineIsNotPainted)
     EXPECT_EQ(D.Canvas->Texts, (QStringList{"ab", "cd"}));
 }
 
+// A collapsible space the line gave no width (one that starts a line after a
+// block box) draws nothing: drawn with the word after it, its advance pushed
+// the word off its place.
+TEST(LineTextPaint, ASpaceCollapsedToNoWidthIsNotPaintedBeforeItsWord)
+{
+    TRecordDocument D(QStringLiteral("<p id='p'><span id='a'>a zz</span></p>"), Sized);
+    TElement& P = D["p"];
+    TFlow& F = OneLine(D, P, {"a"});
+    // "a" on line 0; the space and "zz" start line 1.
+    THtLineBlock* Space = F.FirstBlock->NextBlock();
+    ASSERT_TRUE(Space->Flags.Has(trfSpace));
+    Space->Flags.Include(trfCollapsible);
+    Space->LogicalWidth = 0;
+    for (THtLineBlock* B = Space; B; B = B->NextBlock()) {
+        B->Line = 1;
+        B->Left = 0;
+        B->Top = 20;
+    }
+    P.DrawInnerElements(nullptr, THtDrawInfo{});
+    EXPECT_EQ(D.Canvas->Texts, (QStringList{"a", "zz"}));
+    for (const TCanvasCall& C : D.Canvas->Calls)
+        if (C.Name == QStringLiteral("DrawString"))
+            EXPECT_FLOAT_EQ(C.Args[0], 0);
+}
+
 namespace {
 
 // A text-layout surface that notes the text objects it is given.

@@ -134,6 +134,14 @@ bool BlanksToLineBreak(const THtLineBlock& B)
     return false;
 }
 
+// A collapsible space the line gave no width (one that starts a line after
+// a block box): drawn, its advance would push the rest of the piece off the
+// places layout gave it.
+bool CollapsedAway(const THtLineBlock& B)
+{
+    return B.Flags.Has(trfCollapsible) && B.LogicalWidth == 0;
+}
+
 class TPiecePainter
 {
 public:
@@ -144,7 +152,7 @@ public:
 
     THtLineBlock* Paint()
     {
-        S = Run->DisplayText();
+        S = CollapsedAway(*Run) ? QString() : Run->DisplayText();
         const float ContainerOpacity = Container.Style() ? Container.Style()->CalculatedOpacity : 1;
         RunOpacity = ContainerOpacity * (Pass.TextLayouts ? 1 : InlineOpacity(&E, &Container));
         SelectFont(E, RunOpacity);
@@ -244,7 +252,7 @@ private:
             if (N->Flags.Has(trfInlineStart))
                 N->E->DrawRun(&Flow, N, Pass.ChildDI);
             if (N->IsText()) {
-                if (!N->Flags.Has(trfHidden) && (N->LogicalWidth > 0 || N->Count > 0)) {
+                if (!N->Flags.Has(trfHidden) && !CollapsedAway(*N) && (N->LogicalWidth > 0 || N->Count > 0)) {
                     Words.push_back(N->DisplayView());
                     Length += Words.back().size();
                 }
