@@ -186,13 +186,27 @@ TEST(BorderPaint, DottedSideBetweenBordersIsACentreLine)
     EXPECT_TRUE(B.Named("FillPath").empty());
 }
 
+// Sides of one colour are one filled path: filled one by one, their
+// antialiased diagonals let the background through along the mitre.
 TEST(BorderPaint, WideSolidSidesAreMitredTrapezoids)
 {
     TBorderDoc B(QStringLiteral("border:4px solid red;border-top-color:blue"));
     B.Draw();
-    EXPECT_EQ(Colors(B.Named("FillPath")), (std::vector<quint32>{0xFF0000FF, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000}));
+    EXPECT_EQ(Colors(B.Named("FillPath")), (std::vector<quint32>{0xFF0000FF, 0xFFFF0000}));
     EXPECT_EQ(B.Log->Pixel(60, 11), qRgb(0, 0, 255));
     EXPECT_EQ(B.Log->Pixel(11, 30), qRgb(255, 0, 0));
+}
+
+TEST(BorderPaint, SidesOfOneColourMeetWithoutASeam)
+{
+    TBorderDoc B(QStringLiteral("border:10px solid blue;border-top:none"));
+    B.Draw();
+    EXPECT_EQ(Colors(B.Named("FillPath")), (std::vector<quint32>{0xFF0000FF}));
+    // Along the mitres of both bottom corners (the box spans 10..110 x 10..60).
+    for (int I = 1; I < 9; ++I) {
+        EXPECT_EQ(B.Log->Pixel(10 + I, 60 - I), qRgb(0, 0, 255)) << I;
+        EXPECT_EQ(B.Log->Pixel(109 - I, 60 - I), qRgb(0, 0, 255)) << I;
+    }
 }
 
 TEST(BorderPaint, PagedBorderIsCutAtThePageEdges)

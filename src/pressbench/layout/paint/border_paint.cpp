@@ -134,6 +134,11 @@ private:
     // The corner of the box shrunk by D pixels on every side.
     TPointF EvenInsetCorner(int Corner, float D) const;
     void FillPolygon(std::initializer_list<TPointF> Points, quint32 Colour);
+    // Trapezoids of sides of one colour are filled as one path: filled one
+    // by one, each antialiased diagonal let the background show through
+    // along the seam between two sides.
+    void AddTrapezoid(std::initializer_list<TPointF> Points, quint32 Colour);
+    void FillTrapezoids();
     void FillBand(int Side, float F, float G, quint32 Colour);
     void FillRing(float Inner, float Outer, bool F);
     void FillFrame(float X, float T, quint32 Colour);
@@ -157,6 +162,8 @@ private:
     bool Rounded = false;
     THtPen* Pen = nullptr;
     std::unique_ptr<THtPath> Path;
+    std::unique_ptr<THtPath> Trapezoids;  // waiting to be filled in TrapezoidColour
+    quint32 TrapezoidColour = 0;
 
     TLineStyle SideStyle = lsNone;
     float RX1 = 0, RY1 = 0, RX2 = 0, RY2 = 0;
@@ -409,22 +416,53 @@ TPointF TBorderDraw::EvenInsetCorner(int Corner, float D) const
     }
 }
 
+namespace {
+
+void AddPolygon(THtPath& P, std::initializer_list<TPointF> Points)
+{
+    bool First = true;
+    for (const TPointF& Point : Points) {
+        if (First)
+            P.MoveTo(Point.X, Point.Y);
+        else
+            P.LineTo(Point.X, Point.Y);
+        First = false;
+    }
+    P.EndPath();
+}
+
+}  // namespace
+
 void TBorderDraw::FillPolygon(std::initializer_list<TPointF> Points, quint32 Colour)
 {
     if (!Path)
         Path = C.ClassType()->PathClass()->Create();
     Path->Clear();
     Path->SetFillModeWinding(true);
-    bool First = true;
-    for (const TPointF& P : Points) {
-        if (First)
-            Path->MoveTo(P.X, P.Y);
-        else
-            Path->LineTo(P.X, P.Y);
-        First = false;
-    }
-    Path->EndPath();
+    AddPolygon(*Path, Points);
     C.FillPath(C.GetBrush(BrushColor(Colour)), *Path);
+}
+
+void TBorderDraw::AddTrapezoid(std::initializer_list<TPointF> Points, quint32 Colour)
+{
+    if (Trapezoids && Colour != TrapezoidColour)
+        FillTrapezoids();
+    if (!Trapezoids) {
+        Trapezoids = C.ClassType()->PathClass()->Create();
+        Trapezoids->SetFillModeWinding(true);
+        TrapezoidColour = Colour;
+    }
+    AddPolygon(*Trapezoids, Points);
+}
+
+void TBorderDraw::FillTrapezoids()
+{
+    if (!Trapezoids)
+        return;
+    // Every trapezoid was added with smoothing on.
+    C.SetSmoothingMode(true);
+    C.FillPath(C.GetBrush(BrushColor(TrapezoidColour)), *Trapezoids);
+    Trapezoids.reset();
 }
 
 void TBorderDraw::FillBand(int Side, float F, float G, quint32 Colour)
@@ -496,12 +534,14 @@ void TBorderDraw::DrawSides()
     for (int Side = SideTop; Side <= SideLeft; ++Side)
         if (Width(Side) > 0 && SetupSide(Side))
             PaintSide(Side);
+    FillTrapezoids();
 }
 
 void TBorderDraw::PaintSide(int Side)
 {
     const float Wd = Width(Side);
     if (Double && std::lround(Wd) >= 3 && !HasRadius()) {
+        FillTrapezoids();
         C.SetSmoothingMode(SideHasNeighbour(Side));
         const quint32 Colour = S.BorderSideColor(Side);
         FillBand(Side, 0, 0.33333334f, Colour);
@@ -509,6 +549,7 @@ void TBorderDraw::PaintSide(int Side)
         return;
     }
     if (ThreeD && Wd > 0 && !HasRadius()) {
+        FillTrapezoids();
         C.SetSmoothingMode(SideHasNeighbour(Side));
         const float Q = HalfBand(ThreeDStyle, Wd) / Wd;
         FillBand(Side, 0, Q, ThreeDColor(Side, true));
@@ -516,9 +557,10 @@ void TBorderDraw::PaintSide(int Side)
             FillBand(Side, Q, 1, ThreeDColor(Side, false));
         return;
     }
-    if (HasRadius())
+    if (HasRadius()) {
+        FillTrapezoids();
         StrokeRoundedSide(Side);
-    else
+    } else
         DrawPlainSide(Side);
 }
 
@@ -530,38 +572,42 @@ void TBorderDraw::DrawPlainSide(int Side)
     const float LeftW = Width(SideLeft);
     const quint32 Colour = S.BorderSideColor(Side);
     if (Width(Side) >= 2 && SideHasNeighbour(Side) && !Dashed) {
-        C.SetSmoothingMode(true);
         switch (Side) {
         case SideTop:
-            FillPolygon({{Left, Top - 0.5f},
-                         {Right, Top - 0.5f},
-                         {Right - RightW, Top + TopW},
-                         {Left + LeftW, Top + TopW},
-                         {Left, Top}},
-                        Colour);
+            AddTrapezoid({{Left, Top - 0.5f},
+                          {Right, Top - 0.5f},
+                          {Right - RightW, Top + TopW},
+                          {Left + LeftW, Top + TopW},
+                          {Left, Top}},
+                         Colour);
             break;
         case SideRight:
-            FillPolygon(
-                {{Right, Top}, {Right, Bottom}, {Right - RightW, Bottom - BottomW}, {Right - RightW, Top + TopW}},
-                Colour);
+            // Reaching as far up and down as the left side: ending at Top and
+            // Bottom left a sliver open along both diagonals.
+            AddTrapezoid({{Right, Top - 0.5f},
+                          {Right, Bottom + 0.5f},
+                          {Right - RightW, Bottom - BottomW},
+                          {Right - RightW, Top + TopW}},
+                         Colour);
             break;
         case SideBottom:
-            FillPolygon({{Left, Bottom + 0.5f},
-                         {Left + LeftW, Bottom - BottomW},
-                         {Right - RightW, Bottom - BottomW},
-                         {Right, Bottom + 0.5f}},
-                        Colour);
+            AddTrapezoid({{Left, Bottom + 0.5f},
+                          {Left + LeftW, Bottom - BottomW},
+                          {Right - RightW, Bottom - BottomW},
+                          {Right, Bottom + 0.5f}},
+                         Colour);
             break;
         default:
-            FillPolygon({{Left, Top - 0.5f},
-                         {Left + LeftW, Top + TopW},
-                         {Left + LeftW, Bottom - BottomW},
-                         {Left, Bottom + 0.5f}},
-                        Colour);
+            AddTrapezoid({{Left, Top - 0.5f},
+                          {Left + LeftW, Top + TopW},
+                          {Left + LeftW, Bottom - BottomW},
+                          {Left, Bottom + 0.5f}},
+                         Colour);
             break;
         }
         return;
     }
+    FillTrapezoids();
     C.SetSmoothingMode(Side == SideBottom && (LeftW != 0 || RightW != 0));
     switch (Side) {
     case SideTop: C.DrawLine(*Pen, Left + LeftW / 2, Top + TopW / 2, Right - RightW / 2, Top + TopW / 2); break;
