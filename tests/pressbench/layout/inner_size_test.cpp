@@ -161,10 +161,11 @@ TEST(InnerSize, InlineBlockUnderAMaxWidthGrowsOnlyForContentThatDoesNotClip)
                         800);
         const TRectF R = ById(*Doc, QStringLiteral("e")).GetBoundingClientRect();
         const float Width = R.Right - R.Left;
-        if (Case.Grows)
+        if (Case.Grows) {
             EXPECT_GT(Width, 150) << Case.Inner.toStdString();
-        else
+        } else {
             EXPECT_NEAR(Width, 100, 0.5) << Case.Inner.toStdString();
+        }
     }
 }
 

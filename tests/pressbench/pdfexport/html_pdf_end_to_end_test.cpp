@@ -188,6 +188,30 @@ std::vector<TReferencePage> ConvertReferencePages(const QString& Folder, const Q
 }
 
 // Simple documents give the page count, page size and text WeasyPrint gives.
+// Boxes with borders on some sides, or sides of several colours, on both
+// canvases the driver chooses (right-to-left text takes the other): the
+// sides of one colour meet in one filled path.
+TEST(HtmlPdfEndToEnd, BordersOfSomeSidesAndSeveralColoursConvert)
+{
+    InitializePressbenchUnits();
+    ASSERT_TRUE(HtmlToPdfHook);
+    QTemporaryDir Dir;
+    for (const char* Text : {"box", "\u05D0\u05D1 box"}) {
+        const QString Source = Dir.filePath("borders.html");
+        {
+            QFile File(Source);
+            ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+            File.write(QByteArray("<meta charset=utf-8><div style='border:6px solid red;border-top:none'>") + Text
+                       + "</div><div style='border:6px solid red;border-left-color:blue'>" + Text
+                       + "</div><div style='border:6px double red;border-right:none'>" + Text + "</div>");
+        }
+        const QString Dest = Dir.filePath("borders.pdf");
+        ASSERT_TRUE(HtmlToPdfHook(Source, Dest)) << HtmlToPdfFailure().toStdString();
+        EXPECT_EQ(RunTool("qpdf", {"--check", Dest}).ExitCode, 0);
+        EXPECT_EQ(ToolText("pdftotext", {"-enc", "UTF-8", Dest, "-"}).count(QStringLiteral("box")), 3);
+    }
+}
+
 TEST(HtmlPdfEndToEnd, SimpleDocumentsAgreeWithWeasyPrint)
 {
     QTemporaryDir Dir;

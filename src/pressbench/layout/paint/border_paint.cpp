@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 double SrgbToLinear(quint8 B)
 {
@@ -162,7 +163,9 @@ private:
     bool Rounded = false;
     THtPen* Pen = nullptr;
     std::unique_ptr<THtPath> Path;
-    std::unique_ptr<THtPath> Trapezoids;  // waiting to be filled in TrapezoidColour
+    // Waiting to be filled in TrapezoidColour; kept as points, so that the
+    // canvas only ever holds the one path (a GDI path belongs to its DC).
+    std::vector<std::vector<TPointF>> Trapezoids;
     quint32 TrapezoidColour = 0;
 
     TLineStyle SideStyle = lsNone;
@@ -418,7 +421,8 @@ TPointF TBorderDraw::EvenInsetCorner(int Corner, float D) const
 
 namespace {
 
-void AddPolygon(THtPath& P, std::initializer_list<TPointF> Points)
+template <class TPoints>
+void AddPolygon(THtPath& P, const TPoints& Points)
 {
     bool First = true;
     for (const TPointF& Point : Points) {
@@ -428,7 +432,6 @@ void AddPolygon(THtPath& P, std::initializer_list<TPointF> Points)
             P.LineTo(Point.X, Point.Y);
         First = false;
     }
-    P.EndPath();
 }
 
 }  // namespace
@@ -440,29 +443,36 @@ void TBorderDraw::FillPolygon(std::initializer_list<TPointF> Points, quint32 Col
     Path->Clear();
     Path->SetFillModeWinding(true);
     AddPolygon(*Path, Points);
+    Path->EndPath();
     C.FillPath(C.GetBrush(BrushColor(Colour)), *Path);
 }
 
 void TBorderDraw::AddTrapezoid(std::initializer_list<TPointF> Points, quint32 Colour)
 {
-    if (Trapezoids && Colour != TrapezoidColour)
+    if (!Trapezoids.empty() && Colour != TrapezoidColour)
         FillTrapezoids();
-    if (!Trapezoids) {
-        Trapezoids = C.ClassType()->PathClass()->Create();
-        Trapezoids->SetFillModeWinding(true);
-        TrapezoidColour = Colour;
-    }
-    AddPolygon(*Trapezoids, Points);
+    TrapezoidColour = Colour;
+    Trapezoids.emplace_back(Points);
 }
 
 void TBorderDraw::FillTrapezoids()
 {
-    if (!Trapezoids)
+    if (Trapezoids.empty())
         return;
+    if (!Path)
+        Path = C.ClassType()->PathClass()->Create();
+    Path->Clear();
+    Path->SetFillModeWinding(true);
+    // One path of closed figures: a device path ends once.
+    for (const std::vector<TPointF>& Points : Trapezoids) {
+        AddPolygon(*Path, Points);
+        Path->CloseFigure();
+    }
+    Path->EndPath();
+    Trapezoids.clear();
     // Every trapezoid was added with smoothing on.
     C.SetSmoothingMode(true);
-    C.FillPath(C.GetBrush(BrushColor(TrapezoidColour)), *Trapezoids);
-    Trapezoids.reset();
+    C.FillPath(C.GetBrush(BrushColor(TrapezoidColour)), *Path);
 }
 
 void TBorderDraw::FillBand(int Side, float F, float G, quint32 Colour)
