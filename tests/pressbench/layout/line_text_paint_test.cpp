@@ -243,6 +243,17 @@ TEST(LineTextPaint, ASpaceEndingALineIsNotPainted)
     EXPECT_EQ(D.Canvas->Texts, (QStringList{"ab", "cd"}));
 }
 
+// Collapsed white space keeps its first character: a line feed between two
+// words of the source is painted as the space layout measured.
+TEST(LineTextPaint, LineFeedBetweenWordsIsPaintedAsASpace)
+{
+    TRecordDocument D(QStringLiteral("<p id='p'><span id='a'>ab\n  cd\tef</span></p>"), Sized);
+    TElement& P = D["p"];
+    OneLine(D, P, {"a"});
+    P.DrawInnerElements(nullptr, THtDrawInfo{});
+    EXPECT_EQ(D.Canvas->Texts, (QStringList{"ab cd ef"}));
+}
+
 // A collapsible space the line gave no width (one that starts a line after a
 // block box) draws nothing: drawn with the word after it, its advance pushed
 // the word off its place.
@@ -263,9 +274,11 @@ TEST(LineTextPaint, ASpaceCollapsedToNoWidthIsNotPaintedBeforeItsWord)
     }
     P.DrawInnerElements(nullptr, THtDrawInfo{});
     EXPECT_EQ(D.Canvas->Texts, (QStringList{"a", "zz"}));
-    for (const TCanvasCall& C : D.Canvas->Calls)
-        if (C.Name == QStringLiteral("DrawString"))
+    for (const TCanvasCall& C : D.Canvas->Calls) {
+        if (C.Name == QStringLiteral("DrawString")) {
             EXPECT_FLOAT_EQ(C.Args[0], 0);
+        }
+    }
 }
 
 namespace {

@@ -159,7 +159,9 @@ public:
         if (!E.Font)
             return Run;
         Merge();
-        S.replace(QChar(u'\r'), QChar(u' ')).replace(QChar(u'\t'), QChar(u' '));
+        // A collapsed space keeps the first character of its white space: a
+        // line feed there drew with no advance and glued the words together.
+        S.replace(QChar(u'\r'), QChar(u' ')).replace(QChar(u'\t'), QChar(u' ')).replace(QChar(u'\n'), QChar(u' '));
         if (Last->Flags.Has(trfHyphen)) {
             S += u'-';
             if (Run->Bidi != bdRTL)
