@@ -75,7 +75,8 @@ def tests_of(folder):
             continue
         href = HREF.search(links[0])
         if href:
-            yield path, os.path.normpath(os.path.join(base, href.group(1)))
+            # A browser strips the white space around a link's address.
+            yield path, os.path.normpath(os.path.join(base, href.group(1).strip()))
 
 
 def htlayout(page, out):
