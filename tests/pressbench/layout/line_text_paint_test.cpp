@@ -243,15 +243,15 @@ TEST(LineTextPaint, ASpaceEndingALineIsNotPainted)
     EXPECT_EQ(D.Canvas->Texts, (QStringList{"ab", "cd"}));
 }
 
-// Collapsed white space keeps its first character: a line feed between two
-// words of the source is painted as the space layout measured.
+// Collapsed white space keeps its first character: a line feed or form feed
+// between two words of the source is painted as the space layout measured.
 TEST(LineTextPaint, LineFeedBetweenWordsIsPaintedAsASpace)
 {
-    TRecordDocument D(QStringLiteral("<p id='p'><span id='a'>ab\n  cd\tef</span></p>"), Sized);
+    TRecordDocument D(QStringLiteral("<p id='p'><span id='a'>ab\n  cd\tef\fgh</span></p>"), Sized);
     TElement& P = D["p"];
     OneLine(D, P, {"a"});
     P.DrawInnerElements(nullptr, THtDrawInfo{});
-    EXPECT_EQ(D.Canvas->Texts, (QStringList{"ab cd ef"}));
+    EXPECT_EQ(D.Canvas->Texts, (QStringList{"ab cd ef gh"}));
 }
 
 // A collapsible space the line gave no width (one that starts a line after a

@@ -160,8 +160,11 @@ public:
             return Run;
         Merge();
         // A collapsed space keeps the first character of its white space: a
-        // line feed there drew with no advance and glued the words together.
-        S.replace(QChar(u'\r'), QChar(u' ')).replace(QChar(u'\t'), QChar(u' ')).replace(QChar(u'\n'), QChar(u' '));
+        // line feed or form feed there drew with no advance and glued the
+        // words together.
+        for (QChar& C : S)
+            if (C == u'\r' || C == u'\t' || C == u'\n' || C == u'\f')
+                C = u' ';
         if (Last->Flags.Has(trfHyphen)) {
             S += u'-';
             if (Run->Bidi != bdRTL)
