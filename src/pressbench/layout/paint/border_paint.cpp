@@ -14,9 +14,12 @@
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/text_element.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <vector>
 
 double SrgbToLinear(quint8 B)
@@ -163,9 +166,11 @@ private:
     bool Rounded = false;
     THtPen* Pen = nullptr;
     std::unique_ptr<THtPath> Path;
-    // Waiting to be filled in TrapezoidColour; kept as points, so that the
-    // canvas only ever holds the one path (a GDI path belongs to its DC).
-    std::vector<std::vector<TPointF>> Trapezoids;
+    // Waiting to be filled in TrapezoidColour: the points of each, one after
+    // the other, and their counts. Kept as points, so that the canvas only
+    // ever holds the one path (a GDI path belongs to its DC).
+    QVarLengthArray<TPointF, 20> TrapezoidPoints;
+    QVarLengthArray<int, 4> TrapezoidSizes;
     quint32 TrapezoidColour = 0;
 
     TLineStyle SideStyle = lsNone;
@@ -449,27 +454,31 @@ void TBorderDraw::FillPolygon(std::initializer_list<TPointF> Points, quint32 Col
 
 void TBorderDraw::AddTrapezoid(std::initializer_list<TPointF> Points, quint32 Colour)
 {
-    if (!Trapezoids.empty() && Colour != TrapezoidColour)
+    if (!TrapezoidSizes.empty() && Colour != TrapezoidColour)
         FillTrapezoids();
     TrapezoidColour = Colour;
-    Trapezoids.emplace_back(Points);
+    TrapezoidPoints.append(Points.begin(), qsizetype(Points.size()));
+    TrapezoidSizes.append(int(Points.size()));
 }
 
 void TBorderDraw::FillTrapezoids()
 {
-    if (Trapezoids.empty())
+    if (TrapezoidSizes.empty())
         return;
     if (!Path)
         Path = C.ClassType()->PathClass()->Create();
     Path->Clear();
     Path->SetFillModeWinding(true);
     // One path of closed figures: a device path ends once.
-    for (const std::vector<TPointF>& Points : Trapezoids) {
-        AddPolygon(*Path, Points);
+    qsizetype First = 0;
+    for (const int Size : TrapezoidSizes) {
+        AddPolygon(*Path, std::span<const TPointF>(TrapezoidPoints.constData() + First, std::size_t(Size)));
         Path->CloseFigure();
+        First += Size;
     }
     Path->EndPath();
-    Trapezoids.clear();
+    TrapezoidPoints.clear();
+    TrapezoidSizes.clear();
     // Every trapezoid was added with smoothing on.
     C.SetSmoothingMode(true);
     C.FillPath(C.GetBrush(BrushColor(TrapezoidColour)), *Path);

@@ -142,6 +142,17 @@ bool CollapsedAway(const THtLineBlock& B)
     return B.Flags.Has(trfCollapsible) && B.LogicalWidth == 0;
 }
 
+// A collapsed space keeps the first character of its white space: a line
+// feed or form feed there drew with no advance and glued the words
+// together. S is often the element's shared text: it is copied only when it
+// holds such a character.
+void BlanksToSpaces(QString& S)
+{
+    const auto Blank = [](QChar C) { return C == u'\r' || C == u'\t' || C == u'\n' || C == u'\f'; };
+    if (std::any_of(S.cbegin(), S.cend(), Blank))
+        std::replace_if(S.begin(), S.end(), Blank, QChar(u' '));
+}
+
 class TPiecePainter
 {
 public:
@@ -159,12 +170,7 @@ public:
         if (!E.Font)
             return Run;
         Merge();
-        // A collapsed space keeps the first character of its white space: a
-        // line feed or form feed there drew with no advance and glued the
-        // words together.
-        for (QChar& C : S)
-            if (C == u'\r' || C == u'\t' || C == u'\n' || C == u'\f')
-                C = u' ';
+        BlanksToSpaces(S);
         if (Last->Flags.Has(trfHyphen)) {
             S += u'-';
             if (Run->Bidi != bdRTL)
