@@ -208,7 +208,22 @@ TEST_F(GdiPlusText, PlacedAdvancesKernAndScaleWithTheHeight)
     std::int64_t Sum = 0;
     for (int i = 0; i < Placed.GlyphCount; ++i)
         Sum += Placed.CharWidths[size_t(i)];
-    EXPECT_NEAR(Measure(Text, Large), Sum * 30 / 1000.0, Placed.GlyphCount * 0.5 * 30 / 1000);
+    EXPECT_FLOAT_EQ(Measure(Text, Large), float(Sum) * 30 / 1000);
+
+    // The advances of a text's head add up to the head's own width, so a
+    // text drawn in two pieces (a span ending after "text ") puts the second
+    // piece where the whole text puts it.
+    THtFontGP& Serif = Font(QStringLiteral("DejaVu Serif"), 16);
+    const QString Line = QStringLiteral("Filler text Filler text");
+    ASSERT_EQ(PlaceGlyphs(Serif.GDIFont, Line, false, false, Placed), Line.size());
+    for (const int Head : {3, 7, 12, 19}) {
+        std::int64_t HeadAdvance = 0;
+        for (int i = 0; i < Head; ++i)
+            HeadAdvance += Placed.CharWidths[size_t(i)];
+        std::int64_t HeadWidth = 0;
+        ASSERT_EQ(PlacedWidth(Serif.GDIFont, QStringView(Line).left(Head), false, HeadWidth), 1);
+        EXPECT_EQ(HeadAdvance, HeadWidth) << Head;
+    }
 
     // Editor mode keeps one glyph per character without kerning.
     THtCharPlacement Kerned;

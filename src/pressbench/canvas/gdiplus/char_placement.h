@@ -41,7 +41,8 @@ struct THtPlacementFont
 int PlaceGlyphs(const THtPlacementFont& Font, QStringView Text, bool EditorMode, bool RTL, THtCharPlacement& Placement);
 
 // The advance of Text placed as PlaceGlyphs places it (not in editor
-// mode), in thousandths of the em, rounded once for the whole text instead
-// of per glyph; no glyph list is built, which makes measuring several times
-// faster. 1 when placed, 0 and -1 as PlaceGlyphs answers.
+// mode), in thousandths of the em: the sum of PlaceGlyphs' advances, which
+// round each glyph's place, not its advance. No glyph list is built, which
+// makes measuring several times faster. 1 when placed, 0 and -1 as
+// PlaceGlyphs answers.
 int PlacedWidth(const THtPlacementFont& Font, QStringView Text, bool RTL, std::int64_t& Width);
