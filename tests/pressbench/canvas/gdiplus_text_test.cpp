@@ -208,7 +208,7 @@ TEST_F(GdiPlusText, PlacedAdvancesKernAndScaleWithTheHeight)
     std::int64_t Sum = 0;
     for (int i = 0; i < Placed.GlyphCount; ++i)
         Sum += Placed.CharWidths[size_t(i)];
-    EXPECT_FLOAT_EQ(Measure(Text, Large), float(Sum) * 30 / 1000);
+    EXPECT_FLOAT_EQ(Measure(Text, Large), float(Sum) * 30 / PlacementEm);
 
     // The advances of a text's head add up to the head's own width, so a
     // text drawn in two pieces (a span ending after "text ") puts the second

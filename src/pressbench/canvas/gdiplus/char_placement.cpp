@@ -90,7 +90,7 @@ QTextLine LayOutLine(QTextLayout& Layout, bool RTL)
     return Line;
 }
 
-// Thousandths of the em per pixel of the placement face.
+// Units of PlacementEm per pixel of the placement face.
 qreal EmUnits(const THtPlacementFont& Font)
 {
     return qreal(PlacementEm) / std::max(1, Font.Font.pixelSize());
@@ -149,13 +149,10 @@ int PlaceGlyphs(const THtPlacementFont& Font, QStringView Text, bool EditorMode,
     }
     const qreal Width = Line.horizontalAdvance();
     const qreal ToEm = EmUnits(Font);
-    // Places are rounded, not advances: the advances then add up to the
-    // width PlacedWidth measures, so a text drawn in pieces puts each glyph
-    // where the whole text puts it.
     for (size_t i = 0; i < N; ++i) {
         const qreal Next = i + 1 < N ? Glyphs[i + 1].X : std::max(Width, Glyphs[i].X);
         Placement.Glyphs[i] = Glyphs[i].Glyph;
-        Placement.CharWidths[i] = std::int32_t(qRound64(Next * ToEm) - qRound64(Glyphs[i].X * ToEm));
+        Placement.CharWidths[i] = std::int32_t(qRound((Next - Glyphs[i].X) * ToEm));
     }
     Placement.GlyphCount = int(N);
     const bool Simple = !RTL && qsizetype(N) == Count

@@ -1,7 +1,7 @@
 #pragma once
 // Glyph placement of the QPainter back-end: the characters of a text are
 // shaped (ligatures, kerning, bidirectional order) once per text with an
-// unhinted face of a fixed size, and advances come in thousandths of the em,
+// unhinted face of a fixed size, and advances come in fractions of the em,
 // so they serve every size.
 
 #include <QFont>
@@ -11,17 +11,19 @@
 #include <cstdint>
 #include <vector>
 
-// Advances are given in 1/PlacementEm of the em.
-constexpr int PlacementEm = 1000;
 // The pixel size of placement faces: small enough for the face's glyph
 // cache (larger faces load every glyph outline on every call), large enough
-// that the shaper's 1/64-pixel positions stay below a thousandth of the em.
+// that the shaper's 1/64-pixel positions are fine steps of the em.
 constexpr int PlacementPixels = 48;
+// Advances are given in 1/PlacementEm of the em: the shaper's own unit, so
+// no advance is rounded and the advances of a text's pieces add up to the
+// width of the whole text wherever a piece starts.
+constexpr int PlacementEm = PlacementPixels * 64;
 
 // Placement buffers reused across calls; they only grow.
 struct THtCharPlacement
 {
-    std::vector<std::int32_t> CharWidths;    // advance of each placed glyph, thousandths of the em
+    std::vector<std::int32_t> CharWidths;    // advance of each placed glyph, 1/PlacementEm of the em
     std::vector<std::int32_t> GlyphIndices;  // per input character: its glyph's place in the output, -1 none
     std::vector<quint32> Glyphs;             // glyph indices in visual order
     int GlyphCount = 0;
@@ -41,8 +43,7 @@ struct THtPlacementFont
 int PlaceGlyphs(const THtPlacementFont& Font, QStringView Text, bool EditorMode, bool RTL, THtCharPlacement& Placement);
 
 // The advance of Text placed as PlaceGlyphs places it (not in editor
-// mode), in thousandths of the em: the sum of PlaceGlyphs' advances, which
-// round each glyph's place, not its advance. No glyph list is built, which
-// makes measuring several times faster. 1 when placed, 0 and -1 as
-// PlaceGlyphs answers.
+// mode), in 1/PlacementEm of the em: the sum of its advances, without
+// building the glyph list, which makes measuring several times faster.
+// 1 when placed, 0 and -1 as PlaceGlyphs answers.
 int PlacedWidth(const THtPlacementFont& Font, QStringView Text, bool RTL, std::int64_t& Width);

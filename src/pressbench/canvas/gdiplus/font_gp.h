@@ -2,9 +2,9 @@
 // Fonts of the QPainter back-end. A font keeps two faces: Font, the face
 // text is drawn and measured with as a whole string (pixel size of the
 // font), and GDIFont, the same family unhinted at the placement size, whose
-// advances come in thousandths of the em for any size (char_placement.h). Document fonts
-// loaded by the collections (font_collection_gp.h) are found before
-// installed ones.
+// advances come in fractions of the em for any size (char_placement.h).
+// Document fonts loaded by the collections (font_collection_gp.h) are found
+// before installed ones.
 
 #include "platform/graphics/gfx_brush.h"
 #include "pressbench/canvas/canvas_font.h"
