@@ -209,6 +209,19 @@ TEST(BorderPaint, SidesOfOneColourMeetWithoutASeam)
     }
 }
 
+// The box spans 10..110 x 10..60: nothing of a mitred border lies outside.
+TEST(BorderPaint, MitredSidesStayInsideTheBox)
+{
+    TBorderDoc B(QStringLiteral("border:solid blue;border-width:6px 3px"));
+    B.Draw();
+    for (const int X : {10, 60, 109}) {
+        EXPECT_EQ(B.Log->Pixel(X, 9), qRgb(255, 255, 255)) << X;
+        EXPECT_EQ(B.Log->Pixel(X, 10), qRgb(0, 0, 255)) << X;
+        EXPECT_EQ(B.Log->Pixel(X, 59), qRgb(0, 0, 255)) << X;
+        EXPECT_EQ(B.Log->Pixel(X, 60), qRgb(255, 255, 255)) << X;
+    }
+}
+
 TEST(BorderPaint, PagedBorderIsCutAtThePageEdges)
 {
     TBorderDoc B(QStringLiteral("border:1px solid black"), 100, 1000);

@@ -591,36 +591,24 @@ void TBorderDraw::DrawPlainSide(int Side)
     const float LeftW = Width(SideLeft);
     const quint32 Colour = S.BorderSideColor(Side);
     if (Width(Side) >= 2 && SideHasNeighbour(Side) && !Dashed) {
+        // The trapezoids end on the box's edges: half a pixel beyond them
+        // painted a blended row outside the border.
         switch (Side) {
         case SideTop:
-            AddTrapezoid({{Left, Top - 0.5f},
-                          {Right, Top - 0.5f},
-                          {Right - RightW, Top + TopW},
-                          {Left + LeftW, Top + TopW},
-                          {Left, Top}},
-                         Colour);
+            AddTrapezoid({{Left, Top}, {Right, Top}, {Right - RightW, Top + TopW}, {Left + LeftW, Top + TopW}}, Colour);
             break;
         case SideRight:
-            // Reaching as far up and down as the left side: ending at Top and
-            // Bottom left a sliver open along both diagonals.
-            AddTrapezoid({{Right, Top - 0.5f},
-                          {Right, Bottom + 0.5f},
-                          {Right - RightW, Bottom - BottomW},
-                          {Right - RightW, Top + TopW}},
-                         Colour);
+            AddTrapezoid(
+                {{Right, Top}, {Right, Bottom}, {Right - RightW, Bottom - BottomW}, {Right - RightW, Top + TopW}},
+                Colour);
             break;
         case SideBottom:
-            AddTrapezoid({{Left, Bottom + 0.5f},
-                          {Left + LeftW, Bottom - BottomW},
-                          {Right - RightW, Bottom - BottomW},
-                          {Right, Bottom + 0.5f}},
-                         Colour);
+            AddTrapezoid(
+                {{Left, Bottom}, {Left + LeftW, Bottom - BottomW}, {Right - RightW, Bottom - BottomW}, {Right, Bottom}},
+                Colour);
             break;
         default:
-            AddTrapezoid({{Left, Top - 0.5f},
-                          {Left + LeftW, Top + TopW},
-                          {Left + LeftW, Bottom - BottomW},
-                          {Left, Bottom + 0.5f}},
+            AddTrapezoid({{Left, Top}, {Left + LeftW, Top + TopW}, {Left + LeftW, Bottom - BottomW}, {Left, Bottom}},
                          Colour);
             break;
         }
