@@ -145,6 +145,41 @@ struct TFlexItem
     bool DeclaredMain = false;
 };
 
+// Nested blocks followed down to a first line of text.
+constexpr int BaselineDepthLimit = 64;
+
+// How far an item's first baseline lies below the top of its margin box:
+// that of its first line of text, through blocks that start it; false when
+// it has none.
+bool FirstBaseline(const TElement* E, float& Baseline, int Depth = 0)
+{
+    const TFlow* Flow = E->SelfFlow.get();
+    if (!Flow || Flow->LineCount() == 0 || Depth > BaselineDepthLimit)
+        return false;
+    const float Lift = E->MarginTop + E->BorderTop + E->PaddingTop;
+    const THtLineInfo& First = Flow->FLines.front();
+    const THtLineBlock* B = First.FirstBox;
+    if (B && B->Flags.Has(trfBlock) && B->E) {
+        float Inner = 0;
+        if (!FirstBaseline(B->E, Inner, Depth + 1))
+            return false;
+        Baseline = Lift + B->E->OuterRect.Top + Inner;
+        return true;
+    }
+    if (!B)
+        return false;
+    Baseline = Lift + First.Y + First.Ascent;
+    return true;
+}
+
+// An item without a baseline of its own is aligned by the bottom of its
+// border box.
+float ItemBaseline(const TElement* E)
+{
+    float Baseline = 0;
+    return FirstBaseline(E, Baseline) ? Baseline : E->CalcHeight() - E->MarginBottom;
+}
+
 class TFlexLayout
 {
 public:
@@ -163,7 +198,11 @@ private:
     void PlaceLine(std::vector<TFlexItem>& Items, float Avail, float ShrinkSum);
     void PlaceRowItem(const TFlexItem& I, float Pen);
     void PlaceColumnItem(const TFlexItem& I, float Pen);
-    void AlignRowItem(TElement* E, const THtLineInfo& L) const;
+    // Baseline: where the line's baseline lies below its top.
+    void AlignRowItem(TElement* E, const THtLineInfo& L, float Baseline) const;
+    // The baseline of a row line's items aligned by it; grows the line to
+    // hold them.
+    float AlignLineBaselines(const std::vector<TElement*>& Items, THtLineInfo& L) const;
     void AlignColumnItem(TElement* E, float ColumnCross) const;
     // The container's cross size for stretching its lines.
     float CrossSize();
@@ -190,6 +229,7 @@ private:
     std::vector<TElement*> All;        // Children()
     std::optional<TFlexItem> Pending;  // measured, starts the next line
     std::vector<std::vector<TElement*>> RowLines;
+    std::vector<float> RowBaselines;  // of RowLines
 };
 
 TFlexLayout::TFlexLayout(TFlow& AFlow) : F(AFlow), Owner(AFlow.Owner), S(AFlow.Owner ? AFlow.Owner->Style() : nullptr)
@@ -568,19 +608,42 @@ void TFlexLayout::PlaceLine(std::vector<TFlexItem>& Items, float Avail, float Sh
         Placed.push_back(I.E);
     }
     ColumnPen = std::max(ColumnPen, Pen - Gap - MainGap);
+    const float Baseline = Row ? AlignLineBaselines(Placed, L) : 0;
     for (TElement* E : Placed) {
         if (IsText(E))
             continue;
         if (Row)
-            AlignRowItem(E, *F.GetCurrentLine());
+            AlignRowItem(E, *F.GetCurrentLine(), Baseline);
         else
             AlignColumnItem(E, ColumnCross);
     }
-    if (Row)
+    if (Row) {
         RowLines.push_back(std::move(Placed));
+        RowBaselines.push_back(Baseline);
+    }
 }
 
-void TFlexLayout::AlignRowItem(TElement* E, const THtLineInfo& L) const
+bool AlignsByBaseline(TElement* E)
+{
+    return !IsText(E) && FlexItemAlignment(E) == aiBaseLine && !AutoMargin(E, 0) && !AutoMargin(E, 2);
+}
+
+float TFlexLayout::AlignLineBaselines(const std::vector<TElement*>& Items, THtLineInfo& L) const
+{
+    float Above = 0;
+    float Below = 0;
+    for (TElement* E : Items) {
+        if (!AlignsByBaseline(E))
+            continue;
+        const float Baseline = ItemBaseline(E);
+        Above = std::max(Above, Baseline);
+        Below = std::max(Below, E->CalcHeight() - Baseline);
+    }
+    L.Height = std::max(L.Height, Above + Below);
+    return Above;
+}
+
+void TFlexLayout::AlignRowItem(TElement* E, const THtLineInfo& L, float Baseline) const
 {
     const float H = E->CalcHeight();
     // Auto margins on the cross axis align the item in place of align-self.
@@ -596,6 +659,7 @@ void TFlexLayout::AlignRowItem(TElement* E, const THtLineInfo& L) const
     case aiFlexStart: E->OffsetRects(0, L.Y - E->OuterRect.Top); break;
     case aiFlexEnd: E->OffsetRects(0, L.Y + L.Height - E->OuterRect.Bottom); break;
     case aiCenter: E->OffsetRects(0, L.Y + (L.Height - H) / 2 - E->OuterRect.Top); break;
+    case aiBaseLine: E->OffsetRects(0, L.Y + Baseline - ItemBaseline(E) - E->OuterRect.Top); break;
     default:
         E->OuterRect.Top = L.Y;
         E->OuterRect.Bottom = L.Y + L.Height;
@@ -676,7 +740,7 @@ void TFlexLayout::StretchLines(float Cross)
         Y += L.Height + L.BottomMargin;
         for (TElement* E : RowLines[k])
             if (!IsText(E))
-                AlignRowItem(E, L);
+                AlignRowItem(E, L, RowBaselines[k]);
     }
     F.FCurY = Y;
 }

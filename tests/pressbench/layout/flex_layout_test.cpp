@@ -172,6 +172,13 @@ TEST(FlexLayout, CrossAlignment)
          "<div id=a style='width:50px; height:50px; align-self:stretch'></div>"
          "<div id=b style='width:50px; height:80px'></div></div>",
          {{"a", {0, 0, 50, 50}}}},
+        // The first lines of a, b and (through its block) c share a
+        // baseline; no item is stretched to the line.
+        {"baseline aligns first lines",
+         "<div style='display:flex; width:300px; height:100px; align-items:baseline; font:16px/20px serif'>"
+         "<div id=a style='width:50px; margin-top:10px'>x</div><div id=b style='width:50px; height:40px'>x</div>"
+         "<div id=c style='width:50px; padding-top:5px'><div>x</div></div></div>",
+         {{"a", {0, 10, 50, 20}}, {"b", {50, 10, 50, 40}}, {"c", {100, 5, 50, 25}}}},
         {"flex-end and center",
          "<div style='display:flex; width:300px; align-items:flex-end'>"
          "<div id=a style='width:50px; height:20px'></div><div id=b style='width:50px; height:60px'></div>"
