@@ -1,6 +1,7 @@
 #include "pressbench/layout/box_computation.h"
 
 #include "pressbench/css/float_map.h"
+#include "pressbench/dom/ht_text.h"
 #include "pressbench/layout/bidi_scope.h"
 #include "pressbench/layout/document.h"
 #include "pressbench/layout/element_style.h"
@@ -72,7 +73,9 @@ bool IsFlexItem(const THtNode* Node)
         return false;
     if (E->Position() == epAbsolute || E->Position() == epFixed)
         return false;
-    return !(E->Flags.Has(efText) && E->Content().trimmed().isEmpty());
+    // Only collapsible white space is left out: a text of no-break spaces
+    // is content and makes a flex item of its own.
+    return !(E->Flags.Has(efText) && IsBlankStr(E->Content()));
 }
 
 void TElement::CalcBoxes(TFlow* Flow)

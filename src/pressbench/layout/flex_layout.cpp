@@ -6,6 +6,7 @@
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/layout_round.h"
 #include "pressbench/layout/line_block.h"
+#include "pressbench/layout/text_element.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,21 @@ std::vector<THtLineBlock*> TextRuns(const TElement* E)
         for (int i = 0; i < E->LineBlocks->Count(); ++i)
             Runs.push_back(E->LineBlocks->GetBlock(i));
     return Runs;
+}
+
+// A text item is the anonymous block of its text, whose lines start and
+// end without collapsible white space: those blanks take no room.
+void TrimTextItemEdges(const TElement* E)
+{
+    const auto* T = AsTextElement(E);
+    const TWhiteSpace WS = T ? T->WhiteSpace() : wsNormal;
+    if (WS == wsPre || WS == wsPreWrap)
+        return;
+    const std::vector<THtLineBlock*> Runs = TextRuns(E);
+    for (auto It = Runs.begin(); It != Runs.end() && (*It)->Flags.Has(trfBlank); ++It)
+        (*It)->LogicalWidth = 0;
+    for (auto It = Runs.rbegin(); It != Runs.rend() && (*It)->Flags.Has(trfBlank); ++It)
+        (*It)->LogicalWidth = 0;
 }
 
 float TextWidth(const TElement* E)
@@ -344,10 +360,12 @@ TFlexItem TFlexLayout::Measure(TElement* E) const
     const bool Text = IsText(E);
     TElementStyle* ES = Text ? nullptr : E->Style();
     I.Deltas = Text ? 0 : MainDeltas(E, Row);
-    if (Text)
+    if (Text) {
+        TrimTextItemEdges(E);
         I.Size = Row ? TextWidth(E) : TextHeight(E);
-    else
+    } else {
         I.Size = Row ? E->CalcWidth() : E->CalcHeight();
+    }
 
     const auto Getter = [&](TCSSProperty Width, TCSSProperty Height) { return Row ? Width : Height; };
     TMeasure Main;

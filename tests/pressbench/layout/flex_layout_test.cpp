@@ -262,6 +262,22 @@ TEST(FlexLayout, GapsBetweenItemsAndLines)
         ExpectBoxes(Case);
 }
 
+// Text between items is an item of its own unless it is collapsible white
+// space only; its leading and trailing blanks take no room.
+TEST(FlexLayout, TextItemsOfNoBreakSpaces)
+{
+    auto Doc = LaidOutHtml(QStringLiteral("<span id=w>&nbsp;</span>"
+                                          "<div style='display:flex; width:300px'>"
+                                          "<div id=a style='width:50px; height:10px'></div> &nbsp; "
+                                          "<div id=b style='width:50px; height:10px'></div>  \n "
+                                          "<div id=c style='width:50px; height:10px'></div></div>"),
+                           800);
+    const float NoBreak = FlexBoxOf(*Doc, "w").W;
+    ASSERT_GT(NoBreak, 1);
+    EXPECT_NEAR(FlexBoxOf(*Doc, "b").X, 50 + NoBreak, 0.05);
+    EXPECT_NEAR(FlexBoxOf(*Doc, "c").X, 100 + NoBreak, 0.05);
+}
+
 TEST(FlexLayout, GapDeclarations)
 {
     // Each container's second item is 50 px plus the gap in.
