@@ -196,6 +196,12 @@ float ItemBaseline(const TElement* E)
     return FirstBaseline(E, Baseline) ? Baseline : E->CalcHeight() - E->MarginBottom;
 }
 
+// Auto margins on the cross axis align an item in place of its alignment.
+bool AlignsByBaseline(TElement* E)
+{
+    return !IsText(E) && FlexItemAlignment(E) == aiBaseLine && !AutoMargin(E, 0) && !AutoMargin(E, 2);
+}
+
 class TFlexLayout
 {
 public:
@@ -639,11 +645,6 @@ void TFlexLayout::PlaceLine(std::vector<TFlexItem>& Items, float Avail, float Sh
         RowLines.push_back(std::move(Placed));
         RowBaselines.push_back(Baseline);
     }
-}
-
-bool AlignsByBaseline(TElement* E)
-{
-    return !IsText(E) && FlexItemAlignment(E) == aiBaseLine && !AutoMargin(E, 0) && !AutoMargin(E, 2);
 }
 
 float TFlexLayout::AlignLineBaselines(const std::vector<TElement*>& Items, THtLineInfo& L) const
