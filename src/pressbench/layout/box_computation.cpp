@@ -326,8 +326,6 @@ float TElement::InlineMarkWidth(bool AtEnd) const
 {
     if (AtEnd)
         return MarginRight + BorderRight + PaddingRight();
-    if (Count() == 0)
-        return 0;
     return MarginLeft + BorderLeft + PaddingLeft();
 }
 

@@ -35,15 +35,17 @@ TEST(BoxComputation, HiddenElementsGetNoBlocks)
     EXPECT_TRUE(Block(P, 0)->Flags.Has(trfBlock));
 }
 
-TEST(BoxComputation, EmptySpanHasAZeroStartAndItsEndMark)
+// An empty span keeps both of its sides: an icon drawn as the background of
+// an empty span with a left padding needs that padding.
+TEST(BoxComputation, EmptySpanKeepsBothOfItsSides)
 {
-    auto Doc = PictureDocument(QStringLiteral("<p id='p'>a<span id='s' style='margin-right:3px;padding:0 2px;"
+    auto Doc = PictureDocument(QStringLiteral("<p id='p'>a<span id='s' style='margin:0 3px 0 4px;padding:0 2px;"
                                               "border-right:1px solid'></span></p>"));
     TElement& P = ById(*Doc, QStringLiteral("p"));
     P.CalcBoxes(nullptr);
     TElement& S = ById(*Doc, QStringLiteral("s"));
     ASSERT_EQ(BlockCount(S), 2);
-    EXPECT_FLOAT_EQ(Block(S, 0)->XSize(), 0);
+    EXPECT_FLOAT_EQ(Block(S, 0)->XSize(), 6);
     EXPECT_FLOAT_EQ(Block(S, 0)->YSize(), 0);
     EXPECT_TRUE(Block(S, 0)->Flags.Has(trfInlineStart));
     EXPECT_TRUE(Block(S, 0)->Flags.Has(trfProhibitRightBreak));
