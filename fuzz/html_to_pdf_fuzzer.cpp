@@ -1,9 +1,9 @@
 // Hostile HTML files through the HTML-to-PDF driver as the program runs it:
 // the bytes are written to a file and converted after the full start-up,
 // with a small time budget of its own for every input, so layout, paging and
-// export stop in bounded time, and small shadow and emoji pictures. A conversion that answers True has written a
-// PDF; one that answers False leaves no file behind and a reason naming the
-// source.
+// export stop in bounded time, and with small shadow and emoji pictures. A
+// conversion that answers True has written a PDF; one that answers False
+// leaves no file behind and a reason naming the source.
 
 #include "fuzz_support.h"
 

@@ -479,7 +479,7 @@ void TBorderDraw::FillTrapezoids()
     Path->EndPath();
     TrapezoidPoints.clear();
     TrapezoidSizes.clear();
-    // Every trapezoid was added with smoothing on.
+    // Smoothed, for the diagonals of the mitres.
     C.SetSmoothingMode(true);
     C.FillPath(C.GetBrush(BrushColor(TrapezoidColour)), *Path);
 }
