@@ -135,7 +135,10 @@ qint64 PhysicalMemoryBytes()
 
 qint64 ProcessMemoryLimitBytes()
 {
-    return Least(Least(ResourceLimit(RLIMIT_AS), ResourceLimit(RLIMIT_DATA)), ControlGroupLimit());
+    // Every conversion asks, and the walk up the group's folders opens a
+    // file per level: the group is read once, when the process first asks.
+    static const qint64 Group = ControlGroupLimit();
+    return Least(Least(ResourceLimit(RLIMIT_AS), ResourceLimit(RLIMIT_DATA)), Group);
 }
 
 void ReserveMainThreadStack(qint64 ABytes)

@@ -10,7 +10,8 @@ qint64 ProcessResidentBytes();
 qint64 PhysicalMemoryBytes();
 // Bytes of memory the system lets the process have: the least of its
 // address-space and data-segment limits and of the memory limits of its
-// control group and that group's ancestors; 0 when none is set.
+// control group and that group's ancestors (as they were at the first
+// call); 0 when none is set.
 qint64 ProcessMemoryLimitBytes();
 // Maps ABytes (at most half the stack limit) of the main thread's stack at
 // once, called from the main thread early: a stack that grows later needs

@@ -35,6 +35,12 @@ QByteArray CreateFontPackage(const QByteArray& FontData, quint16 Flags, quint16 
     if (!Input)
         return QByteArray();
     hb_subset_input_set_flags(Input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS);
+    // An embedded font is drawn by glyph id and never shaped again: the
+    // layout tables would only add the glyphs their rules reach (and the
+    // time of the closure) to every subset.
+    hb_set_t* Dropped = hb_subset_input_set(Input.get(), HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (const char* Tag : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "kern", "morx", "mort", "kerx"})
+        hb_set_add(Dropped, hb_tag_from_string(Tag, 4));
     hb_set_t* Set = (Flags & TTFCFP_FLAGS_GLYPHLIST) ? hb_subset_input_glyph_set(Input.get())
                                                      : hb_subset_input_unicode_set(Input.get());
     for (quint16 Value : KeepList)

@@ -1,7 +1,8 @@
 #pragma once
 // Subsetting of TrueType fonts for embedding: the kept glyphs keep their
 // ids (composite glyphs pull in their components), so codes written as
-// glyph ids stay valid in the subset.
+// glyph ids stay valid in the subset. The layout tables (GSUB, GPOS and
+// their kin) are left out: glyphs only their rules reach are not kept.
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -87,21 +87,27 @@ TCellMetrics CellMetricsOf(const TTextFace& Face)
     M.HheaAscent = Design.Ascent;
     M.HheaDescent = -Design.Descent;
     M.HheaLineGap = Design.LineGap;
-    const QByteArray Hhea = SfntTable(Bytes, Index, MAKE_TABLE_TAG('h', 'h', 'e', 'a'));
+    // Read in place: every realized font asks, and "post" holds the names
+    // of all glyphs.
+    const auto Table = [&Bytes, Index](quint32 Tag) {
+        const TByteSpan Span = SfntTableSpan(Bytes, Index, Tag);
+        return QByteArray::fromRawData(Bytes.constData() + Span.Offset, qsizetype(Span.Length));
+    };
+    const QByteArray Hhea = Table(MAKE_TABLE_TAG('h', 'h', 'e', 'a'));
     if (Hhea.size() >= 10) {
         M.HheaAscent = SBE16(Hhea, 4);
         M.HheaDescent = SBE16(Hhea, 6);
         M.HheaLineGap = SBE16(Hhea, 8);
     }
-    const QByteArray Head = SfntTable(Bytes, Index, MAKE_TABLE_TAG('h', 'e', 'a', 'd'));
+    const QByteArray Head = Table(MAKE_TABLE_TAG('h', 'e', 'a', 'd'));
     if (Head.size() >= 54) {
         if (BE16(Head, 18) > 0)
             M.UnitsPerEm = BE16(Head, 18);
         M.BoxWidth = SBE16(Head, 40) - SBE16(Head, 36);
     }
-    const QByteArray Post = SfntTable(Bytes, Index, MAKE_TABLE_TAG('p', 'o', 's', 't'));
+    const QByteArray Post = Table(MAKE_TABLE_TAG('p', 'o', 's', 't'));
     M.FixedPitch = Post.size() >= 16 && BE32(Post, 12) != 0;
-    const QByteArray OS2 = SfntTable(Bytes, Index, MAKE_TABLE_TAG('O', 'S', '/', '2'));
+    const QByteArray OS2 = Table(MAKE_TABLE_TAG('O', 'S', '/', '2'));
     if (OS2.size() >= 78) {
         M.HasOS2 = true;
         M.AvgCharWidth = SBE16(OS2, 2);

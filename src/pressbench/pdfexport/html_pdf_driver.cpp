@@ -89,7 +89,10 @@ public:
     bool Peek(int Offset, quint8& Byte)
     {
         while (FPos + Offset >= FBuffer.size()) {
-            const QByteArray Block = FLeft > 0 ? FFile.read(std::min(BlockSize, FLeft)) : QByteArray();
+            // read() reserves what it is asked for: a small file asks for
+            // what it holds.
+            const qint64 Want = std::min({BlockSize, FLeft, std::max<qint64>(FFile.bytesAvailable(), 1)});
+            const QByteArray Block = FLeft > 0 ? FFile.read(Want) : QByteArray();
             if (Block.isEmpty())
                 return false;
             FLeft -= Block.size();

@@ -99,3 +99,18 @@ TEST(PdfExportCff, OtherFontsComeBackUnchanged)
     for (const QByteArray& Junk : {QByteArray(), QByteArray("OTTO"), QByteArray(64, '\xFF')})
         EXPECT_EQ(CffCidsAsGlyphIds(Junk), Junk);
 }
+
+TEST(PdfExportFontPackage, KeepsTheAskedGlyphsAndNoLayoutRules)
+{
+    const QByteArray Font = InstalledFontFile("DejaVu Sans");
+    ASSERT_FALSE(Font.isEmpty()) << "fonts-dejavu is installed by the package script";
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("subset.ttf"));
+    // "f" and "i" make the "fi" ligature through GSUB: its glyph stays out.
+    ASSERT_TRUE(WriteFileBytes(Path, CreateFontPackage(Font, TTFCFP_FLAGS_SUBSET, 0, {u'f', u'i'})));
+    const TToolRun Run = RunFontTools(Path, "g=f['glyf']\n"
+                                            "drawn=sorted(n for n in f.getGlyphOrder() if g[n].numberOfContours)\n"
+                                            "print(','.join(drawn), 'GSUB' in f or 'GPOS' in f or 'GDEF' in f)\n");
+    ASSERT_EQ(Run.ExitCode, 0) << Run.Output.constData();
+    EXPECT_EQ(Run.Output.trimmed(), "f,i False");
+}
