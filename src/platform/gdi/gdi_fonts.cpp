@@ -156,6 +156,7 @@ struct TPrivateFonts
     std::vector<TPrivateFace> Faces;
     std::map<QString, int> FileReferences;
     quint32 NextHandle = 1;
+    quint64 Generation = 0;  // counts the changes of Faces
 };
 
 TPrivateFonts& Private()
@@ -689,6 +690,7 @@ int AddFontResourceExW(const QString& FileName, quint32 /*Flags*/, const QString
     P.FileReferences[Key] = 1;
     for (const TTextFaceRef& Face : Faces)
         P.Faces.push_back({Face, Key, 0, Names});
+    ++P.Generation;
     return int(Faces.size());
 }
 
@@ -704,6 +706,7 @@ bool RemoveFontResourceExW(const QString& FileName, quint32 /*Flags*/)
         return true;
     P.FileReferences.erase(It);
     std::erase_if(P.Faces, [&](const TPrivateFace& F) { return F.File == Key; });
+    ++P.Generation;
     return true;
 }
 
@@ -721,6 +724,7 @@ quint32 AddFontMemResourceEx(const QByteArray& Data, quint32& NumFonts, const QS
     const QStringList Names = Family.isEmpty() ? QStringList() : QStringList{Family};
     for (const TTextFaceRef& Face : Faces)
         P.Faces.push_back({Face, QString(), Handle, Names});
+    ++P.Generation;
     NumFonts = quint32(Faces.size());
     return Handle;
 }
@@ -729,7 +733,10 @@ bool RemoveFontMemResourceEx(quint32 Handle)
 {
     TPrivateFonts& P = Private();
     std::lock_guard Guard(P.Lock);
-    return Handle != 0 && std::erase_if(P.Faces, [&](const TPrivateFace& F) { return F.Handle == Handle; }) > 0;
+    if (Handle == 0 || std::erase_if(P.Faces, [&](const TPrivateFace& F) { return F.Handle == Handle; }) == 0)
+        return false;
+    ++P.Generation;
+    return true;
 }
 
 int PrivateFontFaceCount()
@@ -737,4 +744,11 @@ int PrivateFontFaceCount()
     TPrivateFonts& P = Private();
     std::lock_guard Guard(P.Lock);
     return int(P.Faces.size());
+}
+
+quint64 PrivateFontGeneration()
+{
+    TPrivateFonts& P = Private();
+    std::lock_guard Guard(P.Lock);
+    return P.Generation;
 }

@@ -188,3 +188,6 @@ quint32 AddFontMemResourceEx(const QByteArray& Data, quint32& NumFonts, const QS
 bool RemoveFontMemResourceEx(quint32 Handle);
 // Faces of private resources registered now (for tests and leak checks).
 int PrivateFontFaceCount();
+// Changes with every private face added or removed: what depends on the face
+// a name selects may be kept while it stays the same.
+quint64 PrivateFontGeneration();

@@ -4,16 +4,26 @@
 
 #include "pressbench/canvas/font_collection.h"
 
+#include <algorithm>
 #include <bit>
 #include <utility>
 
 namespace {
+bool IsRecordedAsSpace(QChar Ch)
+{
+    return Ch == QChar(0x00A0) || Ch == u'\r' || Ch == u'\n';
+}
+
+// Shares s when nothing changes: a page records a text per word.
 QString RecordedText(const QString& s)
 {
+    const auto First = std::find_if(s.cbegin(), s.cend(), IsRecordedAsSpace);
+    if (First == s.cend())
+        return s;
     QString Result = s;
-    for (QChar& Ch : Result)
-        if (Ch == QChar(0x00A0) || Ch == u'\r' || Ch == u'\n')
-            Ch = u' ';
+    for (qsizetype i = First - s.cbegin(); i < Result.size(); ++i)
+        if (IsRecordedAsSpace(Result[i]))
+            Result[i] = u' ';
     return Result;
 }
 

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <random>
 
 const char* const PDF_PRODUCER = "Quillmark PDF engine 1.18.7650";
@@ -43,6 +44,42 @@ int CharSetOfCodePage(unsigned CodePage)
 bool FamilyLess(const QString& A, const QString& B)
 {
     return A.compare(B, Qt::CaseInsensitive) < 0;
+}
+
+// The installed families a document starts with, sorted, and the names the
+// platform binds to a face of another name. Every document of the same fonts
+// finds the same, and working them out takes the whole family list and a
+// realized font per name, so they are kept while the installed families
+// (Scalable) and the private faces (Generation) stay.
+struct TFamilyBindings
+{
+    std::mutex Lock;
+    QStringList Scalable;
+    quint64 Generation = 0;
+    bool Known = false;
+    QStringList Sorted;
+    QSet<QString> Unbound;  // lower case
+};
+
+TFamilyBindings& FamilyBindings()
+{
+    static TFamilyBindings Value;
+    return Value;
+}
+
+QStringList SortedInstalledFamilies(const QStringList& Scalable)
+{
+    QStringList Families;
+    for (const QString& Family : Scalable)
+        if (!Family.startsWith(u'@') && (Families.isEmpty() || Families.last() != Family))
+            Families.append(Family);
+    // Ladders name Windows families: those the alias table maps to an
+    // installed family count as installed, under their own names.
+    for (const QString& Family : LadderFamilyNames())
+        if (FamilyInstalled(Family) && !Families.contains(Family, Qt::CaseInsensitive))
+            Families.append(Family);
+    std::sort(Families.begin(), Families.end(), FamilyLess);
+    return Families;
 }
 
 // The family (or PostScript) name's printable ASCII bytes, a CRC-32C of
@@ -122,15 +159,28 @@ TPdfDocument::TPdfDocument(bool AUseOutlines, unsigned ACodePage, bool APDFA1,
     fTPdfPageClass = [](TPdfDocument* Doc) { return new TPdfPage(Doc); };
     FDC = CreateCompatibleDC(HDC());
     FCanvas = std::make_unique<TPdfCanvas>(this);
-    for (const QString& Family : ScalableFontFamilies())
-        if (!Family.startsWith(u'@') && (FTrueTypeFonts.isEmpty() || FTrueTypeFonts.last() != Family))
-            FTrueTypeFonts.append(Family);
-    // Ladders name Windows families: those the alias table maps to an
-    // installed family count as installed, under their own names.
-    for (const QString& Family : LadderFamilyNames())
-        if (FamilyInstalled(Family) && !FTrueTypeFonts.contains(Family, Qt::CaseInsensitive))
-            FTrueTypeFonts.append(Family);
-    std::sort(FTrueTypeFonts.begin(), FTrueTypeFonts.end(), FamilyLess);
+    FBindingFamilies = ScalableFontFamilies();
+    FBindingGeneration = PrivateFontGeneration();
+    TFamilyBindings& Bindings = FamilyBindings();
+    bool Known = false;
+    {
+        std::lock_guard Guard(Bindings.Lock);
+        if (Bindings.Known && Bindings.Scalable == FBindingFamilies) {
+            Known = true;
+            FTrueTypeFonts = Bindings.Sorted;
+            if (Bindings.Generation == FBindingGeneration)
+                FUnboundFamilies = Bindings.Unbound;
+        }
+    }
+    if (!Known) {
+        FTrueTypeFonts = SortedInstalledFamilies(FBindingFamilies);
+        std::lock_guard Guard(Bindings.Lock);
+        Bindings.Scalable = FBindingFamilies;
+        Bindings.Sorted = FTrueTypeFonts;
+        Bindings.Known = true;
+        Bindings.Generation = FBindingGeneration;
+        Bindings.Unbound.clear();
+    }
     FSortedFamilyCount = FTrueTypeFonts.size();
     fFallback = std::make_unique<TPdfFontFallback>(*this);
     NewDoc();
@@ -349,6 +399,7 @@ int TPdfDocument::TrueTypeFamilyIndex(const QString& Name)
             return -1;
         if (!SameFaceName(RealizedFaceName(Name, false, false), Name)) {
             FUnboundFamilies.insert(Lower);
+            NoteUnbound(Lower);
             return -1;
         }
         Index = FTrueTypeFonts.size();
@@ -357,6 +408,22 @@ int TPdfDocument::TrueTypeFamilyIndex(const QString& Name)
     FTrueTypeFontLastName = Name;
     FTrueTypeFontLastIndex = int(Index);
     return FTrueTypeFontLastIndex;
+}
+
+void TPdfDocument::NoteUnbound(const QString& ALower) const
+{
+    TFamilyBindings& Bindings = FamilyBindings();
+    std::lock_guard Guard(Bindings.Lock);
+    if (!Bindings.Known || !(Bindings.Scalable == FBindingFamilies))
+        return;
+    if (Bindings.Generation != FBindingGeneration) {
+        // Another document's answers are of other private faces.
+        if (PrivateFontGeneration() != FBindingGeneration)
+            return;
+        Bindings.Unbound.clear();
+        Bindings.Generation = FBindingGeneration;
+    }
+    Bindings.Unbound.insert(ALower);
 }
 
 QString TPdfDocument::RealizedFaceName(const QString& Name, bool Bold, bool Italic)

@@ -233,6 +233,8 @@ public:
     void SetFileFormat(TPdfFileFormat Value) { fFileFormat = Value; }
 
 private:
+    // Keeps a name found unbound for the next documents of the same fonts.
+    void NoteUnbound(const QString& ALower) const;
     void FreeDoc();
     void WriteXmpMetadata();
     void WritePendingObjects(bool AtTheEnd, const TPdfObject* Skip);
@@ -269,6 +271,9 @@ private:
     QStringList FTrueTypeFonts;
     qsizetype FSortedFamilyCount = 0;  // the sorted head of FTrueTypeFonts
     QSet<QString> FUnboundFamilies;    // lower-cased names the platform does not bind
+    // The installed families and private faces FUnboundFamilies holds for.
+    QStringList FBindingFamilies;
+    quint64 FBindingGeneration = 0;
     QString FTrueTypeFontLastName;
     int FTrueTypeFontLastIndex = -1;
     int FScreenLogPixels = 96;

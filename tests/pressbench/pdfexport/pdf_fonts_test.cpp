@@ -105,6 +105,23 @@ TEST(PdfExportFonts, TrueTypeLookupsByFamilyStyleAndLogFont)
     EXPECT_EQ(GetGuiResources(GR_GDIOBJECTS), Objects) << "fonts and device contexts go with the document";
 }
 
+// Documents keep what the platform binds a name to while the fonts stay: a
+// private font registered or removed between two documents must be seen.
+TEST(PdfExportFonts, FamilyBindingsFollowPrivateFonts)
+{
+    const QString Family = "QmBoundLater";
+    EXPECT_LT(TPdfDocument().TrueTypeFamilyIndex(Family), 0) << "not installed yet";
+    EXPECT_LT(TPdfDocument().TrueTypeFamilyIndex(Family), 0) << "the kept answer";
+    {
+        TFontFixture F;
+        F.Family = Family;
+        TPrivateFont Private(F);
+        ASSERT_FALSE(Private.Path.isEmpty());
+        EXPECT_GE(TPdfDocument().TrueTypeFamilyIndex(Family), 0) << "bound once registered";
+    }
+    EXPECT_LT(TPdfDocument().TrueTypeFamilyIndex(Family), 0) << "unbound once removed";
+}
+
 TEST(PdfExportFonts, CharactersSharingAGlyphGetAnAliasCode)
 {
     TFontFixture F;
