@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 using namespace ArchiveDetail;
 
@@ -73,6 +74,62 @@ bool WriteAll(int Fd, const char* Data, qsizetype Size)
     return true;
 }
 
+// The path below the destination of one archive entry, shared by the
+// folders and the file made for it.
+using TSharedPath = std::shared_ptr<const QStringList>;
+
+// A descriptor that walks the folders below a root: a move to a folder near
+// the last one goes up through ".." and down by name, so no step names a
+// whole path (the paths of a deep archive can be longer than one call takes).
+class TFolderCursor
+{
+public:
+    explicit TFolderCursor(int Root) : FRoot(Root), FCurrent(::dup(Root)) {}
+
+    // The descriptor of the folder (*Path)[0, Count) below the root; -1 when
+    // a step cannot be opened (the cursor then starts at the root again).
+    int Open(const TSharedPath& Path, qsizetype Count)
+    {
+        const qsizetype Shorter = std::min(Count, FDepth);
+        qsizetype Common = 0;
+        if (Path == FPath)
+            Common = Shorter;
+        else
+            while (Common < Shorter && (*FPath)[Common] == (*Path)[Common])
+                ++Common;
+        for (; FDepth > Common; --FDepth)
+            if (!Step(QByteArrayLiteral("..")))
+                return Restart();
+        FPath = Path;
+        for (; FDepth < Count; ++FDepth)
+            if (!Step(QFile::encodeName((*Path)[FDepth])))
+                return Restart();
+        return FCurrent.Get();
+    }
+
+private:
+    bool Step(const QByteArray& Name)
+    {
+        TFd Next(::openat(FCurrent.Get(), Name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (Next.Get() < 0)
+            return false;
+        FCurrent = std::move(Next);
+        return true;
+    }
+    int Restart()
+    {
+        FCurrent = TFd(::dup(FRoot));
+        FPath.reset();
+        FDepth = 0;
+        return -1;
+    }
+
+    int FRoot;
+    TFd FCurrent;
+    TSharedPath FPath;  // the cursor is at (*FPath)[0, FDepth)
+    qsizetype FDepth = 0;
+};
+
 // Writes entries below one destination folder. Every step below the folder
 // is opened without following links, so a link planted in the destination
 // cannot redirect a write. What this writer made is undone on failure.
@@ -88,58 +145,90 @@ public:
             throw EArchiveError(QStringLiteral("Cannot open the folder %1: %2").arg(FFolder, SystemError()));
     }
 
-    void MakeFolder(const QStringList& Segments) { OpenFolder(Segments, Segments.size()); }
+    void MakeFolder(const QStringList& Segments)
+    {
+        TSharedPath Path;
+        OpenFolder(Segments, Segments.size(), Path);
+    }
 
     // Creates the file and hands back its descriptor; the name is recorded
     // first so that a failure later on removes it.
     TFd CreateFile(const QStringList& Segments, QString& FullName)
     {
-        const TFd Parent = OpenFolder(Segments, Segments.size() - 1);
+        TSharedPath Path;
+        const TFd Parent = OpenFolder(Segments, Segments.size() - 1, Path);
         FullName = FFolder + u'/' + Segments.join(u'/');
         TFd File(::openat(Parent.Get(), QFile::encodeName(Segments.last()).constData(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (File.Get() < 0)
             throw EArchiveError(QStringLiteral("Cannot create the file %1: %2").arg(FullName, SystemError()));
         FFiles.append(FullName);
+        FMade.push_back({Shared(Path, Segments), Segments.size(), false});
         return File;
     }
 
     const QStringList& Files() const { return FFiles; }
 
+    // Removes what this writer made, newest first, each through the
+    // descriptor of its folder.
     void Undo()
     {
-        for (const QString& File : std::as_const(FFiles))
-            QFile::remove(File);
-        for (auto It = FFolders.crbegin(); It != FFolders.crend(); ++It)
-            QDir().rmdir(*It);
+        TFolderCursor Cursor(FRoot.Get());
+        for (auto It = FMade.crbegin(); It != FMade.crend(); ++It) {
+            const int Folder = Cursor.Open(It->Path, It->Count - 1);
+            if (Folder >= 0)
+                ::unlinkat(Folder, QFile::encodeName((*It->Path)[It->Count - 1]).constData(),
+                           It->IsFolder ? AT_REMOVEDIR : 0);
+        }
         FFiles.clear();
-        FFolders.clear();
+        FMade.clear();
     }
 
 private:
-    TFd OpenFolder(const QStringList& Segments, qsizetype Count)
+    // A file or folder this writer made: (*Path)[0, Count) below the root.
+    struct TMade
+    {
+        TSharedPath Path;
+        qsizetype Count = 0;
+        bool IsFolder = false;
+    };
+
+    static const TSharedPath& Shared(TSharedPath& Path, const QStringList& Segments)
+    {
+        if (!Path)
+            Path = std::make_shared<const QStringList>(Segments);
+        return Path;
+    }
+
+    // Opens (making what is missing) the folder Segments[0, Count); Path
+    // shares Segments with the records of the folders made.
+    TFd OpenFolder(const QStringList& Segments, qsizetype Count, TSharedPath& Path)
     {
         TFd Current(::dup(FRoot.Get()));
-        QString Path = FFolder;
         for (qsizetype I = 0; I < Count; ++I) {
             const QByteArray Name = QFile::encodeName(Segments[I]);
-            Path += u'/' + Segments[I];
             if (::mkdirat(Current.Get(), Name.constData(), 0777) == 0)
-                FFolders.append(Path);
+                FMade.push_back({Shared(Path, Segments), I + 1, true});
             else if (errno != EEXIST)
-                throw EArchiveError(QStringLiteral("Cannot create the folder %1: %2").arg(Path, SystemError()));
+                Fail(QStringLiteral("Cannot create the folder %1: %2"), Segments, I + 1);
             TFd Next(::openat(Current.Get(), Name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (Next.Get() < 0)
-                throw EArchiveError(QStringLiteral("Cannot open the folder %1: %2").arg(Path, SystemError()));
+                Fail(QStringLiteral("Cannot open the folder %1: %2"), Segments, I + 1);
             Current = std::move(Next);
         }
         return Current;
+    }
+    // Raises Message for the folder Segments[0, Count) with the system's error.
+    [[noreturn]] void Fail(const QString& Message, const QStringList& Segments, qsizetype Count) const
+    {
+        const QString Error = SystemError();
+        throw EArchiveError(Message.arg(FFolder + u'/' + Segments.first(Count).join(u'/'), Error));
     }
 
     QString FFolder;
     TFd FRoot;
     QStringList FFiles;
-    QStringList FFolders;
+    std::vector<TMade> FMade;  // in the order made
 };
 
 void CopyEntryData(TArchiveWalk& Walk, const TCheckedEntry& Entry, int Fd, const QString& FullName, qint64& Total)

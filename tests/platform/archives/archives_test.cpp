@@ -194,6 +194,14 @@ TEST_F(Archives, HostileArchivesWriteNothing)
          TFormat::Gz,
          {{"data", QByteArray(1 << 20, 'z'), TKind::File, {}}},
          Small(10, 1 << 30, 100000)},
+        // Folders whose paths are longer than the system takes in one name,
+        // then an entry below a file, which fails while writing.
+        {"deep folders before a failed entry",
+         TFormat::Zip,
+         {{(QByteArray(120, 'd') + '/').repeated(40) + "x.txt", "x", TKind::File, {}},
+          {"f", "f", TKind::File, {}},
+          {"f/g", "g", TKind::File, {}}},
+         {}},
     };
     for (const THostileCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
