@@ -146,7 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     if (Data[0] & 4) {
         TParts Parts = Type == 0 ? XlsxSeed() : Type == 1 ? XlsbSeed() : Type == 2 ? OdsSeed() : EpubSeed();
         Parts[(Data[0] >> 3) % Parts.size()].second = Input;
-        Input = MakeZipArchive(Parts);
+        // Stored: compressing the fixed parts again for every input only
+        // costs time; packages given whole still reach the inflater.
+        Input = MakeZipArchive(Parts, false);
     }
     QBuffer Buffer(&Input);
     Buffer.open(QIODevice::ReadOnly);

@@ -44,7 +44,10 @@ QByteArray DeckWith(int Part, const QByteArray& Xml)
     case 4: B.Extra[0].second = Xml; break;
     default: break;
     }
-    return B.Build();
+    // Stored parts: compressing the fixed deck again for every input would
+    // cost a tenth of the harness's time, and real packages (inputs that
+    // start with "PK") still reach the inflater.
+    return B.Build(false);
 }
 
 void Convert(const QByteArray& Package)

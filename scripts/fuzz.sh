@@ -59,7 +59,10 @@ fi
 case "$name" in
   archive_source|zlib_stream) max_len=65536 ;;
   outlook_item) max_len=16384 ;;  # a compound file is rarely smaller than 4 KB
-  html_parse|xml_node|sax_xml|json|foundation_xml|xml_ini|option_store|text_file) max_len=16384 ;;
+  # the tree builder's nesting limit of 256 tags is reached well within 4 KB;
+  # each input is parsed four times and written out three times
+  html_parse) max_len=4096 ;;
+  xml_node|sax_xml|json|foundation_xml|xml_ini|option_store|text_file) max_len=16384 ;;
   xpath) max_len=1024 ;;  # a path over a document runs in the square of its nodes
   html_to_docx) max_len=1024 ;;
   html_to_pdf) max_len=512 ;;  # its export grows with what the page draws

@@ -143,7 +143,8 @@ public:
         return Xml;
     }
 
-    QByteArray Build() const
+    // Deflate false stores the parts as they are.
+    QByteArray Build(bool Deflate = true) const
     {
         QList<QPair<QString, QByteArray>> E;
         auto Add = [&E](const QString& Name, const QString& Xml) { E.append({Name, Xml.toUtf8()}); };
@@ -202,7 +203,7 @@ public:
             Add(u"ppt/slides/_rels/slide"_s + N + u".xml.rels"_s, Rels(SRels));
         }
         E.append(Extra);
-        return MakeZipArchive(E);
+        return MakeZipArchive(E, Deflate);
     }
 };
 
