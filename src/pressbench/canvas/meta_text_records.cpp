@@ -17,13 +17,10 @@ bool IsRecordedAsSpace(QChar Ch)
 // Shares s when nothing changes: a page records a text per word.
 QString RecordedText(const QString& s)
 {
-    const auto First = std::find_if(s.cbegin(), s.cend(), IsRecordedAsSpace);
-    if (First == s.cend())
+    if (std::none_of(s.cbegin(), s.cend(), IsRecordedAsSpace))
         return s;
     QString Result = s;
-    for (qsizetype i = First - s.cbegin(); i < Result.size(); ++i)
-        if (IsRecordedAsSpace(Result[i]))
-            Result[i] = u' ';
+    std::replace_if(Result.begin(), Result.end(), IsRecordedAsSpace, QChar(u' '));
     return Result;
 }
 
