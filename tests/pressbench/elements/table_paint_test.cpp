@@ -316,6 +316,35 @@ TEST(TablePaint, RowPictureRunsAcrossItsCells)
     }
 }
 
+TEST(TablePaint, RowAndGroupPicturesStartAtTheFirstCell)
+{
+    // 10 px of spacing around two cells: the row spans the table (130 px),
+    // its cells 10 to 60 and 70 to 120. The picture, as wide as the cells,
+    // starts at the first cell, so its halves meet at 65: x = 57 is still
+    // its left half, which from the table's edge would end at 55.
+    constexpr float Spacing = 10;
+    const QString Picture = HalvesPicture(int(2 * ColW + Spacing), int(RowH));
+    const QString Row = QStringLiteral("<tr><td>a</td><td>b</td></tr>");
+    const QString Styled = QStringLiteral("style=\"background: url(%1)\"").arg(Picture);
+    for (const QString& Html : {QStringLiteral("<table id=t><tr %1><td>a</td><td>b</td></tr></table>").arg(Styled),
+                                QStringLiteral("<table id=t><tbody %1>%2%2</tbody></table>").arg(Styled, Row)}) {
+        TPaintTable P(Html);
+        P.Table->HCellSpacing = Spacing;
+        P.Table->VCellSpacing = 0;
+        for (int r = 0; r < P.Table->RowCount(); ++r) {
+            TTableRow* R = P.Table->Row(r);
+            R->OuterRect.Right = 2 * ColW + 3 * Spacing;
+            AsElement(R->GetNode(0))->OffsetRects(Spacing, 0);
+            AsElement(R->GetNode(1))->OffsetRects(2 * Spacing, 0);
+        }
+        P.Paint();
+        const int Y = int(TableY + RowH / 2);
+        EXPECT_EQ(P.Canvas->Pixel(int(TableX + 12), Y), Blue) << Html.left(30).toStdString();
+        EXPECT_EQ(P.Canvas->Pixel(int(TableX + 57), Y), Blue) << Html.left(30).toStdString();
+        EXPECT_EQ(P.Canvas->Pixel(int(TableX + 115), Y), Lime) << Html.left(30).toStdString();
+    }
+}
+
 TEST(TablePaint, ColumnBackgroundsComeFromTheFirstColumn)
 {
     TPaintTable P(QStringLiteral("<table id=t><colgroup style=\"background: blue\"><col style=\"background: red\">"

@@ -79,6 +79,30 @@ THtDrawInfo CellOrigin(const TTableRow& R, const THtDrawInfo& D)
     return InContent(R, Positioned(R, D));
 }
 
+// Box, a row's rectangle in the frame Frame paints it with, narrowed to the
+// border edges of its first and last cells: the spacing at the table's
+// sides belongs to the table, so a row's picture starts at its first cell.
+TRectF CellsExtent(const TTableRow& R, TRectF Box, const THtDrawInfo& Frame)
+{
+    const THtDrawInfo Cells = InContent(R, Frame);
+    const float Shift = Cells.CX - Frame.CX;
+    float Left = 0, Right = 0;
+    bool Any = false;
+    for (const TTableCell* C : RowCells(R)) {
+        if (C->Display() != dsTableCell)
+            continue;
+        const TRectF B = C->BorderRect();
+        Left = Any ? std::min(Left, B.Left + Shift) : B.Left + Shift;
+        Right = Any ? std::max(Right, B.Right + Shift) : B.Right + Shift;
+        Any = true;
+    }
+    if (Any && Left < Right) {
+        Box.Left = Left;
+        Box.Right = Right;
+    }
+    return Box;
+}
+
 TTableRow* EdgeRow(const TElement& Group, bool Last)
 {
     TTableRow* Result = nullptr;
@@ -252,7 +276,9 @@ void DrawRowGroupBackgrounds(TTableElement& T, int First, int Last, const THtDra
         while (e < Last && GroupOf(e + 1) == G)
             ++e;
         if (G && G->Flags.Has(efHasBackground) && G->Display() == dsTableRowGroup) {
-            const TRectF Box = Union(T.Row(r)->BorderRect(), T.Row(e)->BorderRect());
+            const TRectF Box = NoSpacing ? Union(T.Row(r)->BorderRect(), T.Row(e)->BorderRect())
+                                         : Union(CellsExtent(*T.Row(r), T.Row(r)->BorderRect(), D),
+                                                 CellsExtent(*T.Row(e), T.Row(e)->BorderRect(), D));
             if (NoSpacing) {
                 FillBackgroundIn(*G, Box, D);
             } else {
@@ -350,8 +376,10 @@ void RepaintCarriedSpans(TTableElement& T, const THtDrawInfo& D)
         const int LastShown = std::min(LastSpanned, T.FLastRow + Headers);
         Cell->OuterRect.Bottom = T.Row(LastShown)->OuterRect.Bottom - RowContentTop;
         const THtDrawInfo Own = Positioned(*Cell, CD);
-        if (ShowsRowBackground(*Cell))
-            FillBackgroundUnder(*R, R->OuterRect, Positioned(*R, D), *Cell, Own);
+        if (ShowsRowBackground(*Cell)) {
+            const THtDrawInfo RD = Positioned(*R, D);
+            FillBackgroundUnder(*R, CellsExtent(*R, R->OuterRect, RD), RD, *Cell, Own);
+        }
         Cell->FillBackground(Own);
         Cell->DrawBorder(Own);
     }
@@ -582,7 +610,7 @@ void TTableElement::DrawRowBackgrounds(int First, int Last, const THtDrawInfo& D
                 continue;
             const THtDrawInfo Own = Positioned(*C, CD);
             if (HCellSpacing != 0 && ShowsRowBackground(*C))
-                FillBackgroundUnder(R, R.OuterRect, RD, *C, Own);
+                FillBackgroundUnder(R, CellsExtent(R, R.OuterRect, RD), RD, *C, Own);
             C->FillBackground(Own);
         }
     }
