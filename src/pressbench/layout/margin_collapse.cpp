@@ -155,10 +155,9 @@ int TElement::CollapseTopMargin(TFlow* Flow, int Margin)
             return R;
         // The space that already stands above C's border edge: its own
         // margin and what is left of the margin before it after the two
-        // collapsed by R. Summed as floats: margins from documents reach
-        // the ends of int.
-        const float Standing =
-            float(LayoutRound(C->MarginTop)) + (R != 0 ? float(SiblingMarginBefore(C)) - float(R) : 0.0f);
+        // collapsed by R (all of it when C's own margin is 0). Summed as
+        // floats: margins from documents reach the ends of int.
+        const float Standing = float(LayoutRound(C->MarginTop)) + float(SiblingMarginBefore(C)) - float(R);
         const int Extra = LayoutRound(float(Margin) - Standing);
         if (Extra <= 0)
             return Margin;

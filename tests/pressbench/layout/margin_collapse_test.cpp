@@ -80,13 +80,28 @@ TEST(MarginCollapse, FirstChildGrowsTheContainersTopMargin)
 
 TEST(MarginCollapse, FirstChildMarginJoinsTheContainersCollapseWithItsSibling)
 {
-    // The margins 20 (sibling), 15 (container) and 25 (first child) make
-    // one gap of 25 between the sibling and the child.
-    auto Doc = LaidOutHtml(QStringLiteral("<div style=\"height: 30px; margin-bottom: 20px\"></div>"
-                                          "<div id=c style=\"margin-top: 15px\"><div id=a style=\"margin-top: "
-                                          "25px; height: 10px\"></div></div>"));
-    EXPECT_FLOAT_EQ(ById(*Doc, QStringLiteral("c")).BorderRect().Top, 55);
-    EXPECT_FLOAT_EQ(ById(*Doc, QStringLiteral("a")).BorderRect().Top, 0);
+    // A 30 px sibling, then a container whose first child has a top margin:
+    // the sibling's bottom margin, the container's top margin and the
+    // child's make one gap, the largest of the three, also when the
+    // container has no margin of its own.
+    struct TCase
+    {
+        int Sibling;
+        int Container;
+        int Child;
+        float Top;
+    };
+    for (const TCase& C : {TCase{20, 15, 25, 55}, TCase{20, 0, 25, 55}, TCase{16, 0, 56, 86}, TCase{40, 0, 25, 70},
+                           TCase{0, 0, 25, 55}}) {
+        auto Doc = LaidOutHtml(QStringLiteral("<div style=\"height: 30px; margin-bottom: %1px\"></div>"
+                                              "<div id=c style=\"margin-top: %2px\"><div id=a style=\"margin-top: "
+                                              "%3px; height: 10px\"></div></div>")
+                                   .arg(C.Sibling)
+                                   .arg(C.Container)
+                                   .arg(C.Child));
+        EXPECT_FLOAT_EQ(ById(*Doc, QStringLiteral("c")).BorderRect().Top, C.Top) << C.Sibling << " " << C.Child;
+        EXPECT_FLOAT_EQ(ById(*Doc, QStringLiteral("a")).BorderRect().Top, 0);
+    }
 }
 
 TEST(MarginCollapse, HugeNegativeContainerMarginSaturates)

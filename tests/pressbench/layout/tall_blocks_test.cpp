@@ -248,8 +248,8 @@ TEST(PagingTallBlocks, BoxesPlacedByOffsetPrintOnThePageTheOffsetReaches)
         {"in a short relative block before more flow",
          Before + "<div style=\"position:relative\"><p>x</p><div style=\"position:absolute;top:500px\">far</div></div>"
              + Flow,
-         "before p1 p2 p3 p4 p5 p6 p7 p8 p9 p10 p11 p12 x|p13 p14 p15 p16 p17 p18 p19 p20 p21 p22 p23 p24 p25 p26 "
-         "p27 far|p28 p29 p30 p31 p32 p33 p34 p35 p36 p37 p38 p39 p40"},
+         "before p1 p2 p3 p4 p5 p6 p7 p8 p9 p10 p11 p12 p13 x|p14 p15 p16 p17 p18 p19 p20 p21 p22 p23 p24 p25 p26 "
+         "p27 p28 far|p29 p30 p31 p32 p33 p34 p35 p36 p37 p38 p39 p40"},
         {"several boxes",
          Before
              + "<div style=\"position:absolute;top:500px\">b1</div>"
