@@ -279,6 +279,17 @@ void THtNodeList::Clear()
     }
 }
 
+void THtNodeList::FreeWithOwner()
+{
+    std::vector<THtNode*> Items;
+    Items.swap(FItems);
+    if (!OwnsObjects)
+        return;
+    for (auto It = Items.rbegin(); It != Items.rend(); ++It)
+        if (*It)
+            THtNode::FreeNode(*It);
+}
+
 void THtNodeList::First()
 {
     while (Count() > 1)

@@ -106,6 +106,8 @@ THtNode::~THtNode()
     }
     if (FWatched && WatchedNodeDestroyHook)
         WatchedNodeDestroyHook(this);
+    if (FNodes)
+        FNodes->FreeWithOwner();
     FNodes.reset();
 }
 

@@ -524,7 +524,12 @@ protected:
     void Notify(THtNode* Item, TListNotification Action) override;
 
 private:
+    friend class THtNode;
     IHtNodeListPtr SelfInterface();
+    // Frees the items of a child list whose owner is being destroyed: the
+    // owner announced the change of its whole subtree, so they go without
+    // announcing themselves again.
+    void FreeWithOwner();
     // The items of a query result become NewItems; a child list keeps its own.
     void ReplaceItems(std::vector<THtNode*> NewItems);
     // Takes the marked items out in one pass and frees them when owning.
