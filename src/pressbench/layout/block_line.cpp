@@ -260,5 +260,15 @@ void PlaceBlockLineBox(TFlow& Flow, THtLineInfo& L, float LineSpace, float X0, b
             X = Far;
     }
     B0->Left += X;
+    // A block inside relatively positioned inline boxes moves with them.
+    TPointF Shift;
+    for (TElement* P = E->Parent(); P && P != Flow.Owner; P = P->Parent())
+        if (P->Position() == epRelative && P->Display() == dsInline) {
+            const TPointF D = RelativeOffset(*P);
+            Shift.X += D.X;
+            Shift.Y += D.Y;
+        }
+    B0->Left += Shift.X;
+    B0->Top += Shift.Y;
     E->PlaceBox(&Flow);
 }

@@ -445,6 +445,27 @@ bool PagedByOffset(TElement& C, bool& Skip)
 
 }  // namespace
 
+TPointF RelativeOffset(const TElement& E)
+{
+    const auto* Container = E.Container;
+    if (!Container || !E.Style())
+        return {0, 0};
+    TMeasure Left;
+    TMeasure Right;
+    TMeasure Top;
+    TMeasure Bottom;
+    E.Style()->Left(Left);
+    E.Style()->Right(Right);
+    E.Style()->Top(Top);
+    E.Style()->Bottom(Bottom);
+    // Both offsets given: the start side of the containing block wins.
+    const TBaseElementStyle* CS = Container->BaseStyle();
+    const bool RightToLeft = CS && CS->CalculatedDirection == cdRTL;
+    const float DX = RightToLeft ? -RelativeShift(Right, Left, Container->InnerWidth())
+                                 : RelativeShift(Left, Right, Container->InnerWidth());
+    return {DX, RelativeShift(Top, Bottom, Container->InnerHeight())};
+}
+
 bool InitialBlockRelative(const TElement* E)
 {
     const THtDocument* Doc = E->GetDocument();
@@ -615,22 +636,8 @@ void TElement::PlaceBox(TFlow* Flow)
         PlaceFloat(this, Flow);
     const TElementPosition Pos = Position();
     if (Pos == epRelative) {
-        TMeasure Left;
-        TMeasure Right;
-        TMeasure Top;
-        TMeasure Bottom;
-        Style()->Left(Left);
-        Style()->Right(Right);
-        Style()->Top(Top);
-        Style()->Bottom(Bottom);
-        // Both offsets given: the start side of the containing block wins.
-        const TBaseElementStyle* CS = Container ? Container->BaseStyle() : nullptr;
-        const bool RightToLeft = CS && CS->CalculatedDirection == cdRTL;
-        const float DX = !Container    ? 0
-                         : RightToLeft ? -RelativeShift(Right, Left, Container->InnerWidth())
-                                       : RelativeShift(Left, Right, Container->InnerWidth());
-        const float DY = Container ? RelativeShift(Top, Bottom, Container->InnerHeight()) : 0;
-        MoveTo(this, OuterRect.Left + DX, OuterRect.Top + DY);
+        const TPointF D = RelativeOffset(*this);
+        MoveTo(this, OuterRect.Left + D.X, OuterRect.Top + D.Y);
     } else if (IsOutOfFlowPosition(Pos))
         PlacePositioned(this);
     OuterRect.Right = OuterRect.Left + InnerWidth() + InnerDeltaX() + OuterDeltaX();

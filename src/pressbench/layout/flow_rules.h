@@ -25,6 +25,10 @@ bool AvoidsFloats(const TElement* E);
 // max-width: what E asks of the widths of the box around it.
 float CappedContentWidth(TElement* E, float Width);
 
+// How far the relatively positioned E moves from its place: its top or
+// else bottom offset, and its start-side offset or else the other one.
+TPointF RelativeOffset(const TElement& E);
+
 // The left (Left) or right margin of S is auto.
 bool MarginAuto(TElementStyle* S, bool Left);
 

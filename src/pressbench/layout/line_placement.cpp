@@ -70,13 +70,6 @@ bool IsTableCell(const TElement* E)
     return E->Display() == dsTableCell || E->Flags.Has(efTableCell);
 }
 
-// Pixels of a length with percentages of Base.
-float LengthAgainst(TMeasure M, float Base)
-{
-    M.Parent = &Base;
-    return M.GetValue();
-}
-
 // The next block of the line up to and including Last; nil after it.
 THtLineBlock* NextOnLine(THtLineBlock* B, const THtLineBlock* Last, int& Steps)
 {
@@ -727,27 +720,10 @@ void TLinePlacer::PlaceInlineBlocks(float X0)
         const bool Edge = B->IsText() || B->Flags.Has(trfInlineStart) || B->Flags.Has(trfInlineEnd);
         // A relatively positioned inline box moves with its text.
         TElement* R = B->IsText() && E ? E->Parent() : E;
-        if (Edge && R && R->Position() == epRelative && R->Display() == dsInline && R->Style() && R->Container) {
-            TMeasure Top;
-            TMeasure Bottom;
-            TMeasure Left;
-            TMeasure Right;
-            R->Style()->Top(Top);
-            R->Style()->Bottom(Bottom);
-            R->Style()->Left(Left);
-            R->Style()->Right(Right);
-            if (!Top.GetAuto())
-                B->Top += LengthAgainst(Top, R->Container->InnerHeight());
-            else if (!Bottom.GetAuto())
-                B->Top -= LengthAgainst(Bottom, R->Container->InnerHeight());
-            // Both horizontal offsets given: the start side of the containing
-            // block wins, the right one in a right-to-left block.
-            const TBaseElementStyle* CS = R->Container->BaseStyle();
-            const bool RightWins = CS && CS->CalculatedDirection == cdRTL && !Right.GetAuto();
-            if (!Left.GetAuto() && !RightWins)
-                B->Left += LengthAgainst(Left, R->Container->InnerWidth());
-            else if (!Right.GetAuto())
-                B->Left -= LengthAgainst(Right, R->Container->InnerWidth());
+        if (Edge && R && R->Position() == epRelative && R->Display() == dsInline) {
+            const TPointF D = RelativeOffset(*R);
+            B->Left += D.X;
+            B->Top += D.Y;
         }
         const bool Vertical = E && E->Flags.Has(efVertical);
         F.UpdateContentRect(Vertical ? TRectF{B->Top, B->Left, B->Left + B->LogicalHeight, B->Top + B->LogicalWidth}

@@ -282,3 +282,30 @@ TEST(BoxPlacement, AbsoluteBoxWithBothOffsetsAndAWidthSolvesItsMargins)
             EXPECT_NEAR(R.Right - R.Left, C.Width, 0.5) << C.Style;
         }
 }
+
+TEST(BoxPlacement, BlocksInsideRelativeInlinesMoveWithThem)
+{
+    // A block inside relatively positioned inline boxes moves by the sum of
+    // their offsets: the same page without them places each block that much
+    // further up and left.
+    const QString Page = QStringLiteral(
+        "<style>p { margin: 0; width: 200px; height: 20px } .r { position: relative }</style>"
+        "<div><span class=r style='%1'><p id=a>aa</p></span></div>"
+        "<div><span class=r style='%2'>bb<p id=b>cc</p>dd</span></div>"
+        "<div><span class=r style='%3'><em><span class=r style='%4'><p id=c>ee</p></span></em></span></div>");
+    auto Moved =
+        LaidOutHtml(Page.arg(u"left: 40px", u"top: 10px; left: 5px", u"left: 20px", u"left: 30px; top: -5px"), 800);
+    auto Still = LaidOutHtml(Page.arg(u"", u"", u"", u""), 800);
+    const struct
+    {
+        const char* Id;
+        float DX;
+        float DY;
+    } Cases[] = {{"a", 40, 0}, {"b", 5, 10}, {"c", 50, -5}};
+    for (const auto& C : Cases) {
+        const TRectF M = ById(*Moved, QLatin1String(C.Id)).GetBoundingClientRect();
+        const TRectF S = ById(*Still, QLatin1String(C.Id)).GetBoundingClientRect();
+        EXPECT_NEAR(M.Left - S.Left, C.DX, 0.01) << C.Id;
+        EXPECT_NEAR(M.Top - S.Top, C.DY, 0.01) << C.Id;
+    }
+}
