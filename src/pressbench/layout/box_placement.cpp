@@ -154,12 +154,13 @@ float VerticalBase(const THtDocument& Doc, const TContainingBlock& CB)
     return CB.Height;
 }
 
-// Both offsets and the width given: auto margins or one offset give way.
+// Both offsets and the width given (a picture's is its own when none is
+// declared): auto margins or one offset give way.
 bool IsOverConstrained(TElement* E, const TMeasure& Left, const TMeasure& Right)
 {
     TMeasure Width;
     E->Style()->Width(Width);
-    return !Left.GetAuto() && !Right.GetAuto() && !Width.GetAuto();
+    return !Left.GetAuto() && !Right.GetAuto() && (!Width.GetAuto() || E->IsReplacedElement());
 }
 
 // In a right-to-left containing block the left offset is the one ignored.

@@ -111,6 +111,33 @@ TEST(BoxPlacement, ReplacedBoxPushedLeftIsClampedAtZero)
     EXPECT_FLOAT_EQ(I.OuterRect.Left, 0);
 }
 
+TEST(BoxPlacement, AbsolutePictureWithBothOffsetsSolvesItsMargins)
+{
+    // A picture is as wide as itself, so both offsets over-constrain it as
+    // a declared width does: the end side's offset gives way, or auto
+    // margins share the room (300 - 20 - 30 - 100 px).
+    const struct
+    {
+        const char* Style;
+        float Ltr;
+        float Rtl;
+    } Cases[] = {{"", 20, 170}, {"margin:0 auto", 95, 95}, {"margin-left:auto", 170, 170}};
+    for (const auto& C : Cases)
+        for (const bool Rtl : {false, true}) {
+            auto Doc = PlacedDocument(QStringLiteral("<div id='c' style='position:relative;width:300px;height:100px;"
+                                                     "direction:%1'><x-picture id='i' nw='100' nh='50' "
+                                                     "style='position:absolute;left:20px;right:30px;%2'></x-picture>"
+                                                     "</div>")
+                                          .arg(QLatin1String(Rtl ? "rtl" : "ltr"), QLatin1String(C.Style)));
+            SizeBox(ById(*Doc, QStringLiteral("c")), 300, 100);
+            TElement& I = ById(*Doc, QStringLiteral("i"));
+            SizeBox(I, 100, 50);
+            AtBlock(I, 0, 0);
+            I.PlaceBox(nullptr);
+            EXPECT_FLOAT_EQ(I.OuterRect.Left, Rtl ? C.Rtl : C.Ltr) << C.Style << (Rtl ? " rtl" : " ltr");
+        }
+}
+
 TEST(BoxPlacement, FixedBottomBoxSitsAtTheViewportBottomWhenScrolled)
 {
     auto Doc = PlacedDocument(QStringLiteral("<div id='f' style='position:fixed;bottom:0;height:40px;width:80px'>x"
