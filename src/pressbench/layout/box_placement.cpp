@@ -293,10 +293,13 @@ void PlacePositioned(TElement* E)
     const float Base = VerticalBase(*Doc, CB);
     TMeasure Height;
     S->Height(Height);
-    // A picture's height is its own when none is declared, so its auto
-    // margins share the room as a declared height's do.
-    if (!Top.GetAuto() && !Bottom.GetAuto() && (!Height.GetAuto() || E->IsReplacedElement())
-        && E->Position() == epAbsolute)
+    // A picture's height is its own when none is declared, and an auto
+    // height that max-height keeps below the room between the offsets is
+    // its limit: auto margins share the room as a declared height's do.
+    const bool BothOffsets = !Top.GetAuto() && !Bottom.GetAuto() && E->Position() == epAbsolute;
+    const bool Sized = !Height.GetAuto() || E->IsReplacedElement()
+                       || (BothOffsets && E->CalcHeight() < Base - Resolve(Top, Base) - Resolve(Bottom, Base) - 0.5f);
+    if (BothOffsets && Sized)
         MoveTo(E, E->OuterRect.Left,
                ConstrainedTop(E, Resolve(Top, Base), Resolve(Bottom, Base), Base) - PrintedHeightOf(E));
     else if (!Top.GetAuto())

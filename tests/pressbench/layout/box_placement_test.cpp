@@ -138,6 +138,31 @@ TEST(BoxPlacement, AbsolutePictureWithBothOffsetsSolvesItsMargins)
         }
 }
 
+TEST(BoxPlacement, AbsoluteBoxCutByMaxHeightCentresOnAutoMargins)
+{
+    // Between top and bottom offsets of 96 px of a 300 px block an auto
+    // height fills 108 px; max-height cuts it to 48, and auto margins share
+    // the 60 px left. Without auto margins, or uncut, the box stays at top.
+    const struct
+    {
+        const char* Style;
+        float Height;
+        float Top;
+    } Cases[] = {{"max-height:48px; margin:auto 0", 48, 126}, {"max-height:48px", 48, 96}, {"margin:auto 0", 108, 96}};
+    for (const auto& C : Cases) {
+        auto Doc = PlacedDocument(QStringLiteral("<div id='c' style='position:relative;width:300px;height:300px'>"
+                                                 "<div id='a' style='position:absolute;top:96px;bottom:96px;%1'>"
+                                                 "</div></div>")
+                                      .arg(QLatin1String(C.Style)));
+        SizeBox(ById(*Doc, QStringLiteral("c")), 300, 300);
+        TElement& A = ById(*Doc, QStringLiteral("a"));
+        SizeBox(A, 300, C.Height);
+        AtBlock(A, 0, 0);
+        A.PlaceBox(nullptr);
+        EXPECT_FLOAT_EQ(A.OuterRect.Top, C.Top) << C.Style;
+    }
+}
+
 TEST(BoxPlacement, FixedBottomBoxSitsAtTheViewportBottomWhenScrolled)
 {
     auto Doc = PlacedDocument(QStringLiteral("<div id='f' style='position:fixed;bottom:0;height:40px;width:80px'>x"
