@@ -359,6 +359,13 @@ void TStyledHTMLNode::ReadBorders(bool SnapToZero)
     }
 }
 
+bool TStyledHTMLNode::TakesPadding() const
+{
+    // Rows are placed by their table, edge to edge with the group: a
+    // padding there would push them out of the table's box.
+    return !IsDisplay(Display(), {dsTableRow, dsTableRowGroup});
+}
+
 void TStyledHTMLNode::CalcBoxDeltas()
 {
     if (!FStyle)
@@ -372,7 +379,7 @@ void TStyledHTMLNode::CalcBoxDeltas()
         std::swap(MarginTop, MarginLeft);
         std::swap(MarginBottom, MarginRight);
     }
-    if (!HasGroup(cgPadding) || HasRelativeGroup(cgPadding)) {
+    if (!HasGroup(cgPadding) || HasRelativeGroup(cgPadding) || !TakesPadding()) {
         PaddingTop = FPaddingRight = PaddingBottom = FPaddingLeft = 0;
     } else {
         ReadPaddings();
@@ -387,7 +394,7 @@ void TStyledHTMLNode::CalcRelativePaddings()
 {
     if (!FStyle)
         return;
-    if (HasRelativeGroup(cgPadding))
+    if (HasRelativeGroup(cgPadding) && TakesPadding())
         ReadPaddings();
     if (HasRelativeGroup(cgBorder))
         ReadBorders(false);

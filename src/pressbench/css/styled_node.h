@@ -379,6 +379,8 @@ private:
     bool HasRelativeGroup(TCSSGeneralProperty Group) const;
     // Paddings and border widths from the style, sides swapped when vertical.
     void ReadPaddings();
+    // Table rows and row groups have no padding.
+    bool TakesPadding() const;
     void ReadBorders(bool SnapToZero);
     void CalcWidthFlags(TDisplayStyle D);
     void CalcHeightFlags(TDisplayStyle D);
