@@ -366,6 +366,12 @@ bool TStyledHTMLNode::TakesPadding() const
     return !IsDisplay(Display(), {dsTableRow, dsTableRowGroup});
 }
 
+bool TStyledHTMLNode::TakesBorder() const
+{
+    // Separated borders belong to the table and its cells alone.
+    return TakesPadding() || FStyle->BorderCollapse() == bcCollapse;
+}
+
 void TStyledHTMLNode::CalcBoxDeltas()
 {
     if (!FStyle)
@@ -384,7 +390,7 @@ void TStyledHTMLNode::CalcBoxDeltas()
     } else {
         ReadPaddings();
     }
-    if (!HasGroup(cgBorder) || HasRelativeGroup(cgBorder))
+    if (!HasGroup(cgBorder) || HasRelativeGroup(cgBorder) || !TakesBorder())
         BorderTop = BorderRight = BorderBottom = BorderLeft = 0;
     else
         ReadBorders(true);
@@ -396,7 +402,7 @@ void TStyledHTMLNode::CalcRelativePaddings()
         return;
     if (HasRelativeGroup(cgPadding) && TakesPadding())
         ReadPaddings();
-    if (HasRelativeGroup(cgBorder))
+    if (HasRelativeGroup(cgBorder) && TakesBorder())
         ReadBorders(false);
 }
 

@@ -379,8 +379,10 @@ private:
     bool HasRelativeGroup(TCSSGeneralProperty Group) const;
     // Paddings and border widths from the style, sides swapped when vertical.
     void ReadPaddings();
-    // Table rows and row groups have no padding.
+    // Table rows and row groups have no padding, and no border unless the
+    // borders collapse.
     bool TakesPadding() const;
+    bool TakesBorder() const;
     void ReadBorders(bool SnapToZero);
     void CalcWidthFlags(TDisplayStyle D);
     void CalcHeightFlags(TDisplayStyle D);

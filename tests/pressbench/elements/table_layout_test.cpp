@@ -240,23 +240,26 @@ TEST(TableLayout, FooterRowsGoBelowTheBodies)
     EXPECT_EQ(ById(*Alone, QStringLiteral("f")).Parent(), &ById(*Alone, QStringLiteral("foot")));
 }
 
-TEST(TableLayout, PaddingOfRowGroupsAndRowsLeavesRowsInTheTable)
+TEST(TableLayout, PaddingAndSeparatedBordersOfRowGroupsAndRowsLeaveRowsInTheTable)
 {
-    // Fixed and percentage paddings alike: rows sit at the table's top and
-    // the table is as tall as its one row.
-    for (const char* Padding : {"padding:50px 30px", "padding:10%"}) {
+    // Fixed and percentage paddings and borders alike: rows sit at the
+    // table's top and the table is as tall as its one row.
+    for (const char* Padding : {"padding:50px 30px", "padding:10%", "border:20px solid red", "border:1em double red"}) {
         for (const char* Part : {"tbody", "tr"}) {
             SCOPED_TRACE(std::string(Part) + " " + Padding);
             const QString Style =
                 QStringLiteral("<style>%1 { %2 }</style>").arg(QLatin1String(Part), QLatin1String(Padding));
-            auto Doc = LaidOutTable(Style
-                                    + QStringLiteral("<table id=t cellpadding=0 cellspacing=0>"
-                                                     "<tbody id=g><tr id=r><td><div style='height:10px;width:200px'>"
-                                                     "</div></td></tr></tbody></table><p id=after>x</p>"));
+            auto Doc =
+                LaidOutTable(Style
+                             + QStringLiteral("<table id=t cellpadding=0 cellspacing=0>"
+                                              "<tbody id=g><tr id=r><td id=c><div style='height:10px;width:200px'>"
+                                              "</div></td></tr></tbody></table><p id=after>x</p>"));
             const TRectF T = Box(*Doc, QStringLiteral("t"));
             const TRectF R = Box(*Doc, QStringLiteral("r"));
+            const TRectF C = Box(*Doc, QStringLiteral("c"));
             EXPECT_FLOAT_EQ(R.Top, T.Top);
             EXPECT_FLOAT_EQ(R.Left, T.Left);
+            EXPECT_FLOAT_EQ(C.Top, T.Top);
             EXPECT_FLOAT_EQ(T.Bottom - T.Top, 10);
             EXPECT_LE(R.Bottom, Box(*Doc, QStringLiteral("after")).Top);
         }
