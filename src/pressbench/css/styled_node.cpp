@@ -359,17 +359,12 @@ void TStyledHTMLNode::ReadBorders(bool SnapToZero)
     }
 }
 
-bool TStyledHTMLNode::TakesPadding() const
+bool TStyledHTMLNode::TakesBoxEdges() const
 {
     // Rows are placed by their table, edge to edge with the group: a
-    // padding there would push them out of the table's box.
+    // padding or border there would push them out of the table's box. The
+    // cells draw what collapsed borders of rows and groups show.
     return !IsDisplay(Display(), {dsTableRow, dsTableRowGroup});
-}
-
-bool TStyledHTMLNode::TakesBorder() const
-{
-    // Separated borders belong to the table and its cells alone.
-    return TakesPadding() || FStyle->BorderCollapse() == bcCollapse;
 }
 
 void TStyledHTMLNode::CalcBoxDeltas()
@@ -385,12 +380,12 @@ void TStyledHTMLNode::CalcBoxDeltas()
         std::swap(MarginTop, MarginLeft);
         std::swap(MarginBottom, MarginRight);
     }
-    if (!HasGroup(cgPadding) || HasRelativeGroup(cgPadding) || !TakesPadding()) {
+    if (!HasGroup(cgPadding) || HasRelativeGroup(cgPadding) || !TakesBoxEdges()) {
         PaddingTop = FPaddingRight = PaddingBottom = FPaddingLeft = 0;
     } else {
         ReadPaddings();
     }
-    if (!HasGroup(cgBorder) || HasRelativeGroup(cgBorder) || !TakesBorder())
+    if (!HasGroup(cgBorder) || HasRelativeGroup(cgBorder) || !TakesBoxEdges())
         BorderTop = BorderRight = BorderBottom = BorderLeft = 0;
     else
         ReadBorders(true);
@@ -400,9 +395,9 @@ void TStyledHTMLNode::CalcRelativePaddings()
 {
     if (!FStyle)
         return;
-    if (HasRelativeGroup(cgPadding) && TakesPadding())
+    if (HasRelativeGroup(cgPadding) && TakesBoxEdges())
         ReadPaddings();
-    if (HasRelativeGroup(cgBorder) && TakesBorder())
+    if (HasRelativeGroup(cgBorder) && TakesBoxEdges())
         ReadBorders(false);
 }
 

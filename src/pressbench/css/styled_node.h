@@ -379,10 +379,8 @@ private:
     bool HasRelativeGroup(TCSSGeneralProperty Group) const;
     // Paddings and border widths from the style, sides swapped when vertical.
     void ReadPaddings();
-    // Table rows and row groups have no padding, and no border unless the
-    // borders collapse.
-    bool TakesPadding() const;
-    bool TakesBorder() const;
+    // Table rows and row groups have no padding and no border of their own.
+    bool TakesBoxEdges() const;
     void ReadBorders(bool SnapToZero);
     void CalcWidthFlags(TDisplayStyle D);
     void CalcHeightFlags(TDisplayStyle D);

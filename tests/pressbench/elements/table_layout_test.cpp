@@ -265,3 +265,28 @@ TEST(TableLayout, PaddingAndSeparatedBordersOfRowGroupsAndRowsLeaveRowsInTheTabl
         }
     }
 }
+
+TEST(TableLayout, CollapsedEdgesTakeHalfTheirWidthOnBothSides)
+{
+    // The edge between the rows is 10 px wide whether a cell or the row
+    // above gives it: the rows below keep their content clear of it.
+    for (const char* Css : {".a td { border-bottom: 10px solid blue }", ".a { border-bottom: 10px solid blue }",
+                            "tbody.a { border-bottom: 10px solid blue }"}) {
+        SCOPED_TRACE(Css);
+        const bool Group = QLatin1String(Css).startsWith(QLatin1String("tbody"));
+        auto Doc = LaidOutTable(
+            QStringLiteral("<style>table { border-collapse: collapse } td { padding: 0 } %1</style>"
+                           "<table id=t><tbody %2><tr %3 id=r1><td id=c1>a</td></tr></tbody>"
+                           "<tbody><tr id=r2><td id=c2>b</td></tr></tbody></table>")
+                .arg(QLatin1String(Css), QLatin1String(Group ? "class=a" : ""), QLatin1String(Group ? "" : "class=a")));
+        const TRectF R1 = Box(*Doc, QStringLiteral("r1"));
+        const TRectF R2 = Box(*Doc, QStringLiteral("r2"));
+        const TRectF C2 = Box(*Doc, QStringLiteral("c2"));
+        const float Line = R2.Bottom - R2.Top - 5;
+        EXPECT_NEAR(R1.Bottom - R1.Top, Line + 5, 0.01);
+        EXPECT_NEAR(R2.Top, R1.Bottom, 0.01);
+        // The second cell's content starts below the whole border.
+        EXPECT_NEAR(C2.Top + 10, R2.Top + 5, 0.01);
+        EXPECT_NEAR(Box(*Doc, QStringLiteral("t")).Bottom, R2.Bottom, 0.01);
+    }
+}

@@ -254,6 +254,47 @@ TEST(TablePaint, CollapsedEdgeIsDrawnByTheWinningCell)
     }
 }
 
+TEST(TablePaint, CollapsedRowAndGroupBordersAreDrawnByTheirCells)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Collapse;
+        const char* Css;
+        QRgb BelowFirstRow;  // the edge between the rows
+        QRgb BelowLastRow;   // the table's bottom edge
+    } Cases[] = {
+        {"a row's border", "collapse", "tr { border-bottom: 4px solid blue }", Blue, Blue},
+        {"a wider row wins over its cells", "collapse",
+         "tr { border-bottom: 4px solid blue } td { border-bottom: 2px solid red }", Blue, Blue},
+        {"a wider cell wins over its row", "collapse",
+         "tr { border-bottom: 4px solid blue } td { border-bottom: 6px solid red }", Red, Red},
+        {"a row group's border on its last row", "collapse", "tbody { border-bottom: 4px solid blue }", White, Blue},
+        {"separated rows have none", "separate", "tr { border-bottom: 4px solid blue }", White, White},
+    };
+    for (const auto& C : Cases) {
+        TPaintTable P(QStringLiteral("<table id=t><tbody><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr>"
+                                     "</tbody></table>"),
+                      PlainBoxes
+                          + QStringLiteral("table { border-collapse: %1 } %2")
+                                .arg(QLatin1String(C.Collapse), QLatin1String(C.Css)));
+        P.Table->ResolveCollapsedBorders();
+        THtDrawInfo DI;
+        DI.CX = TableX;
+        DI.CY = TableY;
+        for (int r = 0; r < 2; ++r) {
+            DI.CY = TableY + float(r) * RowH;
+            for (int i = 0; i < P.Table->Row(r)->Count(); ++i)
+                if (TElement* Cell = AsElement(P.Table->Row(r)->GetNode(i)))
+                    Cell->DrawBorder(DI);
+        }
+        const int X = int(TableX + ColW / 2);
+        EXPECT_EQ(P.Canvas->Pixel(X, int(TableY + RowH - 2)), C.BelowFirstRow) << C.Name;
+        EXPECT_EQ(P.Canvas->Pixel(X, int(TableY + 2 * RowH - 2)), C.BelowLastRow) << C.Name;
+        EXPECT_EQ(P.Canvas->Pixel(X, int(TableY + RowH / 2)), White) << C.Name;
+    }
+}
+
 TEST(TablePaint, RowBackgroundShowsInItsCells)
 {
     struct TCase

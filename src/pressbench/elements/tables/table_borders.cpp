@@ -323,6 +323,7 @@ void TTableCell::ApplyAttrBorders()
     }
     if (Any)
         S.GeneralProps.Include(cgBorder);
+    NoteOwnBorders();
 }
 
 quint32 TTableCell::GetTextColor() const
@@ -403,11 +404,12 @@ void TTableCell::UpdateFormattingContext()
         ApplyAttrBorders();
         return;
     }
-    if (T->CellBorderWidth == 0)
-        return;
-    std::array<float*, 4> Widths{&BorderTop, &BorderRight, &BorderBottom, &BorderLeft};
-    for (int Side = 0; Side < 4; ++Side)
-        if (!DeclaresAny(S, {SideProp(cspBorderTop, Side), SideProp(cspBorderTopStyle, Side)}))
-            *Widths[Side] = float(T->CellBorderWidth);
-    S.GeneralProps.Include(cgBorder);
+    if (T->CellBorderWidth != 0) {
+        std::array<float*, 4> Widths{&BorderTop, &BorderRight, &BorderBottom, &BorderLeft};
+        for (int Side = 0; Side < 4; ++Side)
+            if (!DeclaresAny(S, {SideProp(cspBorderTop, Side), SideProp(cspBorderTopStyle, Side)}))
+                *Widths[Side] = float(T->CellBorderWidth);
+        S.GeneralProps.Include(cgBorder);
+    }
+    NoteOwnBorders();
 }

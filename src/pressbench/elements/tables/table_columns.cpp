@@ -791,6 +791,7 @@ void TTableElement::PrepareColumns()
     if (TBodies.empty())
         Prepare();
     ApplyAttrCellBorders();
+    ResolveCollapsedBorders();
     if (!Columns || Columns->Count() != ColCount())
         Columns = std::make_unique<TTableColumns>(this, ColCount());
     TTableColumns& Cs = *Columns;

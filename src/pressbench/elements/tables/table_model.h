@@ -18,6 +18,8 @@
 
 #include <QString>
 
+#include <array>
+
 #include <memory>
 #include <vector>
 
@@ -93,6 +95,10 @@ public:
     void ApplyBorderAttributes();
     // The attribute borders of every cell; FBorderCoveredByCells.
     void ApplyAttrCellBorders();
+    // With collapsed borders: the cells' sides from their own borders and
+    // those of their rows and row groups, and each edge's width on both
+    // cells that share it (table_collapse.cpp).
+    void ResolveCollapsedBorders();
     void BuildGroupEdges();
     // Side 0 top, 1 right, 2 bottom, 3 left.
     bool SideCoveredByCells(int Side);
@@ -360,6 +366,32 @@ public:
     void UpdateFormattingContext() override;
     bool CalcStyle(TCSSStyleSheet* Styles) override;
 
+    // --- collapsed borders (table_collapse.cpp)
+    enum TCollapsedSource : quint8
+    {
+        csCell,
+        csRow,
+        csRowGroup
+    };
+    // One side of a cell's collapsed border: its own side, or the side of
+    // its row or row group on the same edge when that one wins.
+    struct TCollapsedSide
+    {
+        float Width = 0;
+        TLineStyle Style = lsNone;
+        TCollapsedSource Source = csCell;
+    };
+    // Keeps the border widths the cell's style and the border attributes
+    // give it, before the edges of the grid are resolved.
+    void NoteOwnBorders();
+    // The sides from the kept widths and the borders of the rows and row
+    // groups the cell's edges lie on.
+    void FoldCollapsedSides(TTableElement& T);
+    const TCollapsedSide& CollapsedSide(int Side) const { return FCollapsedSides[std::size_t(Side & 3)]; }
+    // The element whose style draws side Side: the cell, its row or its
+    // row group.
+    TElement* CollapsedSideSource(int Side);
+
     // --- column widths (table_columns.cpp)
     // The table when its columns have their content widths.
     TElement* HangContentTable() override;
@@ -392,7 +424,14 @@ private:
     qint32 FAppliedPadding = 0;
     quint16 FCol = 0;
     quint16 FColSpan = 1;
+    std::array<float, 4> FOwnBorders{};
+    std::array<TCollapsedSide, 4> FCollapsedSides{};
 };
+
+// Collapsed border A wins over B on their edge: a hidden side wins
+// outright, then the wider side, then the heavier line style; on a tie
+// neither does (table_collapse.cpp).
+bool CollapsedSideBeats(const TTableCell::TCollapsedSide& A, const TTableCell::TCollapsedSide& B);
 
 // The leading integer of an HTML integer attribute: blanks skipped, an
 // optional sign, "$" or "0x" for hexadecimal; reading stops at the first

@@ -10,6 +10,7 @@
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/overflow_scroll.h"
+#include "pressbench/layout/paint/border_paint.h"
 #include "pressbench/layout/paint/canvas_state_guard.h"
 #include "pressbench/layout/paint/inner_paint.h"
 
@@ -146,27 +147,18 @@ void FillBackgroundUnder(TElement& Area, const TRectF& Box, const THtDrawInfo& D
 // Collapsed borders: whether side Side of cell C gives way to the side of
 // Other that lies on the same edge. A hidden side hides the edge; a wider
 // side wins, then the heavier line style; on a tie the cell to the left or
-// above wins (OtherFirst).
-bool GivesWayTo(TTableCell& C, int Side, TTableCell& Other, bool OtherFirst)
+// above wins (OtherFirst). The sides are those the cells take from their
+// own borders and those of their rows and row groups.
+bool GivesWayTo(const TTableCell& C, int Side, const TTableCell& Other, bool OtherFirst)
 {
     // Sides 0 top, 1 right, 2 bottom, 3 left, as the style numbers them.
-    const auto Width = [](const TTableCell& E, int S) {
-        return S == 0 ? E.BorderTop : S == 1 ? E.BorderRight : S == 2 ? E.BorderBottom : E.BorderLeft;
-    };
-    const int Opposite = (Side + 2) % 4;
-    const TLineStyle OwnStyle = C.Style()->BorderSideStyle(Side);
-    const TLineStyle TheirStyle = Other.Style()->BorderSideStyle(Opposite);
-    if (TheirStyle == lsHidden)
+    const TTableCell::TCollapsedSide& Mine = C.CollapsedSide(Side);
+    const TTableCell::TCollapsedSide& Their = Other.CollapsedSide((Side + 2) % 4);
+    if (CollapsedSideBeats(Their, Mine))
         return true;
-    const float Mine = Width(C, Side);
-    const float Their = Width(Other, Opposite);
-    if (TheirStyle == lsNone || Their <= 0)
+    if (CollapsedSideBeats(Mine, Their))
         return false;
-    if (Mine != Their)
-        return Their > Mine;
-    const int MyWeight = LineStyleWeight(OwnStyle);
-    const int TheirWeight = LineStyleWeight(TheirStyle);
-    return TheirWeight != MyWeight ? TheirWeight > MyWeight : OtherFirst;
+    return OtherFirst && Their.Style != lsNone && Their.Width > 0;
 }
 
 TRectF Union(const TRectF& A, const TRectF& B)
@@ -664,11 +656,28 @@ void TTableCell::DrawBorder(const THtDrawInfo& DI)
         for (std::size_t Side = 0; Side < 4; ++Side)
             *Widths[Side] = Kept[Side];
     });
+    std::array<float, 4> Shown = Kept;
     for (std::size_t Side = 0; Side < 4; ++Side)
         if (TTableCell* Other = Across[Side];
             Other && Other != this && Other->Style() && GivesWayTo(*this, int(Side), *Other, Side == 0 || Side == 3))
-            *Widths[Side] = 0;
-    TElement::DrawBorder(DI);
+            Shown[Side] = 0;
+    // Each element whose border won a side draws those sides in its own
+    // style: the cell, its row or its row group.
+    std::array<TElement*, 4> From{};
+    for (std::size_t Side = 0; Side < 4; ++Side)
+        From[Side] = Shown[Side] > 0 ? CollapsedSideSource(int(Side)) : nullptr;
+    for (std::size_t First = 0; First < 4; ++First) {
+        TElement* E = From[First];
+        const auto Drawn = From.begin() + std::ptrdiff_t(First);
+        if (!E || std::find(From.begin(), Drawn, E) != Drawn)
+            continue;
+        for (std::size_t Side = 0; Side < 4; ++Side)
+            *Widths[Side] = From[Side] == E ? Shown[Side] : 0;
+        if (E == this)
+            TElement::DrawBorder(DI);
+        else if (TElementStyle* S = E->Style())
+            DrawBorderInStyle(*this, *S, DI);
+    }
 }
 
 void TTableCell::FillBackground(const THtDrawInfo& DI)

@@ -196,7 +196,7 @@ void TBorderDraw::Run()
     if (!std::all_of(W.begin(), W.end(), [](float V) { return std::isfinite(V) && V >= 0; }) || !Finite(E.Rects(0)))
         return;
     bool Uniform = S.BorderOneStyle();
-    if (Uniform && S.Display() == dsTableCell)
+    if (Uniform && E.Display() == dsTableCell)
         Uniform = W[0] == W[1] && W[0] == W[2] && W[0] == W[3];
     if (!S.BorderPresent() || std::fabs(S.Opacity()) < 1e-6f
         || (Uniform && ((S.BorderSideColor(SideTop) >> 24) == 0 || Width(SideTop) == 0)))
@@ -791,4 +791,11 @@ void TElement::DrawBorder(const THtDrawInfo& DI)
     if (!S || !Surface)
         return;
     TBorderDraw(*this, *S, *Surface, DI).Run();
+}
+
+void DrawBorderInStyle(TElement& E, TElementStyle& S, const THtDrawInfo& DI)
+{
+    THtDocument* Doc = E.GetDocument();
+    if (THtCanvas* Surface = Doc ? Doc->Surface.get() : nullptr)
+        TBorderDraw(E, S, *Surface, DI).Run();
 }
