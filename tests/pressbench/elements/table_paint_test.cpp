@@ -322,6 +322,24 @@ TEST(TablePaint, RowBackgroundShowsInItsCells)
     }
 }
 
+TEST(TablePaint, RowBackgroundFillsTheRowsItsSpanningCellsReach)
+{
+    // The second column's cell starts in the red row and spans the next
+    // one, which has no background: the cell is red all the way down,
+    // beside a white cell.
+    for (const int Spacing : {0, 10}) {
+        TPaintTable P(QStringLiteral("<table id=t><tr style=\"background: red\"><td>a</td><td rowspan=2>b</td></tr>"
+                                     "<tr><td>c</td></tr></table>"));
+        P.Table->HCellSpacing = Spacing;
+        P.Table->VCellSpacing = Spacing;
+        P.Paint();
+        SCOPED_TRACE(Spacing);
+        EXPECT_EQ(P.Canvas->Pixel(int(TableX + ColW * 1.5f), int(TableY + RowH * 1.5f)), Red);
+        EXPECT_EQ(P.Canvas->Pixel(int(TableX + ColW / 2), int(TableY + RowH * 1.5f)), White);
+        EXPECT_EQ(P.CellPixel(0, 0), Red);
+    }
+}
+
 // A picture as a data URL: its left half blue, its right half lime.
 QString HalvesPicture(int Width, int Height)
 {

@@ -104,6 +104,15 @@ TRectF CellsExtent(const TTableRow& R, TRectF Box, const THtDrawInfo& Frame)
     return Box;
 }
 
+// The area of row R's background under its cell C, in Frame: the cells'
+// extent of the row, down to the bottom of C when C spans further rows.
+TRectF RowAreaUnder(const TTableRow& R, const TRectF& Box, const THtDrawInfo& Frame, const TTableCell& C)
+{
+    TRectF Area = CellsExtent(R, Box, Frame);
+    Area.Bottom = std::max(Area.Bottom, C.BorderRect().Bottom + InContent(R, Frame).CY - Frame.CY);
+    return Area;
+}
+
 TTableRow* EdgeRow(const TElement& Group, bool Last)
 {
     TTableRow* Result = nullptr;
@@ -370,7 +379,7 @@ void RepaintCarriedSpans(TTableElement& T, const THtDrawInfo& D)
         const THtDrawInfo Own = Positioned(*Cell, CD);
         if (ShowsRowBackground(*Cell)) {
             const THtDrawInfo RD = Positioned(*R, D);
-            FillBackgroundUnder(*R, CellsExtent(*R, R->OuterRect, RD), RD, *Cell, Own);
+            FillBackgroundUnder(*R, RowAreaUnder(*R, R->OuterRect, RD, *Cell), RD, *Cell, Own);
         }
         Cell->FillBackground(Own);
         Cell->DrawBorder(Own);
@@ -601,8 +610,10 @@ void TTableElement::DrawRowBackgrounds(int First, int Last, const THtDrawInfo& D
             if (C->Display() != dsTableCell)
                 continue;
             const THtDrawInfo Own = Positioned(*C, CD);
-            if (HCellSpacing != 0 && ShowsRowBackground(*C))
-                FillBackgroundUnder(R, CellsExtent(R, R.OuterRect, RD), RD, *C, Own);
+            // Without spacing the row's fill covers its cells, but not the
+            // rows a spanning cell reaches into.
+            if ((HCellSpacing != 0 || C->GetRowSpan() > 1) && ShowsRowBackground(*C))
+                FillBackgroundUnder(R, RowAreaUnder(R, R.OuterRect, RD, *C), RD, *C, Own);
             C->FillBackground(Own);
         }
     }
