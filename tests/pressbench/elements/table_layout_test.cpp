@@ -290,3 +290,18 @@ TEST(TableLayout, CollapsedEdgesTakeHalfTheirWidthOnBothSides)
         EXPECT_NEAR(Box(*Doc, QStringLiteral("t")).Bottom, R2.Bottom, 0.01);
     }
 }
+
+TEST(TableLayout, CollapsedEdgesBesideSpanningCellsAreSharedToo)
+{
+    // b spans into the second row beside c, and a spans beside d: each edge
+    // of a 10 px side is 10 px wide on both of its cells.
+    auto Doc = LaidOutTable(QStringLiteral("<style>table { border-collapse: collapse } td { padding: 0 }</style>"
+                                           "<table id=t><tr><td id=a rowspan=2>a</td><td id=x>x</td>"
+                                           "<td id=b rowspan=2>b</td></tr>"
+                                           "<tr><td id=c style='border-right: 10px solid'>c</td></tr>"
+                                           "<tr><td id=e style='border-top: 10px solid'>e</td><td>f</td><td>g</td></tr>"
+                                           "</table>"));
+    EXPECT_FLOAT_EQ(ById(*Doc, QStringLiteral("b")).BorderLeft, 10);
+    EXPECT_FLOAT_EQ(ById(*Doc, QStringLiteral("a")).BorderBottom, 10);
+    EXPECT_FLOAT_EQ(ById(*Doc, QStringLiteral("x")).BorderRight, 0);
+}

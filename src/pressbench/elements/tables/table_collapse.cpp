@@ -8,10 +8,14 @@
 #include "pressbench/layout/element_style.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
 using TSide = TTableCell::TCollapsedSide;
+
+// 32 MB of slot pointers at most.
+constexpr std::size_t MaxGridSlots = std::size_t(1) << 22;
 
 float& BorderField(TElement& E, int Side)
 {
@@ -62,12 +66,21 @@ bool CollapsedSideBeats(const TTableCell::TCollapsedSide& A, const TTableCell::T
 void TTableCell::NoteOwnBorders()
 {
     // Until the table resolves its edges, each side is the cell's own.
-    TElementStyle* S = Style();
     for (int Side = 0; Side < 4; ++Side) {
         const std::size_t i = std::size_t(Side);
         FOwnBorders[i] = BorderField(*this, Side);
-        FCollapsedSides[i] = {FOwnBorders[i], S ? S->BorderSideStyle(Side) : lsNone, csCell};
+        FCollapsedSides[i] = {FOwnBorders[i], lsNone, csCell};
     }
+}
+
+TTableCell::TCollapsedSide TTableCell::CollapsedSide(int Side) const
+{
+    TCollapsedSide Result = FCollapsedSides[std::size_t(Side & 3)];
+    // The cell's own line style is read when asked: most sides are the
+    // cell's, and the style answers them as fast as a copy would.
+    if (Result.Source == csCell)
+        Result.Style = Style() ? Style()->BorderSideStyle(Side & 3) : lsNone;
+    return Result;
 }
 
 TElement* TTableCell::CollapsedSideSource(int Side)
@@ -97,16 +110,18 @@ void TTableCell::FoldCollapsedSides(TTableElement& T)
     const std::array<bool, 4> OnGroupEdge{GroupStarts, OnRowEdge[1], GroupEnds, OnRowEdge[3]};
     for (int Side = 0; Side < 4; ++Side) {
         const std::size_t i = std::size_t(Side);
+        FCollapsedSides[i] = {FOwnBorders[i], lsNone, csCell};
+        const TSide FromRow = OnRowEdge[i] ? StyleSide(Side == 2 ? Bottom : Top, Side, csRow) : TSide{};
+        TElement* Group = OnGroupEdge[i] ? (Side == 2 ? BottomGroup : TopGroup) : nullptr;
+        const TSide FromGroup = Group ? StyleSide(Group, Side, csRowGroup) : TSide{};
+        if (FromRow.Style == lsNone && FromGroup.Style == lsNone)
+            continue;
         TSide Won{FOwnBorders[i], S ? S->BorderSideStyle(Side) : lsNone, csCell};
-        TTableRow* Row = Side == 2 ? Bottom : Top;
-        TElement* Group = Side == 2 ? BottomGroup : TopGroup;
-        if (OnRowEdge[i])
-            if (const TSide Own = StyleSide(Row, Side, csRow); CollapsedSideBeats(Own, Won))
-                Won = Own;
-        if (OnGroupEdge[i] && Group)
-            if (const TSide Own = StyleSide(Group, Side, csRowGroup); CollapsedSideBeats(Own, Won))
-                Won = Own;
-        FCollapsedSides[i] = Won;
+        for (const TSide& Other : {FromRow, FromGroup})
+            if (CollapsedSideBeats(Other, Won))
+                Won = Other;
+        if (Won.Source != csCell)
+            FCollapsedSides[i] = Won;
     }
 }
 
@@ -115,42 +130,60 @@ void TTableElement::ResolveCollapsedBorders()
     // Vertical tables keep their cells' own sides.
     if (!FCollapsed || Flags.Has(efVertical))
         return;
-    std::vector<TTableCell*> Cells;
-    for (int r = 0; r < RowCount(); ++r) {
+    const int Rows = RowCount();
+    const int Cols = ColCount();
+    // The cell covering each slot of the grid, for the neighbours across
+    // each edge; a grid too large to hold asks the rows instead.
+    const std::size_t Slots = std::size_t(Rows) * std::size_t(std::max(Cols, 0));
+    const bool Dense = Slots <= MaxGridSlots;
+    std::vector<TTableCell*> Grid(Dense ? Slots : 0, nullptr);
+    const auto At = [&](int Col, int RowIndex) -> TTableCell* {
+        if (Col < 0 || Col >= Cols || RowIndex < 0 || RowIndex >= Rows)
+            return nullptr;
+        return Dense ? Grid[std::size_t(RowIndex) * std::size_t(Cols) + std::size_t(Col)] : CellAt(Col, RowIndex);
+    };
+    // One walk in document order: the cells above a cell and those to its
+    // left are in the grid when it comes, and so are those to its right
+    // that span down from earlier rows, so each edge is settled once, for
+    // both its cells.
+    const auto Raise = [](TTableCell& C, int Side, float W) {
+        float& F = BorderField(C, Side);
+        if (W > F) {
+            F = W;
+            C.Style()->GeneralProps.Include(cgBorder);
+        }
+    };
+    const auto Settle = [&Raise](TTableCell* A, int Side, TTableCell* B) {
+        if (!B || B == A)
+            return;
+        const int Opposite = (Side + 2) % 4;
+        Raise(*A, Side, B->CollapsedWidth(Opposite));
+        Raise(*B, Opposite, A->CollapsedWidth(Side));
+    };
+    for (int r = 0; r < Rows; ++r) {
         const TTableRow* R = Row(r);
-        for (int i = 0; i < R->Count(); ++i)
-            if (auto* Cell = AsTablePart<TTableCell>(R->GetNode(i)); Cell && Cell->Display() != dsNone) {
-                Cell->FoldCollapsedSides(*this);
-                Cells.push_back(Cell);
+        for (int i = 0; i < R->Count(); ++i) {
+            auto* Cell = AsTablePart<TTableCell>(R->GetNode(i));
+            if (!Cell || Cell->Display() == dsNone)
+                continue;
+            Cell->FoldCollapsedSides(*this);
+            for (int Side = 0; Side < 4; ++Side) {
+                BorderField(*Cell, Side) = 0;
+                Raise(*Cell, Side, Cell->CollapsedWidth(Side));
             }
-    }
-    // Both cells of an edge keep the width of the edge's winner.
-    for (TTableCell* Cell : Cells) {
-        const int r = Cell->GetRow();
-        const int k = std::max(Cell->GetRowSpan(), 1);
-        const int c = Cell->Col();
-        const int s = std::max(Cell->ColSpan(), 1);
-        std::array<float, 4> W{};
-        for (int Side = 0; Side < 4; ++Side)
-            W[std::size_t(Side)] = Cell->CollapsedSide(Side).Width;
-        const auto Across = [&](TTableCell* Other, int Side) {
-            if (Other && Other != Cell)
-                W[std::size_t(Side)] = std::max(W[std::size_t(Side)], Other->CollapsedSide((Side + 2) % 4).Width);
-        };
-        for (int i = c; i < c + s; ++i) {
-            Across(r > 0 ? CellAt(i, r - 1) : nullptr, 0);
-            Across(r + k < RowCount() ? CellAt(i, r + k) : nullptr, 2);
+            const int k = std::min(std::max(Cell->GetRowSpan(), 1), Rows - r);
+            const int c = Cell->Col();
+            const int s = std::max(Cell->ColSpan(), 1);
+            for (int x = c; x < c + s; ++x)
+                Settle(Cell, 0, At(x, r - 1));
+            for (int y = r; y < r + k; ++y) {
+                Settle(Cell, 3, At(c - 1, y));
+                Settle(Cell, 1, At(c + s, y));
+            }
+            if (Dense)
+                for (int y = r; y < r + k; ++y)
+                    for (int x = c; x < c + s && x < Cols; ++x)
+                        Grid[std::size_t(y) * std::size_t(Cols) + std::size_t(x)] = Cell;
         }
-        for (int i = r; i < r + k && i < RowCount(); ++i) {
-            Across(c > 0 ? CellAt(c - 1, i) : nullptr, 3);
-            Across(c + s < ColCount() ? CellAt(c + s, i) : nullptr, 1);
-        }
-        bool Any = false;
-        for (int Side = 0; Side < 4; ++Side) {
-            BorderField(*Cell, Side) = W[std::size_t(Side)];
-            Any = Any || W[std::size_t(Side)] != 0;
-        }
-        if (Any)
-            Cell->Style()->GeneralProps.Include(cgBorder);
     }
 }

@@ -387,7 +387,8 @@ public:
     // The sides from the kept widths and the borders of the rows and row
     // groups the cell's edges lie on.
     void FoldCollapsedSides(TTableElement& T);
-    const TCollapsedSide& CollapsedSide(int Side) const { return FCollapsedSides[std::size_t(Side & 3)]; }
+    TCollapsedSide CollapsedSide(int Side) const;
+    float CollapsedWidth(int Side) const { return FCollapsedSides[std::size_t(Side & 3)].Width; }
     // The element whose style draws side Side: the cell, its row or its
     // row group.
     TElement* CollapsedSideSource(int Side);

@@ -161,8 +161,8 @@ void FillBackgroundUnder(TElement& Area, const TRectF& Box, const THtDrawInfo& D
 bool GivesWayTo(const TTableCell& C, int Side, const TTableCell& Other, bool OtherFirst)
 {
     // Sides 0 top, 1 right, 2 bottom, 3 left, as the style numbers them.
-    const TTableCell::TCollapsedSide& Mine = C.CollapsedSide(Side);
-    const TTableCell::TCollapsedSide& Their = Other.CollapsedSide((Side + 2) % 4);
+    const TTableCell::TCollapsedSide Mine = C.CollapsedSide(Side);
+    const TTableCell::TCollapsedSide Their = Other.CollapsedSide((Side + 2) % 4);
     if (CollapsedSideBeats(Their, Mine))
         return true;
     if (CollapsedSideBeats(Mine, Their))
