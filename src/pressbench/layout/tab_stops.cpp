@@ -4,6 +4,7 @@
 #include "pressbench/css/measure.h"
 #include "pressbench/layout/element_style.h"
 #include "pressbench/layout/flow.h"
+#include "pressbench/layout/layout_round.h"
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/text_element.h"
 
@@ -313,7 +314,7 @@ float TFlow::CustomTabStop(THtLineBlock* LB, THtLineBlock* LastBox, float X)
     if (!Listed) {
         Keyword.clear();
         StopPx = IntervalTabStop(X, Interval.GetValue(), Interval.GetZoomedValue(), FInTabJump);
-        StopZoomed = qint32(StopPx);
+        StopZoomed = LayoutTrunc(StopPx);
     }
     const bool Decimal = Keyword.compare(u"decimal", Qt::CaseInsensitive) == 0;
     if (FInTabJump)
