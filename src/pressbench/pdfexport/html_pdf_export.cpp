@@ -755,6 +755,10 @@ void THtPdfWriterExport::RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quin
     const double Magnify = double(FullTextSize(*Font)) / double(PdfTextSize(*Font));
     FRunKerned = RunMayBeKerned(PdfFont, Rec.Text, FullTextSize(*Font), Rec.R.Right - Rec.R.Left);
     std::vector<TPlacedPicture> Pictures;
+    // The layout has spaced the letters (its widths count the spacing after
+    // every character): the glyphs follow, in the text space of the run.
+    const float Spacing = Rec.TextStyle().LetterSpacing / float(std::max(Magnify, 1.0));
+    C.SetCharSpace(std::isfinite(Spacing) ? std::clamp(Spacing, TPdfPage::MinCharSpace, TPdfPage::MaxCharSpace) : 0.0f);
     if (HasEmoji(Rec.Text)) {
         C.ConcatToCTM(Magnify, 0, 0, -Magnify, Rec.R.Left, Rec.R.Top + Font->Ascent, 6);
         Pictures = RenderEmojiText(Rec, Magnify);
@@ -765,6 +769,8 @@ void THtPdfWriterExport::RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quin
         C.ConcatToCTM(1, 0, 0, -1, 0, 0, 6);
         ShowRunText(Rec.R.Left, -(Rec.R.Top + Font->Ascent), Text, Rec.TextStyle().RTL);
     }
+    // Back to the spacing of the state the run's graphics state restores.
+    C.SetCharSpace(0);
     C.GRestore();
     for (const TPlacedPicture& P : Pictures)
         DrawPicture(P.Name, P.Dest, AAlpha);

@@ -55,7 +55,7 @@ void TPdfPage::SetWordSpace(float Value)
 
 void TPdfPage::SetCharSpace(float Value)
 {
-    if (Value < -30 || Value > 300)
+    if (Value < MinCharSpace || Value > MaxCharSpace)
         throw EPdfInvalidValue(QStringLiteral("SetCharSpace"));
     FCharSpace = Value;
 }

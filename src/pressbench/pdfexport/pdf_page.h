@@ -58,7 +58,10 @@ public:
     float WordSpace() const { return FWordSpace; }
     void SetWordSpace(float Value);
     float CharSpace() const { return FCharSpace; }
+    // From MinCharSpace to MaxCharSpace, else EPdfInvalidValue.
     void SetCharSpace(float Value);
+    static constexpr float MinCharSpace = -30;
+    static constexpr float MaxCharSpace = 300;
     float FontSize() const { return FFontSize; }
     // From 0 to MaxFontSize, else EPdfInvalidValue.
     void SetFontSize(float Value);

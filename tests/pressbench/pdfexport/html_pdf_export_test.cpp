@@ -52,6 +52,41 @@ TEST(HtmlPdfExporter, NonBreakingSpacesBecomeSpaces)
     EXPECT_TRUE(Text.Output.contains("one two three")) << Text.Output.constData();
 }
 
+// Letter spacing the layout measured is the run's character spacing, kept
+// within what the writer accepts, and the next run starts without it.
+TEST(HtmlPdfExporter, LetterSpacingBecomesTheRunsCharacterSpacing)
+{
+    const struct
+    {
+        float Spacing;
+        double Written;  // 0: no spacing written
+    } Cases[] = {{2.5f, 2.5}, {-1, -1}, {1000, 300}, {-1000, -30}, {std::nanf(""), 0}, {0, 0}};
+    for (const auto& C : Cases) {
+        TExportFixture F;
+        THtMetaList List(true);
+        TTextRecs Texts;
+        THtTextStyle Style;
+        Style.Color = 0xFF000000u;
+        Style.LetterSpacing = C.Spacing;
+        List.Add(
+            std::make_unique<THtMetaTextRec>(QStringLiteral("spaced"), TRectF{20, 30, 200, 50}, &Texts.Font, Style));
+        Texts.Add(List, QStringLiteral("plain"));
+        const QByteArray Ops = F.Render(List);
+        SCOPED_TRACE(C.Spacing);
+        const qsizetype Set = Ops.indexOf("\n" + RealText(C.Written) + " Tc\n");
+        if (C.Written == 0) {
+            EXPECT_FALSE(Ops.contains("Tc\n")) << Ops.constData();
+            continue;
+        }
+        const qsizetype Shown = Ops.indexOf("Tj");
+        const qsizetype Reset = Ops.indexOf("\n0 Tc\n");
+        ASSERT_GE(Set, 0) << Ops.constData();
+        EXPECT_LT(Set, Shown) << Ops.constData();
+        EXPECT_GT(Reset, Shown) << Ops.constData();
+        EXPECT_LT(Reset, Ops.lastIndexOf("Tj")) << "the plain run shows without spacing";
+    }
+}
+
 // Half-transparent text shares one state per page; the next page makes its own.
 TEST(HtmlPdfExporter, TextOpacitySharesOneStatePerPage)
 {
