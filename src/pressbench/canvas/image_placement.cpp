@@ -261,8 +261,14 @@ THtBackgroundPlacement PlaceBackground(const TRectF& R, qint32 ImageWidth, qint3
     P.Height = h;
     P.RepeatX = Background.Repeat == brRepeat || Background.Repeat == brRepeatX;
     P.RepeatY = Background.Repeat == brRepeat || Background.Repeat == brRepeatY;
-    PlaceAxis(Background.PositionX, P.RepeatX, RW, w, P.Area.Left, R.Right, P.OriginX, mfCenter, mfRight, mfLeft);
-    PlaceAxis(Background.PositionY, P.RepeatY, RH, h, P.Area.Top, R.Bottom, P.OriginY, mfCenter, mfBottom, mfTop);
+    // A covering or contained picture is drawn once, so its position moves
+    // it also where the layer repeats: a tiling origin would be left unused
+    // and "center / cover" would show the picture's top left corner.
+    const bool Once = P.Draw == hbdSized;
+    PlaceAxis(Background.PositionX, P.RepeatX && !Once, RW, w, P.Area.Left, R.Right, P.OriginX, mfCenter, mfRight,
+              mfLeft);
+    PlaceAxis(Background.PositionY, P.RepeatY && !Once, RH, h, P.Area.Top, R.Bottom, P.OriginY, mfCenter, mfBottom,
+              mfTop);
     return P;
 }
 

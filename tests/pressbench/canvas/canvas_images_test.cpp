@@ -375,7 +375,7 @@ TEST_F(CanvasImages, ContainBackgroundPlacement)
     Image.Height = 100;
     for (const TBackgroundCase& C : {TBackgroundCase{bsContain, brNoRepeat, mfLeft, 0},
                                      {bsContain, brNoRepeat, mfCenter, 100},
-                                     {bsContain, brRepeat, mfCenter, 0},
+                                     {bsContain, brRepeat, mfCenter, 100},
                                      {bsCover, brNoRepeat, mfLeft, 0}}) {
         TElementBackground Bg;
         Bg.SizeKind = C.Size;
@@ -436,6 +436,37 @@ TEST_F(CanvasImages, RepeatingBackgroundsShiftTheTilingOrigin)
     EXPECT_FLOAT_EQ(P.OriginX, -40);
     EXPECT_FLOAT_EQ(P.Area.Left, 0);
     EXPECT_FLOAT_EQ(P.Area.Top, 90);
+}
+
+TEST_F(CanvasImages, CoveringPicturesArePositionedAlsoWhenTheLayerRepeats)
+{
+    // A 200 x 100 picture covering a 200 x 60 area is 200 x 100; centred it
+    // starts 20 px above the area, at the bottom 40 px above, whether the
+    // layer repeats or not. Contained in 100 x 100 it is 100 x 50.
+    const struct
+    {
+        TBackgroundSize Size;
+        TBackgroundRepeat Repeat;
+        TMeasureFlag Vertical;
+        float Top;
+        float Left;
+    } Cases[] = {{bsCover, brRepeat, mfCenter, -20, 0},
+                 {bsCover, brNoRepeat, mfCenter, -20, 0},
+                 {bsCover, brRepeatY, mfBottom, -40, 0},
+                 {bsContain, brRepeat, mfCenter, 25, 0}};
+    for (const auto& C : Cases) {
+        TElementBackground Bg;
+        Bg.SizeKind = C.Size;
+        Bg.Repeat = C.Repeat;
+        SetPosition(Bg.PositionX, mfCenter);
+        SetPosition(Bg.PositionY, C.Vertical);
+        const TRectF Area = C.Size == bsCover ? TRectF{0, 0, 200, 60} : TRectF{0, 0, 100, 100};
+        const THtBackgroundPlacement P = PlaceBackground(Area, 200, 100, Bg);
+        SCOPED_TRACE(int(C.Size) * 10 + int(C.Repeat));
+        EXPECT_EQ(P.Draw, hbdSized);
+        EXPECT_FLOAT_EQ(P.Area.Top, C.Top);
+        EXPECT_FLOAT_EQ(P.Area.Left, C.Left);
+    }
 }
 
 TEST_F(CanvasImages, ImageCacheFreesOwnedImages)
