@@ -76,8 +76,8 @@ void TTableCell::NoteOwnBorders()
 TTableCell::TCollapsedSide TTableCell::CollapsedSide(int Side) const
 {
     TCollapsedSide Result = FCollapsedSides[std::size_t(Side & 3)];
-    // The cell's own line style is read when asked: most sides are the
-    // cell's, and the style answers them as fast as a copy would.
+    // The cell's own line style is read from its style when asked rather
+    // than kept: most sides are the cell's own.
     if (Result.Source == csCell)
         Result.Style = Style() ? Style()->BorderSideStyle(Side & 3) : lsNone;
     return Result;
@@ -144,8 +144,8 @@ void TTableElement::ResolveCollapsedBorders()
     };
     // One walk in document order: the cells above a cell and those to its
     // left are in the grid when it comes, and so are those to its right
-    // that span down from earlier rows, so each edge is settled once, for
-    // both its cells.
+    // that span down from earlier rows, so each edge is settled for both
+    // its cells when the later of them comes.
     const auto Raise = [](TTableCell& C, int Side, float W) {
         float& F = BorderField(C, Side);
         if (W > F) {

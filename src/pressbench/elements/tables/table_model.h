@@ -19,7 +19,6 @@
 #include <QString>
 
 #include <array>
-
 #include <memory>
 #include <vector>
 
