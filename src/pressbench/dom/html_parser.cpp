@@ -40,6 +40,14 @@ void THtmlParser::SetCaseSensitive(bool Value)
     Tokenizer->CaseSensitive = Value;
 }
 
+void THtmlParser::SetTagOf(THtNode& Node) const
+{
+    if (TagRec)
+        Node.SetTag(*TagRec);
+    else
+        Node.SetTag(Tag);
+}
+
 bool THtmlParser::NextToken(bool AllowString)
 {
     if (FTokenPending) {
@@ -66,6 +74,7 @@ bool THtmlParser::NextItem()
     Attributes.reset();
     Tag.clear();
     TagId = tgOther;
+    TagRec = nullptr;
     TagClosed = false;
     IsCloseTag = false;
     while (Ok) {
@@ -90,8 +99,16 @@ bool THtmlParser::NextItem()
                 Ok = Tokenizer->NextToken(false);
             }
             if (Ok && Tokenizer->TokenType == htIdent) {
-                Tag = FCaseSensitive ? Tokenizer->Value : HtAsciiLower(Tokenizer->Value);
-                TagId = HtTagIdOf(Tag);
+                // A start tag's name comes interned and, unless the tokenizer
+                // kept its case where the parser does not, lowered already.
+                TagRec = FCaseSensitive || !Tokenizer->CaseSensitive ? Tokenizer->ValueTag : nullptr;
+                if (TagRec) {
+                    Tag = TagRec->Value;
+                    TagId = TagRec->TagId;
+                } else {
+                    Tag = FCaseSensitive ? Tokenizer->Value : HtAsciiLower(Tokenizer->Value);
+                    TagId = HtTagIdOf(Tag);
+                }
                 TagType = htIdent;
                 return Finish(ReadTag());
             }
@@ -150,7 +167,7 @@ bool THtmlParser::ReadAttribute()
     if (!FCaseSensitive && !Name.contains(u'{'))
         Name = HtAsciiLower(Name);
     if (Name.size() < InternedAttrNameLimit)
-        Name = AttrList.Intern(Name);
+        Name = AttrList.Intern(Name).Value;
 
     bool Ok = Tokenizer->NextToken(false);
     while (Ok

@@ -59,6 +59,8 @@ public:
     // Switches to UTF-8 when the rest of the input looks like UTF-8 that was
     // decoded as ANSI text: the rest is re-decoded, and Root's subtree too.
     void ChangeEncoding(THtmlEncoding NewEncoding, int NewCodePage);
+    // Gives Node the current item's tag.
+    void SetTagOf(THtNode& Node) const;
 
     static THtmlEncoding GetFileEncoding(const QString& AFileName, int& ACodePage)
     {
@@ -73,6 +75,8 @@ public:
     THTMLTokenType TagType = htUnknown;
     QString Tag;
     THtTagId TagId = tgOther;  // of Tag
+    // Tag's interned record when Tag is that record's name; else null.
+    const THtStringRec* TagRec = nullptr;
     QString Value;
     bool TagClosed = false;
     bool IsCloseTag = false;
@@ -95,6 +99,10 @@ public:
     // Elements closed inside a table or one of its rows, where they may not
     // stay, by table in closing order: they move after the table when it ends.
     std::unordered_map<THtNode*, std::vector<THtNode*>> ClosedOutOfTable;
+    // Children given to a table, a row group or a row that a finished table
+    // may have to move out: while it stays the same over a table's parse,
+    // the table's repair has nothing to look for.
+    int TableChildrenToCheck = 0;
 
 private:
     bool NextToken(bool AllowString);

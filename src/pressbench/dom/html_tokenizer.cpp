@@ -2,8 +2,6 @@
 
 #include "pressbench/dom/ht_entities.h"
 
-#include <QVarLengthArray>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -192,15 +190,21 @@ THtStringRecDictionary::THtStringRecDictionary(int Capacity)
         Capacity, nullptr, [](const THtStringRec& Rec) { return QStringView(Rec.Value); }, true)
 {}
 
-const QString& THtStringRecDictionary::Intern(QStringView Name)
+THtStringRec::THtStringRec(const QString& AValue) : Value(AValue), TagId(HtTagIdOf(AValue))
+{
+    const QString Lower = HtAsciiLower(Value);
+    TagHash = HashStrRS(Lower.constData(), int(Lower.size()));
+}
+
+const THtStringRec& THtStringRecDictionary::Intern(QStringView Name)
 {
     const std::int32_t H = Hash(Name);
     const int Slot = FindSlot(H, Name);
     if (Slot >= 0)
-        return ValueAt(Slot)->Value;
+        return *ValueAt(Slot);
     auto Rec = std::make_unique<THtStringRec>(Name.toString());
     AddObject(H, QStringView(Rec->Value), Rec.get());
-    return Rec.release()->Value;
+    return *Rec.release();
 }
 
 THTMLTokenizer::THTMLTokenizer(const QString& Text, bool ACaseSensitive) : Parser(Text), CaseSensitive(ACaseSensitive)
@@ -251,7 +255,7 @@ bool THTMLTokenizer::NextToken(bool AllowString)
                 if (Previous == htTagStart)
                     ReadTagName(P);
                 else
-                    ReadWord(P);
+                    ReadWord(P, Previous == htTagClose);
                 break;
             case ccBlank: {
                 const QChar* Start = P;
@@ -272,9 +276,9 @@ bool THTMLTokenizer::NextToken(bool AllowString)
             case ccGreater:
                 InTag = false;
                 ++P;
-                if (!XMLMode && HtAsciiSameText(LastTagName, QLatin1StringView("script"))) {
+                if (!XMLMode && LastRawBodyTag == tgScript) {
                     ReadRawBody(P, true);
-                } else if (!XMLMode && HtAsciiSameText(LastTagName, QLatin1StringView("style"))) {
+                } else if (!XMLMode && LastRawBodyTag == tgStyle) {
                     ReadRawBody(P, false);
                 } else {
                     TokenType = htTagEnd;
@@ -283,14 +287,14 @@ bool THTMLTokenizer::NextToken(bool AllowString)
                 break;
             case ccSlash:
                 TokenType = htTagClose;
-                LastTagName.clear();
+                LastRawBodyTag = tgOther;
                 Parser.p = P + 1;
                 break;
             case ccEq:
                 TokenType = htEq;
                 Parser.p = P + 1;
                 break;
-            default: ReadWord(P); break;
+            default: ReadWord(P, Previous == htTagClose); break;
             }
         }
         TokenEnd = Parser.p - Begin();
@@ -399,22 +403,15 @@ void THTMLTokenizer::ReadTagName(const QChar* P)
         else if (!(c == u'/' && Peek(P, 1) != u'>'))
             break;
     }
-    QStringView Name(Start, P - Start);
-    QVarLengthArray<QChar, 64> Lowered;
-    if (HasUpper && !CaseSensitive) {
-        Lowered.append(Start, Name.size());
-        for (QChar& c : Lowered)
-            if (c.unicode() >= u'A' && c.unicode() <= u'Z')
-                c = QChar(c.unicode() + (u'a' - u'A'));
-        Name = QStringView(Lowered.constData(), Lowered.size());
-    }
-    Value = TagNames ? TagNames->Intern(Name) : Name.toString();
-    LastTagName = Value;
+    const QStringView Name = SetNameValue(QStringView(Start, P - Start), HasUpper);
+    LastRawBodyTag = HtAsciiSameText(Name, QLatin1StringView("script"))  ? tgScript
+                     : HtAsciiSameText(Name, QLatin1StringView("style")) ? tgStyle
+                                                                         : tgOther;
     TokenType = htIdent;
     Parser.p = P;
 }
 
-void THTMLTokenizer::ReadWord(const QChar* P)
+void THTMLTokenizer::ReadWord(const QChar* P, bool AfterTagClose)
 {
     const QChar* End = Parser.pend;
     const QChar* Start = P++;
@@ -425,9 +422,38 @@ void THTMLTokenizer::ReadWord(const QChar* P)
         if (Class == ccSlash && Peek(P, 1) == u'>')
             break;
     }
-    Value = QString(Start, P - Start);
+    const QStringView Word(Start, P - Start);
+    // An end tag's name keeps its case here; one that lowering would not
+    // change is interned.
+    if (TagNames && AfterTagClose
+        && (CaseSensitive || std::none_of(Word.begin(), Word.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; }))) {
+        SetNameValue(Word, false);
+    } else {
+        Value = Word.toString();
+        ValueTag = nullptr;
+    }
     TokenType = htIdent;
     Parser.p = P;
+}
+
+QStringView THTMLTokenizer::SetNameValue(QStringView Name, bool HasUpper)
+{
+    if (HasUpper && !CaseSensitive) {
+        FLoweredName.clear();
+        FLoweredName.append(Name.data(), Name.size());
+        for (QChar& c : FLoweredName)
+            if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+                c = QChar(c.unicode() + (u'a' - u'A'));
+        Name = QStringView(FLoweredName.constData(), FLoweredName.size());
+    }
+    if (TagNames) {
+        ValueTag = &TagNames->Intern(Name);
+        Value = ValueTag->Value;
+    } else {
+        ValueTag = nullptr;
+        Value = Name.toString();
+    }
+    return Name;
 }
 
 void THTMLTokenizer::ReadText(const QChar* P, bool LessThanPrefix)

@@ -8,9 +8,11 @@
 #include "platform/core/errors.h"
 #include "pressbench/dom/ht_dictionary.h"
 #include "pressbench/dom/ht_string_parser.h"
+#include "pressbench/dom/html_tag_ids.h"
 #include "pressbench/dom/html_token_type.h"
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <array>
 #include <cstdint>
@@ -23,12 +25,15 @@ DECLARE_EXCEPTION(EHtmlParserException, Exception)
 bool HtAsciiSameText(QStringView A, QLatin1StringView Lower);  // Lower is given in lower case
 QString HtAsciiLower(const QString& S);                        // S itself when it has no upper-case ASCII letter
 
-// One interned string.
+// One interned tag name with what nodes derive from it, worked out once per
+// distinct name instead of once per element.
 class THtStringRec
 {
 public:
-    explicit THtStringRec(const QString& AValue) : Value(AValue) {}
+    explicit THtStringRec(const QString& AValue);
     QString Value;
+    THtTagId TagId;
+    std::int32_t TagHash;  // of the ASCII-lowercased name
 };
 
 // Interned names keyed by their Value; owns its records.
@@ -36,8 +41,8 @@ class THtStringRecDictionary : public THtObjectDictionary<THtStringRec>
 {
 public:
     explicit THtStringRecDictionary(int Capacity);
-    // The stored instance equal to Name, added when new.
-    const QString& Intern(QStringView Name);
+    // The stored record of Name, added when new.
+    const THtStringRec& Intern(QStringView Name);
 };
 
 class THTMLTokenizer
@@ -64,11 +69,15 @@ public:
     QStringView TokenText() const;
 
     TStringParser Parser;
-    QString LastTagName;  // the last tag name read; cleared by "/"
+    // The last tag name read is "script" or "style" in any case; cleared by "/".
+    THtTagId LastRawBodyTag = tgOther;
     bool InTag = false;
     bool CaseSensitive;  // False: tag names are ASCII-lowercased
     THTMLTokenType TokenType = htUnknown;
     QString Value;  // kinds without text keep the previous value
+    // The interned record of a tag name just read into Value; null for
+    // other tokens and without TagNames.
+    const THtStringRec* ValueTag = nullptr;
     qsizetype TokenStart = 0;
     qsizetype TokenEnd = 0;
     bool Eof = false;
@@ -106,7 +115,11 @@ private:
     // answers False for an empty declaration, which yields no token.
     bool ReadMarkup(const QChar* P);
     void ReadTagName(const QChar* P);
-    void ReadWord(const QChar* P);
+    // After "</" the word is an end tag's name.
+    void ReadWord(const QChar* P, bool AfterTagClose);
+    // Puts a tag name into Value and ValueTag, ASCII-lowered unless
+    // CaseSensitive; answers the name as stored.
+    QStringView SetNameValue(QStringView Name, bool HasUpper);
     void ReadText(const QChar* P, bool LessThanPrefix);
     void ReadQuoted(const QChar* P);
     void ReadRawBody(const QChar* P, bool IsScript);
@@ -117,4 +130,5 @@ private:
     void AppendCodePoint(std::uint32_t Code, QString& Out) const;
 
     std::array<TSearchCache, skCount> FSearches{};
+    QVarLengthArray<QChar, 64> FLoweredName;  // SetNameValue's buffer
 };

@@ -385,6 +385,13 @@ void THtNode::SetTag(const QString& Value)
     FTagHash = HashStrRS(Lower.constData(), int(Lower.size()));
 }
 
+void THtNode::SetTag(const THtStringRec& Name)
+{
+    FTag = Name.Value;
+    FTagId = Name.TagId;
+    FTagHash = Name.TagHash;
+}
+
 THtNode* THtNode::PreviousSibling() const
 {
     const int Index = NodeIndex();

@@ -41,6 +41,7 @@ class THtmlNode;
 class THtNodeList;
 class THtmlParser;
 class THtOpenTags;
+class THtStringRec;
 
 // Freeing a reference-counted list that still has references.
 DECLARE_EXCEPTION(EInvalidPointer, Exception)
@@ -181,6 +182,8 @@ public:
     // --- properties
     const QString& Tag() const { return FTag; }
     void SetTag(const QString& Value);
+    // The same with what the record already holds of the name.
+    void SetTag(const THtStringRec& Name);
     std::int32_t TagHash() const { return FTagHash; }
     THtTagId TagId() const { return FTagId; }
     THtAttributes* Attributes() const { return FAttributes.get(); }

@@ -24,8 +24,6 @@ constexpr QStringView operator""_tag(const char16_t* Name, std::size_t Size)
 
 // Deeper elements close their parent when a start tag arrives.
 constexpr int MaxHtmlNesting = 256;
-// The class of SVG element names met outside an "svg" element.
-constexpr QStringView SvgSentinelTag = u"dud-unregistered-tag-sentinel-4b6f2b"_tag;
 
 enum TTagFlag : unsigned
 {
@@ -216,6 +214,16 @@ bool KeptInTableSection(const THtNode* Node)
     return KeptInTable(Node) || TagIn(Node->TagId(), {tgScript, tgStyle, tgTemplate}) || IsEmptyInline(Node);
 }
 
+// Counts Child, just given to Parent, when the table repair may move it:
+// anything but blank text and parts that tables always keep, under a table,
+// a row group or a row.
+void NoteTableChild(const THtNode* Parent, const THtNode* Child, THtmlParser& HP)
+{
+    if ((TagIs(Parent, tgTable) || Has(Parent, tfSectionOrRow)) && !IsBlankText(Child)
+        && !(KeptInTable(Child) || TagIn(Child->TagId(), {tgScript, tgStyle, tgTemplate})))
+        ++HP.TableChildrenToCheck;
+}
+
 // Content that does not belong in a table section goes after the table.
 void CollectMisplacedInSection(THtNode* Section, const std::unordered_set<THtNode*>& Pending,
                                std::vector<THtNode*>& Moved)
@@ -258,6 +266,8 @@ void FinishTable(THtNode* Table, THtmlParser& HP, bool Repair)
         }
     }
     Parent->AppendMovedNodes(Moved);
+    for (const THtNode* Node : Moved)
+        NoteTableChild(Parent, Node, HP);
 }
 
 // Moves elements still waiting for a table that did not end in this parse.
@@ -397,9 +407,11 @@ TItemOutcome TElementBuilder::EndTag(THtmlNode*& Result)
 
 THtmlNode* TElementBuilder::EndTagTarget()
 {
-    const QString T = HP.Tag;
+    const QString& T = HP.Tag;
     const THtTagId Id = HP.TagId;
-    std::erase_if(HP.IncorrectStack, [&T](THtmlNode* E) { return E->Tag() == T; });
+    // A known tag's id stands for its name.
+    const auto Named = [&T, Id](const THtNode* E) { return Id != tgOther ? E->TagId() == Id : E->Tag() == T; };
+    std::erase_if(HP.IncorrectStack, Named);
     const std::size_t Stacked = HP.IncorrectStack.size();
     const bool RowOrParagraph = TagIn(Id, {tgTr, tgTd, tgTh, tgP});
     const bool TableTag = TagIn(Id, {tgTable, tgTr, tgTd, tgTh});
@@ -419,7 +431,7 @@ THtmlNode* TElementBuilder::EndTagTarget()
             if (TagIs(M, tgTbody) && M->Parent() && M != HP.ParseStart)
                 M = M->Parent();
         }
-        if (M->Tag() == T) {
+        if (Named(M)) {
             Found = M;
             break;
         }
@@ -442,6 +454,7 @@ TItemOutcome TElementBuilder::Reopen(THtmlNode*& Result)
     Child->SetTag(Element->Tag());
     Child->TagType = htIdent;
     Child->CopyAttributesFrom(Element);
+    NoteTableChild(&N, Child, HP);
     Result = BuildChild(Child, true);
     return Result ? ioLeave : ioContinue;
 }
@@ -517,10 +530,10 @@ TItemOutcome TElementBuilder::StartOrText(THtmlNode*& Result)
         }
     }
 
-    QString ClassTag = Tag;
-    if (IsStart && (TagFlags(TagId) & tfSvgOnly) && !HasSvgAncestorOrSelf(&N))
-        ClassTag = SvgSentinelTag.toString();
-    const THtNodeClass NodeClass = N.GetElementClass(ClassTag, HP.GlobalRoot);
+    // The class of SVG element names met outside an "svg" element.
+    static const QString SvgSentinel = QStringLiteral("dud-unregistered-tag-sentinel-4b6f2b");
+    const bool StraySvg = IsStart && (TagFlags(TagId) & tfSvgOnly) && !HasSvgAncestorOrSelf(&N);
+    const THtNodeClass NodeClass = N.GetElementClass(StraySvg ? SvgSentinel : Tag, HP.GlobalRoot);
     if (!NodeClass)
         return ioContinue;
     // A void or self-closed element in a tbody goes right before the table.
@@ -540,9 +553,11 @@ TItemOutcome TElementBuilder::StartOrText(THtmlNode*& Result)
     if (!IsStart) {
         Node->SetContent(HP.Value);
         Node->TagType = htString;
+        NoteTableChild(Parent, Node, HP);
         return ioContinue;
     }
-    Node->SetTag(Tag);
+    HP.SetTagOf(*Node);
+    NoteTableChild(Parent, Node, HP);
     THtmlNode* Element = AsHtml(Node);
     if (!Element) {
         Node->TagType = htIdent;
@@ -571,6 +586,7 @@ void TElementBuilder::OtherItem()
     Node->SetTag(Tag);
     Node->TagType = HP.TagType;
     Node->SetContent(HP.Value);
+    NoteTableChild(&N, Node, HP);
     if (HP.TagType == htScript || HP.TagType == htStyle)
         if (THtmlNode* Element = AsHtml(Node))
             Element->ParseAttributes(&HP);
@@ -626,7 +642,7 @@ THtmlNode* THtmlNode::InternalParse(THtmlParser* HP)
     }
     if (!HP->RepeatCurrent) {
         if (FTag.isEmpty())
-            SetTag(HP->Tag);
+            HP->SetTagOf(*this);
         TagType = HP->TagType;
         if (TagId() == tgBody || TagId() == tgHtml)
             MergeRepeatedTag(*this, *HP);
@@ -635,13 +651,14 @@ THtmlNode* THtmlNode::InternalParse(THtmlParser* HP)
             return nullptr;
     }
     const TOpenElement Opened(HP->OpenTags, TagId());
+    const int TableChildrenBefore = HP->TableChildrenToCheck;
     TElementBuilder Builder(*this, *HP);
     THtmlNode* Result = nullptr;
     TItemOutcome Outcome = ioContinue;
     while (Outcome == ioContinue && HP->NextItem())
         Outcome = Builder.Item(Result);
     if (TagId() == tgTable)
-        FinishTable(this, *HP, Outcome != ioAnswer);
+        FinishTable(this, *HP, Outcome != ioAnswer && HP->TableChildrenToCheck != TableChildrenBefore);
     if (Outcome == ioAnswer)
         return Result;
     AfterParse();

@@ -107,6 +107,31 @@ TEST(HtmlParser, CaseSensitiveNames)
     EXPECT_EQ(Items1, (QStringList{"<Item Name=a>", "T:x", "</Item>"}));
 }
 
+// The tag and its id of every start and end tag, whichever way the name
+// reached the parser (interned by the tokenizer or lowered here).
+TEST(HtmlParser, TagIdsFollowTheNamesInEveryCaseMode)
+{
+    InitHtUtilities();
+    struct TCase
+    {
+        bool XMLMode;
+        bool CaseSensitive;
+        const char* Expected;
+    };
+    for (const TCase& Case : {TCase{false, false, "div/1 div/1 div/1 div/1 x-y/0"},
+                              TCase{true, false, "div/1 div/1 div/1 div/1 x-y/0"},
+                              TCase{true, true, "DIV/0 Div/0 div/1 div/1 x-y/0"}}) {
+        THtmlParser HP(QStringLiteral("<DIV></Div><div></div><x-y>"), Case.XMLMode);
+        if (Case.CaseSensitive)
+            HP.SetCaseSensitive(true);
+        QStringList Seen;
+        while (HP.NextItem())
+            if (HP.TagType == htIdent)
+                Seen << HP.Tag + "/" + QString::number(HP.TagId == tgDiv ? 1 : HP.TagId == tgOther ? 0 : 2);
+        EXPECT_EQ(Seen.join(' '), Case.Expected) << Case.XMLMode << Case.CaseSensitive;
+    }
+}
+
 TEST(HtmlParser, ScriptAndStyleBodies)
 {
     EXPECT_EQ(Items("<script type=x>a<b</script>"), (QStringList{"<script type=x>S:a<b", "</script>"}));

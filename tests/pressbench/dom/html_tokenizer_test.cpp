@@ -208,15 +208,24 @@ TEST(HtmlTokenizer, TagNamesAreInternedAndLowercased)
 {
     InitHtUtilities();
     THtStringRecDictionary Names(255);
-    THTMLTokenizer Tokenizer("<DIV><div><Div>", false);
+    THTMLTokenizer Tokenizer("<DIV><div><Div></div></DIV>", false);
     Tokenizer.TagNames = &Names;
     std::vector<QString> Seen;
+    std::vector<const THtStringRec*> Records;
     while (Tokenizer.NextToken(true))
-        if (Tokenizer.TokenType == htIdent)
+        if (Tokenizer.TokenType == htIdent) {
             Seen.push_back(Tokenizer.Value);
-    ASSERT_EQ(Seen.size(), 3u);
+            Records.push_back(Tokenizer.ValueTag);
+        }
+    ASSERT_EQ(Seen.size(), 5u);
     EXPECT_EQ(Seen[0], "div");
-    EXPECT_TRUE(Seen[0].isSharedWith(Seen[1]) && Seen[1].isSharedWith(Seen[2]));
+    EXPECT_TRUE(Seen[0].isSharedWith(Seen[1]) && Seen[1].isSharedWith(Seen[2]) && Seen[2].isSharedWith(Seen[3]));
+    ASSERT_TRUE(Records[0]);
+    EXPECT_EQ(Records[0]->TagId, tgDiv);
+    EXPECT_TRUE(Records[1] == Records[0] && Records[2] == Records[0] && Records[3] == Records[0]);
+    // An end tag keeps the case it was written in, and then has no record.
+    EXPECT_EQ(Seen[4], "DIV");
+    EXPECT_EQ(Records[4], nullptr);
 
     THTMLTokenizer Sensitive("<Item>", true);
     Sensitive.TagNames = &Names;

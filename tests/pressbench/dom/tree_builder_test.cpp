@@ -122,6 +122,13 @@ TEST(HtmlTreeBuilder, TableFosterRules)
         {"<div>1<table><tbody><tr><td>a</td></tr>t<b>x</b><span> </span></tbody></table>2</div>",
          R"(body(div("1",table(tbody(tr(td("a")),span(" "))),"t",b("x"),"2")))"},
         {"<table> <tr> <td>a</td> </tr> <!--c--></table>", R"(body(table(" ",tr(" ",td("a")," ")," ",!c)))"},
+        {"<table><tr>t<td>a</td></tr></table>", R"(body(table(tr(td("a"))),"t"))"},
+        // Each table repairs what its own parts were given.
+        {"<table><tr><td><table><tr><td>a</td></tr>x</table></td></tr></table>",
+         R"(body(table(tr(td(table(tr(td("a"))),"x")))))"},
+        {"<table><tr><td><table><tr><td>a</td></tr></table></td></tr>y</table>",
+         R"(body(table(tr(td(table(tr(td("a")))))),"y"))"},
+        {"<b>a<table><tr><td>c</b>d</td></tr></table>", R"(body(b("a",table(tr(td("c","d"))))))"},
     });
 }
 
