@@ -118,9 +118,9 @@ TEST(HtmlParser, TagIdsFollowTheNamesInEveryCaseMode)
         bool CaseSensitive;
         const char* Expected;
     };
-    for (const TCase& Case : {TCase{false, false, "div/1 div/1 div/1 div/1 x-y/0"},
-                              TCase{true, false, "div/1 div/1 div/1 div/1 x-y/0"},
-                              TCase{true, true, "DIV/0 Div/0 div/1 div/1 x-y/0"}}) {
+    for (const TCase& Case :
+         {TCase{false, false, "div/1 div/1 div/1 div/1 x-y/0"}, TCase{true, false, "div/1 div/1 div/1 div/1 x-y/0"},
+          TCase{true, true, "DIV/0 Div/0 div/1 div/1 x-y/0"}}) {
         THtmlParser HP(QStringLiteral("<DIV></Div><div></div><x-y>"), Case.XMLMode);
         if (Case.CaseSensitive)
             HP.SetCaseSensitive(true);
