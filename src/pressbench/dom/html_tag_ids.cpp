@@ -132,6 +132,15 @@ constexpr TNamedTag Tags[] = {
 
 static_assert(std::size(Tags) == tgCount - 1, "every tag number has its name");
 
+constexpr bool InIdOrder()
+{
+    for (std::size_t i = 0; i < std::size(Tags); ++i)
+        if (Tags[i].Id != THtTagId(i + 1))
+            return false;
+    return true;
+}
+static_assert(InIdOrder(), "the names stand in the order of their numbers");
+
 // The tags by name length: a look-up compares only names of the same size.
 struct TTagsByLength
 {
@@ -156,4 +165,9 @@ THtTagId HtTagIdOf(QStringView Tag)
         if (Named.Name.front().unicode() == First && Named.Name == Tag)
             return Named.Id;
     return tgOther;
+}
+
+QStringView HtTagNameOf(THtTagId Id)
+{
+    return Id == tgOther || Id >= tgCount ? QStringView() : Tags[Id - 1].Name;
 }

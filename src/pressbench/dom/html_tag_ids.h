@@ -132,3 +132,6 @@ enum THtTagId : std::uint8_t
 
 // The number of an exact (case-sensitive) tag name; tgOther when unlisted.
 THtTagId HtTagIdOf(QStringView Tag);
+// The name of a tag number, kept for the life of the program; empty for
+// tgOther.
+QStringView HtTagNameOf(THtTagId Id);

@@ -192,6 +192,10 @@ THtStringRecDictionary::THtStringRecDictionary(int Capacity)
 
 THtStringRec::THtStringRec(const QString& AValue) : Value(AValue), TagId(HtTagIdOf(AValue))
 {
+    // A listed tag's name points at the program's own copy, which copies
+    // of it (one per element) share without counting references.
+    if (const QStringView Static = HtTagNameOf(TagId); !Static.isEmpty())
+        Value = QString::fromRawData(Static.data(), Static.size());
     const QString Lower = HtAsciiLower(Value);
     TagHash = HashStrRS(Lower.constData(), int(Lower.size()));
 }
