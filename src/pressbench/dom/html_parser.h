@@ -22,9 +22,10 @@ class THtAttributes;
 class THtNode;
 class THtmlNode;
 
-// The open elements of the tags that implied closes search for, counted per
-// tag as the tree builder descends: a search for a tag of which none is open
-// answers at once instead of walking up a tree that soup nests deep.
+// The open elements of every listed tag, counted per tag as the tree
+// builder descends: a search for a tag of which none is open (an implied
+// close, an end tag's target) answers at once instead of walking up a tree
+// that soup nests deep.
 class THtOpenTags
 {
 public:
@@ -36,7 +37,7 @@ public:
 
 private:
     static int Slot(THtTagId Tag);  // -1 for a tag not tracked
-    std::array<int, 12> FCount{};
+    std::array<int, tgCount> FCount{};
 };
 
 class THtmlParser

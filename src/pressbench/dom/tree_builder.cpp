@@ -412,6 +412,9 @@ THtmlNode* TElementBuilder::EndTagTarget()
     // A known tag's id stands for its name.
     const auto Named = [&T, Id](const THtNode* E) { return Id != tgOther ? E->TagId() == Id : E->Tag() == T; };
     std::erase_if(HP.IncorrectStack, Named);
+    // Nothing to close: the walk would find no element of the tag.
+    if (!HP.OpenTags.MayBeOpen(Id))
+        return nullptr;
     const std::size_t Stacked = HP.IncorrectStack.size();
     const bool RowOrParagraph = TagIn(Id, {tgTr, tgTd, tgTh, tgP});
     const bool TableTag = TagIn(Id, {tgTable, tgTr, tgTd, tgTh});
@@ -844,21 +847,7 @@ void THtmlNode::ReencodeTexts(THtmlEncoding NewEncoding, int CodePage)
 
 int THtOpenTags::Slot(THtTagId Tag)
 {
-    switch (Tag) {
-    case tgP: return 0;
-    case tgA: return 1;
-    case tgHead: return 2;
-    case tgDd: return 3;
-    case tgDl: return 4;
-    case tgUl: return 5;
-    case tgOl: return 6;
-    case tgTr: return 7;
-    case tgTable: return 8;
-    case tgTbody: return 9;
-    case tgThead: return 10;
-    case tgTfoot: return 11;
-    default: return -1;
-    }
+    return Tag == tgOther ? -1 : int(Tag);
 }
 
 int THtOpenTags::Open(THtTagId Tag)

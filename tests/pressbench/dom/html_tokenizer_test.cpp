@@ -219,7 +219,8 @@ TEST(HtmlTokenizer, TagNamesAreInternedAndLowercased)
         }
     ASSERT_EQ(Seen.size(), 5u);
     EXPECT_EQ(Seen[0], "div");
-    EXPECT_TRUE(Seen[0].isSharedWith(Seen[1]) && Seen[1].isSharedWith(Seen[2]) && Seen[2].isSharedWith(Seen[3]));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(Seen[i].constData(), Seen[0].constData()) << i;
     ASSERT_TRUE(Records[0]);
     EXPECT_EQ(Records[0]->TagId, tgDiv);
     EXPECT_TRUE(Records[1] == Records[0] && Records[2] == Records[0] && Records[3] == Records[0]);
