@@ -88,7 +88,8 @@ bool THtmlParser::NextItem()
         case htCData:
         case htCustom:
             TagType = Kind;
-            Value = Tokenizer->Value;
+            // The item takes the text over: nothing reads the token's again.
+            Value = std::move(Tokenizer->Value);
             TagClosed = true;
             return Finish(true);
         case htTagStart:
