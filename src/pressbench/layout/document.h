@@ -412,7 +412,7 @@ public:
     // --- style sheets and the style pass
     std::unique_ptr<TCSSStyleSheet> Styles;
     bool SharedStyles = true;
-    TSelfStyles HintSelfStyles;  // self sheets that hints feed, shared by the document's elements
+    TSelfStyles SelfStyles;  // self sheets shared by the document's elements
     QStringList DocumentClasses;
     TCSSMedia Media = cmScreen;
     int MediaViewportWidth = 0;

@@ -139,9 +139,9 @@ void TakeCachedSelfStyleSheet(TElement& E, TSelfStyles& Cache, const QString& Ke
 
 // The style sheet of the style attribute, shared through the process-wide
 // cache when the document shares styles and nothing else is parsed in.
-// Sheets that hints or virtual declarations feed are shared through the
-// document's own cache: with shared styles whatever they hold, else only
-// those without a style attribute (those are parsed for the element alone).
+// Every other sheet is shared through the document's own cache: elements
+// copy a shared sheet before they change it, and pages repeat the same few
+// style attributes thousands of times.
 void BuildSharedSelfStyleSheet(TElement& E)
 {
     const bool Shareable = E.VirtualSelfStyle().isEmpty() && E.HintSelfStyle().isEmpty();
@@ -158,8 +158,8 @@ void BuildSharedSelfStyleSheet(TElement& E)
         });
         return;
     }
-    if (!Shareable && E.Document && (Shared || Text.isEmpty())) {
-        TakeCachedSelfStyleSheet(E, E.Document->HintSelfStyles, CombinedSelfStyleKey(E, Text),
+    if (E.Document) {
+        TakeCachedSelfStyleSheet(E, E.Document->SelfStyles, CombinedSelfStyleKey(E, Text),
                                  [&E]() -> std::shared_ptr<TCSSStyleSheet> {
                                      try {
                                          E.TStyledHTMLNode::BuildSelfStyleSheet();

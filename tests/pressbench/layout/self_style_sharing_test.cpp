@@ -37,8 +37,8 @@ TEST(SelfStyleSharing, CellsWithEqualHintsShareOneSheet)
         {"a", "b", false, true},   // the same hint, no style attribute
         {"a", "b", true, true},    //
         {"a", "c", false, false},  // another hint
-        {"d", "e", false, false},  // a style attribute is parsed for the element alone
-        {"d", "e", true, true},    // unless the document shares styles
+        {"d", "e", false, true},   // the same style attribute
+        {"d", "e", true, true},    //
         {"a", "d", true, false},   // the same hint, another style attribute
     };
     for (const TShareCase& C : Cases) {

@@ -263,14 +263,25 @@ TEST(StyleComputation, BrokenStyleAttributes)
     }
 }
 
-TEST(StyleComputation, UnsharedStyleAttributes)
+// A document that keeps its sheets to itself still parses each style
+// attribute text once; a sharer that changes takes a sheet of its own.
+TEST(StyleComputation, EqualStyleAttributesShareTheDocumentsSheet)
 {
     auto Doc = StyledDocument("",
                               "<body><p id=a style='color: #010203'>1</p><p id=b style='color: #010203'>2</p>"
-                              "</body>",
+                              "<p id=c style='color: #010203; width: 5px'>3</p></body>",
                               [](THtDocument& D) { D.SharedStyles = false; });
-    EXPECT_NE(ById(*Doc, "a").SelfStyleSheet, ById(*Doc, "b").SelfStyleSheet);
+    TElement& A = ById(*Doc, "a");
+    TElement& B = ById(*Doc, "b");
+    ASSERT_TRUE(A.SelfStyleSheet);
+    EXPECT_EQ(A.SelfStyleSheet, B.SelfStyleSheet);
+    EXPECT_NE(A.SelfStyleSheet, ById(*Doc, "c").SelfStyleSheet);
     EXPECT_EQ(StyleOf(*Doc, "a").TextColor(), 0xFF010203u);
+    A.AddCSS(QStringLiteral("color: #040506"), false, 0);
+    Doc->RecalcStyles();
+    EXPECT_NE(A.SelfStyleSheet, B.SelfStyleSheet);
+    EXPECT_EQ(StyleOf(*Doc, "a").TextColor(), 0xFF040506u);
+    EXPECT_EQ(StyleOf(*Doc, "b").TextColor(), 0xFF010203u);
 }
 
 TEST(StyleComputation, RestyleRaisesWhatTheChangeNeeds)
