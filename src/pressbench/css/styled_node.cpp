@@ -367,6 +367,18 @@ bool TStyledHTMLNode::TakesBoxEdges() const
     return !IsDisplay(Display(), {dsTableRow, dsTableRowGroup});
 }
 
+bool TStyledHTMLNode::TakesBorders() const
+{
+    // Other elements given those displays are laid out as blocks with
+    // blocks for cells: the borders that collapse onto their cells are
+    // theirs to draw.
+    if (TakesBoxEdges())
+        return true;
+    const THtTagId Tag = TagId();
+    const bool TablePart = Tag == tgTr || Tag == tgTbody || Tag == tgThead || Tag == tgTfoot;
+    return !TablePart && FStyle && FStyle->BorderCollapse() == bcCollapse;
+}
+
 void TStyledHTMLNode::CalcBoxDeltas()
 {
     if (!FStyle)
@@ -385,7 +397,7 @@ void TStyledHTMLNode::CalcBoxDeltas()
     } else {
         ReadPaddings();
     }
-    if (!HasGroup(cgBorder) || HasRelativeGroup(cgBorder) || !TakesBoxEdges())
+    if (!HasGroup(cgBorder) || HasRelativeGroup(cgBorder) || !TakesBorders())
         BorderTop = BorderRight = BorderBottom = BorderLeft = 0;
     else
         ReadBorders(true);
@@ -397,7 +409,7 @@ void TStyledHTMLNode::CalcRelativePaddings()
         return;
     if (HasRelativeGroup(cgPadding) && TakesBoxEdges())
         ReadPaddings();
-    if (HasRelativeGroup(cgBorder) && TakesBoxEdges())
+    if (HasRelativeGroup(cgBorder) && TakesBorders())
         ReadBorders(false);
 }
 

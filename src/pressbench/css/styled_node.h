@@ -381,6 +381,9 @@ private:
     void ReadPaddings();
     // Table rows and row groups have no padding and no border of their own.
     bool TakesBoxEdges() const;
+    // The same for borders, but for elements that only have those displays,
+    // which keep their borders in the collapsing model.
+    bool TakesBorders() const;
     void ReadBorders(bool SnapToZero);
     void CalcWidthFlags(TDisplayStyle D);
     void CalcHeightFlags(TDisplayStyle D);

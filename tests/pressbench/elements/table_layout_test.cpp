@@ -266,6 +266,26 @@ TEST(TableLayout, PaddingAndSeparatedBordersOfRowGroupsAndRowsLeaveRowsInTheTabl
     }
 }
 
+// Divs given row and row-group displays are laid out as blocks: when
+// borders collapse nobody but they can draw theirs, so they keep them.
+TEST(TableLayout, DivsWithRowDisplaysKeepTheirBordersOnlyWhenBordersCollapse)
+{
+    for (const char* Display : {"table-row", "table-row-group"}) {
+        for (const char* Model : {"collapse", "separate"}) {
+            SCOPED_TRACE(std::string(Display) + " " + Model);
+            auto Doc = LaidOutTable(QStringLiteral("<div style='display:table;border-collapse:%1'>"
+                                                   "<div id=r style='display:%2;border:4px solid red'>"
+                                                   "<div id=c style='display:table-cell'>x</div></div></div>")
+                                        .arg(QLatin1String(Model), QLatin1String(Display)));
+            const TRectF R = Box(*Doc, QStringLiteral("r"));
+            const TRectF C = Box(*Doc, QStringLiteral("c"));
+            const float Border = QLatin1String(Model) == QLatin1String("collapse") ? 4 : 0;
+            EXPECT_FLOAT_EQ(C.Left - R.Left, Border);
+            EXPECT_FLOAT_EQ(C.Top - R.Top, Border);
+        }
+    }
+}
+
 TEST(TableLayout, CollapsedEdgesTakeHalfTheirWidthOnBothSides)
 {
     // The edge between the rows is 10 px wide whether a cell or the row
