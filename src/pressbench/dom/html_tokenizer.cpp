@@ -185,6 +185,12 @@ QString HtAsciiLower(const QString& S)
     return Result;
 }
 
+std::int32_t HtTagNameHash(const QString& Tag)
+{
+    const QString Lower = HtAsciiLower(Tag);
+    return HashStrRS(Lower.constData(), int(Lower.size()));
+}
+
 THtStringRecDictionary::THtStringRecDictionary(int Capacity)
     : THtObjectDictionary<THtStringRec>(
         Capacity, nullptr, [](const THtStringRec& Rec) { return QStringView(Rec.Value); }, true)
@@ -196,8 +202,7 @@ THtStringRec::THtStringRec(const QString& AValue) : Value(AValue), TagId(HtTagId
     // of it (one per element) share without counting references.
     if (const QStringView Static = HtTagNameOf(TagId); !Static.isEmpty())
         Value = QString::fromRawData(Static.data(), Static.size());
-    const QString Lower = HtAsciiLower(Value);
-    TagHash = HashStrRS(Lower.constData(), int(Lower.size()));
+    TagHash = HtTagNameHash(Value);
 }
 
 const THtStringRec& THtStringRecDictionary::Intern(QStringView Name)

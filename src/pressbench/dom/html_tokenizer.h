@@ -24,6 +24,8 @@ DECLARE_EXCEPTION(EHtmlParserException, Exception)
 // ASCII-only case rules of tag and attribute names.
 bool HtAsciiSameText(QStringView A, QLatin1StringView Lower);  // Lower is given in lower case
 QString HtAsciiLower(const QString& S);                        // S itself when it has no upper-case ASCII letter
+// The hash a node keeps of its tag: of the ASCII-lowercased name.
+std::int32_t HtTagNameHash(const QString& Tag);
 
 // One interned tag name with what nodes derive from it, worked out once per
 // distinct name instead of once per element.

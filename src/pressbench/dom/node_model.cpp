@@ -2,7 +2,6 @@
 
 #include "pressbench/dom/element_classes.h"
 #include "pressbench/dom/ht_datetime.h"
-#include "pressbench/dom/ht_dictionary.h"
 #include "pressbench/dom/ht_number_format.h"
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/dom/html_tokenizer.h"
@@ -381,8 +380,7 @@ void THtNode::SetTag(const QString& Value)
 {
     FTag = Value;
     FTagId = HtTagIdOf(Value);
-    const QString Lower = HtAsciiLower(Value);
-    FTagHash = HashStrRS(Lower.constData(), int(Lower.size()));
+    FTagHash = HtTagNameHash(Value);
 }
 
 void THtNode::SetTag(const THtStringRec& Name)
