@@ -318,6 +318,10 @@ public:
     // walk over its blocks: all of them on screen, those of the page being
     // printed in paged output. A box that is no inline fragment is one.
     std::vector<TLineFragment> VisibleLineFragments() const;
+    // The border boxes, on the surface, of the block-level boxes an inline
+    // element holds (directly or through inline descendants), which its line
+    // fragments leave out; empty for other elements.
+    std::vector<TRectF> HeldBlockRects() const;
     // From the element's content coordinates to its containing flow's.
     virtual void LocalToDocument(float& X, float& Y) const;
     // Through the inverse of the element's transform; unchanged when there

@@ -10,6 +10,7 @@
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/overflow_scroll.h"
 #include "pressbench/layout/paged_boxes.h"
+#include "pressbench/layout/style_computation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -502,6 +503,30 @@ std::vector<TLineFragment> TElement::VisibleLineFragments() const
     return Result;
 }
 
+std::vector<TRectF> TElement::HeldBlockRects() const
+{
+    std::vector<TRectF> Result;
+    if (Display() != dsInline || IsReplacedElement())
+        return Result;
+    WalkElements(const_cast<TElement*>(this), false, [&](TElement* E) {
+        if (E == this)
+            return true;
+        const TDisplayStyle D = E->Display();
+        if (E->Flags.Has(efText) || D == dsNone || IsOutOfFlowPosition(E->Position()))
+            return false;
+        if (D == dsInline)
+            return !E->IsReplacedElement();
+        if (!IsInlineLevel(D)) {
+            const TRectF B = E->BorderRect();
+            const float X = E->GetSurfaceLeft();
+            const float Y = E->GetSurfaceTop();
+            Result.push_back({B.Left + X, B.Top + Y, B.Right + X, B.Bottom + Y});
+        }
+        return false;
+    });
+    return Result;
+}
+
 TRectF TElement::GetBoundingClientRect() const
 {
     // An inline box is the union of its line fragments.
@@ -521,6 +546,14 @@ TRectF TElement::GetBoundingClientRect() const
     const float X = GetSurfaceLeft();
     const float Y = GetSurfaceTop();
     R = TRectF{R.Left + X, R.Top + Y, R.Right + X, R.Bottom + Y};
+    if (Fragments) {
+        // Fragments left empty by the blocks held have no extent of their own.
+        const std::vector<TRectF> Held = HeldBlockRects();
+        if (!Held.empty() && R.Right <= R.Left)
+            R = Held.front();
+        for (const TRectF& B : Held)
+            R = Union(R, B);
+    }
     if (const THtCustomMatrix* Joint = NearestJointMatrix(this))
         R = Joint->TransformRect(R);
     if (Document && Document->Surface)

@@ -171,6 +171,49 @@ TEST(InnerPaint, InlineBoxesAcrossPagesDecorateTheLinesOfEachPage)
     }
 }
 
+// A block held by an inline link is clickable over its whole box, each page
+// over the slice it shows; the link's empty fragments beside the block add
+// nothing to its bounds.
+TEST(InnerPaint, BlocksInsideInlineLinksAreLinkAreasOnEveryPage)
+{
+    struct TCase
+    {
+        const char* Name;
+        QString Style;
+        QString Content;
+        float Height;  // of the one page's area; 0: several pages
+    };
+    for (const TCase& C : {TCase{"short", QStringLiteral("height:100px"), QStringLiteral("card"), 104},
+                           TCase{"long", QString(), QStringLiteral("line<br>").repeated(150), 0}}) {
+        SCOPED_TRACE(C.Name);
+        auto Doc = PrintDocument(QStringLiteral("<p>before</p><a href='http://x/'><span><div "
+                                                "style='border:2px solid red;%1'>%2</div></span></a>")
+                                     .arg(C.Style, C.Content));
+        Doc->GeneratePagesForPrint();
+        ASSERT_EQ(Doc->Surface->PageCount() > 1, C.Height == 0);
+        for (qint32 P = 0; P < Doc->Surface->PageCount(); ++P) {
+            auto* Page = dynamic_cast<THtPageMeta*>(Doc->Surface->Pages(P));
+            ASSERT_NE(Page, nullptr);
+            float Tallest = 0;
+            for (qint32 i = 0; i < Page->Meta.Count(); ++i)
+                if (auto* Link = dynamic_cast<THtMetaLinkRec*>(Page->Meta.GetRec(i)); Link && !Link->IsAnchor) {
+                    EXPECT_GE(Link->R.Top, 0) << "page " << P;
+                    EXPECT_LE(Link->R.Bottom, Doc->PageHeightPixels) << "page " << P;
+                    if (Link->R.Right - Link->R.Left > 100)
+                        Tallest = std::max(Tallest, Link->R.Bottom - Link->R.Top);
+                }
+            if (C.Height > 0)
+                EXPECT_FLOAT_EQ(Tallest, C.Height);
+            else
+                EXPECT_GT(Tallest, 100) << "page " << P;
+        }
+    }
+    auto Doc = LaidOutHtml(
+        QStringLiteral("<p>before</p><a id=a href='http://x/'><div id=d style='height:100px'>card</div></a>"));
+    EXPECT_EQ(ById(*Doc, QStringLiteral("a")).GetBoundingClientRect(),
+              ById(*Doc, QStringLiteral("d")).GetBoundingClientRect());
+}
+
 TEST(InnerPaint, RaisedRelativeInlineComesBackOntoThePageOncePerPage)
 {
     TRecordDocument D(QStringLiteral("<p id='p'><span id='s' style='position:relative;top:-20px'>up</span></p>"));

@@ -478,11 +478,26 @@ void TElement::EmitLinkAreas()
     THtCanvas& Surface = *Document->Surface;
     const QString Href = GetAttribute(u"href");
     Surface.BeginLink(Href, GetAttribute(u"title"));
+    // Blocks inside an inline link are clickable too, each page over the
+    // slice it shows; the link's empty fragments beside them give nothing.
+    const std::vector<TRectF> Held = HeldBlockRects();
     for (const TLineFragment& Fragment : VisibleLineFragments()) {
         const TRectF R = ShiftedRect(Fragment.R, GetSurfaceLeft(), GetSurfaceTop());
+        if (!Held.empty() && R.Right <= R.Left && Fragment.Hang <= 0)
+            continue;
         Surface.DrawLink(R, Href, false);
         if (Fragment.Hang > 0)
             Surface.DrawLink(TRectF{R.Right, R.Top, R.Right + Fragment.Hang, R.Bottom}, Href, false);
+    }
+    const bool Clipped = !InAbsoluteContext();
+    const float PageTop = float(std::lround(Document->MarginTop + Document->PaddingTop));
+    for (TRectF R : Held) {
+        if (Clipped) {
+            R.Top = std::max(R.Top, PageTop);
+            R.Bottom = std::min(R.Bottom, Document->PageBottom());
+        }
+        if (R.Bottom > R.Top && R.Right > R.Left)
+            Surface.DrawLink(R, Href, false);
     }
 }
 
