@@ -5,6 +5,8 @@
 #include "pressbench/dom/colour_text.h"
 #include "pressbench/dom/ht_checksums.h"
 
+#include <utility>
+
 TCSSTokenSequence::TCSSTokenSequence(const TCSSTokenSequence& Other)
 {
     *this = Other;
@@ -19,7 +21,7 @@ TCSSTokenSequence& TCSSTokenSequence::operator=(const TCSSTokenSequence& Other)
     Index = Other.Index;
     Count = Other.Count;
     Eof = Other.Eof;
-    T = Other.T ? &(*FPTokens)[Index] : nullptr;
+    T = Other.T ? &std::as_const(*FPTokens)[Index] : nullptr;
     return *this;
 }
 
@@ -29,7 +31,7 @@ void TCSSTokenSequence::Init(PCSSTokens PTokens)
     Index = 0;
     Count = PTokens ? qint32(PTokens->size()) : 0;
     Eof = Count == 0;
-    T = Eof ? nullptr : &(*FPTokens)[0];
+    T = Eof ? nullptr : &std::as_const(*FPTokens)[0];
 }
 
 void TCSSTokenSequence::InitStore(const TCSSTokens& ATokens)
@@ -42,7 +44,7 @@ bool TCSSTokenSequence::Next(qint32 Steps)
 {
     Index += Steps;
     Eof = Index < 0 || Index >= Count;
-    T = Eof ? nullptr : &(*FPTokens)[Index];
+    T = Eof ? nullptr : &std::as_const(*FPTokens)[Index];
     return !Eof;
 }
 
@@ -76,7 +78,7 @@ void TCSSTokenSequence::SkipToCloseParen(qint32 Start)
 
 bool TCSSTokenSequence::ReadIdentColor(quint32& Color)
 {
-    TCSSToken& Tok = *T;
+    const TCSSToken& Tok = *T;
     quint32 Parsed = Tok.Color;
     // A system colour follows the theme: it is parsed afresh every time.
     if (Tok.Color == 0 || Tok.Flags == 1) {
@@ -85,8 +87,12 @@ bool TCSSTokenSequence::ReadIdentColor(quint32& Color)
         bool IsSystem = false;
         Parsed = ParseColorEx(Tok.Name, IsSystem);
         if (Tok.Color == 0) {
-            Tok.Color = Parsed;
-            Tok.Flags = IsSystem ? 1 : 0;
+            // Only the cache is written: the walked array is copied first
+            // when it shares its tokens.
+            TCSSToken& Own = (*FPTokens)[Index];
+            T = &Own;
+            Own.Color = Parsed;
+            Own.Flags = IsSystem ? 1 : 0;
         }
     }
     if (Parsed == HtInvalidColor)

@@ -14,7 +14,7 @@ struct TCSSTokenSequence
     PCSSTokens FPTokens = nullptr;  // the walked array; not owned
     TCSSTokens FOwnTokens;          // the sequence's own reference (InitStore)
     qint32 Count = 0;               // number of tokens, taken at initialisation
-    PCSSToken T = nullptr;          // the current token; null past the end
+    const TCSSToken* T = nullptr;   // the current token; null past the end
     bool Eof = true;                // the cursor has passed the end
 
     TCSSTokenSequence() = default;
