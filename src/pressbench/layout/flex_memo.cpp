@@ -119,8 +119,7 @@ bool TFlow::TryPagedFlexFit(bool& Result)
         || Owner->ColumnCount() > 1 || Owner->Flags.Has(efVertical) || Owner->IsReplacedElement()
         || Owner->Pseudo(psBefore) || Owner->Pseudo(psAfter))
         return false;
-    if (!FirstBlock || FirstVisibleBlock(this) != FFirstNonPrintedBlock || !FlexMemo()
-        || !FlexMemo()->FLastFlexHeightValid)
+    if (!FirstBlock || FirstVisibleBlock(this) != FFirstNonPrintedBlock)
         return false;
 
     int Steps = 0;
@@ -132,7 +131,11 @@ bool TFlow::TryPagedFlexFit(bool& Result)
     const float Bottom = Doc->PageBottom();
     const float Top = Owner->GetSurfaceTop() + Owner->InnerRect().Top;
     const float PageHeight = Doc->PageHeightPixels - float(Doc->PageMargins.Top) - float(Doc->PageMargins.Bottom);
-    if (Top + FlexMemo()->FLastFlexHeight > PageHeight / 2 + Bottom || FlexNeedsMeasure(Owner))
+    // The height of an earlier screen layout rules out a container far too
+    // tall at once; a document paged without one is tried as it is.
+    const TFlexFlowMemo* Memo = FlexMemo();
+    if ((Memo && Memo->FLastFlexHeightValid && Top + Memo->FLastFlexHeight > PageHeight / 2 + Bottom)
+        || FlexNeedsMeasure(Owner))
         return false;
 
     int Budget = PagedFitNodeBudget;

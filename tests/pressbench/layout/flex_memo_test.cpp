@@ -4,6 +4,7 @@
 
 #include "laid_out_html.h"
 #include "paged_page.h"
+#include "paged_test_document.h"
 #include "pressbench/layout/flex_memo.h"
 #include "pressbench/layout/flow.h"
 #include "style_test_document.h"
@@ -171,6 +172,30 @@ TEST(FlexMemo, PagedLayoutRoutesFlexContainers)
             EXPECT_EQ(Doc.FlexTrialDepth, 0) << Case.Name;
         }
     }
+}
+
+// Printing a document that was never laid out for the screen, as the PDF
+// conversion does, keeps small flex rows as flex.
+TEST(FlexMemo, PrintingWithoutAScreenLayoutKeepsFlexRows)
+{
+    auto Doc =
+        PrintDocument(QStringLiteral("<div style='display:flex; justify-content:space-between; width:300px'>"
+                                     "<b id=a>one</b><span id=b>two</span></div>"
+                                     "<div style='display:flex; flex-wrap:wrap; gap:10px; width:300px'>"
+                                     "<div id=c style='flex:1 1 80px'>x</div><div id=d style='flex:1 1 80px'>y</div>"
+                                     "</div>"));
+    Doc->GeneratePagesForPrint();
+    EXPECT_EQ(Doc->FlexFitKept, 2);
+    EXPECT_EQ(Doc->FlexBlockFlows, 0);
+    const TRectF A = ById(*Doc, QStringLiteral("a")).GetBoundingClientRect();
+    const TRectF B = ById(*Doc, QStringLiteral("b")).GetBoundingClientRect();
+    EXPECT_FLOAT_EQ(A.Top, B.Top);
+    EXPECT_NEAR(B.Right - A.Left, 300, 0.5) << "space-between puts the items at both ends";
+    const TRectF C = ById(*Doc, QStringLiteral("c")).GetBoundingClientRect();
+    const TRectF D = ById(*Doc, QStringLiteral("d")).GetBoundingClientRect();
+    EXPECT_FLOAT_EQ(C.Top, D.Top);
+    EXPECT_NEAR(D.Left - C.Right, 10, 0.5);
+    EXPECT_NEAR(D.Right - C.Left, 300, 0.5);
 }
 
 TEST(FlexMemo, PagedFitStopsAtTheRunBudget)
