@@ -295,6 +295,47 @@ TEST(TablePaint, CollapsedRowAndGroupBordersAreDrawnByTheirCells)
     }
 }
 
+// Equal borders that differ in colour only: a cell's own border wins over
+// its neighbour row's and row group's, wherever they lie.
+TEST(TablePaint, CollapsedCellBordersWinTiesWithRowsAndGroups)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Body;
+        const char* Css;
+    } Cases[] = {
+        {"a row above", "<tbody><tr><td>a</td><td>b</td></tr><tr id=l><td>c</td><td>d</td></tr></tbody>",
+         "tr { border-bottom: 4px solid red } #l td { border-top: 4px solid blue }"},
+        {"a row group above",
+         "<tbody><tr><td>a</td><td>b</td></tr></tbody><tbody id=l><tr><td>c</td><td>d</td></tr></tbody>",
+         "tbody { border-bottom: 4px solid red } #l td { border-top: 4px solid blue }"},
+        {"a row group below",
+         "<tbody id=f><tr><td>a</td><td>b</td></tr></tbody><tbody><tr><td>c</td><td>d</td></tr></tbody>",
+         "tbody { border-top: 4px solid red } #f td { border-bottom: 4px solid blue }"},
+    };
+    for (const auto& C : Cases) {
+        TPaintTable P(QStringLiteral("<table id=t>%1</table>").arg(QLatin1String(C.Body)),
+                      PlainBoxes + QStringLiteral("table { border-collapse: collapse } %1").arg(QLatin1String(C.Css)));
+        P.Table->ResolveCollapsedBorders();
+        THtDrawInfo DI;
+        DI.CX = TableX;
+        for (int r = 0; r < 2; ++r) {
+            DI.CY = TableY + float(r) * RowH;
+            for (int i = 0; i < P.Table->Row(r)->Count(); ++i)
+                if (TElement* Cell = AsElement(P.Table->Row(r)->GetNode(i)))
+                    Cell->DrawBorder(DI);
+        }
+        // The winner draws the edge inside its own cell, above or below it.
+        const int X = int(TableX + ColW / 2);
+        const QRgb Above = P.Canvas->Pixel(X, int(TableY + RowH - 1));
+        const QRgb Below = P.Canvas->Pixel(X, int(TableY + RowH + 1));
+        EXPECT_TRUE(Above == Blue || Below == Blue) << C.Name;
+        EXPECT_NE(Above, Red) << C.Name;
+        EXPECT_NE(Below, Red) << C.Name;
+    }
+}
+
 TEST(TablePaint, RowBackgroundShowsInItsCells)
 {
     struct TCase

@@ -155,8 +155,9 @@ void FillBackgroundUnder(TElement& Area, const TRectF& Box, const THtDrawInfo& D
 
 // Collapsed borders: whether side Side of cell C gives way to the side of
 // Other that lies on the same edge. A hidden side hides the edge; a wider
-// side wins, then the heavier line style; on a tie the cell to the left or
-// above wins (OtherFirst). The sides are those the cells take from their
+// side wins, then the heavier line style, then a cell's own border over a
+// row's and a row's over a row group's; on a full tie the cell to the left
+// or above wins (OtherFirst). The sides are those the cells take from their
 // own borders and those of their rows and row groups.
 bool GivesWayTo(const TTableCell& C, int Side, const TTableCell& Other, bool OtherFirst)
 {
@@ -167,7 +168,12 @@ bool GivesWayTo(const TTableCell& C, int Side, const TTableCell& Other, bool Oth
         return true;
     if (CollapsedSideBeats(Mine, Their))
         return false;
-    return OtherFirst && Their.Style != lsNone && Their.Width > 0;
+    if (Their.Style == lsNone || Their.Width <= 0)
+        return false;
+    // The enumeration runs from the cell outwards.
+    if (Mine.Source != Their.Source)
+        return Their.Source < Mine.Source;
+    return OtherFirst;
 }
 
 TRectF Union(const TRectF& A, const TRectF& B)
