@@ -242,8 +242,10 @@ void TBaseElementStyle::ApplyValue(const TCSSValue& Value, TCSSTokenSequence& To
     case cspVisibility: Visibility = TCSSVisibility(First.Color); break;
     case cspDirection: CalculatedDirection = TCSSDirection(First.Color); break;
     case cspZIndex:
-        // The lower bound keeps the conversion defined.
-        ZIndex = std::int32_t(std::nearbyint(std::clamp(First.AsFloat, -ZIndexLimit, ZIndexLimit)));
+        // The bounds keep the conversion defined; a token without a number
+        // (a colour, say) leaves the index alone.
+        if (!std::isnan(First.AsFloat))
+            ZIndex = std::int32_t(std::nearbyint(std::clamp(First.AsFloat, -ZIndexLimit, ZIndexLimit)));
         break;
     case cspWordWrap: ApplyWordWrap(*this, Value); break;
     case cspWordBreak:

@@ -121,6 +121,8 @@ const TCascadeCase CascadeCases[] = {
          EXPECT_EQ(D.Style("#p").ZIndex, 100000000);
          EXPECT_EQ(D.Style("#q").ZIndex, -100000000);
      }},
+    {"ZIndexWithoutANumberIsIgnored", "#p { z-index: 2 } #p { z-index: #BBB500 }", "<div id=p>x</div>",
+     [](TCssTestDocument& D) { EXPECT_EQ(D.Style("#p").ZIndex, 2); }},
     {"ClearOverridden", "#p { clear: left } div#p { clear: none } #q { clear: both }",
      "<div id=p>x</div><div id=q>y</div>",
      [](TCssTestDocument& D) {
