@@ -863,8 +863,15 @@ void TStyledHTMLNode::SetFlag(TElementFlag Flag, bool Value, bool RecursiveUp, b
         if (Head + ListAhead < Queue.size())
             __builtin_prefetch(Queue[Head + ListAhead]->ChildNodeList());
         THtNode* N = Queue[Head];
-        if (auto* S = AsStyledNode(N))
+        if (auto* S = AsStyledNode(N)) {
             S->Flags.Set(Flag, Value);
+            // The ::before and ::after boxes are no children but belong to
+            // the subtree: an inline-block one that missed a page's drawn
+            // flag ended its line.
+            for (TStyledHTMLNode* Pseudo : {S->Before, S->After})
+                if (Pseudo)
+                    Queue.push_back(Pseudo);
+        }
         for (int i = 0, n = N->Count(); i < n; ++i) {
             THtNode* Child = N->GetNode(i);
             __builtin_prefetch(Child);

@@ -1,6 +1,7 @@
 // Page decisions of the line pass, page by page over small documents.
 
 #include "paged_page.h"
+#include "paged_test_document.h"
 #include "style_test_document.h"
 
 #include "pressbench/layout/document.h"
@@ -44,6 +45,20 @@ TEST(PagedLines, LongTextRunsOverPagesAndEveryWordPrintsOnce)
     }
     EXPECT_GE(Pages, 3);
     EXPECT_EQ(All.join(u' '), NumberedWords(120));
+}
+
+// A page starts with every box drawn, ::before and ::after boxes too: an
+// inline-block one that missed it ended its line.
+TEST(PagedLines, GeneratedInlineBlocksShareTheirLine)
+{
+    auto Doc = PrintDocument(QStringLiteral("<div id=g>text</div><div id=s><span style='display:inline-block'>box"
+                                            "</span> text</div>"),
+                             QStringLiteral("#g:before { content: 'box'; display: inline-block }"));
+    Doc->GeneratePagesForPrint();
+    const float Single =
+        ById(*Doc, QStringLiteral("s")).BorderRect().Bottom - ById(*Doc, QStringLiteral("s")).BorderRect().Top;
+    const TRectF G = ById(*Doc, QStringLiteral("g")).BorderRect();
+    EXPECT_FLOAT_EQ(G.Bottom - G.Top, Single);
 }
 
 TEST(PagedLines, ForcedBreakBeforeStartsANewPage)
