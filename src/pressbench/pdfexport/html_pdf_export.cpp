@@ -559,7 +559,9 @@ void THtPdfWriterExport::RenderLine(const THtMetaLineRec& Rec)
     C.NewPath();
     C.MoveTo(Rec.x1, Rec.y1);
     C.LineTo(Rec.x2, Rec.y2);
-    if (!OwnState)
+    // Closing a line strokes it back to its start, and the way back fills
+    // the gaps of a dash pattern.
+    if (!OwnState && (!Pen || StyleDashes(Pen->Style()).empty()))
         C.Closepath();
     C.Stroke();
     if (OwnState)

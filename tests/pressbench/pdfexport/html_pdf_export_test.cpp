@@ -202,13 +202,14 @@ TEST(HtmlPdfExporter, DashPatternsOfPens)
         float Width;
         const char* Dash;
         const char* LineWidth;
+        bool Closed;  // a closed line is stroked back to its start
     };
-    const TCase Cases[] = {{hpsDash, false, {}, 3, "[4 4 ] 0 d\n", "3 w\n"},
-                           {hpsDot, false, {}, 1, "[1 1 ] 0 d\n", "1 w\n"},
-                           {hpsDashDot, false, {}, 2, "[4 1 1 1 ] 0 d\n", "2 w\n"},
-                           {hpsSolid, false, {}, 1, "[] 0 d\n", "1 w\n"},
-                           {hpsSolid, true, {2, 1}, 2, "[4 2 ] 0 d\n", "2 w\n"},
-                           {hpsSolid, true, {1.25f, 0.5f}, 2, "[2.5 1 ] 0 d\n", "2 w\n"}};
+    const TCase Cases[] = {{hpsDash, false, {}, 3, "[4 4 ] 0 d\n", "3 w\n", false},
+                           {hpsDot, false, {}, 1, "[1 1 ] 0 d\n", "1 w\n", false},
+                           {hpsDashDot, false, {}, 2, "[4 1 1 1 ] 0 d\n", "2 w\n", false},
+                           {hpsSolid, false, {}, 1, "[] 0 d\n", "1 w\n", true},
+                           {hpsSolid, true, {2, 1}, 2, "[4 2 ] 0 d\n", "2 w\n", false},
+                           {hpsSolid, true, {1.25f, 0.5f}, 2, "[2.5 1 ] 0 d\n", "2 w\n", false}};
     for (const TCase& C : Cases) {
         TExportFixture F;
         THtMetaList List(true);
@@ -222,6 +223,7 @@ TEST(HtmlPdfExporter, DashPatternsOfPens)
         const QByteArray Ops = F.Render(List);
         EXPECT_TRUE(Ops.contains(C.Dash)) << C.Dash << " in " << Ops.constData();
         EXPECT_TRUE(Ops.contains(C.LineWidth)) << C.LineWidth << " in " << Ops.constData();
+        EXPECT_EQ(Ops.contains(" l\nh\nS\n"), C.Closed) << Ops.constData();
     }
 }
 
