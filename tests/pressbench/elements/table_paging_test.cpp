@@ -94,6 +94,25 @@ TEST(TablePaging, ShortRowsMoveWholeAndTallRowsSplit)
     }
 }
 
+// A row whose cells hold only blank blocks lays out no text, yet its cells'
+// boxes show: it prints, first on its page or not. A split row's rest still
+// continues on the next page (the cases above).
+TEST(TablePaging, RowsOfBlankCellsPrintTheirCells)
+{
+    for (const QString& Before : {QString(), Filler(100)}) {
+        const auto T = PagedTable(QStringLiteral("%1<table cellspacing=0><tr><td id=e style='height:20px'><div> </div>"
+                                                 "</td></tr><tr><td>second</td></tr></table>")
+                                      .arg(Before),
+                                  PageW, PageH, NoMargins);
+        EXPECT_EQ(T.PagesOf(QStringLiteral("tr")).size(), 1u);
+        int Rows = 0;
+        for (const TBoxDumpRow& R : T.Rows)
+            Rows += R.Kind == QStringLiteral("tr") ? 1 : 0;
+        EXPECT_EQ(Rows, 2) << "filler " << Before.size();
+        EXPECT_EQ(T.PagesOf(QStringLiteral("td"), QStringLiteral("second")), Pages({0}));
+    }
+}
+
 TEST(TablePaging, AvoidBreakTableMovesOnlyWhenNotTooTall)
 {
     struct Case

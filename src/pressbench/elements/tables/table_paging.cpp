@@ -149,7 +149,10 @@ bool TPagedRows::PlaceBodyRow(TTableRow* R)
     if (!Laid) {
         if (!(Complete() || C.InFixed))
             return false;
-        if (T.FLastRow == T.FFirstRow) {
+        // A row carried over from an earlier page may have nothing left to
+        // show; one that starts here shows its cells' boxes even when they
+        // hold no text.
+        if (T.FLastRow == T.FFirstRow && !R->NotOnEarlierPage()) {
             T.NotePagerWrite();
             T.FFirstRow += 1;
         }
