@@ -208,11 +208,20 @@ bool KeepsInPropertySet(const TCSSValue& V)
 
 void TCascade::ApplyHooks()
 {
+    // An element's counters are reset before they are incremented, in
+    // whatever order the rules came.
+    bool Increments = false;
     for (TCSSValue* V : Flat) {
         Style.PropertySet.set(V->Id(), KeepsInPropertySet(*V));
-        if (V->Hook != TCSSApplyHook::None)
+        if (V->Id() == cspCounterIncrement)
+            Increments = true;
+        else if (V->Hook != TCSSApplyHook::None)
             RunApplyHook(Style, *V);
     }
+    if (Increments)
+        for (TCSSValue* V : Flat)
+            if (V->Id() == cspCounterIncrement && V->Hook != TCSSApplyHook::None)
+                RunApplyHook(Style, *V);
 }
 
 void TCascade::Run(bool Append)

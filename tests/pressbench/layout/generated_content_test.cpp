@@ -58,6 +58,11 @@ TEST(GeneratedContent, BeforeText)
          "<ol><li>a<ol><li>b</li><li>c</li></ol></li><li id=e>d</li></ol>", "2"},
         {"ol { counter-reset: i } li { counter-increment: i } #e::before { content: counters(i, '.') }",
          "<ol><li>a<ol><li>b</li></ol></li><li>c<ol><li>d</li><li id=e>e</li></ol></li></ol>", "2.2"},
+        // An element resets its counter before it increments it, whichever
+        // rule is the more specific.
+        {"body, #t span:first-child { counter-reset: c } p, #t span { counter-increment: c }"
+         " #e::before { content: counters(c, '.') }",
+         "<p>a</p><div id=t><span></span><span id=e></span></div>", "1.2"},
         {".r { counter-reset: c 5 } #e::before { content: 'x' counter(c) 'y' }",
          "<div><p class=r></p></div><p id=e>x</p>", "xy"},
         {"li::before { content: counter(list-item) '.' }", "<ol start=5><li>a</li><li id=e>b</li></ol>", "6."},
