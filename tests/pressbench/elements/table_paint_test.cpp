@@ -254,6 +254,25 @@ TEST(TablePaint, CollapsedEdgeIsDrawnByTheWinningCell)
     }
 }
 
+namespace {
+
+// Resolves the collapsed edges and lets every cell of the first two rows
+// draw its borders where the grid puts it.
+void DrawCollapsedRows(TPaintTable& P)
+{
+    P.Table->ResolveCollapsedBorders();
+    THtDrawInfo DI;
+    DI.CX = TableX;
+    for (int r = 0; r < 2; ++r) {
+        DI.CY = TableY + float(r) * RowH;
+        for (int i = 0; i < P.Table->Row(r)->Count(); ++i)
+            if (TElement* Cell = AsElement(P.Table->Row(r)->GetNode(i)))
+                Cell->DrawBorder(DI);
+    }
+}
+
+}  // namespace
+
 TEST(TablePaint, CollapsedRowAndGroupBordersAreDrawnByTheirCells)
 {
     const struct
@@ -278,16 +297,7 @@ TEST(TablePaint, CollapsedRowAndGroupBordersAreDrawnByTheirCells)
                       PlainBoxes
                           + QStringLiteral("table { border-collapse: %1 } %2")
                                 .arg(QLatin1String(C.Collapse), QLatin1String(C.Css)));
-        P.Table->ResolveCollapsedBorders();
-        THtDrawInfo DI;
-        DI.CX = TableX;
-        DI.CY = TableY;
-        for (int r = 0; r < 2; ++r) {
-            DI.CY = TableY + float(r) * RowH;
-            for (int i = 0; i < P.Table->Row(r)->Count(); ++i)
-                if (TElement* Cell = AsElement(P.Table->Row(r)->GetNode(i)))
-                    Cell->DrawBorder(DI);
-        }
+        DrawCollapsedRows(P);
         const int X = int(TableX + ColW / 2);
         EXPECT_EQ(P.Canvas->Pixel(X, int(TableY + RowH - 2)), C.BelowFirstRow) << C.Name;
         EXPECT_EQ(P.Canvas->Pixel(X, int(TableY + 2 * RowH - 2)), C.BelowLastRow) << C.Name;
@@ -317,15 +327,7 @@ TEST(TablePaint, CollapsedCellBordersWinTiesWithRowsAndGroups)
     for (const auto& C : Cases) {
         TPaintTable P(QStringLiteral("<table id=t>%1</table>").arg(QLatin1String(C.Body)),
                       PlainBoxes + QStringLiteral("table { border-collapse: collapse } %1").arg(QLatin1String(C.Css)));
-        P.Table->ResolveCollapsedBorders();
-        THtDrawInfo DI;
-        DI.CX = TableX;
-        for (int r = 0; r < 2; ++r) {
-            DI.CY = TableY + float(r) * RowH;
-            for (int i = 0; i < P.Table->Row(r)->Count(); ++i)
-                if (TElement* Cell = AsElement(P.Table->Row(r)->GetNode(i)))
-                    Cell->DrawBorder(DI);
-        }
+        DrawCollapsedRows(P);
         // The winner draws the edge inside its own cell, above or below it.
         const int X = int(TableX + ColW / 2);
         const QRgb Above = P.Canvas->Pixel(X, int(TableY + RowH - 1));
