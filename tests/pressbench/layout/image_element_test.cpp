@@ -1,5 +1,6 @@
 #include "call_log_canvas.h"
 #include "laid_out_html.h"
+#include "paged_test_document.h"
 #include "paint_test_support.h"
 #include "png_test_converter.h"
 
@@ -272,6 +273,24 @@ TEST(ImageElement, LoadedPicturesPaintIntoTheirBox)
     EXPECT_EQ(Log->Pixel(5, 5), qRgb(255, 255, 255));
     EXPECT_EQ(Log->Pixel(35, 5), qRgb(255, 255, 255));
     EXPECT_EQ(Log->Pixel(20, 15), qRgb(255, 255, 255));
+}
+
+// Printed, a block picture keeps its paddings, borders and margins around
+// the picture, as on screen: the border used to be drawn over it.
+TEST(ImageElement, PrintedBlockPicturesKeepTheirBoxAroundThePicture)
+{
+    const QString Html = QStringLiteral("<img id=a style='display:block;border:3px solid black;padding:5px;"
+                                        "margin:10px' width=200 height=100 src='%1'>")
+                             .arg(PngDataUrl(20, 10, qRgb(0, 160, 0)));
+    auto Screen = LaidOutHtml(Html, 800);
+    const TRectF Expected = Image(*Screen, "a").BorderRect();
+    EXPECT_FLOAT_EQ(Expected.Right - Expected.Left, 216);
+    auto Doc = PrintDocument(Html);
+    Doc->GeneratePagesForPrint();
+    const TImageElement& A = Image(*Doc, "a");
+    EXPECT_FLOAT_EQ(A.BorderRect().Right - A.BorderRect().Left, 216);
+    EXPECT_FLOAT_EQ(A.BorderRect().Bottom - A.BorderRect().Top, 116);
+    EXPECT_FLOAT_EQ(A.InnerRect().Right - A.InnerRect().Left, 200);
 }
 
 TEST(ImageElement, SerialisationWritesTheEmbeddedPictureBack)

@@ -77,8 +77,10 @@ void TImageElement::DrawBlock(TFlow* Flow, const THtDrawInfo& DI)
 {
     if (Document && Document->Paged && !AltMode()) {
         CalcImageSize();
-        OuterRect.Right = OuterRect.Left + ContentWidth;
-        OuterRect.Bottom = OuterRect.Top + ContentHeight;
+        // The picture's size is the content box: its paddings, borders and
+        // margins come around it, or the border is drawn over the picture.
+        OuterRect.Right = OuterRect.Left + ContentWidth + InnerDeltaX() + OuterDeltaX();
+        OuterRect.Bottom = OuterRect.Top + ContentHeight + InnerDeltaY() + OuterDeltaY();
     }
     FBorderAllowed = false;
     TElement::DrawBlock(Flow, DI);
