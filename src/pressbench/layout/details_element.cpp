@@ -1,5 +1,5 @@
 // The "details" element: closed, it builds only its visible "summary"
-// children; a click opens or closes it.
+// children; the "open" attribute or a click opens it, a click closes it.
 
 #include "pressbench/css/element_style.h"
 #include "pressbench/layout/document.h"
@@ -13,6 +13,13 @@ bool TDetailsElement::IsOpen() const
 {
     const TElementStyle* S = Style();
     return S && S->CurrentPC.Contains(pcChecked);
+}
+
+void TDetailsElement::ParseAttribute(const QString& Param, const QString& Value)
+{
+    TElement::ParseAttribute(Param, Value);
+    if (Param == u"open")
+        SetPseudoClass(pcChecked, true, false);
 }
 
 void TDetailsElement::CalcChildBoxes(TFlow* Flow)

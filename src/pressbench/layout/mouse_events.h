@@ -52,6 +52,8 @@ public:
     TDetailsElement();
 
     bool IsOpen() const;
+    // "open" opens it, as a click does.
+    void ParseAttribute(const QString& Param, const QString& Value) override;
     void CalcChildBoxes(TFlow* Flow) override;
     void DoMouseDown(float X, float Y, int Shift, bool Ignore, bool Down) override;
 };

@@ -210,6 +210,23 @@ TEST(MouseEvents, AClosedDetailsShowsOnlyItsSummaryAndAClickOpensIt)
     }
 }
 
+// "open" opens a details element from the start; a click closes it.
+TEST(MouseEvents, AnOpenDetailsShowsItsContentUntilAClickClosesIt)
+{
+    const auto Doc = MouseDocument(
+        QStringLiteral("<details id=d open><summary id=s style=\"display:block;height:20px\">S</summary><p id=p "
+                       "style=\"margin:0;height:30px\">P</p></details>"));
+    auto* D = dynamic_cast<TDetailsElement*>(&ById(*Doc, QStringLiteral("d")));
+    ASSERT_NE(D, nullptr);
+    EXPECT_TRUE(D->IsOpen());
+    EXPECT_FLOAT_EQ(BoxOf(*Doc, QStringLiteral("d")).Bottom - BoxOf(*Doc, QStringLiteral("d")).Top, 50);
+    ClickAt(*Doc, CentreOf(*Doc, QStringLiteral("s")));
+    EXPECT_FALSE(D->IsOpen());
+    Doc->RecalcStyles();
+    Doc->Recalc();
+    EXPECT_EQ(ById(*Doc, QStringLiteral("p")).Display(), dsNone);
+}
+
 TEST(MouseEvents, DragOverQueuesEnterAndLeaveAlongTheAncestors)
 {
     const auto Doc = MouseDocument(QStringLiteral(
