@@ -188,43 +188,33 @@ TEST(MouseEvents, LeavingClimbsOnlyToTheCommonAncestor)
     }
 }
 
-TEST(MouseEvents, AClosedDetailsShowsOnlyItsSummaryAndAClickOpensIt)
+// A closed details shows only its summary; "open" opens it from the start;
+// each click turns it over.
+TEST(MouseEvents, DetailsOpenByAttributeOrClickAndCloseByClick)
 {
-    const auto Doc = MouseDocument(
-        QStringLiteral("<details id=d><summary id=s style=\"display:block;height:20px\">S</summary><p id=p "
-                       "style=\"margin:0;height:30px\">P</p></details><p id=after style=\"margin:0\">after</p>"));
-    auto* D = dynamic_cast<TDetailsElement*>(&ById(*Doc, QStringLiteral("d")));
-    ASSERT_NE(D, nullptr);
-    EXPECT_FALSE(D->IsOpen());
-    EXPECT_EQ(ById(*Doc, QStringLiteral("p")).Display(), dsNone);
-    EXPECT_FLOAT_EQ(BoxOf(*Doc, QStringLiteral("d")).Bottom - BoxOf(*Doc, QStringLiteral("d")).Top, 20);
-
-    for (const bool Open : {true, false}) {
-        ClickAt(*Doc, CentreOf(*Doc, QStringLiteral("s")));
-        EXPECT_EQ(D->IsOpen(), Open);
-        Doc->RecalcStyles();
-        Doc->Recalc();
-        EXPECT_EQ(ById(*Doc, QStringLiteral("p")).Display() != dsNone, Open);
-        const TRectF R = BoxOf(*Doc, QStringLiteral("d"));
-        EXPECT_FLOAT_EQ(R.Bottom - R.Top, Open ? 50 : 20);
+    for (const bool OpenAtStart : {false, true}) {
+        SCOPED_TRACE(OpenAtStart ? "open" : "closed");
+        const auto Doc =
+            MouseDocument(QStringLiteral("<details id=d%1><summary id=s style=\"display:block;height:20px\">"
+                                         "S</summary><p id=p style=\"margin:0;height:30px\">P</p></details>"
+                                         "<p id=after style=\"margin:0\">after</p>")
+                              .arg(OpenAtStart ? QStringLiteral(" open") : QString()));
+        auto* D = dynamic_cast<TDetailsElement*>(&ById(*Doc, QStringLiteral("d")));
+        ASSERT_NE(D, nullptr);
+        const auto Shows = [&](bool Open) {
+            EXPECT_EQ(D->IsOpen(), Open);
+            EXPECT_EQ(ById(*Doc, QStringLiteral("p")).Display() != dsNone, Open);
+            const TRectF R = BoxOf(*Doc, QStringLiteral("d"));
+            EXPECT_FLOAT_EQ(R.Bottom - R.Top, Open ? 50 : 20);
+        };
+        Shows(OpenAtStart);
+        for (const bool Open : {!OpenAtStart, OpenAtStart}) {
+            ClickAt(*Doc, CentreOf(*Doc, QStringLiteral("s")));
+            Doc->RecalcStyles();
+            Doc->Recalc();
+            Shows(Open);
+        }
     }
-}
-
-// "open" opens a details element from the start; a click closes it.
-TEST(MouseEvents, AnOpenDetailsShowsItsContentUntilAClickClosesIt)
-{
-    const auto Doc = MouseDocument(
-        QStringLiteral("<details id=d open><summary id=s style=\"display:block;height:20px\">S</summary><p id=p "
-                       "style=\"margin:0;height:30px\">P</p></details>"));
-    auto* D = dynamic_cast<TDetailsElement*>(&ById(*Doc, QStringLiteral("d")));
-    ASSERT_NE(D, nullptr);
-    EXPECT_TRUE(D->IsOpen());
-    EXPECT_FLOAT_EQ(BoxOf(*Doc, QStringLiteral("d")).Bottom - BoxOf(*Doc, QStringLiteral("d")).Top, 50);
-    ClickAt(*Doc, CentreOf(*Doc, QStringLiteral("s")));
-    EXPECT_FALSE(D->IsOpen());
-    Doc->RecalcStyles();
-    Doc->Recalc();
-    EXPECT_EQ(ById(*Doc, QStringLiteral("p")).Display(), dsNone);
 }
 
 TEST(MouseEvents, DragOverQueuesEnterAndLeaveAlongTheAncestors)
