@@ -383,14 +383,16 @@ TEST(TablePaint, RowBackgroundFillsTheRowsItsSpanningCellsReach)
     }
 }
 
-// A picture as a data URL: its left half blue, its right half lime.
-QString HalvesPicture(int Width, int Height)
+// A picture as a data URL: its left half blue, its right half lime (its
+// top half and bottom half when Stacked).
+QString HalvesPicture(int Width, int Height, bool Stacked = false)
 {
     QImage Picture(Width, Height, QImage::Format_RGB32);
     Picture.fill(Lime);
     for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width / 2; ++x)
-            Picture.setPixel(x, y, Blue);
+        for (int x = 0; x < Width; ++x)
+            if (Stacked ? y < Height / 2 : x < Width / 2)
+                Picture.setPixel(x, y, Blue);
     QByteArray Png;
     QBuffer Buffer(&Png);
     Buffer.open(QIODevice::WriteOnly);
@@ -460,6 +462,28 @@ TEST(TablePaint, ColumnBackgroundsComeFromTheFirstColumn)
         {Red, Blue, Blue},
     };
     for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(P.CellPixel(c, r), Expected[r][c]) << "row " << r << " column " << c;
+}
+
+TEST(TablePaint, ColumnPicturesRunOverTheirColumns)
+{
+    // A group of two columns with a picture as wide as both, and a column
+    // with one as tall as its two rows: the cells show the parts of the
+    // pictures they lie on, not each picture's start.
+    const QString Wide = HalvesPicture(int(2 * ColW), int(2 * RowH));
+    const QString Tall = HalvesPicture(int(ColW), int(2 * RowH), true);
+    TPaintTable P(QStringLiteral("<table id=t><colgroup style=\"background: url(%1) no-repeat\"><col><col>"
+                                 "</colgroup><col style=\"background: url(%2) no-repeat\">"
+                                 "<tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td><td>e</td><td>f</td></tr>"
+                                 "</table>")
+                      .arg(Wide, Tall));
+    P.Paint();
+    const std::vector<std::vector<QRgb>> Expected = {
+        {Blue, Lime, Blue},
+        {Blue, Lime, Lime},
+    };
+    for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(P.CellPixel(c, r), Expected[r][c]) << "row " << r << " column " << c;
 }

@@ -229,8 +229,42 @@ void DrawTableBox(TTableElement& T, const THtDrawInfo& DI, bool Border)
         T.DrawBorder(DI);
 }
 
-// The "col" and "colgroup" backgrounds, in the box of every cell of the
-// rows; a spanning cell takes those of its first column.
+// The boxes of the columns below Described over rows First to Last, in the
+// coordinates D paints with: as tall as the rows' cells, as wide as the
+// cells that start in the column and span it alone. A column without such
+// a cell has an empty box.
+std::vector<TRectF> ColumnBoxes(TTableElement& T, int Described, int First, int Last, const THtDrawInfo& D)
+{
+    std::vector<TRectF> Boxes(std::size_t(Described), TRectF{});
+    std::vector<bool> Known(std::size_t(Described), false);
+    float Top = 0, Bottom = 0;
+    bool AnyCell = false;
+    for (int r = First; r <= Last; ++r) {
+        const TTableRow& R = *T.Row(r);
+        const THtDrawInfo CD = CellOrigin(R, D);
+        for (const TTableCell* C : RowCells(R)) {
+            const TRectF B = ShiftedRect(C->BorderRect(), CD.CX - D.CX, CD.CY - D.CY);
+            Top = AnyCell ? std::min(Top, B.Top) : B.Top;
+            Bottom = AnyCell ? std::max(Bottom, B.Bottom) : B.Bottom;
+            AnyCell = true;
+            if (C->Col() >= Described || C->ColSpan() != 1)
+                continue;
+            const auto i = std::size_t(C->Col());
+            Boxes[i] = Known[i] ? Union(Boxes[i], B) : B;
+            Known[i] = true;
+        }
+    }
+    for (std::size_t i = 0; i < Boxes.size(); ++i)
+        if (Known[i]) {
+            Boxes[i].Top = Top;
+            Boxes[i].Bottom = Bottom;
+        }
+    return Boxes;
+}
+
+// The "col" and "colgroup" backgrounds under every cell of the rows; a
+// spanning cell takes those of its first column. As for row groups, one
+// picture runs over the whole column or column group.
 void DrawColumnBackgrounds(TTableElement& T, int First, int Last, const THtDrawInfo& D)
 {
     const int Described = std::min(T.ColDescCount, int(T.ColDesc.size()));
@@ -249,6 +283,22 @@ void DrawColumnBackgrounds(TTableElement& T, int First, int Last, const THtDrawI
         Any = Source(T.ColDesc[c]);
     if (!Any)
         return;
+    // Each column's box, and the union of the boxes of its group's columns.
+    const std::vector<TRectF> Columns = ColumnBoxes(T, Described, First, Last, D);
+    std::vector<TRectF> Groups = Columns;
+    for (int c = 0; c < Described;) {
+        const TElement* G = T.ColDesc[std::size_t(c)] ? Group(T.ColDesc[std::size_t(c)]) : nullptr;
+        int e = c + 1;
+        while (G && e < Described && T.ColDesc[std::size_t(e)] && Group(T.ColDesc[std::size_t(e)]) == G)
+            ++e;
+        TRectF Area{};
+        for (int k = c; k < e; ++k)
+            if (const TRectF& B = Columns[std::size_t(k)]; B.Right > B.Left)
+                Area = Area.Right > Area.Left ? Union(Area, B) : B;
+        for (int k = c; k < e; ++k)
+            Groups[std::size_t(k)] = Area;
+        c = e;
+    }
     for (int r = First; r <= Last; ++r) {
         const TTableRow& R = *T.Row(r);
         const THtDrawInfo CD = CellOrigin(R, D);
@@ -256,11 +306,19 @@ void DrawColumnBackgrounds(TTableElement& T, int First, int Last, const THtDrawI
             if (C->Col() >= Described || !Source(T.ColDesc[C->Col()]))
                 continue;
             TElement* Col = T.ColDesc[C->Col()];
-            const TRectF Box = C->BorderRect();
+            // A cell spanning further columns shows its first column's
+            // background over all of its box.
+            const auto Paint = [&](TElement& Source, const TRectF& Area) {
+                if (Area.Right > Area.Left)
+                    FillBackgroundUnder(Source, Union(Area, ShiftedRect(C->BorderRect(), CD.CX - D.CX, CD.CY - D.CY)),
+                                        D, *C, CD);
+                else
+                    FillBackgroundIn(Source, C->BorderRect(), CD);
+            };
             if (TElement* G = Group(Col); G && G->Flags.Has(efHasBackground))
-                FillBackgroundIn(*G, Box, CD);
+                Paint(*G, Groups[std::size_t(C->Col())]);
             if (Col->Flags.Has(efHasBackground))
-                FillBackgroundIn(*Col, Box, CD);
+                Paint(*Col, Columns[std::size_t(C->Col())]);
         }
     }
 }
