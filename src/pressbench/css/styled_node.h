@@ -72,7 +72,8 @@ enum TElementFlag : quint8
     efKeepOuterRight,  // the flex layout set the outer right edge for one pass
     efHiddenByVisibility,
     efHasVisibleDescendant,  // hidden by visibility, with a visible descendant
-    efPaintChildrenOnly
+    efPaintChildrenOnly,
+    efStaticInline  // absolutely positioned and inline-level before blockification
 };
 using TElementFlags = THtEnumSet<TElementFlag>;
 

@@ -108,6 +108,7 @@ private:
     float AlignmentOffset() const;
     void FitInlineBlockLineToPage();
     void PlaceInlineBlocks(float X0);
+    void PlaceStaticInline(THtLineBlock* B, float X0) const;
     void PlaceVertically(THtLineBlock* B) const;
     float TabStartPen() const;
     bool TabsExpand() const;
@@ -696,6 +697,27 @@ void TLinePlacer::PlaceVertically(THtLineBlock* B) const
     }
 }
 
+// An absolute box that was inline-level keeps its static position on a
+// left-to-right line, at its pen position; the line pass placed it below
+// the line, where a block would go. Right-to-left lines put it at the
+// block's right edge.
+void TLinePlacer::PlaceStaticInline(THtLineBlock* B, float X0) const
+{
+    TElement* E = B->E;
+    const float Pen = B->Left + X0;
+    B->Left = Pen;
+    TElementStyle* S = E->Style();
+    if (!S)
+        return;
+    TMeasure Left, Right, Top, Bottom;
+    S->Left(Left);
+    S->Right(Right);
+    S->Top(Top);
+    S->Bottom(Bottom);
+    E->OffsetRects(Left.GetAuto() && Right.GetAuto() ? Pen - E->OuterRect.Left : 0,
+                   Top.GetAuto() && Bottom.GetAuto() ? L.Y - E->OuterRect.Top : 0);
+}
+
 void TLinePlacer::PlaceInlineBlocks(float X0)
 {
     L.Y += L.TopMargin;
@@ -708,8 +730,10 @@ void TLinePlacer::PlaceInlineBlocks(float X0)
             B->Top = L.Y;
             if (E && !B->IsText() && E->Position() == epAbsolute) {
                 const TDisplayStyle D = E->Display();
-                if (D == dsBlock || D == dsTable || D == dsTableRow || D == dsTableRowGroup || D == dsListItem
-                    || D == dsFlex)
+                if (E->Flags.Has(efStaticInline) && !LineRTL)
+                    PlaceStaticInline(B, X0);
+                else if (D == dsBlock || D == dsTable || D == dsTableRow || D == dsTableRowGroup || D == dsListItem
+                         || D == dsFlex)
                     B->Left = BandLeft;
             }
             continue;

@@ -409,6 +409,8 @@ bool TElement::CalcStyle(TCSSStyleSheet* Styles)
     S.SetIntFontSize(S.Zoom() == 0 ? 1 : FontSize.GetValue() / S.Zoom());
     ApplyAnimationFrame(*this, S, Styles, WL);
     CalcBoxDeltas();
+    // Set again while the display is blockified.
+    Flags.Exclude(efStaticInline);
     UpdateFormattingContext();
     if (ContainerRules)
         CollectPseudoRules(Styles, BeforeList, AfterList);
@@ -536,8 +538,12 @@ void TElement::UpdateFormattingContext()
     if (Stacking)
         ZLayers = {0};
     Flags.Set(efStackingContext, Stacking);
-    if ((Float != fNone || S.FPosition == epAbsolute || S.FPosition == epFixed) && IsInlineLevel(S.FDisplay))
+    if ((Float != fNone || S.FPosition == epAbsolute || S.FPosition == epFixed) && IsInlineLevel(S.FDisplay)) {
+        // Its static position stays on its line, where the inline box would be.
+        if (S.FPosition == epAbsolute)
+            Flags.Include(efStaticInline);
         S.FDisplay = dsBlock;
+    }
     if (S.FDisplay == dsFlex && Tag() == u"svg")
         S.FDisplay = dsBlock;
     // A table box other than a table element lays out as the block (or the

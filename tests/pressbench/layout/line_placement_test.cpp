@@ -472,6 +472,30 @@ TEST(LinePlacement, AbsoluteBlockStaticPositionThroughTheDocument)
     EXPECT_NEAR(A.OuterRect.Top, L->Y + L->Height, 0.5);
 }
 
+TEST(LinePlacement, InlineAbsoluteBoxKeepsItsPlaceOnTheLine)
+{
+    // Boxes that were inline-level stay where their inline box would be, at
+    // the top of their line, after the float and the word before them;
+    // a declared offset still wins on its own axis.
+    for (const QString& Box : {QStringLiteral("<span id=a style=\"position: absolute\">x</span>"),
+                               QStringLiteral("<b id=a style=\"position: absolute; display: inline-block\">x</b>"),
+                               QStringLiteral("<span id=a style=\"position: absolute; top: 100px\">x</span>")}) {
+        auto Doc = LaidOutHtml(QStringLiteral("<div style=\"width: 300px\"><div style=\"float: left; width: 50px; "
+                                              "height: 50px\"></div>text %1 more</div>")
+                                   .arg(Box));
+        const TElement& A = ById(*Doc, QStringLiteral("a"));
+        const THtLineBlock* Word = A.Parent()->SelfFlow->FirstBlock;
+        while (Word && !Word->IsText())
+            Word = Word->NextBlock();
+        ASSERT_TRUE(Word);
+        const THtLineInfo* L = A.Parent()->SelfFlow->GetLine(Word->Line);
+        const float WordEnd = Word->Left + Word->LogicalWidth;
+        EXPECT_GT(A.OuterRect.Left, WordEnd) << Box.toStdString();
+        EXPECT_LT(A.OuterRect.Left, WordEnd + 10) << Box.toStdString();
+        EXPECT_NEAR(A.OuterRect.Top, Box.contains(u"top:") ? 100 : L->Y, 0.5) << Box.toStdString();
+    }
+}
+
 TEST(LinePlacement, InlineBlockSitsOnTheBaselineWithItsTopMargin)
 {
     auto Doc = LaidOutHtml(QStringLiteral("<p id=p style=\"margin: 0\">a<span id=i style=\"display: inline-block; "
