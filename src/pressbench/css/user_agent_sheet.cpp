@@ -11,7 +11,7 @@ namespace {
 // element, apadding-bottom is no property, the margins of form controls are
 // unitless and the summary markers are escaped identifiers, not strings.
 const char16_t UserAgentText[] = uR"(:link { color: blue; text-decoration: underline; cursor: pointer }
-html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4, h5, h6, noframes, ol, p, ul, center, dir, hr, menu, pre, datapacket, article, aside, details, figcaption, footer, header, main, nav, section, summary { display: block }
+html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4, h5, h6, noframes, ol, p, ul, center, dir, hr, menu, pre, datapacket, article, aside, details, figcaption, figure, footer, header, main, nav, section, summary { display: block }
 li { display: list-item; min-height: 1em }
 body { line-height: normal; contenteditable: true }
 head, style, datalist, meta, link { display: none }

@@ -73,6 +73,11 @@ struct TRuleCase
 TEST_F(CssUserAgentSheet, RulesDeclareTheDefaults)
 {
     const TRuleCase Cases[] = {
+        {2,
+         "html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4, h5, h6, "
+         "noframes, ol, p, ul, center, dir, hr, menu, pre, datapacket, article, aside, details, figcaption, figure, "
+         "footer, header, main, nav, section, summary",
+         "display", "block"},
         {17, "h1", "font-size", "2em"},
         {20, "h4, p, blockquote, ul, fieldset, form, ol, dl, dir, menu", "margin-top", "1em"},
         {20, "h4, p, blockquote, ul, fieldset, form, ol, dl, dir, menu", "margin-bottom", "1em"},
