@@ -63,7 +63,7 @@ ol[type=i s] { list-style-type: lower-roman }
 ol[type=I s] { list-style-type: upper-roman }
 u, ins { text-decoration: underline }
 option { display: none }
-center { text-align: center }
+center { text-align: xcenter }
 img, image, iframe, svg { display: inline-block }
 fieldset { margin: 10px 2px 5px 2px; padding: 0.55em 0.625em 0.75em; border: solid #aaa 1px; position: relative; }
 legend { display: inline-block; position: absolute; left: 20px; top: 0px; transform: translate(0, -60%) }

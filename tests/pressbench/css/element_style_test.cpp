@@ -156,6 +156,14 @@ TEST(CssComputedStyle, TextAlignMapsStartAndEndByDirection)
     }
 }
 
+TEST(CssComputedStyle, CenterElementCentresBlocksButNotTheTextOfItsTables)
+{
+    TCssTestDocument Doc(Page(QString(), QStringLiteral("<center><div id=d>x</div><table><tr><td id=c>y</td></tr>"
+                                                        "</table></center>")));
+    EXPECT_EQ(Doc.Style(QStringLiteral("#d")).TextAlign(), thXCenter);
+    EXPECT_EQ(Doc.Style(QStringLiteral("#c")).TextAlign(), thLeft);
+}
+
 TEST(CssComputedStyle, VerticalAlignPassesSubToInlineChildren)
 {
     TCssTestDocument Doc(
