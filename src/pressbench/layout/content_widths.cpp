@@ -304,6 +304,19 @@ float CappedContentWidth(TElement* E, float Width)
     return std::min(Width, std::max({E->MinWidth(), E->MaxWidth(), 0.0f}));
 }
 
+float MinContentContribution(TElement* E)
+{
+    if (E->IsReplacedElement())
+        if (TElementStyle* S = E->Style()) {
+            TMeasure W, MaxW;
+            S->Width(W);
+            S->MaxWidth(MaxW);
+            if ((!W.GetAuto() && W.Relative()) || (!MaxW.GetAuto() && MaxW.Relative()))
+                return 0;
+        }
+    return CappedContentWidth(E, E->MinContentWidth());
+}
+
 float TFlow::InlineBlockMinContent(float E, float MaxW, float MinW) const
 {
     TContentSearch Search;
@@ -385,7 +398,7 @@ bool TFlow::AddBlock(THtLineBlock* ABlock)
             return true;
         const float D = Deltas(E);
         const bool Clip = Clips(E);
-        float Min = CappedContentWidth(E, E->MinContentWidth());
+        float Min = MinContentContribution(E);
         if (Clip)
             Min = std::min(Min, E->InnerWidth());
         FMinRun = std::max(FMinRun, D + Min);
@@ -418,7 +431,7 @@ bool TFlow::AddBlock(THtLineBlock* ABlock)
     const TDisplayStyle D = E ? E->Display() : dsInline;
     if (E && !ABlock->IsText()
         && (D == dsInlineBlock || D == dsTable || D == dsTableCell || D == dsInlineFlex || D == dsInlineTable)) {
-        A = Deltas(E) + CappedContentWidth(E, E->MinContentWidth());
+        A = Deltas(E) + MinContentContribution(E);
         C = std::max(Deltas(E) + CappedContentWidth(E, E->MaxContentWidth()), A);
     } else {
         const TElementStyle* S = E ? E->Style() : nullptr;

@@ -24,6 +24,10 @@ bool AvoidsFloats(const TElement* E);
 // A content width of E (min- or max-content) under E's own fixed
 // max-width: what E asks of the widths of the box around it.
 float CappedContentWidth(TElement* E, float Width);
+// What E adds to the min-content width of the box around it: its capped
+// min-content width, or nothing for a replaced box that a percentage width
+// or max-width sizes by its container (such a picture shrinks to fit).
+float MinContentContribution(TElement* E);
 
 // How far the relatively positioned E moves from its place: its top or
 // else bottom offset, and its start-side offset or else the other one.

@@ -248,8 +248,13 @@ bool TElement::CalcInnerWidth(float MaxW, float MinW, float DeltaX)
             const TCSSFlexDirection Dir = C && C->BaseStyle() ? C->BaseStyle()->FlexDirection() : fdRow;
             if (Declared)
                 W = Pixels(Width);
-            else if (Dir == fdRow || Dir == fdRowReverse)
+            else if (Dir == fdRow || Dir == fdRowReverse) {
                 W = InnerWidth() == 0 && SelfFlow ? SelfFlow->MaxContentWidth : InnerWidth();
+                // Paging lays a row container out as lines, with no flex
+                // step to shrink its items: each keeps within the container.
+                if (Document && Document->Paged)
+                    W = std::min(W, std::max(S - Q, 0.0f));
+            }
             else
                 W = S - DeltaX;
         } else if (IsShrinkToFit(this)) {
@@ -291,7 +296,11 @@ bool TElement::CalcInnerWidth(float MaxW, float MinW, float DeltaX)
     // an empty content box, never a negative one.
     const float Sides = BorderLeft + BorderRight + PaddingLeft() + PaddingRight();
     switch (Sizing) {
-    case bsContentbox: FInnerWidth = W; break;
+    case bsContentbox:
+        // A cell's percentage is of its column, which holds its paddings and
+        // borders: its content, and the percentages inside it, get the rest.
+        FInnerWidth = IsCell && Declared && Width.Relative() ? std::max(W - Sides, 0.0f) : W;
+        break;
     case bsBorderbox: FInnerWidth = Declared ? std::max(W - Sides, 0.0f) : W; break;
     case bsPaddingbox: FInnerWidth = std::max(Declared ? W - Sides : W - PaddingLeft() - PaddingRight(), 0.0f); break;
     }

@@ -697,7 +697,7 @@ bool TLinePass::PlaceFloatBlock(THtLineBlock* B)
     }
     // The owner is never narrower than its floats.
     F.MinWidth = std::max(F.MinWidth,
-                          std::ceil(CappedContentWidth(E, E->MinContentWidth()) + E->OuterDeltaX() + E->InnerDeltaX()));
+                          std::ceil(MinContentContribution(E) + E->OuterDeltaX() + E->InnerDeltaX()));
     UpdateAvailable(true);
     return F.FPenX > Avail && Candidate;
 }

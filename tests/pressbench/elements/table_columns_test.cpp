@@ -392,6 +392,53 @@ TEST(TableColumns, LaidOutTableFitsItsContainer)
     }
 }
 
+TEST(TableColumns, FullWidthContentOfPaddedPercentCellsKeepsTheColumns)
+{
+    // Two halves of a 560 px table with 10 px of padding: a child at 100 %
+    // fills the 260 px left inside the cell and widens neither the column
+    // nor the table.
+    for (const QString& Child :
+         {QStringLiteral("<div id=c style=\"width:100%\">a</div>"),
+          QStringLiteral("<table id=c width=\"100%\" cellpadding=0 cellspacing=0><tr><td>a</td></tr></table>")}) {
+        auto Doc = TableLayout(QStringLiteral("<table id=t width=560 cellpadding=0 cellspacing=0><tr>"
+                                              "<td id=l width=\"50%\" style=\"padding:10px\">%1</td>"
+                                              "<td id=r width=\"50%\" style=\"padding:10px\">b</td></tr></table>")
+                                   .arg(Child));
+        const std::string Name = Child.left(12).toStdString();
+        EXPECT_NEAR(TableById(*Doc).CalcWidth(), 560, 0.5) << Name;
+        EXPECT_NEAR(ById(*Doc, QStringLiteral("l")).CalcWidth(), 280, 0.5) << Name;
+        EXPECT_NEAR(ById(*Doc, QStringLiteral("r")).CalcWidth(), 280, 0.5) << Name;
+        EXPECT_NEAR(ById(*Doc, QStringLiteral("c")).CalcWidth(), 260, 0.5) << Name;
+    }
+}
+
+TEST(TableColumns, PicturesSizedByTheirContainerDoNotWidenIt)
+{
+    // A 1200 px picture held to 100 % of its box: the table and the flex
+    // item around it keep to the 400 px they are given, and the picture
+    // shrinks into them. A picture of fixed size still widens the table.
+    const QString Picture = QStringLiteral("<img id=i width=1200 height=50 style=\"%1\">");
+    const struct
+    {
+        const char* Name;
+        QString Box;
+        QString Style;
+        float Width;
+    } Cases[] = {
+        {"cell", QStringLiteral("<table id=b cellpadding=0 cellspacing=0><tr><td>%1</td></tr></table>"),
+         QStringLiteral("max-width:100%"), 400},
+        {"flex item", QStringLiteral("<div style=\"display:flex\"><div id=b style=\"flex:1\">%1</div></div>"),
+         QStringLiteral("max-width:100%"), 400},
+        {"fixed picture", QStringLiteral("<table id=b cellpadding=0 cellspacing=0><tr><td>%1</td></tr></table>"),
+         QString(), 1200},
+    };
+    for (const auto& C : Cases) {
+        auto Doc = TableLayout(QStringLiteral("<div style=\"width:400px\">%1</div>").arg(C.Box.arg(Picture.arg(C.Style))));
+        EXPECT_NEAR(ById(*Doc, QStringLiteral("b")).CalcWidth(), C.Width, 0.5) << C.Name;
+        EXPECT_NEAR(ById(*Doc, QStringLiteral("i")).CalcWidth(), C.Width, 0.5) << C.Name;
+    }
+}
+
 TEST(TableColumns, SetColumnWidthIgnoresChangesBelowOnePixel)
 {
     const struct

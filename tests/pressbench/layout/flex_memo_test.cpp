@@ -198,6 +198,17 @@ TEST(FlexMemo, PrintingWithoutAScreenLayoutKeepsFlexRows)
     EXPECT_NEAR(D.Right - C.Left, 300, 0.5);
 }
 
+TEST(FlexMemo, ItemsOfAContainerPrintedAsLinesKeepWithinIt)
+{
+    // Too tall for the paged fit: the row is printed as lines, and its item,
+    // whose content is far wider than the row, still keeps to the row.
+    auto Doc = PrintDocument(QStringLiteral("<div id=f style='display:flex; width:300px'><div id=i style='flex:1'>"
+                                            "<div style='width:900px; height:2000px'></div></div></div>"));
+    Doc->GeneratePagesForPrint();
+    EXPECT_GE(Doc->FlexBlockFlows, 1);
+    EXPECT_NEAR(ById(*Doc, QStringLiteral("i")).CalcWidth(), 300, 0.5);
+}
+
 TEST(FlexMemo, PagedFitStopsAtTheRunBudget)
 {
     TPagedPage Page(QStringLiteral("<div id=f style='display:flex'><div style='width:50px; height:20px'></div></div>"),
