@@ -361,6 +361,7 @@ bool TElement::CalcStyle(TCSSStyleSheet* Styles)
         && Parent()->Tag() != u"foreignobject")
         SetTag(QStringLiteral("xbody"));
     Flags.Exclude(efHasOutOfFlowElements);
+    Flags.Exclude(efHasAbsoluteBoxes);
     if (!Flags.Has(efPseudoCalculated))
         UpdateStructuralPseudoClasses();
     InitStyleFontSize();
@@ -488,6 +489,15 @@ bool TElement::CalcStyle(TCSSStyleSheet* Styles)
     if ((IsOutOfFlowPosition(S.FPosition) || Float != fNone || S.FPosition == epRelative) && Parent()
         && (Flags.Has(efVisible) || HasVisibleDescendant()))
         Parent()->SetFlag(efHasOutOfFlowElements, true, true, false, nullptr);
+    // Its ancestors' overflow clips need not hold an absolute box.
+    const auto Absolute = [](const TElement* E) {
+        return E && (E->Position() == epAbsolute || E->Position() == epFixed);
+    };
+    TElement* Marked = Absolute(this) ? Parent()
+                       : Absolute(Pseudo(psBefore)) || Absolute(Pseudo(psAfter)) ? this
+                                                                                  : nullptr;
+    for (TElement* P = Marked; P && !P->Flags.Has(efHasAbsoluteBoxes); P = P->Parent())
+        P->Flags.Include(efHasAbsoluteBoxes);
     return Changed;
 }
 

@@ -147,6 +147,43 @@ TEST(DocumentPaint, AbsoluteBoxesOfThePlainRootStandInTheViewport)
         EXPECT_EQ(IsRed(Image.pixel(P.X, P.Y)), P.Red) << P.X << ", " << P.Y;
 }
 
+TEST(DocumentPaint, OverflowClipHoldsPositionedFloatedAndTransformedChildren)
+{
+    // Each 40 x 40 red box sits 10 px above and left of its clipping box at
+    // (20, Y); only an absolute box, whose containing block is the wrapper
+    // around the clipping box, shows beside it.
+    const struct
+    {
+        const char* Child;
+        bool Escapes;
+    } Cases[] = {
+        {"position:relative; left:-10px; top:-10px", false},
+        {"position:relative; z-index:2; margin:-10px", false},
+        {"float:left; margin:-10px", false},
+        {"transform:translate(-10px, -10px)", false},
+        {"position:absolute; left:-10px; top:-10px", true},
+    };
+    int Y = 20;
+    QString Html;
+    for (const auto& C : Cases) {
+        Html += QStringLiteral("<div style='position:absolute; left:20px; top:%1px; width:60px; height:30px'>"
+                               "<div style='overflow:hidden; width:60px; height:30px'>"
+                               "<div style='width:40px; height:40px; background:#ff0000; %2'></div></div></div>")
+                    .arg(Y)
+                    .arg(QLatin1String(C.Child));
+        Y += 50;
+    }
+    auto Doc = LaidOutHtml(Html, 200);
+    Doc->DefaultBackgroundColor = 0xFFFFFFFFu;
+    const QImage Image = Painted(*Doc, 200, 300);
+    Y = 20;
+    for (const auto& C : Cases) {
+        EXPECT_TRUE(IsRed(Image.pixel(25, Y + 5))) << C.Child;
+        EXPECT_EQ(IsRed(Image.pixel(15, Y - 5)), C.Escapes) << C.Child;
+        Y += 50;
+    }
+}
+
 TEST(DocumentPaint, BoxesAtFractionalOffsetsShareTheirEdgePixels)
 {
     // A green box painted over a red one at the same fractional place hides

@@ -189,7 +189,10 @@ void TElement::DrawBlock(TFlow* Flow, const THtDrawInfo& DI)
                 RecordOverflowCull(*this, C);
                 return;
             }
-            if (!Collapsed && (Position() != epStatic || S->ZIndex >= DI.ZIndex)) {
+            // A static box clips the boxes of higher layers too, unless one
+            // of them may be absolute with a containing block outside it.
+            if (!Collapsed
+                && (Position() != epStatic || S->ZIndex >= DI.ZIndex || !Flags.Has(efHasAbsoluteBoxes))) {
                 if (!Saved)
                     Saved.emplace(*Surface);
                 if (Document->Paged && !NotOnEarlierPage())
