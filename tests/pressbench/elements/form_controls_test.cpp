@@ -100,6 +100,31 @@ TEST(FormControls, NaturalSizesOfCheckBoxesAndButtons)
     EXPECT_EQ(H, std::round(T.Style()->IntFontSize()) + 4);
 }
 
+TEST(FormControls, ASelectWithoutAControlIsAsLargeAsItsTexts)
+{
+    // Printed pages have no control: the box holds the widest option and
+    // one line of its font, and a drop-down list without a selected option
+    // shows its first enabled one.
+    auto Doc = FormDocument(QStringLiteral("<select id=a><option>one<option>three</select>"
+                                           "<select id=b><option disabled>no<option>yes</select>"
+                                           "<select id=c size=3><option>one</select>"));
+    auto& A = FormById<TSelectElement>(*Doc, QStringLiteral("a"));
+    float W = 0;
+    float H = 0;
+    bool Keep = true;
+    ASSERT_TRUE(A.GetNaturalSize(W, H, Keep));
+    THtFont* Font = A.Style()->GetFont();
+    ASSERT_NE(Font, nullptr);
+    const QString Widest = QStringLiteral("three");
+    const float TextW = Doc->CanvasClass()->MeasureString(Widest, *Font, THtTextStyle(), 1, 1, qint32(Widest.size()));
+    EXPECT_NEAR(W, std::ceil(TextW) + 24, 1);
+    EXPECT_EQ(H, std::round(A.Style()->IntFontSize()) + 4);
+    EXPECT_FALSE(Keep);
+    EXPECT_EQ(A.GetDisplayValue(), QStringLiteral("one"));
+    EXPECT_EQ(FormById<TSelectElement>(*Doc, QStringLiteral("b")).GetDisplayValue(), QStringLiteral("yes"));
+    EXPECT_EQ(FormById<TSelectElement>(*Doc, QStringLiteral("c")).GetDisplayValue(), QString());
+}
+
 TEST(FormControls, ValuesWithoutAControl)
 {
     auto Doc = FormDocument(QStringLiteral("<input id=t value=abc><input id=c type=checkbox checked>"

@@ -79,6 +79,14 @@ void TSelectElement::CollectOptions()
         if (Option->HasAttribute(u"selected"))
             FSelectedIndex = int(FKeys.size()) - 1;
     }
+    // A drop-down list always shows a choice: without a selected option,
+    // its first option that is not disabled.
+    if (FIsCombo && FSelectedIndex == -1 && !HasAttribute(u"multiple")) {
+        const std::vector<TElement*> List = Options();
+        for (int I = 0; I < int(List.size()) && FSelectedIndex == -1; ++I)
+            if (!List[std::size_t(I)]->HasAttribute(u"disabled"))
+                FSelectedIndex = I;
+    }
 }
 
 void TSelectElement::AddString(const QString& Name, const QString& Key)
@@ -220,6 +228,13 @@ void TSelectElement::MeasureTexts()
 
 int TSelectElement::WidthFromTexts() const
 {
+    if (SizeFlags.Has(sfFixedWidth))
+        return LayoutRound(InnerWidth());
+    return TextBoxWidth();
+}
+
+int TSelectElement::TextBoxWidth() const
+{
     int W = ScaleToSurface(*this, float(FTextWidth + 24));
     if (TElementStyle* S = Style()) {
         TMeasure Max;
@@ -228,8 +243,6 @@ int TSelectElement::WidthFromTexts() const
             && (SizeFlags.Has(sfDefiniteMaxWidth) || (Container && Container->SizeFlags.Has(sfFixedWidth))))
             W = std::min(W, LayoutRound(Max.GetValue()));
     }
-    if (SizeFlags.Has(sfFixedWidth))
-        W = LayoutRound(InnerWidth());
     return W;
 }
 
@@ -250,8 +263,11 @@ bool TSelectElement::GetNaturalSize(float& Width, float& Height, bool& KeepRatio
 {
     KeepRatio = false;
     if (!FControl) {
-        Width = float(LayoutRound(Container ? Container->InnerWidth() : 0));
-        Height = 0;
+        // Printed pages have no control: the box is as large as the text it
+        // shows, one line of its font, so that the text stays inside it.
+        TElementStyle* S = Style();
+        Width = float(LayoutRound(float(TextBoxWidth()) / SceneScale(*this)));
+        Height = float(LayoutRound(S ? S->IntFontSize() : 16)) + 4;
         return true;
     }
     const int W = CssWidth() > 0 || SizeFlags.Has(sfFixedWidth) ? FControl->Width() : WidthFromTexts();

@@ -61,7 +61,11 @@ private:
     void FillControl();
     void MeasureTexts();
     void UpdateWidth();
+    // The width the control takes: the element's own when fixed, else
+    // TextBoxWidth.
     int WidthFromTexts() const;
+    // The widest text and room for the arrow, within a definite max-width.
+    int TextBoxWidth() const;
     int CssWidth() const;
     // The options in document order.
     std::vector<TElement*> Options() const;
