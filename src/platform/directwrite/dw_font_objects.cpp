@@ -200,12 +200,13 @@ HRESULT TDWFont::GetFontFamily(std::shared_ptr<IDWriteFontFamily>& Family) const
 }
 
 // Distance of a face from the requested style, stretch and weight, in that
-// order of importance; lighter weights lose to heavier ones above 500.
+// order of importance; the weight itself wins, then from 500 up heavier
+// weights before lighter ones, below 500 lighter ones before heavier.
 int MatchDistance(const TDWFaceEntry& E, int Weight, int Stretch, bool Italic)
 {
     const int Style = E.Italic() == Italic ? 0 : 1;
     int WeightGap = std::abs(E.Weight() - Weight);
-    if ((Weight >= 500) != (E.Weight() >= Weight))
+    if (Weight >= 500 ? E.Weight() < Weight : E.Weight() > Weight)
         WeightGap += 1000;
     return Style * 1000000 + std::abs(E.Stretch() - Stretch) * 10000 + WeightGap;
 }

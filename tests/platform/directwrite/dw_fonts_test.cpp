@@ -96,6 +96,11 @@ TEST(DWriteFonts, MatchingPrefersStyleThenWeight)
     EXPECT_EQ(BoldItalic->GetStyle(), DWRITE_FONT_STYLE::Italic);
     EXPECT_EQ(FindFont(System, "Liberation Serif", 600, DWRITE_FONT_STYLE::Normal)->GetWeight(), 700);
     EXPECT_EQ(FindFont(System, "Liberation Serif", 300, DWRITE_FONT_STYLE::Normal)->GetWeight(), 400);
+    // The asked weight wins over a lighter face of the family (DejaVu Sans
+    // has an extra-light one beside its book face).
+    const TDWFontRef Book = FindFont(System, "DejaVu Sans", 400, DWRITE_FONT_STYLE::Normal);
+    ASSERT_NE(Book, nullptr);
+    EXPECT_EQ(Book->GetWeight(), 400);
 }
 
 TEST(DWriteFonts, ColourFontOffersTheNewerLevel)
