@@ -29,21 +29,27 @@ bool TakeFace(HDC DC, SCRIPT_CACHE& Cache)
 
 // Whether the face maps some character of the item's own script (items of
 // neutral or simple scripts always pass: missing glyphs are the caller's).
+// An item that holds no character of its script (a bracket or digits that
+// took the script of the text around them) passes too.
 bool FaceHasScript(const TTextFace& Face, const char16_t* Chars, int Count, quint32 Script)
 {
     if (!ScriptGetProperties(Script).fComplex)
         return true;
     hb_unicode_funcs_t* Funcs = hb_unicode_funcs_get_default();
+    bool Own = false;
     for (int i = 0; i < Count; ++i) {
         char32_t Ch = Chars[i];
         if (QChar::isHighSurrogate(Ch) && i + 1 < Count && QChar::isLowSurrogate(Chars[i + 1])) {
             Ch = QChar::surrogateToUcs4(Chars[i], Chars[i + 1]);
             ++i;
         }
-        if (quint32(hb_unicode_script(Funcs, Ch)) == Script && Face.HasCharacter(Ch))
+        if (quint32(hb_unicode_script(Funcs, Ch)) != Script)
+            continue;
+        if (Face.HasCharacter(Ch))
             return true;
+        Own = true;
     }
-    return false;
+    return !Own;
 }
 
 // The invisible characters whose glyphs take no room: format controls

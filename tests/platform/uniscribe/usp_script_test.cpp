@@ -160,6 +160,25 @@ TEST(UniscribeShape, ScriptNotInFontAndTooManyGlyphs)
     EXPECT_EQ(ScriptShape(Dc.DC, &Cache, u"abcd", 4, 2, &A, Glyphs, Clusters, Attrs, &Count), E_OUTOFMEMORY);
 }
 
+TEST(UniscribeShape, NeutralsInTheScriptOfTheirTextAreShapedAndMirrored)
+{
+    // A closing bracket and digits itemised with the Arabic around them hold
+    // no Arabic character: they are shaped all the same, and right to left
+    // the bracket takes the glyph of its mirror.
+    TFontDC Dc("Noto Sans Arabic");
+    SCRIPT_CACHE Cache;
+    const TShaped Open = Shape(Dc.DC, Cache, u"(", false, Tag("Arab"));
+    const TShaped Mirrored = Shape(Dc.DC, Cache, u")", true, Tag("Arab"));
+    const TShaped Digits = Shape(Dc.DC, Cache, u"60", false, Tag("Arab"));
+    ASSERT_EQ(Open.Result, S_OK);
+    ASSERT_EQ(Mirrored.Result, S_OK);
+    EXPECT_EQ(Digits.Result, S_OK);
+    ASSERT_EQ(Mirrored.Glyphs.size(), 1u);
+    EXPECT_EQ(Mirrored.Glyphs[0], Open.Glyphs[0]);
+    // An item of its own script that the face lacks is still refused.
+    EXPECT_EQ(Shape(Dc.DC, Cache, u"(\u0915", false, Tag("Deva")).Result, USP_E_SCRIPT_NOT_IN_FONT);
+}
+
 TEST(UniscribeShape, ArabicLigatureIsOneReversedCluster)
 {
     TFontDC Dc("Noto Sans Arabic");
