@@ -405,6 +405,28 @@ TEST(LineTextPaint, RtlTrailingBlanksKeepTheirOwnPositions)
     EXPECT_FLOAT_EQ(Strings[1].Args[0], Blank->Left + P.InnerRect().Left);
 }
 
+TEST(LineTextPaint, AHangingSpaceStaysOutOfTheRightToLeftPiece)
+{
+    // Two words and the space that ends the line, hanging past its left
+    // edge with a negative width: the piece draws the words alone, from the
+    // left edge of the last one, where the layout put it.
+    TRecordDocument D(QStringLiteral("<p id='p'><span id='a'>\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD "
+                                     "</span></p>"),
+                      Sized);
+    TElement& P = D["p"];
+    TFlow& F = OneLine(D, P, {"a"});
+    RightToLeft(F, 300);
+    THtLineBlock* Hanging = F.LastBlock;
+    ASSERT_TRUE(Hanging->Flags.Has(trfBlank));
+    Hanging->LogicalWidth = -Hanging->LogicalWidth;
+    Hanging->Left = Hanging->PreviousBlock()->Left - Hanging->LogicalWidth;
+    P.DrawInnerElements(nullptr, THtDrawInfo{});
+    EXPECT_EQ(D.Canvas->Texts, (QStringList{QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD")}));
+    const auto Strings = D.Canvas->Named(QStringLiteral("DrawString"));
+    ASSERT_EQ(Strings.size(), 1u);
+    EXPECT_FLOAT_EQ(Strings[0].Args[0], Hanging->PreviousBlock()->Left + P.InnerRect().Left);
+}
+
 TEST(LineTextPaint, NeutralRtlRunsOutOfPlaceAreDrawnOneByOne)
 {
     for (bool VisualOrder : {true, false}) {

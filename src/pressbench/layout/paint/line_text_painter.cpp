@@ -262,7 +262,10 @@ private:
                 break;
             if (N->Flags.Has(trfInlineStart))
                 N->E->DrawRun(&Flow, N, Pass.ChildDI);
-            if (N->IsText()) {
+            // A blank that hangs past the line's edge (a negative width) draws
+            // nothing; in the piece's text it would move a right-to-left
+            // piece, which starts at its left edge, by its width.
+            if (N->IsText() && !(N->LogicalWidth < 0 && N->Flags.Has(trfBlank))) {
                 if (!N->Flags.Has(trfHidden) && !CollapsedAway(*N) && (N->LogicalWidth > 0 || N->Count > 0)) {
                     Words.push_back(N->DisplayView());
                     Length += Words.back().size();
