@@ -73,7 +73,7 @@ enum TElementFlag : quint8
     efHiddenByVisibility,
     efHasVisibleDescendant,  // hidden by visibility, with a visible descendant
     efPaintChildrenOnly,
-    efStaticInline,  // absolutely positioned and inline-level before blockification
+    efStaticInline,     // absolutely positioned and inline-level before blockification
     efHasAbsoluteBoxes  // some descendant is absolutely or fixed positioned
 };
 using TElementFlags = THtEnumSet<TElementFlag>;

@@ -254,8 +254,7 @@ bool TElement::CalcInnerWidth(float MaxW, float MinW, float DeltaX)
                 // step to shrink its items: each keeps within the container.
                 if (Document && Document->Paged)
                     W = std::min(W, std::max(S - Q, 0.0f));
-            }
-            else
+            } else
                 W = S - DeltaX;
         } else if (IsShrinkToFit(this)) {
             if (Definite) {

@@ -696,8 +696,7 @@ bool TLinePass::PlaceFloatBlock(THtLineBlock* B)
         Owner->ContentWidth = std::max(Owner->ContentWidth, E->OuterRect.Right);
     }
     // The owner is never narrower than its floats.
-    F.MinWidth = std::max(F.MinWidth,
-                          std::ceil(MinContentContribution(E) + E->OuterDeltaX() + E->InnerDeltaX()));
+    F.MinWidth = std::max(F.MinWidth, std::ceil(MinContentContribution(E) + E->OuterDeltaX() + E->InnerDeltaX()));
     UpdateAvailable(true);
     return F.FPenX > Avail && Candidate;
 }

@@ -493,9 +493,9 @@ bool TElement::CalcStyle(TCSSStyleSheet* Styles)
     const auto Absolute = [](const TElement* E) {
         return E && (E->Position() == epAbsolute || E->Position() == epFixed);
     };
-    TElement* Marked = Absolute(this) ? Parent()
+    TElement* Marked = Absolute(this)                                            ? Parent()
                        : Absolute(Pseudo(psBefore)) || Absolute(Pseudo(psAfter)) ? this
-                                                                                  : nullptr;
+                                                                                 : nullptr;
     for (TElement* P = Marked; P && !P->Flags.Has(efHasAbsoluteBoxes); P = P->Parent())
         P->Flags.Include(efHasAbsoluteBoxes);
     return Changed;

@@ -433,7 +433,8 @@ TEST(TableColumns, PicturesSizedByTheirContainerDoNotWidenIt)
          QString(), 1200},
     };
     for (const auto& C : Cases) {
-        auto Doc = TableLayout(QStringLiteral("<div style=\"width:400px\">%1</div>").arg(C.Box.arg(Picture.arg(C.Style))));
+        auto Doc =
+            TableLayout(QStringLiteral("<div style=\"width:400px\">%1</div>").arg(C.Box.arg(Picture.arg(C.Style))));
         EXPECT_NEAR(ById(*Doc, QStringLiteral("b")).CalcWidth(), C.Width, 0.5) << C.Name;
         EXPECT_NEAR(ById(*Doc, QStringLiteral("i")).CalcWidth(), C.Width, 0.5) << C.Name;
     }

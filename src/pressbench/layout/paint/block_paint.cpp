@@ -191,8 +191,7 @@ void TElement::DrawBlock(TFlow* Flow, const THtDrawInfo& DI)
             }
             // A static box clips the boxes of higher layers too, unless one
             // of them may be absolute with a containing block outside it.
-            if (!Collapsed
-                && (Position() != epStatic || S->ZIndex >= DI.ZIndex || !Flags.Has(efHasAbsoluteBoxes))) {
+            if (!Collapsed && (Position() != epStatic || S->ZIndex >= DI.ZIndex || !Flags.Has(efHasAbsoluteBoxes))) {
                 if (!Saved)
                     Saved.emplace(*Surface);
                 if (Document->Paged && !NotOnEarlierPage())
