@@ -66,6 +66,30 @@ TEST(InnerPaint, MarkerSitsOnTheBaselineOfItsItemsText)
     EXPECT_NEAR(Discs[0].Args[1], DiscRun->Top + DiscTop + 0.7f * DiscRun->Ascent - 2.5f, 0.01);
 }
 
+TEST(InnerPaint, NumberMarkerTakesNoDecorationLeftOnTheSharedFont)
+{
+    auto Doc = LaidOutHtml(QStringLiteral("<p><a id='a' href='#x'>link</a></p><ol><li id='i'>item</li>"
+                                          "<li id='u' style='text-decoration:underline line-through'>item</li></ol>"));
+    auto Canvas = std::make_unique<TRecordCanvas>();
+    TRecordCanvas& C = *Canvas;
+    Doc->Surface = std::move(Canvas);
+    TElement& Link = ById(*Doc, QStringLiteral("a"));
+    TElement& Item = ById(*Doc, QStringLiteral("i"));
+    THtFont* Font = Item.Style()->GetFont();
+    ASSERT_EQ(Font, Link.Style()->GetFont());
+    // What painting the link's text leaves on the font they share.
+    Font->SetStyle(Link.Style()->TextStyle());
+    ASSERT_TRUE(Font->Style().Contains(hfsUnderline));
+
+    Item.DrawListMarker(THtDrawInfo{});
+    ById(*Doc, QStringLiteral("u")).DrawListMarker(THtDrawInfo{});
+    ASSERT_EQ(C.TextFontStyles.size(), 2u);
+    for (const THtFontStyles& Style : C.TextFontStyles) {
+        EXPECT_FALSE(Style.Contains(hfsUnderline));
+        EXPECT_FALSE(Style.Contains(hfsStrikeOut));
+    }
+}
+
 TEST(InnerPaint, NoMarkerOnAContinuationPage)
 {
     TRecordDocument D(QStringLiteral("<ul><li id='i'><x-rec id='a'>a</x-rec><x-rec id='b'>b</x-rec></li></ul>"));

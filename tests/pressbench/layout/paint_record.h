@@ -45,6 +45,7 @@ public:
     {
         Add(QStringLiteral("DrawString"), {R.Left, R.Top, R.Right, R.Bottom});
         Texts.push_back(s.mid(AFirstChar - 1, ALength));
+        TextFontStyles.push_back(Font.Style());
         TCallLogCanvas::DrawString(s, R, Font, TextStyle, AFirstChar, ALength);
     }
     void DrawLink(const TRectF& R, const QString& /*Href*/, bool IsAnchor) override
@@ -70,6 +71,8 @@ public:
         return R;
     }
     QStringList Texts;
+    // The font style of each DrawString at the moment of the call.
+    std::vector<THtFontStyles> TextFontStyles;
 };
 
 class TRecElement : public TElement

@@ -127,5 +127,11 @@ void TElement::DrawListMarker(const THtDrawInfo& DI)
     float Top = L0 ? A.Top + 0.8f * L0->Height - Ascent : A.Top + 0.8f * Font->LineHeight - Ascent;
     if (Run)
         Top = Run->Top + Next->GetSurfaceTop() + (Next->Font ? Next->Font->Ascent : Ascent) - Ascent;
+    // The font object is shared: text drawn before may have left its
+    // underline on it, and a marker takes no decoration of its item.
+    THtFontStyles Plain = S->TextStyle();
+    Plain -= hfsUnderline;
+    Plain -= hfsStrikeOut;
+    Font->SetStyle(Plain);
     Surface->DrawString(Text, TRectF{Left, Top, Left + W, Top + Font->LineHeight}, *Font, TS, 1, qint32(Text.size()));
 }
