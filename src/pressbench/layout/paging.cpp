@@ -238,6 +238,10 @@ void THtDocument::LayOutPage(qint32 TopOffset)
     const float Bottom = float(PageMargins.Bottom);
     ClientWidth = LayoutRound(PageWidthPixels - Right - Left);
     ClientHeight = LayoutRound(PageHeightPixels) - PageMargins.Top - PageMargins.Bottom;
+    // Fixed boxes are placed against this page's area; painting the last
+    // page left the viewport in page coordinates, and the first page's
+    // margins were not known when paging began.
+    ViewportRect = {0, MarginTop, float(ClientWidth), float(ClientHeight) + MarginTop};
 
     const bool CarriedWaiting = StartPageFootNotes();
     SetAllDrawn();

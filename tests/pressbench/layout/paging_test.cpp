@@ -312,6 +312,29 @@ TEST(PagingDriver, MediaQueriesSeeThePageWhilePaging)
     EXPECT_EQ(Doc->GetMediaDeviceHeight(), 0);
 }
 
+TEST(PagingDriver, FixedBoxAtTheBottomStandsOnItsPageArea)
+{
+    // On the first page and on a later one, after a page was painted.
+    for (const int Before : {1, 80}) {
+        auto Doc =
+            PrintDocument(Lines(Before) + QStringLiteral("<div style='position:fixed; bottom:0; right:0'>Corner</div>"),
+                          QStringLiteral("@page { size: 400px 300px; margin: 20px 30px 40px 10px }"));
+        Doc->GeneratePagesForPrint();
+        bool Found = false;
+        for (int i = 0; i < Doc->Surface->PageCount(); ++i) {
+            const auto& Meta = dynamic_cast<const THtPageMeta&>(PageOf(*Doc, i)).Meta;
+            for (qint32 r = 0; r < Meta.Count(); ++r)
+                if (const auto* T = dynamic_cast<const THtMetaTextRec*>(Meta.GetRec(r)); T && T->Text == u"Corner") {
+                    Found = true;
+                    // Records count from the page area's corner.
+                    EXPECT_NEAR(T->R.Bottom, 300 - 20 - 40, 1) << Before;
+                    EXPECT_NEAR(T->R.Right, 400 - 30 - 10, 1) << Before;
+                }
+        }
+        EXPECT_TRUE(Found) << Before;
+    }
+}
+
 TEST(PagingDriver, MediaRulesForPrintApplyToThePages)
 {
     auto Doc = PrintDocument(QStringLiteral("<p id=p>x</p>"), QStringLiteral("@media print { #p { display: none } }"));
