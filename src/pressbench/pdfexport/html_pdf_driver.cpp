@@ -3,6 +3,7 @@
 // exporter and the unit start-up.
 
 #include "pressbench/pdfexport/html_pdf_driver.h"
+#include "pressbench/pdfexport/html_pdf_page_stream.h"
 
 #include "platform/core/process_memory.h"
 #include "platform/core/registry_store.h"
@@ -228,8 +229,62 @@ bool TxHtPdfWriterExportCJK::RenderPage(THtMetaList& AMeta, qint32 APageWidthPix
 {
     if (!FDeferred)
         return THtPdfWriterExport::RenderPage(AMeta, APageWidthPixels, APageHeightPixels);
+    // The hint comes from text such a page does not hold: drawn now, the
+    // page looks as it would after the hint is set.
+    qsizetype WideText = 0;
+    if (StreamPages && FPages.empty() && !PageNeedsCJKHint(AMeta, WideText)) {
+        FStreamedWideText += WideText;
+        const bool Rendered = THtPdfWriterExport::RenderPage(AMeta, APageWidthPixels, APageHeightPixels);
+        AMeta.Clear();
+        return Rendered;
+    }
     FPages.push_back({&AMeta, APageWidthPixels, APageHeightPixels});
     return true;
+}
+
+namespace {
+
+bool DrawsOwnText(const THtImage* Image)
+{
+    return Image && (Image->Meta || Image->Vector || Image->ImageType == hitMetafile);
+}
+
+bool HintSteers(QStringView Text)
+{
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const char16_t u = Text[i].unicode();
+        if (u < 0x1100)
+            continue;
+        qint32 c = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < Text.size() && Text[i + 1].isLowSurrogate())
+            c = qint32(QChar::surrogateToUcs4(u, Text[i + 1].unicode()));
+        if (ScriptOfCodePoint(u) == qmScHan || CJKKindOfCodePoint(c) != 0)
+            return true;
+    }
+    return false;
+}
+
+bool IsWideText(QStringView Text)
+{
+    return std::any_of(Text.cbegin(), Text.cend(), [](QChar Ch) { return Ch.unicode() > 0x10FF; });
+}
+
+}  // namespace
+
+bool TxHtPdfWriterExportCJK::PageNeedsCJKHint(const THtMetaList& AMeta, qsizetype& AWideText)
+{
+    AWideText = 0;
+    for (qint32 i = 0; i < AMeta.Count(); ++i) {
+        const THtMetaCanvasRec* Rec = AMeta.GetRec(i);
+        if (const THtMetaTextRec* Text = Rec->AsText()) {
+            if (HintSteers(Text->Text))
+                return true;
+            if (IsWideText(Text->Text))
+                AWideText += Text->Text.size() + 1;
+        } else if (const auto* Image = dynamic_cast<const THtMetaImageRec*>(Rec); Image && DrawsOwnText(Image->Image()))
+            return true;
+    }
+    return false;
 }
 
 void TxHtPdfWriterExportCJK::EndDocument()
@@ -241,7 +296,7 @@ void TxHtPdfWriterExportCJK::EndDocument()
     try {
         if (FDeferred) {
             FDeferred = false;
-            const TQmCJKHint Hint = CJKKindFromLocale(CollectCJKText(FPages));
+            const TQmCJKHint Hint = CJKKindFromLocale(CollectCJKText(FPages, FStreamedWideText));
             if (Hint != qmHintNone && FPDF)
                 FPDF->Fallback().SetCJKHint(Hint);
             std::unordered_map<THtMetaList*, std::size_t> LastSheet;
@@ -263,21 +318,19 @@ void TxHtPdfWriterExportCJK::EndDocument()
     Finish();
 }
 
-QString TxHtPdfWriterExportCJK::CollectCJKText(const std::vector<TxHtPdfWriterKeptPage>& APages)
+QString TxHtPdfWriterExportCJK::CollectCJKText(const std::vector<TxHtPdfWriterKeptPage>& APages, qsizetype ACollected)
 {
     constexpr qsizetype Limit = 1048575;
     QString Text;
+    if (ACollected > Limit)
+        return Text;
     for (const TxHtPdfWriterKeptPage& Page : APages) {
         for (qint32 i = 0; i < Page.Meta->Count(); ++i) {
             const THtMetaTextRec* Rec = Page.Meta->GetRec(i)->AsText();
-            if (!Rec)
-                continue;
-            const bool Wide =
-                std::any_of(Rec->Text.cbegin(), Rec->Text.cend(), [](QChar Ch) { return Ch.unicode() > 0x10FF; });
-            if (Wide)
+            if (Rec && IsWideText(Rec->Text))
                 Text += Rec->Text + u' ';
         }
-        if (Text.size() > Limit)
+        if (ACollected + Text.size() > Limit)
             break;
     }
     return Text;
@@ -501,14 +554,14 @@ bool PageHasContent(THtPage& APage)
     return false;
 }
 
-void DisableTrailingBlankPages(THtDocument& Doc)
+void DisableTrailingBlankPages(THtDocument& Doc, qint32 AWritten)
 {
     THtCanvas* Canvas = Doc.Surface.get();
     if (!Canvas)
         return;
     const qint32 Count = Canvas->PageCount();
     qint32 FirstBlank = Count;
-    while (FirstBlank > 0 && !PageHasContent(*Canvas->Pages(FirstBlank - 1)))
+    while (FirstBlank > AWritten && !PageHasContent(*Canvas->Pages(FirstBlank - 1)))
         --FirstBlank;
     if (FirstBlank == 0 || FirstBlank == Count)
         return;  // all blank: all stay; none blank: nothing to do
@@ -518,62 +571,99 @@ void DisableTrailingBlankPages(THtDocument& Doc)
 
 // --- export
 
-bool ExportDocumentToPDF(THtDocument& Doc, const QString& ADest, TDudPdfBudget* Budget)
+namespace {
+
+// The export may take the time up to the deadline, and at least a floor
+// from now on.
+void LimitExport(THtPagedExporter& AExporter, const TDudPdfBudget& ABudget)
+{
+    const qint64 Floor = ABudget.RasterMode ? 1500 : 500;
+    // The export's limit runs on the budget's own (injectable) clock.
+    const THtTickSource ExportTick = [] { return quint32(BudgetTick()); };
+    const quint32 LimitStart = ExportTick();
+    const auto Limit = quint32(std::max<qint64>(Floor, ABudget.FDeadline - BudgetTick()));
+    AExporter.SetTimeLimit(LimitStart, Limit, ExportTick);
+    AExporter.SetMemoryLimit(ABudget.MemoryLimitBytes, [] { return HtPdfDriverSources().Memory(); });
+}
+
+}  // namespace
+
+std::unique_ptr<THtPagedExporter> CreatePdfExporter(const TDudPdfBudget* Budget, bool AStreamPages)
+{
+    const THtPagedExporterClass ExporterClass = THtPagedExporter::FindExporter(QStringLiteral("PDF"));
+    if (!ExporterClass)
+        return nullptr;
+    std::unique_ptr<THtPagedExporter> Exporter = ExporterClass->Create();
+    if (Budget)
+        LimitExport(*Exporter, *Budget);
+    if (auto* Kept = dynamic_cast<TxHtPdfWriterExportCJK*>(Exporter.get())) {
+        Kept->ReleaseRenderedPages = true;
+        Kept->StreamPages = AStreamPages;
+    }
+    return Exporter;
+}
+
+bool ExportDocumentToPDF(THtDocument& Doc, const QString& ADest, TDudPdfBudget* Budget, TPdfPageStream* Stream,
+                         THtPagedExporter* StreamExporter)
 {
     THtCanvas* Canvas = Doc.Surface.get();
     if (!Canvas)
         throw Exception(QStringLiteral("The document has no canvas to export"));
-    if (!Budget)
+    if (!Budget && !Stream)
         return SaveCanvasPDF(*Canvas, ADest);
 
-    if (Doc.LayoutTimedOut) {
-        Budget->PagingCut = true;
-        Budget->Stop(Doc.LayoutOutOfMemory ? TDudPdfStop::Memory : TDudPdfStop::Time);
-    }
-    qint32 Enabled = 0;
     qint32 Exported = 0;
-    for (qint32 i = 0; i < Canvas->PageCount(); ++i) {
-        THtPage* Page = Canvas->Pages(i);
-        if (Page->Disabled)
-            continue;
-        if (Budget->RasterMode && Enabled >= RasterPageCap)
-            Page->Disabled = true;
-        else
-            ++Exported;
-        ++Enabled;
+    if (Budget) {
+        if (Doc.LayoutTimedOut) {
+            Budget->PagingCut = true;
+            Budget->Stop(Doc.LayoutOutOfMemory ? TDudPdfStop::Memory : TDudPdfStop::Time);
+        }
+        qint32 Enabled = 0;
+        for (qint32 i = 0; i < Canvas->PageCount(); ++i) {
+            THtPage* Page = Canvas->Pages(i);
+            if (Page->Disabled)
+                continue;
+            if (Budget->RasterMode && Enabled >= RasterPageCap)
+                Page->Disabled = true;
+            else
+                ++Exported;
+            ++Enabled;
+        }
+        Budget->LaidOut = Enabled;
+        if (Exported < Enabled)
+            ReportConversionCut(
+                QStringLiteral("truncated at %1 pages: page limit of pictured pages").arg(CutCount(RasterPageCap)));
+        // Pages cut by a limit would make a truncated document: none is written.
+        if (Budget->Stopped != TDudPdfStop::None)
+            return false;
+        Budget->FTExport = BudgetTick();
     }
-    Budget->LaidOut = Enabled;
-    if (Exported < Enabled)
-        ReportConversionCut(
-            QStringLiteral("truncated at %1 pages: page limit of pictured pages").arg(CutCount(RasterPageCap)));
-    // Pages cut by a limit would make a truncated document: none is written.
-    if (Budget->Stopped != TDudPdfStop::None)
-        return false;
-    Budget->FTExport = BudgetTick();
-    const qint64 Floor = Budget->RasterMode ? 1500 : 500;
-    // The export's limit runs on the budget's own (injectable) clock.
-    const THtTickSource ExportTick = [] { return quint32(BudgetTick()); };
-    const quint32 LimitStart = ExportTick();
-    const auto Limit = quint32(std::max<qint64>(Floor, Budget->FDeadline - Budget->FTExport));
 
-    const THtPagedExporterClass ExporterClass = THtPagedExporter::FindExporter(QStringLiteral("PDF"));
-    auto* Meta = dynamic_cast<THtMetaCanvas*>(Canvas);
-    if (!ExporterClass || !Meta)
-        return SaveCanvasPDF(*Canvas, ADest);
-    const std::unique_ptr<THtPagedExporter> Exporter = ExporterClass->Create();
-    Exporter->SetTimeLimit(LimitStart, Limit, ExportTick);
-    Exporter->SetMemoryLimit(Budget->MemoryLimitBytes, [] { return HtPdfDriverSources().Memory(); });
-    if (auto* Kept = dynamic_cast<TxHtPdfWriterExportCJK*>(Exporter.get()))
-        Kept->ReleaseRenderedPages = true;
-    Meta->ExportTo(*Exporter);
-    Budget->Rendered = Exporter->Page() + 1;
-    if (Budget->Rendered < Exported) {
-        Budget->PagingCut = true;
-        Budget->Stop(Budget->MemoryExceeded() ? TDudPdfStop::Memory : TDudPdfStop::Time);
-        return false;
+    std::unique_ptr<THtPagedExporter> Own;
+    THtPagedExporter* Exporter = StreamExporter;
+    if (Stream && Exporter) {
+        if (Budget)
+            LimitExport(*Exporter, *Budget);
+        Stream->Finish();
+    } else {
+        auto* Meta = dynamic_cast<THtMetaCanvas*>(Canvas);
+        Own = Meta ? CreatePdfExporter(Budget, false) : nullptr;
+        if (!Own)
+            return SaveCanvasPDF(*Canvas, ADest);
+        Exporter = Own.get();
+        Meta->ExportTo(*Exporter);
     }
-    SaveFileReplacing(ADest, [&Exporter](QIODevice& File) { Exporter->SavetoStream(File); });
-    Budget->FTDone = BudgetTick();
+    if (Budget) {
+        Budget->Rendered = Exporter->Page() + 1;
+        if (Budget->Rendered < Exported) {
+            Budget->PagingCut = true;
+            Budget->Stop(Budget->MemoryExceeded() ? TDudPdfStop::Memory : TDudPdfStop::Time);
+            return false;
+        }
+    }
+    SaveFileReplacing(ADest, [Exporter](QIODevice& File) { Exporter->SavetoStream(File); });
+    if (Budget)
+        Budget->FTDone = BudgetTick();
     return true;
 }
 
@@ -659,10 +749,17 @@ bool ConvertSourceToPDF(const THtmlSource& ASource, const QString& ADest, bool A
         if (ALandscape)
             Doc->Orientation = coLandscape;
         if (!Budget || Budget->LayoutAlive(*Doc)) {
+            // Pictured pages are capped by count at the end: they are kept.
+            std::unique_ptr<THtPagedExporter> Exporter;
+            if (TPdfPageStream::Applies(*Doc) && !(Budget && Budget->RasterMode))
+                Exporter = CreatePdfExporter(Budget.get(), true);
+            std::optional<TPdfPageStream> Stream;
+            if (Exporter)
+                Stream.emplace(*Doc, *Exporter);
             Doc->GeneratePagesForPrint(0, 0, AFitInOnePage, 0);
-            DisableTrailingBlankPages(*Doc);
+            DisableTrailingBlankPages(*Doc, Stream ? Stream->Written() : 0);
             if (!Budget || !Budget->LayoutGaveUp)
-                Delivered = ExportDocumentToPDF(*Doc, ADest, Budget.get());
+                Delivered = ExportDocumentToPDF(*Doc, ADest, Budget.get(), Stream ? &*Stream : nullptr, Exporter.get());
         }
     } catch (const Exception& E) {
         quint32 Count = 0, Quota = 0;

@@ -1,11 +1,12 @@
 #pragma once
 // The HTML-to-PDF driver: one HTML file becomes one PDF file through the
 // engine. It chooses the recording canvas, loads, lays out and pages the
-// document, drops blank trailing pages and exports the pages through the
-// exporter registered as "PDF". Around it: the exporter that keeps every
-// page until the end so that the CJK language of the whole text steers the
-// font fallback, a time budget for layout, paging and export, recovery when
-// the process runs out of graphics objects, and the unit start-up.
+// document, hands the pages to the exporter registered as "PDF" as they are
+// made (TPdfPageStream) and drops blank trailing pages. Around it: the
+// exporter that keeps the pages from the first one with CJK text until the
+// end so that the CJK language of the whole text steers the font fallback,
+// a time budget for layout, paging and export, recovery when the process
+// runs out of graphics objects, and the unit start-up.
 //
 // A conversion never reports success for a stale, partial or truncated
 // file: source and destination are checked before the work, the PDF is
@@ -27,10 +28,12 @@
 class THtDocument;
 class THtMetaImageRec;
 class THtPage;
+class TPdfPageStream;
 
 // The "PDF" exporter of the program: pages are kept while the document is
 // exported and rendered at EndDocument, after the CJK kind of all their
-// text has been given to the document's font fallback.
+// text has been given to the document's font fallback (with StreamPages,
+// only the pages from the first whose drawing the hint can change).
 class TxHtPdfWriterExportCJK : public THtPdfWriterExport
 {
 public:
@@ -39,7 +42,9 @@ public:
 
     void BeginDocument() override;
     // While deferring, the page is kept (the recording canvas owns its list)
-    // and True is answered without the time-limit check.
+    // and True is answered without the time-limit check. With StreamPages,
+    // pages are rendered (and their records freed) as they come until one
+    // needs the hint; from that one on they are kept.
     bool RenderPage(THtMetaList& AMeta, qint32 APageWidthPixels, qint32 APageHeightPixels) override;
     // Sets the CJK hint, then renders the kept pages, stopping after the
     // first that the time limit refuses; the kept pages are dropped in any
@@ -54,17 +59,28 @@ public:
     };
     // The text of every text record holding a character above U+10FF, each
     // followed by a space; collecting stops after the page that brings the
-    // text beyond 1,048,575 characters.
-    static QString CollectCJKText(const std::vector<TxHtPdfWriterKeptPage>& APages);
+    // text beyond 1,048,575 characters, counting ACollected characters
+    // collected before.
+    static QString CollectCJKText(const std::vector<TxHtPdfWriterKeptPage>& APages, qsizetype ACollected = 0);
+    // Whether the CJK hint can change how the page draws: a text record
+    // holds kana, hangul or a Han-script character (what the hint counts and
+    // steers), or a picture draws text of its own. AWideText is what the
+    // page adds to CollectCJKText.
+    static bool PageNeedsCJKHint(const THtMetaList& AMeta, qsizetype& AWideText);
 
     // Set by a caller that drops the pages after the export: each kept
     // page's records are freed once its last sheet is written, so they do
     // not stand beside the growing document.
     bool ReleaseRenderedPages = false;
+    // Set by a caller that hands each page's own list once, as the page is
+    // made (TPdfPageStream).
+    bool StreamPages = false;
 
 private:
     bool FDeferred = false;
     std::vector<TxHtPdfWriterKeptPage> FPages;
+    // What the pages rendered at once added to CollectCJKText.
+    qsizetype FStreamedWideText = 0;
 };
 
 // The clocks and platform counts the driver reads; tests inject their own.
@@ -171,8 +187,9 @@ THtCanvasClass ConversionCanvasClass(const QString& ASource, THtCanvasClass ACan
 bool HasRightToLeftText(const QString& FileName);
 // The same test on text in memory.
 bool TextHasRightToLeft(QStringView AText);
-// Marks the blank pages at the end Disabled, unless every page is blank.
-void DisableTrailingBlankPages(THtDocument& Doc);
+// Marks the blank pages at the end Disabled, unless every page is blank;
+// the first AWritten pages were written already, with content.
+void DisableTrailingBlankPages(THtDocument& Doc, qint32 AWritten = 0);
 // A page that is not recorded has content; a recorded one when it holds
 // visible text, a picture that is not a single transparent pixel, a path,
 // an ellipse, a shadow or a stroked rectangle.
@@ -183,11 +200,19 @@ bool IsTransparentPixelImage(const THtMetaImageRec& Rec);
 // ceiling (without a time limit the deadlines lie 2^31 ms ahead). In raster
 // mode the soft budget is 60 percent of the time left.
 std::unique_ptr<TDudPdfBudget> CreateConversionBudget(bool ARasterMode);
+// The registered "PDF" exporter, null when there is none; with a budget
+// limited to its deadline and memory ceiling. Its pages' records are freed
+// as they are written (the document is done with once exported); with
+// AStreamPages it takes pages as they are made (TPdfPageStream).
+std::unique_ptr<THtPagedExporter> CreatePdfExporter(const TDudPdfBudget* Budget, bool AStreamPages);
 // Writes the enabled pages to ADest (temporary file, then rename); True
-// once the file is complete. With a budget, the pages' records are freed as
-// they are written: the document is done with once exported. With a budget, a conversion stopped short by
-// a limit, before or during the export, writes nothing and answers False.
-bool ExportDocumentToPDF(THtDocument& Doc, const QString& ADest, TDudPdfBudget* Budget);
+// once the file is complete. With a Stream (and its exporter) the pages it
+// did not write yet go to StreamExporter; otherwise, with a budget, the
+// pages go to an exporter of CreatePdfExporter. With a budget, a conversion
+// stopped short by a limit, before or during the export, writes nothing and
+// answers False.
+bool ExportDocumentToPDF(THtDocument& Doc, const QString& ADest, TDudPdfBudget* Budget,
+                         TPdfPageStream* Stream = nullptr, THtPagedExporter* StreamExporter = nullptr);
 // "GDIProcessHandleQuota" of the registry store when it lies in 256 ..
 // 65536, else 10000.
 quint32 GdiProcessHandleQuota();
