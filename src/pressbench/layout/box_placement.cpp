@@ -302,9 +302,12 @@ void PlacePositioned(TElement* E)
     if (BothOffsets && Sized)
         MoveTo(E, E->OuterRect.Left,
                ConstrainedTop(E, Resolve(Top, Base), Resolve(Bottom, Base), Base) - PrintedHeightOf(E));
-    else if (!Top.GetAuto())
-        MoveTo(E, E->OuterRect.Left, Resolve(Top, Base) - PrintedHeightOf(E));
-    else if (!Bottom.GetAuto()) {
+    else if (!Top.GetAuto()) {
+        // A fixed box on a page counts from the page area's top, as one
+        // placed by bottom counts from its bottom.
+        const float Origin = E->Position() == epFixed && Doc->Paged ? CB.R.Top - Doc->FDocOffsetY : 0;
+        MoveTo(E, E->OuterRect.Left, Origin + Resolve(Top, Base) - PrintedHeightOf(E));
+    } else if (!Bottom.GetAuto()) {
         const float V = float(LayoutRound(Resolve(Bottom, Base) * S->Zoom()));
         const float Y = E->Position() == epFixed ? CB.R.Bottom - V - E->CalcHeight() - Doc->FDocOffsetY
                                                  : CB.Height - V - E->CalcHeight();

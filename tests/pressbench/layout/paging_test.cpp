@@ -312,26 +312,33 @@ TEST(PagingDriver, MediaQueriesSeeThePageWhilePaging)
     EXPECT_EQ(Doc->GetMediaDeviceHeight(), 0);
 }
 
-TEST(PagingDriver, FixedBoxAtTheBottomStandsOnItsPageArea)
+TEST(PagingDriver, FixedBoxesStandOnTheirPageArea)
 {
     // On the first page and on a later one, after a page was painted.
     for (const int Before : {1, 80}) {
-        auto Doc =
-            PrintDocument(Lines(Before) + QStringLiteral("<div style='position:fixed; bottom:0; right:0'>Corner</div>"),
-                          QStringLiteral("@page { size: 400px 300px; margin: 20px 30px 40px 10px }"));
+        auto Doc = PrintDocument(Lines(Before)
+                                     + QStringLiteral("<div style='position:fixed; bottom:0; right:0'>Corner</div>"
+                                                      "<div style='position:fixed; top:0; left:0'>Head</div>"),
+                                 QStringLiteral("@page { size: 400px 300px; margin: 20px 30px 40px 10px }"));
         Doc->GeneratePagesForPrint();
-        bool Found = false;
+        int Found = 0;
         for (int i = 0; i < Doc->Surface->PageCount(); ++i) {
             const auto& Meta = dynamic_cast<const THtPageMeta&>(PageOf(*Doc, i)).Meta;
-            for (qint32 r = 0; r < Meta.Count(); ++r)
-                if (const auto* T = dynamic_cast<const THtMetaTextRec*>(Meta.GetRec(r)); T && T->Text == u"Corner") {
-                    Found = true;
-                    // Records count from the page area's corner.
+            for (qint32 r = 0; r < Meta.Count(); ++r) {
+                const auto* T = dynamic_cast<const THtMetaTextRec*>(Meta.GetRec(r));
+                // Records count from the page area's corner.
+                if (T && T->Text == u"Corner") {
+                    ++Found;
                     EXPECT_NEAR(T->R.Bottom, 300 - 20 - 40, 1) << Before;
                     EXPECT_NEAR(T->R.Right, 400 - 30 - 10, 1) << Before;
+                } else if (T && T->Text == u"Head") {
+                    ++Found;
+                    EXPECT_NEAR(T->R.Top, 0, 1) << Before;
+                    EXPECT_NEAR(T->R.Left, 0, 1) << Before;
                 }
+            }
         }
-        EXPECT_TRUE(Found) << Before;
+        EXPECT_EQ(Found, 2) << Before;
     }
 }
 
