@@ -39,8 +39,10 @@ float MMToPagePixels(const THtDocument& Doc, float MM)
 TPageBreakElement* FirstSection(THtDocument& Doc)
 {
     TPageBreakElement* Found = nullptr;
+    // The walk goes on past a visit that answers False (it only skips that
+    // element's children): once found, every later element is passed over.
     WalkElements(&Doc, false, [&Found](TElement* E) {
-        if (E->Tag() == u"doc-section")
+        if (!Found && E->Tag() == u"doc-section")
             Found = dynamic_cast<TPageBreakElement*>(E);
         return !Found;
     });
