@@ -137,6 +137,10 @@ void TDOCXDocument::Parse()
     CollectSections(MainPart.get(), Sections);
     CurrentSection = nullptr;
     CurrentRelations = MainRelations.get();
+    // The first section's headers and footers are written before its
+    // section marker reads its margins.
+    if (!Sections.empty())
+        TakeSectionMargins(*this, Sections.front());
     BuildDocumentCSS();
 
     HTML.Add(QStringView(u"<div class=\"docbody part\">\r\n"));

@@ -374,6 +374,8 @@ public:
 // last and for a node not in the list.
 THtXMLNode* NextSection(const THtXMLNode* Section);
 int SectionMeasurePx(const QString& Text);
+// The document's page margins from the section's "w:pgMar" (0 without it).
+void TakeSectionMargins(TDOCXDocument& Doc, const THtXMLNode* Section);
 
 enum THtHeaderFooterPageType
 {

@@ -19,6 +19,21 @@ bool TitlePageOn(const THtXMLNode* Section)
     return V != u"0" && V != u"false";
 }
 
+// Section or one before it in the document has a "first" reference of
+// the kind ("header" or "footer").
+bool FirstPageReferenceUpTo(const TDOCXDocument& Doc, const THtXMLNode* Section, QStringView Kind)
+{
+    const QString Tag = QStringLiteral("w:") + Kind.toString() + QStringLiteral("Reference");
+    for (const THtXMLNode* S : Doc.Sections) {
+        for (int i = 0, n = S->Count(); i < n; ++i)
+            if (const THtXMLNode* Ref = S->Nodes(i); Ref->Tag() == Tag && Ref->GetAttribute(u"w:type") == u"first")
+                return true;
+        if (S == Section)
+            break;
+    }
+    return false;
+}
+
 QString Fixed(double V, int Decimals)
 {
     return FloatToStrDec(Decimals, V);
@@ -46,6 +61,16 @@ int SectionMeasurePx(const QString& Text)
     return int(std::lround(FastStrToFloat(Text) / 15));
 }
 
+void TakeSectionMargins(TDOCXDocument& Doc, const THtXMLNode* Section)
+{
+    const THtXMLNode* Mar = Section ? Section->NodebyName(u"w:pgMar") : nullptr;
+    auto Margin = [Mar](QStringView Name) { return Mar ? float(SectionMeasurePx(Mar->GetAttribute(Name))) : 0.0f; };
+    Doc.MarginLeft = Margin(u"w:left");
+    Doc.MarginTop = Margin(u"w:top");
+    Doc.MarginRight = Margin(u"w:right");
+    Doc.MarginBottom = Margin(u"w:bottom");
+}
+
 void TDOCXSectionNode::ParseElement(THtmlParser* P)
 {
     TDOCXNode::ParseElement(P);
@@ -63,12 +88,7 @@ void TDOCXSectionNode::AsHTML(TFastString& AOut)
     Doc->CurrentSection = S;
     Doc->PageWidth = float(Doc->PageWidthPixels());
     Doc->PageHeight = float(Doc->PageHeightPixels());
-    const THtXMLNode* Mar = S->NodebyName(u"w:pgMar");
-    auto Margin = [Mar](QStringView Name) { return Mar ? float(SectionMeasurePx(Mar->GetAttribute(Name))) : 0.0f; };
-    Doc->MarginLeft = Margin(u"w:left");
-    Doc->MarginTop = Margin(u"w:top");
-    Doc->MarginRight = Margin(u"w:right");
-    Doc->MarginBottom = Margin(u"w:bottom");
+    TakeSectionMargins(*Doc, S);
     AOut.Add(QStringView(u"<doc-section"));
     const THtXMLNode* Size = S->NodebyName(u"w:pgSz");
     const int W = Size ? SectionMeasurePx(Size->GetAttribute(u"w:w")) : 0;
@@ -97,6 +117,13 @@ void TDOCXSectionNode::AsHTML(TFastString& AOut)
             DocxAttr(AOut, u"style", QStringLiteral("page:") + Type);
         AOut.Add(QStringView(u"></")).Add(Name).AddChar(u'>');
     }
+    // A title page without a first-page header of its own or of an earlier
+    // section prints none: an empty first-page slot keeps the default one
+    // off it.
+    if (TitlePageOn(S))
+        for (const QStringView Name : {u"header", u"footer"})
+            if (!FirstPageReferenceUpTo(*Doc, S, Name))
+                AOut.AddChar(u'<').Add(Name).Add(QStringView(u" ref=\"\" style=\"page:first\"></")).Add(Name).AddChar(u'>');
     AOut.Add(QStringView(u"</doc-section>"));
 }
 

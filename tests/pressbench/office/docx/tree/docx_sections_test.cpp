@@ -80,3 +80,42 @@ TEST(DocxSections, DeletingAReferenceMarksItsParts)
     EXPECT_EQ(Doc->MainRelations->NodebyAttr(u"Id", u"rId1"), nullptr);
     EXPECT_EQ(Doc->MainPart->NodebyName(u"w:body/w:sectPr/w:headerReference"), nullptr);
 }
+
+// The running elements written at the body's start stand in the first
+// section's margins, not at the page edge.
+TEST(DocxSections, HeadersAtTheStartTakeTheFirstSectionsMargins)
+{
+    const QString H = DocxBodyHTML(
+        "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/><w:pgMar w:top=\"1134\" "
+        "w:right=\"1134\" w:bottom=\"1134\" w:left=\"1701\"/></w:sectPr></w:pPr></w:p><w:p/><w:sectPr>"
+        "<w:pgMar w:top=\"567\" w:right=\"567\" w:bottom=\"567\" w:left=\"567\"/></w:sectPr>",
+        Parts());
+    const qsizetype First = H.indexOf(QStringLiteral("class=\"pageheader\""));
+    ASSERT_GE(First, 0) << H.toStdString();
+    EXPECT_TRUE(H.mid(First, 120).contains(QStringLiteral("margin-left:113px;padding-right:76px;"))) << H.toStdString();
+}
+
+// A title page without a first-page header or footer, of its own section or
+// of an earlier one, gets an empty first-page slot: the default one stays
+// off it.
+TEST(DocxSections, TitlePageWithoutFirstPageHeadersPrintsNone)
+{
+    const QString H = DocxBodyHTML("<w:p><w:r><w:t>body</w:t></w:r></w:p><w:sectPr><w:headerReference "
+                                   "w:type=\"default\" r:id=\"rId1\"/><w:footerReference w:type=\"default\" "
+                                   "r:id=\"rId2\"/><w:titlePg/></w:sectPr>",
+                                   Parts());
+    EXPECT_TRUE(H.contains(QStringLiteral("<header ref=\"rId1\"></header><footer ref=\"rId2\"></footer>"
+                                          "<header ref=\"\" style=\"page:first\"></header>"
+                                          "<footer ref=\"\" style=\"page:first\"></footer></doc-section>")))
+        << H.toStdString();
+    // A first-page header of its own: only the footer's slot is empty.
+    const QString Own = DocxBodyHTML("<w:p/><w:sectPr><w:headerReference w:type=\"first\" r:id=\"rId1\"/>"
+                                     "<w:footerReference w:type=\"default\" r:id=\"rId2\"/><w:titlePg/></w:sectPr>",
+                                     Parts());
+    EXPECT_FALSE(Own.contains(QStringLiteral("<header ref=\"\"")));
+    EXPECT_TRUE(Own.contains(QStringLiteral("<footer ref=\"\" style=\"page:first\"></footer>"))) << Own.toStdString();
+    // Without a title page nothing is added.
+    EXPECT_FALSE(DocxBodyHTML("<w:p/><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/></w:sectPr>",
+                              Parts())
+                     .contains(QStringLiteral("ref=\"\"")));
+}
