@@ -51,7 +51,10 @@ void TBaseElementStyle::FixedBase(TMeasure& Result, bool Vertical) const
 void TBaseElementStyle::Width(TMeasure& Result)
 {
     const float* Base = FElement ? FElement->ContainerWidthRef() : nullptr;
-    if (IsRoot(FElement))
+    // A running header or footer stands in a box as wide as the sheet, and
+    // the readers' page-wide headers (width 100%, the page margins as
+    // padding) count on it.
+    if (IsRoot(FElement) || (FElement && FPosition == epRunning))
         Base = &FElement->GetViewportSize()->Width;
     GetMeasure(cspWidth, Result, true, false, Base);
     FixedBase(Result, false);

@@ -309,3 +309,23 @@ TEST(RunningElements, PagingStartsInTheFirstSection)
         EXPECT_TRUE(PageTexts(*Doc, i).contains(QStringLiteral("FIRST HEAD")))
             << i << ": " << PageTexts(*Doc, i).join(u'|').toStdString();
 }
+
+// A running header's percentages are of the sheet's width: a page-wide
+// header with the page margins as padding centres its text between them.
+TEST(RunningElements, RunningHeaderWidthIsThePagesWidth)
+{
+    auto Doc = PrintDocument(QStringLiteral("<div style='position: running(heading); width: 100%; box-sizing: "
+                                            "border-box; padding: 0 30px 0 90px; text-align: center'>HEAD</div>"
+                                            "<p>body</p>"),
+                             QStringLiteral("@page { size: 400px 300px; margin: 20px 30px 20px 90px }"));
+    Doc->GeneratePagesForPrint();
+    const auto& Meta = dynamic_cast<const THtPageMeta&>(*Doc->Surface->Pages(0)).Meta;
+    bool Found = false;
+    for (qint32 i = 0; i < Meta.Count(); ++i)
+        if (const auto* T = dynamic_cast<const THtMetaTextRec*>(Meta.GetRec(i)); T && T->Text == u"HEAD") {
+            Found = true;
+            // Records count from the page area's corner, 90 px from the sheet's edge.
+            EXPECT_NEAR((T->R.Left + T->R.Right) / 2, (90 + 370) / 2.0 - 90, 1);
+        }
+    EXPECT_TRUE(Found);
+}
