@@ -9,6 +9,19 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// Gives Doc a recording canvas and answers it.
+TRecordCanvas& RecordOn(THtDocument& Doc)
+{
+    auto Canvas = std::make_unique<TRecordCanvas>();
+    TRecordCanvas& C = *Canvas;
+    Doc.Surface = std::move(Canvas);
+    return C;
+}
+
+}  // namespace
+
 TEST(InnerPaint, CounterMarkersCountFromStartAndTurnInRtl)
 {
     TRecordDocument D(QStringLiteral("<ol start='5'><li>a</li><li>b</li><li id='c'>c</li></ol>"
@@ -43,9 +56,7 @@ TEST(InnerPaint, MarkerSitsOnTheBaselineOfItsItemsText)
 {
     auto Doc = LaidOutHtml(QStringLiteral("<ol><li id='t' style='line-height:40px'>item</li>"
                                           "<li id='b' style='list-style-type:disc; line-height:40px'>item</li></ol>"));
-    auto Canvas = std::make_unique<TRecordCanvas>();
-    TRecordCanvas& C = *Canvas;
-    Doc->Surface = std::move(Canvas);
+    TRecordCanvas& C = RecordOn(*Doc);
     const auto RunOf = [&](const char* Id) {
         const TElement* Text = ById(*Doc, QString::fromLatin1(Id)).NextLineElement();
         EXPECT_NE(Text, nullptr);
@@ -70,9 +81,7 @@ TEST(InnerPaint, NumberMarkerTakesNoDecorationLeftOnTheSharedFont)
 {
     auto Doc = LaidOutHtml(QStringLiteral("<p><a id='a' href='#x'>link</a></p><ol><li id='i'>item</li>"
                                           "<li id='u' style='text-decoration:underline line-through'>item</li></ol>"));
-    auto Canvas = std::make_unique<TRecordCanvas>();
-    TRecordCanvas& C = *Canvas;
-    Doc->Surface = std::move(Canvas);
+    TRecordCanvas& C = RecordOn(*Doc);
     TElement& Link = ById(*Doc, QStringLiteral("a"));
     TElement& Item = ById(*Doc, QStringLiteral("i"));
     THtFont* Font = Item.Style()->GetFont();
