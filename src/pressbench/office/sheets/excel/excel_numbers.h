@@ -15,6 +15,16 @@ struct TExcelNumberFormat
 
 // Indexes 0 to 70; empty for the others.
 TExcelNumberFormat BuiltinNumberFormat(int Index);
+// The kind of a workbook's own format code, judged by its first section
+// outside quoted text, escapes and brackets (elapsed times excepted): 0 for
+// a text format ("@") or one without placeholders, 6 with date or time
+// codes, 1 with digit placeholders or "General".
+int NumberFormatCodeKind(QStringView Code);
+// Numbers, dates and times stand at the right of their cells.
+inline bool IsNumericKind(int Kind)
+{
+    return Kind == 1 || (Kind >= 4 && Kind <= 6);
+}
 
 // The code that formats a value with built-in format Index: the table's
 // code, with the negative sections that 38 and 40 lack added.

@@ -6,6 +6,7 @@
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/dom/node_model.h"
 #include "pressbench/office/base/sheet_guards.h"
+#include "pressbench/office/sheets/excel/excel_numbers.h"
 #include "pressbench/office/sheets/excel/sheet_page.h"
 #include "pressbench/office/sheets/xlsx/xlsx_document.h"
 #include "pressbench/office/word/word_sections.h"
@@ -683,9 +684,9 @@ bool TExcelSheet::GetHTMLWithin(QString& HTML, qint64& TextLeft)
             const TExcelCell* Next = CellAt(r, c + 1);
             if (c == CellCount - 1 || !Next || Next->Text.isEmpty() || !Cell.AnchorHtml.isEmpty()) {
                 Out.Add(u" xp");
-                if (Cell.Kind == 1)
+                if (IsNumericKind(Cell.Kind))
                     Out.AddChar(u'r');
-            } else if (Cell.Kind == 1) {
+            } else if (IsNumericKind(Cell.Kind)) {
                 Out.Add(u" xr");
             }
             Out.AddChar(u'"');

@@ -251,6 +251,8 @@ void TExcelReplay::SetNumber(TExcelCell& C, double Value, int XfIndex, bool From
     const auto Own = Doc.NumberFormats.find(FormatIndex);
     if (Own != Doc.NumberFormats.end()) {
         C.Format = Own->second;
+        if (FormatIndex > 70)
+            C.Kind = quint8(NumberFormatCodeKind(C.Format));
     } else {
         C.Format = BuiltinFormattingCode(FormatIndex);
         if (LowerFormat)

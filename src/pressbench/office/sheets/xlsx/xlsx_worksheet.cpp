@@ -340,7 +340,11 @@ bool TXLSXDocument::ReadCell(THtSAXXMLParser& Parser, int& Row, int& Column)
         }
     } else {
         Value = FormatCellValue(Value, NumFmt, IsText);
-        Kind = quint8(NumFmt <= 70 ? BuiltinNumberFormat(NumFmt).Kind : 0);
+        QString Code;
+        if (NumFmt <= 70)
+            Kind = quint8(BuiltinNumberFormat(NumFmt).Kind);
+        else
+            Kind = quint8(CustomFormatCode(NumFmt, Code) ? NumberFormatCodeKind(Code) : 0);
     }
     Cell.Text = Value;
     Cell.Rich = Rich;

@@ -120,9 +120,14 @@ TEST(ExcelSheet, ColumnsAndRows)
         B.Kind = 1;
         B.Xf = 21;
         Text(S, 1, 1, QStringLiteral("next"));
+        // Dates stand right as numbers do.
+        TExcelCell& D = Text(S, 2, 0, QStringLiteral("1/1/2026"));
+        D.Kind = 4;
+        D.Xf = 21;
         const QString Html = SheetHtml(S);
         EXPECT_TRUE(Html.contains(QStringLiteral("class=\"x21 xpr\">1<")));
         EXPECT_TRUE(Html.contains(QStringLiteral("class=\"x21 xr\">2<")));
+        EXPECT_TRUE(Html.contains(QStringLiteral("class=\"x21 xpr\">1/1/2026<"))) << Html.toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "xlsx_test_package.h"
 
 #include "pressbench/office/base/sheet_number_format.h"
+#include "pressbench/office/sheets/excel/excel_numbers.h"
 
 #include <limits>
 
@@ -159,4 +160,30 @@ TEST(XlsxNumberFormat, SectionChoiceAndSign)
         EXPECT_EQ(Minus, C.Minus) << C.Code;
     }
     EXPECT_EQ(XlsxSplitSections(QStringLiteral("\"a;b\";[<;x]0;\\;0")).size(), 3);
+}
+
+TEST(XlsxNumberFormat, KindsOfOwnFormatCodes)
+{
+    struct
+    {
+        const char16_t* Code;
+        int Kind;
+    } Cases[] = {
+        {u"#,##0.00", 1},
+        {u"0.0%", 1},
+        {u"[$\u20AC-407] #,##0.00;[Red]-#,##0.00", 1},
+        {u"0.00E+00", 1},
+        {u"[Red]General", 1},
+        {u"0 \"days\"", 1},  // letters in quotes are text
+        {u"0\\m", 1},        // an escaped letter too
+        {u"dd.mm.yyyy", 6},
+        {u"[h]:mm", 6},           // elapsed hours
+        {u"[$-409]d-mmm-yy", 6},  // a locale in brackets
+        {u"yyyy;@", 6},           // the first section decides
+        {u"@", 0},
+        {u"\"Total: \"@", 0},
+        {u"\"n/a\"", 0},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(NumberFormatCodeKind(QStringView(C.Code)), C.Kind) << QString::fromUtf16(C.Code).toStdString();
 }

@@ -282,6 +282,9 @@ TEST(XlsxReader, NumberFormatsOfCells)
     EXPECT_EQ(CellAt(*Doc, 0, 0, 1)->Kind, 6);
     EXPECT_EQ(TextAt(*Doc, 0, 2), QStringLiteral("25%"));
     EXPECT_EQ(TextAt(*Doc, 0, 3), QStringLiteral("2.5"));  // General with a colour
+    // A number in a format of the workbook's own is a number: it stands
+    // right and conditional formats compare its value.
+    EXPECT_EQ(CellAt(*Doc, 0, 0, 3)->Kind, 1);
     // A text cell goes through the text section only: "0%" has none.
     EXPECT_EQ(TextAt(*Doc, 0, 4), QStringLiteral("0.5"));
     FormatSettings() = TFormatSettings::FromSystemLocale();
