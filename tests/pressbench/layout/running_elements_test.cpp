@@ -294,11 +294,10 @@ TEST(RunningElements, RemovedElementsLeaveTheLists)
 // the headers, footers and page size of the first pages are its own.
 TEST(RunningElements, PagingStartsInTheFirstSection)
 {
-    auto Doc = PrintDocument(
-        QStringLiteral("<div id=h style='position: running(heading)'>FIRST HEAD</div>"
-                       "<doc-section id=s1 size='100mm 60mm'><header ref=h></header></doc-section>"
-                       "<p>one</p><p style='page-break-before: always'>two</p>"
-                       "<doc-section id=s2 size='60mm 100mm'></doc-section><p>three</p>"));
+    auto Doc = PrintDocument(QStringLiteral("<div id=h style='position: running(heading)'>FIRST HEAD</div>"
+                                            "<doc-section id=s1 size='100mm 60mm'><header ref=h></header></doc-section>"
+                                            "<p>one</p><p style='page-break-before: always'>two</p>"
+                                            "<doc-section id=s2 size='60mm 100mm'></doc-section><p>three</p>"));
     Doc->BeginPaging(0, 0, false, 0);
     EXPECT_EQ(Doc->CurrentSection, Section(*Doc, "s1"));
     EXPECT_NEAR(Doc->PageWidthMM, 100, 0.5);

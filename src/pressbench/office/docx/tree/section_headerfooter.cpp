@@ -123,7 +123,11 @@ void TDOCXSectionNode::AsHTML(TFastString& AOut)
     if (TitlePageOn(S))
         for (const QStringView Name : {u"header", u"footer"})
             if (!FirstPageReferenceUpTo(*Doc, S, Name))
-                AOut.AddChar(u'<').Add(Name).Add(QStringView(u" ref=\"\" style=\"page:first\"></")).Add(Name).AddChar(u'>');
+                AOut.AddChar(u'<')
+                    .Add(Name)
+                    .Add(QStringView(u" ref=\"\" style=\"page:first\"></"))
+                    .Add(Name)
+                    .AddChar(u'>');
     AOut.Add(QStringView(u"</doc-section>"));
 }
 

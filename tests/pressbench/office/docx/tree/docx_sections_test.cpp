@@ -115,7 +115,7 @@ TEST(DocxSections, TitlePageWithoutFirstPageHeadersPrintsNone)
     EXPECT_FALSE(Own.contains(QStringLiteral("<header ref=\"\"")));
     EXPECT_TRUE(Own.contains(QStringLiteral("<footer ref=\"\" style=\"page:first\"></footer>"))) << Own.toStdString();
     // Without a title page nothing is added.
-    EXPECT_FALSE(DocxBodyHTML("<w:p/><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/></w:sectPr>",
-                              Parts())
-                     .contains(QStringLiteral("ref=\"\"")));
+    EXPECT_FALSE(
+        DocxBodyHTML("<w:p/><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/></w:sectPr>", Parts())
+            .contains(QStringLiteral("ref=\"\"")));
 }
