@@ -95,6 +95,9 @@ public:
 
     // Paging: the new page's list becomes the target.
     void NewPage(TCSSOrientation Orientation) override;
+    // A plain text record of the list holds the page count's placeholder
+    // "$$|$#", which EndPaging replaces.
+    static bool HoldsPageCountPlaceholder(const THtMetaList& AList);
     // Replaces "$$|$#" in the plain text records of every page by the page
     // count.
     void EndPaging() override;

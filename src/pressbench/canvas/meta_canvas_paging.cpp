@@ -15,6 +15,14 @@
 #include <typeinfo>
 
 namespace {
+const QString PageCountPlaceholder = QStringLiteral("$$|$#");
+
+bool HoldsPlaceholder(const QString& Text)
+{
+    // A one-character search first: few texts hold a '$'.
+    return Text.contains(u'$') && Text.contains(PageCountPlaceholder);
+}
+
 // The record list of a recording page; null for pages of other canvases.
 THtMetaList* PageList(THtPage* Page)
 {
@@ -69,10 +77,19 @@ void THtMetaCanvas::DeleteLastPage()
     FList = fPages.empty() ? FOwnedList.get() : PageList(fPages.back().get());
 }
 
+bool THtMetaCanvas::HoldsPageCountPlaceholder(const THtMetaList& AList)
+{
+    for (qint32 i = 0; i < AList.Count(); ++i) {
+        const THtMetaCanvasRec* Rec = AList.GetRec(i);
+        if (typeid(*Rec) == typeid(THtMetaTextRec) && HoldsPlaceholder(static_cast<const THtMetaTextRec*>(Rec)->Text))
+            return true;
+    }
+    return false;
+}
+
 void THtMetaCanvas::EndPaging()
 {
     THtCanvas::EndPaging();
-    static const QString Placeholder = QStringLiteral("$$|$#");
     const QString Count = QString::number(PageCount());
     for (const auto& Page : fPages) {
         THtMetaList* List = PageList(Page.get());
@@ -80,9 +97,8 @@ void THtMetaCanvas::EndPaging()
             THtMetaCanvasRec* Rec = List->GetRec(i);
             if (typeid(*Rec) == typeid(THtMetaTextRec)) {
                 QString& Text = static_cast<THtMetaTextRec*>(Rec)->Text;
-                // A one-character search first: few texts hold a '$'.
-                if (Text.contains(u'$') && Text.contains(Placeholder))
-                    Text.replace(Placeholder, Count);
+                if (HoldsPlaceholder(Text))
+                    Text.replace(PageCountPlaceholder, Count);
             }
         }
     }

@@ -603,8 +603,7 @@ std::unique_ptr<THtPagedExporter> CreatePdfExporter(const TDudPdfBudget* Budget,
     return Exporter;
 }
 
-bool ExportDocumentToPDF(THtDocument& Doc, const QString& ADest, TDudPdfBudget* Budget, TPdfPageStream* Stream,
-                         THtPagedExporter* StreamExporter)
+bool ExportDocumentToPDF(THtDocument& Doc, const QString& ADest, TDudPdfBudget* Budget, TPdfPageStream* Stream)
 {
     THtCanvas* Canvas = Doc.Surface.get();
     if (!Canvas)
@@ -640,8 +639,8 @@ bool ExportDocumentToPDF(THtDocument& Doc, const QString& ADest, TDudPdfBudget* 
     }
 
     std::unique_ptr<THtPagedExporter> Own;
-    THtPagedExporter* Exporter = StreamExporter;
-    if (Stream && Exporter) {
+    THtPagedExporter* Exporter = Stream ? &Stream->Exporter() : nullptr;
+    if (Stream) {
         if (Budget)
             LimitExport(*Exporter, *Budget);
         Stream->Finish();
@@ -759,7 +758,7 @@ bool ConvertSourceToPDF(const THtmlSource& ASource, const QString& ADest, bool A
             Doc->GeneratePagesForPrint(0, 0, AFitInOnePage, 0);
             DisableTrailingBlankPages(*Doc, Stream ? Stream->Written() : 0);
             if (!Budget || !Budget->LayoutGaveUp)
-                Delivered = ExportDocumentToPDF(*Doc, ADest, Budget.get(), Stream ? &*Stream : nullptr, Exporter.get());
+                Delivered = ExportDocumentToPDF(*Doc, ADest, Budget.get(), Stream ? &*Stream : nullptr);
         }
     } catch (const Exception& E) {
         quint32 Count = 0, Quota = 0;

@@ -206,13 +206,12 @@ std::unique_ptr<TDudPdfBudget> CreateConversionBudget(bool ARasterMode);
 // AStreamPages it takes pages as they are made (TPdfPageStream).
 std::unique_ptr<THtPagedExporter> CreatePdfExporter(const TDudPdfBudget* Budget, bool AStreamPages);
 // Writes the enabled pages to ADest (temporary file, then rename); True
-// once the file is complete. With a Stream (and its exporter) the pages it
-// did not write yet go to StreamExporter; otherwise, with a budget, the
-// pages go to an exporter of CreatePdfExporter. With a budget, a conversion
-// stopped short by a limit, before or during the export, writes nothing and
-// answers False.
+// once the file is complete. With a Stream the pages it did not write yet
+// go to its exporter; otherwise, with a budget, the pages go to an exporter
+// of CreatePdfExporter. With a budget, a conversion stopped short by a
+// limit, before or during the export, writes nothing and answers False.
 bool ExportDocumentToPDF(THtDocument& Doc, const QString& ADest, TDudPdfBudget* Budget,
-                         TPdfPageStream* Stream = nullptr, THtPagedExporter* StreamExporter = nullptr);
+                         TPdfPageStream* Stream = nullptr);
 // "GDIProcessHandleQuota" of the registry store when it lies in 256 ..
 // 65536, else 10000.
 quint32 GdiProcessHandleQuota();

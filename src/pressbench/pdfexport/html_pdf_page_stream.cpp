@@ -2,24 +2,9 @@
 
 #include "pressbench/canvas/canvas_page.h"
 #include "pressbench/canvas/meta_canvas.h"
-#include "pressbench/canvas/meta_text_records.h"
 #include "pressbench/canvas/paged_exporter.h"
 #include "pressbench/layout/document.h"
-#include "pressbench/layout/generated_content.h"
 #include "pressbench/pdfexport/html_pdf_driver.h"
-
-namespace {
-
-bool HoldsPageCountPlaceholder(const THtMetaList& AMeta)
-{
-    for (qint32 i = 0; i < AMeta.Count(); ++i)
-        if (const THtMetaTextRec* Text = AMeta.GetRec(i)->AsText())
-            if (Text->Text.contains(u'$') && Text->Text.contains(PageCountMark))
-                return true;
-    return false;
-}
-
-}  // namespace
 
 TPdfPageStream::TPdfPageStream(THtDocument& ADoc, THtPagedExporter& AExporter)
     : FDoc(ADoc), FExporter(AExporter), FEarlier(ADoc.OnNewPage)
@@ -52,7 +37,7 @@ void TPdfPageStream::PageDone(qint32 AIndex)
     if (FStopped || FRefused || !Canvas || AIndex < FWritten || AIndex >= Canvas->PageCount())
         return;
     auto* Page = dynamic_cast<THtPageMeta*>(Canvas->Pages(AIndex));
-    if (!Page || HoldsPageCountPlaceholder(Page->Meta)) {
+    if (!Page || THtMetaCanvas::HoldsPageCountPlaceholder(Page->Meta)) {
         FStopped = true;
         return;
     }

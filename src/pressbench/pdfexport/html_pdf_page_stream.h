@@ -32,6 +32,7 @@ public:
     // The pages handed over, all with content: the ones a trailing-blank
     // check must not look at (their records are gone).
     qint32 Written() const { return FWritten; }
+    THtPagedExporter& Exporter() const { return FExporter; }
     // Hands over the enabled pages not written yet, stopping at the first
     // the exporter refuses, and ends the exporter's document.
     void Finish();

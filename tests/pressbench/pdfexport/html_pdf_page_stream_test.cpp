@@ -29,7 +29,7 @@ public:
     void EndDocument() override { ++Ended; }
     bool RenderPage(THtMetaList& AMeta, qint32 W, qint32 H) override
     {
-        if (!THtPagedExporter::RenderPage(AMeta, W, H))
+        if (!THtPagedExporter::RenderPage(AMeta, W, H) || Pages.size() == RefuseAt)
             return false;
         QStringList Text;
         for (qint32 i = 0; i < AMeta.Count(); ++i)
@@ -46,6 +46,7 @@ public:
     QList<qint32> PageCountAt;
     int Begun = 0;
     int Ended = 0;
+    qsizetype RefuseAt = -1;  // the page (0-based) the exporter refuses, as its time limit would
 };
 
 std::unique_ptr<THtDocument> PagedHtml(const QString& Body)
@@ -187,4 +188,22 @@ TEST(HtmlPdfPageStream, CJKExporterKeepsPagesFromTheFirstThatNeedsTheHint)
         EXPECT_EQ(Pages[i]->Count(), Kept[i]) << i;
     Exporter.EndDocument();
     EXPECT_EQ(Exporter.Page(), 3);
+}
+
+TEST(HtmlPdfPageStream, APageTheExporterRefusesEndsTheExport)
+{
+    // Refused while paging (the second page) and at the end (the third).
+    for (const qsizetype Refused : {1, 2}) {
+        auto Doc = PagedHtml(Para("one") + Para("two", true) + Para("three", true));
+        TWatchExporter Exporter(*Doc);
+        Exporter.RefuseAt = Refused;
+        {
+            TPdfPageStream Stream(*Doc, Exporter);
+            Doc->GeneratePagesForPrint();
+            DisableTrailingBlankPages(*Doc, Stream.Written());
+            Stream.Finish();
+        }
+        EXPECT_EQ(Exporter.Pages, QStringList({"one", "two", "three"}).mid(0, Refused)) << Refused;
+        EXPECT_EQ(Exporter.Ended, 1) << Refused;
+    }
 }

@@ -77,35 +77,15 @@ TExcelNumberFormat BuiltinNumberFormat(int Index)
 
 int NumberFormatCodeKind(QStringView Code)
 {
-    bool Digits = false;
-    bool DateTime = false;
-    for (qsizetype i = 0; i < Code.size(); ++i) {
-        const QChar c = Code[i].toLower();
-        if (c == u';')
-            break;
-        if (c == u'"') {
-            const qsizetype End = Code.indexOf(u'"', i + 1);
-            i = End < 0 ? Code.size() : End;
-        } else if (c == u'\\' || c == u'_' || c == u'*') {
-            ++i;
-        } else if (c == u'[') {
-            const qsizetype End = Code.indexOf(u']', i + 1);
-            const QStringView Inside = Code.mid(i + 1, End < 0 ? -1 : End - i - 1);
-            // Elapsed times: [h], [mm], [ss].
-            DateTime = DateTime || (!Inside.isEmpty() && QStringView(u"hmsHMS").contains(Inside[0]));
-            i = End < 0 ? Code.size() : End;
-        } else if (c == u'@') {
-            return 0;
-        } else if (Code.mid(i, 7).compare(u"general", Qt::CaseInsensitive) == 0) {
-            Digits = true;
-            i += 6;
-        } else if (QStringView(u"dmyhs").contains(c)) {
-            DateTime = true;
-        } else if (c == u'0' || c == u'#' || c == u'?') {
-            Digits = true;
-        }
-    }
-    return DateTime ? 6 : Digits ? 1 : 0;
+    const QStringList Sections = XlsxSplitSections(Code.toString());
+    if (Sections.isEmpty())
+        return 0;
+    const quint8 Flags = BuildFormatPicture(Sections.front(), QString(), 0).Flags;
+    if (Flags & XlsxFlagText)
+        return 0;
+    if (Flags & (XlsxFlagDate | XlsxFlagElapsed))
+        return 6;
+    return Flags & (XlsxFlagNumeric | XlsxFlagGeneral | XlsxFlagPercent) ? 1 : 0;
 }
 
 QString BuiltinFormattingCode(int Index)

@@ -15,10 +15,10 @@ struct TExcelNumberFormat
 
 // Indexes 0 to 70; empty for the others.
 TExcelNumberFormat BuiltinNumberFormat(int Index);
-// The kind of a workbook's own format code, judged by its first section
-// outside quoted text, escapes and brackets (elapsed times excepted): 0 for
-// a text format ("@") or one without placeholders, 6 with date or time
-// codes, 1 with digit placeholders or "General".
+// The kind of a workbook's own format code by the picture of its first
+// section (the sheets' shared format code reader): 0 for a text format
+// ("@") or one without placeholders, 6 with date or time codes, 1 for a
+// number or General.
 int NumberFormatCodeKind(QStringView Code);
 // Numbers, dates and times stand at the right of their cells.
 inline bool IsNumericKind(int Kind)
