@@ -369,6 +369,12 @@ void TXLSXDocument::GetStyles(QString& CSS)
 {
     TFastString Out(65535);
     Out.Add(SheetRules);
+    // Font 0 is the workbook's own default: the cells that name no other
+    // font print in it, not in the engine's.
+    TCSSStyleSet DefaultFont;
+    FontStyle(QStringLiteral("0"), DefaultFont);
+    if (const QString Css = DefaultFont.AsString(); !Css.isEmpty())
+        Out.Add(u".sheettable td{").Add(Css).Add(u"}");
     for (int N = 0; N < CellXfCount(); ++N) {
         TCSSStyleSet Set;
         int NumFmtId = 0;

@@ -139,6 +139,23 @@ TEST(XlsxReader, StyleSheetHasOneRulePerCellFormat)
     EXPECT_TRUE(Css.contains(QStringLiteral(".sheettable .x1{text-align:right;}\r\n")));
 }
 
+TEST(XlsxReader, CellsWithoutAFontPrintInFontZero)
+{
+    // Font 0 is the workbook's default: a cell format that names no other
+    // font still prints in it.
+    const auto Doc = Load(Workbook({Sheet("<row r=\"1\"><c r=\"A1\" s=\"0\"><v>1</v></c></row>")}, {},
+                                   "<fonts><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+                                   "<cellXfs><xf numFmtId=\"0\" fontId=\"0\"/></cellXfs>"));
+    QString Css;
+    Doc->GetStyles(Css);
+    EXPECT_TRUE(Css.contains(QStringLiteral(".sheettable td{font-family:'Calibri';font-size:11pt;}"))) << Css.toStdString();
+    EXPECT_TRUE(XfCss(*Doc, 0).GetValue(QStringLiteral("font-family")).isEmpty());
+    // An empty font 0 adds no rule.
+    QString Plain;
+    StyledBook()->GetStyles(Plain);
+    EXPECT_FALSE(Plain.contains(QStringLiteral(".sheettable td{font")));
+}
+
 TEST(XlsxReader, SharedStrings)
 {
     const QByteArray Strings =
