@@ -103,7 +103,7 @@ TEST(ConverterRegistry, StartUpRegistersTheDocxReaderAndItsElementTree)
     const auto Converter = THtDocumentConverter::GetConverter(QStringLiteral("DOCX"));
     ASSERT_NE(Converter, nullptr);
     EXPECT_STREQ(static_cast<const THtOfficeDocumentClass*>(Converter->DocumentClass())->ClassName, "TDOCXDocument");
-    EXPECT_EQ(DOCXElementClasses().Count(), 55);
+    EXPECT_EQ(DOCXElementClasses().Count(), 58);
     THtDocumentConverter::RegisterPictova(std::make_shared<THtImageConverter>());
     QBuffer Input;
     Input.setData(MakeZipBytes(

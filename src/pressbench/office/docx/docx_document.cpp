@@ -155,6 +155,7 @@ void TDOCXDocument::Parse()
         ReportCut(QStringLiteral("truncated at %1 body elements: preview cap").arg(CutCount(Count)));
     for (int i = 0; i < Count; ++i)
         RenderDOCXNode(MainPart->Nodes(i), HTML);
+    WriteEndnotes(HTML);
     HTML.Add(QStringView(u"</div>"));
     if (EmbedFonts)
         AddEmbeddedFonts();

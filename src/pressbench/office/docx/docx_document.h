@@ -92,6 +92,19 @@ public:
     bool NegativeRightIndent = false;
     int SectionCounter = 0;         // paragraphs with section properties rendered
     QSet<QString> PartsInProgress;  // header and footer parts being rendered
+    // A footnote or endnote part, loaded when a reference first needs it.
+    struct TNotesPart
+    {
+        std::unique_ptr<THtXMLNode> Tree;
+        std::unique_ptr<TOORelations> Relations;
+        QHash<QString, THtXMLNode*> Notes;  // by "w:id"
+        bool Loaded = false;
+    };
+    TNotesPart NotesParts[2];  // footnotes, endnotes
+    bool WritingNote = false;
+    // Referenced endnotes in order, with their marks, written after the body.
+    std::vector<std::pair<THtXMLNode*, QString>> Endnotes;
+    QString EndnoteMark;  // of the endnote being written
     // The VML drawings' caches, made on first use.
     std::shared_ptr<void> VmlState;
 
@@ -129,6 +142,11 @@ public:
     QString ReadRelationPart(const QString& RelId, QByteArray& Bytes);
     int PageHeightPixels() const;
     int PageWidthPixels() const;
+    // The note with that id of the footnote or the endnote part; null when
+    // the part or the note is missing.
+    THtXMLNode* FindNote(bool Endnote, const QString& Id);
+    TOORelations* NotesRelations(bool Endnote) { return NotesParts[Endnote ? 1 : 0].Relations.get(); }
+    void WriteEndnotes(TFastString& Out);
     void AddTocEntry(THtXMLNode* Paragraph);
     void MathToMathML(const THtXMLNode* Node, QString& Html);
     // The VML preview picture of Pict ("w:pict", "w:object"); nothing for a

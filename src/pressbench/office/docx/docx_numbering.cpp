@@ -6,9 +6,7 @@
 #include "pressbench/office/base/symbol_fonts.h"
 #include "pressbench/office/docx/docx_document.h"
 
-namespace {
-
-int FormatCode(const QString& Name)
+int DocxNumberFormat(const QString& Name)
 {
     if (Name == u"bullet")
         return lstCircle;
@@ -24,6 +22,8 @@ int FormatCode(const QString& Name)
         return lstUpperRoman;
     return lstNone;
 }
+
+namespace {
 
 bool IsNumberedFormat(int Format)
 {
@@ -120,7 +120,7 @@ TDOCXNumbering::TDOCXNumbering(THtXMLNode* ANum, TDOCXDocument* ADocument, TDOCX
                 }
             }
             ParaProps[Level] = D->NodebyName(u"w:pPr");
-            Format[Level] = FormatCode(AttrOf(D, u"w:numFmt", u"w:val"));
+            Format[Level] = DocxNumberFormat(AttrOf(D, u"w:numFmt", u"w:val"));
             int StartValue = 1;
             if (const THtXMLNode* S = D->NodebyName(u"w:start"))
                 StartValue = HtStrToIntDef(S->GetAttribute(u"w:val"), 1);

@@ -58,4 +58,6 @@ private:
 
 // The CSS list-style-type of a numbered format code (4 to 10); empty for
 // other codes.
+// The list style of a "w:numFmt" value; lstNone for one without numbers.
+int DocxNumberFormat(const QString& Name);
 QString DocxListStyleName(int Format);

@@ -460,6 +460,26 @@ public:
     QString CommentId() const { return GetAttribute(u"w:id"); }
 };
 
+// A footnote or endnote reference: a footnote's text goes where the page
+// layout places footnotes, an endnote's after the body, behind its mark.
+class TDOCXNoteReferenceNode : public TDOCXNode
+{
+    HT_NODE_CLASS(TDOCXNoteReferenceNode)
+
+public:
+    void AsHTML(TFastString& AOut) override;
+    bool IsEndnote() const { return Tag() == u"w:endnoteReference"; }
+};
+
+// The mark at the start of an endnote's own text.
+class TDOCXEndnoteMarkNode : public TDOCXNode
+{
+    HT_NODE_CLASS(TDOCXEndnoteMarkNode)
+
+public:
+    void AsHTML(TFastString& AOut) override;
+};
+
 class TDOCXChartNode : public TDOCXNode
 {
     HT_NODE_CLASS(TDOCXChartNode)

@@ -9,7 +9,7 @@ TEST(DocxElementTree, TagTableClasses)
 {
     StartDocxTree();
     TElementClasses& Table = DOCXElementClasses();
-    EXPECT_EQ(Table.Count(), 55);
+    EXPECT_EQ(Table.Count(), 58);
     const struct
     {
         const char* Tag;
@@ -20,6 +20,9 @@ TEST(DocxElementTree, TagTableClasses)
         {"w:tab", TDOCXTNode::StaticClass()},
         {"w:instrText", TDOCXInstrNode::StaticClass()},
         {"w:sectPr", TDOCXSectionNode::StaticClass()},
+        {"w:footnoteReference", TDOCXNoteReferenceNode::StaticClass()},
+        {"w:endnoteReference", TDOCXNoteReferenceNode::StaticClass()},
+        {"w:endnoteRef", TDOCXEndnoteMarkNode::StaticClass()},
         {"m:oMathPara", TDOCXNode::StaticClass()},
         {"w:customXml", TDOCXNode::StaticClass()},
         {"w:drawing", TDOCXDrawingNode::StaticClass()},

@@ -148,7 +148,8 @@ TEST(XlsxReader, CellsWithoutAFontPrintInFontZero)
                                    "<cellXfs><xf numFmtId=\"0\" fontId=\"0\"/></cellXfs>"));
     QString Css;
     Doc->GetStyles(Css);
-    EXPECT_TRUE(Css.contains(QStringLiteral(".sheettable td{font-family:'Calibri';font-size:11pt;}"))) << Css.toStdString();
+    EXPECT_TRUE(Css.contains(QStringLiteral(".sheettable td{font-family:'Calibri';font-size:11pt;}")))
+        << Css.toStdString();
     EXPECT_TRUE(XfCss(*Doc, 0).GetValue(QStringLiteral("font-family")).isEmpty());
     // An empty font 0 adds no rule.
     QString Plain;
