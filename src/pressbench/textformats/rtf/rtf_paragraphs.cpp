@@ -75,6 +75,11 @@ void TRTFProcessor::PageBreak()
     State->ParaStyle.SetValue(QStringLiteral("page-break-after"), QStringLiteral("always"));
 }
 
+void TRTFProcessor::PageBreakBefore()
+{
+    State->ParaStyle.SetValue(QStringLiteral("page-break-before"), QStringLiteral("always"));
+}
+
 void TRTFProcessor::LineBreak()
 {
     FlushText();

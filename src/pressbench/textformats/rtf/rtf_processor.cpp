@@ -101,6 +101,8 @@ const TCommandRec CommandRecs[] = {
     {u"margtsxn", &TP::SetSectionProp},
     {u"margbsxn", &TP::SetSectionProp},
     {u"sbkpage", &TP::SetSectionProp},
+    {u"headery", &TP::SetSectionProp},
+    {u"footery", &TP::SetSectionProp},
     {u"sbknone", &TP::SetSectionProp},
     {u"sbkcol", &TP::SetSectionProp},
     {u"sbkeven", &TP::SetSectionProp},
@@ -157,6 +159,7 @@ const TCommandRec CommandRecs[] = {
     {u"tab", &TP::Tab},
     {u"line", &TP::LineBreak},
     {u"page", &TP::PageBreak},
+    {u"pagebb", &TP::PageBreakBefore},
     {u"margl", &TP::SetDocumentMargin},
     {u"margr", &TP::SetDocumentMargin},
     {u"margt", &TP::SetDocumentMargin},
@@ -416,6 +419,9 @@ QString TRTFProcessor::DocumentCSS()
     CSS += QStringLiteral(".pageheader, .pagefooter {padding-left:%1px;padding-right:%2px;box-sizing:border-box}")
                .arg(G.Left)
                .arg(G.Right);
+    CSS += QStringLiteral(".pageheader {padding-top:%1px} .pagefooter {padding-bottom:%2px}")
+               .arg(G.HeaderY)
+               .arg(G.FooterY);
     CSS += QStringLiteral(".docbody {");
     const auto Font = Fonts.find(DefaultFont);
     if (Font != Fonts.end())

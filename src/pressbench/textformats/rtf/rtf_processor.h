@@ -63,6 +63,10 @@ struct TRTFSecGeom
     int Right = 0;
     int Top = 0;
     int Bottom = 0;
+    // Distance of the header's top and the footer's bottom from the sheet's
+    // edges; Word's half inch unless the section gives its own.
+    int HeaderY = 48;
+    int FooterY = 48;
 };
 
 struct TRTFHFRec
@@ -184,6 +188,8 @@ public:
     int SecWidth = 0;
     int SecHeight = 0;
     int SecMargins[4] = {-1, -1, -1, -1};  // left, right, top, bottom
+    int SecHeaderY = -1;
+    int SecFooterY = -1;
     int BreakKind = 0;
     TRTFSecGeom FirstGeometry;
     bool FirstRecorded = false;
@@ -284,6 +290,7 @@ public:
     void SetSpacing();
     void AddTabStop();
     void PageBreak();
+    void PageBreakBefore();
     void LineBreak();
     void Tab();
     void SetDocumentMargin();

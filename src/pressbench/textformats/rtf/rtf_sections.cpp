@@ -9,7 +9,12 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
+
+// A header or footer band of more than half a tall sheet is not Word's.
+constexpr int MaxBandTwips = 15840;
 
 bool NoGeometry(const TRTFDocument* Doc)
 {
@@ -78,6 +83,8 @@ void TRTFProcessor::ResetSectionProps()
     SecHeight = 0;
     for (int& M : SecMargins)
         M = -1;
+    SecHeaderY = -1;
+    SecFooterY = -1;
     BreakKind = 0;
 }
 
@@ -99,6 +106,10 @@ void TRTFProcessor::SetSectionProp()
         SecMargins[2] = std::abs(P);
     else if (W == u"margbsxn")
         SecMargins[3] = std::abs(P);
+    else if (W == u"headery")
+        SecHeaderY = std::clamp(P, 0, MaxBandTwips);
+    else if (W == u"footery")
+        SecFooterY = std::clamp(P, 0, MaxBandTwips);
     else if (W == u"sbknone")
         BreakKind = 1;
     else if (W == u"sbkcol")
@@ -138,6 +149,10 @@ TRTFSecGeom TRTFProcessor::SectionGeometry() const
             G.Top = TwipsToPixels(SecMargins[2]);
         if (SecMargins[3] != -1)
             G.Bottom = TwipsToPixels(SecMargins[3]);
+        if (SecHeaderY != -1)
+            G.HeaderY = TwipsToPixels(SecHeaderY);
+        if (SecFooterY != -1)
+            G.FooterY = TwipsToPixels(SecFooterY);
     }
     return G;
 }

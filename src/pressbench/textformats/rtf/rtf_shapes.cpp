@@ -388,7 +388,12 @@ QString TRTFProcessor::ShapeStyle(TRTFShapeDestination& D, int& Reserved)
     }
     if (HasL || L != L0)
         ShapeSet.SetValue(QStringLiteral("left"), QString::number(L) + QStringLiteral("px"));
-    if (HasT)
+    if (HasT && Absolute && !VPage && !D.Owner) {
+        // Offset from its paragraph: the box keeps its place in the flow
+        // and moves by a margin, not to the page's top.
+        ShapeSet.SetValue(QStringLiteral("top"), QString());
+        ShapeSet.SetValue(QStringLiteral("margin-top"), QString::number(T) + QStringLiteral("px"));
+    } else if (HasT)
         ShapeSet.SetValue(QStringLiteral("top"), QString::number(T) + QStringLiteral("px"));
     if (W > 0 && W != W0)
         ShapeSet.SetValue(QStringLiteral("width"), QString::number(W) + QStringLiteral("px"));

@@ -93,6 +93,18 @@ TEST(RtfPictures, PageAnchoredShapeIsAbsolute)
     EXPECT_TRUE(Out.contains(QStringLiteral("<span >a</span><span >b</span>")));
 }
 
+TEST(RtfPictures, ParagraphAnchoredShapeKeepsItsPlaceInTheFlow)
+{
+    // In front of the text, its offset from the paragraph: the page's top is
+    // not its containing block.
+    const QString Out = Html("{\\rtf1 first\\par\\pard{\\shp{\\*\\shpinst\\shpleft0\\shptop720\\shpright1500"
+                             "\\shpbottom2000\\shpwr3\\shpbxignore\\shpbyignore{\\sp{\\sn posrelh}{\\sv 3}}"
+                             "{\\shptxt box}}}second\\par}");
+    EXPECT_TRUE(Out.contains(QStringLiteral(";position:absolute;"))) << Out.toStdString();
+    EXPECT_TRUE(Out.contains(QStringLiteral("margin-top:48px;")));
+    EXPECT_FALSE(Out.contains(QStringLiteral(";top:")));
+}
+
 TEST(RtfPictures, ShapeOverflowingThePageMovesLeft)
 {
     const QString Out = Html("{\\rtf1{\\shp{\\*\\shpinst\\shpleft11000\\shptop0\\shpright14000\\shpbottom1000"

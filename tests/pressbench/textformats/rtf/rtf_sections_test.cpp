@@ -41,6 +41,36 @@ TEST(RtfSections, HeaderAndFooterMarkers)
     EXPECT_TRUE(First.contains(QStringLiteral("<header ref=\"header1\" style=\"page:1;\"/><header ref=\"header0\"/>")));
 }
 
+TEST(RtfSections, HeaderAndFooterDistances)
+{
+    struct
+    {
+        const char* Rtf;
+        const char* Css;
+    } Cases[] = {
+        {"{\\rtf1\\headery1134\\footery567{\\header h}a\\par}",
+         ".pageheader {padding-top:76px} .pagefooter {padding-bottom:38px}"},
+        {"{\\rtf1\\sectd\\headery0{\\header h}a\\par}",
+         ".pageheader {padding-top:0px} .pagefooter {padding-bottom:48px}"},
+        // Word's half inch without one; an absurd band is cut to half a page.
+        {"{\\rtf1{\\header h}a\\par}", ".pageheader {padding-top:48px}"},
+        {"{\\rtf1\\headery99999999{\\header h}a\\par}", ".pageheader {padding-top:1056px}"},
+    };
+    for (const auto& C : Cases)
+        EXPECT_TRUE(rtftest::Styles(C.Rtf).contains(QLatin1String(C.Css))) << C.Rtf << "\n"
+                                                                           << rtftest::Styles(C.Rtf).toStdString();
+}
+
+TEST(RtfSections, PageBreakBeforeAParagraph)
+{
+    const QString Out = Html("{\\rtf1 a\\par\\pard\\pagebb b\\par\\pard c\\par}");
+    const qsizetype B = Out.indexOf(QStringLiteral("page-break-before:always"));
+    ASSERT_GE(B, 0) << Out.toStdString();
+    EXPECT_LT(Out.indexOf(QStringLiteral(">a<")), B);
+    EXPECT_LT(B, Out.indexOf(QStringLiteral(">b<")));
+    EXPECT_EQ(Out.count(QStringLiteral("page-break-before")), 1);
+}
+
 TEST(RtfSections, FacingPages)
 {
     const QString Out = Html("{\\rtf1\\facingp{\\headerr r}a\\par}");
