@@ -14,6 +14,12 @@ bool TXLSXDocument::CustomFormatCode(int Id, QString& Code) const
     return true;
 }
 
+quint8 TXLSXDocument::CustomFormatKind(int Id) const
+{
+    const auto Found = FCustomFormatKinds.find(Id);
+    return Found == FCustomFormatKinds.end() ? 0 : Found->second;
+}
+
 QString TXLSXDocument::XlsxFormatCode(int Id) const
 {
     QString Code;

@@ -177,6 +177,8 @@ private:
     void DrawGroup(const THtXMLNode* Group, const TGroupTransform& T, TOORelations* Relations, int Depth,
                    QString& Html);
     bool CustomFormatCode(int Id, QString& Code) const;
+    // The kind of a cell in the workbook's own format Id; 0 for none.
+    quint8 CustomFormatKind(int Id) const;
 
     THtXMLNode* FSheetsNode = nullptr;
     bool FReadDrawings = true;
@@ -195,8 +197,9 @@ private:
     std::vector<THtXMLNode*> FXfList, FFontList, FFillList, FBorderList, FDxfList;
     std::vector<int> FXfNumFmts;  // EffectiveNumFmt by cell format
     std::map<int, QString> FCustomFormats;
-    int FUsedRows = 0;                  // rows of the current sheet that hold rows or cells
-    bool FBeyondSheetReported = false;  // for the current sheet
+    std::map<int, quint8> FCustomFormatKinds;  // NumberFormatCodeKind of each
+    int FUsedRows = 0;                         // rows of the current sheet that hold rows or cells
+    bool FBeyondSheetReported = false;         // for the current sheet
     // The current sheet's first row and column that hold a cell, and the
     // cells its rows hold: its grid begins at A1.
     int FFirstRow = INT_MAX;

@@ -8,6 +8,7 @@
 #include "pressbench/office/base/office_colors.h"
 #include "pressbench/office/base/sheet_number_format.h"
 #include "pressbench/office/base/symbol_fonts.h"
+#include "pressbench/office/sheets/excel/excel_numbers.h"
 #include "pressbench/office/sheets/xlsx/xlsx_document.h"
 
 #include <QLocale>
@@ -197,6 +198,9 @@ void TXLSXDocument::IndexStyles()
         if (ToInt(Format->GetAttribute(u"numFmtId"), Id))
             FCustomFormats.emplace(Id, NormalizeJapaneseGeneral(Format->GetAttribute(u"formatCode")));
     }
+    FCustomFormatKinds.clear();
+    for (const auto& [Id, Code] : FCustomFormats)
+        FCustomFormatKinds.emplace(Id, quint8(NumberFormatCodeKind(Code)));
     FXfNumFmts.clear();
     for (THtXMLNode* Xf : FXfList) {
         int Id = 0;
@@ -302,8 +306,9 @@ void TXLSXDocument::CellXFStyle(int Index, int& NumFmtId, TCSSStyleSet& Set)
             (this->*Part.Apply)(PartId, Set);
     }
     const THtXMLNode* Alignment = Xf->NodebyNameNS(u"alignment");
-    const QString ApplyAlignment = Xf->GetAttribute(u"applyAlignment");
-    if (Alignment || ApplyAlignment.isEmpty() || IsTrue(ApplyAlignment)) {
+    // A cell wraps its text only when its alignment says so: without one
+    // it keeps to a single line, as in the spreadsheet.
+    if (Alignment) {
         AlignmentStyle(Alignment, Set);
     } else {
         Set.SetValue(QStringLiteral("vertical-align"), QStringLiteral("bottom"));

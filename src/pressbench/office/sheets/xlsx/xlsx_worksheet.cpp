@@ -340,11 +340,7 @@ bool TXLSXDocument::ReadCell(THtSAXXMLParser& Parser, int& Row, int& Column)
         }
     } else {
         Value = FormatCellValue(Value, NumFmt, IsText);
-        QString Code;
-        if (NumFmt <= 70)
-            Kind = quint8(BuiltinNumberFormat(NumFmt).Kind);
-        else
-            Kind = quint8(CustomFormatCode(NumFmt, Code) ? NumberFormatCodeKind(Code) : 0);
+        Kind = NumFmt <= 70 ? quint8(BuiltinNumberFormat(NumFmt).Kind) : CustomFormatKind(NumFmt);
     }
     Cell.Text = Value;
     Cell.Rich = Rich;

@@ -85,7 +85,7 @@ TEST(XlsxReader, CellFormatsBecomeCss)
         {6, "padding-left", QStringLiteral("20px")},
         {7, "vertical-align", QStringLiteral("bottom")},
         {7, "white-space", QStringLiteral("pre")},
-        {0, "white-space", QStringLiteral("")},
+        {0, "white-space", QStringLiteral("pre")},  // no alignment: one line, as in the spreadsheet
     };
     for (const auto& C : Cases)
         EXPECT_EQ(XfCss(*Doc, C.Xf).GetValue(QString::fromLatin1(C.Property)), C.Value)
@@ -136,7 +136,9 @@ TEST(XlsxReader, StyleSheetHasOneRulePerCellFormat)
     Doc->GetStyles(Css);
     EXPECT_TRUE(Css.startsWith(QStringLiteral(".sheet {font-size:11px;")));
     EXPECT_EQ(Css.count(QRegularExpression(QStringLiteral("\\.sheettable \\.x\\d+\\{"))), 10);
-    EXPECT_TRUE(Css.contains(QStringLiteral(".sheettable .x1{text-align:right;}\r\n")));
+    EXPECT_TRUE(
+        Css.contains(QStringLiteral(".sheettable .x1{text-align:right;vertical-align:bottom;white-space:pre;}\r\n")))
+        << Css.toStdString();
 }
 
 TEST(XlsxReader, CellsWithoutAFontPrintInFontZero)
