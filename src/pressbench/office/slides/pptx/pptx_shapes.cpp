@@ -293,7 +293,10 @@ void TPPTXShape::GraphicFrameToHTML(TOORelations* Relations, QString& Html)
                + u"</div>"_s;
     } else if (const THtXMLNode* Blip = FindProperty(
                    Data + u"mc:AlternateContent/mc:Fallback/p:oleObj/p:pic/p:blipFill/a:blip"_s, FoundRels)) {
-        QString Style = u"left: "_s + Dec2(Left) + u"px; top: "_s + Dec2(Top) + u"px;"_s;
+        // The picture stands in a box at the frame's place: a raster picture
+        // carries no position of its own.
+        QString Style = u"position:absolute;left:"_s + Dec2(Left) + u"px;top:"_s + Dec2(Top) + u"px;width:"_s
+                        + Dec2(std::max(W, 0.0)) + u"px;height:"_s + Dec2(std::max(H, 0.0)) + u"px;"_s;
         const THtXMLNode* Pic = Blip->Parent() ? Blip->Parent()->Parent() : nullptr;
         if (const THtXMLNode* Fill = Pic ? Pic->NodebyName(u"p:spPr/a:solidFill"_s) : nullptr) {
             QString Color;
@@ -301,7 +304,10 @@ void TPPTXShape::GraphicFrameToHTML(TOORelations* Relations, QString& Html)
             if (!Color.isEmpty())
                 Style += u"background: "_s + Color + u';';
         }
-        BlipFillToHTML(Blip, FoundRels, RoundPixels(W), RoundPixels(H), Style, Html);
+        QString Picture;
+        BlipFillToHTML(Blip, FoundRels, RoundPixels(W), RoundPixels(H), {}, Picture);
+        if (!Picture.isEmpty())
+            Html = u"<div style=\""_s + Style + u"\">"_s + Picture + u"</div>"_s;
     } else if (const THtXMLNode* Ole = FindProperty(Data + u"p:oleObj"_s, FoundRels)) {
         const QString Style = u"position:absolute;left:"_s + Dec2(Left) + u"px;top:"_s + Dec2(Top) + u"px;"_s;
         if (FoundRels)

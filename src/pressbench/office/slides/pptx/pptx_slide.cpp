@@ -25,8 +25,9 @@ const THtXMLNode* NonVisual(const TPPTXShape& Shape, const QString& Prefix)
     if (!Node)
         return nullptr;
     const QString& Tag = Node->Tag();
-    for (const auto& [Kind, Nv] : {std::pair{u"sp", u"nvSpPr"}, std::pair{u"pic", u"nvPicPr"},
-                                   std::pair{u"cxnSp", u"nvCxnSpPr"}, std::pair{u"grpSp", u"nvGrpSpPr"}})
+    for (const auto& [Kind, Nv] :
+         {std::pair{u"sp", u"nvSpPr"}, std::pair{u"pic", u"nvPicPr"}, std::pair{u"cxnSp", u"nvCxnSpPr"},
+          std::pair{u"grpSp", u"nvGrpSpPr"}, std::pair{u"graphicFrame", u"nvGraphicFramePr"}})
         if (Tag == Prefix + QString::fromUtf16(Kind))
             return Node->NodebyName(Prefix + QString::fromUtf16(Nv));
     return nullptr;

@@ -217,24 +217,49 @@ TEST(PptxShapes, EmbeddedObjectFallbackPicture)
 {
     QFile Wmf(QStringLiteral(METAFILE_FIXTURES_DIR "/lo_shapes.wmf"));
     ASSERT_TRUE(Wmf.open(QIODevice::ReadOnly));
-    PptxBuilder B;
-    B.AddSlide(GraphicFrame(u"<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/"
-                            u"2006\"><mc:Fallback><p:oleObj r:id=\"rIdO\"><p:embed/><p:pic><p:nvPicPr><p:cNvPr "
-                            u"id=\"7\" name=\"O\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill><a:blip "
-                            u"r:embed=\"rIdW\"/></p:blipFill><p:spPr><a:solidFill><a:srgbClr val=\"FFFF00\"/>"
-                            u"</a:solidFill></p:spPr></p:pic></p:oleObj></mc:Fallback></mc:AlternateContent>"_s,
-                            u"<p:xfrm><a:off x=\"95250\" y=\"190500\"/><a:ext cx=\"952500\" cy=\"476250\"/>"
-                            u"</p:xfrm>"_s)
-                   // An object without fallback picture and without its part draws nothing.
-                   + GraphicFrame(u"<p:oleObj r:id=\"rIdGone\"/>"_s),
-               {},
-               Relationship(u"rIdW"_s, u"image"_s, u"../media/o.wmf"_s)
-                   + Relationship(u"rIdGone"_s, u"oleObject"_s, u"../embeddings/none.bin"_s));
-    B.Extra.append({u"ppt/media/o.wmf"_s, Wmf.readAll()});
-    const QString Html = Render(B);
-    EXPECT_EQ(Count(Html, u"<svg"_s), 1) << Html.toStdString();
-    EXPECT_TRUE(Html.contains(u"position: absolute;left: 10px; top: 20px;background: #FFFF00;"_s))
-        << Html.toStdString();
+    const QByteArray WmfBytes = Wmf.readAll();
+    const QString Ole = u"<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/"
+                        u"2006\"><mc:Fallback><p:oleObj r:id=\"rIdO\"><p:embed/><p:pic><p:nvPicPr><p:cNvPr "
+                        u"id=\"7\" name=\"O\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill><a:blip "
+                        u"r:embed=\"rIdW\"/></p:blipFill><p:spPr><a:solidFill><a:srgbClr val=\"FFFF00\"/>"
+                        u"</a:solidFill></p:spPr></p:pic></p:oleObj></mc:Fallback></mc:AlternateContent>"_s;
+    const QString Xfrm = u"<p:xfrm><a:off x=\"95250\" y=\"190500\"/><a:ext cx=\"952500\" cy=\"476250\"/></p:xfrm>"_s;
+    // The preview, a metafile or a raster picture, stands in a box at the
+    // frame's place, on the slide or on every slide from the master.
+    struct
+    {
+        const char* Media;
+        QByteArray Bytes;
+        bool OnMaster;
+        const char* Drawn;
+    } Cases[] = {
+        {"o.wmf", WmfBytes, false, "<svg"},
+        {"o.png", PngBytes(2, 2, qRgb(0, 128, 0)), false, "<img"},
+        {"o.png", PngBytes(2, 2, qRgb(0, 128, 0)), true, "<img"},
+    };
+    for (const auto& C : Cases) {
+        const QString Target = u"../media/"_s + QLatin1String(C.Media);
+        PptxBuilder B;
+        if (C.OnMaster) {
+            B.MasterShapes = GraphicFrame(Ole, Xfrm);
+            B.MasterRels = Relationship(u"rIdW"_s, u"image"_s, Target);
+            B.AddSlide(QString());
+        } else {
+            B.AddSlide(GraphicFrame(Ole, Xfrm)
+                           // An object without fallback picture and without its part draws nothing.
+                           + GraphicFrame(u"<p:oleObj r:id=\"rIdGone\"/>"_s),
+                       {},
+                       Relationship(u"rIdW"_s, u"image"_s, Target)
+                           + Relationship(u"rIdGone"_s, u"oleObject"_s, u"../embeddings/none.bin"_s));
+        }
+        B.Extra.append({u"ppt/media/"_s + QLatin1String(C.Media), C.Bytes});
+        const QString Html = Render(B);
+        const QString Box = u"<div style=\"position:absolute;left:10px;top:20px;width:100px;height:50px;"
+                            u"background: #FFFF00;\">"_s
+                            + QLatin1String(C.Drawn);
+        EXPECT_EQ(Count(Html, QLatin1String(C.Drawn)), 1) << C.Media << Html.toStdString();
+        EXPECT_TRUE(Html.contains(Box)) << C.Media << " master " << C.OnMaster << Html.toStdString();
+    }
 }
 
 TEST(PptxShapes, EmbeddedObjectPreviewFromTheLegacyDrawing)
