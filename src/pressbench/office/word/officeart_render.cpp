@@ -668,7 +668,9 @@ void TOfficeArtShape::ToHTML(TOfficeObject* Owner, int* IdCounter, const QString
         GeometryDrawn = true;
     // 18. plain fill, shadow and outline
     if (!GeometryDrawn) {
-        if (!Fill.isEmpty() && !IsFillUseRect())
+        // A background shape's fill is the slide's background, whatever its
+        // fill rectangle says.
+        if (!Fill.isEmpty() && (!IsFillUseRect() || IsBackgroundShape()))
             Div += Fill.startsWith(QStringLiteral("data:"))
                        ? QStringLiteral(" background: url('") + Fill + QStringLiteral("');")
                        : QStringLiteral(" background: ") + Fill + u';';

@@ -87,6 +87,24 @@ quint32 TPowerPointSlide::MasterId() const
     return U32(SlideAtom, 12);
 }
 
+namespace {
+
+// Slide flags of the slide atom.
+constexpr quint16 MasterSchemeFlag = 0x0002;
+constexpr quint16 MasterBackgroundFlag = 0x0004;
+
+}  // namespace
+
+bool TPowerPointSlide::FollowsMasterScheme() const
+{
+    return Master && (wordbytes::U16(SlideAtom, 20) & MasterSchemeFlag) != 0;
+}
+
+bool TPowerPointSlide::FollowsMasterBackground() const
+{
+    return Master && Master != this && (wordbytes::U16(SlideAtom, 20) & MasterBackgroundFlag) != 0;
+}
+
 quint32 TPowerPointSlide::PersistId() const
 {
     return U32(PersistAtom, 0);
@@ -94,7 +112,7 @@ quint32 TPowerPointSlide::PersistId() const
 
 quint32 TPowerPointSlide::SchemeColor(quint32 Value, int Depth) const
 {
-    if (OwnScheme && (Value >> 24) != 0xFE) {
+    if (OwnScheme && !FollowsMasterScheme() && (Value >> 24) != 0xFE) {
         if (Value == 0xFFFFFFFF)
             Value = 0;
         if (Value > 0x07FFFFFF)
@@ -240,9 +258,10 @@ void TPowerPointSlide::GetHTML(QString& HTML)
             Render(*S, MasterStyle);
         }
     }
-    for (const std::unique_ptr<TOfficeArtShape>& S : Shapes)
-        if (S->IsBackgroundShape())
-            Render(*S, QStringLiteral("position:absolute;"));
+    if (!FollowsMasterBackground())
+        for (const std::unique_ptr<TOfficeArtShape>& S : Shapes)
+            if (S->IsBackgroundShape())
+                Render(*S, QStringLiteral("position:absolute;"));
     for (const std::unique_ptr<TOfficeArtShape>& S : Shapes)
         if (!S->IsBackgroundShape())
             Render(*S, QStringLiteral("position:absolute;"));

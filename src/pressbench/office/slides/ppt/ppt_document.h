@@ -63,6 +63,11 @@ public:
     bool FieldText(const TOfficeArtShape& Shape, QString& Text) const;
     quint32 SlideId() const;
     quint32 MasterId() const;
+    // The slide's flags say it takes its master's colours, whatever scheme
+    // it carries itself.
+    bool FollowsMasterScheme() const;
+    // Likewise for the background: its own background shape is not shown.
+    bool FollowsMasterBackground() const;
     quint32 PersistId() const;
 
     QByteArray SlideAtom = QByteArray(24, '\0');

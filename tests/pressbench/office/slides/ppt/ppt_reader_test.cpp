@@ -328,6 +328,41 @@ TEST(PptReader, SchemeColours)
     EXPECT_EQ(A.SchemeColor(0x01000000), 0x01000000u);
 }
 
+TEST(PptReader, SlidesFollowingTheirMastersColoursAndBackground)
+{
+    // Background shapes fill from scheme colour 0 over their rectangle.
+    const auto Background = [](quint32 Id) {
+        return Shape({Fsp(Id, 0xC00, 1), Opt({{0x0181, 0x08000000}, {0x01BF, 0x00120012}}), Anchor8(0, 0, 5760, 4320)});
+    };
+    const auto Scheme = [](quint32 Bg, quint32 Text) {
+        return Rec(0x07F0, U32(Bg) + U32(Text) + QByteArray(24, '\0'), 1);
+    };
+    struct
+    {
+        quint16 Flags;
+        const char* Fill;
+        quint32 Text;
+        bool OwnBackground;
+    } Cases[] = {
+        {0, "background: #ffffff;", 0xFF000000, true},   // its own scheme and background
+        {6, "background: #000099;", 0xFFFFFFFF, false},  // the master's
+    };
+    for (const auto& C : Cases) {
+        TPptWriter W;
+        W.Master.Shapes = {Background(1025)};
+        W.Master.Extra = Scheme(0x00990000, 0x00FFFFFF);
+        TSlide S{{Background(2049)}, {}, Scheme(0x00FFFFFF, 0x00000000)};
+        S.Flags = C.Flags;
+        W.Slides.push_back(S);
+        const auto Doc = Load(W.Build());
+        const QString H = Html(*Doc);
+        EXPECT_EQ(static_cast<TPowerPointSlide*>(Doc->GetPart(0))->SchemeColor(0x01000000), C.Text) << C.Flags;
+        EXPECT_EQ(H.contains(u"shape-id=\"2049\""), C.OwnBackground) << C.Flags;
+        const qsizetype Last = H.lastIndexOf(u"shape-id=");
+        EXPECT_TRUE(H.mid(Last).contains(QLatin1String(C.Fill))) << C.Flags << H.toStdString();
+    }
+}
+
 TEST(PptReader, PicturesFromTheStore)
 {
     TPptWriter W;

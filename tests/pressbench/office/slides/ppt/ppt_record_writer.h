@@ -161,6 +161,7 @@ struct TSlide
     std::vector<QByteArray> Shapes;       // shape containers, after the patriarch
     std::vector<QByteArray> ListRecords;  // text records in the slide list
     QByteArray Extra;                     // further records of the slide container
+    quint16 Flags = 0;                    // slide flags of the slide atom
 };
 
 class TPptWriter
@@ -188,7 +189,7 @@ public:
 
     static QByteArray SlideContainer(quint16 Type, quint32 MasterId, const TSlide& S)
     {
-        QByteArray Atom = U32(0) + QByteArray(8, '\0') + U32(MasterId) + U32(0) + U16(0) + U16(0);
+        QByteArray Atom = U32(0) + QByteArray(8, '\0') + U32(MasterId) + U32(0) + U16(S.Flags) + U16(0);
         return Container(Type, {Rec(0x03EF, Atom, 0, 2), Drawing(S.Shapes), S.Extra});
     }
 
