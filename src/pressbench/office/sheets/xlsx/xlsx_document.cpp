@@ -88,7 +88,7 @@ void TXLSXDocument::Parse()
     TOODocument::Parse();
     FCellsLeft = Limits.CellBudget;
     FChecksLeft = Limits.ConditionalChecks;
-    FMergesLeft = Limits.CellBudget;
+    FMergesLeft = Limits.MergedCells;
     if (!TextOnly) {
         ThemePart = LoadXMLPart(QStringLiteral("xl/theme/theme1.xml"));
         ThemeRelations = LoadXMLPartAs<TOORelations>(QStringLiteral("xl/theme/_rels/theme1.xml.rels"));

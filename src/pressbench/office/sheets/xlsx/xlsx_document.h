@@ -39,8 +39,11 @@ struct TXlsxLimits
     // Grid cells (rows times columns of each sheet's used range) of the
     // whole document; reading stops there as at the preview cap.
     qint64 CellBudget = qint64(1) << 22;
-    // Cells that merges may cover, and that conditional-format rules may
-    // test, in the whole document.
+    // Cells that merges may cover in the whole document: each covered cell
+    // is a grid cell of its own, so a few huge merges would otherwise fill
+    // memory from a tiny file (the binary reader's figure).
+    qint64 MergedCells = qint64(1) << 19;
+    // Cells that conditional-format rules may test in the whole document.
     qint64 ConditionalChecks = qint64(1) << 22;
 };
 

@@ -489,17 +489,21 @@ TEST(XlsxReader, CellBudgetStopsReadingLikeTheCap)
     EXPECT_EQ(TextAt(*Doc, 19, 0), QStringLiteral("<none>"));
     // The second sheet has what the first left over: row 1 only.
     EXPECT_EQ(Doc->Sheet(1).RowCount, 1);
-    // Merges cover cells within the budget only.
+    // Merges cover cells within their own budget only.
+    const auto Small = [](TXLSXDocument& D) {
+        D.Limits.CellBudget = 60;
+        D.Limits.MergedCells = 60;
+    };
     const auto Merged = Load(Workbook({Sheet(Rows)
                                        + "<mergeCells><mergeCell ref=\"A1:J5\"/><mergeCell ref=\"A6:J9\"/>"
                                          "</mergeCells>"}),
-                             false, [](TXLSXDocument& D) { D.Limits.CellBudget = 60; });
+                             false, Small);
     EXPECT_EQ(CellAt(*Merged, 0, 0, 0)->ColSpan, 10);
     EXPECT_FALSE(Merged->Truncated && CellAt(*Merged, 0, 0, 0)->ColSpan != 10);
     const auto Tight = Load(Workbook({Sheet(Rows)
                                       + "<mergeCells><mergeCell ref=\"A1:J5\"/><mergeCell ref=\"A1:B2\"/>"
                                         "<mergeCell ref=\"C1:J5\"/></mergeCells>"}),
-                            false, [](TXLSXDocument& D) { D.Limits.CellBudget = 60; });
+                            false, Small);
     EXPECT_EQ(CellAt(*Tight, 0, 0, 0)->ColSpan, 2);
     EXPECT_EQ(CellAt(*Tight, 0, 0, 2)->ColSpan, 0);  // past what merges may still cover
     // A merge reaching left of the cells widens the range the table spans,
@@ -517,7 +521,7 @@ TEST(XlsxReader, CellBudgetStopsReadingLikeTheCap)
                    {Right + "</sheetData>" + Merge + Later + "<sheetData>", 10, 2, true},
                    {Right + "</sheetData>" + Later + Merge + "<sheetData>", 0, 9, true}};
     for (const auto& Case : Widened) {
-        const auto Doc = Load(Workbook({Sheet(Case.Data)}), false, [](TXLSXDocument& D) { D.Limits.CellBudget = 60; });
+        const auto Doc = Load(Workbook({Sheet(Case.Data)}), false, Small);
         EXPECT_EQ(Doc->Truncated, Case.Truncated) << Case.Data.constData();
         EXPECT_EQ(CellAt(*Doc, 0, 0, 0)->ColSpan, Case.ColSpan) << Case.Data.constData();
         EXPECT_EQ(Doc->Sheet(0).RowCount, Case.Rows) << Case.Data.constData();
