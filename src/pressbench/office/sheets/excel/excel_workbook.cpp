@@ -6,6 +6,7 @@
 #include "pressbench/office/base/cdf_container.h"
 #include "pressbench/office/base/office_colors.h"
 #include "pressbench/office/base/office_settings.h"
+#include "pressbench/office/base/sheet_number_format.h"
 #include "pressbench/office/base/text_decoders.h"
 #include "pressbench/office/sheets/excel/excel_formats_css.h"
 #include "pressbench/office/sheets/excel/excel_numbers.h"
@@ -258,6 +259,9 @@ void TExcelReplay::SetNumber(TExcelCell& C, double Value, int XfIndex, bool From
         if (LowerFormat)
             C.Format = C.Format.toLower();
     }
+    // A number in the General format is a number too: it stands at the right.
+    if (C.Kind == 0 && (C.Format.isEmpty() || IsGeneralFormatCode(C.Format)))
+        C.Kind = 1;
     C.Text = FormatExcelValue(C.Format, Value);
 }
 

@@ -38,33 +38,38 @@ TEST(ExcelWorkbook, CellValues)
         quint16 Type;
         QByteArray Data;
         QString Expected;
+        int Kind;  // numbers, whatever their format, stand at the right
     };
     const TCase Cases[] = {
         {"RK integer 0 as a date", 14, 0x027E, U16(0) + U16(0) + U16(21) + U32(0x00000002),
-         QStringLiteral("12/30/1899")},
-        {"RK x100 integer", 0, 0x027E, U16(0) + U16(0) + U16(21) + U32((12345u << 2) | 3), QStringLiteral("123.45")},
-        {"RK double", 0, 0x027E, U16(0) + U16(0) + U16(21) + U32(0x3FF80000), QStringLiteral("1.5")},
-        {"BOOLERR #DIV/0!", 0, 0x0205, U16(0) + U16(0) + U16(21) + QByteArray("\x07\x01", 2),
-         QStringLiteral("#DIV/0!")},
-        {"BOOLERR TRUE", 0, 0x0205, U16(0) + U16(0) + U16(21) + QByteArray("\x01\x00", 2), QStringLiteral("True")},
-        {"NUMBER in its format", 2, 0x0203, U16(0) + U16(0) + U16(21) + F64(2.5), QStringLiteral("2.50")},
-        {"percent", 10, 0x027E, U16(0) + U16(0) + U16(21) + U32((25u << 2) | 3), QStringLiteral("25.00%")},
-        {"time", 21, 0x027E, U16(0) + U16(0) + U16(21) + U32(0x3FE00000), QStringLiteral("12:00:00")},
+         QStringLiteral("12/30/1899"), 4},
+        {"RK x100 integer", 0, 0x027E, U16(0) + U16(0) + U16(21) + U32((12345u << 2) | 3), QStringLiteral("123.45"), 1},
+        {"RK double", 0, 0x027E, U16(0) + U16(0) + U16(21) + U32(0x3FF80000), QStringLiteral("1.5"), 1},
+        {"BOOLERR #DIV/0!", 0, 0x0205, U16(0) + U16(0) + U16(21) + QByteArray("\x07\x01", 2), QStringLiteral("#DIV/0!"),
+         0},
+        {"BOOLERR TRUE", 0, 0x0205, U16(0) + U16(0) + U16(21) + QByteArray("\x01\x00", 2), QStringLiteral("True"), 0},
+        {"NUMBER in its format", 2, 0x0203, U16(0) + U16(0) + U16(21) + F64(2.5), QStringLiteral("2.50"), 1},
+        {"percent", 10, 0x027E, U16(0) + U16(0) + U16(21) + U32((25u << 2) | 3), QStringLiteral("25.00%"), 1},
+        {"time", 21, 0x027E, U16(0) + U16(0) + U16(21) + U32(0x3FE00000), QStringLiteral("12:00:00"), 5},
         {"FORMULA cached #N/A", 0, 0x0006,
          U16(0) + U16(0) + U16(21) + QByteArray("\x02\x00\x2A\x00\x00\x00\xFF\xFF", 8) + QByteArray(6, '\0'),
-         QStringLiteral("#N/A")},
+         QStringLiteral("#N/A"), 0},
         {"FORMULA cached FALSE", 0, 0x0006,
          U16(0) + U16(0) + U16(21) + QByteArray("\x01\x00\x00\x00\x00\x00\xFF\xFF", 8) + QByteArray(6, '\0'),
-         QStringLiteral("False")},
+         QStringLiteral("False"), 0},
         {"FORMULA cached empty string", 0, 0x0006,
-         U16(0) + U16(0) + U16(21) + QByteArray("\x03\x00\x00\x00\x00\x00\xFF\xFF", 8) + QByteArray(6, '\0'),
-         QString()},
+         U16(0) + U16(0) + U16(21) + QByteArray("\x03\x00\x00\x00\x00\x00\xFF\xFF", 8) + QByteArray(6, '\0'), QString(),
+         0},
+        {"NUMBER in General", 0, 0x0203, U16(0) + U16(0) + U16(21) + F64(2.5), QStringLiteral("2.5"), 1},
+        {"FORMULA cached number in General", 0, 0x0006, U16(0) + U16(0) + U16(21) + F64(7) + QByteArray(6, '\0'),
+         QStringLiteral("7"), 1},
     };
     for (const TCase& C : Cases) {
         TBuilder B = WithFormat(C.Format);
         B.Add(C.Type, C.Data).Eof();
         auto Doc = LoadWorkbook(B.Workbook());
         EXPECT_EQ(CellText(*Doc, 0, 0, 0), C.Expected) << C.Name;
+        EXPECT_EQ(Doc->Sheets[0]->Rows[0].Cells[0].Kind, C.Kind) << C.Name;
     }
 }
 
