@@ -40,12 +40,21 @@ struct THtTOCRec
 
 // One run of a text block: where it lies in the text (1-based) and its
 // formatting as the shape reader stores it.
+// What a presentation paragraph format says of bullets.
+enum TBulletSwitch : quint8
+{
+    bsUnset,
+    bsOff,
+    bsOn
+};
+
 struct TOfficeTextRun
 {
     int Position = 0;
     int Length = 0;
-    int Level = 0;   // paragraph runs: the indent level
-    QString Marker;  // paragraph runs: bullet markup
+    int Level = 0;                   // paragraph runs: the indent level
+    QString Marker;                  // paragraph runs: bullet markup
+    TBulletSwitch Bullet = bsUnset;  // paragraph runs: shown only when switched on
     TCSSStyleSet Style;
     qint32 Color = 0;  // character runs: presentation colour, 0 unset
     qint32 Font = 0;   // character runs: font collection index, -1 none

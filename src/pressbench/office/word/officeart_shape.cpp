@@ -392,6 +392,8 @@ void TOfficeArtShape::LoadTextBlock(int Index)
     if (Block.Text.isEmpty())
         return;
     FText = Block.Text;
+    // Outline text keeps its kind (title, body...) in the slide's text list.
+    FTextType = quint8(Block.TextType);
     if (FParagraphRuns.empty())
         FParagraphRuns = Block.ParagraphRuns;
     if (FCharacterRuns.empty())

@@ -14,6 +14,9 @@
 
 namespace {
 
+// A paragraph indented at least this far (px) hangs its bullet in the indent.
+constexpr int MinHangingIndent = 20;
+
 using wordbytes::U16;
 using wordbytes::U32;
 
@@ -175,9 +178,20 @@ void TOfficeArtShape::TextToHTML(TOfficeObject* Owner, const QRect& Rect, bool Q
         const QString Tag = Item                   ? QStringLiteral("li")
                             : IndentLevelAt(X) < 1 ? QStringLiteral("div")
                                                    : QStringLiteral("li");
-        const QString Marker = Item ? QString() : Run.Marker;
+        // The paragraph's own indent counts from the text box's inset.
+        const int Indent = int(std::lround(Run.Style.GetPixels(u"margin-left")));
+        Run.Style.SetValue(QStringLiteral("margin-left"), QString());
+        // Every paragraph of the run starts with the bullet, set off from
+        // its text and hanging in the indent when there is room; an empty
+        // paragraph shows none.
+        const QString Marker =
+            Item || Run.Marker.isEmpty()
+                ? QString()
+                : (Indent >= MinHangingIndent
+                       ? QStringLiteral("<span style=\"display:inline-block;width:1.2em;margin-left:-1.2em\">")
+                       : QStringLiteral("<span style=\"display:inline-block;min-width:1em\">"))
+                      + Run.Marker + QStringLiteral("</span>");
         int Z = X;
-        bool RunFirstLine = true;
         // A bounded walk: every line moves Z on by at least one character.
         while (Z <= E) {
             const qsizetype Cr = FText.indexOf(QChar(13), Z - 1);
@@ -196,15 +210,16 @@ void TOfficeArtShape::TextToHTML(TOfficeObject* Owner, const QRect& Rect, bool Q
             }
             HTML += u'<' + Tag + QStringLiteral(" style=\"") + Run.Style.AsString()
                     + QStringLiteral("position:relative;") + Flow;
-            if (L)
-                HTML += QStringLiteral("margin-left: ") + Int(L) + QStringLiteral("px;");
+            if (L + Indent)
+                HTML += QStringLiteral("margin-left: ") + Int(L + Indent) + QStringLiteral("px;");
             if (R)
                 HTML += QStringLiteral("margin-right: ") + Int(R) + QStringLiteral("px;");
             HTML += Padding + QStringLiteral("\">");
+            const bool Bulleted = !Marker.isEmpty() && !IsBlankStr(FText.mid(Z - 1, LineEnd - Z + 1));
             auto C = std::find_if(FCharacterRuns.begin(), FCharacterRuns.end(),
                                   [Z](const TOfficeTextRun& Ch) { return RunEnd(Ch) >= Z; });
             if (C == FCharacterRuns.end()) {
-                if (RunFirstLine)
+                if (Bulleted)
                     HTML += Marker;
                 HTML += EscapeTextWithBreaks(FText.mid(Z - 1, LineEnd - Z + 1));
             } else {
@@ -213,14 +228,13 @@ void TOfficeArtShape::TextToHTML(TOfficeObject* Owner, const QRect& Rect, bool Q
                     if (To < From)
                         continue;
                     HTML += QStringLiteral("<span style=\"") + CharacterRunStyle(*C, Owner) + QStringLiteral("\">");
-                    if (From == Z && RunFirstLine)
+                    if (From == Z && Bulleted)
                         HTML += Marker;
                     HTML += EscapeTextWithBreaks(FText.mid(From - 1, To - From + 1)) + QStringLiteral("</span>");
                 }
             }
             HTML += QStringLiteral("</") + Tag + u'>';
             Z = LineEnd + 1;
-            RunFirstLine = false;
             FirstLine = false;
         }
     }

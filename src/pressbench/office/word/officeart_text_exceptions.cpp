@@ -57,13 +57,14 @@ QString Wrap(const QString& Open, const QString& Marker)
 
 }  // namespace
 
-void ReadParagraphException(QIODevice& S, QString& Marker, TCSSStyleSet& Style, bool MasterIndent,
-                            const std::function<QString(int)>& FontName)
+TBulletSwitch ReadParagraphException(QIODevice& S, QString& Marker, TCSSStyleSet& Style, bool MasterIndent,
+                                     const std::function<QString(int)>& FontName)
 {
     const quint32 Mask = U32(S);
     quint16 Bullets = 0;
     if (Mask & 0xF)
         Bullets = U16(S);
+    const TBulletSwitch Switch = !(Mask & 0x1) ? bsUnset : (Bullets & 0x1) ? bsOn : bsOff;
     if (Bullets & 0x1)
         Marker = QStringLiteral("li");
     if (Mask & 0x80)
@@ -145,6 +146,9 @@ void ReadParagraphException(QIODevice& S, QString& Marker, TCSSStyleSet& Style, 
         U16(S);
     if (Mask & 0x3000000)
         U32(S);
+    if (Switch == bsOff)
+        Marker.clear();
+    return Switch;
 }
 
 int MasterUnitsToPixels(double Value)
@@ -152,9 +156,9 @@ int MasterUnitsToPixels(double Value)
     return int(std::nearbyint(Value / 576.0 * 96.0));
 }
 
-void ReadShapeParagraphFormat(TOfficeObject* Owner, QIODevice& Stream, QString& Marker, TCSSStyleSet& Style)
+TBulletSwitch ReadShapeParagraphFormat(TOfficeObject* Owner, QIODevice& Stream, QString& Marker, TCSSStyleSet& Style)
 {
-    ReadParagraphException(Stream, Marker, Style, false, [Owner](int Font) {
+    return ReadParagraphException(Stream, Marker, Style, false, [Owner](int Font) {
         QString Name;
         if (Owner)
             Owner->GetFontName(Font, Name);
@@ -242,8 +246,9 @@ void TOfficeArtShape::ReadParagraphRuns(QIODevice& Stream, qint64 End, int TextL
         const int Level = ReadOfficeArtU16(Stream);
         QString Marker;
         TCSSStyleSet Style;
-        ReadShapeParagraphFormat(FDocument, Stream, Marker, Style);
+        const TBulletSwitch Switch = ReadShapeParagraphFormat(FDocument, Stream, Marker, Style);
         AddParagraphRun(int(Start), Count, Level, Marker, Style);
+        FParagraphRuns.back().Bullet = Switch;
         Start += Count;
         Remaining -= Count;
         if (Remaining <= 0 || Count <= 0)

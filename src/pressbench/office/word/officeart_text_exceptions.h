@@ -4,6 +4,7 @@
 // declarations and bullet markup.
 
 #include "pressbench/css/css_style_set.h"
+#include "pressbench/office/base/office_document.h"
 
 #include <QString>
 
@@ -17,11 +18,11 @@ int MasterUnitsToPixels(double Value);
 
 // One paragraph exception; FontName names a bullet font by its index. With
 // MasterIndent the first indent counts from the left margin.
-void ReadParagraphException(QIODevice& Stream, QString& Marker, TCSSStyleSet& Style, bool MasterIndent,
-                            const std::function<QString(int)>& FontName);
+TBulletSwitch ReadParagraphException(QIODevice& Stream, QString& Marker, TCSSStyleSet& Style, bool MasterIndent,
+                                     const std::function<QString(int)>& FontName);
 // One paragraph exception of a shape; Owner gives the bullet font names
 // (null: none).
-void ReadShapeParagraphFormat(TOfficeObject* Owner, QIODevice& Stream, QString& Marker, TCSSStyleSet& Style);
+TBulletSwitch ReadShapeParagraphFormat(TOfficeObject* Owner, QIODevice& Stream, QString& Marker, TCSSStyleSet& Style);
 // One character exception; Font stays as it was unless the exception names one.
 void ReadCharacterFormat(QIODevice& Stream, qint32& Color, qint32& Font, TCSSStyleSet& Style);
 QString TabStopsCss(QIODevice& Stream, int Count);

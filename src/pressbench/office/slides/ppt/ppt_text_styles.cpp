@@ -13,9 +13,10 @@ QString FontNameAt(const TPPTTextInfoContainer& Info, int Index)
     return Info.Fonts[std::size_t(Index)].FaceName;
 }
 
-void ReadParagraphFormat(QIODevice& Stream, const TPPTTextInfoContainer& Info, QString& Marker, TCSSStyleSet& Style)
+TBulletSwitch ReadParagraphFormat(QIODevice& Stream, const TPPTTextInfoContainer& Info, QString& Marker,
+                                  TCSSStyleSet& Style)
 {
-    ReadParagraphException(Stream, Marker, Style, true, [&Info](int Font) { return FontNameAt(Info, Font); });
+    return ReadParagraphException(Stream, Marker, Style, true, [&Info](int Font) { return FontNameAt(Info, Font); });
 }
 
 void ReadTextInfo(TPPTTextInfoContainer& Info, QIODevice& Stream, qint64 Length)
@@ -64,10 +65,15 @@ void ReadTextMasterStyle(TPPTTextInfoContainer& Info, QIODevice& Stream, qint64 
             ReadOfficeArtU16(Stream);
         QString Marker;
         TCSSStyleSet Para;
-        ReadParagraphFormat(Stream, Info, Marker, Para);
+        const TBulletSwitch Switch = ReadParagraphFormat(Stream, Info, Marker, Para);
         TOfficeTextRun& P = Info.ParagraphStyles[Type][std::size_t(i)];
         for (int k = 0; k < Para.Count(); ++k)
             P.Style.SetValue(Para.Item(k).Name, Para.Item(k).Value);
+        // The level's bullet serves the paragraphs that set none of their own.
+        if (Switch != bsUnset)
+            P.Bullet = Switch;
+        if (!Marker.isEmpty())
+            P.Marker = Marker;
         qint32 Color = 0, Font = -1;
         TCSSStyleSet Chars;
         ReadCharacterFormat(Stream, Color, Font, Chars);
@@ -103,6 +109,8 @@ void InheritStyleLevel(const TStyleTypeLevelArray& Source, TStyleTypeLevelArray&
             To[i].Color = From[i].Color;
         if (To[i].Marker.isEmpty())
             To[i].Marker = From[i].Marker;
+        if (To[i].Bullet == bsUnset)
+            To[i].Bullet = From[i].Bullet;
         if (To[i].Font == 0)
             To[i].Font = From[i].Font;
     }
@@ -125,6 +133,15 @@ void MergeCharacterRunDefaults(TOfficeTextRun& Run, const TOfficeTextRun& Source
 }
 
 namespace {
+
+// The bullet a paragraph does not set itself comes from its style level.
+void TakeBullet(TOfficeTextRun& Run, const TOfficeTextRun& Level)
+{
+    if (Run.Marker.isEmpty())
+        Run.Marker = Level.Marker;
+    if (Run.Bullet == bsUnset)
+        Run.Bullet = Level.Bullet;
+}
 
 const TOfficeTextRun* StyleAt(const TStyleTypeLevelArray& Styles, int Type, int Level)
 {
@@ -173,15 +190,23 @@ void ApplyMasterStyles(TPowerPointSlide& Slide)
         Chain([&](const TPowerPointSlide& S) {
             if (!Shape.FParagraphRuns.empty()) {
                 for (TOfficeTextRun& Run : Shape.FParagraphRuns)
-                    if (const TOfficeTextRun* Level = ParagraphStyleAt(S, Type, Run.Level))
+                    if (const TOfficeTextRun* Level = ParagraphStyleAt(S, Type, Run.Level)) {
                         Run.Style.Merge(Level->Style);
+                        TakeBullet(Run, *Level);
+                    }
                 return;
             }
             const TOfficeTextRun* Level0 = ParagraphStyleAt(S, Type, 0);
             if (Level0)
                 Shape.FParagraphDefaults = Level0->Style;
             Shape.AddParagraphRun(1, int(Shape.FText.size()), 0, QString(), Level0 ? Level0->Style : TCSSStyleSet());
+            if (Level0)
+                TakeBullet(Shape.FParagraphRuns.back(), *Level0);
         });
+        // A bullet shows only where the text or its styles switch it on.
+        for (TOfficeTextRun& Run : Shape.FParagraphRuns)
+            if (Run.Bullet != bsOn)
+                Run.Marker.clear();
         if (!Shape.FCharacterRuns.empty()) {
             Chain([&](const TPowerPointSlide& S) {
                 if (const TOfficeTextRun* Level = CharacterStyleAt(S, Type, 0))

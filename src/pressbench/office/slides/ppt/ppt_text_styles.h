@@ -39,7 +39,8 @@ constexpr unsigned TextBytesCodePage()
 
 // The master-style form of a paragraph exception: the first indent counts
 // from the left margin.
-void ReadParagraphFormat(QIODevice& Stream, const TPPTTextInfoContainer& Info, QString& Marker, TCSSStyleSet& Style);
+TBulletSwitch ReadParagraphFormat(QIODevice& Stream, const TPPTTextInfoContainer& Info, QString& Marker,
+                                  TCSSStyleSet& Style);
 
 // The Environment container; a font collection holding another record than
 // a font entity raises EHtOfficeFileCorrupted "Assertion failure…".

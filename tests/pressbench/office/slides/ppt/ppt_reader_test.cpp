@@ -184,6 +184,33 @@ TEST(PptReader, CentredTitleInTheSlideList)
     EXPECT_TRUE(H.contains(u"Title"));
 }
 
+TEST(PptReader, BodyTextTakesItsMastersBulletsAndIndent)
+{
+    // The master's body style, level 0: bullets on, a bullet character and
+    // a left margin of 576 master units (96 px); no character formats.
+    const QByteArray Level0 = U32(0x1 | 0x80 | 0x100) + U16(0x1) + U16(0x2022) + U16(576) + U32(0);
+    const auto Deck = [&Level0](const QByteArray& SlideRuns) {
+        TPptWriter W;
+        W.Master.Extra = Rec(0x0FA3, U16(1) + Level0, 1);
+        W.Slides.push_back(
+            {{Shape({Fsp(2049, 0xA00, 1), Anchor8(60, 60, 3000, 2000), Rec(0xF00D, Rec(0x0F9E, U32(0)))})},
+             {TextHeader(1), TextChars(QStringLiteral("One\r\rTwo")), SlideRuns},
+             {}});
+        return Html(*Load(W.Build()));
+    };
+    // One run over three paragraphs that set nothing themselves: every
+    // paragraph with text shows the master's bullet, hanging in the indent.
+    const QString Shown = Deck(StyleTextProp(ParaRun(8, 0, 0), CharRun(8, 0)));
+    EXPECT_EQ(Shown.count(u"&#8226;"), 2) << Shown.toStdString();
+    EXPECT_TRUE(Shown.contains(u"margin-left: 106px;"));  // the inset and the margin
+    EXPECT_TRUE(Shown.contains(u"<span style=\"display:inline-block;width:1.2em;margin-left:-1.2em\">&#8226;</span>"
+                               u"One<br>"))
+        << Shown.toStdString();
+    // The text's own format switching bullets off wins.
+    const QString Off = Deck(StyleTextProp(ParaRun(8, 0, 0x1, U16(0)), CharRun(8, 0)));
+    EXPECT_FALSE(Off.contains(u"&#8226;")) << Off.toStdString();
+}
+
 // Outline references count the slide list's text headers: an empty title
 // (a header with no text) keeps its place, so the body is the second block.
 TEST(PptReader, EmptyTitleInTheSlideListKeepsItsPlace)
