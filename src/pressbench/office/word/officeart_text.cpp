@@ -182,14 +182,16 @@ void TOfficeArtShape::TextToHTML(TOfficeObject* Owner, const QRect& Rect, bool Q
         const int Indent = int(std::lround(Run.Style.GetPixels(u"margin-left")));
         Run.Style.SetValue(QStringLiteral("margin-left"), QString());
         // Every paragraph of the run starts with the bullet, set off from
-        // its text and hanging in the indent when there is room; an empty
-        // paragraph shows none.
+        // its text and hanging in the indent when there is room (on the
+        // right of a right-to-left paragraph); an empty paragraph shows none.
+        const QString Hang = Run.Style.HasValue(u"direction", u"rtl") ? QStringLiteral("margin-right:-1.2em")
+                                                                      : QStringLiteral("margin-left:-1.2em");
         const QString Marker =
             Item || Run.Marker.isEmpty()
                 ? QString()
-                : (Indent >= MinHangingIndent
-                       ? QStringLiteral("<span style=\"display:inline-block;width:1.2em;margin-left:-1.2em\">")
-                       : QStringLiteral("<span style=\"display:inline-block;min-width:1em\">"))
+                : (Indent >= MinHangingIndent ? QStringLiteral("<span style=\"display:inline-block;width:1.2em;") + Hang
+                                                    + QStringLiteral("\">")
+                                              : QStringLiteral("<span style=\"display:inline-block;min-width:1em\">"))
                       + Run.Marker + QStringLiteral("</span>");
         int Z = X;
         // A bounded walk: every line moves Z on by at least one character.
