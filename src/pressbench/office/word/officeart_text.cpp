@@ -192,7 +192,9 @@ void TOfficeArtShape::TextToHTML(TOfficeObject* Owner, const QRect& Rect, bool Q
                 : (Indent >= MinHangingIndent ? QStringLiteral("<span style=\"display:inline-block;width:1.2em;") + Hang
                                                     + QStringLiteral("\">")
                                               : QStringLiteral("<span style=\"display:inline-block;min-width:1em\">"))
-                      + Run.Marker + QStringLiteral("</span>");
+                      // The space keeps the bullet out of the first word of
+                      // the text taken from the page.
+                      + Run.Marker + QStringLiteral(" </span>");
         int Z = X;
         // A bounded walk: every line moves Z on by at least one character.
         while (Z <= E) {

@@ -203,7 +203,7 @@ TEST(PptReader, BodyTextTakesItsMastersBulletsAndIndent)
     const QString Shown = Deck(StyleTextProp(ParaRun(8, 0, 0), CharRun(8, 0)));
     EXPECT_EQ(Shown.count(u"&#8226;"), 2) << Shown.toStdString();
     EXPECT_TRUE(Shown.contains(u"margin-left: 106px;"));  // the inset and the margin
-    EXPECT_TRUE(Shown.contains(u"<span style=\"display:inline-block;width:1.2em;margin-left:-1.2em\">&#8226;</span>"
+    EXPECT_TRUE(Shown.contains(u"<span style=\"display:inline-block;width:1.2em;margin-left:-1.2em\">&#8226; </span>"
                                u"One<br>"))
         << Shown.toStdString();
     // The text's own format switching bullets off wins.
