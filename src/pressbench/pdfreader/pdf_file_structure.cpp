@@ -161,6 +161,13 @@ void TPDFDocument::Parse()
             }
         }
     }
+    // A trailer found only by searching names a catalog that no cross-
+    // reference information locates: the objects are found by their headers,
+    // as other readers do, rather than giving a document without pages.
+    if (!HaveTrailer && FallbackTrailer && FallbackTrailer->HasKey(QStringLiteral("Root"))) {
+        RebuildLocations();
+        TakeTrailer(*FallbackTrailer);
+    }
     T.Cur = AfterHeader;
     T.TokenCount = 0;
     T.AtEnd = false;
@@ -443,6 +450,22 @@ qint32 TPDFDocument::ObjectNumberAt(qint64 Offset) const
     if (P + 3 > End || D.mid(P, 3) != "obj" || Number > std::numeric_limits<qint32>::max())
         return -1;
     return qint32(Number);
+}
+
+void TPDFDocument::RebuildLocations()
+{
+    const QByteArray& D = Tokenizer->Data;
+    const qsizetype Base = Tokenizer->Base;
+    const qint64 MaxEntries = PDFReaderLimits().MaxXRefEntries;
+    // A later definition of a number is a later update of the object.
+    std::map<qint32, qint64> Found;
+    // Headers start lines (ended by CR, LF or both).
+    for (qsizetype P = Base; P < D.size() && qint64(Found.size()) < MaxEntries; ++P)
+        if (IsDigit(D[P]) && (P == Base || D[P - 1] == '\n' || D[P - 1] == '\r'))
+            if (const qint32 Number = ObjectNumberAt(P - Base); Number > 0)
+                Found[Number] = P - Base;
+    for (const auto& [Number, Offset] : Found)
+        StoreLocation(Number, Offset);
 }
 
 bool TPDFDocument::IsSuperseded(qint32 Number, qint64 At) const

@@ -157,6 +157,9 @@ private:
     int FIndexedDepth = 0;
 
     bool ReadXRefChain();
+    // Object locations found by the object headers of the file itself, for
+    // a file whose cross-reference information is lost.
+    void RebuildLocations();
     // False when the table runs past the data.
     bool ReadClassicTable();
     bool SectionLooksShifted(qsizetype EntryStart, qint64 Count) const;

@@ -194,6 +194,23 @@ TEST(PdfFileStructure, ATrailerOnlyFileOpensWithoutCatalog)
     EXPECT_NO_THROW(Open("garbage without any structure"));
 }
 
+TEST(PdfFileStructure, LostCrossReferencesAreFoundByTheObjectHeaders)
+{
+    // No table, a start offset past the end, CR line ends in part, and an
+    // object defined twice: the later definition is the object.
+    TRawFile F;
+    F.Add("1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj");
+    F.Add("2 0 obj << /Type /Pages /Count 1 /Kids [3 0 R] >> endobj");
+    F.Bytes += "3 0 obj\r(old)\rendobj\r";
+    F.Add("3 0 obj\n(three)\nendobj");
+    F.Bytes += "trailer\n<< /Size 4 /Root 1 0 R >>\n";
+    F.End(99999);
+    auto Doc = Open(F.Bytes);
+    ASSERT_NE(Doc->Catalog, nullptr);
+    EXPECT_TRUE(TextOf(*Doc, 2).contains(QStringLiteral("Pages"))) << TextOf(*Doc, 2).toStdString();
+    EXPECT_EQ(TextOf(*Doc, 3), QStringLiteral("three"));
+}
+
 TEST(PdfFileStructure, ObjectStreamsLoadOnceAndCycleGuardsHold)
 {
     PdfBuilder B;
