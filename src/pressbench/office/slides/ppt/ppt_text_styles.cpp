@@ -49,6 +49,24 @@ void ReadTextInfo(TPPTTextInfoContainer& Info, QIODevice& Stream, qint64 Length)
     }
 }
 
+namespace {
+
+// What a style level does not set itself it takes from another.
+void FillLevel(TOfficeTextRun& To, const TOfficeTextRun& From)
+{
+    To.Style.Merge(From.Style);
+    if (To.Color == 0)
+        To.Color = From.Color;
+    if (To.Marker.isEmpty())
+        To.Marker = From.Marker;
+    if (To.Bullet == bsUnset)
+        To.Bullet = From.Bullet;
+    if (To.Font == 0)
+        To.Font = From.Font;
+}
+
+}  // namespace
+
 void ReadTextMasterStyle(TPPTTextInfoContainer& Info, QIODevice& Stream, qint64 Length, bool WithLevels, int TextType)
 {
     const qint64 End = std::min(Stream.pos() + Length, Stream.size());
@@ -85,6 +103,11 @@ void ReadTextMasterStyle(TPPTTextInfoContainer& Info, QIODevice& Stream, qint64 
         if (Font != -1)
             C.Font = Font;
     }
+    // A deeper level keeps what the level above it sets and it does not,
+    // its bullet among them.
+    for (TStyleTypeLevelArray* Styles : {&Info.ParagraphStyles, &Info.CharacterStyles})
+        for (std::size_t i = 1; i < (*Styles)[Type].size(); ++i)
+            FillLevel((*Styles)[Type][i], (*Styles)[Type][i - 1]);
     Stream.seek(End);
 }
 
@@ -103,17 +126,8 @@ void InheritStyleLevel(const TStyleTypeLevelArray& Source, TStyleTypeLevelArray&
     std::vector<TOfficeTextRun>& To = Target[std::size_t(TargetType)];
     if (To.size() < From.size())
         To.resize(From.size());
-    for (std::size_t i = 0; i < From.size(); ++i) {
-        To[i].Style.Merge(From[i].Style);
-        if (To[i].Color == 0)
-            To[i].Color = From[i].Color;
-        if (To[i].Marker.isEmpty())
-            To[i].Marker = From[i].Marker;
-        if (To[i].Bullet == bsUnset)
-            To[i].Bullet = From[i].Bullet;
-        if (To[i].Font == 0)
-            To[i].Font = From[i].Font;
-    }
+    for (std::size_t i = 0; i < From.size(); ++i)
+        FillLevel(To[i], From[i]);
 }
 
 void ApplyStandardInheritance(TStyleTypeLevelArray& Styles)
@@ -133,6 +147,38 @@ void MergeCharacterRunDefaults(TOfficeTextRun& Run, const TOfficeTextRun& Source
 }
 
 namespace {
+
+// The indent level of the paragraph run holding Position; 0 outside.
+int LevelAt(const TOfficeTextRuns& Paragraphs, int Position)
+{
+    for (const TOfficeTextRun& P : Paragraphs)
+        if (Position >= P.Position && qint64(Position) < qint64(P.Position) + P.Length)
+            return P.Level;
+    return 0;
+}
+
+// Character runs cut where the paragraphs' level changes, so that each
+// takes the character style of one level.
+void SplitAtLevelChanges(const TOfficeTextRuns& Paragraphs, TOfficeTextRuns& Characters)
+{
+    TOfficeTextRuns Split;
+    for (const TOfficeTextRun& C : Characters) {
+        TOfficeTextRun Part = C;
+        for (std::size_t i = 1; i < Paragraphs.size(); ++i) {
+            const int Cut = Paragraphs[i].Position;
+            if (Paragraphs[i].Level == Paragraphs[i - 1].Level || Cut <= Part.Position
+                || qint64(Cut) >= qint64(Part.Position) + Part.Length)
+                continue;
+            TOfficeTextRun Head = Part;
+            Head.Length = Cut - Part.Position;
+            Split.push_back(Head);
+            Part.Length -= Head.Length;
+            Part.Position = Cut;
+        }
+        Split.push_back(Part);
+    }
+    Characters = std::move(Split);
+}
 
 // The bullet a paragraph does not set itself comes from its style level.
 void TakeBullet(TOfficeTextRun& Run, const TOfficeTextRun& Level)
@@ -178,11 +224,15 @@ void ApplyMasterStyles(TPowerPointSlide& Slide)
                     if (qint32(M->FShapeId) == *Id)
                         Shape.FMasterShape = M.get();
         const TOfficeArtShape* Master = Shape.FMasterShape;
+        SplitAtLevelChanges(Shape.FParagraphRuns, Shape.FCharacterRuns);
+        // The master shape's defaults are those of its first level.
         if (Master) {
             for (TOfficeTextRun& Run : Shape.FParagraphRuns)
-                Run.Style.Merge(Master->FParagraphDefaults);
+                if (Run.Level == 0)
+                    Run.Style.Merge(Master->FParagraphDefaults);
             for (TOfficeTextRun& Run : Shape.FCharacterRuns)
-                Run.Style.Merge(Master->FCharacterDefaults);
+                if (LevelAt(Shape.FParagraphRuns, Run.Position) == 0)
+                    Run.Style.Merge(Master->FCharacterDefaults);
             if (Shape.FParagraphRuns.empty() && !Master->FParagraphRuns.empty())
                 Shape.AddParagraphRun(1, int(Shape.FText.size()), 0, QString(), Master->FParagraphRuns.front().Style);
         }
@@ -209,8 +259,9 @@ void ApplyMasterStyles(TPowerPointSlide& Slide)
                 Run.Marker.clear();
         if (!Shape.FCharacterRuns.empty()) {
             Chain([&](const TPowerPointSlide& S) {
-                if (const TOfficeTextRun* Level = CharacterStyleAt(S, Type, 0))
-                    for (TOfficeTextRun& Run : Shape.FCharacterRuns)
+                for (TOfficeTextRun& Run : Shape.FCharacterRuns)
+                    if (const TOfficeTextRun* Level =
+                            CharacterStyleAt(S, Type, LevelAt(Shape.FParagraphRuns, Run.Position)))
                         MergeCharacterRunDefaults(Run, *Level);
             });
         } else {

@@ -211,6 +211,30 @@ TEST(PptReader, BodyTextTakesItsMastersBulletsAndIndent)
     EXPECT_FALSE(Off.contains(u"&#8226;")) << Off.toStdString();
 }
 
+TEST(PptReader, DeeperLevelsKeepWhatTheLevelAboveSets)
+{
+    // Level 0 sets the bullet, a margin of 96 px and 20 pt; level 1 only a
+    // margin of 192 px and 16 pt.
+    const QByteArray Level0 = U32(0x1 | 0x80 | 0x100) + U16(0x1) + U16(0x2022) + U16(576) + U32(0x20000) + U16(20);
+    const QByteArray Level1 = U32(0x100) + U16(1152) + U32(0x20000) + U16(16);
+    TPptWriter W;
+    W.Master.Extra = Rec(0x0FA3, U16(2) + Level0 + Level1, 1);
+    // One character run over a paragraph of each level.
+    W.Slides.push_back({{Shape({Fsp(2049, 0xA00, 1), Anchor8(60, 60, 3000, 2000), Rec(0xF00D, Rec(0x0F9E, U32(0)))})},
+                        {TextHeader(1), TextChars(QStringLiteral("One\rTwo")),
+                         StyleTextProp(ParaRun(4, 0, 0) + ParaRun(4, 1, 0), CharRun(8, 0))},
+                        {}});
+    const QString H = Html(*Load(W.Build()));
+    const qsizetype Second = H.indexOf(u"Two");
+    ASSERT_GT(Second, 0) << H.toStdString();
+    const QString First = H.left(Second), Deeper = H.mid(H.lastIndexOf(u"<div", Second));
+    EXPECT_TRUE(First.contains(u"margin-left: 106px;")) << H.toStdString();
+    EXPECT_TRUE(First.contains(u"font-size:20pt"));
+    EXPECT_TRUE(Deeper.contains(u"margin-left: 202px;")) << Deeper.toStdString();
+    EXPECT_TRUE(Deeper.contains(u"font-size:16pt"));
+    EXPECT_TRUE(Deeper.contains(u"&#8226; </span>"));  // the bullet of the level above
+}
+
 // Outline references count the slide list's text headers: an empty title
 // (a header with no text) keeps its place, so the body is the second block.
 TEST(PptReader, EmptyTitleInTheSlideListKeepsItsPlace)
