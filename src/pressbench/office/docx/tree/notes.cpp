@@ -53,26 +53,32 @@ void WriteInlineParagraphs(TDOCXDocument& Doc, THtXMLNode* Note, TFastString& Ou
     }
 }
 
-// Renders with the note part's relations, so that its links and pictures
-// resolve.
-template <typename F>
-void WithNoteRelations(TDOCXDocument& Doc, bool Endnote, F&& Write)
+// While a note is written: its part's relations resolve its links and
+// pictures, and the writer knows it is inside a note; both are restored on
+// every exit.
+class TNoteScope
 {
-    TOORelations* Saved = Doc.CurrentRelations;
-    const bool SavedWriting = Doc.WritingNote;
-    if (TOORelations* Own = Doc.NotesRelations(Endnote))
-        Doc.CurrentRelations = Own;
-    Doc.WritingNote = true;
-    try {
-        Write();
-    } catch (...) {
-        Doc.CurrentRelations = Saved;
-        Doc.WritingNote = SavedWriting;
-        throw;
+public:
+    TNoteScope(TDOCXDocument& ADoc, bool Endnote)
+        : Doc(ADoc), SavedRelations(ADoc.CurrentRelations), SavedWriting(ADoc.WritingNote)
+    {
+        if (TOORelations* Own = Doc.NotesRelations(Endnote))
+            Doc.CurrentRelations = Own;
+        Doc.WritingNote = true;
     }
-    Doc.CurrentRelations = Saved;
-    Doc.WritingNote = SavedWriting;
-}
+    ~TNoteScope()
+    {
+        Doc.CurrentRelations = SavedRelations;
+        Doc.WritingNote = SavedWriting;
+    }
+    TNoteScope(const TNoteScope&) = delete;
+    TNoteScope& operator=(const TNoteScope&) = delete;
+
+private:
+    TDOCXDocument& Doc;
+    TOORelations* SavedRelations;
+    bool SavedWriting;
+};
 
 }  // namespace
 
@@ -105,12 +111,12 @@ void TDOCXDocument::WriteEndnotes(TFastString& Out)
     if (Endnotes.empty())
         return;
     Out.Add(QStringView(u"<div class=\"docendnotes\"><hr style=\"width:33%;margin-left:0;text-align:left\"/>"));
-    for (const auto& [Note, Mark] : Endnotes)
-        WithNoteRelations(*this, true, [&, Note = Note, Mark = Mark] {
-            EndnoteMark = Mark;
-            for (int i = 0, n = Note->Count(); i < n; ++i)
-                RenderDOCXNode(Note->Nodes(i), Out);
-        });
+    for (const auto& [Note, Mark] : Endnotes) {
+        const TNoteScope Scope(*this, true);
+        EndnoteMark = Mark;
+        for (int i = 0, n = Note->Count(); i < n; ++i)
+            RenderDOCXNode(Note->Nodes(i), Out);
+    }
     Out.Add(QStringView(u"</div>"));
     EndnoteMark.clear();
 }
@@ -132,7 +138,10 @@ void TDOCXNoteReferenceNode::AsHTML(TFastString& AOut)
         return;
     }
     AOut.Add(QStringView(u"<span style=\"float:footnote\">"));
-    WithNoteRelations(*Doc, false, [&] { WriteInlineParagraphs(*Doc, Note, AOut); });
+    {
+        const TNoteScope Scope(*Doc, false);
+        WriteInlineParagraphs(*Doc, Note, AOut);
+    }
     AOut.Add(QStringView(u"</span>"));
 }
 

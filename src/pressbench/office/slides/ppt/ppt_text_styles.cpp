@@ -6,6 +6,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 QString FontNameAt(const TPPTTextInfoContainer& Info, int Index)
 {
     if (Index < 0 || Index >= int(Info.Fonts.size()))
@@ -148,32 +150,40 @@ void MergeCharacterRunDefaults(TOfficeTextRun& Run, const TOfficeTextRun& Source
 
 namespace {
 
-// The indent level of the paragraph run holding Position; 0 outside.
+// The indent level of the paragraph run holding Position; 0 outside. The
+// runs follow each other in the text.
 int LevelAt(const TOfficeTextRuns& Paragraphs, int Position)
 {
-    for (const TOfficeTextRun& P : Paragraphs)
-        if (Position >= P.Position && qint64(Position) < qint64(P.Position) + P.Length)
-            return P.Level;
-    return 0;
+    auto After = std::upper_bound(Paragraphs.begin(), Paragraphs.end(), Position,
+                                  [](int P, const TOfficeTextRun& Run) { return P < Run.Position; });
+    if (After == Paragraphs.begin())
+        return 0;
+    const TOfficeTextRun& Run = *(After - 1);
+    return qint64(Position) < qint64(Run.Position) + Run.Length ? Run.Level : 0;
 }
 
 // Character runs cut where the paragraphs' level changes, so that each
 // takes the character style of one level.
 void SplitAtLevelChanges(const TOfficeTextRuns& Paragraphs, TOfficeTextRuns& Characters)
 {
+    std::vector<int> Cuts;
+    for (std::size_t i = 1; i < Paragraphs.size(); ++i)
+        if (Paragraphs[i].Level != Paragraphs[i - 1].Level)
+            Cuts.push_back(Paragraphs[i].Position);
+    if (Cuts.empty())
+        return;
+    std::sort(Cuts.begin(), Cuts.end());
     TOfficeTextRuns Split;
+    Split.reserve(Characters.size());
     for (const TOfficeTextRun& C : Characters) {
         TOfficeTextRun Part = C;
-        for (std::size_t i = 1; i < Paragraphs.size(); ++i) {
-            const int Cut = Paragraphs[i].Position;
-            if (Paragraphs[i].Level == Paragraphs[i - 1].Level || Cut <= Part.Position
-                || qint64(Cut) >= qint64(Part.Position) + Part.Length)
-                continue;
+        for (auto Cut = std::upper_bound(Cuts.begin(), Cuts.end(), Part.Position);
+             Cut != Cuts.end() && qint64(*Cut) < qint64(Part.Position) + Part.Length; ++Cut) {
             TOfficeTextRun Head = Part;
-            Head.Length = Cut - Part.Position;
+            Head.Length = *Cut - Part.Position;
             Split.push_back(Head);
             Part.Length -= Head.Length;
-            Part.Position = Cut;
+            Part.Position = *Cut;
         }
         Split.push_back(Part);
     }
