@@ -61,7 +61,11 @@ TEST_F(MarkdownParser, ConvertsTheDialect)
         {"*a\n\nb*", "\r\n<p><em>a\r\n</p>\r\n\r\n<p>b</em>\r\n</p>\r\n"},
         // References, links and images.
         {"[x]: a.html \"T\"\nsee [x]", Para("see <a href=\"a.html\" title=\"T\">x</a>")},
-        {"see [y]", Para("see ")},
+        // Brackets that name no reference stay text, their inline markup read.
+        {"see [y]", Para("see [y]")},
+        {"run [*options*] now", Para("run [<em>options</em>] now")},
+        {"a [b][c] d", Para("a [b][c] d")},
+        {"![pic] x", Para("![pic] x")},
         {"[x]: a.html\nsee [x] now", Para("see <a href=\"a.html\">x</a> now")},
         {"[X]: <b.html>\nsee [text][x] and [x][]",
          Para("see <a href=\"b.html\">text</a> and <a href=\"b.html\">x</a>")},

@@ -142,12 +142,27 @@ qsizetype TMDParser::EscapeBracket(const QString& s, qsizetype i, QString& R)
         }
         return std::min(p, n);
     }
+    // Brackets that name no reference are text, not a link that vanishes.
+    const auto Literal = [&](const QString& Rest) {
+        if (Image)
+            R += u'!';
+        R += u'[';
+        R += Escape(Text);
+        R += u']';
+        R += Rest;
+    };
     if (p < n && s[p] == u'[') {
         const qsizetype Close = FindOrEnd(s, u']', p + 1);
         QString Name = s.mid(p + 1, Close - p - 1);
         if (Name.isEmpty())
             Name = Text;
-        R += LinkFromReference(Content, Name, Image);
+        if (fLinks.contains(Name.toLower())) {
+            R += LinkFromReference(Content, Name, Image);
+        } else {
+            QString Rest;
+            AppendEntities(Rest, s.mid(BlanksStart, std::min(Close + 1, n) - BlanksStart));
+            Literal(Rest);
+        }
         return std::min(Close + 1, n);
     }
     if (Footnote) {
@@ -156,8 +171,10 @@ qsizetype TMDParser::EscapeBracket(const QString& s, qsizetype i, QString& R)
         R += u"\">[";
         AppendEntities(R, Text);
         R += u"]</a>";
-    } else {
+    } else if (fLinks.contains(Text.toLower()) || HasNested) {
         R += LinkFromReference(Content, Text, Image);
+    } else {
+        Literal(QString());
     }
     // Nothing followed that needed the blanks after "]": they stay.
     return BlanksStart;
