@@ -38,6 +38,14 @@ public:
     }
 };
 
+TEST_F(MarkdownParser, DeeplyNestedLiteralBracketsStayText)
+{
+    // Each literal bracket reads its text again; the nesting is bounded.
+    const QString Html = TMDParser::Convert(QString(50000, u'[') + QStringLiteral("x] end"));
+    EXPECT_TRUE(Html.contains(QStringLiteral("[[[x] end"))) << Html.right(200).toStdString();
+    EXPECT_EQ(Html.count(u'['), 50000);
+}
+
 TEST_F(MarkdownParser, ConvertsTheDialect)
 {
     struct TCase

@@ -108,7 +108,8 @@ qsizetype TMDParser::EscapeBracket(const QString& s, qsizetype i, QString& R)
     while (p < n && !(s[p] == u']' && !IsEscapedAt(s, p)))
         ++p;
     const QString Text = s.mid(TextStart, p - TextStart);
-    if (p < n)
+    const bool Closed = p < n;
+    if (Closed)
         ++p;
     qsizetype BlanksStart = p;
     p = SkipMDBlanks(s, p);
@@ -144,11 +145,19 @@ qsizetype TMDParser::EscapeBracket(const QString& s, qsizetype i, QString& R)
     }
     // Brackets that name no reference are text, not a link that vanishes.
     const auto Literal = [&](const QString& Rest) {
+        constexpr int MaxLiteralDepth = 32;
         if (Image)
             R += u'!';
         R += u'[';
-        R += Escape(Text);
-        R += u']';
+        if (fLiteralDepth < MaxLiteralDepth) {
+            ++fLiteralDepth;
+            R += Escape(Text);
+            --fLiteralDepth;
+        } else {
+            AppendEntities(R, Text);
+        }
+        if (Closed)
+            R += u']';
         R += Rest;
     };
     if (p < n && s[p] == u'[') {

@@ -103,6 +103,8 @@ private:
 
     qsizetype EscapeBracket(const QString& s, qsizetype i, QString& R);
     QString LinkFromReference(const QString& Text, const QString& Name, bool Image) const;
+    // Brackets inside literal brackets being read; deep nesting stays text.
+    int fLiteralDepth = 0;
 
     quint16 LastQuoteLevel = 0;
     bool InHTMLBlock = false;
