@@ -6,6 +6,8 @@
 #include "pressbench/office/docx/docx_numbering.h"
 #include "pressbench/office/docx/tree/docx_nodes.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 QString NotesPartName(const TDOCXDocument& Doc, bool Endnote)
@@ -53,32 +55,12 @@ void WriteInlineParagraphs(TDOCXDocument& Doc, THtXMLNode* Note, TFastString& Ou
     }
 }
 
-// While a note is written: its part's relations resolve its links and
-// pictures, and the writer knows it is inside a note; both are restored on
-// every exit.
-class TNoteScope
+// The note part's own relations, else those in force.
+TOORelations* NoteRelationsOr(TDOCXDocument& Doc, bool Endnote)
 {
-public:
-    TNoteScope(TDOCXDocument& ADoc, bool Endnote)
-        : Doc(ADoc), SavedRelations(ADoc.CurrentRelations), SavedWriting(ADoc.WritingNote)
-    {
-        if (TOORelations* Own = Doc.NotesRelations(Endnote))
-            Doc.CurrentRelations = Own;
-        Doc.WritingNote = true;
-    }
-    ~TNoteScope()
-    {
-        Doc.CurrentRelations = SavedRelations;
-        Doc.WritingNote = SavedWriting;
-    }
-    TNoteScope(const TNoteScope&) = delete;
-    TNoteScope& operator=(const TNoteScope&) = delete;
-
-private:
-    TDOCXDocument& Doc;
-    TOORelations* SavedRelations;
-    bool SavedWriting;
-};
+    TOORelations* Own = Doc.NotesRelations(Endnote);
+    return Own ? Own : Doc.CurrentRelations;
+}
 
 }  // namespace
 
@@ -112,7 +94,9 @@ void TDOCXDocument::WriteEndnotes(TFastString& Out)
         return;
     Out.Add(QStringView(u"<div class=\"docendnotes\"><hr style=\"width:33%;margin-left:0;text-align:left\"/>"));
     for (const auto& [Note, Mark] : Endnotes) {
-        const TNoteScope Scope(*this, true);
+        // The note part's relations resolve its links and pictures.
+        const QScopedValueRollback Relations(CurrentRelations, NoteRelationsOr(*this, true));
+        const QScopedValueRollback Writing(WritingNote, true);
         EndnoteMark = Mark;
         for (int i = 0, n = Note->Count(); i < n; ++i)
             RenderDOCXNode(Note->Nodes(i), Out);
@@ -139,7 +123,8 @@ void TDOCXNoteReferenceNode::AsHTML(TFastString& AOut)
     }
     AOut.Add(QStringView(u"<span style=\"float:footnote\">"));
     {
-        const TNoteScope Scope(*Doc, false);
+        const QScopedValueRollback Relations(Doc->CurrentRelations, NoteRelationsOr(*Doc, false));
+        const QScopedValueRollback Writing(Doc->WritingNote, true);
         WriteInlineParagraphs(*Doc, Note, AOut);
     }
     AOut.Add(QStringView(u"</span>"));

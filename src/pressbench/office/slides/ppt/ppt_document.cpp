@@ -97,7 +97,7 @@ constexpr quint16 MasterBackgroundFlag = 0x0004;
 
 bool TPowerPointSlide::FollowsMasterScheme() const
 {
-    return Master && (wordbytes::U16(SlideAtom, 20) & MasterSchemeFlag) != 0;
+    return Master && Master != this && (wordbytes::U16(SlideAtom, 20) & MasterSchemeFlag) != 0;
 }
 
 bool TPowerPointSlide::FollowsMasterBackground() const
