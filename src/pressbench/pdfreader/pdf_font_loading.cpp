@@ -246,7 +246,10 @@ TPDFFontStream* FontStreamFor(TPDFDocument& Document, TPDFStreamObject* Stream, 
 void FindProgram(TPDFDocument& Document, TPDFFont& Font)
 {
     TPDFDictionary* D = Font.Descriptor;
-    if (!D || !Document.EmbedFonts || Document.TextOnly)
+    // Plain text needs no program, but for a composite font without a
+    // ToUnicode map: its own cmap then names the characters.
+    const bool NamesCharacters = Font.Kind == pfkType0 && !Font.FontDict->FindValue(QStringLiteral("ToUnicode"));
+    if (!D || !Document.EmbedFonts || (Document.TextOnly && !NamesCharacters))
         return;
     if (auto* File2 = dynamic_cast<TPDFStreamObject*>(D->FindValue(QStringLiteral("FontFile2")))) {
         Font.FontStream = FontStreamFor(Document, File2, TPDFFontStream::Sfnt);
@@ -421,22 +424,38 @@ void SystemFontGlyphMap(const QString& Family, THtCMap& Map)
     } catch (const Exception&) {
         return;
     }
+    ProgramGlyphMap(Font, Map);
+}
+
+void ProgramGlyphMap(const TOTFFont& Font, THtCMap& Map)
+{
     const auto* Table = Font.CMapTable ? dynamic_cast<TCMAPFormat4Table*>(Font.CMapTable->FindFormat(4)) : nullptr;
-    if (!Table)
+    // A symbol subtable (3, 0) maps codes of its own, not characters.
+    if (!Table || (Table->PlatformID == 3 && Table->EncodingID != 1))
         return;
+    // A glyph of several characters (the space and the no-break space, the
+    // hyphen and the soft hyphen) is read as the lowest of them.
+    std::vector<quint32> Characters(0x10000, 0);
     for (const TCMAPFormat4Segment& S : Table->Segments) {
         if (S.EndCode < S.StartCode || S.StartCode == 0xFFFF)
             continue;
-        if (S.IdRangeOffset != 0) {
-            for (quint32 C = S.StartCode; C <= S.EndCode; ++C)
-                if (const quint32 G = Table->RangeGlyph(S, C - S.StartCode); G != 0)
-                    Map.AddRec(G, G, qint32(C));
-        } else {
-            const quint32 First = (S.StartCode + quint32(quint16(S.IdDelta))) & 0xFFFF;
-            const quint32 Last = (S.EndCode + quint32(quint16(S.IdDelta))) & 0xFFFF;
-            if (Last >= First)
-                Map.AddRec(First, Last, S.StartCode);
+        for (quint32 C = S.StartCode; C <= S.EndCode; ++C) {
+            const quint32 G = S.IdRangeOffset != 0 ? Table->RangeGlyph(S, C - S.StartCode)
+                                                   : (C + quint32(quint16(S.IdDelta))) & 0xFFFF;
+            if (G != 0 && G < Characters.size() && (Characters[G] == 0 || C < Characters[G]))
+                Characters[G] = C;
         }
+    }
+    for (quint32 G = 1; G < Characters.size();) {
+        if (Characters[G] == 0) {
+            ++G;
+            continue;
+        }
+        quint32 Last = G;
+        while (Last + 1 < Characters.size() && Characters[Last + 1] == Characters[G] + (Last + 1 - G))
+            ++Last;
+        Map.AddRec(G, Last, qint32(Characters[G]));
+        G = Last + 1;
     }
     Map.Sort();
 }

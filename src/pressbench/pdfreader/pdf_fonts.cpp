@@ -262,6 +262,50 @@ TPDFType0Font::TPDFType0Font(TPDFDocument* ADocument, TPDFDictionary* AFontDict)
     }
 }
 
+void TPDFType0Font::ReadToUnicode()
+{
+    TPDFFont::ReadToUnicode();
+    if (ToUnicode() || !FontStream || !FontStream->OTF)
+        return;
+    const QString Encoding = FontDict->GetString(QStringLiteral("Encoding"));
+    if (Encoding != u"Identity-H" && Encoding != u"Identity-V")
+        return;
+    auto Map = std::make_unique<TPDFCMap>();
+    ProgramGlyphMap(*FontStream->OTF, *Map);
+    if (Map->Count() == 0)
+        return;
+    if (!CIDToGIDMap.isEmpty()) {
+        // Codes are CIDs: each takes the character of its glyph, in runs.
+        auto ByCID = std::make_unique<TPDFCMap>();
+        qint64 RunStart = -1, RunBase = 0, Previous = -2;
+        auto CloseRun = [&] {
+            if (RunStart >= 0)
+                ByCID->AddRec(quint32(RunStart), quint32(Previous), qint32(RunBase));
+        };
+        for (qint64 CID = 0; CID < CIDToGIDMap.size() / 2; ++CID) {
+            const quint32 Glyph = (quint32(quint8(CIDToGIDMap[2 * CID])) << 8) | quint8(CIDToGIDMap[2 * CID + 1]);
+            const quint32 Character = Glyph != 0 ? Map->Decode(Glyph) : 0;
+            if (Character == 0)
+                continue;
+            if (CID == Previous + 1 && qint64(Character) == RunBase + (CID - RunStart)) {
+                Previous = CID;
+                continue;
+            }
+            CloseRun();
+            RunStart = Previous = CID;
+            RunBase = Character;
+        }
+        CloseRun();
+        ByCID->Sort();
+        if (ByCID->Count() == 0)
+            return;
+        Map = std::move(ByCID);
+    }
+    SetToUnicode(nullptr, std::move(Map));
+    if (FToUnicode->Unambiguous(LastChar))
+        MappingKind = pmkToUnicode;
+}
+
 void TPDFType0Font::ReadWidths()
 {
     if (!Descendant)

@@ -169,6 +169,9 @@ public:
     TPDFType0Font(TPDFDocument* ADocument, TPDFDictionary* AFontDict);
 
     void ReadWidths() override;
+    // Without a ToUnicode map, an identity-coded TrueType program names the
+    // characters of its glyphs through its own cmap.
+    void ReadToUnicode() override;
 
     TPDFDictionary* Descendant = nullptr;
     int CIDCount = 0;
@@ -184,6 +187,8 @@ TPDFFont* LoadPDFFont(TPDFDocument& Document, TPDFDictionary& FontDict);
 void SetStandardWidths(TPDFFont& Font);
 // A glyph-to-Unicode map from the installed font of the family.
 void SystemFontGlyphMap(const QString& Family, THtCMap& Map);
+// The same map from a font program's Unicode cmap subtable.
+void ProgramGlyphMap(const TOTFFont& Font, THtCMap& Map);
 // Gives every glyph code of the font's ToUnicode map its own code point
 // (pdf_unique_codes.cpp); Arabic letters of several glyphs of an sfnt
 // program take the presentation forms the program maps to those glyphs.

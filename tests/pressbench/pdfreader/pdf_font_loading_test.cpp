@@ -298,6 +298,34 @@ TEST(PdfFontLoading, CompositeFontWithoutToUnicodeDecodesPrivateCodes)
     EXPECT_EQ(Decoded(Font, QByteArray::fromHex("0041")), u"\uE041"_s);
 }
 
+// A program's cmap read backwards: a glyph of two characters names the lower
+// one; a symbol subtable names no characters.
+TEST(PdfFontLoading, ProgramGlyphMapReadsTheUnicodeSubtable)
+{
+    for (const qint16 EncodingID : {1, 0}) {
+        TOTFFont Program;
+        TOTFCMAPTable Table(&Program);
+        TCMAPFormatTable* F4 = Table.AddSubtable(std::make_unique<TCMAPFormat4Table>());
+        F4->PlatformID = 3;
+        F4->EncodingID = EncodingID;
+        F4->AddRange(0xA0, 0xA0, 3);
+        F4->AddRange(0x20, 0x20, 3);
+        F4->AddRange(0x41, 0x43, 36);
+        F4->Sort();
+        Program.CMapTable = &Table;
+        TPDFCMap Map;
+        ProgramGlyphMap(Program, Map);
+        Program.CMapTable = nullptr;
+        if (EncodingID == 0) {
+            EXPECT_EQ(Map.Count(), 0);
+            continue;
+        }
+        EXPECT_EQ(Map.Decode(3), 0x20u);
+        EXPECT_EQ(Map.Decode(37), 0x42u);
+        EXPECT_EQ(Map.Decode(40), 0u);
+    }
+}
+
 TEST(PdfFontLoading, CIDSetGivesTheCIDsOfGlyphs)
 {
     TFontPage Page;

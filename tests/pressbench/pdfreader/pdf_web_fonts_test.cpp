@@ -108,21 +108,40 @@ TEST(PdfWebFonts, TwoFontsOverOneProgram)
     EXPECT_EQ(GlyphOf(*List[1].Font, 'B'), GlyphOf(DejaVu(), 'B'));
 }
 
-TEST(PdfWebFonts, PrivateCodesOfACompositeFont)
+// Without a ToUnicode map, a composite font over a TrueType program reads
+// its characters from the program's own cmap, through the CIDToGIDMap when
+// there is one: in the page, in its web font and in plain text.
+TEST(PdfWebFonts, CompositeFontWithoutToUnicodeReadsTheProgramsCmap)
 {
-    TFontPage Page;
-    Page.Builder.Set(5, "<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+DejaVuSans /Encoding /Identity-H "
-                        "/DescendantFonts [6 0 R] >>");
-    Page.Builder.Set(6, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+DejaVuSans /FontDescriptor 8 0 R >>");
-    Page.Builder.Set(8, Descriptor);
-    Page.Builder.SetStream(7, "", DejaVuSans());
-    const quint32 G = GlyphOf(DejaVu(), 'A');
-    Page.Content = "BT /F1 12 Tf 10 50 Td <" + QByteArray::number(G, 16).rightJustified(4, '0') + "> Tj ET";
-    const QString Html = FullHtml(Page);
-    const auto List = Rules(Html);
-    ASSERT_EQ(List.size(), 1u);
-    EXPECT_EQ(GlyphOf(*List[0].Font, 0xE000 + G), G);
-    EXPECT_TRUE(Html.contains(QChar(char16_t(0xE000 + G))));
+    const quint32 A = GlyphOf(DejaVu(), 'A'), Hyphen = GlyphOf(DejaVu(), '-');
+    QByteArray ByCID(2 * 3, '\0');  // CID 1 -> the hyphen, CID 2 -> A
+    ByCID[2] = char(Hyphen >> 8), ByCID[3] = char(Hyphen & 0xFF);
+    ByCID[4] = char(A >> 8), ByCID[5] = char(A & 0xFF);
+    const struct
+    {
+        QByteArray GlyphMap, Shown;
+    } Cases[] = {
+        {"", "<" + QByteArray::number(A, 16).rightJustified(4, '0')
+                 + QByteArray::number(Hyphen, 16).rightJustified(4, '0') + ">"},
+        {"/CIDToGIDMap 9 0 R", "<00020001>"},
+    };
+    for (const auto& C : Cases) {
+        TFontPage Page;
+        Page.Builder.Set(5, "<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+DejaVuSans /Encoding /Identity-H "
+                            "/DescendantFonts [6 0 R] >>");
+        Page.Builder.Set(6, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+DejaVuSans /FontDescriptor 8 0 R "
+                                + C.GlyphMap + " >>");
+        Page.Builder.Set(8, Descriptor);
+        Page.Builder.SetStream(7, "", DejaVuSans());
+        Page.Builder.SetStream(9, "", ByCID);
+        Page.Content = "BT /F1 12 Tf 10 50 Td " + C.Shown + " Tj ET";
+        const QString Html = FullHtml(Page);
+        const auto List = Rules(Html);
+        ASSERT_EQ(List.size(), 1u) << C.GlyphMap.data();
+        EXPECT_EQ(GlyphOf(*List[0].Font, 'A'), A) << C.GlyphMap.data();
+        EXPECT_TRUE(Html.contains(u">A-</text>"_s)) << C.GlyphMap.data();
+        EXPECT_EQ(PageText(*Page.Load(true)), u"A-"_s) << C.GlyphMap.data();
+    }
 }
 
 TEST(PdfWebFonts, TabIsReachedAtTheFourPerEmSpace)
