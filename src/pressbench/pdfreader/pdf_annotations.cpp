@@ -1,6 +1,7 @@
 // The annotations of a page: link targets for the text under Link
-// annotations, the rich text of FreeText annotations and the form fields of
-// Widget annotations.
+// annotations, the rich text of FreeText annotations, the form fields of
+// Widget annotations, and the normal appearance of every other annotation a
+// viewer shows (stamps, ink, signatures, choice fields).
 
 #include "platform/codepage/windows_code_pages.h"
 #include "pressbench/dom/colour_text.h"
@@ -15,6 +16,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -55,6 +57,27 @@ QByteArray AnnotStringBytes(TPDFDictionary& Dict, const QString& Key)
     return Bytes;
 }
 
+// The four numbers of /Rect; false when it has fewer.
+bool AnnotRect(TPDFDictionary& Dict, double (&R)[4])
+{
+    auto* Rect = dynamic_cast<TPDFArray*>(Dict.FindValue(QStringLiteral("Rect")));
+    if (!Rect || Rect->Count() < 4)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        TPDFObject* V = Rect->GetItem(i);
+        if (!V)
+            return false;
+        R[i] = std::isfinite(V->AsNumber()) ? V->AsNumber() : 0;
+    }
+    return true;
+}
+
+// Annotations with no appearance of their own on the page.
+bool HasNoAppearance(const QString& Subtype)
+{
+    return Subtype == u"Link" || Subtype == u"Popup";
+}
+
 bool IsHiddenAnnot(TPDFDictionary& Dict)
 {
     auto* F = dynamic_cast<TPDFNumberObject*>(Dict.FindValue(QStringLiteral("F")));
@@ -86,6 +109,27 @@ QString FieldText(TPDFDictionary& Widget, const QString& Key)
     return Field ? TPDFOutput::TextFromBytes(AnnotStringBytes(*Field, Key)) : QString();
 }
 
+// A text field or button shown as a control: true, with its value or
+// caption in Text; false for any other annotation.
+bool WidgetControlText(TPDFDictionary& Dict, QString& Text, bool& Button)
+{
+    if (Dict.GetString(QStringLiteral("Subtype")) != u"Widget")
+        return false;
+    TPDFDictionary* TypeField = FieldHolding(Dict, QStringLiteral("FT"));
+    const QString FT = TypeField ? TypeField->GetString(QStringLiteral("FT")) : QString();
+    Button = FT == u"Btn";
+    if (Button) {
+        if (auto* MK = dynamic_cast<TPDFDictionary*>(Dict.FindValue(QStringLiteral("MK"))))
+            if (MK->FindValue(QStringLiteral("CA")))
+                Text = TPDFOutput::TextFromBytes(AnnotStringBytes(*MK, QStringLiteral("CA")));
+        return true;
+    }
+    if (!FT.isEmpty() && FT != u"Tx")
+        return false;
+    Text = FieldText(Dict, QStringLiteral("V"));
+    return true;
+}
+
 }  // namespace
 
 QString TPDFOutput::TextFromBytes(const QByteArray& Bytes)
@@ -115,7 +159,10 @@ void TPDFOutput::WriteAnnotations(TPDFArray& Annots, const THtMatrixData& PageMa
 {
     for (int i = 0; i < Annots.Count(); ++i) {
         try {
-            WriteAnnotation(Annots.GetItem(i), i, PageMatrix);
+            if (Document->TextOnly)
+                WriteAnnotationText(Annots.GetItem(i));
+            else
+                WriteAnnotation(Annots.GetItem(i), i, PageMatrix);
         } catch (const std::exception& Error) {
             if (IsFatalPDFException(Error))
                 throw;
@@ -132,15 +179,8 @@ void TPDFOutput::WriteAnnotation(TPDFObject* Item, int Index, const THtMatrixDat
     if (!Dict)
         return;
     const QString Subtype = Dict->GetString(QStringLiteral("Subtype"));
-    auto* Rect = dynamic_cast<TPDFArray*>(Dict->FindValue(QStringLiteral("Rect")));
-    bool HasRect = Rect && Rect->Count() > 3;
-    double R[4] = {0, 0, 0, 0};
-    for (int i = 0; HasRect && i < 4; ++i) {
-        TPDFObject* V = Rect->GetItem(i);
-        HasRect = V != nullptr;
-        R[i] = V && std::isfinite(V->AsNumber()) ? V->AsNumber() : 0;
-    }
-    if (!HasRect) {
+    double R[4];
+    if (!AnnotRect(*Dict, R)) {
         if (Subtype == u"Link" || Subtype == u"FreeText" || Subtype == u"Widget")
             ReportPDFPageDiagnostic(Document, Page, [Index] {
                 return QStringLiteral("annotation %1 has no /Rect of four elements: skipped").arg(Index);
@@ -163,17 +203,25 @@ void TPDFOutput::WriteAnnotation(TPDFObject* Item, int Index, const THtMatrixDat
             SetLink(Box, Target);
         return;
     }
+    if (HasNoAppearance(Subtype))
+        return;
     if (Subtype == u"FreeText") {
         const QString RC = Dict->GetString(QStringLiteral("RC"));
-        if (RC.isEmpty())
+        if (RC.isEmpty()) {
+            if (!IsHiddenAnnot(*Dict))
+                DrawAppearance(*Dict, R, PageMatrix);
             return;
+        }
         const QString Html = RichTextToHTML(RC, Box.Left, Box.Top - 0.3 * (Box.Bottom - Box.Top));
         if (!Html.isEmpty())
             AddRecord(prkText).Content = Html;
         return;
     }
-    if (Subtype != u"Widget")
+    if (Subtype != u"Widget") {
+        if (!IsHiddenAnnot(*Dict))
+            DrawAppearance(*Dict, R, PageMatrix);
         return;
+    }
     if (Document->FormFieldHook) {
         QString Html;
         if (Document->FormFieldHook(Document, Dict, Box, Html, PageMatrix)) {
@@ -183,11 +231,14 @@ void TPDFOutput::WriteAnnotation(TPDFObject* Item, int Index, const THtMatrixDat
     }
     if (IsHiddenAnnot(*Dict))
         return;
-    TPDFDictionary* TypeField = FieldHolding(*Dict, QStringLiteral("FT"));
-    const QString FT = TypeField ? TypeField->GetString(QStringLiteral("FT")) : QString();
-    const bool Button = FT == u"Btn";
-    if (!Button && !FT.isEmpty() && FT != u"Tx")
+    QString Text;
+    bool Button = false;
+    if (!WidgetControlText(*Dict, Text, Button)) {
+        // Choice and signature fields have no control here: they show
+        // what their appearance shows.
+        DrawAppearance(*Dict, R, PageMatrix);
         return;
+    }
     const QString Name = FieldText(*Dict, QStringLiteral("T"));
     TPDFDictionary* StyleField = FieldHolding(*Dict, QStringLiteral("DA"));
     const QString Style = StyleField ? FormFieldStyle(AnnotStringBytes(*StyleField, QStringLiteral("DA"))) : QString();
@@ -197,22 +248,86 @@ void TPDFOutput::WriteAnnotation(TPDFObject* Item, int Index, const THtMatrixDat
         QStringLiteral(" name=\"%1\" style=\"margin:0;position:absolute;left:%2px;top:%3px;width:%4px;%5\"")
             .arg(AttributeEscaped(Name), Left, Top, Width, Style);
     if (Button) {
-        QString Caption;
-        if (auto* MK = dynamic_cast<TPDFDictionary*>(Dict->FindValue(QStringLiteral("MK"))))
-            if (MK->FindValue(QStringLiteral("CA")))
-                Caption = TextFromBytes(AnnotStringBytes(*MK, QStringLiteral("CA")));
-        AddRecord(prkText).Content = QStringLiteral("<button class=\"pdfformfield\"") + Position + u'>'
-                                     + Escaped(Caption) + QStringLiteral("</button>");
+        AddRecord(prkText).Content = QStringLiteral("<button class=\"pdfformfield\"") + Position + u'>' + Escaped(Text)
+                                     + QStringLiteral("</button>");
         return;
     }
-    const QString Value = FieldText(*Dict, QStringLiteral("V"));
     if (Document->FormInputs) {
         AddRecord(prkText).Content = QStringLiteral("<input type=\"text\" class=\"pdfformfield\"") + Position
-                                     + QStringLiteral(" value=\"") + EscapeFormValue(Value) + QStringLiteral("\"/>");
-    } else if (!Value.isEmpty()) {
+                                     + QStringLiteral(" value=\"") + EscapeFormValue(Text) + QStringLiteral("\"/>");
+    } else if (!Text.isEmpty()) {
         AddRecord(prkText).Content =
-            QStringLiteral("<p class=\"pdfformfield\"") + Position + u'>' + Escaped(Value) + QStringLiteral("</p>");
+            QStringLiteral("<p class=\"pdfformfield\"") + Position + u'>' + Escaped(Text) + QStringLiteral("</p>");
     }
+}
+
+void TPDFOutput::WriteAnnotationText(TPDFObject* Item)
+{
+    auto* Dict = dynamic_cast<TPDFDictionary*>(Item);
+    double R[4];
+    if (!Dict || HasNoAppearance(Dict->GetString(QStringLiteral("Subtype"))) || IsHiddenAnnot(*Dict)
+        || !AnnotRect(*Dict, R))
+        return;
+    QString Control;
+    bool Button = false;
+    if (!WidgetControlText(*Dict, Control, Button)) {
+        DrawAppearance(*Dict, R, THtMatrixData());
+        return;
+    }
+    // As in the page: the field's value or the button's caption.
+    if (!Control.isEmpty()) {
+        if (!PlainText.isEmpty())
+            PlainText += u'\r';
+        PlainText += Control;
+    }
+}
+
+void TPDFOutput::DrawAppearance(TPDFDictionary& Annot, const double (&R)[4], const THtMatrixData& PageMatrix)
+{
+    auto* AP = dynamic_cast<TPDFDictionary*>(Annot.FindValue(QStringLiteral("AP")));
+    if (!AP)
+        return;
+    TPDFObject* Normal = AP->FindValue(QStringLiteral("N"));
+    auto* Form = dynamic_cast<TPDFStreamObject*>(Normal);
+    if (auto* States = dynamic_cast<TPDFDictionary*>(Normal); States && !Form) {
+        const QString State = Annot.GetString(QStringLiteral("AS"));
+        if (!State.isEmpty())
+            Form = dynamic_cast<TPDFStreamObject*>(States->FindValue(State));
+    }
+    auto* BBox = Form ? dynamic_cast<TPDFArray*>(Form->Dictionary->FindValue(QStringLiteral("BBox"))) : nullptr;
+    double B[4];
+    if (!BBox || BBox->Count() < 4)
+        return;
+    for (int i = 0; i < 4; ++i) {
+        TPDFObject* V = BBox->GetItem(i);
+        B[i] = V && std::isfinite(V->AsNumber()) ? V->AsNumber() : 0;
+    }
+    // The box after the form's own matrix is fitted into the rectangle; the
+    // form's matrix itself is applied when the form is drawn.
+    THtMatrixData FormMatrix;
+    if (auto* M = dynamic_cast<TPDFArray*>(Form->Dictionary->FindValue(QStringLiteral("Matrix")));
+        M && M->Count() >= 6) {
+        FormMatrix = M->AsMatrix();
+        FormMatrix.UpdateFlags();
+    }
+    const TRectF Box = FormMatrix.TransformRect(TRectF{float(std::min(B[0], B[2])), float(std::min(B[1], B[3])),
+                                                       float(std::max(B[0], B[2])), float(std::max(B[1], B[3]))});
+    const double BoxWidth = double(Box.Right) - Box.Left, BoxHeight = double(Box.Bottom) - Box.Top;
+    if (!(BoxWidth > 1e-6) || !(BoxHeight > 1e-6))
+        return;
+    const double ScaleX = (std::max(R[0], R[2]) - std::min(R[0], R[2])) / BoxWidth;
+    const double ScaleY = (std::max(R[1], R[3]) - std::min(R[1], R[3])) / BoxHeight;
+    THtMatrixData Fit;
+    Fit.Init(float(ScaleX), 0, 0, float(ScaleY), float(std::min(R[0], R[2]) - ScaleX * Box.Left),
+             float(std::min(R[1], R[3]) - ScaleY * Box.Top));
+    THtMatrixData Matrix = PageMatrix;
+    Matrix.Multiply(Fit);
+    ClampPDFMatrix(Matrix);
+    TPDFProcessor Processor(QByteArray(), this, Page ? Page->GetResources() : nullptr, Page, Document);
+    Processor.State->CTM = Matrix;
+    Processor.DrawForm(*Form);
+    if (!Document->TextOnly)
+        FlushTextRun();
 }
 
 QString TPDFOutput::FormFieldStyle(const QByteArray& DA)

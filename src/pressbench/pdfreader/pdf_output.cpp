@@ -148,20 +148,26 @@ void TPDFOutput::SetLink(const TRectF& Rect, const QString& Href)
             Rec.LinkTarget = Href;
 }
 
+TPDFArray* TPDFOutput::PageAnnotations()
+{
+    TPDFObject* Annots =
+        Page && Page->PageDictionary ? Page->PageDictionary->FindValue(QStringLiteral("Annots")) : nullptr;
+    if (!Annots)
+        return nullptr;
+    if (auto* Array = dynamic_cast<TPDFArray*>(Annots))
+        return Array;
+    ReportPDFPageDiagnostic(Document, Page, [Annots] {
+        return QStringLiteral("/Annots is a %1, not an array: the annotations of the page are skipped")
+            .arg(QString::fromLatin1(Annots->ClassName()));
+    });
+    return nullptr;
+}
+
 void TPDFOutput::WritePage()
 {
     FlushTextRun();
-    if (Page && Page->PageDictionary) {
-        if (TPDFObject* Annots = Page->PageDictionary->FindValue(QStringLiteral("Annots"))) {
-            if (auto* Array = dynamic_cast<TPDFArray*>(Annots))
-                WriteAnnotations(*Array, Document->CurrentPageMatrix);
-            else
-                ReportPDFPageDiagnostic(Document, Page, [Annots] {
-                    return QStringLiteral("/Annots is a %1, not an array: the annotations of the page are skipped")
-                        .arg(QString::fromLatin1(Annots->ClassName()));
-                });
-        }
-    }
+    if (TPDFArray* Annots = PageAnnotations())
+        WriteAnnotations(*Annots, Document->CurrentPageMatrix);
     if (!FClips.empty() || !GradientDefs.isEmpty()) {
         GraphicsMarkup.Add(u"<defs>");
         for (const TPDFClip& Clip : FClips) {

@@ -77,10 +77,18 @@ public:
     void SetLink(const TRectF& Rect, const QString& Href);
     // Annotations, definitions and records into the two builders.
     void WritePage();
+    // The page's /Annots array; null (and reported when it is not an array)
+    // without one.
+    TPDFArray* PageAnnotations();
 
-    // Annotations of the page (pdf_annotations.cpp).
+    // Annotations of the page (pdf_annotations.cpp), as HTML or, for a
+    // text-only document, as plain text.
     void WriteAnnotations(TPDFArray& Annots, const THtMatrixData& PageMatrix);
     void WriteAnnotation(TPDFObject* Item, int Index, const THtMatrixData& PageMatrix);
+    // Text mode: the text the page shows for an annotation.
+    void WriteAnnotationText(TPDFObject* Item);
+    // The annotation's normal appearance drawn in its rectangle R.
+    void DrawAppearance(TPDFDictionary& Annot, const double (&R)[4], const THtMatrixData& PageMatrix);
     QString FormFieldStyle(const QByteArray& DA);
     static QString TextFromBytes(const QByteArray& Bytes);
 

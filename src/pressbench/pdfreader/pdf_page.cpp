@@ -178,6 +178,8 @@ void TPDFPage::GetText(QString& Text, const THtTextCallback&)
         TPDFProcessor Processor(ContentBytes, &Output, GetResources(), this, Doc);
         Processor.Run(THtMatrixData());
     }
+    if (TPDFArray* Annots = Output.PageAnnotations())
+        Output.WriteAnnotations(*Annots, THtMatrixData());
     Text = Output.PlainText;
 }
 

@@ -160,3 +160,41 @@ TEST(PdfPageAnnotations, WidgetsInheritTheirField)
     EXPECT_FALSE(Svg.contains(u"signed"_s));
     EXPECT_EQ(Svg.count(u"pdfformfield"_s), 2);
 }
+
+// Annotations without a control of their own show their normal appearance,
+// its box fitted into the annotation's rectangle, in the page and in its
+// plain text; hidden ones, links and pop-ups do not; a text field gives its
+// value in both.
+TEST(PdfPageAnnotations, AppearancesAreDrawnInTheirRectangles)
+{
+    TOnePage Page;
+    Page.PageExtra = "/MediaBox [0 0 200 100] /Annots [5 0 R 6 0 R 7 0 R 8 0 R 9 0 R 10 0 R 11 0 R 12 0 R]";
+    const QByteArray Form = "/Subtype /Form /BBox [10 10 50 30] /Resources << /Font << /H 20 0 R >> >>";
+    Page.Builder.Set(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    Page.Builder.SetStream(30, Form, "BT /H 10 Tf 10 10 Td (Stamped) Tj ET");
+    Page.Builder.SetStream(31, Form, "BT /H 10 Tf 10 10 Td (Signed) Tj ET");
+    Page.Builder.SetStream(32, Form, "BT /H 10 Tf 10 10 Td (Checked) Tj ET");
+    Page.Builder.SetStream(33, Form, "BT /H 10 Tf 10 10 Td (Unseen) Tj ET");
+    Page.Builder.Set(5, "<< /Subtype /Stamp /Rect [100 20 140 40] /AP << /N 30 0 R >> >>");
+    Page.Builder.Set(6, "<< /Subtype /Widget /FT /Sig /Rect [0 60 40 80] /AP << /N 31 0 R >> >>");
+    Page.Builder.Set(7, "<< /Subtype /Square /Rect [0 0 40 20] /AS /On /AP << /N << /On 32 0 R /Off 33 0 R >> >> >>");
+    Page.Builder.Set(8, "<< /Subtype /Stamp /F 2 /Rect [0 0 40 20] /AP << /N 33 0 R >> >>");
+    Page.Builder.Set(9, "<< /Subtype /Link /Rect [0 0 40 20] /AP << /N 33 0 R >> >>");
+    Page.Builder.Set(10, "<< /Subtype /Popup /Rect [0 0 40 20] /AP << /N 33 0 R >> >>");
+    Page.Builder.Set(11, "<< /Subtype /Stamp /Rect [0 0 40 20] /AP << /N << /Off 33 0 R >> >> >>");
+    Page.Builder.Set(12, "<< /Subtype /Widget /FT /Tx /V (Typed) /Rect [0 0 40 20] /AP << /N 33 0 R >> >>");
+    const QByteArray Bytes = Page.Build();
+    const auto Doc = LoadPdf(Bytes);
+    const QString Svg = PageSVG(*Doc);
+    EXPECT_TRUE(Svg.contains(u"y=\"106.7\" x=\"133.3\">Stamped</text>"_s)) << Svg.toStdString();
+    EXPECT_TRUE(Svg.contains(u">Signed</text>"_s));
+    EXPECT_TRUE(Svg.contains(u">Checked</text>"_s));
+    EXPECT_TRUE(Svg.contains(u">Typed</p>"_s));
+    EXPECT_FALSE(Svg.contains(u"Unseen"_s));
+    TPDFDocument TextDoc;
+    TextDoc.SetTextOnly(true);
+    TextDoc.LoadfromBytes(Bytes);
+    QString Text;
+    TextDoc.GetText(Text, nullptr);
+    EXPECT_EQ(Text, u"Stamped\rSigned\rChecked\rTyped"_s);
+}
