@@ -26,6 +26,15 @@ bool IsRTLOwner(const TElement* Owner)
     return Owner && Owner->Style() && Owner->Style()->CalculatedDirection == cdRTL;
 }
 
+// A left-to-right block container with a bidi override (the text of a PDF
+// source's page, its glyphs in the order they stand): its lines keep the
+// order of their characters.
+bool KeepsLogicalOrder(const TElement* Owner)
+{
+    const TBaseElementStyle* S = Owner ? Owner->BaseStyle() : nullptr;
+    return S && (S->UnicodeBidi() == ubBidiOverride || S->UnicodeBidi() == ubIsolateOverride) && !IsRTLOwner(Owner);
+}
+
 // The owner or an ancestor declares direction: ltr itself.
 bool DeclaresLtr(const TElement* Owner)
 {
@@ -84,9 +93,10 @@ class TLinePlacer
 public:
     TLinePlacer(TFlow& AFlow, THtLineBlock* AFirst, THtLineBlock* ALast, bool AHasRTL, bool AIsLastLine, qint32 AStartX,
                 float ALineSpace, THtLineSize& ALineSize)
-        : F(AFlow), L(*AFlow.GetCurrentLine()), First(AFirst), Last(ALast), HasRTL(AHasRTL), IsLastLine(AIsLastLine),
-          StartX(float(AStartX)), LineSpace(ALineSpace), Size(ALineSize), Owner(AFlow.Owner),
-          OwnerRTL(IsRTLOwner(AFlow.Owner)), IndentLine(AFlow.Line == AFlow.IndentLine)
+        : F(AFlow), L(*AFlow.GetCurrentLine()), First(AFirst), Last(ALast), InOrder(KeepsLogicalOrder(AFlow.Owner)),
+          HasRTL(AHasRTL && !InOrder), IsLastLine(AIsLastLine), StartX(float(AStartX)), LineSpace(ALineSpace),
+          Size(ALineSize), Owner(AFlow.Owner), OwnerRTL(IsRTLOwner(AFlow.Owner)),
+          IndentLine(AFlow.Line == AFlow.IndentLine)
     {}
 
     bool Run();
@@ -118,6 +128,7 @@ private:
     THtLineInfo& L;
     THtLineBlock* First;
     THtLineBlock* Last;
+    const bool InOrder;
     const bool HasRTL;
     const bool IsLastLine;
     const float StartX;
@@ -192,6 +203,12 @@ void TLinePlacer::Start()
          Last != First && Last->Flags.Has(trfHidden) && Last->PreviousBlock() && Steps < LineBlockWalkLimit; ++Steps)
         Last = Last->PreviousBlock();
     RestoreIsolateBidi(First, Last);
+    if (InOrder) {
+        int Steps = 0;
+        for (THtLineBlock* B = First; B; B = NextOnLine(B, Last, Steps))
+            if (B->IsText())
+                B->Bidi = bdLTR;
+    }
     const bool Bidi = First != Last && (HasRTL || OwnerRTL);
     if (Bidi)
         ResolveLineBidi(&F, First, Last);

@@ -766,10 +766,10 @@ void THtPdfWriterExport::RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quin
         Pictures = RenderEmojiText(Rec, Magnify);
     } else if (Magnify > 1) {
         C.ConcatToCTM(Magnify, 0, 0, -Magnify, Rec.R.Left, Rec.R.Top + Font->Ascent, 6);
-        ShowRunText(0, 0, Text, Rec.TextStyle().RTL);
+        ShowRunText(0, 0, Text, Rec.TextStyle());
     } else {
         C.ConcatToCTM(1, 0, 0, -1, 0, 0, 6);
-        ShowRunText(Rec.R.Left, -(Rec.R.Top + Font->Ascent), Text, Rec.TextStyle().RTL);
+        ShowRunText(Rec.R.Left, -(Rec.R.Top + Font->Ascent), Text, Rec.TextStyle());
     }
     // Back to the spacing of the state the run's graphics state restores.
     C.SetCharSpace(0);
@@ -795,7 +795,7 @@ void THtPdfWriterExport::RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quin
         Decoration(Rec.R.Bottom - Font->Descent * 2);
 }
 
-void THtPdfWriterExport::ShowRunText(float X, float Y, const char16_t* Text, bool Rtl)
+void THtPdfWriterExport::ShowRunText(float X, float Y, const char16_t* Text, const THtTextStyle& Style)
 {
     // The layout has ordered the line's runs and resolved each one's
     // direction; itemised on its own at the left-to-right base level, a
@@ -803,11 +803,15 @@ void THtPdfWriterExport::ShowRunText(float X, float Y, const char16_t* Text, boo
     // colon before Latin text) on the wrong side and not mirror brackets.
     TPdfCanvas& C = Canvas();
     const bool WasRtl = C.RightToLeftText();
-    C.SetRightToLeftText(Rtl);
+    C.SetRightToLeftText(Style.RTL);
+    // A left-to-right override run (the text of a PDF source's page, in
+    // the order its glyphs stand) keeps its order.
+    C.SetOrderedText(!Style.RTL && Style.UnicodeBidi == ubBidiOverride);
     // The layout measures every word with its kerning pairs.
     C.SetKernedText(FRunKerned);
     C.TextOutW(X, Y, Text);
     C.SetKernedText(false);
+    C.SetOrderedText(false);
     C.SetRightToLeftText(WasRtl);
 }
 
@@ -843,7 +847,7 @@ std::vector<THtPdfWriterExport::TPlacedPicture> THtPdfWriterExport::RenderEmojiT
         const auto* Text = reinterpret_cast<const char16_t*>(S.Text.utf16());
         const float TextX = float((Left - Rec.R.Left) / AMagnify);
         if (!S.Emoji) {
-            ShowRunText(TextX, 0, Text, Rtl);
+            ShowRunText(TextX, 0, Text, Rec.TextStyle());
             continue;
         }
         double X = Left;

@@ -26,6 +26,7 @@ class TPdfDocument;
 class TPdfPage;
 class THtBrush;
 class THtPen;
+struct THtTextStyle;
 class THtImage;
 class THtMetaEllipseRec;
 class THtMetaFillImageRec;
@@ -102,7 +103,7 @@ private:
     void RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quint8 AAlpha);
     // Text at (X, Y) of the text space, shaped in the direction the layout
     // gave its run.
-    void ShowRunText(float X, float Y, const char16_t* Text, bool Rtl);
+    void ShowRunText(float X, float Y, const char16_t* Text, const THtTextStyle& Style);
     // Whether the run being drawn may carry kerning (RenderTextRun).
     bool FRunKerned = true;
     struct TPlacedPicture

@@ -52,6 +52,10 @@ public:
     TPdfFontTrueType* PageTrueTypeFont() const;
     bool RightToLeftText() const { return fRightToLeftText; }
     void SetRightToLeftText(bool Value) { fRightToLeftText = Value; }
+    // Text whose characters stand in the order they are shown (a bidi
+    // override): written as it is, neither reordered nor shaped.
+    bool OrderedText() const { return fOrderedText; }
+    void SetOrderedText(bool Value) { fOrderedText = Value; }
     // Text measured with kerning and ligatures (the layout's) is written
     // with the advances they give, not the font's plain widths.
     bool KernedText() const { return fKernedText; }
@@ -203,6 +207,7 @@ protected:
     float FFactor, FFactorX, FFactorY;
     bool FNewPath = false;
     bool fRightToLeftText = false;
+    bool fOrderedText = false;
     bool fKernedText = false;
 
 private:

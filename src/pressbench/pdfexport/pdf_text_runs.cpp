@@ -163,7 +163,8 @@ void TPdfWrite::AddUnicodeHexText(const char16_t* PW, bool NextLine, TPdfCanvas*
     TPdfDocument* Doc = Canvas->Doc();
     Doc->Fallback().CensusText(QStringView(PW, TextLength(PW)));
     TPdfFontTrueType* Font = Canvas->PageTrueTypeFont();
-    if (Doc->UseUniscribe() && Font && AddShapedText(PW, Font->WinAnsiFont(), Canvas, NextLine))
+    if (Doc->UseUniscribe() && Font && !Canvas->OrderedText()
+        && AddShapedText(PW, Font->WinAnsiFont(), Canvas, NextLine))
         return;
     AddTextPerChar(PW, Font, Canvas, NextLine);
 }

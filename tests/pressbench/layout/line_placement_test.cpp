@@ -245,6 +245,32 @@ TEST(LinePlacement, FirstStrongRtlTextMakesAnRtlLineUnlessLtrIsDeclared)
     }
 }
 
+// A left-to-right paragraph with a bidi override keeps its Hebrew words
+// and their letters in the order they stand; without it they reorder.
+TEST(LinePlacement, OverriddenParagraphKeepsItsOrder)
+{
+    const struct
+    {
+        const char* Style;
+        float First, Second;
+        THtTextRunBidi Bidi;
+    } Cases[] = {
+        {"unicode-bidi: bidi-override", 0, 35, bdLTR},
+        {"", 25, 0, bdRTL},
+    };
+    for (const auto& C : Cases) {
+        TPlacedLine L(
+            QStringLiteral(u"<p id=p style=\"%1\">\u05D0\u05D1\u05D2 \u05D3\u05D4</p>").arg(QLatin1String(C.Style)));
+        L.Add(pWord, 30, 1, 3);
+        L.Add(pSpace, 5, 4, 1);
+        L.Add(pWord, 20, 5, 2);
+        L.Place(true, true);
+        EXPECT_FLOAT_EQ(L.Left(0), C.First) << C.Style;
+        EXPECT_FLOAT_EQ(L.Left(2), C.Second) << C.Style;
+        EXPECT_EQ(L.Blocks[0]->Bidi, C.Bidi) << C.Style;
+    }
+}
+
 TEST(LinePlacement, LineMovesBelowALeftFloatOnlyWhenItDoesNotFit)
 {
     const struct

@@ -302,3 +302,22 @@ TEST(PdfExportTextRuns, RightToLeftWordOfAScriptTheFontLacksIsShapedInAFallbackF
     EXPECT_EQ(P.ExtractedText("arabic-fallback.pdf").split(u'\n', Qt::SkipEmptyParts).last(),
               QString::fromUtf16(u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629"));
 }
+
+// Text that already stands in the order it is shown (a bidi override) is
+// written as it is: the Hebrew letters keep their order, which shaping
+// would reverse.
+TEST(PdfExportTextRuns, OrderedTextIsNotReordered)
+{
+    QStringList Codes[2];
+    for (const bool Ordered : {false, true}) {
+        TTextPage P;
+        P.Doc.SetUseUniscribe(true);
+        ASSERT_TRUE(P.C().SetFont("Noto Sans Hebrew", 12, 0));
+        P.C().SetOrderedText(Ordered);
+        P.C().TextOutW(10, 700, u"\u05D0\u05D1\u05D2");
+        Codes[Ordered] = GlyphCodes(P.Ops());
+        ASSERT_EQ(Codes[Ordered].size(), 3) << P.Ops().constData();
+    }
+    std::reverse(Codes[0].begin(), Codes[0].end());
+    EXPECT_EQ(Codes[1], Codes[0]);
+}
