@@ -78,9 +78,13 @@ sheetcsv::TGrid HtmlGrid(const QString& Html)
 }
 
 // Booleans show as 1 and 0 in XML workbooks; LibreOffice writes their names.
+// A value too wide for its column shows number signs, as LibreOffice shows
+// it, where the csv has the value.
 bool SameSheetCell(const QString& Ours, const QString& Reference)
 {
     if (sheetcsv::SameCell(Ours, Reference))
+        return true;
+    if (!Ours.isEmpty() && !Reference.isEmpty() && Ours == QString(Ours.size(), u'#'))
         return true;
     return (Reference == u"TRUE" && Ours == u"1") || (Reference == u"FALSE" && Ours == u"0");
 }

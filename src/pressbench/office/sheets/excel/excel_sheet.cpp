@@ -6,6 +6,7 @@
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/dom/node_model.h"
 #include "pressbench/office/base/sheet_guards.h"
+#include "pressbench/office/sheets/excel/excel_cell_fit.h"
 #include "pressbench/office/sheets/excel/excel_numbers.h"
 #include "pressbench/office/sheets/excel/sheet_page.h"
 #include "pressbench/office/sheets/xlsx/xlsx_document.h"
@@ -654,6 +655,12 @@ bool TExcelSheet::GetHTMLWithin(QString& HTML, qint64& TextLeft)
     Out.Add(u"</colgroup>");
 
     TSideCache BottomCache, RightCache;
+    TNumberFit Fit;
+    if (!FFormats) {
+        TCSSStyleSet DefaultFont;
+        XlsxDefaultFontStyle(*FDocument, DefaultFont);
+        Fit.Base = CellFontOf(DefaultFont, Fit.Base);
+    }
     bool Whole = true;
     for (int r = 0; r <= LastRow && Whole; ++r) {
         if (HiddenInMap(r) || InRun(Blank.Rows, r))
@@ -718,7 +725,13 @@ bool TExcelSheet::GetHTMLWithin(QString& HTML, qint64& TextLeft)
                 Out.Add(u" colspan=\"").Add(ColSpan).AddChar(u'"');
             Out.AddChar(u'>');
             AnchoredObjectsHtml(r, c, NextVisible, Out);
-            Out.Add(Cell.Rich ? Cell.Text : Escaped(Cell.Text)).Add(u"</td>");
+            if (Cell.Rich)
+                Out.Add(Cell.Text);
+            else if (IsNumericKind(Cell.Kind))
+                Out.Add(Escaped(FittedNumber(Cell, r, c, Reach, Fit)));
+            else
+                Out.Add(Escaped(Cell.Text));
+            Out.Add(u"</td>");
         }
         if (Whole)
             for (auto c = std::lower_bound(ShownColumns.begin(), ShownColumns.end(), CellCount);
@@ -731,6 +744,28 @@ bool TExcelSheet::GetHTMLWithin(QString& HTML, qint64& TextLeft)
     CheckHtmlLength(Out.TotalLength());
     HTML = Out.AsString();
     return Whole;
+}
+
+QString TExcelSheet::FittedNumber(const TExcelCell& Cell, int Row, int Column, int LastSpanned, TNumberFit& Fit) const
+{
+    double Width = 0;
+    for (int k = Column; k <= LastSpanned; ++k) {
+        if (IsColumnHidden(k))
+            continue;
+        // A column of unknown width: the number is left as it is.
+        if (std::size_t(k) >= Columns.size() || Columns[std::size_t(k)].Width <= 0)
+            return Cell.Text;
+        Width += Columns[std::size_t(k)].Width;
+    }
+    const int Xf = Cell.Xf == NoXf ? DefaultXf(Row, Column) : int(Cell.Xf);
+    auto Font = Fit.Fonts.find(Xf);
+    if (Font == Fit.Fonts.end()) {
+        TCSSStyleSet Set;
+        FormatCss(Xf, Set);
+        Font = Fit.Fonts.emplace(Xf, CellFontOf(Set, Fit.Base)).first;
+    }
+    // The text may reach into the cell's padding, where its box clips it.
+    return Fit.Fitter.Fit(Cell.Text, Cell.Value, Cell.General, Font->second, Width - 2);
 }
 
 void TExcelSheet::GetText(QString& Text, const THtTextCallback& OnText)

@@ -15,6 +15,7 @@
 
 class ISheetCellFormats;
 class TCSSStyleSet;
+struct TNumberFit;
 
 struct TExcelCell
 {
@@ -24,6 +25,7 @@ struct TExcelCell
     QString Style;
     quint8 Kind = 0;  // 0 none, 1 number, 4 date, 5 time, 6 date and time
     bool Rich = false;
+    bool General = false;  // a number in the General format (shorter forms fit narrow cells)
     qint16 AnchorColumns = 0;
     qint16 AnchorRows = 0;
     double Value = 0;
@@ -158,6 +160,9 @@ private:
     bool HasAnchoredObjects(int Row, int Column, int NextVisible) const;
     void AnchoredObjectsHtml(int Row, int Column, int NextVisible, TFastString& Out) const;
     bool CellVisible(int Row, int Column, int LastCol) const;
+    // The text a numeric cell spanning Column to LastSpanned shows: its own,
+    // or a shorter form or number signs where it would not fit.
+    QString FittedNumber(const TExcelCell& Cell, int Row, int Column, int LastSpanned, TNumberFit& Fit) const;
 
     THtOfficeDocument* FDocument;
     ISheetCellFormats* FFormats;

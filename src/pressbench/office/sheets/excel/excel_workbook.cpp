@@ -244,6 +244,7 @@ void TExcelReplay::SetNumber(TExcelCell& C, double Value, int XfIndex, bool From
     if (!Xf) {
         C.Text = ExcelGeneralText(Value);
         C.Kind = FromRk ? 1 : 0;
+        C.General = true;
         return;
     }
     const int FormatIndex = Xf->U16(2);
@@ -260,7 +261,8 @@ void TExcelReplay::SetNumber(TExcelCell& C, double Value, int XfIndex, bool From
             C.Format = C.Format.toLower();
     }
     // A number in the General format is a number too: it stands at the right.
-    if (C.Kind == 0 && (C.Format.isEmpty() || IsGeneralFormatCode(C.Format)))
+    C.General = C.Format.isEmpty() || IsGeneralFormatCode(C.Format);
+    if (C.Kind == 0 && C.General)
         C.Kind = 1;
     C.Text = FormatExcelValue(C.Format, Value);
 }

@@ -437,6 +437,7 @@ void TXLSXDocument::ReadBinaryWorksheet(const QByteArray& Bytes)
             case XlsbRk: {
                 const double Value = ExcelRkValue(R.U32(8));
                 Cell.Kind = 1;
+                Cell.General = true;
                 Cell.Value = Value;
                 Cell.Text = CellNumberText(Value);
                 break;
@@ -444,6 +445,7 @@ void TXLSXDocument::ReadBinaryWorksheet(const QByteArray& Bytes)
             case XlsbReal:
             case XlsbFormulaNumber:
                 Cell.Kind = 1;
+                Cell.General = true;
                 Cell.Value = R.F64(8);
                 Cell.Text = CellNumberText(Cell.Value);
                 break;

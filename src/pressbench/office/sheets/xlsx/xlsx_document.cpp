@@ -384,6 +384,12 @@ void TXLSXDocument::GetStyles(QString& CSS)
     CSS = Out.AsString();
 }
 
+void XlsxDefaultFontStyle(THtOfficeDocument& Document, TCSSStyleSet& Set)
+{
+    if (auto* Workbook = dynamic_cast<TXLSXDocument*>(&Document))
+        Workbook->FontStyle(QStringLiteral("0"), Set);
+}
+
 bool XlsxCellXFStyle(THtOfficeDocument& Document, int Xf, TCSSStyleSet& Set)
 {
     auto* Workbook = dynamic_cast<TXLSXDocument*>(&Document);

@@ -220,3 +220,5 @@ class TXLSXConverterInt : public TOfficeConverterInt<TXLSXDocument>
 // The cell format CSS of an XLSX document for the sheet renderer; false for
 // any other document or an index outside cellXfs.
 bool XlsxCellXFStyle(THtOfficeDocument& Document, int Xf, TCSSStyleSet& Set);
+// The CSS of the workbook's font 0, the face of cells that name none.
+void XlsxDefaultFontStyle(THtOfficeDocument& Document, TCSSStyleSet& Set);

@@ -137,6 +137,16 @@ void TXLSXDocument::LoadWorksheet(const QString& Path)
             ParseFileNumber(Parser.GetAttr(u"defaultRowHeight"), Points);
             S.DefaultRowHeight = int(std::clamp(std::nearbyint(Points * 96 / 72), 0.0, 10000.0));
             S.RowsHiddenByDefault = IsTrue(Parser.GetAttr(u"zeroHeight"));
+            // Columns without a width of their own: in characters, as the
+            // widths of the column list.
+            double Characters = 0;
+            if (ParseFileNumber(Parser.GetAttr(u"defaultColWidth"), Characters) && Characters > 0) {
+                S.DefaultColumnWidth = int(std::clamp(std::nearbyint(Characters * 7), 1.0, 1e6));
+                // The dimension before may have made columns already; the
+                // column list is applied after the cells.
+                for (TExcelCol& Column : S.Columns)
+                    Column.Width = float(S.DefaultColumnWidth);
+            }
         } else if (Name == u"dimension") {
             const QString Ref = Parser.GetAttr(u"ref");
             const TXlsxCellRef Last = ParseCellRef(QStringView(Ref).mid(Ref.indexOf(u':') + 1));
@@ -345,6 +355,7 @@ bool TXLSXDocument::ReadCell(THtSAXXMLParser& Parser, int& Row, int& Column)
     Cell.Text = Value;
     Cell.Rich = Rich;
     Cell.Kind = Kind;
+    Cell.General = Kind == 1 && NumFmt == 0 && !IsText;
     if (Kind == 1)
         ParseFileNumber(Raw, Cell.Value);
     return true;

@@ -159,6 +159,53 @@ TEST(XlsxReader, CellsWithoutAFontPrintInFontZero)
     EXPECT_FALSE(Plain.contains(QStringLiteral(".sheettable td{font")));
 }
 
+// Columns without a width of their own take the sheet's default, also when
+// the dimension made them before it was read.
+TEST(XlsxReader, DefaultColumnWidthOfTheSheet)
+{
+    const struct
+    {
+        QByteArray Format;
+        const char* Col;
+    } Cases[] = {
+        {"<sheetFormatPr defaultColWidth=\"11.6\" defaultRowHeight=\"12.8\"/>", "<col width=\"81\"/>"},
+        {"<sheetFormatPr baseColWidth=\"8\" defaultRowHeight=\"15\"/>", "<col width=\"64\"/>"},
+    };
+    for (const auto& C : Cases) {
+        QString Html;
+        Load(Workbook({"<dimension ref=\"A1:B1\"/>" + C.Format
+                       + Sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>")}))
+            ->GetHTML(Html);
+        EXPECT_EQ(Html.count(QString::fromLatin1(C.Col)), 2) << C.Format.constData() << Html.toStdString();
+    }
+}
+
+// A number wider than its column is never cut: a General one shortens, a
+// formatted one fills its cell with number signs; text runs on.
+TEST(XlsxReader, NumbersWiderThanTheirColumnShowAsExcelShowsThem)
+{
+    const QByteArray Book =
+        Workbook({"<cols><col min=\"1\" max=\"1\" width=\"10\" customWidth=\"1\"/></cols>"
+                  + Sheet("<row r=\"1\"><c r=\"A1\"><v>123456789012.5</v></c></row>"
+                          "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>123456789</v></c></row>"
+                          "<row r=\"3\"><c r=\"A3\"><v>12</v></c></row>"
+                          "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>123456789012345</t></is></c></row>")},
+                 {},
+                 "<fonts><font><sz val=\"11\"/><name val=\"DejaVu Sans\"/></font></fonts>"
+                 "<cellXfs><xf numFmtId=\"0\" fontId=\"0\"/><xf numFmtId=\"4\" fontId=\"0\" "
+                 "applyNumberFormat=\"1\"/></cellXfs>");
+    QString Html;
+    Load(Book)->GetHTML(Html);
+    EXPECT_TRUE(Html.contains(QStringLiteral(">1.2E+11</td>"))) << Html.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(">#+</td>")).match(Html).hasMatch()) << Html.toStdString();
+    EXPECT_TRUE(Html.contains(QStringLiteral(">12</td>")));
+    EXPECT_TRUE(Html.contains(QStringLiteral(">123456789012345</td>")));
+    // Plain text keeps the values.
+    QString Text;
+    Load(Book, true)->GetText(Text, nullptr);
+    EXPECT_TRUE(Text.contains(QStringLiteral("123456789012.5"))) << Text.toStdString();
+}
+
 TEST(XlsxReader, SharedStrings)
 {
     const QByteArray Strings =
