@@ -60,8 +60,9 @@ struct TWordFib
     bool fFarEast() const { return Flags() & 0x4000; }
     quint32 fcMin() const { return U32(FibBase, 24); }
     quint32 fcMac() const { return U32(FibBase, 28); }
-    // Word 6 and Word 95 files have an identifier below that of Word 97.
-    bool IsWord6() const { return wIdent() < 0xA5EC; }
+    // Word 6 and Word 95 files have an identifier below that of Word 97, or
+    // (the Macintosh editions' identifiers are above it) their own version.
+    bool IsWord6() const { return wIdent() < 0xA5EC || (nFib() >= 101 && nFib() <= 105); }
     quint32 ccpText() const { return FibRgLw[3]; }
     quint32 ccpFtn() const { return FibRgLw[4]; }
     quint32 ccpHdd() const { return FibRgLw[5]; }

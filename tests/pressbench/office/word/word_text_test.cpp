@@ -51,6 +51,11 @@ TEST(WordText, Word95BodyIsOnePreformattedParagraph)
     EXPECT_EQ(WordHtml(TWord6Builder(Text).Build()),
               QStringLiteral("<div class=\"part docbody\"><p style=\"white-space: pre-wrap\">Ab\tc field\r</p></div>"));
     EXPECT_EQ(WordText(TWord6Builder(Text).Build()), QString::fromLatin1(Text) + u' ');
+    // A Macintosh edition's identifier lies above Word 97's: its version
+    // number still makes it a Word 6 file, read from the one stream.
+    TWord6Builder Mac(Text);
+    Mac.PutFibU16(0, 0xA699);
+    EXPECT_EQ(WordText(Mac.Build()), QString::fromLatin1(Text) + u' ');
 }
 
 TEST(WordText, TextOnlyJoinsBlocksWithSpaces)
