@@ -149,12 +149,14 @@ void TDOCXDocument::Parse()
         First->FirstSection = true;
         First->AsHTML(HTML);
         First->FirstSection = false;
+        OpenSectionColumns(*this, First, HTML);
     }
     const int Count = MaxItems == INT_MAX ? MainPart->Count() : std::min(MainPart->Count(), MaxItems + 1);
     if (Count < MainPart->Count())
         ReportCut(QStringLiteral("truncated at %1 body elements: preview cap").arg(CutCount(Count)));
     for (int i = 0; i < Count; ++i)
         RenderDOCXNode(MainPart->Nodes(i), HTML);
+    CloseSectionColumns(*this, HTML);
     WriteEndnotes(HTML);
     HTML.Add(QStringView(u"</div>"));
     if (EmbedFonts)

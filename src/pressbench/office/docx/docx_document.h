@@ -90,8 +90,9 @@ public:
     float MarginRight = 0;
     float MarginBottom = 0;
     bool NegativeRightIndent = false;
-    int SectionCounter = 0;         // paragraphs with section properties rendered
-    QSet<QString> PartsInProgress;  // header and footer parts being rendered
+    int SectionCounter = 0;           // paragraphs with section properties rendered
+    bool SectionColumnsOpen = false;  // the block of the section's columns is open
+    QSet<QString> PartsInProgress;    // header and footer parts being rendered
     // A footnote or endnote part, loaded when a reference first needs it.
     struct TNotesPart
     {

@@ -376,6 +376,10 @@ THtXMLNode* NextSection(const THtXMLNode* Section);
 int SectionMeasurePx(const QString& Text);
 // The document's page margins from the section's "w:pgMar" (0 without it).
 void TakeSectionMargins(TDOCXDocument& Doc, const THtXMLNode* Section);
+// A section of more than one column sets its content in a block of that
+// many columns: opened where the section begins, closed where it ends.
+void OpenSectionColumns(TDOCXDocument& Doc, const THtXMLNode* Section, TFastString& AOut);
+void CloseSectionColumns(TDOCXDocument& Doc, TFastString& AOut);
 
 enum THtHeaderFooterPageType
 {

@@ -311,14 +311,7 @@ void TDOCXPNode::AsHTML(TFastString& AOut)
         if (const THtXMLNode* RPr = PPr->NodebyName(u"w:rPr"))
             ParseStyle(RPr, MarkStyle, false, Doc);
     }
-    // 2. Columns.
-    if (const THtXMLNode* Cols = NodebyName(u"w:pPr/w:sectPr/w:cols")) {
-        if (Cols->HasAttribute(u"w:num"))
-            ParaStyle.SetValue(QStringLiteral("column-count"), Cols->GetAttribute(u"w:num"));
-        if (Cols->HasAttribute(u"w:space"))
-            ParaStyle.SetValue(QStringLiteral("column-gap"),
-                               TwipsToCssMeasure(Cols->GetAttribute(u"w:space"), 20, true) + QStringLiteral("pt"));
-    }
+    // 2. Columns: a block around the section's content (step 20).
     // 3. Frame.
     bool FrameClosesHere = false;
     if (THtXMLNode* Frame = FrameProps()) {
@@ -445,9 +438,13 @@ void TDOCXPNode::AsHTML(TFastString& AOut)
         AOut.Add(QStringView(u"</div>"));
     if (FrameClosesHere)
         AOut.Add(QStringView(u"</div>"));
-    // 20. Section counter.
-    if (Props()->NodebyName(u"w:sectPr"))
+    // 20. Section counter; the section's columns end with it, the next
+    // section's begin.
+    if (const THtXMLNode* Section = Props()->NodebyName(u"w:sectPr")) {
         ++Doc->SectionCounter;
+        CloseSectionColumns(*Doc, AOut);
+        OpenSectionColumns(*Doc, NextSection(Section), AOut);
+    }
 }
 
 void TDOCXPNode::AsText(TFastString& AOut)

@@ -3,6 +3,7 @@
 
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/office/docx/docx_document.h"
+#include "pressbench/office/docx/docx_measures.h"
 #include "pressbench/office/docx/tree/docx_nodes.h"
 
 #include <algorithm>
@@ -69,6 +70,32 @@ void TakeSectionMargins(TDOCXDocument& Doc, const THtXMLNode* Section)
     Doc.MarginTop = Margin(u"w:top");
     Doc.MarginRight = Margin(u"w:right");
     Doc.MarginBottom = Margin(u"w:bottom");
+}
+
+void OpenSectionColumns(TDOCXDocument& Doc, const THtXMLNode* Section, TFastString& AOut)
+{
+    const THtXMLNode* Cols = Section ? Section->NodebyName(u"w:cols") : nullptr;
+    bool Ok = false;
+    const int Count = Cols ? Cols->GetAttribute(u"w:num").trimmed().toInt(&Ok) : 0;
+    if (!Ok || Count < 2 || Doc.SectionColumnsOpen)
+        return;
+    AOut.Add(QStringView(u"<div style=\"column-count:")).Add(std::min(Count, 45));
+    if (Cols->HasAttribute(u"w:space"))
+        AOut.Add(QStringView(u";column-gap:"))
+            .Add(TwipsToCssMeasure(Cols->GetAttribute(u"w:space"), 20, true))
+            .Add(QStringView(u"pt"));
+    if (const QString Rule = Cols->GetAttribute(u"w:sep"); Rule == u"1" || Rule == u"true" || Rule == u"on")
+        AOut.Add(QStringView(u";column-rule:0.5pt solid #000000"));
+    AOut.Add(QStringView(u"\">"));
+    Doc.SectionColumnsOpen = true;
+}
+
+void CloseSectionColumns(TDOCXDocument& Doc, TFastString& AOut)
+{
+    if (!Doc.SectionColumnsOpen)
+        return;
+    AOut.Add(QStringView(u"</div>"));
+    Doc.SectionColumnsOpen = false;
 }
 
 void TDOCXSectionNode::ParseElement(THtmlParser* P)

@@ -119,3 +119,26 @@ TEST(DocxSections, TitlePageWithoutFirstPageHeadersPrintsNone)
         DocxBodyHTML("<w:p/><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/></w:sectPr>", Parts())
             .contains(QStringLiteral("ref=\"\"")));
 }
+
+// A section of several columns sets all of its content in them, from where
+// it begins to its last paragraph; a section of one column adds no block.
+TEST(DocxSections, ColumnsHoldTheWholeSection)
+{
+    const QString H = DocxBodyHTML("<w:p><w:r><w:t>one</w:t></w:r></w:p>"
+                                   "<w:p><w:pPr><w:sectPr><w:cols w:num=\"2\" w:space=\"720\" w:sep=\"1\"/>"
+                                   "<w:type w:val=\"continuous\"/></w:sectPr></w:pPr><w:r><w:t>two</w:t></w:r></w:p>"
+                                   "<w:p><w:r><w:t>three</w:t></w:r></w:p>"
+                                   "<w:sectPr><w:cols w:space=\"720\"/><w:type w:val=\"continuous\"/></w:sectPr>");
+    const QString Block =
+        QStringLiteral("<div style=\"column-count:2;column-gap:36pt;column-rule:0.5pt solid #000000\">");
+    ASSERT_EQ(H.count(Block), 1) << H.toStdString();
+    const qsizetype Open = H.indexOf(Block), Close = H.indexOf(QStringLiteral("</div>"), H.indexOf(u"two"));
+    EXPECT_LT(Open, H.indexOf(u"one"));
+    EXPECT_LT(H.indexOf(u"two"), Close);
+    EXPECT_LT(Close, H.indexOf(u"three"));
+    EXPECT_FALSE(H.contains(QStringLiteral("column-count:1")));
+    // The last section's columns end with the body.
+    const QString Last = DocxBodyHTML("<w:p><w:r><w:t>a</w:t></w:r></w:p><w:sectPr><w:cols w:num=\"3\"/></w:sectPr>");
+    EXPECT_TRUE(Last.contains(QStringLiteral("<div style=\"column-count:3\">"))) << Last.toStdString();
+    EXPECT_EQ(Last.count(QStringLiteral("<div")), Last.count(QStringLiteral("</div>")));
+}
