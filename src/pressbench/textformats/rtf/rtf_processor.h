@@ -117,6 +117,9 @@ public:
     void ResetSectionProps();
     TRTFSecGeom SectionGeometry() const;
     void SectionBreak();
+    // The ending section's content, when it has columns, into a block of
+    // that many columns.
+    void WrapSectionColumns();
     void CloseLastSection();
     void RenderHeaderFooters();
     void FinishSections();
@@ -191,6 +194,9 @@ public:
     int SecHeaderY = -1;
     int SecFooterY = -1;
     int BreakKind = 0;
+    int SecColumns = 1;
+    int SecColumnGap = 720;  // twips
+    bool SecLineBetween = false;
     TRTFSecGeom FirstGeometry;
     bool FirstRecorded = false;
     TRTFSecGeom LastWritten;

@@ -86,6 +86,9 @@ void TRTFProcessor::ResetSectionProps()
     SecHeaderY = -1;
     SecFooterY = -1;
     BreakKind = 0;
+    SecColumns = 1;
+    SecColumnGap = 720;
+    SecLineBetween = false;
 }
 
 void TRTFProcessor::SetSectionProp()
@@ -118,6 +121,12 @@ void TRTFProcessor::SetSectionProp()
         BreakKind = 3;
     else if (W == u"sbkodd")
         BreakKind = 4;
+    else if (W == u"cols")
+        SecColumns = std::clamp(P, 1, 45);
+    else if (W == u"colsx")
+        SecColumnGap = std::max(P, 0);
+    else if (W == u"linebetcol")
+        SecLineBetween = true;
     else
         BreakKind = 0;
 }
@@ -187,12 +196,44 @@ void TRTFProcessor::SectionBreak()
     SectionGeometries.push_back(G);
 }
 
+void TRTFProcessor::WrapSectionColumns()
+{
+    if (SecColumns < 2 || TextOnly() || NoGeometry(Document))
+        return;
+    TRTFParaList& Paras = Main->Paras;
+    // The section begins after its marker (the first at the top); the
+    // markers stay outside its columns.
+    std::size_t Start = 0;
+    if (SectionMarker)
+        for (std::size_t i = Paras.size(); i > 0; --i)
+            if (Paras[i - 1].get() == SectionMarker) {
+                Start = i;
+                break;
+            }
+    while (Start < Paras.size() && Paras[Start]->Raw && IsDocSectionMarker(Paras[Start]->Text))
+        ++Start;
+    if (Start >= Paras.size())
+        return;
+    auto Open = std::make_unique<TRTFPara>();
+    Open->Raw = true;
+    Open->Text = QStringLiteral("<div style=\"column-count:%1;column-gap:%2px%3\">")
+                     .arg(SecColumns)
+                     .arg(TwipsToPixels(SecColumnGap))
+                     .arg(SecLineBetween ? QStringLiteral(";column-rule:0.5pt solid #000000") : QString());
+    Paras.insert(Paras.begin() + qsizetype(Start), std::move(Open));
+    auto Close = std::make_unique<TRTFPara>();
+    Close->Raw = true;
+    Close->Text = QStringLiteral("</div>");
+    Main->AddPara(std::move(Close));
+}
+
 void TRTFProcessor::StartSection()
 {
     if (Destination != Main.get() || State->InTable || TextOnly() || NoGeometry(Document) || Tokenizer.StoryDepth > 0)
         return;
     SectionBreak();
     EndParagraph();
+    WrapSectionColumns();
     auto Marker = std::make_unique<TRTFPara>();
     Marker->Raw = true;
     SectionMarker = Marker.get();
@@ -207,6 +248,7 @@ void TRTFProcessor::CloseLastSection()
         return;
     }
     SectionBreak();
+    WrapSectionColumns();
 }
 
 void TRTFProcessor::HeaderFooterWord()

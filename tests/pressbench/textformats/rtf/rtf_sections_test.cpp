@@ -29,6 +29,28 @@ TEST(RtfSections, LandscapeSecondSection)
                                             "<div style=\"page-break-after:always\"></div>")));
 }
 
+// A section of several columns sets its own paragraphs in them, after its
+// page break and before the next section's.
+TEST(RtfSections, ColumnsHoldTheirSection)
+{
+    const QString Out = Html("{\\rtf1 a\\par\\sect\\sectd\\cols2\\colsx720\\linebetcol b\\par c\\sect\\sectd d\\par}");
+    const QString Block =
+        QStringLiteral("<div style=\"column-count:2;column-gap:48px;column-rule:0.5pt solid #000000\">");
+    ASSERT_EQ(Out.count(Block), 1) << Out.toStdString();
+    const qsizetype Open = Out.indexOf(Block);
+    const qsizetype Close = Out.indexOf(QStringLiteral("</div>"), Out.indexOf(u'c', Open + Block.size()));
+    EXPECT_LT(Out.indexOf(QStringLiteral("page-break-after")), Open);
+    EXPECT_LT(Open, Out.indexOf(u'b', Open + Block.size()));
+    EXPECT_LT(Close, Out.indexOf(QStringLiteral("page-break-after"), Open));
+    EXPECT_LT(Close, Out.lastIndexOf(u'd'));
+    // The last section's columns close at the end; one column adds nothing.
+    const QString Last = Html("{\\rtf1 \\sectd\\cols3 a\\par}");
+    EXPECT_TRUE(Last.contains(QStringLiteral("<div style=\"column-count:3;column-gap:48px\">"))) << Last.toStdString();
+    EXPECT_GT(Last.lastIndexOf(QStringLiteral("</div>")),
+              Last.indexOf(u'a', Last.indexOf(QStringLiteral("column-count"))));
+    EXPECT_FALSE(Html("{\\rtf1 \\sectd\\cols1 a\\par}").contains(QStringLiteral("column-count")));
+}
+
 TEST(RtfSections, HeaderAndFooterMarkers)
 {
     const QString Out = Html("{\\rtf1{\\header h}{\\footer f}a\\par}");
