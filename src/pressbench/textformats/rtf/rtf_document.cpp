@@ -122,7 +122,7 @@ void TRTFDocument::Convert(const QByteArray& Bytes)
         FragmentMode = true;
     PaperWidth = 0;
     PaperHeight = 0;
-    MarginTop = MarginRight = MarginBottom = MarginLeft = 48;
+    MarginTop = MarginRight = MarginBottom = MarginLeft = DefaultMargin;
     NotRTF = !HasRTFHeader(Bytes);
     HTML.Clear();
     Images.clear();

@@ -19,10 +19,12 @@ public:
     static constexpr bool TextOnlySupport = true;
 
     QString Styles;
-    int MarginTop = 48;
-    int MarginRight = 48;
-    int MarginBottom = 48;
-    int MarginLeft = 48;
+    // An inch on every side when the file names no margins, in pixels.
+    static constexpr int DefaultMargin = 96;
+    int MarginTop = DefaultMargin;
+    int MarginRight = DefaultMargin;
+    int MarginBottom = DefaultMargin;
+    int MarginLeft = DefaultMargin;
     int PaperWidth = 0;
     int PaperHeight = 0;
     // Part of another document: no page geometry of its own.

@@ -83,7 +83,8 @@ TEST(RtfPictures, BitmapWithoutGoalTakesItsPixels)
 
 TEST(RtfPictures, PageAnchoredShapeIsAbsolute)
 {
-    const QString Out = Html("{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shptop1440\\shpright1500\\shpbottom2880\\shpwr3"
+    const QString Out = Html("{\\rtf1\\margl720\\margr720\\margt720\\margb720 "
+                             "a{\\shp{\\*\\shpinst\\shpleft0\\shptop1440\\shpright1500\\shpbottom2880\\shpwr3"
                              "\\shpbxmargin\\shpbypage{\\shptxt box text}}}b\\par}");
     EXPECT_TRUE(Out.contains(QStringLiteral("<div class=\"textbox\" style=\";position:absolute;")))
         << Out.toStdString();
@@ -107,7 +108,8 @@ TEST(RtfPictures, ParagraphAnchoredShapeKeepsItsPlaceInTheFlow)
 
 TEST(RtfPictures, ShapeOverflowingThePageMovesLeft)
 {
-    const QString Out = Html("{\\rtf1{\\shp{\\*\\shpinst\\shpleft11000\\shptop0\\shpright14000\\shpbottom1000"
+    const QString Out = Html("{\\rtf1\\margl720\\margr720\\margt720\\margb720{\\shp{\\*"
+                             "\\shpinst\\shpleft11000\\shptop0\\shpright14000\\shpbottom1000"
                              "\\shpbxpage\\shpbypara{\\shptxt x}}}}");
     // 816 px page, a 200 px box: its left edge is 616 px, 568 px from the margin.
     EXPECT_TRUE(Out.contains(QStringLiteral("left:568px;"))) << Out.toStdString();
@@ -115,7 +117,8 @@ TEST(RtfPictures, ShapeOverflowingThePageMovesLeft)
 
 TEST(RtfPictures, FooterShapeIsMeasuredFromTheBottomMargin)
 {
-    const QString Out = Html("{\\rtf1{\\footer{\\shp{\\*\\shpinst\\shpleft0\\shptop14400\\shpright1000"
+    const QString Out = Html("{\\rtf1\\margl720\\margr720\\margt720\\margb720{\\footer{\\shp{\\*"
+                             "\\shpinst\\shpleft0\\shptop14400\\shpright1000"
                              "\\shpbottom15000\\shpbypage\\shpwr3{\\shptxt f}}}}body}");
     EXPECT_TRUE(Out.contains(QStringLiteral("top:-48px;"))) << Out.toStdString();
 }

@@ -10,7 +10,9 @@ TEST(RtfSections, OneSectionHasNoMarker)
 {
     const QByteArray Rtf = "{\\rtf1 a\\par}";
     EXPECT_FALSE(Html(Rtf).contains(QStringLiteral("doc-section")));
-    EXPECT_TRUE(rtftest::Styles(Rtf).contains(QStringLiteral("margin: 48px 48px 48px 48px;}")));
+    // An inch on every side when the file names no margins.
+    EXPECT_TRUE(rtftest::Styles(Rtf).contains(QStringLiteral("margin: 96px 96px 96px 96px;}")))
+        << rtftest::Styles(Rtf).toStdString();
 }
 
 TEST(RtfSections, SameGeometryGivesPageBreakOnly)
@@ -25,7 +27,7 @@ TEST(RtfSections, LandscapeSecondSection)
 {
     const QString Out = Html("{\\rtf1 a\\sect\\sectd\\pgwsxn15840\\pghsxn12240 b\\par}");
     EXPECT_TRUE(Out.startsWith(QStringLiteral("<doc-section size=\"")));
-    EXPECT_TRUE(Out.contains(QStringLiteral("landscape\" margins=\"48px 48px 48px 48px\"></doc-section>"
+    EXPECT_TRUE(Out.contains(QStringLiteral("landscape\" margins=\"96px 96px 96px 96px\"></doc-section>"
                                             "<div style=\"page-break-after:always\"></div>")));
 }
 
