@@ -140,8 +140,12 @@ void TPPTXDocument::Parse()
         }
         Slide->ReadShapes();
     }
+    // Hidden slides neither show nor print, unless every slide is hidden.
+    ShowHidden = std::all_of(Slides.begin(), Slides.end(), [](const auto& S) { return S->Hidden(); });
     for (std::size_t i = 0; i < Slides.size(); ++i) {
         Slides[i]->Index = int(i);
+        if (Slides[i]->Hidden() && !ShowHidden)
+            continue;
         QString Title;
         EscapeHTMLEntities(Slides[i]->Title(), -1, Title);
         TOC.push_back({QString::number(i + 1) + u". "_s + Title, 1, u"slide"_s + QString::number(i)});
@@ -153,6 +157,8 @@ void TPPTXDocument::GetHTML(QString& AHTML)
     if (HTML.TotalLength() == 0 && !Slides.empty()) {
         HTML.Add(Slides.front()->PageSectionMarkup());
         for (const auto& Slide : Slides) {
+            if (Slide->Hidden() && !ShowHidden)
+                continue;
             QString Html;
             Slide->GetHTML(Html);
             HTML.Add(Html);

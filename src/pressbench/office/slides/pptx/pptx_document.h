@@ -52,6 +52,8 @@ public:
     TPPTXShape* FindPlaceholder(const QString& Type, const QString& Idx) const;
     // PlainText of the first shape whose placeholder type holds "title".
     QString Title() const;
+    // A slide the author hid: left out of the show and of print.
+    bool Hidden() const;
 
     // Colour texts: "#rrggbb[aa]" or a colour name, or, for fill style
     // references to gradients, CSS or SVG gradient markup. Values from the
@@ -97,6 +99,7 @@ public:
     ~TPPTXDocument() override;
 
     std::vector<std::unique_ptr<TPPTXSlide>> Slides;
+    bool ShowHidden = false;  // every slide is hidden: all are shown
     std::vector<std::unique_ptr<TPPTXSlide>> Masters;
     std::vector<std::unique_ptr<TPPTXSlide>> Layouts;
     std::unique_ptr<THtXMLNode> TableStyles;

@@ -159,6 +159,11 @@ QString TPPTXSlide::Title() const
     return {};
 }
 
+bool TPPTXSlide::Hidden() const
+{
+    return PartXML && IsFalse(PartXML->GetAttribute(u"show"_s));
+}
+
 bool TPPTXSlide::LayoutHidesMasterShapes() const
 {
     return Next && Next != const_cast<TPPTXSlide*>(this)->Master() && PartXML

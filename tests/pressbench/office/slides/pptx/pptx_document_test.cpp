@@ -475,3 +475,22 @@ TEST(PptxDocument, DuotoneBackgroundAndColourChange)
     ASSERT_FALSE(Changed.isNull());
     EXPECT_EQ(qAlpha(Changed.pixel(0, 0)), 0);
 }
+
+// A slide the author hid neither shows nor prints; a deck of hidden slides
+// only still shows them all.
+TEST(PptxDocument, HiddenSlidesAreLeftOut)
+{
+    PptxBuilder B;
+    B.AddSlide(Sp({}, Xfrm(0, 0, 100, 100), Para(u"shown"_s)));
+    B.AddSlide(Sp({}, Xfrm(0, 0, 100, 100), Para(u"unshown"_s)), u" show=\"0\""_s);
+    const auto Doc = Load(B);
+    const QString Html = Body(*Doc);
+    EXPECT_EQ(Html.count(u"class=\"slide part\""_s), 1) << Html.toStdString();
+    EXPECT_TRUE(Html.contains(u"shown"_s));
+    EXPECT_FALSE(Html.contains(u"unshown"_s));
+    EXPECT_EQ(Doc->TOC.size(), 1u);
+    PptxBuilder All;
+    All.AddSlide(Sp({}, Xfrm(0, 0, 100, 100), Para(u"one"_s)), u" show=\"false\""_s);
+    All.AddSlide(Sp({}, Xfrm(0, 0, 100, 100), Para(u"two"_s)), u" show=\"0\""_s);
+    EXPECT_EQ(Render(All).count(u"class=\"slide part\""_s), 2);
+}
