@@ -27,6 +27,7 @@ constexpr quint16 SlideContainer = 0x03EE;
 constexpr quint16 MainMasterContainer = 0x03F8;
 constexpr quint16 NotesContainer = 0x03F0;
 constexpr quint16 SlideAtomType = 0x03EF;
+constexpr quint16 SlideShowSlideInfoAtom = 0x03F9;
 // Embedded objects inflate to at most this many bytes.
 constexpr qint64 EmbeddedObjectLimit = qint64(64) << 20;
 // Scheme colours that defer to masters stop after this many steps.
@@ -310,7 +311,11 @@ void TPowerPointDocument::GetHTML(QString& AHTML)
 {
     if (HTML.TotalLength() == 0 && !Slides.empty()) {
         HTML.Add(Slides.front()->PageSectionMarkup());
+        // Hidden slides neither show nor print, unless every slide is hidden.
+        const bool ShowHidden = std::all_of(Slides.begin(), Slides.end(), [](const auto& S) { return S->Hidden; });
         for (const std::unique_ptr<TPowerPointSlide>& Slide : Slides) {
+            if (Slide->Hidden && !ShowHidden)
+                continue;
             QString Part;
             Slide->GetHTML(Part);
             HTML.Add(Part);
@@ -566,6 +571,10 @@ void TPowerPointDocument::LoadSlide(TPowerPointSlide& Slide)
                 Slide.Scheme[std::size_t(i)] = U32(B, 4 * i);
             break;
         }
+        case SlideShowSlideInfoAtom:
+            // Its flags (16 bits at offset 10): bit 2 hides the slide.
+            Slide.Hidden = (wordbytes::U16(ReadOfficeArtBytes(*Stream, 12), 10) & 0x0004) != 0;
+            break;
         case 0x0FD9: ReadHeadersFooters(CEnd, Slide.HeadersFooters); break;
         case 0x0FA3: ReadTextMasterStyle(TextInfo, *Stream, CEnd - Stream->pos(), C.Instance >= 5, C.Instance); break;
         default: break;

@@ -83,6 +83,8 @@ public:
     TPPTHeadersFooters HeadersFooters;
     int Number = 0;
     bool Loaded = false;
+    // The author hid the slide: left out of the show and of print.
+    bool Hidden = false;
 };
 
 const TOfficeTextRun* ParagraphStyleAt(const TPowerPointSlide& Slide, int Type, int Level);

@@ -95,6 +95,22 @@ TEST(PptReader, SlidesBecomeDivisions)
     EXPECT_EQ(Doc->GetPart(1)->Width, 960.f);
 }
 
+// A slide the author hid neither shows nor prints; a deck of hidden slides
+// only still shows them all.
+TEST(PptReader, HiddenSlidesAreLeftOut)
+{
+    // The slide-show information: time, sound, effects, then the flags.
+    const QByteArray Hide = Rec(0x03F9, QByteArray(10, '\0') + U16(0x0004) + QByteArray(4, '\0'));
+    TPptWriter W = TwoSlides();
+    W.Slides[1].Extra = Hide;
+    const QString H = Html(*Load(W.Build()));
+    EXPECT_EQ(H.count(u"<div class=\"slide part\""), 1) << H.toStdString();
+    EXPECT_TRUE(H.contains(u"First slide"));
+    EXPECT_FALSE(H.contains(u"Second"));
+    W.Slides[0].Extra = Hide;
+    EXPECT_EQ(Html(*Load(W.Build())).count(u"<div class=\"slide part\""), 2);
+}
+
 TEST(PptReader, IncrementalSaveShowsTheNewestSlide)
 {
     TPptWriter W = TwoSlides();
