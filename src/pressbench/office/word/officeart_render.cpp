@@ -425,7 +425,8 @@ QString TOfficeArtShape::CustomGeometryToSVG(const QRect& Rect, const QRect& Geo
     return Svg.trimmed() + QStringLiteral("\"/></svg>");
 }
 
-QString TOfficeArtShape::CroppedPictureToHTML(const TOfficeArtPicture& Picture, const QRect& Rect) const
+QString TOfficeArtShape::CroppedPictureToHTML(const TOfficeArtPicture& Picture, const QRect& Rect,
+                                              const QString& Source) const
 {
     const auto Crop = [this](int Id) {
         const TOfficeArtProperty* P = Property(Id);
@@ -440,9 +441,15 @@ QString TOfficeArtShape::CroppedPictureToHTML(const TOfficeArtPicture& Picture, 
     const QString Style = QStringLiteral("position:absolute;left:") + Int(-std::lround(FullW * Left))
                           + QStringLiteral("px;top:") + Int(-std::lround(FullH * Top)) + QStringLiteral("px;");
     const bool NoImages = FDocument && !FDocument->GetImagesEnabled();
+    // A raster picture is the whole picture at its uncropped size, moved so
+    // that the box shows the kept part.
+    const QString Inner = Source.isEmpty()
+                              ? MetafileHtml(Picture, QRect(0, 0, FullW, FullH), Style, NoImages)
+                              : QStringLiteral("<img alt=\"\" style=\"") + Style + QStringLiteral("\" src=\"") + Source
+                                    + QStringLiteral("\" width=\"") + Int(FullW) + QStringLiteral("\" height=\"")
+                                    + Int(FullH) + QStringLiteral("\"/>");
     return QStringLiteral("<div style=\"position:absolute;overflow:hidden;left:0px;top:0px;width:") + Int(W)
-           + QStringLiteral("px;height:") + Int(H) + QStringLiteral("px;\">")
-           + MetafileHtml(Picture, QRect(0, 0, FullW, FullH), Style, NoImages) + QStringLiteral("</div>");
+           + QStringLiteral("px;height:") + Int(H) + QStringLiteral("px;\">") + Inner + QStringLiteral("</div>");
 }
 
 QString TOfficeArtShape::DrawHtml(const QString& ExtraCss, double Left, double Top, double Width, double Height)
@@ -759,10 +766,14 @@ void TOfficeArtShape::ToHTML(TOfficeObject* Owner, int* IdCounter, const QString
                 PictImageToHtml(Picture.Bytes, QRectF(0, 0, PicBox.width(), PicBox.height()), NoImages, Pict);
                 Out += Pict;
             } else if (!NoImages && !Picture.Kind.isEmpty()) {
-                Out += QStringLiteral("<img alt=\"\" data-index=\"") + Int(P.Value - 1)
-                       + QStringLiteral("\" style=\"position: absolute;left: 0px; top: 0px; \" src=\"")
-                       + PictureSource(Picture, P.Value - 1, Doc) + QStringLiteral("\" loading=\"lazy\" width=\"")
-                       + Int(PicBox.width()) + QStringLiteral("\"/>");
+                const QString Source = PictureSource(Picture, P.Value - 1, Doc);
+                const QString Cropped = CroppedPictureToHTML(Picture, PicBox, Source);
+                Out += !Cropped.isEmpty()
+                           ? Cropped
+                           : QStringLiteral("<img alt=\"\" data-index=\"") + Int(P.Value - 1)
+                                 + QStringLiteral("\" style=\"position: absolute;left: 0px; top: 0px; \" src=\"")
+                                 + Source + QStringLiteral("\" loading=\"lazy\" width=\"") + Int(PicBox.width())
+                                 + QStringLiteral("\"/>");
             }
         }
     // 22. WordArt

@@ -90,7 +90,10 @@ public:
     QString PresetGeometryToSVG(const QString& Name, const QString& Fill, const QRectF& Shape, int* IdCounter,
                                 int DashKind, const QRect& Frame, const QString& Outline, QRect& TextRect) const;
     QString CustomGeometryToSVG(const QRect& Rect, const QRect& Geometry, QString Fill, QString Outline) const;
-    QString CroppedPictureToHTML(const TOfficeArtPicture& Picture, const QRect& Rect) const;
+    // The cropped part of a picture (a metafile, or the raster picture at
+    // Source) filling Rect; empty without a crop.
+    QString CroppedPictureToHTML(const TOfficeArtPicture& Picture, const QRect& Rect,
+                                 const QString& Source = QString()) const;
     QRect ReadGeometryRect(const QRect& Current) const;
 
     // --- text

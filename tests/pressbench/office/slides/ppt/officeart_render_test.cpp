@@ -105,6 +105,16 @@ TEST(OfficeArtRender, PicturesAndCrops)
     EXPECT_TRUE(
         C.contains(u"<div style=\"position:absolute;overflow:hidden;left:0px;top:0px;width:100px;height:50px;\">"))
         << C.toStdString();
+    // A cropped raster picture: the whole picture at its uncropped size
+    // (a quarter off the left, half off the top), moved under the box.
+    const auto CroppedPng = LoadShape(
+        Shape({Fsp(11, 0, 75), Opt({{0x0104, 1}, {0x0102, 0x4000}, {0x0100, 0x8000}}), Anchor8(0, 0, 600, 300)}));
+    const QString R = Render(*CroppedPng, &Owner);
+    EXPECT_TRUE(
+        R.contains(u"<div style=\"position:absolute;overflow:hidden;left:0px;top:0px;width:100px;height:50px;\">"
+                   u"<img alt=\"\" style=\"position:absolute;left:-33px;top:-50px;\" "
+                   u"src=\"data:image/png;base64,iVBORw0KGgo=\" width=\"133\" height=\"100\"/></div>"))
+        << R.toStdString();
     // A picture fill lies before the shape div.
     const auto Filled = LoadShape(Shape({Fsp(9, 0, 1), Opt({{0x0186, 1}}), Anchor8(0, 0, 600, 300)}));
     const QString F = Render(*Filled, &Owner);
