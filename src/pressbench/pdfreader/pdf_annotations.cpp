@@ -208,8 +208,7 @@ void TPDFOutput::WriteAnnotation(TPDFObject* Item, int Index, const THtMatrixDat
     if (Subtype == u"FreeText") {
         const QString RC = Dict->GetString(QStringLiteral("RC"));
         if (RC.isEmpty()) {
-            if (!IsHiddenAnnot(*Dict))
-                DrawAppearance(*Dict, R, PageMatrix);
+            DrawAppearance(*Dict, R, PageMatrix);
             return;
         }
         const QString Html = RichTextToHTML(RC, Box.Left, Box.Top - 0.3 * (Box.Bottom - Box.Top));
@@ -218,8 +217,7 @@ void TPDFOutput::WriteAnnotation(TPDFObject* Item, int Index, const THtMatrixDat
         return;
     }
     if (Subtype != u"Widget") {
-        if (!IsHiddenAnnot(*Dict))
-            DrawAppearance(*Dict, R, PageMatrix);
+        DrawAppearance(*Dict, R, PageMatrix);
         return;
     }
     if (Document->FormFieldHook) {
@@ -267,7 +265,7 @@ void TPDFOutput::WriteAnnotationText(TPDFObject* Item)
     double R[4];
     if (!Dict || HasNoAppearance(Dict->GetString(QStringLiteral("Subtype"))) || IsHiddenAnnot(*Dict)
         || !AnnotRect(*Dict, R))
-        return;
+        return;  // a hidden field shows neither its value nor its appearance
     QString Control;
     bool Button = false;
     if (!WidgetControlText(*Dict, Control, Button)) {
@@ -284,6 +282,8 @@ void TPDFOutput::WriteAnnotationText(TPDFObject* Item)
 
 void TPDFOutput::DrawAppearance(TPDFDictionary& Annot, const double (&R)[4], const THtMatrixData& PageMatrix)
 {
+    if (IsHiddenAnnot(Annot))
+        return;
     auto* AP = dynamic_cast<TPDFDictionary*>(Annot.FindValue(QStringLiteral("AP")));
     if (!AP)
         return;

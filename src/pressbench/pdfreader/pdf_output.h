@@ -87,7 +87,8 @@ public:
     void WriteAnnotation(TPDFObject* Item, int Index, const THtMatrixData& PageMatrix);
     // Text mode: the text the page shows for an annotation.
     void WriteAnnotationText(TPDFObject* Item);
-    // The annotation's normal appearance drawn in its rectangle R.
+    // The annotation's normal appearance drawn in its rectangle R; nothing
+    // for a hidden one.
     void DrawAppearance(TPDFDictionary& Annot, const double (&R)[4], const THtMatrixData& PageMatrix);
     QString FormFieldStyle(const QByteArray& DA);
     static QString TextFromBytes(const QByteArray& Bytes);

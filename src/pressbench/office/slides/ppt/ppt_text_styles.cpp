@@ -56,11 +56,7 @@ namespace {
 // What a style level does not set itself it takes from another.
 void FillLevel(TOfficeTextRun& To, const TOfficeTextRun& From)
 {
-    To.Style.Merge(From.Style);
-    if (To.Color == 0)
-        To.Color = From.Color;
-    if (To.Marker.isEmpty())
-        To.Marker = From.Marker;
+    MergeCharacterRunDefaults(To, From);
     if (To.Bullet == bsUnset)
         To.Bullet = From.Bullet;
     if (To.Font == 0)
