@@ -28,6 +28,7 @@
 #include "pressbench/layout/wrap_pins.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QString>
@@ -235,6 +236,17 @@ public:
     bool IsWebFontAvailable(const QString& Family) const;
     // Grows by one with each web family that becomes available.
     qsizetype AvailableWebFamilyCount() const { return FAvailableWebFamilies.size(); }
+    // A font-family list resolved against this document's fonts, shared by
+    // every style naming the same list.
+    struct TResolvedFamily
+    {
+        qsizetype WebFamilies = -1;
+        void* Hook = nullptr;
+        std::uint64_t Serial = 0;
+        QString Family;
+    };
+    // The entry of a list (empty when new).
+    TResolvedFamily& ResolvedFamily(const QStringList& Families) const { return FResolvedFamilies[Families]; }
 
     // --- small operations and setters (document_utils.cpp)
     TElement* AddStyleElement(const QString& StyleContent);
@@ -949,4 +961,5 @@ private:
     qint64 FNextIndex = 0;
     QString FHighlightText;
     QSet<QString> FAvailableWebFamilies;  // lower case
+    mutable QHash<QStringList, TResolvedFamily> FResolvedFamilies;
 };

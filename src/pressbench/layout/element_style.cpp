@@ -46,13 +46,6 @@ QStringList FamilyList(const TCSSTokens& Tokens)
     return Families;
 }
 
-// The kept copy shares the tokens' data, so the same data is the same list:
-// a list changed since would have been detached.
-bool SameTokens(const TCSSTokens& Kept, const TCSSTokens& Tokens)
-{
-    return Kept.size() == Tokens.size() && Kept.constData() == Tokens.constData();
-}
-
 // Answers the substitution hook's proposal for Families in Mode; empty
 // when it has none.
 QString AskSubstitution(const QStringList& Families, int Mode)
@@ -176,25 +169,18 @@ QString TElementStyle::FontFamily()
     const auto Fallback = [this] { return FElement ? FElement->DefaultFontName() : TBaseElementStyle::FontFamily(); };
     if (!V || V->IsInherit || !D)
         return Fallback();
-    // The answer is kept while the climbs are remembered and the list, the
-    // document's web families and the substitution hook stay the same.
-    auto* Keeper = dynamic_cast<TElementStyle*>(Declaring);
-    std::unique_ptr<TResolvedFamily>& Kept = (Keeper ? Keeper : this)->FResolvedFamily;
-    const bool Remember = CSSClimbsRemembered();
-    void* const Hook = reinterpret_cast<void*>(FontSubstitutionHook);
-    if (Remember && Kept && Kept->Serial == CSSClimbSerial() && Kept->Doc == D
-        && Kept->WebFamilies == D->AvailableWebFamilyCount() && Kept->Hook == Hook
-        && SameTokens(Kept->Tokens, V->Tokens))
-        return Kept->Default ? Fallback() : Kept->Family;
     const QStringList Families = FamilyList(V->Tokens);
-    const bool Default = Families.isEmpty() || Families.front() == u"inherit";
-    const QString Family = Default ? QString() : ResolveFamilies(Families, *D);
-    if (Remember) {
-        if (!Kept)
-            Kept = std::make_unique<TResolvedFamily>();
-        *Kept = TResolvedFamily{V->Tokens, D, D->AvailableWebFamilyCount(), Hook, CSSClimbSerial(), Default, Family};
-    }
-    return Default ? Fallback() : Family;
+    if (Families.isEmpty() || Families.front() == u"inherit")
+        return Fallback();
+    // The answer is kept while the climbs are remembered and the document's
+    // web families and the substitution hook stay the same.
+    if (!CSSClimbsRemembered())
+        return ResolveFamilies(Families, *D);
+    void* const Hook = reinterpret_cast<void*>(FontSubstitutionHook);
+    THtDocument::TResolvedFamily& Kept = D->ResolvedFamily(Families);
+    if (Kept.Serial != CSSClimbSerial() || Kept.WebFamilies != D->AvailableWebFamilyCount() || Kept.Hook != Hook)
+        Kept = {D->AvailableWebFamilyCount(), Hook, CSSClimbSerial(), ResolveFamilies(Families, *D)};
+    return Kept.Family;
 }
 
 QString TElementStyle::ResolveFamilies(const QStringList& Families, const THtDocument& D)

@@ -43,20 +43,6 @@ public:
     virtual bool ApplyTransitions();
 
 private:
-    // A font-family list resolved against the fonts of a document, kept on
-    // the style declaring the list for the styles inheriting it.
-    struct TResolvedFamily
-    {
-        TCSSTokens Tokens;
-        const class THtDocument* Doc = nullptr;
-        qsizetype WebFamilies = 0;
-        void* Hook = nullptr;
-        std::uint64_t Serial = 0;
-        bool Default = false;  // the element's default family applies
-        QString Family;
-    };
-    std::unique_ptr<TResolvedFamily> FResolvedFamily;
-
     // The document of the bound element, nil when none.
     class THtDocument* Doc() const;
     // The first usable family of Families in D's fonts.
