@@ -56,16 +56,27 @@ struct TOfficeTextRun
     QString Marker;                  // paragraph runs: bullet markup
     TBulletSwitch Bullet = bsUnset;  // paragraph runs: shown only when switched on
     TCSSStyleSet Style;
-    qint32 Color = 0;  // character runs: presentation colour, 0 unset
-    qint32 Font = 0;   // character runs: font collection index, -1 none
+    qint32 Color = 0;    // character runs: presentation colour, 0 unset
+    qint32 Font = 0;     // character runs: font collection index, -1 none
+    int Extension = -1;  // character runs: the run's entry in its text's auto-numbers, -1 none
 };
 using TOfficeTextRuns = std::vector<TOfficeTextRun>;
+
+// The auto-numbering of the paragraphs of a presentation text, kept apart
+// from the paragraph runs and named by the character runs' Extension.
+struct TOfficeAutoNumber
+{
+    int Scheme = -1;  // the file's scheme number; -1: not numbered
+    int Start = 1;
+};
+using TOfficeAutoNumbers = std::vector<TOfficeAutoNumber>;
 
 struct TOfficeText
 {
     QString Text;
     TOfficeTextRuns Runs;
     TOfficeTextRuns ParagraphRuns;
+    TOfficeAutoNumbers AutoNumbers;
     int TextType = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "pressbench/dom/ht_zip.h"
 #include "pressbench/elements/gif/gif_image.h"
 #include "pressbench/office/base/text_decoders.h"
+#include "pressbench/office/word/officeart_autonumbers.h"
 #include "pressbench/office/word/word_bytes.h"
 #include "pressbench/office/word/word_document.h"
 
@@ -133,6 +134,16 @@ void TOfficeArtShape::LoadfromStream(QIODevice& Stream, qint64 End)
                         FObjectRef = qint32(ReadOfficeArtU32(Stream));
                     else if (C.Type == 0x0BC3 && C.Length >= 8)
                         FPlaceholderType = quint8(ReadOfficeArtBytes(Stream, 8).at(4));
+                    else if (C.Type == 0x1388)
+                        ForEachPPT9Tag(Stream, std::min(CEnd, DataEnd), [&](qint64 TagEnd) {
+                            while (Stream.pos() + 8 <= TagEnd) {
+                                const TOfficeArtRecordHeader T = ReadOfficeArtHeader(Stream);
+                                const qint64 TEnd = std::min<qint64>(Stream.pos() + qint64(T.Length), TagEnd);
+                                if (T.Type == 0x0FAC)
+                                    FAutoNumbers = ReadStyleTextProp9(Stream, TEnd);
+                                SeekClamped(Stream, TEnd);
+                            }
+                        });
                     SeekClamped(Stream, CEnd);
                 }
             }
@@ -398,6 +409,8 @@ void TOfficeArtShape::LoadTextBlock(int Index)
         FParagraphRuns = Block.ParagraphRuns;
     if (FCharacterRuns.empty())
         FCharacterRuns = Block.Runs;
+    if (FAutoNumbers.empty())
+        FAutoNumbers = Block.AutoNumbers;
     if (auto* Word = dynamic_cast<TWordDocument*>(FDocument))
         FTextBoxIndex = Word->LastTextBlock + 1;
 }

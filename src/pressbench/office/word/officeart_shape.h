@@ -121,6 +121,8 @@ public:
     bool FWithDefaultLine = false;
     TOfficeArtShape* FMasterShape = nullptr;
     std::vector<TMasterTextRun> FMasterTextRuns;
+    // The numbering entries of the text's paragraphs (PowerPoint).
+    TOfficeAutoNumbers FAutoNumbers;
     TCSSStyleSet FParagraphDefaults;
     TCSSStyleSet FCharacterDefaults;
     qint32 FObjectRef = 0;

@@ -5,6 +5,7 @@
 #include "pressbench/office/base/label_measure.h"
 #include "pressbench/office/base/symbol_fonts.h"
 #include "pressbench/office/shapes/mso_shape.h"
+#include "pressbench/office/word/officeart_autonumbers.h"
 #include "pressbench/office/word/officeart_shape.h"
 #include "pressbench/office/word/word_bytes.h"
 #include "pressbench/office/word/word_document.h"
@@ -169,6 +170,7 @@ void TOfficeArtShape::TextToHTML(TOfficeObject* Owner, const QRect& Rect, bool Q
         if (RunEnd(FParagraphRuns[std::size_t(i)]) >= TextEnd)
             LastReaching = i;
     bool FirstLine = true;
+    TOfficeAutoNumberCounter Numbers;
     for (int i = 0; i < int(FParagraphRuns.size()); ++i) {
         TOfficeTextRun Run = FParagraphRuns[std::size_t(i)];
         const int X = Run.Position, E = int(std::min<qint64>(RunEnd(Run), TextEnd));
@@ -186,15 +188,10 @@ void TOfficeArtShape::TextToHTML(TOfficeObject* Owner, const QRect& Rect, bool Q
         // right of a right-to-left paragraph); an empty paragraph shows none.
         const QString Hang = Run.Style.HasValue(u"direction", u"rtl") ? QStringLiteral("margin-right:-1.2em")
                                                                       : QStringLiteral("margin-left:-1.2em");
-        const QString Marker =
-            Item || Run.Marker.isEmpty()
-                ? QString()
-                : (Indent >= MinHangingIndent ? QStringLiteral("<span style=\"display:inline-block;width:1.2em;") + Hang
-                                                    + QStringLiteral("\">")
-                                              : QStringLiteral("<span style=\"display:inline-block;min-width:1em\">"))
-                      // The space keeps the bullet out of the first word of
-                      // the text taken from the page.
-                      + Run.Marker + QStringLiteral(" </span>");
+        const QString MarkerOpen =
+            Indent >= MinHangingIndent
+                ? QStringLiteral("<span style=\"display:inline-block;width:1.2em;") + Hang + QStringLiteral("\">")
+                : QStringLiteral("<span style=\"display:inline-block;min-width:1em\">");
         int Z = X;
         // A bounded walk: every line moves Z on by at least one character.
         while (Z <= E) {
@@ -212,16 +209,27 @@ void TOfficeArtShape::TextToHTML(TOfficeObject* Owner, const QRect& Rect, bool Q
                 else if (!Bottom && FirstLine)
                     Padding = QStringLiteral("padding-top: ") + Int(End) + QStringLiteral("px;");
             }
-            HTML += u'<' + Tag + QStringLiteral(" style=\"") + Run.Style.AsString()
+            auto C = std::find_if(FCharacterRuns.begin(), FCharacterRuns.end(),
+                                  [Z](const TOfficeTextRun& Ch) { return RunEnd(Ch) >= Z; });
+            const bool Blank = IsBlankStr(FText.mid(Z - 1, LineEnd - Z + 1));
+            // A numbered paragraph's bullet is its number, in the text's font.
+            const TOfficeAutoNumber Auto = Run.Marker.isEmpty() || C == FCharacterRuns.end()
+                                               ? TOfficeAutoNumber{}
+                                               : AutoNumberOf(&*C, FAutoNumbers);
+            const QString Number = Numbers.Next(Run.Level, Auto, Blank);
+            const QString Bullet = !Number.isEmpty() ? Escape(Number) : Item ? QString() : Run.Marker;
+            const QString LineTag = Number.isEmpty() ? Tag : QStringLiteral("div");
+            const bool Bulleted = !Bullet.isEmpty() && !Blank;
+            // The space keeps the bullet out of the first word of the text
+            // taken from the page.
+            const QString Marker = Bulleted ? MarkerOpen + Bullet + QStringLiteral(" </span>") : QString();
+            HTML += u'<' + LineTag + QStringLiteral(" style=\"") + Run.Style.AsString()
                     + QStringLiteral("position:relative;") + Flow;
             if (L + Indent)
                 HTML += QStringLiteral("margin-left: ") + Int(L + Indent) + QStringLiteral("px;");
             if (R)
                 HTML += QStringLiteral("margin-right: ") + Int(R) + QStringLiteral("px;");
             HTML += Padding + QStringLiteral("\">");
-            const bool Bulleted = !Marker.isEmpty() && !IsBlankStr(FText.mid(Z - 1, LineEnd - Z + 1));
-            auto C = std::find_if(FCharacterRuns.begin(), FCharacterRuns.end(),
-                                  [Z](const TOfficeTextRun& Ch) { return RunEnd(Ch) >= Z; });
             if (C == FCharacterRuns.end()) {
                 if (Bulleted)
                     HTML += Marker;
@@ -237,7 +245,7 @@ void TOfficeArtShape::TextToHTML(TOfficeObject* Owner, const QRect& Rect, bool Q
                     HTML += EscapeTextWithBreaks(FText.mid(From - 1, To - From + 1)) + QStringLiteral("</span>");
                 }
             }
-            HTML += QStringLiteral("</") + Tag + u'>';
+            HTML += QStringLiteral("</") + LineTag + u'>';
             Z = LineEnd + 1;
             FirstLine = false;
         }

@@ -166,11 +166,16 @@ TBulletSwitch ReadShapeParagraphFormat(TOfficeObject* Owner, QIODevice& Stream, 
     });
 }
 
-void ReadCharacterFormat(QIODevice& S, qint32& Color, qint32& Font, TCSSStyleSet& Style)
+int ReadCharacterFormat(QIODevice& S, qint32& Color, qint32& Font, TCSSStyleSet& Style)
 {
     const quint32 Mask = U32(S);
+    // Bits 10 to 13 of the style flags name the run's entry among its text's
+    // auto-numbers; a run without them takes the first.
+    int Extension = 0;
     if (Mask & 0x3EB7) {
         const quint16 Flags = U16(S);
+        if (Mask & 0x3C00)
+            Extension = (Flags >> 10) & 0xF;
         if (Mask & 0x1)
             SetFlag(Style, QStringLiteral("font-weight"), QStringLiteral("bold"), Flags & 0x1);
         if (Mask & 0x2)
@@ -202,14 +207,17 @@ void ReadCharacterFormat(QIODevice& S, qint32& Color, qint32& Font, TCSSStyleSet
             Style.SetValue(QStringLiteral("font-size"), QStringLiteral("0.8em"));
         }
     }
-    // Later fields (the 2002 extension, language ids) are consumed so the
-    // next run stays aligned.
+    // Later fields are consumed so the next run stays aligned: the 2002
+    // extension, two font references and the 2007 extension.
     if (Mask & 0x100000)
+        U32(S);
+    if (Mask & 0x1000000)
         U16(S);
-    if (Mask & 0x7000000)
-        for (quint32 Bit : {0x1000000u, 0x2000000u, 0x4000000u})
-            if (Mask & Bit)
-                U16(S);
+    if (Mask & 0x2000000)
+        U16(S);
+    if (Mask & 0x4000000)
+        U32(S);
+    return Extension;
 }
 
 QString TabStopsCss(QIODevice& Stream, int Count)
@@ -266,8 +274,9 @@ void TOfficeArtShape::ReadCharacterRuns(QIODevice& Stream, qint64 End, int TextL
             break;
         qint32 Font = 0, Color = 0;
         TCSSStyleSet Style;
-        ReadCharacterFormat(Stream, Color, Font, Style);
+        const int Extension = ReadCharacterFormat(Stream, Color, Font, Style);
         AddCharacterRun(Start, int(Count), Font, Color, Style);
+        FCharacterRuns.back().Extension = Extension;
         Start += int(Count);
         Remaining -= Count;
         if (Remaining <= 0)

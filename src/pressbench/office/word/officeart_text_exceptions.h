@@ -24,5 +24,6 @@ TBulletSwitch ReadParagraphException(QIODevice& Stream, QString& Marker, TCSSSty
 // (null: none).
 TBulletSwitch ReadShapeParagraphFormat(TOfficeObject* Owner, QIODevice& Stream, QString& Marker, TCSSStyleSet& Style);
 // One character exception; Font stays as it was unless the exception names one.
-void ReadCharacterFormat(QIODevice& Stream, qint32& Color, qint32& Font, TCSSStyleSet& Style);
+// Answers the index of the run's entry among its text's auto-numbers.
+int ReadCharacterFormat(QIODevice& Stream, qint32& Color, qint32& Font, TCSSStyleSet& Style);
 QString TabStopsCss(QIODevice& Stream, int Count);

@@ -5,6 +5,7 @@
 #include "pressbench/office/base/cdf_container.h"
 #include "pressbench/office/base/office_exceptions.h"
 #include "pressbench/office/base/text_decoders.h"
+#include "pressbench/office/word/officeart_autonumbers.h"
 #include "pressbench/office/word/word_bytes.h"
 
 #include <QBuffer>
@@ -12,6 +13,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -63,6 +65,42 @@ QString Utf16Text(const QByteArray& B)
 }
 
 thread_local int EmbeddedDepth = 0;
+
+// The numbers of outline texts by slide id and the text's place among the
+// slide's texts.
+using TOutlineNumbers = std::map<std::pair<quint32, int>, TOfficeAutoNumbers>;
+
+// The OutlineTextProps9 container of a "___PPT9" tag's data up to End: a
+// header atom (the slide's id; the text's place among the slide's texts in
+// its instance) before the numbers of each text.
+void ReadOutlineNumbers(QIODevice& S, qint64 End, TOutlineNumbers& Numbers)
+{
+    while (S.pos() + 8 <= End) {
+        const TOfficeArtRecordHeader H = ReadOfficeArtHeader(S);
+        const qint64 HEnd = RecordEnd(S, H, End);
+        if (H.Type == 0x0FAE) {
+            std::pair<quint32, int> Key{0, -1};
+            while (S.pos() + 8 <= HEnd) {
+                const TOfficeArtRecordHeader C = ReadOfficeArtHeader(S);
+                const qint64 CEnd = RecordEnd(S, C, HEnd);
+                if (C.Type == 0x0FAF)
+                    Key = {ReadOfficeArtU32(S), C.Instance};
+                else if (C.Type == 0x0FAC && Key.second >= 0)
+                    Numbers[Key] = ReadStyleTextProp9(S, CEnd);
+                SeekTo(S, CEnd);
+            }
+        }
+        SeekTo(S, HEnd);
+    }
+}
+
+void ApplyOutlineNumbers(const std::vector<std::unique_ptr<TPowerPointSlide>>& List, const TOutlineNumbers& Numbers)
+{
+    for (const std::unique_ptr<TPowerPointSlide>& Slide : List)
+        for (std::size_t i = 0; i < Slide->TextBlocks.size(); ++i)
+            if (const auto It = Numbers.find({Slide->SlideId(), int(i)}); It != Numbers.end())
+                Slide->TextBlocks[i].AutoNumbers = It->second;
+}
 
 // One run over the whole text and its paragraph end.
 void FitRunsToText(TOfficeTextRuns& Runs, int Length)
@@ -447,11 +485,22 @@ void TPowerPointDocument::ReadDocumentContainer(qint64 Offset)
     if (H.Type != DocumentContainer)
         AssertionFailure(QStringLiteral("document container expected"));
     const qint64 End = RecordEnd(*Stream, H, Stream->size());
+    TOutlineNumbers Numbers;
     while (Stream->pos() + 8 <= End) {
         const TOfficeArtRecordHeader C = ReadOfficeArtHeader(*Stream);
         const qint64 CEnd = RecordEnd(*Stream, C, End);
         switch (C.Type) {
         case 0x03E9: DocumentAtom = ReadOfficeArtBytes(*Stream, 40); break;
+        case 0x07D0:  // the document's information list holds its programmable tags
+            while (Stream->pos() + 8 <= CEnd) {
+                const TOfficeArtRecordHeader T = ReadOfficeArtHeader(*Stream);
+                const qint64 TEnd = RecordEnd(*Stream, T, CEnd);
+                if (T.Type == 0x1388)
+                    ForEachPPT9Tag(*Stream, TEnd,
+                                   [&](qint64 DataEnd) { ReadOutlineNumbers(*Stream, DataEnd, Numbers); });
+                SeekTo(*Stream, TEnd);
+            }
+            break;
         case 0x03F2: ReadTextInfo(TextInfo, *Stream, CEnd - Stream->pos()); break;
         case 0x0409: ReadExObjList(CEnd); break;
         case 0x040B: ReadPictures(CEnd); break;
@@ -469,6 +518,8 @@ void TPowerPointDocument::ReadDocumentContainer(qint64 Offset)
         }
         SeekTo(*Stream, CEnd);
     }
+    ApplyOutlineNumbers(Slides, Numbers);
+    ApplyOutlineNumbers(Masters, Numbers);
 }
 
 void TPowerPointDocument::ReadSlideList(qint64 End, std::vector<std::unique_ptr<TPowerPointSlide>>& List)

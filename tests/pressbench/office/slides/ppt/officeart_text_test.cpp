@@ -1,6 +1,7 @@
 #include "ppt_test_support.h"
 
 #include "pressbench/office/shapes/mso_shape.h"
+#include "pressbench/office/word/officeart_autonumbers.h"
 #include "pressbench/office/word/word_document.h"
 #include "pressbench/office/word/word_styles_runs.h"
 
@@ -36,6 +37,29 @@ TEST(OfficeArtText, PlainTextEscapes)
     EXPECT_TRUE(IsBlankText(QStringLiteral(" \t")));
     EXPECT_FALSE(IsBlankText(QStringLiteral(" a")));
     EXPECT_EQ(EscapeRunText(QStringLiteral("  ")), u"  ");
+}
+
+TEST(OfficeArtText, AutoNumbersCountByLevel)
+{
+    const TOfficeAutoNumber Arabic{3, 1}, Letters{0, 1}, FromFive{3, 5}, None{};
+    struct TStep
+    {
+        int Level;
+        TOfficeAutoNumber Number;
+        bool Empty;
+        const char16_t* Expected;
+    } Steps[] = {
+        {0, Arabic, false, u"1."},   {0, Arabic, true, u""},       // an empty paragraph counts nothing
+        {0, Arabic, false, u"2."},   {1, Letters, false, u"a."},   // a deeper level counts on its own
+        {1, Letters, false, u"b."},  {0, Arabic, false, u"3."},    // and leaves the level above
+        {1, Letters, false, u"a."},                                // which ended its count
+        {0, None, false, u""},       {0, Arabic, false, u"1."},    // an unnumbered paragraph ends it too
+        {0, FromFive, false, u"5."}, {0, FromFive, false, u"6."},  // as another start does
+        {42, Arabic, false, u"1."},
+    };
+    TOfficeAutoNumberCounter Counter;
+    for (const TStep& S : Steps)
+        EXPECT_EQ(Counter.Next(S.Level, S.Number, S.Empty), QString::fromUtf16(S.Expected));
 }
 
 TEST(OfficeArtText, TextDivCarriesTheInsets)

@@ -251,6 +251,47 @@ TEST(PptReader, DeeperLevelsKeepWhatTheLevelAboveSets)
     EXPECT_TRUE(Deeper.contains(u"&#8226; </span>"));  // the bullet of the level above
 }
 
+// Numbered paragraphs keep their scheme in a "___PPT9" tag: the document's
+// for the slide list's texts, a shape's own for its text. A character run's
+// style flags (bits 10 to 13) name its entry, the first by default.
+TEST(PptReader, AutoNumberedParagraphsShowTheirNumbers)
+{
+    const auto Entry = [](quint16 Scheme, quint16 Start) {
+        return U32(0x03000000) + U16(1) + U16(Scheme) + U16(Start) + U32(0) + U32(0);
+    };
+    const auto Tag = [](const QString& Name, const QByteArray& Data) {
+        return Rec(0x138A, Rec(0x0FBA, Utf16(Name)) + Rec(0x138B, Data), 0, 0xF);
+    };
+    const QByteArray Bullet = U16(0x1) + U16(0x2022);
+    TPptWriter W;
+    // Slide list: two paragraphs of level 0, one of level 1 naming the second
+    // entry (a lower-case letter and a parenthesis), one more of level 0.
+    const QByteArray Outline = Rec(0x0FAF, U32(256) + U32(1), 0) + Rec(0x0FAC, Entry(3, 1) + Entry(9, 1));
+    W.DocumentExtra =
+        Rec(0x07D0, Rec(0x1388, Tag(QStringLiteral("___PPT9"), Rec(0x0FAE, Outline, 0, 0xF)), 0, 0xF), 0, 0xF);
+    // A shape's own text numbered in capital Roman numerals from 4; a tag of
+    // another name is not read.
+    const QByteArray Own = Rec(0x1388,
+                               Tag(QStringLiteral("___PPT10"), Rec(0x0FAC, Entry(0, 1)))
+                                   + Tag(QStringLiteral("___PPT9"), Rec(0x0FAC, Entry(7, 4))),
+                               0, 0xF);
+    W.Slides.push_back(
+        {{Shape({Fsp(2049, 0xA00, 1), Anchor8(60, 60, 3000, 2000), Rec(0xF00D, Rec(0x0F9E, U32(0)))}),
+          Shape({Fsp(2050, 0xA00, 1), Anchor8(2100, 60, 3000, 3000), Rec(0xF011, Own),
+                 Rec(0xF00D, TextHeader(4) + TextChars(QStringLiteral("Seven\rEight"))
+                                 + StyleTextProp(ParaRun(12, 0, 0x81, Bullet), CharRun(12, 0)))})},
+         {TextHeader(1), TextChars(QStringLiteral("Alpha\rBeta\rDeep\rGamma")),
+          StyleTextProp(ParaRun(11, 0, 0x81, Bullet) + ParaRun(5, 1, 0x81, Bullet) + ParaRun(6, 0, 0x81, Bullet),
+                        CharRun(11, 0) + CharRun(5, 0x400, U16(0x400)) + CharRun(6, 0))},
+         {}});
+    const QString H = Html(*Load(W.Build()));
+    for (const char16_t* Shown : {u"1. </span>Alpha", u"2. </span>Beta", u"a) </span>Deep", u"3. </span>Gamma",
+                                  u"IV. </span>Seven", u"V. </span>Eight"})
+        EXPECT_TRUE(H.contains(Shown)) << QString::fromUtf16(Shown).toStdString() << "\n" << H.toStdString();
+    EXPECT_FALSE(H.contains(u"&#8226;")) << H.toStdString();
+    EXPECT_FALSE(H.contains(u"A. </span>")) << H.toStdString();
+}
+
 // Outline references count the slide list's text headers: an empty title
 // (a header with no text) keeps its place, so the body is the second block.
 TEST(PptReader, EmptyTitleInTheSlideListKeepsItsPlace)

@@ -132,10 +132,13 @@ TEST(PptTextStyles, TabStops)
 TEST(PptTextStyles, RunsStayAlignedAfterBulletPictureFields)
 {
     // The first run's exception carries a bullet picture index and a
-    // bullet scheme; the second run must still read as bold.
+    // bullet scheme, its character exception the 2002 extension (four
+    // bytes), a font reference and the 2007 extension (four bytes); the
+    // second run must still read as bold.
     const QByteArray Para =
         ParaRun(3, 0, 0x800000 | 0x1000000, U16(7) + U32(0x12345678)) + ParaRun(3, 1, 0x800, U16(1));
-    const QByteArray Chars = CharRun(3, 0x100000 | 0x1000000, U16(1) + U16(2)) + CharRun(3, 0x1, U16(1));
+    const QByteArray Chars =
+        CharRun(3, 0x100000 | 0x1000000 | 0x4000000, U32(1) + U16(2) + U32(3)) + CharRun(3, 0x1, U16(1));
     const auto S = LoadShape(Shape({Rec(0xF00D, TextChars(QStringLiteral("ab\rcd")) + StyleTextProp(Para, Chars))}));
     ASSERT_EQ(S->FParagraphRuns.size(), 2u);
     EXPECT_EQ(S->FParagraphRuns[1].Level, 1);
