@@ -11,6 +11,7 @@
 #include "pressbench/layout/generated_content.h"
 #include "pressbench/layout/layout_services.h"
 #include "pressbench/layout/line_block.h"
+#include "pressbench/layout/table_queries.h"
 #include "pressbench/layout/text_element.h"
 
 #include <QLocale>
@@ -105,12 +106,16 @@ void CopyToRun(const TTextRunSlot& Slot, THtTextRun& Run)
 // ---------------------------------------------------------------------------
 // Preparation
 
-// Collapsible white space between two cells of a CSS table shows nothing.
+// Collapsible white space between two cells of a CSS table, or directly in
+// a table, row group or row, shows nothing.
 bool TTextElement::BetweenTableCells() const
 {
     // Every text is laid out here: the cheap tests first.
     if (!IsBlankStr(Content()) || Flags.Has(efLineBreak) || Preserved(WhiteSpace()))
         return false;
+    if (const auto* P = dynamic_cast<const TElement*>(Parent());
+        P && (P->Display() == dsTableRowGroup || TableQueries().IsTableRow(P) || TableQueries().IsTable(P)))
+        return true;
     return IsTableInternalBox(NextSibling()) && IsTableInternalBox(PreviousSibling());
 }
 
