@@ -110,6 +110,12 @@ THtXMLNode* TMSOShape::OwnProperty(const QString& Path) const
     return Node ? Node->NodebyName(Path) : nullptr;
 }
 
+const THtXMLNode* TMSOShape::GradientFill(const QString& Prefix, TOORelations*& Relations)
+{
+    const THtXMLNode* Grad = FindProperty(Prefix + u"spPr/a:gradFill"_s, Relations);
+    return Grad && Grad->NodebyName(u"a:gsLst/a:gs"_s) ? Grad : nullptr;
+}
+
 void TMSOShape::PlainText(QString& Text) const
 {
     Text.clear();
@@ -141,7 +147,10 @@ QString TMSOShape::SafeColor(const THtXMLNode* Color, const QString& PhColor, bo
 {
     QString Result;
     ResolveColor(Color, PhColor, ForSvg, Result);
-    if (ForSvg && Result.startsWith(u'<'))
+    // A style reference to a gradient fill style answers the gradient, made
+    // of colours already checked; file values never start so.
+    if (ForSvg ? Result.startsWith(u'<')
+               : Result.startsWith(u"linear-gradient("_s) || Result.startsWith(u"radial-gradient("_s))
         return Result;
     return SanitizeCssColor(Result, QString());
 }

@@ -109,6 +109,10 @@ public:
 
     // The element at a slash path below Node; no inheritance.
     THtXMLNode* OwnProperty(const QString& Path) const;
+    // The shape's gradient fill (FindProperty of Prefix's "spPr/a:gradFill");
+    // nil for one without stops, which fills nothing and leaves the shape
+    // its other fills.
+    const THtXMLNode* GradientFill(const QString& Prefix, TOORelations*& Relations);
     // The text of the own text body's paragraphs, blank separated.
     void PlainText(QString& Text) const;
     // A presentation shape filled with the slide background.

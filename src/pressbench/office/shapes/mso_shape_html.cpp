@@ -141,7 +141,7 @@ void TMSOShape::ShapeToHTML(bool WithText, TOORelations* Relations, int& Pattern
     const QString BgColor = Bg.HasColor ? Bg.Color : QString();
     TOORelations* FillRels = nullptr;
     if (!OwnProperty(P + u"spPr/a:noFill"_s)) {
-        if (const THtXMLNode* Grad = FindProperty(P + u"spPr/a:gradFill"_s, FillRels))
+        if (const THtXMLNode* Grad = GradientFill(P, FillRels))
             St.Fill = GradientFillCSS(Grad, QString());
         else if (const THtXMLNode* Solid = FindProperty(P + u"spPr/a:solidFill"_s, FillRels))
             St.Fill = SolidFillColor(Solid, St.NeedsSvg);
@@ -167,7 +167,7 @@ void TMSOShape::ShapeToHTML(bool WithText, TOORelations* Relations, int& Pattern
     if (CustGeom) {
         Html += u"\">"_s;
         InsertAt = Html.size();
-        if (const THtXMLNode* Grad = FindProperty(P + u"spPr/a:gradFill"_s, FillRels))
+        if (const THtXMLNode* Grad = GradientFill(P, FillRels))
             St.Fill = GradientSVG(Grad);
         if (UseBg)
             St.Fill = BgColor;
@@ -238,7 +238,7 @@ void TMSOShape::ShapeToHTML(bool WithText, TOORelations* Relations, int& Pattern
                     Fill = SolidFillColor(Solid, St.NeedsSvg);
                 else if (const THtXMLNode* Ref = FindProperty(P + u"style/a:fillRef"_s, FillRels))
                     Fill = SolidFillColor(Ref, St.NeedsSvg);
-                if (const THtXMLNode* Grad = FindProperty(P + u"spPr/a:gradFill"_s, FillRels))
+                if (const THtXMLNode* Grad = GradientFill(P, FillRels))
                     Fill = GradientSVG(Grad);
                 if (OwnProperty(P + u"spPr/a:noFill"_s))
                     Fill.clear();

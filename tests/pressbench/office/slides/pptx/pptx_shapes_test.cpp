@@ -213,6 +213,27 @@ TEST(PptxShapes, BackgroundFilledShapes)
         << Html.toStdString();
 }
 
+// A shape filled by its style's reference to a gradient fill style shows the
+// gradient; a gradient of its own without stops fills nothing and leaves it
+// the reference.
+TEST(PptxShapes, StyleGradientFillsBoxShapes)
+{
+    const auto Sp = [](int Id, const QString& Geom, const QString& Fill) {
+        return u"<p:sp><p:nvSpPr><p:cNvPr id=\""_s + QString::number(Id)
+               + u"\" name=\"S\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>"_s + Xfrm(0, 0, 952500, 952500)
+               + u"<a:prstGeom prst=\""_s + Geom + u"\"><a:avLst/></a:prstGeom>"_s + Fill
+               + u"</p:spPr><p:style><a:fillRef idx=\"2\"><a:schemeClr val=\"accent1\"/></a:fillRef></p:style>"
+                 u"</p:sp>"_s;
+    };
+    PptxBuilder B;
+    B.AddSlide(
+        Sp(2, u"rect"_s, QString())
+        + Sp(3, u"ellipse"_s, u"<a:gradFill flip=\"none\"><a:lin ang=\"2700000\"/><a:tileRect/></a:gradFill>"_s));
+    const QString Html = Render(B);
+    EXPECT_EQ(Html.count(u"background: linear-gradient(180deg,#4F81BD 0%,#FFFFFF 100%);"_s), 2) << Html.toStdString();
+    EXPECT_FALSE(Html.contains(u"linear-gradient(90deg)"_s)) << Html.toStdString();
+}
+
 TEST(PptxShapes, EmbeddedObjectFallbackPicture)
 {
     QFile Wmf(QStringLiteral(METAFILE_FIXTURES_DIR "/lo_shapes.wmf"));
