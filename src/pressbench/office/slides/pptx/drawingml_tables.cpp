@@ -96,12 +96,14 @@ void TTableWriter::ApplyTableStyle(int R, int K)
 {
     if (const THtXMLNode* Whole = Style->NodebyName(u"a:wholeTbl"_s))
         TableStylePartCSS(Whole);
+    // The first and last columns stand over the row bands, as the
+    // presentation programs draw them.
     const std::pair<bool, const char16_t*> Parts[] = {
         {R == 0 && FirstRow, u"a:firstRow"},
         {LastRow && LastRowFlag, u"a:lastRow"},
-        {BandRow, R % 2 == 1 ? u"a:band1H" : u"a:band2H"},
         {K == 0 && FirstCol, u"a:firstCol"},
         {LastCol && LastColFlag, u"a:lastCol"},
+        {BandRow, R % 2 == 1 ? u"a:band1H" : u"a:band2H"},
         {BandCol, K % 2 == 1 ? u"a:band1V" : u"a:band2V"},
     };
     for (const auto& [Applies, Name] : Parts)

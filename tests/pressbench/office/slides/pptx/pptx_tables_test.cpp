@@ -92,8 +92,9 @@ TEST(PptxTables, BandRulesWithFirstRowAndFirstColumn)
                                            u"<a:tableStyleId>{S}</a:tableStyleId></a:tblPr>"_s));
     const QStringList Tags = CellTags(Html);
     ASSERT_EQ(Tags.size(), 9) << Html.toStdString();
-    // Row 0 the header part, row 1 band1H, row 2 band2H, column 0 included.
-    const char* Expected[] = {"000005", "000005", "000005", "000002", "000002", "000002", "000003", "000003", "000003"};
+    // Row 0 the header part, row 1 band1H, row 2 band2H, column 0 below the
+    // header the first column's part.
+    const char* Expected[] = {"000005", "000005", "000005", "000004", "000002", "000002", "000004", "000003", "000003"};
     for (int i = 0; i < 9; ++i)
         EXPECT_TRUE(Tags[i].contains(u"background:#"_s + QString::fromLatin1(Expected[i]))) << Tags[i].toStdString();
     EXPECT_TRUE(Tags[0].contains(u"border-bottom:solid #0000FF 2.67px"_s)) << Tags[0].toStdString();
