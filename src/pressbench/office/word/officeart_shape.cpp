@@ -230,11 +230,10 @@ bool TOfficeArtShape::UseBitSet(int Id, int Bit) const
 
 bool TOfficeArtShape::RawFlag(int Id, int Bit, bool WhenUnused) const
 {
-    const TOfficeArtProperty* P = Property(Id);
-    const quint32 V = P ? quint32(P->Value) : 0;
-    if (!((V >> (Bit + 16)) & 1))
-        return WhenUnused;
-    return (V >> Bit) & 1;
+    // The primary and the tertiary tables may both carry the property, each
+    // with its own bits in use.
+    const int V = GetBoolProperty(Id, Bit);
+    return V < 0 ? WhenUnused : V == 1;
 }
 
 quint32 TOfficeArtShape::ResolveColor(quint32 Value, TOfficeObject* Owner) const

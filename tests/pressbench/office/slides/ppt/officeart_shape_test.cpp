@@ -168,6 +168,11 @@ TEST(OfficeArtShape, BoolPropertiesAnswerByUseBit)
         EXPECT_EQ(S->GetBoolProperty(0x01BF, C.Bit), C.Expected) << C.Value;
     }
     EXPECT_EQ(LoadShape(Shape({}))->GetBoolProperty(0x01BF, 4), -1);
+    // A tertiary table naming other bits of the property leaves the primary
+    // table's switched-off fill in force.
+    const auto Off = LoadShape(Shape({Opt({{0x01BF, 0x00110000}}), Opt({{0x01BF, 0x00600000}}, 0xF122)}));
+    EXPECT_FALSE(Off->IsFillEnabled());
+    EXPECT_TRUE(LoadShape(Shape({Opt({{0x01BF, 0x00600000}}, 0xF122)}))->IsFillEnabled());
 }
 
 TEST(OfficeArtShape, ColorsResolve)
