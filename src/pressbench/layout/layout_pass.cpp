@@ -177,6 +177,21 @@ const THtLineBlock* LastInkRun(const TFlow* F)
     return nullptr;
 }
 
+// The flow holds nothing in the normal flow but blank text.
+bool HoldsNoFlowContent(const TFlow* F)
+{
+    if (!F)
+        return true;
+    int Steps = 0;
+    for (const THtLineBlock* B = F->LastBlock; B && Steps < LineBlockWalkLimit; B = B->PreviousBlock(), ++Steps) {
+        if (!B->Flags.Has(trfOutofFlow) && !B->Flags.Has(trfBlank))
+            return false;
+        if (B == F->FirstBlock)
+            break;
+    }
+    return Steps < LineBlockWalkLimit;
+}
+
 void SetBaseline(TElement* E, THtLineBlock* B)
 {
     const TDisplayStyle D = E->Display();
@@ -195,6 +210,11 @@ void SetBaseline(TElement* E, THtLineBlock* B)
                 B->Ascent = std::min(L.Y + L.Ascent + Lift, B->LogicalHeight);
                 return;
             }
+        }
+        // Without content in the normal flow the baseline is the bottom edge.
+        if (HoldsNoFlowContent(F)) {
+            B->Ascent = B->LogicalHeight;
+            return;
         }
         const THtFont* Font = E->Style() ? E->Style()->GetFont() : nullptr;
         B->Ascent = std::min((Font ? Font->Ascent : 0) + Lift, B->LogicalHeight);

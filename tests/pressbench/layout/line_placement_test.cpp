@@ -537,6 +537,21 @@ TEST(LinePlacement, InlineBlockSitsOnTheBaselineWithItsTopMargin)
     EXPECT_FLOAT_EQ(I.FirstRun()->Top, I.OuterRect.Top);
 }
 
+TEST(LinePlacement, InlineBlockWithoutFlowContentSitsOnItsBottomEdge)
+{
+    // Empty, or holding only an absolutely placed box: the bottom edge is the
+    // baseline, so the box stands above the text's baseline.
+    for (const QString& Inner : {QString(), QStringLiteral("<b style=\"position: absolute; top: 0\">x</b>")}) {
+        auto Doc = LaidOutHtml(QStringLiteral("<p id=p style=\"margin: 0\">a<span id=i style=\"display: inline-block; "
+                                              "width: 20px; height: 40px\">%1</span></p>")
+                                   .arg(Inner));
+        const TElement& I = ById(*Doc, QStringLiteral("i"));
+        const THtLineBlock* Text = TextBlockOf(*Doc, QStringLiteral("p"));
+        EXPECT_FLOAT_EQ(I.FirstRun()->Ascent, 40) << Inner.toStdString();
+        EXPECT_FLOAT_EQ(I.OuterRect.Top + 40, Text->Top + Text->Ascent) << Inner.toStdString();
+    }
+}
+
 TEST(LinePlacement, PreWrapSpacesOnTheLastLine)
 {
     const struct

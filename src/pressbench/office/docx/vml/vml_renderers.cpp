@@ -47,6 +47,12 @@ void TDOCXRectNode::AsHTML(TFastString& AOut)
 void TDOCXVGroupNode::AsHTML(TFastString& AOut)
 {
     PrepareStyle();
+    // A group in the line (its style places it nowhere) holds its members'
+    // box: they are placed in its coordinates.
+    if (!GetAttribute(u"style").contains(u"position:")) {
+        Style.SetValue(QStringLiteral("position"), QStringLiteral("relative"));
+        Style.SetValue(QStringLiteral("display"), QStringLiteral("inline-block"));
+    }
     WriteDivOpen(AOut, RightAnchored ? QStringView(u"top:0px;") : QStringView(u"left:0px;top:0px;"));
     ChildrenHTML(AOut);
     AOut.Add(QStringView(u"</div>"));

@@ -154,6 +154,12 @@ TEST(VmlElements, Groups)
          "<v:rect style=\"position:absolute;left:5;top:5;width:5;height:5\"/></v:group></v:group>",
          {"left:100px;position:absolute;top:100px;", "height:50px;left:50px;"},
          {}},
+        // A group in the line holds its members: they are placed inside it.
+        {"inline group",
+         "<v:group style=\"width:126pt;height:99pt;mso-position-horizontal-relative:char\" coordsize=\"100,100\">"
+         "<v:rect style=\"position:absolute;left:50;top:50;width:50;height:50\"/></v:group>",
+         {"display:inline-block;", "position:relative;", "left:84px;outline", "top:66px;width:84px;"},
+         {}},
     });
     // A right-anchored group keeps its "right" offset.
     const auto Doc = LoadVml(VmlPict("<v:rect/>") + "<w:p><w:pPr>" + VmlSection(12240, 1440) + "</w:pPr></w:p>"
