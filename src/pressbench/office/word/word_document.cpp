@@ -228,7 +228,8 @@ void TWordDocument::GetText(QString& AText, const THtTextCallback& OnText)
     // Word 6/95 and Word 2 text is given as stored.
     const bool Filtered = !Fib.IsWord6();
     TWordFieldTextFilter Fields;
-    for (const TWordTextBlock* Block : Text.Blocks()) {
+    // In the order of the text, which the pieces may store in any order.
+    for (const TWordTextBlock* Block = Text.Head; Block; Block = Block->Next) {
         Builder.Add(Filtered ? Fields.Filter(Block->Text) : Block->Text).Add(u" ");
         if (OnText && !OnText(this, Builder))
             break;

@@ -58,6 +58,9 @@ struct TWordFib
     bool fEncrypted() const { return Flags() & 0x0100; }
     bool fWhichTblStm() const { return Flags() & 0x0200; }
     bool fFarEast() const { return Flags() & 0x4000; }
+    // Word 6 and 95 format: the text is 16-bit (files of the later
+    // Macintosh editions) rather than in the document's code page.
+    bool fExtChar() const { return Flags() & 0x1000; }
     quint32 fcMin() const { return U32(FibBase, 24); }
     quint32 fcMac() const { return U32(FibBase, 28); }
     // Word 6 and Word 95 files have an identifier below that of Word 97, or

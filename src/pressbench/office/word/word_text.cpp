@@ -43,6 +43,22 @@ QString DecodeWord6(QIODevice& Main, qint64 Pos, qint64 Count, TW95CodePages& Mo
     return Model.DecodeStretch(Main, int(N), CodePage);
 }
 
+// Count UTF-16 units from Fc, as far as the stream holds them.
+QString ReadUtf16(QIODevice& Main, qint64 Fc, qint64 Count)
+{
+    const qint64 Bytes = Available(Main, Fc, 2 * Count);
+    QString Chars;
+    if (Bytes > 1 && Main.seek(Fc)) {
+        const QByteArray Raw = Main.read(Bytes & ~qint64(1));
+        Chars = QString(reinterpret_cast<const QChar*>(Raw.constData()), Raw.size() / 2);
+        // UTF-16 in the file is little-endian; QChar is host order.
+        if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN)
+            for (QChar& C : Chars)
+                C = QChar(char16_t((C.unicode() >> 8) | (C.unicode() << 8)));
+    }
+    return Chars;
+}
+
 void AddNonComplex(TWordText& Text, QIODevice& Main, const TWordFib& Fib, TW95CodePages& Model, unsigned CodePage)
 {
     const quint32 FcMin = Fib.fcMin();
@@ -50,6 +66,12 @@ void AddNonComplex(TWordText& Text, QIODevice& Main, const TWordFib& Fib, TW95Co
     if (FcMac <= FcMin)
         return;
     const qint64 Length = qint64(FcMac) - FcMin;
+    if (Fib.IsWord6() && Fib.fExtChar()) {
+        const qint64 Count = Length / 2;
+        Text.AddBlock(FcMin, qint64(FcMin) + 2 * Count, qint32(std::min<qint64>(Count, INT32_MAX)), false,
+                      ReadUtf16(Main, FcMin, Count), 0);
+        return;
+    }
     Text.AddBlock(FcMin, qint64(FcMin) + Length - 1, qint32(std::min<qint64>(Length, INT32_MAX)), true,
                   DecodeWord6(Main, FcMin, Length, Model, CodePage), 0);
 }
@@ -82,17 +104,7 @@ void AddPieces(TWordText& Text, QIODevice& Main, const QByteArray& Clx, int Offs
                 Chars = ReadCodePageString(Main, int(Bytes), 1252);
             Text.AddBlock(Start, qint64(Start) + Count, qint32(Count), true, Chars, qint32(Cp));
         } else {
-            const qint64 Bytes = Available(Main, Fc, 2 * Take);
-            QString Chars;
-            if (Bytes > 1 && Main.seek(Fc)) {
-                const QByteArray Raw = Main.read(Bytes & ~qint64(1));
-                Chars = QString(reinterpret_cast<const QChar*>(Raw.constData()), Raw.size() / 2);
-                // UTF-16 in the file is little-endian; QChar is host order.
-                if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN)
-                    for (QChar& C : Chars)
-                        C = QChar(char16_t((C.unicode() >> 8) | (C.unicode() << 8)));
-            }
-            Text.AddBlock(Fc, qint64(Fc) + 2 * Count, qint32(Count), false, Chars, qint32(Cp));
+            Text.AddBlock(Fc, qint64(Fc) + 2 * Count, qint32(Count), false, ReadUtf16(Main, Fc, Take), qint32(Cp));
         }
     }
 }
@@ -277,7 +289,7 @@ void ReadWordPieceTable(TWordText& Text, QIODevice& Main, QIODevice& Table, cons
             Offset += 5;
             // The piece table must lie inside the Clx read.
             if (Lcb >= 4 && Lcb <= quint32(Clx.size() - std::min(Offset, int(Clx.size()))))
-                AddPieces(Text, Main, Clx, Offset, Lcb, Word6, Model, DocumentCodePage);
+                AddPieces(Text, Main, Clx, Offset, Lcb, Word6 && !Fib.fExtChar(), Model, DocumentCodePage);
             return;
         } else {
             AddNonComplex(Text, Main, Fib, Model, DocumentCodePage);

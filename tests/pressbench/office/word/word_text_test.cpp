@@ -93,9 +93,10 @@ TEST(WordText, PiecesOutOfFileOrder)
     EXPECT_EQ(Doc->Text.Blocks()[0]->Text, QStringLiteral("doc-second"));
     EXPECT_EQ(Doc->Text.Head->Text, QStringLiteral("doc-first"));
     EXPECT_EQ(Doc->Text.Head->Next->Text, QStringLiteral("doc-second"));
+    // The plain text follows the document, not the file.
     QString Text;
     Doc->GetText(Text, nullptr);
-    EXPECT_EQ(Text, QStringLiteral("doc-second doc-first "));
+    EXPECT_EQ(Text, QStringLiteral("doc-first doc-second "));
 }
 
 TEST(WordText, PositionsAndRanges)
@@ -179,7 +180,24 @@ TEST(WordText, Word95PiecesInDocumentOrder)
     B.SetTable(0x160, QByteArray(1, '\x02') + U32(quint32(Plc.size())) + Plc);
     EXPECT_EQ(WordHtml(B.Build()),
               QStringLiteral("<div class=\"part docbody\"><p style=\"white-space: pre-wrap\">first|second|</p></div>"));
-    EXPECT_EQ(WordText(B.Build()), QStringLiteral("second| first| "));
+    EXPECT_EQ(WordText(B.Build()), QStringLiteral("first| second| "));
+}
+
+// A Word 6 format file of the later Macintosh editions (the extended
+// character flag of the header) stores its text in 16 bits.
+TEST(WordText, Word6FileWithExtendedCharactersIsUtf16)
+{
+    const QString Body = QStringLiteral("Zoë wrote|");
+    TWord6Builder B(QByteArray(reinterpret_cast<const char*>(Body.utf16()), Body.size() * 2));
+    B.PutFibU16(10, 0x1000);
+    const QString Expected =
+        QStringLiteral("<div class=\"part docbody\"><p style=\"white-space: pre-wrap\">Zoë wrote|</p></div>");
+    EXPECT_EQ(WordHtml(B.Build()), Expected);
+    // Its pieces too: the second word first, from the file's offset 10.
+    const quint32 Fc = TWord6Builder::FibSize;
+    const QByteArray Plc = U32(0) + U32(4) + U32(10) + U16(0) + U32(Fc) + U16(0) + U16(0) + U32(Fc + 8) + U16(0);
+    B.SetTable(0x160, QByteArray(1, '\x02') + U32(quint32(Plc.size())) + Plc);
+    EXPECT_EQ(WordText(B.Build()), QStringLiteral("Zoë  wrote| "));
 }
 
 // Field instructions are not text: only results stay, nested fields too,
