@@ -25,6 +25,20 @@ std::unique_ptr<QBuffer> OpenBuffer(const QByteArray& Data)
     return Buffer;
 }
 
+// Cell and row ends (7) and line breaks (11) of stored Word 6 text, which
+// plain text drops, keep the words they part apart: a cell end becomes a
+// tab, the row end after it and a line break a paragraph end.
+QString Word6PlainText(const QString& Text)
+{
+    QString Out = Text;
+    for (qsizetype i = 0; i < Out.size(); ++i)
+        if (Text[i] == QChar(7))
+            Out[i] = i > 0 && Text[i - 1] == QChar(7) ? QChar(u'\r') : QChar(u'\t');
+        else if (Text[i] == QChar(11))
+            Out[i] = QChar(u'\r');
+    return Out;
+}
+
 }  // namespace
 
 TWordDocument::TWordDocument() = default;
@@ -178,7 +192,7 @@ void TWordDocument::WriteWord6Body()
     SetCurrent(Paragraph);
     Paragraph->SetAttr(QStringLiteral("style"), QStringLiteral("white-space: pre-wrap"));
     for (const TWordTextBlock* Block = Text.Head; Block; Block = Block->Next)
-        AddPlainText(Block->Text);
+        AddPlainText(Word6PlainText(Block->Text));
     HTML.Add(Root->GetInnerHTML());
 }
 

@@ -48,8 +48,13 @@ TEST(WordText, Word95BodyIsOnePreformattedParagraph)
 {
     const QByteArray Text("A\x07"
                           "b\tc\x13 field\x15\r");
-    EXPECT_EQ(WordHtml(TWord6Builder(Text).Build()),
-              QStringLiteral("<div class=\"part docbody\"><p style=\"white-space: pre-wrap\">Ab\tc field\r</p></div>"));
+    EXPECT_EQ(
+        WordHtml(TWord6Builder(Text).Build()),
+        QStringLiteral("<div class=\"part docbody\"><p style=\"white-space: pre-wrap\">A\tb\tc field\r</p></div>"));
+    // A row's cells stay apart, the row ends its line, as a line break does.
+    EXPECT_EQ(WordHtml(TWord6Builder(QByteArray("one\x07two\x07\x07next\x0bline")).Build()),
+              QStringLiteral(
+                  "<div class=\"part docbody\"><p style=\"white-space: pre-wrap\">one\ttwo\t\rnext\rline</p></div>"));
     EXPECT_EQ(WordText(TWord6Builder(Text).Build()), QString::fromLatin1(Text) + u' ');
     // A Macintosh edition's identifier lies above Word 97's: its version
     // number still makes it a Word 6 file, read from the one stream.
