@@ -585,13 +585,24 @@ void TExcelSheet::AnchoredObjectsHtml(int Row, int Column, int NextVisible, TFas
     }
 }
 
+bool TExcelSheet::ShowsNothing() const
+{
+    if (!OverlayHtml.isEmpty())
+        return false;
+    for (const TExcelRow& Row : Rows)
+        for (const TExcelCell& Cell : Row.Cells)
+            if (!Cell.Text.isEmpty())
+                return false;
+    return true;
+}
+
 void TExcelSheet::GetHTML(QString& HTML)
 {
     qint64 TextLeft = MaxSheetHtmlTextCharacters;
     GetHTMLWithin(HTML, TextLeft);
 }
 
-bool TExcelSheet::GetHTMLWithin(QString& HTML, qint64& TextLeft)
+bool TExcelSheet::GetHTMLWithin(QString& HTML, qint64& TextLeft, QString* Section)
 {
     const std::vector<int> Map = HiddenRowMap();
     auto HiddenInMap = [&](int r) { return !Map.empty() && Map[std::size_t(r)] < Map[std::size_t(r) + 1]; };
@@ -628,7 +639,9 @@ bool TExcelSheet::GetHTMLWithin(QString& HTML, qint64& TextLeft)
     if (DefaultRowHeight)
         Out.Add(u"<style> #sheet").Add(Number).Add(u" tr {height:").Add(DefaultRowHeight).Add(u"px}</style>");
     const QString Page = SheetPageSize(PageSize, std::max(TableWidth, Reach) + (ShowHeadings ? 50 : 0) + SheetBoxSides);
-    if (!Page.isEmpty())
+    if (Section)
+        *Section = Page;
+    else if (!Page.isEmpty())
         Out.Add(u"<doc-section size=\"").Add(Page).Add(u"\"></doc-section>");
     if (!Name.isEmpty())
         Out.Add(u"<h2 class=\"sheetname\">").Add(Escaped(Name)).Add(u"</h2>");
@@ -810,12 +823,30 @@ void SheetsToHTML(THtOfficeDocument& Document, const TExcelSheets& Sheets, QStri
 {
     TFastString Out;
     qint64 TextLeft = MaxSheetHtmlTextCharacters;
+    bool First = true;
+    bool Sized = false;  // a sheet before has set a page of its own
     for (const auto& Sheet : Sheets) {
         QString Html;
-        const bool Whole = Sheet->GetHTMLWithin(Html, TextLeft);
+        QString Section;
+        const bool Whole = Sheet->GetHTMLWithin(Html, TextLeft, &Section);
         if (SheetPreviewCapReached(Document, Out.TotalLength(), Html.size() + 20, Sheet->Name))
             break;
         CheckHtmlSizeLimit(Out.TotalLength(), Html.size() + 20);
+        // Every sheet that shows something prints from a page of its own,
+        // sized for it: a page takes the size of a section met before it
+        // begins, so the section stands before the sheet; after a sized
+        // sheet, one without a size goes back to the exporter's A4 page.
+        // An empty sheet stays on the page before, as it prints nothing.
+        if (!Sheet->ShowsNothing()) {
+            if (!Section.isEmpty() || Sized)
+                Out.Add(u"<doc-section size=\"")
+                    .Add(Section.isEmpty() ? QStringLiteral("A4 portrait") : Section)
+                    .Add(u"\"></doc-section>");
+            Sized = Sized || !Section.isEmpty();
+            if (!First)
+                Out.Add(u"<div style=\"page-break-before:always\"></div>");
+            First = false;
+        }
         Out.Add(u"<div class=\"part sheet\">").Add(Html).Add(u"</div>");
         if (!Whole)
             break;

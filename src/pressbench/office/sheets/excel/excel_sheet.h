@@ -133,10 +133,14 @@ public:
     int CellXf(int Row, int Column, bool Resolve) const;
     int DefaultXf(int Row, int Column) const;
 
+    // No cell shows text and nothing is drawn over the cells.
+    bool ShowsNothing() const;
     void GetHTML(QString& HTML) override;
     // The HTML showing at most TextLeft characters of cell text, less what
-    // it shows; false when a cell past that cut the sheet short there.
-    bool GetHTMLWithin(QString& HTML, qint64& TextLeft);
+    // it shows; false when a cell past that cut the sheet short there. With
+    // Section, the size text of the sheet's page goes there instead of a
+    // doc-section at the HTML's start (empty for the exporter's page).
+    bool GetHTMLWithin(QString& HTML, qint64& TextLeft, QString* Section = nullptr);
     void GetText(QString& Text, const THtTextCallback& OnText) override;
 
 private:

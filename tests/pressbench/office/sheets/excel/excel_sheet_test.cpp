@@ -205,6 +205,41 @@ TEST(ExcelSheet, TablesWiderThanTheirPageWidenIt)
     EXPECT_TRUE(SheetHtml(S).contains(QStringLiteral("<doc-section size=\"2094px 1123px\"></doc-section>")));
 }
 
+// In print, a sheet that shows something starts a page of its own, its
+// section before it (a page takes the size of a section met before it
+// begins); an empty sheet stays where it is, and a sheet after a widened
+// one goes back to the A4 page.
+TEST(ExcelSheet, SheetsWithContentPrintFromPagesOfTheirOwn)
+{
+    TExcelDocument Doc;
+    TExcelSheets Sheets;
+    const auto Add = [&](int Columns, int Width) {
+        Sheets.push_back(std::make_unique<TExcelSheet>(&Doc));
+        for (int c = 0; c < Columns; ++c)
+            Text(*Sheets.back(), 0, c, QStringLiteral("s%1c%2").arg(Sheets.size()).arg(c)).Xf = 15;
+        for (TExcelCol& Column : Sheets.back()->Columns)
+            Column.Width = Width;
+    };
+    Add(2, 64);    // fits the page
+    Add(0, 64);    // empty
+    Add(20, 100);  // wider than the page
+    Add(2, 64);
+    InitHtUtilities();
+    QString Html;
+    SheetsToHTML(Doc, Sheets, Html);
+    const QString Part = QStringLiteral("<div class=\"part sheet\">");
+    const QString Break = QStringLiteral("<div style=\"page-break-before:always\"></div>");
+    const QStringList Pieces = Html.split(Part);
+    ASSERT_EQ(Pieces.size(), 5) << Html.toStdString();
+    EXPECT_FALSE(Pieces[0].contains(u"doc-section"));  // nothing before the first sheet
+    EXPECT_FALSE(Pieces[1].contains(Break));           // the empty sheet follows on its page
+    EXPECT_TRUE(Pieces[2].endsWith(QStringLiteral("<doc-section size=\"2094px 1123px\"></doc-section>") + Break))
+        << Pieces[2].toStdString();
+    EXPECT_TRUE(Pieces[3].endsWith(QStringLiteral("<doc-section size=\"A4 portrait\"></doc-section>") + Break))
+        << Pieces[3].toStdString();
+    EXPECT_EQ(Html.count(u"doc-section size="), 2);
+}
+
 TEST(ExcelSheet, TextRunningOnPastTheLastColumnWidensThePage)
 {
     const QString Long = QStringLiteral("a long label that runs on over the empty cells ").repeated(5);
