@@ -229,9 +229,11 @@ void DocxParseStyle(const THtXMLNode* PX, TCSSStyleSet& Style, bool IsPara, TDOC
             if (!IsPara)
                 DocxParseStyle(E, Style, IsPara, Document);
         } else if (Name == u"shd") {
+            // A cell's white covers what lies under it (an outer cell's
+            // colour); elsewhere white is the page's and is left out.
             const QString Fill = E->GetAttribute(u"w:fill");
             if (E->HasAttribute(u"w:fill") && Fill != u"auto" && Fill != u"none"
-                && (Fill != u"FFFFFF" || !Style.GetValue(u"background-color").isEmpty()))
+                && (Fill != u"FFFFFF" || PX->Tag() == u"w:tcPr" || !Style.GetValue(u"background-color").isEmpty()))
                 Set(Style, u"background-color", ARGBToHexColor(ParseColor(Fill)));
         } else if (Name == u"smallCaps") {
             Set(Style, u"font-variant", DocxToggleOn(E) ? QStringLiteral("small-caps") : QStringLiteral("none"));
@@ -244,6 +246,11 @@ void DocxParseStyle(const THtXMLNode* PX, TCSSStyleSet& Style, bool IsPara, TDOC
             Set(Style, u"font-size", DocxFontSize(V));
         } else if (Name == u"tcPr") {
             DocxParseStyle(E, Style, false, Document);
+        } else if (Name == u"tcMar") {
+            // The cell's own margins, over the table's.
+            for (const QString& Decl : TDOCXDocument::CellMarginsToCss(E).split(u';', Qt::SkipEmptyParts))
+                if (const qsizetype Colon = Decl.indexOf(u':'); Colon > 0)
+                    Style.SetValue(Decl.left(Colon), Decl.mid(Colon + 1));
         } else if (Name == u"tcW") {
             if (E->GetAttribute(u"w:w") != u"0")
                 Set(Style, u"width", DocxWidthToCss(E));

@@ -114,7 +114,8 @@ TEST(DocxWriterSide, CellFromStyledHtml)
 
     const QString H = BodyHtml(*Doc);
     for (const char* Part :
-         {"<td style=\"background-color:#eeeeee;border:dashed #0000ff 1.5pt;vertical-align:middle;\">",
+         {"<td style=\"background-color:#eeeeee;border:dashed #0000ff 1.5pt;padding-bottom:1.5pt;padding-left:2.2pt;"
+          "padding-right:4.5pt;padding-top:3pt;vertical-align:middle;\">",
           ">c</div></td>"})
         EXPECT_TRUE(H.contains(QLatin1StringView(Part))) << Part << '\n' << H.toStdString();
 }

@@ -111,8 +111,10 @@ TEST(DocxWriterSide, WriterTreeReadsBackAsHtml)
     EXPECT_TRUE(H.contains(QStringLiteral(">Intro</div>"))) << H.toStdString();
     EXPECT_TRUE(H.contains(QStringLiteral("width:50%;")));
     EXPECT_TRUE(H.contains(QStringLiteral("<col/><col width=\"100\"/>")));
+    // The cell's own margins read back as its padding.
     EXPECT_TRUE(H.contains(QStringLiteral("<td colspan=\"2\" rowspan=\"2\" style=\"background-color:#eeeeee;"
-                                          "border-top:dashed #0000ff 1.5pt;\">")))
+                                          "border-top:dashed #0000ff 1.5pt;padding-bottom:0pt;padding-left:7.5pt;"
+                                          "padding-right:3.8pt;padding-top:0pt;\">")))
         << H.toStdString();
     EXPECT_TRUE(H.contains(QStringLiteral(">cell</div></td></tr><tr></tr></table>")));
 }
