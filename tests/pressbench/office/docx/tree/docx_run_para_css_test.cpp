@@ -46,6 +46,10 @@ TEST(DocxRunParaCss, PropertyTable)
          "w:val=\"single\" w:sz=\"4\"/><w:right w:val=\"single\" w:sz=\"4\"/></w:pBdr></w:pPr>",
          true, "border:solid #000000 .5pt;"},
         {"<w:rPr><w:shd w:fill=\"FFFFFF\"/></w:rPr>", false, ""},
+        // A cell's white covers an outer cell's colour; its margins pad it.
+        {"<w:tcPr><w:shd w:fill=\"FFFFFF\"/><w:tcMar><w:top w:w=\"300\" w:type=\"dxa\"/><w:start w:w=\"450\" "
+         "w:type=\"dxa\"/></w:tcMar></w:tcPr>",
+         false, "background-color:#ffffff;padding-left:22.5pt;padding-top:15pt;"},
         {"<w:rPr><w:rFonts w:eastAsia=\"X\" w:hAnsi=\"Y\"/></w:rPr>", false, ""},
         {"<w:rPr><w:rFonts w:ascii=\"Times New Roman\"/><w:sz w:val=\"21\"/></w:rPr>", false,
          "font-family:'Times New Roman';font-size:10.5pt;"},
