@@ -16,9 +16,10 @@ constexpr quint16 BinaryTagData = 0x138B;
 // A level past this one shares its count.
 constexpr int MaxLevel = 9;
 
+// Never backwards: every entry moves the reader on.
 void Skip(QIODevice& Stream, qint64 Count)
 {
-    Stream.seek(std::min(Stream.pos() + Count, Stream.size()));
+    Stream.seek(std::min(Stream.pos() + std::max<qint64>(0, Count), Stream.size()));
 }
 
 // The file's scheme numbers 0 to 20 by the names of DrawingML's schemes;
@@ -78,7 +79,7 @@ void SkipSpecialInfoException(QIODevice& Stream, qint64 End)
         Skip(Stream, 4);
     if (Masks & 0x200u) {
         const qint64 Tags = ReadOfficeArtU32(Stream);
-        Skip(Stream, std::min<qint64>(Tags, End - Stream.pos()) * 4);
+        Skip(Stream, std::min<qint64>(Tags, std::max<qint64>(0, End - Stream.pos())) * 4);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "pressbench/office/word/word_document.h"
 #include "pressbench/office/word/word_styles_runs.h"
 
+#include <QBuffer>
+
 #include <gtest/gtest.h>
 
 using namespace pptw;
@@ -60,6 +62,20 @@ TEST(OfficeArtText, AutoNumbersCountByLevel)
     TOfficeAutoNumberCounter Counter;
     for (const TStep& S : Steps)
         EXPECT_EQ(Counter.Next(S.Level, S.Number, S.Empty), QString::fromUtf16(S.Expected));
+}
+
+// An entry's fields that reach past the atom's end do not move the reader
+// back: the read ends.
+TEST(OfficeArtText, AutoNumbersPastTheAtomEnd)
+{
+    QByteArray Bytes = QByteArray(12, '\0') + U32(0x03000000) + U16(1) + U16(3) + U16(1) + U32(0) + U32(0x200) + U32(5)
+                       + QByteArray(20, '\0');
+    QBuffer B(&Bytes);
+    B.open(QIODevice::ReadOnly);
+    const TOfficeAutoNumbers Numbers = ReadStyleTextProp9(B, 26);
+    ASSERT_EQ(Numbers.size(), 2u);
+    EXPECT_EQ(Numbers[0].Scheme, -1);
+    EXPECT_EQ(Numbers[1].Scheme, 3);
 }
 
 TEST(OfficeArtText, TextDivCarriesTheInsets)
