@@ -92,6 +92,8 @@ bool GetJpegSize(QByteArrayView Data, TJpegSize& Size)
             if (Pos + 2 > Data.size())
                 return false;
             const int Length = (uchar(Data[Pos]) << 8) | uchar(Data[Pos + 1]);
+            if (Marker == 0xEE && Data.sliced(Pos + 2).startsWith("Adobe"))
+                Size.Adobe = true;
             Pos += Length;
             Byte = Next();
         }
@@ -107,22 +109,30 @@ void TPdfImage::SetImageEntries(const char* ColorSpace)
         FAttributes->AddItem("ColorSpace", ColorSpace);
 }
 
+void TPdfImage::SetJpegData(const QByteArray& Jpeg, const TJpegSize& Size)
+{
+    const int Components = Size.BitsPerPixel / 8;
+    SetImageEntries(Components == 1 ? "DeviceGray" : Components == 4 ? "DeviceCMYK" : "DeviceRGB");
+    // Adobe's CMYK JPEGs hold inverted inks; without the inversion the
+    // picture prints as its negative.
+    if (Components == 4 && Size.Adobe)
+        FAttributes->AddItem("Decode", new TPdfArray(nullptr, {1, 0, 1, 0, 1, 0, 1, 0}));
+    FFilter = "DCTDecode";
+    Writer().Add(Jpeg);
+    fPixelWidth = Size.Width;
+    fPixelHeight = Size.Height;
+    FAttributes->AddItem("Width", Size.Width);
+    FAttributes->AddItem("Height", Size.Height);
+    FAttributes->AddItem("BitsPerComponent", 8);
+}
+
 std::unique_ptr<TPdfImage> TPdfImage::CreateJpegDirect(TPdfDocument* aDoc, const QByteArray& aJpegFile,
                                                        bool DontAddToFXref)
 {
     std::unique_ptr<TPdfImage> Image(new TPdfImage(aDoc, DontAddToFXref));
     TJpegSize Size;
-    if (!GetJpegSize(aJpegFile, Size))
-        return Image;
-    const char* ColorSpace = Size.BitsPerPixel == 8 ? "DeviceGray" : Size.BitsPerPixel == 24 ? "DeviceRGB" : nullptr;
-    Image->SetImageEntries(ColorSpace);
-    Image->FFilter = "DCTDecode";
-    Image->Writer().Add(aJpegFile);
-    Image->fPixelWidth = Size.Width;
-    Image->fPixelHeight = Size.Height;
-    Image->FAttributes->AddItem("Width", Size.Width);
-    Image->FAttributes->AddItem("Height", Size.Height);
-    Image->FAttributes->AddItem("BitsPerComponent", 8);
+    if (GetJpegSize(aJpegFile, Size))
+        Image->SetJpegData(aJpegFile, Size);
     return Image;
 }
 
@@ -140,8 +150,6 @@ std::unique_ptr<TPdfImage> TPdfImage::CreateJpeg(TPdfDocument* aDoc, const QByte
     std::unique_ptr<TPdfImage> Image(new TPdfImage(aDoc, DontAddToFXref));
     TJpegSize Size;
     GetJpegSize(aJpeg, Size);
-    Image->SetImageEntries("DeviceRGB");
-    Image->FFilter = "DCTDecode";
     QByteArray Data = aJpeg;
     if (aDoc && aDoc->ForceJPEGCompression() != 0) {
         const QImage Decoded = ReadDocumentImage(aJpeg);
@@ -155,12 +163,7 @@ std::unique_ptr<TPdfImage> TPdfImage::CreateJpeg(TPdfDocument* aDoc, const QByte
             Size = {Decoded.width(), Decoded.height(), 24};
         }
     }
-    Image->Writer().Add(Data);
-    Image->fPixelWidth = Size.Width;
-    Image->fPixelHeight = Size.Height;
-    Image->FAttributes->AddItem("Width", Size.Width);
-    Image->FAttributes->AddItem("Height", Size.Height);
-    Image->FAttributes->AddItem("BitsPerComponent", 8);
+    Image->SetJpegData(Data, Size);
     return Image;
 }
 

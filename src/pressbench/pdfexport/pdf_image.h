@@ -38,6 +38,14 @@ struct TPdfBitmap
 
 using TPdfImageHash = std::array<quint32, 4>;
 
+struct TJpegSize
+{
+    int Width = 0, Height = 0, BitsPerPixel = 0;
+    // An Adobe (APP14) marker came before the frame: its CMYK samples are
+    // stored inverted.
+    bool Adobe = false;
+};
+
 class TPdfImage : public TPdfXObject
 {
 public:
@@ -64,16 +72,15 @@ public:
 private:
     TPdfImage(TPdfDocument* aDoc, bool DontAddToFXref) : TPdfXObject(aDoc, DontAddToFXref) {}
     void SetImageEntries(const char* ColorSpace);
+    // The stream and entries of a JPEG passed through as it is, its colour
+    // space from its components.
+    void SetJpegData(const QByteArray& Jpeg, const TJpegSize& Size);
     void WriteIndexed(const QImage& Image, TPdfPixelFormat Format);
     int fPixelWidth = 0;
     int fPixelHeight = 0;
     TPdfImageHash fHash{};
 };
 
-struct TJpegSize
-{
-    int Width = 0, Height = 0, BitsPerPixel = 0;
-};
 // Walks the JPEG markers up to the first baseline, extended, progressive or
 // lossless frame header (C0 to C3); false when there is none.
 bool GetJpegSize(QByteArrayView Data, TJpegSize& Size);

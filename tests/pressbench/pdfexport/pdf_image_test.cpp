@@ -123,28 +123,42 @@ TEST(PdfExportImages, JpegMarkersDecideSizeAndColourSpace)
     };
     QByteArray Cmyk = Baseline;
     Cmyk[FrameMarker(Cmyk) + 9] = 4;  // component count
+    // Adobe's marker (APP14) ahead of the frame: inverted inks.
+    QByteArray AdobeCmyk = Cmyk;
+    AdobeCmyk.insert(2, QByteArray("\xFF\xEE\x00\x0E"
+                                   "Adobe\x00\x64\x00\x00\x00\x00\x00",
+                                   16));
 
     struct TCase
     {
         QByteArray Data;
         int Width;
         const char* ColorSpace;
-    } Cases[] = {{Baseline, 7, "DeviceRGB"},
-                 {Patched(Baseline, '\xC2'), 7, "DeviceRGB"},
-                 {Patched(Baseline, '\xC9'), 0, nullptr},
-                 {GreyJpeg, 4, "DeviceGray"},
-                 {Cmyk, 7, nullptr},
-                 {QByteArray("\xFF\xD8\xFF\xE0\xFF\xFF", 6), 0, nullptr}};
-    for (const TCase& C : Cases) {
-        auto Image = TPdfImage::CreateJpegDirect(nullptr, C.Data, true);
-        EXPECT_EQ(Image->PixelWidth(), C.Width);
-        const TPdfName* Space = Image->Attributes().PdfNameByName("ColorSpace");
-        EXPECT_EQ(Space ? Space->Value : QByteArray(), QByteArray(C.ColorSpace));
-        if (C.Width == 0)
-            EXPECT_EQ(Image->Attributes().ValueByName("Subtype"), nullptr);
-        else
+        const char* Decode;
+    } Cases[] = {{Baseline, 7, "DeviceRGB", ""},
+                 {Patched(Baseline, '\xC2'), 7, "DeviceRGB", ""},
+                 {Patched(Baseline, '\xC9'), 0, nullptr, ""},
+                 {GreyJpeg, 4, "DeviceGray", ""},
+                 {Cmyk, 7, "DeviceCMYK", ""},
+                 {AdobeCmyk, 7, "DeviceCMYK", "[1 0 1 0 1 0 1 0]"},
+                 {QByteArray("\xFF\xD8\xFF\xE0\xFF\xFF", 6), 0, nullptr, ""}};
+    for (const TCase& C : Cases)
+        for (const bool Direct : {true, false}) {
+            auto Image = Direct ? TPdfImage::CreateJpegDirect(nullptr, C.Data, true)
+                                : TPdfImage::CreateJpeg(nullptr, C.Data, true);
+            if (C.Width == 0) {
+                if (Direct) {
+                    EXPECT_EQ(Image->Attributes().ValueByName("Subtype"), nullptr);
+                }
+                continue;
+            }
+            EXPECT_EQ(Image->PixelWidth(), C.Width);
+            const TPdfName* Space = Image->Attributes().PdfNameByName("ColorSpace");
+            EXPECT_EQ(Space ? Space->Value : QByteArray(), QByteArray(C.ColorSpace));
+            TPdfObject* Decode = Image->Attributes().ValueByName("Decode");
+            EXPECT_EQ(Decode ? WrittenBy(*Decode) : QByteArray(), QByteArray(C.Decode));
             EXPECT_EQ(StreamData(*Image), C.Data) << "the bytes pass through";
-    }
+        }
 }
 
 TEST(PdfExportImages, BitmapReusedAcrossDraws)
