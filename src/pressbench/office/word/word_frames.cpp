@@ -130,11 +130,10 @@ void TWordDocument::ReadTextBoxes()
     const auto ReadBoxes = [&](TWordFcLcb Pair, qint64 Base) {
         const TWordFcLcbPair P = Fib.Pair(Pair);
         if (P.fc == 0 || P.lcb <= 4)
-            return qint64(0);
+            return;
         const QByteArray B = wordbytes::ReadAt(*TableStream, P.fc, P.lcb);
         const int N = int((B.size() - 4) / 26);
         const int Descriptors = 4 * (N + 1);
-        qint64 Length = 0;
         for (int i = 0; i < N; ++i) {
             TWordTextBox Box;
             Box.StartCp = Base + U32(B, 4 * i);
@@ -143,14 +142,14 @@ void TWordDocument::ReadTextBoxes()
             if (Box.EndCp < Box.StartCp)
                 Box.EndCp = Box.StartCp;
             Box.Text = CpText(Box.StartCp, Box.EndCp);
-            Length = std::max<qint64>(Length, U32(B, 4 * N));
             TextBoxes.push_back(std::move(Box));
         }
-        return Length;
     };
-    const qint64 MainLength = ReadBoxes(fclPlcftxbxTxt, StoryBase);
+    ReadBoxes(fclPlcftxbxTxt, StoryBase);
     MainTextBoxCount = int(TextBoxes.size());
-    ReadBoxes(fclPlcfHdrtxbxTxt, StoryBase + MainLength);
+    // The header boxes' story follows the main boxes' story, ccpTxbx long;
+    // the last CP of the main table belongs to its closing dummy entry.
+    ReadBoxes(fclPlcfHdrtxbxTxt, StoryBase + Rgl(9));
 
     const auto ReadAnchors = [&](TWordFcLcb Pair, qint64 Offset) {
         const TWordFcLcbPair P = Fib.Pair(Pair);

@@ -195,3 +195,30 @@ TEST(WordHeaders, FooterTextBoxFromItsParagraph)
     EXPECT_TRUE(Html.contains(QStringLiteral("position:absolute;left:592px;top:-94px;"))) << qPrintable(Html);
     EXPECT_TRUE(Html.contains(QStringLiteral("<span style=\"position:relative\">"))) << qPrintable(Html);
 }
+
+// The header boxes' story starts after the main boxes' story (ccpTxbx), not
+// at the last CP of the main boxes' table: that CP closes its dummy entry
+// and lies far beyond the story.
+TEST(WordHeaders, HeaderTextBoxAfterMainTextBoxes)
+{
+    TStoryDoc D;
+    D.Paras = {{QStringLiteral("Body\x08\r")}};
+    AddHeaderStories(D, {{QString(), QString(), QString(), QStringLiteral("F\x08\r"), QString(), QString()}});
+    D.SectionEnds = {{6, {}}};
+    D.ExtraParas.push_back({QStringLiteral("Main\r")});
+    D.ExtraParas.push_back({QStringLiteral("\r")});
+    D.CcpTxbx = 6;
+    D.ExtraParas.push_back({QStringLiteral("Page\r")});
+    D.ExtraParas.push_back({QStringLiteral("\r")});
+    QByteArray MainDesc(22, '\0');
+    PutU32(MainDesc, 14, 5);
+    D.Tables[fclPlcftxbxTxt] = U32(0) + U32(5) + U32(1485) + MainDesc + QByteArray(22, '\0');
+    QByteArray HeaderDesc(22, '\0');
+    PutU32(HeaderDesc, 14, 7);
+    D.Tables[fclPlcfHdrtxbxTxt] = U32(0) + U32(5) + U32(1485) + HeaderDesc + QByteArray(22, '\0');
+    auto Doc = LoadWord(D.Build(), false);
+    ASSERT_EQ(Doc->TextBoxes.size(), std::size_t(4));
+    EXPECT_EQ(Doc->TextBoxes[0].Text, QStringLiteral("Main\r"));
+    EXPECT_EQ(Doc->TextBoxes[2].ShapeId, 7);
+    EXPECT_EQ(Doc->TextBoxes[2].Text, QStringLiteral("Page\r"));
+}
