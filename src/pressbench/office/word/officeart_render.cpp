@@ -766,6 +766,7 @@ void TOfficeArtShape::ToHTML(TOfficeObject* Owner, int* IdCounter, const QString
                 PictImageToHtml(Picture.Bytes, QRectF(0, 0, PicBox.width(), PicBox.height()), NoImages, Pict);
                 Out += Pict;
             } else if (!NoImages && !Picture.Kind.isEmpty()) {
+                // The picture fills its frame, as Word stretches it.
                 const QString Source = PictureSource(Picture, P.Value - 1, Doc);
                 const QString Cropped = CroppedPictureToHTML(Picture, PicBox, Source);
                 Out += !Cropped.isEmpty()
@@ -773,7 +774,7 @@ void TOfficeArtShape::ToHTML(TOfficeObject* Owner, int* IdCounter, const QString
                            : QStringLiteral("<img alt=\"\" data-index=\"") + Int(P.Value - 1)
                                  + QStringLiteral("\" style=\"position: absolute;left: 0px; top: 0px; \" src=\"")
                                  + Source + QStringLiteral("\" loading=\"lazy\" width=\"") + Int(PicBox.width())
-                                 + QStringLiteral("\"/>");
+                                 + QStringLiteral("\" height=\"") + Int(PicBox.height()) + QStringLiteral("\"/>");
             }
         }
     // 22. WordArt

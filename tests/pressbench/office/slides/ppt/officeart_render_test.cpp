@@ -95,9 +95,11 @@ TEST(OfficeArtRender, PicturesAndCrops)
     Owner.Pictures.push_back({QByteArray("\x89PNG\r\n\x1a\n", 8), QStringLiteral("PNG")});
     Owner.Pictures.push_back({QByteArray(100, '\0'), QStringLiteral("EMF")});
     const auto Png = LoadShape(Shape({Fsp(7, 0, 75), Opt({{0x0104, 1}}), Anchor8(0, 0, 600, 300)}));
+    // The picture fills its frame, whatever its own proportions.
     const QString P = Render(*Png, &Owner);
-    EXPECT_TRUE(P.contains(u"<img alt=\"\" data-index=\"0\" style=\"position: absolute;left: 0px; top: 0px; \" "
-                           u"src=\"data:image/png;base64,iVBORw0KGgo=\" loading=\"lazy\" width=\"100\"/>"))
+    EXPECT_TRUE(
+        P.contains(u"<img alt=\"\" data-index=\"0\" style=\"position: absolute;left: 0px; top: 0px; \" "
+                   u"src=\"data:image/png;base64,iVBORw0KGgo=\" loading=\"lazy\" width=\"100\" height=\"50\"/>"))
         << P.toStdString();
     const auto Cropped = LoadShape(
         Shape({Fsp(8, 0, 75), Opt({{0x0104, 2}, {0x0102, 0x4000}, {0x0100, 0x8000}}), Anchor8(0, 0, 600, 300)}));
