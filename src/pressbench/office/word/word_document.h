@@ -259,6 +259,10 @@ public:
     bool TextBoxToHTML(qint64 AnchorCp);
     bool DrawnObjectToHTML(qint64 Cp, bool InFlow);
     void InlinePictureToHTML(quint32 Offset);
+    // The picture an OLE object of the "ObjectPool" storage "_" + Id keeps
+    // in its "\x03META" stream (a metafile picture); False when there is
+    // none.
+    bool OleObjectPictureToHTML(quint32 Id);
     void PictureToHTML(const QByteArray& Bytes, const QString& Type, const QRect& Crop, const QString& Name, int Height,
                        int Width);
     // The paragraph being written holds nothing but drawn-object anchors.

@@ -228,6 +228,10 @@ void TWordDocument::HandleSpecialChar(QChar Character, qint64 Cp, int RunIndex)
         for (const TWordField& F : Fields)
             if (F.HiddenControl)
                 return;
+        // An OLE object of the older files: the location names its storage.
+        const TWordProperty* Ole = FindSprm(*RunProps, 0x080A);
+        if (Ole && SprmOperandIsOne(*Ole) && OleObjectPictureToHTML(SprmOperandDword(*Location)))
+            return;
         InlinePictureToHTML(SprmOperandDword(*Location));
         return;
     }

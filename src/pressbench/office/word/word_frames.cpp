@@ -3,6 +3,7 @@
 #include "pressbench/dom/ht_base64.h"
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/dom/node_model.h"
+#include "pressbench/office/base/cdf_container.h"
 #include "pressbench/office/base/office_exceptions.h"
 #include "pressbench/office/base/shape_routines.h"
 #include "pressbench/office/metafile/metafile_html.h"
@@ -562,6 +563,35 @@ void TWordDocument::InlinePictureToHTML(quint32 Offset)
         }
         R = End;
     }
+}
+
+bool TWordDocument::OleObjectPictureToHTML(quint32 Id)
+{
+    const int Pool = Container->IndexOf(QStringLiteral("ObjectPool"));
+    const int Object = Pool < 0 ? -1 : Container->IndexOfChild(QStringLiteral("_") + QString::number(Id), Pool);
+    const int Meta = Object < 0 ? -1 : Container->IndexOfChild(QStringLiteral("\x03META"), Object);
+    if (Meta < 0)
+        return false;
+    // A METAFILEPICT: mapping mode, extents in hundredths of a millimetre,
+    // a handle, then the metafile's records.
+    const QByteArray Picture = Container->GetStream(Meta);
+    if (Picture.size() <= 8)
+        return false;
+    int Width = int(std::lround(std::max<int>(0, I16(Picture, 2)) * 96.0 / 2540.0));
+    int Height = int(std::lround(std::max<int>(0, I16(Picture, 4)) * 96.0 / 2540.0));
+    // The picture header beside it holds the size Word shows: goal width
+    // and height in twips at 20 and 24, scaled in thousandths at 44 and 48.
+    const int Header = Container->IndexOfChild(QStringLiteral("\x03PIC"), Object);
+    if (const QByteArray Pic = Header < 0 ? QByteArray() : Container->GetStream(Header); Pic.size() >= 52) {
+        const double GoalW = qint32(U32(Pic, 20)) * (U32(Pic, 44) / 1000.0);
+        const double GoalH = qint32(U32(Pic, 24)) * (U32(Pic, 48) / 1000.0);
+        if (GoalW > 0 && GoalH > 0 && GoalW < 1e6 && GoalH < 1e6) {
+            Width = Px(GoalW);
+            Height = Px(GoalH);
+        }
+    }
+    PictureToHTML(Picture.mid(8), QStringLiteral("WMF"), QRect(), QString(), Height, Width);
+    return true;
 }
 
 std::unique_ptr<TOfficeArtShapeBase> TWordDocument::NewShape()

@@ -313,6 +313,45 @@ TEST(WordFrames, MetafilePictureAtItsDisplaySize)
     EXPECT_TRUE(Html.contains(QStringLiteral("height=\"100\""))) << qPrintable(Html);
 }
 
+// An OLE object whose location names its storage shows the metafile its
+// storage keeps, at the size of the storage's picture header; without that
+// header at the metafile's own extents; a storage that is missing leaves
+// the character to the picture reader, which finds nothing.
+TEST(WordFrames, OleObjectStoragePicture)
+{
+    QByteArray Meta(8, '\0');
+    PutU16(Meta, 0, 8);     // anisotropic
+    PutU16(Meta, 2, 2540);  // one inch
+    PutU16(Meta, 4, 1270);
+    Meta += EmptyWmf();
+    QByteArray Pic(100, '\0');
+    PutU32(Pic, 20, 1500);  // goal in twips
+    PutU32(Pic, 24, 300);
+    PutU32(Pic, 44, 2000);  // scale in thousandths
+    PutU32(Pic, 48, 1000);
+    struct TCase
+    {
+        bool WithHeader;
+        quint32 Location;
+        const char* Size;  // nullptr: nothing drawn
+    } Cases[] = {{true, 1234, "height=\"20\" style=\"\" viewbox=\"0 0 200 20\" width=\"200\""},
+                 {false, 1234, "height=\"48\" style=\"\" viewbox=\"0 0 96 48\" width=\"96\""},
+                 {true, 99, nullptr}};
+    for (const TCase& C : Cases) {
+        TStoryDoc D;
+        D.Paras = {{QStringLiteral("\x01\r")}};
+        D.Runs = {{0, 1, Sprm(0x6A03, U32(C.Location)) + Sprm(0x080A, QByteArray(1, '\x01'))}};
+        D.Streams = {{QStringLiteral("ObjectPool/_1234/\x03META"), Meta}};
+        if (C.WithHeader)
+            D.Streams.push_back({QStringLiteral("ObjectPool/_1234/\x03PIC"), Pic});
+        const QString Html = WordHtml(D.Build());
+        EXPECT_EQ(Html.contains(QStringLiteral("<svg")), C.Size != nullptr) << qPrintable(Html);
+        if (C.Size) {
+            EXPECT_TRUE(Html.contains(QLatin1String(C.Size))) << qPrintable(Html);
+        }
+    }
+}
+
 // The paragraphs sharing a frame are counted; empty ones do not count.
 TEST(WordFrames, FrameRunSkipsEmptyParagraphs)
 {
