@@ -462,7 +462,8 @@ bool TWordDocument::DrawnObjectToHTML(qint64 Cp, bool InFlow)
                 HeaderBottom = std::max(HeaderBottom, int(std::lround(HeaderDistancePx + Bottom)));
         }
         Html = Shape->DrawHtml(QStringLiteral("position: absolute;") + Extra, Left + FirstLeft, Top, W, H);
-    } else if (InFlow && (Pic.WrapType == 3 || Behind)) {
+    } else if (InFlow && (Pic.WrapType == 3 || Behind || (Pic.WrapType == 1 && HeaderFooterMode))) {
+        // A header's floating objects never make the header taller.
         if (TopAnchored) {
             Top -= HeaderMode ? HeaderDistancePx : FirstTop;
             Html = Shape->DrawHtml(QStringLiteral("position: absolute;") + Extra, Left, Top, W, H);
@@ -479,9 +480,23 @@ bool TWordDocument::DrawnObjectToHTML(qint64 Cp, bool InFlow)
             if (Line > Top)
                 Below = QStringLiteral(" margin-bottom: ") + FloatToStrDec(2, Line + Top) + QStringLiteral("px;");
         }
-        Html = QStringLiteral("<div style=\"position:relative; display: inline-block;") + Below + QStringLiteral("\">")
-               + Shape->DrawHtml(QStringLiteral("position: relative;") + Extra, 0, Top, W, H)
-               + QStringLiteral("</div>");
+        if (Pic.WrapType == 1) {
+            // Top and bottom: no text stands beside the object, and the
+            // lines after it start below it; only a rise above the anchor
+            // overlaps.
+            double Shift = Left;
+            if (Pic.HorzRelation == 1 && !Sections.empty())
+                Shift -= Sections[std::size_t(std::clamp(CurrentSection, 0, int(Sections.size()) - 1))].LeftPx;
+            Html = QStringLiteral("<div style=\"margin-left:") + FloatToStrDec(2, std::max(0.0, Shift))
+                   + QStringLiteral("px;margin-top:") + FloatToStrDec(2, std::max(0.0, Top)) + QStringLiteral("px;")
+                   + Below + QStringLiteral("\">")
+                   + Shape->DrawHtml(QStringLiteral("position: relative;") + Extra, 0, std::min(0.0, Top), W, H)
+                   + QStringLiteral("</div>");
+        } else
+            Html = QStringLiteral("<div style=\"position:relative; display: inline-block;") + Below
+                   + QStringLiteral("\">")
+                   + Shape->DrawHtml(QStringLiteral("position: relative;") + Extra, 0, Top, W, H)
+                   + QStringLiteral("</div>");
     } else {
         double Margin = 10;
         int Side = 0;

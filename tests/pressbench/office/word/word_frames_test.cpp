@@ -352,6 +352,32 @@ TEST(WordFrames, OleObjectStoragePicture)
     }
 }
 
+// A top-and-bottom wrapped object below its anchor takes its offsets as
+// margins, so that the lines after it start below it; against the page
+// its left offset counts from the page's margin.
+TEST(WordFrames, TopAndBottomWrapTakesItsPlace)
+{
+    const QByteArray Page = Sprm(0xB021, U16(1440)) + Sprm(0xB022, U16(1440)) + Sprm(0xB01F, U16(11906));
+    struct
+    {
+        quint16 Relation;  // horizontal: 0 margin, 1 page
+        int LeftTwips;
+        const char* Wrapper;
+    } Cases[] = {{0, 2250, "<div style=\"margin-left:150px;margin-top:100px;\">"},
+                 {1, 2250, "<div style=\"margin-left:54px;margin-top:100px;\">"},
+                 {1, 900, "<div style=\"margin-left:0px;margin-top:100px;\">"}};
+    for (const auto& C : Cases) {
+        TStoryDoc D;
+        D.Paras = {{QStringLiteral("\x08\r")}, {QStringLiteral("after\r")}};
+        D.SectionEnds = {{int(D.MainText().size()), Page}};
+        D.Tables[50] = DrawingGroup(1025);
+        D.Tables[40] =
+            Anchor(1025, 0, C.LeftTwips, quint16((1 << 5) | (C.Relation << 1)), int(D.MainText().size()), 1500);
+        const QString Body = BodyOf(WordHtml<TShapeMarkerDocument>(D.Build()));
+        EXPECT_TRUE(Body.contains(QLatin1String(C.Wrapper))) << qPrintable(Body);
+    }
+}
+
 // The paragraphs sharing a frame are counted; empty ones do not count.
 TEST(WordFrames, FrameRunSkipsEmptyParagraphs)
 {
@@ -375,10 +401,10 @@ TEST(WordFrames, FrameRunSkipsEmptyParagraphs)
     }
 }
 
-// An inline-wrapped object above the first line of a table cell moves down
-// into the cell, and a cell holding only the object keeps a line's height
-// below it (the 10 pt default size, 1.15 lines); outside a cell it keeps
-// its place.
+// A top-and-bottom wrapped object above the first line of a table cell
+// moves down into the cell, and a cell holding only the object keeps a
+// line's height below it (the 10 pt default size, 1.15 lines); outside a
+// cell it keeps its place. Either way it stands in a block of its own.
 TEST(WordFrames, InlineWrapClampedInCell)
 {
     struct
@@ -386,8 +412,8 @@ TEST(WordFrames, InlineWrapClampedInCell)
         bool InCell;
         const char* Wrapper;
         bool Raised;
-    } Cases[] = {{true, "<div style=\"position:relative; display: inline-block; margin-bottom: 15.33px;\">", false},
-                 {false, "<div style=\"position:relative; display: inline-block;\">", true}};
+    } Cases[] = {{true, "<div style=\"margin-left:0px;margin-top:0px; margin-bottom: 15.33px;\">", false},
+                 {false, "<div style=\"margin-left:0px;margin-top:0px;\">", true}};
     for (const auto& C : Cases) {
         TStoryDoc D;
         const QByteArray InTable = Sprm(0x2416, Byte(1));
