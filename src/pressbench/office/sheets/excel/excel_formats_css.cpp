@@ -148,6 +148,8 @@ void XfToCss(const TExcelDocument& Document, int XfIndex, TCSSStyleSet& Set)
         return;
     const int Align = Xf->U8(6);
     switch (Align & 0x07) {
+    // Left is said: a number would otherwise stand at the right.
+    case 1: Set.SetValue(QStringLiteral("text-align"), QStringLiteral("left")); break;
     case 2: Set.SetValue(QStringLiteral("text-align"), QStringLiteral("center")); break;
     case 3: Set.SetValue(QStringLiteral("text-align"), QStringLiteral("right")); break;
     case 4: Set.SetValue(QStringLiteral("text-align"), QStringLiteral("center;")); break;

@@ -52,6 +52,22 @@ TEST(ExcelFormatsCss, AlignmentFillAndRules)
     EXPECT_TRUE(Css.contains(QStringLiteral("white-space:pre-wrap;")));
     EXPECT_TRUE(Css.contains(QStringLiteral("vertical-align:bottom;")));
     EXPECT_TRUE(Css.contains(QStringLiteral("background-color:#ff0000;")));
+    // Each horizontal alignment that says something is written, left too:
+    // without it a number stands at the right.
+    const struct
+    {
+        int Code;
+        const char* Align;
+    } Aligns[] = {{0, nullptr}, {1, "text-align:left;"}, {3, "text-align:right;"}, {5, "text-align:justify;"}};
+    for (const auto& A : Aligns) {
+        TBuilder Each = SheetBook();
+        Each.Xf(0, 0, A.Code, 0, 0);
+        const QString Written = XfCss(Each, 21);
+        EXPECT_EQ(Written.contains(u"text-align"), A.Align != nullptr) << qPrintable(Written);
+        if (A.Align) {
+            EXPECT_TRUE(Written.contains(QLatin1String(A.Align))) << qPrintable(Written);
+        }
+    }
 
     TBuilder Book = SheetBook();
     Book.Eof().Bof(0x10).Eof();
