@@ -14,6 +14,45 @@
 
 namespace {
 
+// The SVG form of a fill gradient this file writes as CSS ("linear-gradient(
+// to bottom, C P%, ...)" or "linear-gradient(Ndeg,C P%, ...)"): an SVG fill
+// attribute cannot take the CSS text. Empty when Css is no such gradient.
+QString SvgLinearGradient(const QString& Css, const QString& Id)
+{
+    if (!Css.startsWith(u"linear-gradient(") || !Css.endsWith(u')'))
+        return {};
+    const QStringList Parts = Css.mid(16, Css.size() - 17).split(u',', Qt::SkipEmptyParts);
+    if (Parts.size() < 2)
+        return {};
+    // CSS angles turn clockwise from "to top"; the vector runs across the
+    // unit box through its centre.
+    const QString Direction = Parts.front().trimmed();
+    double Angle = 180;
+    if (Direction.endsWith(u"deg"))
+        Angle = Direction.chopped(3).toDouble();
+    else if (Direction != u"to bottom")
+        return {};
+    const double Rad = Angle * M_PI / 180, Dx = std::sin(Rad) / 2, Dy = -std::cos(Rad) / 2;
+    QString Svg = QStringLiteral("<defs><linearGradient id=\"") + Id + QStringLiteral("\" x1=\"")
+                  + FloatToStrDec(3, 0.5 - Dx) + QStringLiteral("\" y1=\"") + FloatToStrDec(3, 0.5 - Dy)
+                  + QStringLiteral("\" x2=\"") + FloatToStrDec(3, 0.5 + Dx) + QStringLiteral("\" y2=\"")
+                  + FloatToStrDec(3, 0.5 + Dy) + QStringLiteral("\">");
+    for (qsizetype i = 1; i < Parts.size(); ++i) {
+        const QStringList Stop = Parts[i].trimmed().split(u' ', Qt::SkipEmptyParts);
+        if (Stop.size() != 2 || !Stop[0].startsWith(u'#') || !Stop[1].endsWith(u'%'))
+            return {};
+        // "#rrggbbaa" carries its opacity apart.
+        const QString Colour = Stop[0].left(7);
+        const QString Opacity = Stop[0].size() == 9
+                                    ? QStringLiteral(" stop-opacity=\"")
+                                          + FloatToStrDec(3, Stop[0].mid(7, 2).toInt(nullptr, 16) / 255.0) + u'"'
+                                    : QString();
+        Svg += QStringLiteral("<stop offset=\"") + Stop[1] + QStringLiteral("\" stop-color=\"") + Colour + u'"'
+               + Opacity + QStringLiteral("/>");
+    }
+    return Svg + QStringLiteral("</linearGradient></defs>");
+}
+
 using wordbytes::I16;
 using wordbytes::U16;
 using wordbytes::U32;
@@ -349,8 +388,13 @@ QString TOfficeArtShape::PresetGeometryToSVG(const QString& Name, const QString&
     QString Svg;
     int Counter = 0;
     int& Ids = IdCounter ? *IdCounter : Counter;
-    Geometry.ToSVG(TRectF{0, 0, float(Frame.width()), float(Frame.height())}, Fill, Svg, DashKind, QString(), Style,
-                   TOOSrcRect{}, Ids, QStringLiteral("1px"), Outline);
+    const QString GradientId = QStringLiteral("grad") + Int(FShapeId);
+    const QString Gradient = SvgLinearGradient(Fill, GradientId);
+    Geometry.ToSVG(TRectF{0, 0, float(Frame.width()), float(Frame.height())},
+                   Gradient.isEmpty() ? Fill : QStringLiteral("url(#") + GradientId + u')', Svg, DashKind, QString(),
+                   Style, TOOSrcRect{}, Ids, QStringLiteral("1px"), Outline);
+    if (const qsizetype Open = Svg.indexOf(u'>'); !Gradient.isEmpty() && Svg.startsWith(u"<svg") && Open > 0)
+        Svg.insert(Open + 1, Gradient);
     const TRectF& T = Geometry.TextRect();
     TextRect = QRect(QPoint(int(std::lround(T.Left)), int(std::lround(T.Top))),
                      QPoint(int(std::lround(T.Right)) - 1, int(std::lround(T.Bottom)) - 1));
@@ -370,7 +414,10 @@ QString TOfficeArtShape::CustomGeometryToSVG(const QRect& Rect, const QRect& Geo
     QString Svg = QStringLiteral("<svg width=\"%1\" height=\"%2\" style=\"position: absolute\">")
                       .arg(Rect.width())
                       .arg(Rect.height());
-    if (Fill.startsWith(QStringLiteral("data:"))) {
+    if (const QString Gradient = SvgLinearGradient(Fill, QStringLiteral("grad") + Int(FShapeId)); !Gradient.isEmpty()) {
+        Svg += Gradient;
+        Fill = QStringLiteral("url(#grad") + Int(FShapeId) + u')';
+    } else if (Fill.startsWith(QStringLiteral("data:"))) {
         Svg += QStringLiteral("<defs><pattern id=\"img") + Int(FShapeId)
                + QStringLiteral("\" patternUnits=\"userSpaceOnUse\" width=\"%1\" height=\"%2\">")
                      .arg(Rect.width())

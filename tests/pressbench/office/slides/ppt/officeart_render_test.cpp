@@ -166,6 +166,26 @@ TEST(OfficeArtRender, PresetAndCustomGeometryDrawSvg)
     EXPECT_TRUE(C.contains(u"<svg width=\"200\" height=\"200\" style=\"position: absolute\"><path stroke=\"#000000\"  "
                            u"fill=\"none\" d=\"M 0 0 L 200 0 L 200 200\"/></svg>"))
         << C.toStdString();
+    // A gradient fill reaches the SVG as a gradient of its own: the CSS
+    // text is no SVG paint. The stops keep their places and, for a colour
+    // with alpha, its opacity.
+    const auto Faded = LoadShape(Shape(
+        {Fsp(14, 0, 0),
+         Opt({{0x0145, 0, Vertices}, {0x0142, 100}, {0x0143, 100}, {0x0181, 0xFF}, {0x0180, 7}, {0x018B, 0x005A0000}}),
+         Anchor8(0, 0, 1200, 1200)}));
+    const QString F = Render(*Faded, nullptr);
+    EXPECT_TRUE(F.contains(u"<defs><linearGradient id=\"grad14\" x1=\".5\" y1=\"1\" x2=\".5\" y2=\"0\">"
+                           u"<stop offset=\"0%\" stop-color=\"#ff0000\"/><stop offset=\"100%\" "
+                           u"stop-color=\"#ffffff\" stop-opacity=\"0\"/></linearGradient></defs>"))
+        << F.toStdString();
+    EXPECT_TRUE(F.contains(u"fill=\"url(#grad14)\""));
+    EXPECT_FALSE(F.contains(u"fill=\"linear-gradient"));
+    const auto FadedStar = LoadShape(
+        Shape({Fsp(15, 0, 12), Opt({{0x0181, 0xFF}, {0x0180, 7}, {0x0183, 0xFF0000}}), Anchor8(0, 0, 600, 600)}));
+    const QString FS = Render(*FadedStar, nullptr);
+    EXPECT_TRUE(FS.contains(u"><defs><linearGradient id=\"grad15\" x1=\".5\" y1=\"0\" x2=\".5\" y2=\"1\">"))
+        << FS.left(400).toStdString();
+    EXPECT_TRUE(FS.contains(u"fill=\"url(#grad15)\"")) << FS.left(600).toStdString();
     EXPECT_EQ(ShapeTypePresetName(12), u"star5");
     EXPECT_EQ(ShapeTypePresetName(200), u"actionButtonMovie");
     EXPECT_TRUE(ShapeTypePresetName(14).isEmpty());
