@@ -844,7 +844,7 @@ void TOfficeArtShape::ToHTML(TOfficeObject* Owner, int* IdCounter, const QString
     // 24. text, with the custom geometry under it
     QString Text;
     TextToHTML(Owner, Geometry, QuarterTurn, Text);
-    const int Anchor = Property(0x0087) ? Property(0x0087)->Value : 0;
+    const int Anchor = TextAnchor();
     const bool Middle = Anchor == 1 || Anchor == 4;
     const bool Bottom = Anchor == 2 || Anchor == 5 || Anchor == 7 || Anchor == 9;
     if (Middle)

@@ -371,6 +371,14 @@ std::optional<qint32> TOfficeArtShape::MasterShapeId() const
     return std::nullopt;
 }
 
+int TOfficeArtShape::TextAnchor() const
+{
+    const TOfficeArtProperty* P = Property(0x0087);
+    if (!P && FMasterShape && FMasterShape != this)
+        P = FMasterShape->Property(0x0087);
+    return P ? P->Value : 0;
+}
+
 int TOfficeArtShape::IndentLevelAt(int Position) const
 {
     qint64 Start = 1;

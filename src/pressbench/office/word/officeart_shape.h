@@ -73,6 +73,9 @@ public:
     bool IsFillEnabled() const { return RawFlag(0x01BF, 4, true); }
     bool IsFillUseRect() const { return RawFlag(0x01BF, 1, false); }
     std::optional<qint32> MasterShapeId() const;
+    // Where the text stands in the shape (property 0x0087); a placeholder
+    // that does not say takes its master shape's anchor.
+    int TextAnchor() const;
     int IndentLevelAt(int Position) const;
     int WrapMode() const;
     void LoadTextBlock(int Index);

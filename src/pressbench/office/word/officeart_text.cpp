@@ -154,7 +154,7 @@ void TOfficeArtShape::TextToHTML(TOfficeObject* Owner, const QRect& Rect, bool Q
             QStringLiteral("\">") + (Story.isEmpty() ? EscapeTextWithBreaks(FText) : Story) + QStringLiteral("</div>");
         return;
     }
-    const int AnchorText = Property(0x0087) ? Property(0x0087)->Value : 0;
+    const int AnchorText = TextAnchor();
     const bool Middle = AnchorText == 1 || AnchorText == 4;
     const bool Bottom = AnchorText == 2 || AnchorText == 5 || AnchorText == 7 || AnchorText == 9;
     QString Flow;

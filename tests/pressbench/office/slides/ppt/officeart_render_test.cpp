@@ -71,6 +71,27 @@ TEST(OfficeArtRender, Gradients)
     }
 }
 
+// A placeholder that does not say where its text stands takes its master
+// shape's anchor; its own anchor wins.
+TEST(OfficeArtRender, TextAnchorFromTheMasterShape)
+{
+    const auto Master = LoadShape(Shape({Fsp(30, 0, 1), Opt({{0x0087, 1}}), Anchor8(0, 0, 600, 600)}));
+    const QString Middle =
+        QStringLiteral("<div style=\"position: absolute; top: 50%; width:100%; transform: translatey(-50%);\">");
+    const struct
+    {
+        std::vector<TProp> Own;
+        bool Centred;
+    } Cases[] = {{{{0x0181, 0xFF}}, true}, {{{0x0181, 0xFF}, {0x0087, 0}}, false}};
+    for (const auto& C : Cases) {
+        const auto S = LoadShape(Shape({Fsp(31, 0, 1), Opt(C.Own), Anchor8(0, 0, 600, 600)}));
+        EXPECT_FALSE(Render(*S, nullptr).contains(Middle));
+        S->FMasterShape = Master.get();
+        const QString Html = Render(*S, nullptr);
+        EXPECT_EQ(Html.contains(Middle), C.Centred) << Html.toStdString();
+    }
+}
+
 TEST(OfficeArtRender, EmptyShapeRendersNothing)
 {
     EXPECT_TRUE(Render(*LoadShape(Shape({Fsp(6, 0, 1), Anchor8(0, 0, 600, 600)})), nullptr).isEmpty());
