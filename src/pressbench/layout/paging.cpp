@@ -7,6 +7,7 @@
 #include "pressbench/css/climb_memo.h"
 #include "pressbench/css/css_style_sheet.h"
 #include "pressbench/layout/document.h"
+#include "pressbench/layout/element_style.h"
 #include "pressbench/layout/element_walk.h"
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/layout_round.h"
@@ -69,6 +70,24 @@ quint32 MixFootNoteCarry(quint32 H, const THtDocument& Doc)
         H = H * 961u + E * 31u + Start;
     }
     return H;
+}
+
+// Absolute, fixed and sticky boxes are paged from where the layout at the
+// page's width placed them: only a document holding one needs that layout
+// before the pages are laid out.
+bool NeedsUnpagedLayout(THtDocument& Doc)
+{
+    bool Found = false;
+    WalkElements(&Doc, true, [&Found](TElement* E) {
+        if (Found || E->Flags.Has(efText))
+            return false;
+        if (const TElementStyle* S = E->Style()) {
+            const TElementPosition P = S->Position();
+            Found = P == epAbsolute || P == epFixed || P == epSticky;
+        }
+        return !Found;
+    });
+    return Found;
 }
 
 }  // namespace
@@ -148,8 +167,10 @@ void THtDocument::BeginPaging(float APageWidthMM, float APageHeightMM, bool AFit
         RecalcStyles();
     MeasureWrapPins();
 
+    // Container queries read the sizes that layout gives their containers.
     const float DPIScale = float(DPI) / 96.0f;
-    CalcSize(TRect{0, 0, LayoutRound(DPIScale * float(ClientWidth)), LayoutRound(DPIScale * float(ClientHeight))});
+    if (FContainerQueryRead || NeedsUnpagedLayout(*this))
+        CalcSize(TRect{0, 0, LayoutRound(DPIScale * float(ClientWidth)), LayoutRound(DPIScale * float(ClientHeight))});
     const float Scale = SurfaceScaleOf(*this);
     if (Surface) {
         Surface->BeginPaging(PageWidthMM, PageHeightMM, DPI, Orientation);

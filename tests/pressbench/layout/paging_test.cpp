@@ -342,6 +342,32 @@ TEST(PagingDriver, FixedBoxesStandOnTheirPageArea)
     }
 }
 
+// Boxes placed absolutely in the containers of later pages stand where
+// their container puts them on each page, as the slides of a deck do.
+TEST(PagingDriver, AbsoluteBoxesOfLaterPagesStandInTheirContainers)
+{
+    QString Slides;
+    for (int i = 1; i <= 3; ++i)
+        Slides += QStringLiteral("<div style='position:relative; height:200px; page-break-before:always'>"
+                                 "<div style='position:absolute; left:40px; top:60px'>Title%1</div>"
+                                 "<div style='position:absolute; left:40px; top:120px'>Body%1</div></div>")
+                      .arg(i);
+    auto Doc = PrintDocument(Slides, QStringLiteral("@page { size: 400px 300px; margin: 20px }"));
+    Doc->GeneratePagesForPrint();
+    ASSERT_EQ(Doc->Surface->PageCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const auto& Meta = dynamic_cast<const THtPageMeta&>(PageOf(*Doc, i)).Meta;
+        QStringList Seen;
+        for (qint32 r = 0; r < Meta.Count(); ++r)
+            if (const auto* T = dynamic_cast<const THtMetaTextRec*>(Meta.GetRec(r))) {
+                Seen << T->Text;
+                EXPECT_NEAR(T->R.Left, 40, 1) << i;
+                EXPECT_NEAR(T->R.Top, T->Text.startsWith(u"Title") ? 60 : 120, 2) << qPrintable(T->Text);
+            }
+        EXPECT_EQ(Seen, QStringList({QStringLiteral("Title%1").arg(i + 1), QStringLiteral("Body%1").arg(i + 1)}));
+    }
+}
+
 TEST(PagingDriver, MediaRulesForPrintApplyToThePages)
 {
     auto Doc = PrintDocument(QStringLiteral("<p id=p>x</p>"), QStringLiteral("@media print { #p { display: none } }"));
