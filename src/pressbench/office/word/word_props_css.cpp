@@ -618,8 +618,14 @@ void RowSprmsToCss(const TWordPropertyList& List, QString& Text)
                 SetPair(Pairs, QStringLiteral("direction"), QStringLiteral("rtl"));
             break;
         case 0x9407:
-            if (const int H = I16(P.Operand, 0); H != 0)
+            if (const int H = I16(P.Operand, 0); H != 0) {
                 SetPair(Pairs, QStringLiteral("height"), Px(std::abs(TwipsToPixels(H))));
+                // A negative height is exact: what does not fit is cut.
+                if (H < 0) {
+                    SetPair(Pairs, QStringLiteral("max-height"), Px(std::abs(TwipsToPixels(H))));
+                    SetPair(Pairs, QStringLiteral("overflow"), QStringLiteral("hidden"));
+                }
+            }
             break;
         case 0xD605: TableBordersToCss(P.Operand, Pairs, 1); break;
         default: break;

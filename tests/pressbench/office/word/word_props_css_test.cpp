@@ -154,9 +154,12 @@ TEST(WordPropsCss, RowsAndCellPadding)
     QString Row;
     RowSprmsToCss(Props(Sprm(0x3403, Byte(1)) + Sprm(0x9407, U16(quint16(-300))) + Sprm(0xD605, Byte(24) + Borders)),
                   Row);
-    EXPECT_EQ(Row, QStringLiteral("page-break-inside:avoid;height:20px;border-top:solid #000000 1pt;"
-                                  "border-bottom:solid #000000 1pt;border-left:solid #000000 1pt;"
-                                  "border-right:solid #000000 1pt;"));
+    // A negative height is exact: the row is cut at it.
+    EXPECT_EQ(Row, QStringLiteral("page-break-inside:avoid;height:20px;max-height:20px;overflow:hidden;"
+                                  "border-top:solid #000000 1pt;border-bottom:solid #000000 1pt;"
+                                  "border-left:solid #000000 1pt;border-right:solid #000000 1pt;"));
+    RowSprmsToCss(Props(Sprm(0x9407, U16(300))), Row);
+    EXPECT_EQ(Row, QStringLiteral("height:20px;"));
     TCssPairs Outer;
     TableBordersToCss(Borders.left(8), Outer, 0);
     EXPECT_EQ(Outer.size(), 2u);
