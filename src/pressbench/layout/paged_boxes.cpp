@@ -144,6 +144,11 @@ bool TElement::PagedSplitUnclipped() const
     const TElementPosition P = Position();
     if (P != epStatic && P != epRelative && P != epSticky)
         return false;
+    // A page header or footer is laid out whole on every page: its boxes
+    // are never split, so they keep their clip.
+    for (const TElement* A = Parent(); A; A = A->Parent())
+        if (A->Position() == epRunning)
+            return false;
     return !Flags.Has(efCompletelyDrawn) || !NotOnEarlierPage();
 }
 

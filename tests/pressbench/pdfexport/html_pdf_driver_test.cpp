@@ -458,6 +458,37 @@ TEST(HtmlPdfDriver, ExportFreesWrittenPages)
         EXPECT_EQ(Pages[i].trimmed(), Expected[i]) << i;
 }
 
+// A box of a page header that clips its content keeps its clip: headers
+// are laid out whole on every page, never split, so a header cut to 50 px
+// leaves the body where the page's margin puts it.
+TEST(HtmlPdfDriver, ClippedHeaderBoxesKeepTheirHeight)
+{
+    InitializePressbenchUnits();
+    const TFakeSources Sources;
+    FakeTimeLeft = 60000;
+    QTemporaryDir Dir;
+    double Tops[2] = {0, 0};
+    for (const bool Clipped : {true, false}) {
+        const QString Html =
+            QStringLiteral("<style>.head {position: running(heading)} @page {size: 400px 600px; margin: 80px 20px}"
+                           "</style><div class='head' id='h'><table style='border-collapse:collapse'><tr>"
+                           "<td style='height:50px;%1padding:0'><div style='width:40px;height:300px'></div></td>"
+                           "</tr></table></div><div><doc-section size='400px 600px'><header ref='h'></header>"
+                           "</doc-section><p style='margin:0'>Body</p></div>")
+                .arg(Clipped ? QStringLiteral("max-height:50px;overflow:hidden;") : QString());
+        const QString Dest = Dir.filePath(QStringLiteral("header%1.pdf").arg(int(Clipped)));
+        ASSERT_TRUE(SafeConvertHTMLTextToPDF(Html, Dir.filePath(QStringLiteral("page.html")), Dest))
+            << HtmlToPdfFailure().toStdString();
+        const TToolRun Text = RunTool("pdftotext", {Dest, "-bbox", "-"});
+        const QRegularExpressionMatch M =
+            QRegularExpression(QStringLiteral("yMin=\"([0-9.]+)\"[^>]*>Body<")).match(QString::fromUtf8(Text.Output));
+        ASSERT_TRUE(M.hasMatch()) << Text.Output.constData();
+        Tops[Clipped ? 0 : 1] = M.captured(1).toDouble();
+    }
+    EXPECT_LT(Tops[0], 80) << "the clipped header stays in the margin";
+    EXPECT_GT(Tops[1], 200) << "a header 300 px tall pushes the body";
+}
+
 // A conversion that gives up answers False and leaves an older file alone,
 // with no temporary file beside it.
 TEST(HtmlPdfDriver, GivenUpConversionLeavesAnOlderFileAlone)
