@@ -272,7 +272,7 @@ void TOfficeArtShape::ReadCharacterRuns(QIODevice& Stream, qint64 End, int TextL
         const qint64 Count = ReadOfficeArtU32(Stream);
         if (Count > Remaining || Count <= 0)
             break;
-        qint32 Font = 0, Color = 0;
+        qint32 Font = -1, Color = 0;
         TCSSStyleSet Style;
         const int Extension = ReadCharacterFormat(Stream, Color, Font, Style);
         AddCharacterRun(Start, int(Count), Font, Color, Style);

@@ -142,6 +142,9 @@ void MergeCharacterRunDefaults(TOfficeTextRun& Run, const TOfficeTextRun& Source
         Run.Color = Source.Color;
     if (Run.Marker.isEmpty())
         Run.Marker = Source.Marker;
+    // A run that names no font takes its style's.
+    if (Run.Font == -1)
+        Run.Font = Source.Font;
 }
 
 namespace {
@@ -215,6 +218,23 @@ const TOfficeTextRun* CharacterStyleAt(const TPowerPointSlide& Slide, int Type, 
     return StyleAt(Slide.CharacterStyles, Type, Level);
 }
 
+namespace {
+
+// Text that names no font, nor does its style, is in the presentation's
+// first font; group members too, which take no master styles.
+void DefaultRunFonts(TOfficeArtShape& Shape, int Depth = 0)
+{
+    for (TOfficeTextRun& Run : Shape.FCharacterRuns)
+        if (Run.Font == -1)
+            Run.Font = 0;
+    if (Depth < 64)
+        for (const std::unique_ptr<TOfficeArtShapeBase>& Child : Shape.Children)
+            if (auto* Member = dynamic_cast<TOfficeArtShape*>(Child.get()))
+                DefaultRunFonts(*Member, Depth + 1);
+}
+
+}  // namespace
+
 void ApplyMasterStyles(TPowerPointSlide& Slide)
 {
     const auto Chain = [&Slide](const auto& Fn) {
@@ -271,7 +291,7 @@ void ApplyMasterStyles(TPowerPointSlide& Slide)
                         MergeCharacterRunDefaults(Run, *Level);
             });
         } else {
-            Shape.AddCharacterRun(1, int(Shape.FText.size()), 0, 0, TCSSStyleSet());
+            Shape.AddCharacterRun(1, int(Shape.FText.size()), -1, 0, TCSSStyleSet());
             TOfficeTextRun& Run = Shape.FCharacterRuns.back();
             if (Master && !Master->FCharacterRuns.empty())
                 MergeCharacterRunDefaults(Run, Master->FCharacterRuns.front());
@@ -283,5 +303,6 @@ void ApplyMasterStyles(TPowerPointSlide& Slide)
                 }
             });
         }
+        DefaultRunFonts(Shape);
     }
 }

@@ -251,6 +251,38 @@ TEST(PptReader, DeeperLevelsKeepWhatTheLevelAboveSets)
     EXPECT_TRUE(Deeper.contains(u"&#8226; </span>"));  // the bullet of the level above
 }
 
+// Text that names no font is in its master style's; a font of its own
+// wins; without either, the presentation's first font.
+TEST(PptReader, TextTakesItsMasterStylesFont)
+{
+    const auto Face = [](const QString& Name) {
+        QByteArray F = Utf16(Name);
+        F.resize(68, '\0');
+        return Rec(0x0FB7, F);
+    };
+    const struct
+    {
+        bool StyleFont;
+        QByteArray Runs;
+        const char16_t* Font;
+    } Cases[] = {{true, CharRun(4, 0), u"Beta"},
+                 {true, CharRun(4, 0x10000, U16(0)), u"Alpha"},
+                 {false, CharRun(4, 0), u"Alpha"}};
+    for (const auto& C : Cases) {
+        TPptWriter W;
+        W.Environment = Rec(0x07D5, Face(QStringLiteral("Alpha")) + Face(QStringLiteral("Beta")), 0, 0xF);
+        // The master's body style, level 0: no paragraph format, font 1.
+        W.Master.Extra = Rec(0x0FA3, U16(1) + U32(0) + (C.StyleFont ? U32(0x10000) + U16(1) : U32(0)), 1);
+        W.Slides.push_back(
+            {{Shape({Fsp(2049, 0xA00, 1), Anchor8(60, 60, 3000, 2000), Rec(0xF00D, Rec(0x0F9E, U32(0)))})},
+             {TextHeader(1), TextChars(QStringLiteral("One")), StyleTextProp(ParaRun(4, 0, 0), C.Runs)},
+             {}});
+        const QString H = Html(*Load(W.Build()));
+        EXPECT_TRUE(H.contains(QStringLiteral("font-family: '") + QString::fromUtf16(C.Font) + QStringLiteral("';")))
+            << H.toStdString();
+    }
+}
+
 // Numbered paragraphs keep their scheme in a "___PPT9" tag: the document's
 // for the slide list's texts, a shape's own for its text. A character run's
 // style flags (bits 10 to 13) name its entry, the first by default.
