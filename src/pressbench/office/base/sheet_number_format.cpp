@@ -1,6 +1,7 @@
 #include "pressbench/office/base/sheet_number_format.h"
 
 #include "pressbench/dom/ht_text.h"
+#include "pressbench/office/base/sheet_fraction_format.h"
 
 #include <cmath>
 #include <cstring>
@@ -72,7 +73,9 @@ bool MatchesAt(const QString& Text, qsizetype At, QLatin1String Word)
     return Text.mid(At, Word.size()).compare(Word, Qt::CaseInsensitive) == 0;
 }
 
-std::vector<TXlsxTok> Tokenize(const QString& Section, double X, quint8& Flags)
+}  // namespace
+
+std::vector<TXlsxTok> TokenizeFormatSection(const QString& Section, double X, quint8& Flags)
 {
     std::vector<TXlsxTok> Tokens;
     auto Add = [&Tokens](QChar Kind, const QString& Text, int Number = 0) {
@@ -128,11 +131,41 @@ std::vector<TXlsxTok> Tokenize(const QString& Section, double X, quint8& Flags)
         } else {
             // The case stays for the picture ("E+" exponents); letters are
             // compared in lower case.
-            Add(u'c', C == u'?' ? QStringLiteral("#") : QString(C));
+            Add(u'c', QString(C));
             ++i;
         }
     }
     return Tokens;
+}
+
+namespace {
+
+// Removes the commas that end the digits of Picture ("#,##0," "0.0,,"), each
+// of which scales the value by a thousand; answers how many there were.
+int DropScalingCommas(QString& Picture)
+{
+    int Count = 0;
+    QChar Quote;
+    for (qsizetype i = 0; i < Picture.size(); ++i) {
+        const QChar C = Picture[i];
+        if (!Quote.isNull()) {
+            if (C == Quote)
+                Quote = QChar();
+            continue;
+        }
+        if (C == u'"' || C == u'\'')
+            Quote = C;
+        if (C != u',' || i == 0 || (Picture[i - 1] != u'0' && Picture[i - 1] != u'#'))
+            continue;
+        qsizetype End = i;
+        while (End < Picture.size() && Picture[End] == u',')
+            ++End;
+        if (End < Picture.size() && (Picture[End] == u'0' || Picture[End] == u'#'))
+            continue;
+        Count += int(End - i);
+        Picture.remove(i, End - i);
+    }
+    return Count;
 }
 
 bool IsMonthLetter(const TXlsxTok& Tok)
@@ -413,7 +446,7 @@ TXlsxPicture BuildFormatPicture(const QString& Section, const QString& ValueText
 {
     TXlsxPicture Result;
     quint8& Flags = Result.Flags;
-    const std::vector<TXlsxTok> Tokens = Tokenize(Section, X, Flags);
+    const std::vector<TXlsxTok> Tokens = TokenizeFormatSection(Section, X, Flags);
     bool OnlyCurrencyAndBlanks = !Tokens.empty();
     for (const TXlsxTok& Tok : Tokens) {
         const QChar K = Tok.Kind;
@@ -423,7 +456,7 @@ TXlsxPicture BuildFormatPicture(const QString& Section, const QString& ValueText
                 Flags |= XlsxFlagText;
             else if (C == u'%')
                 Flags |= XlsxFlagPercent;
-            else if (C == u'#' || C == u'0')
+            else if (C == u'#' || C == u'0' || C == u'?')
                 Flags |= XlsxFlagNumeric;
             else if (C == u'd' || C == u'h' || C == u'm' || C == u's' || C == u'y')
                 Flags |= XlsxFlagDate;
@@ -469,8 +502,10 @@ TXlsxPicture BuildFormatPicture(const QString& Section, const QString& ValueText
             Result.Text += QString(Run, u'm');
             k = End - 1;
         } else if (K == u'c') {
-            Result.Picture += Tok.Text;
-            Result.Text += Tok.Text == u"@" ? ValueText : Tok.Text;
+            // The float formatter has no blank-padding digit.
+            const QString Char = Tok.Text == u"?" ? QStringLiteral("#") : Tok.Text;
+            Result.Picture += Char;
+            Result.Text += Tok.Text == u"@" ? ValueText : Char;
         } else if (K == u'e') {
             const QString Elapsed = ElapsedText(Tok, X);
             Result.Picture += u'"' + Elapsed + u'"';
@@ -513,7 +548,20 @@ QString FormatNumberValue(const QString& Code, double X, const QString& ValueTex
         V *= 100;
     if (!(MinusNeeded && (P.Flags & XlsxFlagNumeric)))
         V = std::fabs(V);
-    return FormatFloatDot(P.Picture, V);
+    QString Fraction;
+    if (FormatFractionSection(Sections[Index], V, Fraction))
+        return Fraction;
+    QString Picture = P.Picture;
+    V /= std::pow(1000.0, DropScalingCommas(Picture));
+    return FormatFloatDot(Picture, V);
+}
+
+QString SheetGeneralText(double Value, int Decimals)
+{
+    const QString Text = FormatFloatDot(QStringLiteral("0.") + QString(Decimals, u'#'), Value);
+    if (Value != 0 && std::isfinite(Value) && (Text == u"0" || Text == u"-0"))
+        return FormatFloatDot(QStringLiteral("0.####E+00"), Value);
+    return Text;
 }
 
 QString FormatTextValue(const QString& Code, const QString& Text)

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // Section flags of a built picture.
 enum : quint8
 {
@@ -76,8 +78,15 @@ bool IsGeneralWithBrackets(const QString& Code);
 // The section index for X, -1 for none; MinusNeeded when the section does
 // not show the sign itself.
 int SelectFormatSection(const QStringList& Sections, double X, bool& MinusNeeded);
+// The tokens of one section, digit placeholders ("0", "#", "?") as written;
+// an unknown bracket code sets XlsxFlagUnknown in Flags.
+std::vector<TXlsxTok> TokenizeFormatSection(const QString& Section, double X, quint8& Flags);
 TXlsxPicture BuildFormatPicture(const QString& Section, const QString& ValueText, double X);
 // ValueText is what the text rendering shows for "@" and General.
 QString FormatNumberValue(const QString& Code, double X, const QString& ValueText,
                           const TFormatSettings& Settings = FormatSettings());
+// Value in the General picture, "0." and Decimals "#": a value that picture
+// would show as zero is written with an exponent ("1E-07"), as spreadsheets
+// show it.
+QString SheetGeneralText(double Value, int Decimals);
 QString FormatTextValue(const QString& Code, const QString& Text);

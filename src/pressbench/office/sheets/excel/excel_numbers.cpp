@@ -100,7 +100,7 @@ QString BuiltinFormattingCode(int Index)
 
 QString ExcelGeneralText(double Value)
 {
-    return FormatFloatDot(QStringLiteral("0.######"), Value);
+    return SheetGeneralText(Value, 6);
 }
 
 QString FormatExcelValue(const QString& Code, double Value)

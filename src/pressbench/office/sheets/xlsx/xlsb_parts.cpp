@@ -6,6 +6,7 @@
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/office/base/office_colors.h"
 #include "pressbench/office/base/sheet_guards.h"
+#include "pressbench/office/base/sheet_number_format.h"
 #include "pressbench/office/base/symbol_fonts.h"
 #include "pressbench/office/base/zip_entries.h"
 #include "pressbench/office/sheets/excel/excel_numbers.h"
@@ -60,7 +61,7 @@ QString Escaped(const QString& Text)
 
 QString CellNumberText(double Value)
 {
-    return FormatFloatDot(QStringLiteral("0.######"), Value);
+    return SheetGeneralText(Value, 6);
 }
 
 // The attributes of the 8-byte colour at At.

@@ -5,6 +5,7 @@
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/dom/sax_xml_parser.h"
 #include "pressbench/office/base/sheet_guards.h"
+#include "pressbench/office/base/sheet_number_format.h"
 #include "pressbench/office/base/zip_entries.h"
 #include "pressbench/office/sheets/excel/excel_numbers.h"
 #include "pressbench/office/sheets/xlsx/xlsx_document.h"
@@ -345,7 +346,7 @@ bool TXLSXDocument::ReadCell(THtSAXXMLParser& Parser, int& Row, int& Column)
         if (IsDecimalDigits(Value)) {
             Kind = 1;
         } else if (ParseFileNumber(Value, Number)) {
-            Value = FormatFloatDot(QStringLiteral("0.#####"), Number);
+            Value = SheetGeneralText(Number, 5);
             Kind = 1;
         }
     } else {

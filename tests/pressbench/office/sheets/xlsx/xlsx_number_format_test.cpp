@@ -63,6 +63,46 @@ TEST(XlsxNumberFormat, FormatsNumbersBySection)
             << QString::fromUtf16(C.Code).toStdString() << " of " << C.Value;
 }
 
+// Fractions take the closest denominator their placeholders allow ("?"
+// pads with blanks); commas that end the digits divide by a thousand each.
+TEST(XlsxNumberFormat, FractionsAndScalingCommas)
+{
+    const TFormatSettings Settings = TFormatSettings::Invariant();
+    const TFormatCase Cases[] = {
+        {u"# ?/?", -86.25, u"-86 1/4"},
+        {u"# ?/?", 3.14159265, u"3 1/7"},
+        {u"# ?/?", 0.3333333, u" 1/3"},
+        {u"# ?/?", -0.5, u"- 1/2"},
+        {u"# ?/?", 12, u"12    "},
+        {u"# ?/?", 1e-7, u"0    "},
+        {u"# ?/?", 2.96, u"3    "},  // rounds up into the whole part
+        {u"# ?\?/?\?", 3.14159265, u"3 14/99"},
+        {u"# ?\?/?\?", -86.25, u"-86  1/4 "},
+        {u"?/?", 3.14159265, u"22/7"},
+        {u"?/?", -42.75, u"-171/4"},
+        {u"?/?", 0, u"0/1"},
+        {u"# ?/8", 1.3, u"1 2/8"},
+        {u"0/100", 0.257, u"26/100"},
+        {u"#,##0 ?/?;(#,##0 ?/?)", -1234.5, u"(1 234 1/2)"},
+        {u"\"$\"# ?/?\" in\"", 2.5, u"$2 1/2 in"},
+        {u"0.0,", 72199.00875, u"72.2"},
+        {u"#,##0,,\"M\"", 123456789012.5, u"123 457M"},
+        {u"#,##0,", 1234567, u"1 235"},
+        {u"#,##0", 1234567, u"1 234 567"},   // a comma between digits groups
+        {u"0,\",\"", 1234, u"1,"},           // a quoted comma is text
+        {u"d/m/yyyy", 45000, u"15/3/2023"},  // a date's "/" is no fraction
+    };
+    for (const TFormatCase& C : Cases)
+        EXPECT_EQ(FormatNumberValue(QString::fromUtf16(C.Code), C.Value, QString::number(C.Value), Settings),
+                  QString::fromUtf16(C.Expected))
+            << QString::fromUtf16(C.Code).toStdString() << " of " << C.Value;
+    // General never shows a value that is not zero as zero.
+    EXPECT_EQ(SheetGeneralText(1e-7, 5), QStringLiteral("1E-07"));
+    EXPECT_EQ(SheetGeneralText(-1.23456e-8, 6), QStringLiteral("-1.2346E-08"));
+    EXPECT_EQ(SheetGeneralText(0.000015, 5), QStringLiteral("0.00002"));
+    EXPECT_EQ(SheetGeneralText(0, 5), QStringLiteral("0"));
+}
+
 TEST(XlsxNumberFormat, FormatsTextsWithTheTextSection)
 {
     EXPECT_EQ(FormatTextValue(QStringLiteral("0;-0;;@"), QStringLiteral("abc")), QStringLiteral("abc"));
