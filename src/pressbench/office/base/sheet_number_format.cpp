@@ -201,6 +201,20 @@ QChar NearestLetter(const std::vector<TXlsxTok>& Tokens, qsizetype From, int Ste
     return QChar();
 }
 
+// How many digits of a second the "." at At shows: the "0"s after it, when
+// the nearest date letter before it is the seconds'.
+int SecondDigits(const std::vector<TXlsxTok>& Tokens, qsizetype At)
+{
+    if (Tokens[std::size_t(At)].Kind != u'c' || Tokens[std::size_t(At)].Text != u"."
+        || NearestLetter(Tokens, At - 1, -1) != u's')
+        return 0;
+    int Count = 0;
+    while (Count < 3 && At + 1 + Count < qsizetype(Tokens.size()) && Tokens[std::size_t(At + 1 + Count)].Kind == u'c'
+           && Tokens[std::size_t(At + 1 + Count)].Text == u"0")
+        ++Count;
+    return Count;
+}
+
 QString ElapsedText(const TXlsxTok& Tok, double X)
 {
     const double Ms = std::round(std::fabs(X) * 86400000.0);
@@ -485,12 +499,27 @@ TXlsxPicture BuildFormatPicture(const QString& Section, const QString& ValueText
         Flags |= XlsxFlagEmpty;
 
     const bool DateMonths = (Flags & XlsxFlagDate) && std::fabs(X) < 1e11;
+    // Fractions of a second are shown rounded, and the rounding may carry
+    // into the seconds and beyond.
+    int Digits = 0;
+    for (qsizetype k = 0; DateMonths && Digits == 0 && k < qsizetype(Tokens.size()); ++k)
+        Digits = SecondDigits(Tokens, k);
+    const double SecondScale = 86400.0 * std::pow(10.0, Digits);
+    if (Digits > 0)
+        X = std::round(X * SecondScale) / SecondScale;
+    Result.DateValue = X;
     for (qsizetype k = 0; k < qsizetype(Tokens.size()); ++k) {
         const TXlsxTok& Tok = Tokens[std::size_t(k)];
         const QChar K = Tok.Kind;
         if (K == u'l' || K == u'$') {
             Result.Picture += QuoteFormatLiteral(Tok.Text);
             Result.Text += Tok.Text;
+        } else if (const int Shown = DateMonths ? SecondDigits(Tokens, k) : 0; Shown > 0) {
+            const qint64 Units = std::llround(std::fabs(X) * SecondScale) % qint64(std::pow(10.0, Shown));
+            const QString Fraction = u'.' + QString::number(Units).rightJustified(Shown, u'0');
+            Result.Picture += u'"' + Fraction + u'"';
+            Result.Text += Fraction;
+            k += Shown;
         } else if (K == u'c' && IsMonthLetter(Tok) && DateMonths) {
             qsizetype End = k;
             while (End < qsizetype(Tokens.size()) && IsMonthLetter(Tokens[std::size_t(End)]))
@@ -540,8 +569,8 @@ QString FormatNumberValue(const QString& Code, double X, const QString& ValueTex
         if (!(std::fabs(X) < 2958466))
             return FormatFloatDot(NumberPicture, X);
         if ((P.Flags & XlsxFlagElapsed) && X < 0)
-            return u'-' + FormatDateTime(P.Picture, -X, Settings);
-        return FormatDateTime(P.Picture, X, Settings);
+            return u'-' + FormatDateTime(P.Picture, -P.DateValue, Settings);
+        return FormatDateTime(P.Picture, P.DateValue, Settings);
     }
     double V = X;
     if (P.Flags & XlsxFlagPercent)

@@ -55,8 +55,9 @@ struct TXlsxTok
 
 struct TXlsxPicture
 {
-    QString Picture;  // for the float or date formatter
-    QString Text;     // the text rendering of the section
+    QString Picture;       // for the float or date formatter
+    QString Text;          // the text rendering of the section
+    double DateValue = 0;  // the value a date picture shows, rounded to the fractions of a second it shows
     quint8 Flags = 0;
 };
 

@@ -43,6 +43,10 @@ TEST(XlsxNumberFormat, FormatsNumbersBySection)
         {u"d mmm yy", 45000, u"15 Mar 23"},
         {u"dddd", 45000, u"Wednesday"},
         {u"h AM/PM", 0.75, u"6 PM"},
+        // Fractions of a second round, carrying into the seconds.
+        {u"hh:mm:ss.000", 0.3333333, u"07:59:59.997"},
+        {u"[h]:mm:ss.00", 0.3333333, u"8:00:00.00"},
+        {u"mm:ss.0", 72199.00875364174, u"12:36.3"},
         {u"0%", 0.25, u"25%"},
         {u"0.0%", -0.125, u"-12.5%"},
         {u"0.00E+00", 12345, u"1.23E+04"},
