@@ -293,7 +293,9 @@ void THtPdfWriterExport::RenderMetaList(THtMetaList& AMeta)
             RenderShadow(static_cast<THtMetaShadowRec&>(*Rec));
         else if (Kind == typeid(THtMetaClipRec)) {
             const auto& Clip = static_cast<THtMetaClipRec&>(*Rec);
-            if (!Clip.Path)
+            if (Clip.Path)
+                RenderClipPath(*Clip.Path);
+            else
                 RenderClipRect(Clip.Clip);
         } else if (Kind == typeid(THtMetaImageRec))
             RenderImage(static_cast<THtMetaImageRec&>(*Rec));
@@ -479,16 +481,11 @@ void THtPdfWriterExport::ApplyStyle(const THtBrush* ABrush, quint32 AFillColor, 
 
 // --- shapes
 
-void THtPdfWriterExport::RenderPath(THtMetaPathRec& Rec)
+void THtPdfWriterExport::WritePathSegments(const THtCustomPath& Path)
 {
-    const THtCustomPath* Path = Rec.Path ? Rec.Path->CustomPath() : nullptr;
-    if (!Path)
-        return;
     TPdfCanvas& C = Canvas();
-    C.GSave();
-    ApplyStyle(Rec.Brush.get(), 0, 1, 0, Rec.Pen.get());
-    for (int i = 0; i < Path->Count(); ++i) {
-        const THtPathRec& P = Path->GetRec(i);
+    for (int i = 0; i < Path.Count(); ++i) {
+        const THtPathRec& P = Path.GetRec(i);
         const TPointFArray& Pts = P.Points;
         switch (P.Kind) {
         case prMoveTo: C.MoveTo(P.Point.X, P.Point.Y); break;
@@ -520,7 +517,7 @@ void THtPdfWriterExport::RenderPath(THtMetaPathRec& Rec)
             THtPath::ArctoBezier(A.X + A.w / 2, A.Y + A.h / 2, A.w / 2, A.h / 2, Start, End - Start, Bezier);
             if (Bezier.empty())
                 break;
-            if (i == 0 || Path->GetRec(i - 1).Kind == prStartFigure)
+            if (i == 0 || Path.GetRec(i - 1).Kind == prStartFigure)
                 C.MoveTo(Bezier[0].X, Bezier[0].Y);
             else
                 C.LineTo(Bezier[0].X, Bezier[0].Y);
@@ -541,6 +538,17 @@ void THtPdfWriterExport::RenderPath(THtMetaPathRec& Rec)
         case prPolyline: break;
         }
     }
+}
+
+void THtPdfWriterExport::RenderPath(THtMetaPathRec& Rec)
+{
+    const THtCustomPath* Path = Rec.Path ? Rec.Path->CustomPath() : nullptr;
+    if (!Path)
+        return;
+    TPdfCanvas& C = Canvas();
+    C.GSave();
+    ApplyStyle(Rec.Brush.get(), 0, 1, 0, Rec.Pen.get());
+    WritePathSegments(*Path);
     if (!Rec.Fill)
         C.Stroke();
     else
@@ -622,6 +630,21 @@ void THtPdfWriterExport::RenderClipRect(const TRectF& R)
     C.Rectangle(R.Left, R.Top, R.Right - R.Left, std::fabs(R.Bottom - R.Top));
     C.Closepath();
     C.Clip();
+    C.NewPath();
+}
+
+void THtPdfWriterExport::RenderClipPath(const THtPath& Path)
+{
+    const THtCustomPath* Custom = Path.CustomPath();
+    if (!Custom)
+        return;
+    TPdfCanvas& C = Canvas();
+    C.NewPath();
+    WritePathSegments(*Custom);
+    if (Path.EvenOdd())
+        C.EoClip();
+    else
+        C.Clip();
     C.NewPath();
 }
 

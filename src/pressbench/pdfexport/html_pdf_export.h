@@ -25,6 +25,8 @@ class TPdfDictionary;
 class TPdfDocument;
 class TPdfPage;
 class THtBrush;
+class THtCustomPath;
+class THtPath;
 class THtPen;
 struct THtTextStyle;
 class THtImage;
@@ -131,6 +133,10 @@ private:
     void RenderEllipse(const THtMetaEllipseRec& Rec);
     void RenderRect(const THtMetaRectRec& Rec);
     void RenderClipRect(const TRectF& R);
+    // A clip to the outline of Path, within the current state.
+    void RenderClipPath(const THtPath& Path);
+    // Path's segments as the current path.
+    void WritePathSegments(const THtCustomPath& Path);
     // The shadow as a picture with a soft mask.
     void RenderShadow(THtMetaShadowRec& Rec);
     // Fills the current path: a gradient brush through its shading, clipped

@@ -130,6 +130,33 @@ void AddGradientTriangle(THtMetaList& List, quint32 Middle)
     AddFilledTriangle(List, std::move(Brush));
 }
 
+// A clip to a path clips to its outline, by the path's fill rule; a clip
+// to a rectangle stays a rectangle.
+TEST(HtmlPdfExporter, PathClipsClipToTheirOutline)
+{
+    for (const bool EvenOdd : {false, true}) {
+        SCOPED_TRACE(EvenOdd);
+        TExportFixture F;
+        THtMetaList List(true);
+        auto Path = std::make_unique<THtCustomPath>();
+        Path->MoveTo(10, 10);
+        Path->LineTo(100, 10);
+        Path->LineTo(100, 80);
+        Path->CloseFigure();
+        Path->SetEvenOdd(EvenOdd);
+        List.Add(std::make_unique<THtMetaStateRec>(true));
+        List.Add(std::make_unique<THtMetaClipRec>(TRectF(), std::move(Path)));
+        List.Add(std::make_unique<THtMetaClipRec>(TRectF{0, 0, 50, 40}, nullptr));
+        List.Add(std::make_unique<THtMetaStateRec>(false));
+
+        const QByteArray Ops = F.Render(List);
+        EXPECT_TRUE(Ops.contains(EvenOdd ? "10 10 m\n100 10 l\n100 80 l\nh\nW*\nn\n"
+                                         : "10 10 m\n100 10 l\n100 80 l\nh\nW\nn\n"))
+            << Ops.constData();
+        EXPECT_TRUE(Ops.contains(" re\nh\nW\nn\n")) << Ops.constData();
+    }
+}
+
 // A gradient fills its path through an axial shading clipped to the path;
 // its stops become a stitching function.
 TEST(HtmlPdfExporter, GradientFillIsAShading)
