@@ -264,6 +264,13 @@ void TPictInterpreter::DrawLineOp(quint16 Op)
     }
 }
 
+quint32 TPictInterpreter::VerbFill(int Verb) const
+{
+    // Erasing paints the background: the colour behind text a picture
+    // clears before it writes.
+    return Verb == 0 ? 0 : Verb == 1 ? Fore : Back;
+}
+
 void TPictInterpreter::DrawRect(int Verb, bool Rounded)
 {
     CloseLinePath();
@@ -274,7 +281,7 @@ void TPictInterpreter::DrawRect(int Verb, bool Rounded)
         RX = OvalW / 2.0f;
         RY = OvalH / 2.0f;
     }
-    const quint32 Fill = Verb == 0 ? 0 : Verb == 4 ? Back : Fore;
+    const quint32 Fill = VerbFill(Verb);
     const quint32 Stroke = Verb == 0 ? Fore : 0;
     Body.Rect(LastLeft, LastTop, LastRight - LastLeft, LastBottom - LastTop, Fill, Stroke, Verb == 0 ? PenV : 0,
               QString(), RX, RY, QString());
@@ -285,7 +292,7 @@ void TPictInterpreter::DrawOval(int Verb)
     CloseLinePath();
     if (Verb == 3)
         return;
-    const quint32 Fill = Verb == 0 ? 0 : Verb == 4 ? Back : Fore;
+    const quint32 Fill = VerbFill(Verb);
     const quint32 Stroke = Verb == 0 ? Fore : 0;
     Body.Ellipse((LastLeft + LastRight) / 2.0f, (LastTop + LastBottom) / 2.0f, (LastRight - LastLeft) / 2.0f,
                  (LastBottom - LastTop) / 2.0f, Fill, Stroke, Verb == 0 ? PenV : 0);
@@ -304,7 +311,7 @@ void TPictInterpreter::DrawArc(int Verb, qint16 StartAngle, qint16 ArcAngle)
     }
     THtCustomPath Path;
     Path.AddArc(LastLeft, LastTop, LastRight - LastLeft, LastBottom - LastTop, From, Sweep, 0);
-    const quint32 Fill = Verb == 0 ? 0 : Verb == 4 ? Back : Fore;
+    const quint32 Fill = VerbFill(Verb);
     const quint32 Stroke = Verb == 0 ? Fore : 0;
     Body.BeginPath(Fill, Stroke, PenV, QString(), false, QString()).s(Path.AsString()).EndPath();
 }

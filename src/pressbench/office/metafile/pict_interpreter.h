@@ -68,6 +68,9 @@ private:
     void ReadPoints(int Count);
     void SetLastRectFromPoints();
     void DrawLineOp(quint16 Op);
+    // The fill of a shape verb: none for frame, the foreground for paint,
+    // the background for erase and fill.
+    quint32 VerbFill(int Verb) const;
     void DrawRect(int Verb, bool Rounded);
     void DrawOval(int Verb);
     void DrawArc(int Verb, qint16 StartAngle, qint16 ArcAngle);

@@ -72,6 +72,7 @@ TEST_F(PictInterpreter, ShapesFollowTheirVerb)
     W.Op(0x0030).Rect(10, 20, 50, 80);
     W.Op(0x0039);  // paint the same rectangle
     W.Op(0x003C);  // fill it: background
+    W.Op(0x003A);  // erase it: background too
     W.Op(0x003B);  // invert: nothing
     W.Op(0x000B).Words({10, 6}).Op(0x0041).Rect(0, 0, 20, 20);
     W.Op(0x0050).Rect(0, 0, 20, 40);
@@ -79,6 +80,7 @@ TEST_F(PictInterpreter, ShapesFollowTheirVerb)
                                               "<rect x=\"20\" y=\"10\" width=\"60\" height=\"40\" stroke=\"#ff0000\" "
                                               "stroke-width=\"2\"/>"
                                               "<rect x=\"20\" y=\"10\" width=\"60\" height=\"40\" fill=\"#ff0000\"/>"
+                                              "<rect x=\"20\" y=\"10\" width=\"60\" height=\"40\" fill=\"#0000ff\"/>"
                                               "<rect x=\"20\" y=\"10\" width=\"60\" height=\"40\" fill=\"#0000ff\"/>"
                                               "<rect x=\"0\" y=\"0\" width=\"20\" height=\"20\" rx=\"3\" ry=\"5\" "
                                               "fill=\"#ff0000\"/>"
