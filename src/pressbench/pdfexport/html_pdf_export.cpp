@@ -800,22 +800,48 @@ void THtPdfWriterExport::RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quin
     for (const TPlacedPicture& P : Pictures)
         DrawPicture(P.Name, P.Dest, AAlpha);
 
-    const auto Decoration = [&](float Y) {
-        if (Translucent)
-            SelectAlphaGState(AAlpha, AAlpha);
-        C.SetRGBStrokeColor(ColorRef(AColor));
-        C.SetLineWidth(1);
-        const double Line = double(RoundEven(Y));
-        C.MoveTo(Rec.R.Left, Line);
-        C.LineTo(Rec.R.Right, Line);
-        C.Stroke();
-        if (Translucent)
-            SelectOpaqueGState();
-    };
     if (Rec.FontStyle.Contains(hfsUnderline))
-        Decoration(Rec.R.Bottom - Font->Descent / 2);
+        RenderDecorationLine(Rec, Rec.R.Bottom - Font->Descent / 2, AColor, AAlpha);
     if (Rec.FontStyle.Contains(hfsStrikeOut))
-        Decoration(Rec.R.Bottom - Font->Descent * 2);
+        RenderDecorationLine(Rec, Rec.R.Bottom - Font->Descent * 2, AColor, AAlpha);
+}
+
+void THtPdfWriterExport::RenderDecorationLine(const THtMetaTextRec& Rec, float Y, quint32 AColor, quint8 AAlpha)
+{
+    TPdfCanvas& C = Canvas();
+    const THtTextStyle& Style = Rec.TextStyle();
+    // As thick as the screen draws it: a pixel per 18 pixels of text.
+    const int Width = std::max(1, int(std::ceil(std::fabs(FullTextSize(*Rec.Font)) / 18)));
+    const double Line = double(RoundEven(Y));
+    const double Left = Rec.R.Left;
+    const double Right = Rec.R.Right;
+    C.GSave();
+    if (AAlpha < 255)
+        SelectAlphaGState(AAlpha, AAlpha);
+    C.SetRGBStrokeColor(ColorRef(Style.DecorationColor != 0 ? Style.DecorationColor : AColor));
+    C.SetLineWidth(Width);
+    if (Style.DecorationStyle == tsDotted)
+        C.SetDash({Width, Width}, 0);
+    else if (Style.DecorationStyle == tsDashed)
+        C.SetDash({3 * Width, 2 * Width}, 0);
+    if (Style.DecorationStyle == tsWavy) {
+        // Half waves three widths long, a width above and below the line.
+        C.MoveTo(Left, Line + Width);
+        double X = Left;
+        for (int Half = 1; X < Right && Half <= 4096; ++Half) {
+            X = std::min(Right, Left + 3.0 * Width * Half);
+            C.LineTo(X, Half % 2 ? Line - Width : Line + Width);
+        }
+    } else {
+        C.MoveTo(Left, Line);
+        C.LineTo(Right, Line);
+        if (Style.DecorationStyle == tsDouble) {
+            C.MoveTo(Left, Line + 2 * Width);
+            C.LineTo(Right, Line + 2 * Width);
+        }
+    }
+    C.Stroke();
+    C.GRestore();
 }
 
 void THtPdfWriterExport::ShowRunText(float X, float Y, const char16_t* Text, const THtTextStyle& Style)

@@ -103,6 +103,9 @@ protected:
 
 private:
     void RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quint8 AAlpha);
+    // An underline or line-through at Y across the run, in the run's
+    // decoration colour (AColor when it has none) and style.
+    void RenderDecorationLine(const THtMetaTextRec& Rec, float Y, quint32 AColor, quint8 AAlpha);
     // Text at (X, Y) of the text space, shaped in the direction the layout
     // gave its run.
     void ShowRunText(float X, float Y, const char16_t* Text, const THtTextStyle& Style);

@@ -87,6 +87,38 @@ TEST(HtmlPdfExporter, LetterSpacingBecomesTheRunsCharacterSpacing)
     }
 }
 
+// Underlines and line-throughs take the run's decoration colour and style:
+// dotted and dashed lines dash, a wavy line zigzags, a double line is two.
+TEST(HtmlPdfExporter, TextDecorationsKeepTheirColourAndStyle)
+{
+    const struct
+    {
+        TCSSTextDecorationStyle Style;
+        const char* Expected;
+        int Lines;  // line-to segments
+    } Cases[] = {
+        {tsSolid, "1 w\n", 1},  {tsDotted, "[1 1 ] 0 d", 1}, {tsDashed, "[3 2 ] 0 d", 1},
+        {tsDouble, "1 w\n", 2}, {tsWavy, "1 w\n", 60},  // 180 pixels in half waves of 3
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(int(C.Style));
+        TExportFixture F;
+        THtMetaList List(true);
+        TTextRecs Texts;
+        THtTextStyle Style;
+        Style.Color = 0xFF000000u;
+        Style.DecorationColor = 0xFFFF0000u;
+        Style.DecorationStyle = C.Style;
+        auto* Rec = static_cast<THtMetaTextRec*>(List.Add(std::make_unique<THtMetaTextRec>(
+            QStringLiteral("decorated"), TRectF{20, 30, 200, 50}, &Texts.Font, Style)));
+        Rec->FontStyle += hfsUnderline;
+        const QByteArray Ops = F.Render(List);
+        EXPECT_TRUE(Ops.contains("1 0 0 RG\n")) << Ops.constData();
+        EXPECT_TRUE(Ops.contains(C.Expected)) << Ops.constData();
+        EXPECT_EQ(Ops.count(" l\n"), C.Lines) << Ops.constData();
+    }
+}
+
 // Half-transparent text shares one state per page; the next page makes its own.
 TEST(HtmlPdfExporter, TextOpacitySharesOneStatePerPage)
 {
