@@ -49,7 +49,7 @@ bool TFlow::RouteFlexLines(bool& Result)
         return false;
     THtDocument* Doc = Owner->Document;
     const bool Paged = Doc && Doc->Paged;
-    if (!Paged || IsAbsoluteColumnFlex(Owner)) {
+    if (!Paged || IsUnsplitFlex(Owner)) {
         Result = CalcFlexLinesMemo();
         if (!Paged) {
             TFlexFlowMemo& M = EditFlexMemo();

@@ -124,10 +124,10 @@ float WidthWithoutHangingSpaces(const THtLineBlock* Last, const THtLineBlock* Fi
     return Result;
 }
 
-bool IsAbsoluteColumnFlex(const TElement* E)
+bool IsUnsplitFlex(const TElement* E)
 {
-    return E->Position() == epAbsolute && E->Style() && E->Style()->JustifyContent() != jcFlexStart
-           && E->Style()->FlexDirection() == fdColumn;
+    const TElementPosition P = E->Position();
+    return P == epAbsolute || P == epFixed;
 }
 
 bool AlignNeedsMeasure(const TElement* E, TCSSAlignItems Align)

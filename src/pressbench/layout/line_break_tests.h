@@ -22,7 +22,9 @@ bool CanHang(const THtLineBlock* Block, const THtLineBlock* Stop);
 float WidthWithoutHangingSpaces(const THtLineBlock* Last, const THtLineBlock* First, const THtLineBlock* Stop,
                                 bool KeepLast, float Width);
 
-bool IsAbsoluteColumnFlex(const TElement* E);
+// A flex container that paging never splits (absolutely positioned or
+// fixed): it is laid out as flex on every page.
+bool IsUnsplitFlex(const TElement* E);
 bool AlignNeedsMeasure(const TElement* E, TCSSAlignItems Align);
 bool FlexNeedsMeasure(const TElement* E);
 THtLineBlock* FirstVisibleBlock(const TFlow* Flow);

@@ -141,6 +141,7 @@ TEST(FlexMemo, PagedLayoutRoutesFlexContainers)
         qint32 Kept;
         qint32 BlockFlows;
         qint32 Routed;
+        float ItemLeft = -1;  // where b starts in f, when checked
     } Cases[] = {
         {"a small container at the top of the page is a flex fit",
          "<div id=f style='display:flex'><div style='width:50px; height:20px'></div>"
@@ -155,7 +156,15 @@ TEST(FlexMemo, PagedLayoutRoutesFlexContainers)
         {"an absolutely positioned centred column is laid out as flex",
          "<div id=f style='display:flex; position:absolute; flex-direction:column; justify-content:center; "
          "height:100px'><div id=b style='height:20px'></div></div>",
-         0, 0, 1},
+         0, 0, 1, 0},
+        {"an absolutely positioned row grows its items as flex",
+         "<div id=f style='display:flex; position:absolute; width:300px'><div style='flex:1'>a</div>"
+         "<div id=b style='flex:2'>b</div></div>",
+         0, 0, 1, 100},
+        {"a fixed row spaces its items as flex",
+         "<div id=f style='display:flex; position:fixed; width:300px; justify-content:space-between'>"
+         "<div style='width:50px'>a</div><div id=b style='width:50px'>b</div></div>",
+         0, 0, 1, 250},
     };
     for (const auto& Case : Cases) {
         TPagedPage Page(QString::fromLatin1(Case.Html), 400, 400);
@@ -164,6 +173,12 @@ TEST(FlexMemo, PagedLayoutRoutesFlexContainers)
         EXPECT_EQ(Doc.FlexFitKept, Case.Kept) << Case.Name;
         EXPECT_EQ(Doc.FlexBlockFlows, Case.BlockFlows) << Case.Name;
         EXPECT_EQ(Doc.FlexRouted, Case.Routed) << Case.Name;
+        if (Case.ItemLeft >= 0) {
+            EXPECT_NEAR(ById(Doc, QStringLiteral("b")).GetBoundingClientRect().Left
+                            - ById(Doc, QStringLiteral("f")).GetBoundingClientRect().Left,
+                        Case.ItemLeft, 0.5)
+                << Case.Name;
+        }
         if (Case.Kept > 0) {
             EXPECT_EQ(Doc.FlexFitTried, 1) << Case.Name;
             EXPECT_GT(Doc.FlexFitWork, 0) << Case.Name;

@@ -149,7 +149,8 @@ TEST(LineBreakTests, MeasuringAlignments)
     auto Doc = StyledDocument({}, QStringLiteral("<div id='r' style='display:flex'></div>"
                                                  "<div id='c' style='display:flex;flex-direction:column'></div>"
                                                  "<div id='a' style='position:absolute;display:flex;"
-                                                 "flex-direction:column;justify-content:center'></div>"));
+                                                 "flex-direction:column;justify-content:center'></div>"
+                                                 "<div id='f' style='position:fixed;display:flex'></div>"));
     const TElement* Row = &ById(*Doc, QStringLiteral("r"));
     const TElement* Column = &ById(*Doc, QStringLiteral("c"));
     EXPECT_TRUE(AlignNeedsMeasure(Row, aiBaseLine));
@@ -157,6 +158,7 @@ TEST(LineBreakTests, MeasuringAlignments)
     EXPECT_TRUE(AlignNeedsMeasure(Column, aiCenter));
     EXPECT_TRUE(AlignNeedsMeasure(Column, aiFlexEnd));
     EXPECT_FALSE(AlignNeedsMeasure(Column, aiStretch));
-    EXPECT_TRUE(IsAbsoluteColumnFlex(&ById(*Doc, QStringLiteral("a"))));
-    EXPECT_FALSE(IsAbsoluteColumnFlex(Column));
+    EXPECT_TRUE(IsUnsplitFlex(&ById(*Doc, QStringLiteral("a"))));
+    EXPECT_TRUE(IsUnsplitFlex(&ById(*Doc, QStringLiteral("f"))));
+    EXPECT_FALSE(IsUnsplitFlex(Column));
 }
