@@ -62,7 +62,8 @@ void BestFraction(double F, qint64 MaxDen, qint64& Num, qint64& Den)
     double X = F;
     for (int Step = 0; Step < 64; ++Step) {
         const double A = std::floor(X);
-        if (Q1 > 0 && A > double(MaxDen - Q0) / double(Q1))
+        // Past the largest denominator, or a numerator beyond 64 bits.
+        if ((Q1 > 0 && A > double(MaxDen - Q0) / double(Q1)) || A * double(P1) + double(P0) > 9e18)
             break;
         const qint64 Whole = qint64(A);
         const qint64 P2 = P0 + Whole * P1, Q2 = Q0 + Whole * Q1;
@@ -76,8 +77,9 @@ void BestFraction(double F, qint64 MaxDen, qint64& Num, qint64& Den)
         X = 1 / Rest;
     }
     const qint64 K = (MaxDen - Q0) / Q1;
-    const qint64 BP = P0 + K * P1, BQ = Q0 + K * Q1;
-    const bool Semi = BQ > 0 && std::fabs(F - double(BP) / double(BQ)) < std::fabs(F - double(P1) / double(Q1));
+    const bool Fits = double(K) * double(P1) + double(P0) <= 9e18;
+    const qint64 BP = Fits ? P0 + K * P1 : 0, BQ = Q0 + K * Q1;
+    const bool Semi = Fits && BQ > 0 && std::fabs(F - double(BP) / double(BQ)) < std::fabs(F - double(P1) / double(Q1));
     Num = Semi ? BP : P1;
     Den = Semi ? BQ : Q1;
 }
@@ -130,6 +132,8 @@ bool FormatFractionSection(const QString& Section, double X, QString& Result)
     qint64 Num = 0, Den = 1;
     if (Fixed) {
         Den = DenMarks.toLongLong();
+        if (!(Part * double(Den) < 9e18))
+            return false;
         Num = std::llround(Part * double(Den));
     } else {
         BestFraction(Part, qint64(std::pow(10.0, double(DenMarks.size()))) - 1, Num, Den);

@@ -95,6 +95,9 @@ TEST(XlsxNumberFormat, FractionsAndScalingCommas)
         {u"#,##0", 1234567, u"1 234 567"},   // a comma between digits groups
         {u"0,\",\"", 1234, u"1,"},           // a quoted comma is text
         {u"d/m/yyyy", 45000, u"15/3/2023"},  // a date's "/" is no fraction
+        // Numbers too large for a fraction's parts keep working.
+        {u"?\?\?\?\?\?\?\?\?/?\?\?\?\?\?\?\?\?", 1.234567890123e14, u"123456789012300/1        "},
+        {u"?/999999999", 9.9e14, u"990000000000000/999999999"},
     };
     for (const TFormatCase& C : Cases)
         EXPECT_EQ(FormatNumberValue(QString::fromUtf16(C.Code), C.Value, QString::number(C.Value), Settings),
