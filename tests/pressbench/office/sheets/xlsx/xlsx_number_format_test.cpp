@@ -6,6 +6,7 @@
 #include "pressbench/office/sheets/excel/excel_numbers.h"
 
 #include <limits>
+#include <span>
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,20 @@ struct TFormatCase
     const char16_t* Expected;
 };
 
+// Each code applied to its value with the invariant locale settings.
+void ExpectFormats(std::span<const TFormatCase> Cases)
+{
+    const TFormatSettings Settings = TFormatSettings::Invariant();
+    for (const TFormatCase& C : Cases)
+        EXPECT_EQ(FormatNumberValue(QString::fromUtf16(C.Code), C.Value, QString::number(C.Value), Settings),
+                  QString::fromUtf16(C.Expected))
+            << QString::fromUtf16(C.Code).toStdString() << " of " << C.Value;
+}
+
 }  // namespace
 
 TEST(XlsxNumberFormat, FormatsNumbersBySection)
 {
-    const TFormatSettings Settings = TFormatSettings::Invariant();
     const TFormatCase Cases[] = {
         {u"0.00", 3.14159, u"3.14"},
         {u"0.00", -2, u"-2.00"},
@@ -61,17 +71,13 @@ TEST(XlsxNumberFormat, FormatsNumbersBySection)
         {u"yyyy-mm-dd", std::numeric_limits<double>::quiet_NaN(), u"NAN"},
         {u"yyyy-mm-dd", -std::numeric_limits<double>::infinity(), u"-INF"},
     };
-    for (const TFormatCase& C : Cases)
-        EXPECT_EQ(FormatNumberValue(QString::fromUtf16(C.Code), C.Value, QString::number(C.Value), Settings),
-                  QString::fromUtf16(C.Expected))
-            << QString::fromUtf16(C.Code).toStdString() << " of " << C.Value;
+    ExpectFormats(Cases);
 }
 
 // Fractions take the closest denominator their placeholders allow ("?"
 // pads with blanks); commas that end the digits divide by a thousand each.
 TEST(XlsxNumberFormat, FractionsAndScalingCommas)
 {
-    const TFormatSettings Settings = TFormatSettings::Invariant();
     const TFormatCase Cases[] = {
         {u"# ?/?", -86.25, u"-86 1/4"},
         {u"# ?/?", 3.14159265, u"3 1/7"},
@@ -99,10 +105,7 @@ TEST(XlsxNumberFormat, FractionsAndScalingCommas)
         {u"?\?\?\?\?\?\?\?\?/?\?\?\?\?\?\?\?\?", 1.234567890123e14, u"123456789012300/1        "},
         {u"?/999999999", 9.9e14, u"990000000000000/999999999"},
     };
-    for (const TFormatCase& C : Cases)
-        EXPECT_EQ(FormatNumberValue(QString::fromUtf16(C.Code), C.Value, QString::number(C.Value), Settings),
-                  QString::fromUtf16(C.Expected))
-            << QString::fromUtf16(C.Code).toStdString() << " of " << C.Value;
+    ExpectFormats(Cases);
     // General never shows a value that is not zero as zero.
     EXPECT_EQ(SheetGeneralText(1e-7, 5), QStringLiteral("1E-07"));
     EXPECT_EQ(SheetGeneralText(-1.23456e-8, 6), QStringLiteral("-1.2346E-08"));
