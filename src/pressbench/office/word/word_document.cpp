@@ -122,6 +122,7 @@ void TWordDocument::ParseCompound()
         ReadLists();
         ReadTextBoxes();
         ReadDrawingGroup();
+        TakeShapeRelations();
     }
     if (Word6) {
         ReadStyleSheet(Fib.Word6U32(0x60), Fib.Word6U32(0x64));

@@ -256,6 +256,8 @@ public:
     int LastTextBlock = -1;
     void ReadTextBoxes();
     void ReadDrawingGroup();
+    // Anchors take the relations their shapes' properties hold.
+    void TakeShapeRelations();
     bool TextBoxToHTML(qint64 AnchorCp);
     bool DrawnObjectToHTML(qint64 Cp, bool InFlow);
     void InlinePictureToHTML(quint32 Offset);

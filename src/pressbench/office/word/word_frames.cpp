@@ -194,6 +194,25 @@ void TWordDocument::ReadTextBoxes()
     ReadAnchors(fclPlcSpaHdr, Rgl(3) + Rgl(4));
 }
 
+void TWordDocument::TakeShapeRelations()
+{
+    // A shape that holds its horizontal or vertical relation (posrelh,
+    // posrelv) overrides the anchor's bits, which Word keeps only for older
+    // readers. Character and line relations count as column and paragraph.
+    const auto Take = [this](qint32 ShapeId, int& Horz, int& Vert) {
+        const TOfficeArtShapeBase* Shape = FindOfficeArtShapeDeep(Shapes, ShapeId);
+        quint32 Value = 0;
+        if (Shape && Shape->FindProperty(0x0390, Value))
+            Horz = int(std::min<quint32>(Value, 2));
+        if (Shape && Shape->FindProperty(0x0392, Value))
+            Vert = int(std::min<quint32>(Value, 2));
+    };
+    for (TWordFloatPic& Pic : FloatPics)
+        Take(Pic.ShapeId, Pic.HorzRelation, Pic.VertRelation);
+    for (TWordTextBox& Box : TextBoxes)
+        Take(Box.ShapeId, Box.HorzRelation, Box.VertRelation);
+}
+
 void TWordDocument::ReadDrawingGroup()
 {
     PictureStore.clear();
@@ -344,12 +363,12 @@ bool TWordDocument::TextBoxToHTML(qint64 AnchorCp)
         Set(QStringLiteral("display"), {});
         Set(QStringLiteral("position"), QStringLiteral("absolute"));
         Set(QStringLiteral("top"), PxText(Top));
-        Set(QStringLiteral("left"), PxText(Left + FirstLeft));
+        Set(QStringLiteral("left"), PxText(Box.HorzRelation == 1 ? Left : Left + FirstLeft));
     } else if (FooterMode && Kind == 0 && !Sections.empty()) {
         const TWordSection& F = Sections.front();
         Set(QStringLiteral("position"), QStringLiteral("absolute"));
         Set(QStringLiteral("top"), PxText(Top + F.FooterPx + F.BottomPx - F.PageHeightPx));
-        Set(QStringLiteral("left"), PxText(Left + F.LeftPx));
+        Set(QStringLiteral("left"), PxText(Box.HorzRelation == 1 ? Left : Left + F.LeftPx));
     }
     quint32 Line = 0;
     bool Border = false;
@@ -461,7 +480,9 @@ bool TWordDocument::DrawnObjectToHTML(qint64 Cp, bool InFlow)
                 && HeaderDistancePx + Bottom < HeaderReach && X < HeaderRightEdge && X + W > HeaderLeftMarginPx)
                 HeaderBottom = std::max(HeaderBottom, int(std::lround(HeaderDistancePx + Bottom)));
         }
-        Html = Shape->DrawHtml(QStringLiteral("position: absolute;") + Extra, Left + FirstLeft, Top, W, H);
+        // The page's header box starts at the page's edge.
+        Html = Shape->DrawHtml(QStringLiteral("position: absolute;") + Extra,
+                               Pic.HorzRelation == 1 ? Left : Left + FirstLeft, Top, W, H);
     } else if (InFlow && (Pic.WrapType == 3 || Behind || (Pic.WrapType == 1 && HeaderFooterMode))) {
         // A header's floating objects never make the header taller.
         if (TopAnchored) {

@@ -6,6 +6,9 @@
 
 #include "common/empty_wmf.h"
 
+#include <map>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace wordfile;
@@ -27,20 +30,36 @@ public:
         const qsizetype At = B.indexOf(QByteArray::fromHex("0a f0"));
         if (At >= 2 && At + 10 <= B.size())
             FId = qint32(qFromLittleEndian<quint32>(B.constData() + At + 6));
+        // Simple properties of an OPT record after the FSP.
+        const qsizetype Opt = B.indexOf(QByteArray::fromHex("0b f0"), std::max<qsizetype>(At, 0));
+        if (Opt >= 2 && Opt + 6 <= B.size()) {
+            const int Count = qFromLittleEndian<quint16>(B.constData() + Opt - 2) >> 4;
+            for (int i = 0; i < Count && Opt + 12 + 6 * i <= B.size(); ++i)
+                FProperties[qFromLittleEndian<quint16>(B.constData() + Opt + 6 + 6 * i) & 0x3FFF] =
+                    qFromLittleEndian<quint32>(B.constData() + Opt + 8 + 6 * i);
+        }
     }
     qint32 ShapeId() const override { return FId; }
     void ReadPositioning(int PageWidth, int PageHeight, int BottomMargin, int LeftMargin) override
     {
         Positioning = QStringLiteral("%1,%2,%3,%4").arg(PageWidth).arg(PageHeight).arg(BottomMargin).arg(LeftMargin);
     }
-    bool FindProperty(int, quint32&) const override { return false; }
-    QString DrawHtml(const QString& ExtraCss, double, double Top, double Width, double Height) override
+    bool FindProperty(int Id, quint32& Value) const override
     {
-        return QStringLiteral("<i data-shape=\"%1\" style=\"%2\" w=\"%3\" h=\"%4\"%5")
+        const auto Found = FProperties.find(Id);
+        if (Found == FProperties.end())
+            return false;
+        Value = Found->second;
+        return true;
+    }
+    QString DrawHtml(const QString& ExtraCss, double Left, double Top, double Width, double Height) override
+    {
+        return QStringLiteral("<i data-shape=\"%1\" style=\"%2\" w=\"%3\" h=\"%4\" l=\"%5\"%6")
                    .arg(FId)
                    .arg(ExtraCss)
                    .arg(Width)
                    .arg(Height)
+                   .arg(Left)
                    .arg(Top < 0 ? QStringLiteral(" t=\"%1\"").arg(Top) : QString())
                + (Positioning.isEmpty() ? QString() : QStringLiteral(" pos=\"") + Positioning + u'"')
                + QStringLiteral("></i>");
@@ -49,6 +68,7 @@ public:
 private:
     qint32 FId = 0;
     QString Positioning;
+    std::map<int, quint32> FProperties;
 };
 
 // A document whose drawn shapes are test shapes.
@@ -58,10 +78,15 @@ public:
     std::unique_ptr<TOfficeArtShapeBase> NewShape() override { return std::make_unique<TTestShape>(); }
 };
 
-QByteArray DrawingGroup(qint32 ShapeId, bool Header = false)
+QByteArray DrawingGroup(qint32 ShapeId, bool Header = false, const std::vector<std::pair<quint16, quint32>>& Props = {})
 {
     const QByteArray Fsp = Record(0x0002, 0xF00A, U32(quint32(ShapeId)) + U32(0));
-    const QByteArray Sp = Record(0x000F, 0xF004, Fsp);
+    QByteArray Opt;
+    for (const auto& [Id, Value] : Props)
+        Opt += U16(Id) + U32(Value);
+    const QByteArray Sp =
+        Record(0x000F, 0xF004,
+               Fsp + (Props.empty() ? QByteArray() : Record(quint16(0x0003 | (Props.size() << 4)), 0xF00B, Opt)));
     const QByteArray Dg = Record(0x000F, 0xF002, Record(0x0010, 0xF008, U32(1) + U32(0)) + Sp);
     return Record(0x000F, 0xF000, {}) + QByteArray(1, Header ? '\1' : '\0') + Dg;
 }
@@ -151,6 +176,36 @@ TEST(WordFrames, HeaderPictureRaisesHeaderBottom)
             EXPECT_TRUE(Header.contains(QLatin1String(C.MinHeight))) << qPrintable(Header);
         else
             EXPECT_FALSE(Header.contains(QStringLiteral("min-height"))) << qPrintable(Header);
+    }
+}
+
+// An object of a header placed against the page by its shape's relation
+// (posrelh) stands where its anchor says from the page's edge; placed against
+// the text, as its anchor's own bits say, it moves by the left margin.
+TEST(WordFrames, ShapeRelationOverridesTheAnchor)
+{
+    for (const bool PageRelation : {false, true}) {
+        SCOPED_TRACE(PageRelation);
+        TStoryDoc D;
+        D.Paras = {{QStringLiteral("Body\r")}};
+        QByteArray Plc;
+        for (int i = 0; i < 6; ++i)
+            Plc += U32(0);
+        for (int Cp : {0, 2, 2, 2, 2, 2, 3})
+            Plc += U32(quint32(Cp));
+        D.Tables[11] = Plc;
+        D.ExtraParas = {{QStringLiteral("\x08\r")}, {QStringLiteral("\r")}};
+        D.CcpHdd = 3;
+        D.Runs = {{5, 6, Sprm(0x0855, Byte(1))}};
+        D.SectionEnds = {{5, Sprm(0xB021, U16(1800))}};
+        D.Tables[50] = PageRelation ? DrawingGroup(2049, true, {{0x0390, 1}, {0x0392, 1}}) : DrawingGroup(2049, true);
+        D.Tables[41] = Anchor(2049, 0, 990, quint16((3 << 5) | (2 << 1)), 3);
+        auto Doc = LoadWord<TShapeMarkerDocument>(D.Build(), false);
+        ASSERT_EQ(Doc->Headers->Count(), 1);
+        QString Header;
+        Doc->Headers->GetItem(0)->GetHTML(Header);
+        EXPECT_TRUE(Header.contains(PageRelation ? QStringLiteral("l=\"66\"") : QStringLiteral("l=\"186\"")))
+            << qPrintable(Header);
     }
 }
 
