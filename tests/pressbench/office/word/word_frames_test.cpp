@@ -99,6 +99,24 @@ QByteArray Anchor(qint32 ShapeId, int Cp, int LeftTwips, quint16 Flags, int Main
     return A;
 }
 
+// A document of one body paragraph whose section's odd header is one
+// drawn-object anchor (CP 0 of the header story).
+TStoryDoc HeaderObjectStory()
+{
+    TStoryDoc D;
+    D.Paras = {{QStringLiteral("Body\r")}};
+    QByteArray Plc;
+    for (int i = 0; i < 6; ++i)
+        Plc += U32(0);
+    for (int Cp : {0, 2, 2, 2, 2, 2, 3})
+        Plc += U32(quint32(Cp));
+    D.Tables[11] = Plc;
+    D.ExtraParas = {{QStringLiteral("\x08\r")}, {QStringLiteral("\r")}};
+    D.CcpHdd = 3;
+    D.Runs = {{5, 6, Sprm(0x0855, Byte(1))}};
+    return D;
+}
+
 }  // namespace
 
 // A square-wrapped object floats left up to 200 px and right beyond, its
@@ -151,18 +169,7 @@ TEST(WordFrames, HeaderPictureRaisesHeaderBottom)
         const char* MinHeight;
     } Cases[] = {{1440, "min-height:100px;"}, {2400, nullptr}};
     for (const auto& C : Cases) {
-        TStoryDoc D;
-        D.Paras = {{QStringLiteral("Body\r")}};
-        // Header story: the odd header of section 1 is one picture anchor.
-        QByteArray Plc;
-        for (int i = 0; i < 6; ++i)
-            Plc += U32(0);
-        for (int Cp : {0, 2, 2, 2, 2, 2, 3})
-            Plc += U32(quint32(Cp));
-        D.Tables[11] = Plc;
-        D.ExtraParas = {{QStringLiteral("\x08\r")}, {QStringLiteral("\r")}};
-        D.CcpHdd = 3;
-        D.Runs = {{5, 6, Sprm(0x0855, Byte(1))}};
+        TStoryDoc D = HeaderObjectStory();
         D.SectionEnds = {{5, Sprm(0x9023, U16(quint16(C.TopMarginTwips))) + Sprm(0xB017, U16(720))}};
         D.Tables[50] = DrawingGroup(2049, true);
         D.Tables[41] = Anchor(2049, 0, 2250, 1 << 5, 3);
@@ -186,17 +193,7 @@ TEST(WordFrames, ShapeRelationOverridesTheAnchor)
 {
     for (const bool PageRelation : {false, true}) {
         SCOPED_TRACE(PageRelation);
-        TStoryDoc D;
-        D.Paras = {{QStringLiteral("Body\r")}};
-        QByteArray Plc;
-        for (int i = 0; i < 6; ++i)
-            Plc += U32(0);
-        for (int Cp : {0, 2, 2, 2, 2, 2, 3})
-            Plc += U32(quint32(Cp));
-        D.Tables[11] = Plc;
-        D.ExtraParas = {{QStringLiteral("\x08\r")}, {QStringLiteral("\r")}};
-        D.CcpHdd = 3;
-        D.Runs = {{5, 6, Sprm(0x0855, Byte(1))}};
+        TStoryDoc D = HeaderObjectStory();
         D.SectionEnds = {{5, Sprm(0xB021, U16(1800))}};
         D.Tables[50] = PageRelation ? DrawingGroup(2049, true, {{0x0390, 1}, {0x0392, 1}}) : DrawingGroup(2049, true);
         D.Tables[41] = Anchor(2049, 0, 990, quint16((3 << 5) | (2 << 1)), 3);
