@@ -550,7 +550,8 @@ TXlsxPicture BuildFormatPicture(const QString& Section, const QString& ValueText
     return Result;
 }
 
-QString FormatNumberValue(const QString& Code, double X, const QString& ValueText, const TFormatSettings& Settings)
+QString FormatNumberValue(const QString& Code, double X, const QString& ValueText, const TFormatSettings& Settings,
+                          int DateBase)
 {
     const QStringList Sections = XlsxSplitSections(Code);
     bool MinusNeeded = false;
@@ -565,12 +566,14 @@ QString FormatNumberValue(const QString& Code, double X, const QString& ValueTex
     if (P.Flags & XlsxFlagText)
         return P.Text;
     if (P.Flags & XlsxFlagDate) {
+        const bool Elapsed = P.Flags & XlsxFlagElapsed;
+        const double Date = Elapsed ? P.DateValue : P.DateValue + DateBase;
         // Beyond 9999-12-31, or not a number at all.
-        if (!(std::fabs(X) < 2958466))
+        if (!(std::fabs(Elapsed ? X : X + DateBase) < 2958466))
             return FormatFloatDot(NumberPicture, X);
-        if ((P.Flags & XlsxFlagElapsed) && X < 0)
-            return u'-' + FormatDateTime(P.Picture, -P.DateValue, Settings);
-        return FormatDateTime(P.Picture, P.DateValue, Settings);
+        if (Elapsed && X < 0)
+            return u'-' + FormatDateTime(P.Picture, -Date, Settings);
+        return FormatDateTime(P.Picture, Date, Settings);
     }
     double V = X;
     if (P.Flags & XlsxFlagPercent)

@@ -84,8 +84,10 @@ int SelectFormatSection(const QStringList& Sections, double X, bool& MinusNeeded
 std::vector<TXlsxTok> TokenizeFormatSection(const QString& Section, double X, quint8& Flags);
 TXlsxPicture BuildFormatPicture(const QString& Section, const QString& ValueText, double X);
 // ValueText is what the text rendering shows for "@" and General.
+// DateBase is added to the value of a date: 1462 days in a workbook that
+// counts its dates from 1904; elapsed times are not moved.
 QString FormatNumberValue(const QString& Code, double X, const QString& ValueText,
-                          const TFormatSettings& Settings = FormatSettings());
+                          const TFormatSettings& Settings = FormatSettings(), int DateBase = 0);
 // Value in the General picture, "0." and Decimals "#": a value that picture
 // would show as zero is written with an exponent ("1E-07"), as spreadsheets
 // show it.

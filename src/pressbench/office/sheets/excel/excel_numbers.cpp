@@ -103,13 +103,13 @@ QString ExcelGeneralText(double Value)
     return SheetGeneralText(Value, 6);
 }
 
-QString FormatExcelValue(const QString& Code, double Value)
+QString FormatExcelValue(const QString& Code, double Value, int DateBase)
 {
     static const TFormatSettings Fixed = TFormatSettings::Invariant();
     const QString General = ExcelGeneralText(Value);
     if (Code.isEmpty() || IsGeneralFormatCode(Code))
         return General;
-    return FormatNumberValue(Code, Value, General, Fixed);
+    return FormatNumberValue(Code, Value, General, Fixed, DateBase);
 }
 
 QString ExcelErrorText(int Code)

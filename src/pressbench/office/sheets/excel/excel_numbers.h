@@ -32,8 +32,9 @@ QString BuiltinFormattingCode(int Index);
 // A value without a number format: "0.######".
 QString ExcelGeneralText(double Value);
 // A cell value in number format Code through the sheets' shared format
-// code reader; empty and General codes give ExcelGeneralText.
-QString FormatExcelValue(const QString& Code, double Value);
+// code reader; empty and General codes give ExcelGeneralText. DateBase as
+// FormatNumberValue takes it.
+QString FormatExcelValue(const QString& Code, double Value, int DateBase = 0);
 
 // The text of a cell error code ("#N/A" for 42); empty for unknown codes.
 QString ExcelErrorText(int Code);

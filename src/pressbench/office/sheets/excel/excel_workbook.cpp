@@ -264,7 +264,7 @@ void TExcelReplay::SetNumber(TExcelCell& C, double Value, int XfIndex, bool From
     C.General = C.Format.isEmpty() || IsGeneralFormatCode(C.Format);
     if (C.Kind == 0 && C.General)
         C.Kind = 1;
-    C.Text = FormatExcelValue(C.Format, Value);
+    C.Text = FormatExcelValue(C.Format, Value, Doc.DateBase);
 }
 
 void TExcelReplay::Formula(int Index)
@@ -512,6 +512,7 @@ void TExcelDocument::Parse()
     NewSheet();
     ReadRecords(WorkbookStream);
     FindLabelCodePage();
+    FindDateBase();
     if (FSst)
         ReadSharedStrings(*FSst);
     CollectSheetNames();
@@ -594,6 +595,20 @@ void TExcelDocument::ReadNumberFormat(const TExcelRecord& Record)
     const int Index = Record.U16(0);
     NumberFormats[Index] =
         IsBiff8 ? Record.Biff8Chars(4, Record.U16(2)) : DecodeBytes(Record.Data.mid(3, Record.U8(2)));
+}
+
+void TExcelDocument::FindDateBase()
+{
+    DateBase = 0;
+    for (const auto& R : Records) {
+        if (R->RecordType == XlsEof)
+            break;
+        // DATEMODE: 1 for a workbook whose dates count from 1904.
+        if (R->RecordType == 0x0022 && R->Size() >= 2) {
+            DateBase = R->U16(0) == 1 ? 1462 : 0;
+            break;
+        }
+    }
 }
 
 void TExcelDocument::FindLabelCodePage()

@@ -52,6 +52,8 @@ public:
     TExcelSheet* CurrentSheet = nullptr;
     quint16 CodePage = 1252;
     int LabelCodePage = 0;
+    // Days added to dates: 1462 when the workbook counts them from 1904.
+    int DateBase = 0;
     std::map<int, QString> NumberFormats;  // the workbook's format records by index
     std::vector<TOfficeImage> Pictures;    // the drawing group's picture store
     // Blank cells that row records and merges may create in the whole
@@ -88,6 +90,7 @@ private:
     // stay as they are while the string table is read).
     QString RichTextHtml(const QString& Text, const QByteArray& Runs, QHash<int, QString>& Styles) const;
     void FindLabelCodePage();
+    void FindDateBase();
     void CollectSheetNames();
     void Replay();
     QString DecodeBytes(const QByteArray& Bytes) const;

@@ -58,7 +58,7 @@ QString TXLSXDocument::FormatCellValue(const QString& Value, int NumFmtId, bool 
         return Value;
     if (X == 0 && !Value.startsWith(u'0'))
         return Value;
-    return IsText ? FormatTextValue(Code, Value) : FormatNumberValue(Code, X, Value);
+    return IsText ? FormatTextValue(Code, Value) : FormatNumberValue(Code, X, Value, FormatSettings(), FDateBase);
 }
 
 const QString& TXLSXDocument::FormattedSharedString(int Index, int NumFmtId)

@@ -107,6 +107,10 @@ void TXLSXDocument::Parse()
     FNumFmts = StylesPart->NodebyNameNS(u"numFmts");
     MainRelations->BaseFolder = QStringLiteral("xl/");
     FSheetsNode = MainPart->NodebyNameNS(u"sheets");
+    if (const THtXMLNode* Pr = MainPart->NodebyNameNS(u"workbookPr")) {
+        const QString Date1904 = Pr->GetAttribute(u"date1904").trimmed();
+        FDateBase = Date1904 == u"1" || Date1904.compare(u"true", Qt::CaseInsensitive) == 0 ? 1462 : 0;
+    }
     if (!FSheetsNode)
         throw EHtOfficeFileCorrupted(QStringLiteral("Sheets node not not found in XLSX"));
     if (THtXMLNode* Colors = StylesPart->NodebyNameNS(u"colors"))

@@ -190,6 +190,8 @@ private:
     std::vector<std::unique_ptr<TExcelSheet>> FSheets;
     std::vector<quint32> FIndexedColors;
     THtXMLNode* FNumFmts = nullptr;
+    // Days added to dates: 1462 when the workbook counts them from 1904.
+    int FDateBase = 0;
     THtXMLNode* FCellXfs = nullptr;
     THtXMLNode* FFills = nullptr;
     THtXMLNode* FFonts = nullptr;

@@ -104,6 +104,22 @@ TEST(ExcelWorkbook, DateAndOwnNumberFormatsFormatTheValue)
     }
 }
 
+// A workbook whose dates count from 1904 (DATEMODE 1) moves dates by 1462
+// days; elapsed times stay.
+TEST(ExcelWorkbook, DatesOfA1904Workbook)
+{
+    for (const bool From1904 : {false, true}) {
+        TBuilder B = SheetBook();
+        if (From1904)
+            B.Add(0x0022, U16(1));
+        B.Xf(0, 14).Xf(0, 46).Eof().Bof(0x10);
+        B.Number(0, 0, 21, 43904).Number(1, 0, 22, 1.5).Eof();
+        auto Doc = LoadWorkbook(B.Workbook());
+        EXPECT_EQ(CellText(*Doc, 0, 0, 0), From1904 ? QStringLiteral("3/15/2024") : QStringLiteral("3/14/2020"));
+        EXPECT_EQ(CellText(*Doc, 0, 1, 0), QStringLiteral("36:00:00"));
+    }
+}
+
 TEST(ExcelWorkbook, FormulaTakesTheStringAfterSharedFormula)
 {
     TBuilder B = WithFormat(0);

@@ -106,6 +106,10 @@ TEST(XlsxNumberFormat, FractionsAndScalingCommas)
         {u"?/999999999", 9.9e14, u"990000000000000/999999999"},
     };
     ExpectFormats(Cases);
+    // Dates of a workbook counting from 1904 move; elapsed times do not.
+    const TFormatSettings Settings = TFormatSettings::Invariant();
+    EXPECT_EQ(FormatNumberValue(QStringLiteral("yyyy-mm-dd"), 43904, {}, Settings, 1462), QStringLiteral("2024-03-15"));
+    EXPECT_EQ(FormatNumberValue(QStringLiteral("[h]:mm"), 1.5, {}, Settings, 1462), QStringLiteral("36:00"));
     // General never shows a value that is not zero as zero.
     EXPECT_EQ(SheetGeneralText(1e-7, 5), QStringLiteral("1E-07"));
     EXPECT_EQ(SheetGeneralText(-1.23456e-8, 6), QStringLiteral("-1.2346E-08"));

@@ -282,6 +282,33 @@ TEST(XlsxReader, WorksheetCells)
     EXPECT_EQ(Doc->Sheet(0).RowCount, 5);
 }
 
+// A workbook whose dates count from 1904 moves its dates by 1462 days; its
+// elapsed times and plain numbers stay.
+TEST(XlsxReader, DatesOfA1904Workbook)
+{
+    const QByteArray Styles =
+        "<numFmts><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"[h]:mm\"/></numFmts><cellXfs><xf/>"
+        "<xf numFmtId=\"164\" applyNumberFormat=\"1\"/><xf numFmtId=\"165\" applyNumberFormat=\"1\"/>"
+        "<xf numFmtId=\"2\" applyNumberFormat=\"1\"/></cellXfs>";
+    const QByteArray Data = "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>43904</v></c><c r=\"B1\" s=\"2\"><v>1.5</v></c>"
+                            "<c r=\"C1\" s=\"3\"><v>43904</v></c></row>";
+    const struct
+    {
+        QByteArray Properties;
+        const char* Date;
+    } Cases[] = {{{}, "2020-03-14"},
+                 {"<workbookPr date1904=\"1\"/>", "2024-03-15"},
+                 {"<workbookPr date1904=\"true\"/>", "2024-03-15"},
+                 {"<workbookPr date1904=\"0\"/>", "2020-03-14"}};
+    for (const auto& C : Cases) {
+        const auto Doc = Load(Workbook({Sheet(Data)}, {}, Styles, C.Properties));
+        EXPECT_EQ(TextAt(*Doc, 0, 0), QString::fromLatin1(C.Date)) << C.Properties.constData();
+        EXPECT_EQ(TextAt(*Doc, 0, 1), QStringLiteral("36:00")) << C.Properties.constData();
+        EXPECT_EQ(TextAt(*Doc, 0, 2), QStringLiteral("43904.00")) << C.Properties.constData();
+    }
+}
+
 TEST(XlsxReader, CDataSectionsAreText)
 {
     const QByteArray Data = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t><![CDATA[a <b> & \"c\"]]></t></is></c>"

@@ -35,18 +35,19 @@ inline QByteArray Rels(int Sheets, const QByteArray& Extension = "xml")
 }
 
 // One worksheet per SheetData text (the inside of <worksheet>); the shared
-// strings and styles are the inside of <sst> and <styleSheet>.
+// strings and styles are the inside of <sst> and <styleSheet>; Properties
+// is a <workbookPr> element or nothing.
 inline QByteArray Workbook(const QList<QByteArray>& Sheets, const QByteArray& Strings = {},
-                           const QByteArray& Styles = {})
+                           const QByteArray& Styles = {}, const QByteArray& Properties = {})
 {
     QByteArray List;
     for (int i = 1; i <= Sheets.size(); ++i)
         List += "<sheet name=\"S" + QByteArray::number(i) + "\" sheetId=\"" + QByteArray::number(i) + "\" r:id=\"rId"
                 + QByteArray::number(i) + "\"/>";
-    TParts Parts = {
-        {QStringLiteral("xl/workbook.xml"), "<workbook " + MainNs + "><sheets>" + List + "</sheets></workbook>"},
-        {QStringLiteral("xl/_rels/workbook.xml.rels"), Rels(int(Sheets.size()))},
-        {QStringLiteral("xl/styles.xml"), "<styleSheet " + MainNs + ">" + Styles + "</styleSheet>"}};
+    TParts Parts = {{QStringLiteral("xl/workbook.xml"),
+                     "<workbook " + MainNs + ">" + Properties + "<sheets>" + List + "</sheets></workbook>"},
+                    {QStringLiteral("xl/_rels/workbook.xml.rels"), Rels(int(Sheets.size()))},
+                    {QStringLiteral("xl/styles.xml"), "<styleSheet " + MainNs + ">" + Styles + "</styleSheet>"}};
     if (!Strings.isNull())
         Parts.append({QStringLiteral("xl/sharedStrings.xml"), "<sst " + MainNs + ">" + Strings + "</sst>"});
     for (int i = 0; i < Sheets.size(); ++i)
