@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -241,4 +242,84 @@ int ClusterContinuationLength(const QChar* Start, const QChar* P, const QChar* E
     for (int Passed = 0; Passed < 32 && IsClusterExtender(Previous); ++Passed)
         Previous = CodePointBefore(Start, Q, Q);
     return IsEmojiChar(Previous) ? Len : 0;
+}
+
+namespace {
+
+bool IsNumberSeparator(QChar c)
+{
+    return c == u'+' || c == u',' || c == u'-' || c == u'.' || c == u'/' || c == u':';
+}
+
+bool IsDigitClass(QChar c)
+{
+    return CharBidiClass(c) == bdWeakLRT;
+}
+
+// Core reversed for reading, neutral characters mirrored, each number kept
+// in its own order.
+QString ReverseCore(QStringView Core)
+{
+    std::vector<QStringView> Tokens;
+    qsizetype i = 0;
+    while (i < Core.size()) {
+        qsizetype j = i + 1;
+        if (IsDigitClass(Core[i]))
+            while (j < Core.size()) {
+                if (IsDigitClass(Core[j]))
+                    ++j;
+                else if (IsNumberSeparator(Core[j]) && j + 1 < Core.size() && IsDigitClass(Core[j + 1]))
+                    j += 2;
+                else
+                    break;
+            }
+        Tokens.push_back(Core.mid(i, j - i));
+        i = j;
+    }
+    QString Result;
+    Result.reserve(Core.size());
+    for (auto t = Tokens.rbegin(); t != Tokens.rend(); ++t) {
+        if (t->size() == 1 && CharBidiClass(t->front()) == bdNeutral)
+            Result += MirrorBracketChar(t->front());
+        else
+            Result += *t;
+    }
+    return Result;
+}
+
+}  // namespace
+
+QString VisualToLogicalText(const QString& Text)
+{
+    bool HasRTL = false;
+    for (const QChar c : Text)
+        HasRTL = HasRTL || CharBidiClass(c) == bdRTL;
+    if (!HasRTL)
+        return Text;
+    QString Result(QChar(0x200E));
+    qsizetype i = 0;
+    const qsizetype n = Text.size();
+    while (i < n) {
+        if (CharBidiClass(Text[i]) != bdRTL) {
+            Result += Text[i++];
+            continue;
+        }
+        qsizetype j = i;
+        while (j < n && CharBidiClass(Text[j]) != bdLTR)
+            ++j;
+        qsizetype k = j - 1;
+        while (CharBidiClass(Text[k]) != bdRTL)
+            --k;
+        Result += ReverseCore(QStringView(Text).mid(i, k - i + 1));
+        bool MarkDone = false;
+        for (qsizetype m = k + 1; m < j; ++m) {
+            if (!MarkDone && IsDigitClass(Text[m])) {
+                Result += QChar(0x200E);
+                MarkDone = true;
+            }
+            Result += Text[m];
+        }
+        i = j;
+    }
+    return Result;
 }

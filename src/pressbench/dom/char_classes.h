@@ -5,6 +5,7 @@
 // joiners and emoji. These run per character and allocate nothing.
 
 #include <QChar>
+#include <QString>
 #include <QStringView>
 
 // One byte: every text run and line block carries a few.
@@ -24,6 +25,9 @@ bool CharIsNumber(QChar Ch);  // Unicode numbers
 THtTextRunBidi CharBidiClass(QChar Ch);
 // The partner of a bracket or guillemet; other characters unchanged.
 QChar MirrorBracketChar(QChar Ch);
+// Text stored in visual order (right-to-left runs reversed for display)
+// back in logical order, after a left-to-right mark.
+QString VisualToLogicalText(const QString& Text);
 // In the table of neutral ranges between U+0080 and U+2000.
 bool IsNeutralRangeChar(QChar Ch);
 bool IsBidiNeutralChar(QChar Ch);

@@ -1,5 +1,6 @@
 #include "pressbench/pdfreader/pdf_output.h"
 
+#include "pressbench/dom/char_classes.h"
 #include "pressbench/dom/ht_entities.h"
 #include "pressbench/dom/ht_text.h"
 #include "pressbench/office/base/link_safety.h"
@@ -272,6 +273,20 @@ void TPDFOutput::FlushTextRun()
     RunText.clear();
     RunOffsets.clear();
     RunTransformed = false;
+}
+
+void TPDFOutput::EndPlainTextLine()
+{
+    if (PlainLineStart < PlainText.size()) {
+        const QString Line = PlainText.mid(PlainLineStart);
+        QString Logical = VisualToLogicalText(Line);
+        if (Logical != Line) {
+            Logical.remove(QChar(0x200E));
+            PlainText.truncate(PlainLineStart);
+            PlainText += Logical;
+        }
+    }
+    PlainLineStart = PlainText.size();
 }
 
 bool TPDFOutput::PlainTextEndsWithHyphen() const

@@ -97,6 +97,10 @@ public:
     void FlushTextRun();
     void FlushPlainText();
     bool PlainTextEndsWithHyphen() const;
+    // Ends the plain text since PlainLineStart (a line, or the part of one
+    // a form drew): glyphs are placed left to right, so right-to-left
+    // letters came in reversed and are put back in reading order.
+    void EndPlainTextLine();
 
     TPDFDocument* Document;
     TPDFPage* Page;
@@ -134,6 +138,7 @@ public:
     float LastEndY = 0;
     QString PlainText;
     bool SeparatorPending = false;
+    qsizetype PlainLineStart = 0;
 
 private:
     std::vector<TPDFClip> FClips;

@@ -416,8 +416,10 @@ void TPDFProcessor::RunText()
         }
         Tokenizer.Next();
     }
-    if (Output)
+    if (Output) {
         Output->FlushPlainText();
+        Output->EndPlainTextLine();
+    }
 }
 
 // ---- graphics state

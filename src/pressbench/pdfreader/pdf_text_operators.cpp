@@ -104,8 +104,11 @@ void TPDFProcessor::TextLineBreak()
     if (!Output || !Document || !Document->TextOnly)
         return;
     Output->FlushPlainText();
-    if (!Output->PlainText.isEmpty() && !Output->PlainTextEndsWithHyphen())
+    if (!Output->PlainText.isEmpty() && !Output->PlainTextEndsWithHyphen()) {
+        Output->EndPlainTextLine();
         Output->PlainText += u'\r';
+        Output->PlainLineStart = Output->PlainText.size();
+    }
     Output->SeparatorPending = false;
 }
 

@@ -300,6 +300,31 @@ TEST_P(PdfTextOperatorsPlain, GivesThePlainText)
     EXPECT_EQ(PageText(*Doc), QString::fromUtf16(GetParam().Text)) << GetParam().Content;
 }
 
+// Right-to-left letters are placed left to right, last letter first: the
+// plain text takes each line back in reading order.
+TEST(PdfTextOperators, RightToLeftLinesAreReadInOrder)
+{
+    const struct
+    {
+        const char* Content;
+        const char16_t* Text;
+    } Cases[] = {
+        {"BT /F1 10 Tf 10 50 Td (CBA) Tj ET", u"\u05D0\u05D1\u05D2"},
+        // A move far right starts a line of its own, in either direction.
+        {"BT /F1 10 Tf 10 50 Td (BA) Tj 30 0 Td (C) Tj ET", u"\u05D0\u05D1\r\u05D2"},
+        {"BT /F1 10 Tf 10 50 Td (CB) Tj 0 -14 Td (A) Tj ET", u"\u05D1\u05D2\r\u05D0"},
+        {"BT /F1 10 Tf 10 50 Td (1 CBA) Tj ET", u"1 \u05D0\u05D1\u05D2"},
+    };
+    for (const auto& C : Cases) {
+        TFontPage Page;
+        Page.Builder.Set(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding "
+                            "/Differences [65 /afii57664 /afii57665 /afii57666] >> >>");
+        Page.Content = C.Content;
+        auto Doc = Page.Load(true);
+        EXPECT_EQ(PageText(*Doc), QString::fromUtf16(C.Text)) << C.Content;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     PdfTextOperators, PdfTextOperatorsPlain,
     ::testing::Values(

@@ -1,7 +1,7 @@
 #pragma once
 // Text of metafiles: glyph indices back to characters through installed
-// fonts (with a small process-wide cache), visual to logical order, and
-// the code pages of font charsets.
+// fonts (with a small process-wide cache) and the code pages of font
+// charsets.
 
 #include <QString>
 #include <QStringList>
@@ -15,10 +15,6 @@ QString GlyphIndicesToText(const QString& Face, int Weight, bool Italic, const s
 QStringList EmfGlyphCacheKeys();
 // Empties the glyph-map cache (reader unit shut-down).
 void ClearEmfGlyphCache();
-
-// Text stored in visual order (right-to-left runs reversed for display)
-// back in logical order, after a left-to-right mark.
-QString VisualToLogicalText(const QString& Text);
 
 // The Windows code page of a font charset; 0 for the ANSI code page.
 unsigned CharsetToCodePage(int Charset);

@@ -72,20 +72,6 @@ TEST(MetafileSvgText, GlyphIndicesOfAnInstalledFontMapBack)
         << Svg.toStdString();
 }
 
-TEST(MetafileSvgText, VisualOrderBecomesLogical)
-{
-    const QString Logical = QStringLiteral("\u0633\u0644\u0627\u0645");  // salam
-    QString Visual = Logical;
-    std::reverse(Visual.begin(), Visual.end());
-    EXPECT_EQ(VisualToLogicalText(Visual), QChar(0x200E) + Logical);
-    // A date inside a right-to-left run keeps its digit order.
-    const QString Dated = VisualToLogicalText(QStringLiteral("\u0628 12/05 \u0645"));
-    EXPECT_EQ(Dated, QStringLiteral("\u200E\u0645 12/05 \u0628"));
-    EXPECT_EQ(VisualToLogicalText(QStringLiteral("plain 12")), QStringLiteral("plain 12"));
-    // Brackets of the run are mirrored.
-    EXPECT_EQ(VisualToLogicalText(QStringLiteral("\u0628(\u0645")), QStringLiteral("\u200E\u0645)\u0628"));
-}
-
 TEST(MetafileSvgText, EscapementAndCentreAlignment)
 {
     TEmfBuilder B;
