@@ -277,14 +277,13 @@ void TPDFOutput::FlushTextRun()
 
 void TPDFOutput::EndPlainTextLine()
 {
-    if (PlainLineStart < PlainText.size()) {
-        const QString Line = PlainText.mid(PlainLineStart);
-        QString Logical = VisualToLogicalText(Line);
-        if (Logical != Line) {
-            Logical.remove(QChar(0x200E));
-            PlainText.truncate(PlainLineStart);
-            PlainText += Logical;
-        }
+    const QStringView Line = QStringView(PlainText).sliced(std::min(PlainLineStart, PlainText.size()));
+    if (std::any_of(Line.begin(), Line.end(), [](QChar C) { return CharBidiClass(C) == bdRTL; })) {
+        // Without the left-to-right marks the conversion puts in front.
+        QString Logical = VisualToLogicalText(Line.toString());
+        Logical.remove(QChar(0x200E));
+        PlainText.truncate(PlainLineStart);
+        PlainText += Logical;
     }
     PlainLineStart = PlainText.size();
 }
