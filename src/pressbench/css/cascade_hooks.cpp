@@ -189,8 +189,14 @@ void ApplyDisplay(TBaseElementStyle& S, const TCSSValue& V)
     if (Value == CSSInheritMark) {
         const TBaseElementStyle* Parent = S.ParentStyle();
         S.FDisplay = Parent ? Parent->FDisplay : dsInline;
-    } else
-        S.FDisplay = TDisplayStyle(Value);
+        return;
+    }
+    // Tables read "col" and "colgroup" by their tags: none would hide the
+    // columns they describe.
+    const TStyledHTMLNode* Node = S.Node();
+    if (IsTableColumnDisplay(V) && Node && (Node->TagId() == tgCol || Node->TagId() == tgColgroup))
+        return;
+    S.FDisplay = TDisplayStyle(Value);
 }
 
 }  // namespace

@@ -294,7 +294,13 @@ bool CompileKeyword(TCSSValue& V)
     }
     if (V.Id() == cspDisplay
         && (SameText(First.Name, u"table-header-group") || SameText(First.Name, u"table-footer-group"))) {
-        First.Color = 6;  // dsTableRowGroup
+        First.Color = dsTableRowGroup;
+        return true;
+    }
+    // Columns describe the cells of their table and render nothing of
+    // their own.
+    if (IsTableColumnDisplay(V)) {
+        First.Color = dsNone;
         return true;
     }
     First.Color = CSSUnknownKeywordMark;
@@ -438,6 +444,14 @@ void ResolveInitialUnset(TCSSValue& V)
     const QString Initial = InitialValueText(V.Name);
     if (!Initial.isEmpty())
         V.Tokens = TokenizeValue(Initial);
+}
+
+bool IsTableColumnDisplay(const TCSSValue& V)
+{
+    if (V.Id() != cspDisplay || V.Tokens.isEmpty())
+        return false;
+    const QString& Name = V.Tokens[0].Name;
+    return SameText(Name, u"table-column") || SameText(Name, u"table-column-group");
 }
 
 bool CompileValue(TCSSValue& V, TCSSSection* Section)

@@ -79,6 +79,8 @@ public:
 // True keeps the declaration, False drops it. Section may be null (no calc
 // holder is then made and the measure refers to V's own tokens).
 bool CompileValue(TCSSValue& V, TCSSSection* Section);
+// A compiled display of table-column or table-column-group (held as none).
+bool IsTableColumnDisplay(const TCSSValue& V);
 // initial and unset on a one-identifier value.
 void ResolveInitialUnset(TCSSValue& V);
 

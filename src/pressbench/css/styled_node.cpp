@@ -359,12 +359,23 @@ void TStyledHTMLNode::ReadBorders(bool SnapToZero)
     }
 }
 
+bool TStyledHTMLNode::IsRowOrRowGroup() const
+{
+    if (IsDisplay(Display(), {dsTableRow, dsTableRowGroup}))
+        return true;
+    const TBaseElementStyle* S = BaseStyle();
+    if (!S || !S->PropertySet[cspDisplay] || IsFloated() || Position() == epAbsolute || Position() == epFixed)
+        return false;
+    const int Declared = S->GetEnumProp(cspDisplay, dsBlock);
+    return Declared == dsTableRow || Declared == dsTableRowGroup;
+}
+
 bool TStyledHTMLNode::TakesBoxEdges() const
 {
     // Rows are placed by their table, edge to edge with the group: a
     // padding or border there would push them out of the table's box. The
     // cells draw what collapsed borders of rows and groups show.
-    return !IsDisplay(Display(), {dsTableRow, dsTableRowGroup});
+    return !IsRowOrRowGroup();
 }
 
 bool TStyledHTMLNode::TakesBorders() const
@@ -383,8 +394,8 @@ void TStyledHTMLNode::CalcBoxDeltas()
 {
     if (!FStyle)
         return;
-    if (HasGroup(cgMargin) && !HasRelativeGroup(cgMargin)
-        && !IsDisplay(Display(), {dsTableRow, dsTableRowGroup, dsTableCell})) {
+    if (HasGroup(cgMargin) && !HasRelativeGroup(cgMargin) && !IsRowOrRowGroup() && Display() != dsTableCell
+        && !Flags.Has(efTableCell)) {
         MarginRight = FStyle->MarginRightPx();
         MarginLeft = FStyle->MarginLeftPx();
     }

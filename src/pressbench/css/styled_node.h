@@ -234,6 +234,9 @@ public:
     // The computed display and position; inline and static without a style.
     TDisplayStyle Display() const;
     TElementPosition Position() const;
+    // A row or row group, or an element declared one whose table is laid
+    // out as blocks: it takes no margins or paddings.
+    bool IsRowOrRowGroup() const;
     const THtLazyVector<TCSSClassRec>& ClassHashes() const { return FClassHashes; }
     const QString& VirtualSelfStyle() const { return FSelfStyleTexts ? FSelfStyleTexts->Virtual : FNoText; }
     const QString& HintSelfStyle() const { return FSelfStyleTexts ? FSelfStyleTexts->Hint : FNoText; }

@@ -9,11 +9,11 @@
 
 namespace {
 
-// Rows, row groups and cells take no margins.
+// Rows, row groups and cells take no margins, nor the blocks standing for
+// them in a table laid out as blocks.
 bool TakesMargins(const TElement* E)
 {
-    const TDisplayStyle D = E->Display();
-    return D != dsTableRow && D != dsTableRowGroup && D != dsTableCell;
+    return !E->IsRowOrRowGroup() && E->Display() != dsTableCell && !E->Flags.Has(efTableCell);
 }
 
 bool HasMarginGroup(const TElement* E)

@@ -2,6 +2,7 @@
 
 #include "pressbench/css/cascade.h"
 #include "pressbench/css/climb_memo.h"
+#include "pressbench/css/css_declaration.h"
 #include "pressbench/css/css_parser.h"
 #include "pressbench/css/css_style_sheet.h"
 #include "pressbench/css/rule_maps.h"
@@ -436,9 +437,13 @@ bool TElement::CalcStyle(TCSSStyleSheet* Styles)
         }
     }
     BlockifyRoot();
-    if ((ComputedFloat(S) != fNone || IsOutOfFlowPosition(S.FPosition)) && S.FDisplay != dsInlineBlock
-        && S.FDisplay != dsNone && S.FDisplay != dsTable && S.FDisplay != dsTableCell && S.FDisplay != dsFlex
-        && S.FDisplay != dsInlineFlex)
+    const bool OutOfFlow = ComputedFloat(S) != fNone || IsOutOfFlowPosition(S.FPosition);
+    // A floated or positioned column is a block like any other box.
+    if (OutOfFlow && S.FDisplay == dsNone && S.PropertySet[cspDisplay])
+        if (const TCSSValue* V = S.FindPropById(cspDisplay); V && IsTableColumnDisplay(*V))
+            S.FDisplay = dsBlock;
+    if (OutOfFlow && S.FDisplay != dsInlineBlock && S.FDisplay != dsNone && S.FDisplay != dsTable
+        && S.FDisplay != dsTableCell && S.FDisplay != dsFlex && S.FDisplay != dsInlineFlex)
         S.FDisplay = dsBlock;
 
     if (Container != this) {

@@ -1,6 +1,7 @@
 // Boxes with table display outside the table elements: table boxes and rows
 // outside any table box (which stand for an anonymous table) sit beside
-// floats as wide as their content; inline tables stay inline.
+// floats as wide as their content; inline tables stay inline; columns take
+// no room.
 
 #include "box_dump.h"
 #include "laid_out_html.h"
@@ -128,4 +129,22 @@ TEST(AnonymousTable, WhiteSpaceBetweenCellsShowsNothing)
         else
             EXPECT_FLOAT_EQ(Gap, 0);
     }
+}
+
+TEST(AnonymousTable, ColumnsTakeNoRoomUnlessPositioned)
+{
+    auto Doc = LaidOut(QStringLiteral(
+        "<div id=t style='display:table'>"
+        "<div style='display:table-column-group;margin:30px;height:50px'><div style='display:table-column'>"
+        "col</div></div>"
+        "<div id=r style='display:table-row'><div style='display:table-cell'>cell</div></div></div>"
+        "<div id=a style='display:table-column;position:absolute;left:300px;top:10px;width:50px;height:60px'></div>"
+        "<table><col id=col style='width:200px'><tr><td id=td>x</td></tr></table>"));
+    EXPECT_FLOAT_EQ(Box(*Doc, QStringLiteral("r")).Top, Box(*Doc, QStringLiteral("t")).Top);
+    const TRectF A = Box(*Doc, QStringLiteral("a"));
+    EXPECT_FLOAT_EQ(A.Left, 300);
+    EXPECT_FLOAT_EQ(A.Bottom - A.Top, 60);
+    // A "col" still gives its column its width.
+    const TRectF Td = Box(*Doc, QStringLiteral("td"));
+    EXPECT_NEAR(Td.Right - Td.Left, 200, 4);
 }
