@@ -360,6 +360,12 @@ bool TElement::LayoutBlockContent(bool ResetFloats, bool Full)
         }
         if (Full) {
             ContentHeight = std::max(F->FContentBottom, ContentHeight);
+            // A formatting context holds the floats of its descendants too;
+            // its map has them all, its flow only its own.
+            if (HasFloatMap() && AvoidsFloats(this) && Tag() != u"body") {
+                const TBlockFloats* Map = FloatMap();
+                ContentHeight = std::max({ContentHeight, Map->Left.LastBottom(), Map->Right.LastBottom()});
+            }
             if (!S || S->OverflowX() != eoHidden)
                 ContentWidth = std::max(float(F->ContentWidth), ContentWidth);
             if (SizeFlags.Has(sfDefiniteHeight)) {

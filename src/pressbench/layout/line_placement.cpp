@@ -159,7 +159,6 @@ private:
     THtLineBlock* RunStart = nullptr;
     THtLineBlock* LastTab = nullptr;
     float LastTabStop = -1;
-    float BandLeft = 0;  // the left offset of the line's band before the indent
     float FontAscent = -1;
     float FontHeight = 0;
 };
@@ -627,7 +626,6 @@ void TLinePlacer::InlineBand()
         ReadLineOffsets(Owner, L, F.FCurY + L.Height, F.FCurY);
         L.Y = std::max(F.FCurY, L.Y);
     }
-    BandLeft = float(L.LeftOffset);
     if (IndentLine && !IndentAtEnd)
         L.LeftOffset += F.TextIndent;
     L.RightOffset = Owner ? LayoutRound(Owner->GetRight(F.FCurY, F.FCurY + L.Height)) : 0;
@@ -751,7 +749,7 @@ void TLinePlacer::PlaceInlineBlocks(float X0)
                     PlaceStaticInline(B, X0);
                 else if (D == dsBlock || D == dsTable || D == dsTableRow || D == dsTableRowGroup || D == dsListItem
                          || D == dsFlex)
-                    B->Left = BandLeft;
+                    B->Left = 0;  // a block starts at the content edge, over any float
             }
             continue;
         }

@@ -337,7 +337,9 @@ TEST(LinePlacement, MiddleAlignedBlockNeverEndsBelowTheLine)
     EXPECT_FLOAT_EQ(B->Top, 0);
 }
 
-TEST(LinePlacement, AbsoluteBlockGetsTheStaticPositionAtTheBandsLeft)
+// A block box does not move aside for floats: neither does the static
+// position of one taken out of the flow.
+TEST(LinePlacement, AbsoluteBlockGetsTheStaticPositionAtTheContainersLeft)
 {
     TPlacedLine L(QStringLiteral("<div id=p>ab<div id=abs style=\"position: absolute\">x</div></div>"));
     L.AddFloat(true, 40, 0, 100);
@@ -345,7 +347,7 @@ TEST(LinePlacement, AbsoluteBlockGetsTheStaticPositionAtTheBandsLeft)
     L.AddBox(QStringLiteral("abs"), 50, 20, {trfOutofFlow, trfProcessed});
     L.Add(pWord, 10, 2, 1);
     EXPECT_TRUE(L.Place(true));
-    EXPECT_FLOAT_EQ(L.Blocks[1]->Left, 40);
+    EXPECT_FLOAT_EQ(L.Blocks[1]->Left, 0);
     EXPECT_FLOAT_EQ(L.Blocks[1]->Top, 0);
     EXPECT_FLOAT_EQ(L.Left(2), 50);  // the pen did not move
 }
@@ -491,10 +493,11 @@ TEST(LinePlacement, AbsoluteBlockStaticPositionThroughTheDocument)
     auto Doc = LaidOutHtml(QStringLiteral("<div style=\"width: 300px\"><div style=\"float: left; width: 50px; "
                                           "height: 50px\"></div>text <div id=a style=\"position: absolute\">x</div>"
                                           "</div>"));
-    // a block-level box: below the line of "text", at the band's left
+    // a block-level box: below the line of "text", at the container's left
+    // over the float
     const TElement& A = ById(*Doc, QStringLiteral("a"));
     const THtLineInfo* L = A.Parent()->SelfFlow->GetLine(0);
-    EXPECT_NEAR(A.OuterRect.Left, 50, 0.5);
+    EXPECT_NEAR(A.OuterRect.Left, 0, 0.5);
     EXPECT_NEAR(A.OuterRect.Top, L->Y + L->Height, 0.5);
 }
 
