@@ -303,6 +303,11 @@ bool CompileKeyword(TCSSValue& V)
         First.Color = dsNone;
         return true;
     }
+    // A caption is a block above its table.
+    if (V.Id() == cspDisplay && SameText(First.Name, u"table-caption")) {
+        First.Color = dsBlock;
+        return true;
+    }
     First.Color = CSSUnknownKeywordMark;
     return V.Id() == cspFontWeight;
 }

@@ -1,7 +1,7 @@
 // Boxes with table display outside the table elements: table boxes and rows
 // outside any table box (which stand for an anonymous table) sit beside
 // floats as wide as their content; inline tables stay inline; columns take
-// no room.
+// no room; captions are blocks.
 
 #include "box_dump.h"
 #include "laid_out_html.h"
@@ -147,4 +147,14 @@ TEST(AnonymousTable, ColumnsTakeNoRoomUnlessPositioned)
     // A "col" still gives its column its width.
     const TRectF Td = Box(*Doc, QStringLiteral("td"));
     EXPECT_NEAR(Td.Right - Td.Left, 200, 4);
+}
+
+TEST(AnonymousTable, CaptionIsABlock)
+{
+    auto Doc = LaidOut(QStringLiteral("<div><span id=c style='display:table-caption;width:200px;height:100px'></span>"
+                                      "<span id=s>after</span></div>"));
+    const TRectF C = Box(*Doc, QStringLiteral("c"));
+    EXPECT_FLOAT_EQ(C.Right - C.Left, 200);
+    EXPECT_FLOAT_EQ(C.Bottom - C.Top, 100);
+    EXPECT_NEAR(Box(*Doc, QStringLiteral("s")).Top, C.Bottom, 1);
 }
