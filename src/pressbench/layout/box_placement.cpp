@@ -116,6 +116,13 @@ void PlaceFloat(TElement* E, TFlow* Flow)
         }
         if (Right && Flow && Flow->FPenX > C->InnerWidth() - R - E->CalcWidth())
             T = std::max(CurrentLineBottom(Flow), T);
+        // A left float that does not fit beside what the line already holds
+        // goes below the line rather than over it.
+        if (!Right && Flow && Flow->FPenX > 0 && Flow->FPenX > C->InnerWidth() - L - R - E->CalcWidth()
+            && CurrentLineBottom(Flow) > T) {
+            E->OffsetRects(0, CurrentLineBottom(Flow) - E->OuterRect.Top);
+            T = Search();
+        }
     }
     const float X = Right ? C->InnerWidth() - R - E->CalcWidth() : L;
     if (X != E->OuterRect.Left || T != E->OuterRect.Top)
