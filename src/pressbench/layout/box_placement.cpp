@@ -536,14 +536,16 @@ TContainingBlock ContainingBlockOf(TElement* E)
         const TElement* A = AbsoluteContainingElement(E);
         CB.R = A->PaddingRect();
         if (IsPlainRoot(A)) {
-            // On screen the initial containing block is the viewport,
-            // wherever the root's margin and border put its padding box.
-            // Pages keep the root's padding box as the origin: their
-            // offset boxes are cut to the page area from there.
+            // The initial containing block is the viewport (the page area
+            // on pages), wherever the root's margin, border and padding put
+            // its padding box. Pages keep their top offsets page-relative:
+            // the pager cuts offset boxes to the page area from there.
             CB.R = Doc->ViewportRect;
             if (Doc->Paged) {
                 CB.R.Bottom -= A->MarginTop;
                 CB.R.Right -= A->MarginLeft;
+                CB.OriginX = -A->PaddingRect().Left;
+                CB.OriginY = -A->PaddingRect().Top;
             } else {
                 CB.OriginX = -(A->GetRealLeft() + A->PaddingRect().Left);
                 CB.OriginY = -(A->GetRealTop() + A->PaddingRect().Top);
@@ -616,7 +618,7 @@ bool PositionedTop(TElement* E, float& Top)
     if (!E->Style() || T.GetAuto() || !E->GetDocument())
         return false;
     const TContainingBlock CB = ContainingBlockOf(E);
-    Top = Resolve(T, VerticalBase(*E->GetDocument(), CB)) - PrintedHeightOf(E) + CB.OriginY;
+    Top = Resolve(T, VerticalBase(*E->GetDocument(), CB)) - PrintedHeightOf(E);
     return true;
 }
 

@@ -368,6 +368,26 @@ TEST(PagingDriver, AbsoluteBoxesOfLaterPagesStandInTheirContainers)
     }
 }
 
+// The initial containing block of a page is its page area, wherever the
+// root's border and padding put the root's content.
+TEST(PagingDriver, AbsoluteBoxesOfTheRootStandInThePageArea)
+{
+    auto Doc = PrintDocument(QStringLiteral("<div style='position:absolute; left:40px; top:50px'>Offset</div>"),
+                             QStringLiteral("@page { size: 400px 300px; margin: 20px } "
+                                            "html { border: 30px solid red; padding: 10px }"));
+    Doc->GeneratePagesForPrint();
+    ASSERT_GE(Doc->Surface->PageCount(), 1);
+    const auto& Meta = dynamic_cast<const THtPageMeta&>(PageOf(*Doc, 0)).Meta;
+    bool Seen = false;
+    for (qint32 r = 0; r < Meta.Count(); ++r)
+        if (const auto* T = dynamic_cast<const THtMetaTextRec*>(Meta.GetRec(r)); T && T->Text == u"Offset") {
+            Seen = true;
+            EXPECT_NEAR(T->R.Left, 40, 1);
+            EXPECT_NEAR(T->R.Top, 50, 2);
+        }
+    EXPECT_TRUE(Seen);
+}
+
 TEST(PagingDriver, MediaRulesForPrintApplyToThePages)
 {
     auto Doc = PrintDocument(QStringLiteral("<p id=p>x</p>"), QStringLiteral("@media print { #p { display: none } }"));
