@@ -306,21 +306,21 @@ void PlacePositioned(TElement* E)
     const bool BothOffsets = !Top.GetAuto() && !Bottom.GetAuto() && E->Position() == epAbsolute;
     const bool Sized = !Height.GetAuto() || E->IsReplacedElement()
                        || (BothOffsets && E->CalcHeight() < Base - Resolve(Top, Base) - Resolve(Bottom, Base) - 0.5f);
+    // A fixed box on a page counts from the page area's top, as one placed
+    // by bottom counts from its bottom; so does its static position.
+    const float PageOrigin = E->Position() == epFixed && Doc->Paged ? CB.R.Top - Doc->FDocOffsetY : 0;
     if (BothOffsets && Sized)
         MoveTo(E, E->OuterRect.Left,
                ConstrainedTop(E, Resolve(Top, Base), Resolve(Bottom, Base), Base) - PrintedHeightOf(E));
-    else if (!Top.GetAuto()) {
-        // A fixed box on a page counts from the page area's top, as one
-        // placed by bottom counts from its bottom.
-        const float Origin = E->Position() == epFixed && Doc->Paged ? CB.R.Top - Doc->FDocOffsetY : 0;
-        MoveTo(E, E->OuterRect.Left, Origin + Resolve(Top, Base) - PrintedHeightOf(E));
-    } else if (!Bottom.GetAuto()) {
+    else if (!Top.GetAuto())
+        MoveTo(E, E->OuterRect.Left, PageOrigin + Resolve(Top, Base) - PrintedHeightOf(E));
+    else if (!Bottom.GetAuto()) {
         const float V = float(LayoutRound(Resolve(Bottom, Base) * S->Zoom()));
         const float Y = E->Position() == epFixed ? CB.R.Bottom - V - E->CalcHeight() - Doc->FDocOffsetY
                                                  : CB.Height - V - E->CalcHeight();
         MoveTo(E, E->OuterRect.Left, Y);
     } else if (const THtLineBlock* B = E->FirstRun(); B && E->Position() == epFixed)
-        MoveTo(E, E->OuterRect.Left, B->Top + FixedStaticOrigin(E).Y);
+        MoveTo(E, E->OuterRect.Left, PageOrigin + B->Top + FixedStaticOrigin(E).Y);
     // Offsets count from the block's origin; static positions stay put.
     E->OffsetRects(Left.GetAuto() && Right.GetAuto() ? 0 : CB.OriginX,
                    Top.GetAuto() && Bottom.GetAuto() ? 0 : CB.OriginY);

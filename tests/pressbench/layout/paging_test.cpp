@@ -388,6 +388,25 @@ TEST(PagingDriver, AbsoluteBoxesOfTheRootStandInThePageArea)
     EXPECT_TRUE(Seen);
 }
 
+// A fixed box without offsets prints where the flow puts it, below the page
+// margin like the flow itself.
+TEST(PagingDriver, FixedBoxWithoutOffsetsKeepsItsPlaceInThePageArea)
+{
+    auto Doc = PrintDocument(QStringLiteral("<div style='height:50px'></div><div style='position:fixed'>Fixed</div>"),
+                             QStringLiteral("@page { size: 400px 300px; margin: 20px } body { margin: 0 }"));
+    Doc->GeneratePagesForPrint();
+    ASSERT_GE(Doc->Surface->PageCount(), 1);
+    const auto& Meta = dynamic_cast<const THtPageMeta&>(PageOf(*Doc, 0)).Meta;
+    bool Seen = false;
+    for (qint32 r = 0; r < Meta.Count(); ++r)
+        if (const auto* T = dynamic_cast<const THtMetaTextRec*>(Meta.GetRec(r)); T && T->Text == u"Fixed") {
+            Seen = true;
+            EXPECT_NEAR(T->R.Left, 0, 1);
+            EXPECT_NEAR(T->R.Top, 50, 2);
+        }
+    EXPECT_TRUE(Seen);
+}
+
 TEST(PagingDriver, MediaRulesForPrintApplyToThePages)
 {
     auto Doc = PrintDocument(QStringLiteral("<p id=p>x</p>"), QStringLiteral("@media print { #p { display: none } }"));
