@@ -351,7 +351,10 @@ void GetElementSelectors(const TCSSStyleMaps* Map, TStyledHTMLNode& E, TCSSWeigh
         return;
     TBucketCollector Collector(E, WL, APseudo);
     VisitKeyedBuckets(*Map, E, [&](const TCSSSelectors* Bucket) { Collector.Collect(Bucket); });
-    Collector.Collect(Map->TagMap->GetObject(u"*"));
+    // The box of an at-rule ("@page") takes only the rules written for it:
+    // a reset such as "* { margin: 0 }" leaves the page margins alone.
+    if (!E.Tag().startsWith(u'@'))
+        Collector.Collect(Map->TagMap->GetObject(u"*"));
     const TCSSStyleMap* PseudoMap = Map->PseudoClassMap.get();
     const TCSSPseudo C = CurrentPC(E) + APseudo + TCSSPseudo{pcNthChild, pcNthOfType};
     if (PseudoMap && PseudoMap->PseudoMask.Intersects(C))

@@ -118,6 +118,9 @@ TEST(PageGeometry, MarginsFromThePageRuleAndTheSection)
         {"", "", {15, 15, 15, 15}},
         {"@page { margin: 10px 20px 30px 40px }", "", {10, 20, 30, 40}},
         {"@page { margin-top: 50px }", "", {50, 15, 15, 15}},
+        // a reset of every element's margin is no page rule
+        {"* { margin: 0 }", "", {15, 15, 15, 15}},
+        {"* { margin: 0 } @page { margin-left: 30px }", "", {15, 15, 15, 30}},
         {"", " margins='10px 20px 30px 40px'", {10, 20, 30, 40}},
         {"@page { margin: 5px }", " margins='1in 0 x 2px'", {96, 0, 0, 2}},
         {"@page { margin: 1e30px 0 -1e30px 0 }", "", {10000000, 0, -10000000, 0}},
