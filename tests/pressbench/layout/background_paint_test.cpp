@@ -127,6 +127,21 @@ TEST(BackgroundPaint, UnpagedBodyClearsOrFillsItsView)
     }
 }
 
+// A root with a background of its own paints the canvas: the body's
+// background stays in the body's box.
+TEST(BackgroundPaint, BodyUnderARootBackgroundFillsOnlyItsBox)
+{
+    TLoggedDocument D(QStringLiteral("html{background:#c0c0c0} body{background:#00ff00}"),
+                      QStringLiteral("<html><body><p>x</p></body></html>"));
+    TElement& Body = *D.Doc->BodyElement;
+    Body.OuterRect = {10, 0, 110, 20};
+    Body.FillBackground(THtDrawInfo());
+    EXPECT_TRUE(D.Log->Named(QStringLiteral("Clear")).empty());
+    const auto Fills = D.Log->Named(QStringLiteral("FillRectangle"));
+    ASSERT_EQ(Fills.size(), 1u);
+    EXPECT_EQ(Fills[0].Args, (std::vector<float>{10, 0, 100, 20}));
+}
+
 TEST(BackgroundPaint, LinearToBottomEndsExactlyAtOne)
 {
     TLoggedDocument D(QStringLiteral("#a{background-image:linear-gradient(to bottom, red 0%, blue 100%)}"),

@@ -342,6 +342,13 @@ bool BodyBackgroundCoversPage(TElement& Element)
     return true;
 }
 
+bool BodyBackgroundIsCanvas(TElement& Body)
+{
+    TElementStyle* DS = Body.Document ? Body.Document->Style() : nullptr;
+    return !DS || !DS->BackgroundPresent()
+           || (!Visible(DS->BackgroundColor()) && !DS->PropertySet.test(cspBackgroundImage));
+}
+
 void PaintBodyBackgroundOnPage(TElement& Element, const THtDrawInfo& DI, const TRectF& R)
 {
     TElementStyle& S = StyleOf(Element);

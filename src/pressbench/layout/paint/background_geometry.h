@@ -57,5 +57,7 @@ int PageBackgroundArea(TElement& Element, const THtDrawInfo& DI, TRectF& R);
 bool PageBandNeedsImage(TElement& Element, const THtDrawInfo& DI, TRectF& R);
 // The body's background fills every page of a paged document.
 bool BodyBackgroundCoversPage(TElement& Element);
+// The body's background is the canvas's: the root paints none of its own.
+bool BodyBackgroundIsCanvas(TElement& Body);
 // Paints the body's image and gradient inside the page band R.
 void PaintBodyBackgroundOnPage(TElement& Element, const THtDrawInfo& DI, const TRectF& R);

@@ -309,8 +309,10 @@ void TElement::FillBackground(const THtDrawInfo& DI)
         return;
     THtCanvas& C = *Doc->Surface;
     const bool IsBody = this == Doc->BodyElement;
+    // A root with a background of its own leaves the body its own box.
+    const bool CanvasBody = IsBody && BodyBackgroundIsCanvas(*this);
     TRectF R = Moved(BackgroundBox(*this), DI.CX, DI.CY);
-    if (IsBody)
+    if (CanvasBody)
         R = SurfaceView(C);
     if (Doc->Paged && !InAbsoluteContext()) {
         if (IsBody)
@@ -332,7 +334,7 @@ void TElement::FillBackground(const THtDrawInfo& DI)
     TRectF Band;
     const int Area = PageBackgroundArea(*this, DI, Band);
     if (VisibleColor(Colour) && Area != 2 && PageBackgroundRect(*this, Band) != 2)
-        Painter.ColourLayer(DI, R, Colour, IsBody);
+        Painter.ColourLayer(DI, R, Colour, CanvasBody);
     if (!Present || !DeclaresBackgroundImage(*S))
         return;
     if (Area == 2 && BackgroundImageReady(*this))
