@@ -100,10 +100,12 @@ bool AutoMargin(TElement* E, int Side)
     if (IsText(E) || !St)
         return false;
     TMeasure M;
-    static constexpr void (TBaseElementStyle::*Getters[4])(TMeasure&) = {
-        &TBaseElementStyle::MarginTop, &TBaseElementStyle::MarginRight, &TBaseElementStyle::MarginBottom,
-        &TBaseElementStyle::MarginLeft};
-    (St->*Getters[Side])(M);
+    switch (Side) {
+    case 0: St->MarginTop(M); break;
+    case 1: St->MarginRight(M); break;
+    case 2: St->MarginBottom(M); break;
+    default: St->MarginLeft(M); break;
+    }
     return M.GetAuto();
 }
 
