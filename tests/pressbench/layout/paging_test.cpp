@@ -368,43 +368,40 @@ TEST(PagingDriver, AbsoluteBoxesOfLaterPagesStandInTheirContainers)
     }
 }
 
-// The initial containing block of a page is its page area, wherever the
-// root's border and padding put the root's content.
-TEST(PagingDriver, AbsoluteBoxesOfTheRootStandInThePageArea)
+// Positioned boxes count from the page area: the initial containing block
+// of a page is its page area, wherever the root's border and padding put
+// the root's content, and a fixed box without offsets prints where the flow
+// puts it, below the page margin like the flow itself.
+TEST(PagingDriver, PositionedBoxesCountFromThePageArea)
 {
-    auto Doc = PrintDocument(QStringLiteral("<div style='position:absolute; left:40px; top:50px'>Offset</div>"),
-                             QStringLiteral("@page { size: 400px 300px; margin: 20px } "
-                                            "html { border: 30px solid red; padding: 10px }"));
-    Doc->GeneratePagesForPrint();
-    ASSERT_GE(Doc->Surface->PageCount(), 1);
-    const auto& Meta = dynamic_cast<const THtPageMeta&>(PageOf(*Doc, 0)).Meta;
-    bool Seen = false;
-    for (qint32 r = 0; r < Meta.Count(); ++r)
-        if (const auto* T = dynamic_cast<const THtMetaTextRec*>(Meta.GetRec(r)); T && T->Text == u"Offset") {
-            Seen = true;
-            EXPECT_NEAR(T->R.Left, 40, 1);
-            EXPECT_NEAR(T->R.Top, 50, 2);
-        }
-    EXPECT_TRUE(Seen);
-}
-
-// A fixed box without offsets prints where the flow puts it, below the page
-// margin like the flow itself.
-TEST(PagingDriver, FixedBoxWithoutOffsetsKeepsItsPlaceInThePageArea)
-{
-    auto Doc = PrintDocument(QStringLiteral("<div style='height:50px'></div><div style='position:fixed'>Fixed</div>"),
-                             QStringLiteral("@page { size: 400px 300px; margin: 20px } body { margin: 0 }"));
-    Doc->GeneratePagesForPrint();
-    ASSERT_GE(Doc->Surface->PageCount(), 1);
-    const auto& Meta = dynamic_cast<const THtPageMeta&>(PageOf(*Doc, 0)).Meta;
-    bool Seen = false;
-    for (qint32 r = 0; r < Meta.Count(); ++r)
-        if (const auto* T = dynamic_cast<const THtMetaTextRec*>(Meta.GetRec(r)); T && T->Text == u"Fixed") {
-            Seen = true;
-            EXPECT_NEAR(T->R.Left, 0, 1);
-            EXPECT_NEAR(T->R.Top, 50, 2);
-        }
-    EXPECT_TRUE(Seen);
+    const struct
+    {
+        const char* Html;
+        const char* Css;
+        float Left;
+        float Top;
+    } Cases[] = {
+        {"<div style='position:absolute; left:40px; top:50px'>Box</div>",
+         "html { border: 30px solid red; padding: 10px }", 40, 50},
+        {"<div style='height:50px'></div><div style='position:fixed'>Box</div>", "body { margin: 0 }", 0, 50},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Html);
+        auto Doc =
+            PrintDocument(QString::fromLatin1(Case.Html),
+                          QStringLiteral("@page { size: 400px 300px; margin: 20px } ") + QLatin1String(Case.Css));
+        Doc->GeneratePagesForPrint();
+        ASSERT_GE(Doc->Surface->PageCount(), 1);
+        const auto& Meta = dynamic_cast<const THtPageMeta&>(PageOf(*Doc, 0)).Meta;
+        bool Seen = false;
+        for (qint32 r = 0; r < Meta.Count(); ++r)
+            if (const auto* T = dynamic_cast<const THtMetaTextRec*>(Meta.GetRec(r)); T && T->Text == u"Box") {
+                Seen = true;
+                EXPECT_NEAR(T->R.Left, Case.Left, 1);
+                EXPECT_NEAR(T->R.Top, Case.Top, 2);
+            }
+        EXPECT_TRUE(Seen);
+    }
 }
 
 TEST(PagingDriver, MediaRulesForPrintApplyToThePages)
