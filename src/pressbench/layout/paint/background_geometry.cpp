@@ -345,8 +345,7 @@ bool BodyBackgroundCoversPage(TElement& Element)
 bool BodyBackgroundIsCanvas(TElement& Body)
 {
     TElementStyle* DS = Body.Document ? Body.Document->Style() : nullptr;
-    return !DS || !DS->BackgroundPresent()
-           || (!Visible(DS->BackgroundColor()) && !DS->PropertySet.test(cspBackgroundImage));
+    return !DS || (!Visible(DS->BackgroundColor()) && !DS->PropertySet.test(cspBackgroundImage));
 }
 
 void PaintBodyBackgroundOnPage(TElement& Element, const THtDrawInfo& DI, const TRectF& R)
