@@ -370,6 +370,11 @@ bool TStyledHTMLNode::IsRowOrRowGroup() const
     return Declared == dsTableRow || Declared == dsTableRowGroup;
 }
 
+bool TStyledHTMLNode::TakesMargins() const
+{
+    return !IsRowOrRowGroup() && Display() != dsTableCell && !Flags.Has(efTableCell);
+}
+
 bool TStyledHTMLNode::TakesBoxEdges() const
 {
     // Rows are placed by their table, edge to edge with the group: a
@@ -394,8 +399,7 @@ void TStyledHTMLNode::CalcBoxDeltas()
 {
     if (!FStyle)
         return;
-    if (HasGroup(cgMargin) && !HasRelativeGroup(cgMargin) && !IsRowOrRowGroup() && Display() != dsTableCell
-        && !Flags.Has(efTableCell)) {
+    if (HasGroup(cgMargin) && !HasRelativeGroup(cgMargin) && TakesMargins()) {
         MarginRight = FStyle->MarginRightPx();
         MarginLeft = FStyle->MarginLeftPx();
     }

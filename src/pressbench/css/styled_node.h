@@ -237,6 +237,9 @@ public:
     // A row or row group, or an element declared one whose table is laid
     // out as blocks: it takes no margins or paddings.
     bool IsRowOrRowGroup() const;
+    // Rows, row groups and cells (also those of a table laid out as
+    // blocks) take no margins.
+    bool TakesMargins() const;
     const THtLazyVector<TCSSClassRec>& ClassHashes() const { return FClassHashes; }
     const QString& VirtualSelfStyle() const { return FSelfStyleTexts ? FSelfStyleTexts->Virtual : FNoText; }
     const QString& HintSelfStyle() const { return FSelfStyleTexts ? FSelfStyleTexts->Hint : FNoText; }

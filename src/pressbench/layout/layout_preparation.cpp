@@ -9,13 +9,6 @@
 
 namespace {
 
-// Rows, row groups and cells take no margins, nor the blocks standing for
-// them in a table laid out as blocks.
-bool TakesMargins(const TElement* E)
-{
-    return !E->IsRowOrRowGroup() && E->Display() != dsTableCell && !E->Flags.Has(efTableCell);
-}
-
 bool HasMarginGroup(const TElement* E)
 {
     return E->Style() && E->Style()->GeneralProps.Has(cgMargin);
@@ -68,7 +61,7 @@ bool IsVisibleOverflow(TElementOverflow O)
 void TElement::ReadAreaMargins()
 {
     TElementStyle* S = Style();
-    if (!S || !HasMarginGroup(this) || !TakesMargins(this))
+    if (!S || !HasMarginGroup(this) || !TakesMargins())
         return;
     if (Display() != dsInline) {
         MarginTop = S->MarginTopPx();
@@ -85,8 +78,7 @@ void TElement::ReadAreaMargins()
 void TElement::ReadContainerMargins()
 {
     TElementStyle* S = Style();
-    if (!S || !S->MarginOfContainer || !HasMarginGroup(this) || !TakesMargins(this) || Container == this
-        || IsPageFixed())
+    if (!S || !S->MarginOfContainer || !HasMarginGroup(this) || !TakesMargins() || Container == this || IsPageFixed())
         return;
     const float Base = S->MarginBaseWidth();
     if (std::fabs(Base - Rare().FMarginBase) > 0.01f) {
@@ -104,7 +96,7 @@ void TElement::BeforeCalcLayout()
     Flags.Exclude(efPBBeforeProcessed);
     Flags.Exclude(efPBAfterProcessed);
 
-    if (HasMarginGroup(this) && TakesMargins(this)) {
+    if (HasMarginGroup(this) && TakesMargins()) {
         ReadAreaMargins();
         if (Style()->MarginOfContainer) {
             const float Base = Style()->MarginBaseWidth();
