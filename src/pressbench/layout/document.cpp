@@ -223,6 +223,17 @@ void THtDocument::ForgetElement(TElement* E)
     std::erase(FDragOverList, E);
     std::erase(TransitionElements, E);
     ForgetRunningElement(E);
+    if (!PageFixedBoxes.empty()) {
+        std::erase(PageFixedBoxes, E);
+        for (auto It = PageFixedLayers.begin(); It != PageFixedLayers.end();) {
+            if (It.key().first == E) {
+                It = PageFixedLayers.erase(It);
+                continue;
+            }
+            std::erase(It.value(), E);
+            ++It;
+        }
+    }
     DeleteElementAnimations(E);
     if (OnElementDeleted)
         OnElementDeleted(E);

@@ -697,7 +697,16 @@ public:
     std::vector<TElement*> ChosenRunningElements() const;
     // E is going: the running list drops it.
     void ForgetRunningElement(TElement* E);
-    std::vector<TElement*> RunningElements;       // not owned
+    std::vector<TElement*> RunningElements;  // not owned
+    // Fixed boxes repeat on every page: the document's fixed boxes, found
+    // when paging starts, in tree order and by the stacking context and
+    // layer that paint them (not owned). Drawn are the page-fixed ones of
+    // Boxes that this page's flow did not paint.
+    using TFixedLayerKey = std::pair<const TElement*, qint32>;
+    void CollectPageFixedBoxes();
+    void DrawPageFixedBoxes(const std::vector<TElement*>& Boxes);
+    std::vector<TElement*> PageFixedBoxes;
+    QHash<TFixedLayerKey, std::vector<TElement*>> PageFixedLayers;
     TPageBreakElement* CurrentSection = nullptr;  // not owned
     // The sections that were in force while paging (not owned); a section
     // that goes unlinks itself from them.

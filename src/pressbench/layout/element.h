@@ -690,6 +690,8 @@ struct TElementRareState
     // For an absolute box paged by its top offset: the mark of the page it
     // is on, or -1 while no page shows it; 0 for every other box.
     qint32 FOffsetPage = 0;
+    // For a page-fixed box: the mark of the page that last painted it.
+    qint32 FFixedPage = 0;
     // Its top offset over the whole flow, taken once per paging run, and
     // how far it moved down to print whole on a page.
     float FOffsetTop = 0;

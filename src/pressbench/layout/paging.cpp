@@ -113,6 +113,8 @@ void THtDocument::BeginPaging(float APageWidthMM, float APageHeightMM, bool AFit
     ++PagingRun;
     OffsetBoxesOnPage.clear();
     BoxesBelowBlocks.clear();
+    PageFixedBoxes.clear();
+    PageFixedLayers.clear();
     OffsetBoxBelowPage = false;
     FlowEnded = false;
     UndrawnLogValid = false;
@@ -208,6 +210,7 @@ void THtDocument::StartPagedLayout()
         PageHeightPixels - OuterDeltaY() - InnerDeltaY() - float(PageMargins.Top) - float(PageMargins.Bottom);
     CalcBoxes(FLayoutFlow.get());
     BeforeCalcLayout();
+    CollectPageFixedBoxes();
     FlexFitTried = 0;
     FlexFitKept = 0;
     FlexRouted = 0;
@@ -265,6 +268,9 @@ void THtDocument::LayOutPage(qint32 TopOffset)
     // page left the viewport in page coordinates, and the first page's
     // margins were not known when paging began.
     ViewportRect = {0, MarginTop, float(ClientWidth), float(ClientHeight) + MarginTop};
+    PageAreaRect = {0, 0, float(ClientWidth), float(ClientHeight)};
+    PageAreaWidth = float(ClientWidth);
+    PageAreaHeight = float(ClientHeight);
 
     const bool CarriedWaiting = StartPageFootNotes();
     SetAllDrawn();
@@ -369,6 +375,8 @@ void THtDocument::EndPaging()
     PageMediaActive = false;
     WrapPins.clear();
     BoxesBelowBlocks.clear();
+    PageFixedBoxes.clear();
+    PageFixedLayers.clear();
     if (Surface)
         Surface->EndPaging();
 }

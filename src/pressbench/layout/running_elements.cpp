@@ -1,4 +1,5 @@
-// Running headers and footers and the page-section element.
+// Boxes that every page shows (running headers and footers, fixed boxes)
+// and the page-section element.
 
 #include "pressbench/layout/running_elements.h"
 
@@ -8,8 +9,6 @@
 #include "pressbench/layout/paged_boxes.h"
 #include "pressbench/layout/paged_lines.h"
 #include "pressbench/layout/style_computation.h"
-
-#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -26,9 +25,55 @@ QString BlockName(const TElement* E)
     return E->Style() ? E->Style()->RunningBlock() : QString();
 }
 
-// Lays a running element out afresh in its band and paints it; its own
-// content never counts as progress of the page.
-void DrawRunningElement(THtDocument& Doc, TElement& E)
+// The content of a box that every page shows never counts as progress of
+// the page; its generated content, page numbers included, is made again.
+class TRepeatedBoxGuard
+{
+public:
+    explicit TRepeatedBoxGuard(THtDocument& ADoc)
+        : Doc(ADoc), KeptContent(ADoc.PageHasContent()), KeptCarry(ADoc.PageHasCarry()),
+          KeptGenerating(ADoc.GeneratingContent)
+    {
+        Doc.GeneratingContent = true;
+    }
+    ~TRepeatedBoxGuard()
+    {
+        Doc.PageHasContent() = KeptContent;
+        Doc.PageHasCarry() = KeptCarry;
+        Doc.GeneratingContent = KeptGenerating;
+    }
+    TRepeatedBoxGuard(const TRepeatedBoxGuard&) = delete;
+    TRepeatedBoxGuard& operator=(const TRepeatedBoxGuard&) = delete;
+
+private:
+    THtDocument& Doc;
+    const bool KeptContent;
+    const bool KeptCarry;
+    const bool KeptGenerating;
+};
+
+// The box's place on a page does not hang on the flow.
+bool HasVerticalOffset(const TElement& E)
+{
+    TMeasure Top;
+    TMeasure Bottom;
+    E.Style()->Top(Top);
+    E.Style()->Bottom(Bottom);
+    return !Top.GetAuto() || !Bottom.GetAuto();
+}
+
+// How a box that every page shows is laid out: a running element afresh
+// from its band's origin, a fixed box afresh where its offsets put it, or
+// as an earlier page of the run laid it out (a static position stays put).
+enum class TRepeatPlace
+{
+    Band,
+    Offsets,
+    Kept
+};
+
+// Lays E out whole and paints it.
+void DrawWhole(THtDocument& Doc, TElement& E, TRepeatPlace Place)
 {
     E.Flags.Exclude(efStyleCalculated);
     E.CalcStyle(Doc.Styles.get());
@@ -36,14 +81,17 @@ void DrawRunningElement(THtDocument& Doc, TElement& E)
     if (!S)
         return;
     ClearDrawn(E, false, true);
-    E.OuterRect = {0, 0, E.OuterRect.Right - E.OuterRect.Left, E.OuterRect.Bottom - E.OuterRect.Top};
-    E.CalcRects();
-    E.CalcBoxes(nullptr);
-    E.BeforeCalcLayout();
-    E.CalcLayout();
-    E.ReplaceOutOfFlow();
-    Doc.Changed = false;
-    Doc.NeedRecalc = false;
+    if (Place != TRepeatPlace::Kept) {
+        if (Place == TRepeatPlace::Band)
+            E.OuterRect = {0, 0, E.OuterRect.Right - E.OuterRect.Left, E.OuterRect.Bottom - E.OuterRect.Top};
+        E.CalcRects();
+        E.CalcBoxes(nullptr);
+        E.BeforeCalcLayout();
+        E.CalcLayout();
+        E.ReplaceOutOfFlow();
+        Doc.Changed = false;
+        Doc.NeedRecalc = false;
+    }
     THtDrawInfo DI;
     DI.ZIndex = S->ZIndex;
     E.Draw(Doc.FLayoutFlow.get(), DI);
@@ -104,25 +152,69 @@ void THtDocument::DrawRunningElements()
 {
     if (RunningElements.empty())
         return;
-    const bool KeptContent = PageHasContent();
-    const bool KeptCarry = PageHasCarry();
-    // Their generated content, page numbers included, is made again for
-    // every page.
-    const bool KeptGenerating = GeneratingContent;
-    GeneratingContent = true;
-    const auto Restore = qScopeGuard([&] {
-        PageHasContent() = KeptContent;
-        PageHasCarry() = KeptCarry;
-        GeneratingContent = KeptGenerating;
-    });
+    const TRepeatedBoxGuard Guard(*this);
     if (CurrentSection) {
         for (TElement* E : {CurrentSection->Header(), CurrentSection->Footer()})
             if (E)
-                DrawRunningElement(*this, *E);
+                DrawWhole(*this, *E, TRepeatPlace::Band);
         return;
     }
     for (TElement* E : ChosenRunningElements())
-        DrawRunningElement(*this, *E);
+        DrawWhole(*this, *E, TRepeatPlace::Band);
+}
+
+void THtDocument::CollectPageFixedBoxes()
+{
+    PageFixedBoxes.clear();
+    PageFixedLayers.clear();
+    // Children go on in reverse, so that the boxes come in tree order; a
+    // transformed box holds the fixed boxes inside it.
+    std::vector<TElement*> Stack{this};
+    while (!Stack.empty()) {
+        TElement* E = Stack.back();
+        Stack.pop_back();
+        if (E != this && E->Style() && E->Style()->HasTransform())
+            continue;
+        if (E != this && E->Position() == epFixed) {
+            PageFixedBoxes.push_back(E);
+            if (E->Rare().FFixedPage != 0)
+                E->EditRare().FFixedPage = 0;
+            // A layer its context does not list comes with the last one.
+            const TElement* Context = StackingContextOf(*E);
+            const qint32 Own = E->Style()->ZIndex;
+            const THtZLayers* Layers = Context ? &Context->ZLayers : nullptr;
+            const bool Listed =
+                !Layers || Layers->empty() || std::find(Layers->begin(), Layers->end(), Own) != Layers->end();
+            PageFixedLayers[{Context, Listed ? Own : *Layers->rbegin()}].push_back(E);
+        }
+        if (!E->Flags.Has(efHasOutOfFlowElements))
+            continue;
+        if (TElement* P = E->Pseudo(psAfter))
+            Stack.push_back(P);
+        for (int i = E->Count() - 1; i >= 0; --i)
+            if (TElement* C = E->ChildElement(i); C && C->Display() != dsNone && !C->Flags.Has(efText))
+                Stack.push_back(C);
+        if (TElement* P = E->Pseudo(psBefore))
+            Stack.push_back(P);
+    }
+}
+
+void THtDocument::DrawPageFixedBoxes(const std::vector<TElement*>& Boxes)
+{
+    if (Boxes.empty())
+        return;
+    const TRepeatedBoxGuard Guard(*this);
+    for (TElement* E : Boxes) {
+        const qint32 Painted = E->Rare().FFixedPage;
+        if (!E->IsPageFixed() || !E->Visible() || MarkIsThisPage(Painted))
+            continue;
+        // A box at its static position shows from the page its flow reached
+        // it on.
+        if (Painted != 0)
+            DrawWhole(*this, *E, TRepeatPlace::Kept);
+        else if (HasVerticalOffset(*E))
+            DrawWhole(*this, *E, TRepeatPlace::Offsets);
+    }
 }
 
 // ---------------------------------------------------------------------------

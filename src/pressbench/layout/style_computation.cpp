@@ -263,10 +263,7 @@ void StripFootnoteMarkers(TElement& E)
 
 void InsertZLayer(TElement& E, int ZIndex)
 {
-    TStyledHTMLNode* C = E.Container;
-    while (C && C != C->Container && !C->Flags.Has(efStackingContext))
-        C = C->Container;
-    if (TElement* Context = AsElement(C))
+    if (TElement* Context = StackingContextOf(E))
         Context->AddZLayer(ZIndex);
 }
 
@@ -279,6 +276,14 @@ int ClampedZIndex(qint64 Value)
 
 // ---------------------------------------------------------------------------
 // Shared steps
+
+TElement* StackingContextOf(const TElement& E)
+{
+    TStyledHTMLNode* C = E.Container;
+    while (C && C != C->Container && !C->Flags.Has(efStackingContext))
+        C = C->Container;
+    return AsElement(C);
+}
 
 bool IsOutOfFlowPosition(TElementPosition P)
 {

@@ -16,6 +16,9 @@ class TElement;
 constexpr int StyleNestingLimit = 512;
 
 bool IsOutOfFlowPosition(TElementPosition P);
+// The element that paints E's layer: the nearest stacking context of its
+// containers, or the root of the chain.
+TElement* StackingContextOf(const TElement& E);
 bool IsInlineLevel(TDisplayStyle D);
 // The computed float; fNone when float is not declared.
 TFloat ComputedFloat(const TBaseElementStyle& S);

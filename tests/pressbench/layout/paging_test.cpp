@@ -33,11 +33,11 @@ int RecordCount(const THtDocument& Doc, int Index)
     return Page ? Page->Meta.Count() : -1;
 }
 
-// One line per br-separated word: Count lines in all.
-QString Lines(int Count)
+// One line per br-separated word: Count lines in all, numbered from First.
+QString Lines(int Count, int First = 1)
 {
     QString Text;
-    for (int i = 1; i <= Count; ++i)
+    for (int i = First; i < First + Count; ++i)
         Text += QStringLiteral("L%1<br>").arg(i);
     return Text;
 }
@@ -312,9 +312,10 @@ TEST(PagingDriver, MediaQueriesSeeThePageWhilePaging)
     EXPECT_EQ(Doc->GetMediaDeviceHeight(), 0);
 }
 
-TEST(PagingDriver, FixedBoxesStandOnTheirPageArea)
+TEST(PagingDriver, FixedBoxesStandOnEveryPageArea)
 {
-    // On the first page and on a later one, after a page was painted.
+    // Placed on the first page and on a later one, after a page was
+    // painted; every page shows them.
     for (const int Before : {1, 80}) {
         auto Doc = PrintDocument(Lines(Before)
                                      + QStringLiteral("<div style='position:fixed; bottom:0; right:0'>Corner</div>"
@@ -338,7 +339,76 @@ TEST(PagingDriver, FixedBoxesStandOnTheirPageArea)
                 }
             }
         }
-        EXPECT_EQ(Found, 2) << Before;
+        EXPECT_EQ(Found, 2 * Doc->Surface->PageCount()) << Before;
+        EXPECT_GT(Doc->Surface->PageCount(), Before / 40) << Before;
+    }
+}
+
+// The pages that show a fixed box, and whether it paints under or over the
+// page's lines.
+TEST(PagingDriver, FixedBoxesRepeatOnThePagesTheyBelongTo)
+{
+    enum TShown
+    {
+        OnEveryPage,
+        FromItsPageOn,
+        OnItsPageOnly
+    };
+    enum TOrder
+    {
+        Over,
+        Under,
+        Either
+    };
+    struct TCase
+    {
+        QString Html;
+        TShown Shown;
+        TOrder Order;
+    };
+    const QString Early = QStringLiteral("<div style='position:fixed; left:200px'>Mark</div>");
+    const TCase Cases[] = {
+        // Placed by its offsets, wherever it stands in the source.
+        {Lines(80) + QStringLiteral("<div style='position:fixed; top:0'>Mark</div>"), OnEveryPage, Over},
+        // At its static position: the page its flow reaches it on (the one
+        // of line 41), and those after it.
+        {Early + Lines(80), OnEveryPage, Over},
+        {Lines(40) + Early + Lines(40, 41), FromItsPageOn, Over},
+        // A negative layer lies under the lines of every page.
+        {QStringLiteral("<div style='position:fixed; top:0; z-index:-1'>Mark</div>") + Lines(80), OnEveryPage, Under},
+        // A transformed block holds its fixed boxes.
+        {QStringLiteral("<div style='transform:translateX(5px)'><div style='position:fixed; top:0'>Mark</div></div>")
+             + Lines(80),
+         OnItsPageOnly, Either},
+    };
+    for (const TCase& Case : Cases) {
+        const std::string Name = Case.Html.left(70).toStdString();
+        auto Doc = PrintDocument(Case.Html, QStringLiteral("@page { size: 400px 300px; margin: 20px }"));
+        Doc->GeneratePagesForPrint();
+        const int Pages = Doc->Surface->PageCount();
+        ASSERT_GT(Pages, 3) << Name;
+        int MiddlePage = -1;
+        for (int i = 0; i < Pages; ++i) {
+            const auto& Meta = dynamic_cast<const THtPageMeta&>(PageOf(*Doc, i)).Meta;
+            int Mark = -1;
+            int Line = -1;
+            for (qint32 r = 0; r < Meta.Count(); ++r) {
+                const auto* T = dynamic_cast<const THtMetaTextRec*>(Meta.GetRec(r));
+                if (T && T->Text == u"Mark" && Mark < 0)
+                    Mark = r;
+                else if (T && T->Text.startsWith(u'L') && Line < 0)
+                    Line = r;
+                if (T && T->Text == u"L41")
+                    MiddlePage = i;
+            }
+            const bool Expected = Case.Shown == OnEveryPage || (Case.Shown == OnItsPageOnly && i == 0)
+                                  || (Case.Shown == FromItsPageOn && MiddlePage >= 0);
+            EXPECT_EQ(Mark >= 0, Expected) << Name << " page " << i;
+            if (Mark >= 0 && Line >= 0 && Case.Order != Either) {
+                EXPECT_EQ(Mark < Line, Case.Order == Under) << Name << " page " << i;
+            }
+        }
+        EXPECT_GT(MiddlePage, 0) << Name;
     }
 }
 

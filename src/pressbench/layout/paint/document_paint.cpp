@@ -197,10 +197,12 @@ void THtDocument::PaintScene()
             FootnoteAreaHeight = 0;
         }
         Draw(FLayoutFlow.get(), THtDrawInfo{});
-        if (Paged)
+        if (Paged) {
+            // Fixed boxes whose stacking context this page does not paint.
+            DrawPageFixedBoxes(PageFixedBoxes);
             DrawFootNotes();
-        else if (SizingElement
-                 && (SizingElement->Flags.Has(efHSizeTracking) || SizingElement->Flags.Has(efVSizeTracking)))
+        } else if (SizingElement
+                   && (SizingElement->Flags.Has(efHSizeTracking) || SizingElement->Flags.Has(efVSizeTracking)))
             DrawResizeHint();
         if (BlendedSelection)
             DrawBlendedSelection();

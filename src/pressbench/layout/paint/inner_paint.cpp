@@ -451,9 +451,18 @@ void TElement::DrawInnerElements(TFlow* /*Flow*/, const THtDrawInfo& DI)
             Walk.Screen(Z);
         return;
     }
-    for (qint32 Z : Layers)
-        if (!Walk.Paged(Z))
+    // A stacking context repeats the fixed boxes of its layers on every
+    // page, above what the layer printed.
+    const bool Repeats = Flags.Has(efStackingContext) && !Document->PageFixedLayers.isEmpty();
+    for (std::size_t i = 0; i < Layers.size(); ++i) {
+        const bool Printed = Walk.Paged(Layers[i]);
+        for (std::size_t j = i; Repeats && j < (Printed ? i + 1 : Layers.size()); ++j)
+            if (const auto It = Document->PageFixedLayers.constFind({this, Layers[j]});
+                It != Document->PageFixedLayers.cend())
+                Document->DrawPageFixedBoxes(It.value());
+        if (!Printed)
             return;
+    }
     if (StyleHasPseudo(S, pcLink))
         Document->Surface->EndLink();
     if (!Walk.Pending)

@@ -115,6 +115,7 @@ void TElement::Draw(TFlow* Flow, const THtDrawInfo& DI)
     THtCanvas* Surface = Document->Surface.get();
     std::optional<TCanvasStateGuard> PageClip;
     if (Surface && IsPageFixed()) {
+        EditRare().FFixedPage = Document->PageMark();
         PageClip.emplace(*Surface);
         Surface->IntersectClip(Document->PageAreaRect);
     }
