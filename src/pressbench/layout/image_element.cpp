@@ -397,6 +397,11 @@ void TImageElement::CalcImageSize()
     }
     if (CW == 0 && (!HI || HI->LoadState == hisFailed))
         CW = CH = 16;
+    // The minimums bound the box as its layout bounded it.
+    if (Basis) {
+        CW = std::max(CW, MinWidth());
+        CH = std::max(CH, MinHeight());
+    }
     ContentWidth = CW;
     ContentHeight = CH;
 }

@@ -142,6 +142,29 @@ TEST(ImageElement, BrokenPicturesSizeByAttributesAndCss)
     EXPECT_FLOAT_EQ(B.ContentHeight, 11) << "CSS heights are rounded";
 }
 
+// The paint-time size keeps the minimums the layout gave the box.
+TEST(ImageElement, MinimumsBoundThePictureAsTheLayoutDid)
+{
+    auto Doc = LaidOutHtml(QStringLiteral("<img id=a style='min-height:60px' src='%1'>"
+                                          "<img id=b style='min-width:100px' src='%1'>"
+                                          "<img id=c style='min-width:10px;min-height:10px' src='%1'>")
+                               .arg(PngDataUrl(40, 30, qRgb(1, 1, 1))));
+    const struct
+    {
+        const char* Id;
+        float Width;
+        float Height;
+    } Cases[] = {{"a", 40, 60}, {"b", 100, 30}, {"c", 40, 30}};
+    for (const auto& Case : Cases) {
+        TImageElement& E = Image(*Doc, Case.Id);
+        E.CalcImageSize();
+        EXPECT_FLOAT_EQ(E.ContentWidth, Case.Width) << Case.Id;
+        EXPECT_FLOAT_EQ(E.ContentHeight, Case.Height) << Case.Id;
+        EXPECT_FLOAT_EQ(E.InnerWidth(), Case.Width) << Case.Id;
+        EXPECT_FLOAT_EQ(E.InnerHeight(), Case.Height) << Case.Id;
+    }
+}
+
 TEST(ImageElement, PageCapsBoundThePicture)
 {
     const QString Square = PngDataUrl(1000, 1000, qRgb(3, 3, 3));
