@@ -339,13 +339,15 @@ void TImageElement::CalcImageSize()
         if (CH > 0.01f)
             R = CW / CH;
     }
+    // A declared side is bounded by its minimum before the other side
+    // follows it, as in the layout.
     if (CssW) {
-        CW = CssSidePixels(S, true);
+        CW = std::max(CssSidePixels(S, true), MinWidth());
         if (!CssH && (AttrSize || Valid))
             CH = CW / R;
     }
     if (CssH) {
-        CH = std::round(CssSidePixels(S, false));
+        CH = std::max(std::round(CssSidePixels(S, false)), MinHeight());
         if (!CssW && (AttrSize || Valid))
             CW = CH * R;
     }
@@ -397,7 +399,8 @@ void TImageElement::CalcImageSize()
     }
     if (CW == 0 && (!HI || HI->LoadState == hisFailed))
         CW = CH = 16;
-    // The minimums bound the box as its layout bounded it.
+    // Then the minimums bound both sides, as in the layout, without
+    // carrying the ratio over.
     if (Basis) {
         CW = std::max(CW, MinWidth());
         CH = std::max(CH, MinHeight());

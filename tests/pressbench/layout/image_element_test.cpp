@@ -142,19 +142,22 @@ TEST(ImageElement, BrokenPicturesSizeByAttributesAndCss)
     EXPECT_FLOAT_EQ(B.ContentHeight, 11) << "CSS heights are rounded";
 }
 
-// The paint-time size keeps the minimums the layout gave the box.
+// The paint-time size keeps the minimums the layout gave the box; a
+// declared side bounded by its minimum carries the ratio to the other.
 TEST(ImageElement, MinimumsBoundThePictureAsTheLayoutDid)
 {
     auto Doc = LaidOutHtml(QStringLiteral("<img id=a style='min-height:60px' src='%1'>"
                                           "<img id=b style='min-width:100px' src='%1'>"
-                                          "<img id=c style='min-width:10px;min-height:10px' src='%1'>")
+                                          "<img id=c style='min-width:10px;min-height:10px' src='%1'>"
+                                          "<img id=d style='height:0;min-height:60px' src='%1'>"
+                                          "<img id=e style='width:0;min-width:80px' src='%1'>")
                                .arg(PngDataUrl(40, 30, qRgb(1, 1, 1))));
     const struct
     {
         const char* Id;
         float Width;
         float Height;
-    } Cases[] = {{"a", 40, 60}, {"b", 100, 30}, {"c", 40, 30}};
+    } Cases[] = {{"a", 40, 60}, {"b", 100, 30}, {"c", 40, 30}, {"d", 80, 60}, {"e", 80, 60}};
     for (const auto& Case : Cases) {
         TImageElement& E = Image(*Doc, Case.Id);
         E.CalcImageSize();
