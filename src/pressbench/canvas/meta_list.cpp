@@ -38,6 +38,9 @@ void THtMetaList::Play(THtCanvas& ACanvas, float AOpacity)
 void THtMetaList::Clear()
 {
     FRecs.Clear();
+    // A printed page keeps its emptied list: the room its records took
+    // would stay with every page of the document.
+    FRecs.ShrinkToFit();
 }
 
 void THtMetaList::Unify()

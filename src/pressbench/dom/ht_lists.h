@@ -156,6 +156,8 @@ public:
 
     int Capacity() const { return int(FItems.capacity()); }
     void SetCapacity(int Value) { FItems.reserve(std::size_t(std::max(Value, 0))); }
+    // Gives back the room beyond Count.
+    void ShrinkToFit() { FItems.shrink_to_fit(); }
     // Compare(A, B) answers < 0, 0 or > 0 as A sorts before, with or after B.
     template <class TCompare>
     void Sort(TCompare Compare)

@@ -291,6 +291,8 @@ void THtDocument::LayOutPage(qint32 TopOffset)
     // keeps the layout of its last page.
     if (!FlowEnded)
         CalcLayout();
+    // The repaint areas of fixed and filtered boxes are this page's.
+    FixedRects.clear();
     ReplaceOutOfFlow();
     Changed = false;
     NeedRecalc = false;

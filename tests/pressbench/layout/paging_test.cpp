@@ -341,6 +341,8 @@ TEST(PagingDriver, FixedBoxesStandOnEveryPageArea)
         }
         EXPECT_EQ(Found, 2 * Doc->Surface->PageCount()) << Before;
         EXPECT_GT(Doc->Surface->PageCount(), Before / 40) << Before;
+        // Their repaint areas are those of one page, not of every page.
+        EXPECT_LE(Doc->FixedRects.size(), 2u) << Before;
     }
 }
 
