@@ -72,11 +72,13 @@ enum class TRepeatPlace
     Kept
 };
 
-// Lays E out whole and paints it.
+// Lays E out whole and paints it; a kept box keeps its style too.
 void DrawWhole(THtDocument& Doc, TElement& E, TRepeatPlace Place)
 {
-    E.Flags.Exclude(efStyleCalculated);
-    E.CalcStyle(Doc.Styles.get());
+    if (Place != TRepeatPlace::Kept) {
+        E.Flags.Exclude(efStyleCalculated);
+        E.CalcStyle(Doc.Styles.get());
+    }
     TElementStyle* S = E.Style();
     if (!S)
         return;
