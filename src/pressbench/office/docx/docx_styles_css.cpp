@@ -19,8 +19,8 @@ const char16_t* const OpeningRules[] = {
     u".pagenum:before {content:counter(page)}",
     u".pagecount:before {content:counter(pagecount)}",
     u"@media print {.docheader, .docfooter {display: none} .bottomanchor {position:fixed!important;bottom:0px;}}",
-    u"@media screen {.pageheader, .pagefooter {display: none} .bottomanchor {position:relative;} .docbody "
-    u"{background:white;padding:10pt 10pt}}",
+    (u"@media screen {.pageheader, .pagefooter {display: none} .bottomanchor {position:relative;} .docbody "
+     u"{background:white;padding:10pt 10pt}}"),
     u".docbody a, .part a {color:inherit;text-decoration:inherit} td {position: relative}",
     u".docbody h1, .docbody h2, .docbody h3 {margin-top: 0; margin-bottom: 0}",
 };
