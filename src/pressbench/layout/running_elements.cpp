@@ -75,7 +75,8 @@ enum class TRepeatPlace
 // Lays E out whole and paints it; a kept box keeps its style too.
 void DrawWhole(THtDocument& Doc, TElement& E, TRepeatPlace Place)
 {
-    if (Place != TRepeatPlace::Kept) {
+    const bool Afresh = Place != TRepeatPlace::Kept;
+    if (Afresh) {
         E.Flags.Exclude(efStyleCalculated);
         E.CalcStyle(Doc.Styles.get());
     }
@@ -83,7 +84,7 @@ void DrawWhole(THtDocument& Doc, TElement& E, TRepeatPlace Place)
     if (!S)
         return;
     ClearDrawn(E, false, true);
-    if (Place != TRepeatPlace::Kept) {
+    if (Afresh) {
         if (Place == TRepeatPlace::Band)
             E.OuterRect = {0, 0, E.OuterRect.Right - E.OuterRect.Left, E.OuterRect.Bottom - E.OuterRect.Top};
         E.CalcRects();

@@ -454,14 +454,19 @@ void TElement::DrawInnerElements(TFlow* /*Flow*/, const THtDrawInfo& DI)
     // A stacking context repeats the fixed boxes of its layers on every
     // page, above what the layer printed.
     const bool Repeats = Flags.Has(efStackingContext) && !Document->PageFixedLayers.isEmpty();
+    const auto Repeat = [&](qint32 Z) {
+        const auto It = Repeats ? Document->PageFixedLayers.constFind({this, Z}) : Document->PageFixedLayers.cend();
+        if (It != Document->PageFixedLayers.cend())
+            Document->DrawPageFixedBoxes(It.value());
+    };
     for (std::size_t i = 0; i < Layers.size(); ++i) {
-        const bool Printed = Walk.Paged(Layers[i]);
-        for (std::size_t j = i; Repeats && j < (Printed ? i + 1 : Layers.size()); ++j)
-            if (const auto It = Document->PageFixedLayers.constFind({this, Layers[j]});
-                It != Document->PageFixedLayers.cend())
-                Document->DrawPageFixedBoxes(It.value());
-        if (!Printed)
+        if (!Walk.Paged(Layers[i])) {
+            // Nothing of the flow is left for this page; its repeats are.
+            for (std::size_t j = i; j < Layers.size(); ++j)
+                Repeat(Layers[j]);
             return;
+        }
+        Repeat(Layers[i]);
     }
     if (StyleHasPseudo(S, pcLink))
         Document->Surface->EndLink();
