@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+class TElement;
+
 struct THtDrawInfo
 {
     qint32 ZIndex = 0;  // the z-index layer being painted
@@ -15,4 +17,7 @@ struct THtDrawInfo
     // descendants.
     float ACX = 0;
     float ACY = 0;
+    // The element whose flow's in-flow blocks painted their backgrounds and
+    // borders for this layer already, before any line content (not owned).
+    const TElement* BackgroundsPaintedIn = nullptr;
 };

@@ -1,4 +1,6 @@
 #include "laid_out_html.h"
+#include "paged_dump.h"
+#include "paged_test_document.h"
 #include "paint_test_support.h"
 
 #include "platform/graphics/gfx_target.h"
@@ -120,6 +122,53 @@ TEST(DocumentPaint, BlockAndTextPaintDirectAndDoubleBuffered)
         EXPECT_EQ(Doc->PaintCount, 1);
         EXPECT_EQ(Doc->B != nullptr, Buffered);
     }
+}
+
+// A later block pulled up over earlier lines lays its background under
+// them, on screen and in print: the backgrounds and borders of a context's
+// in-flow blocks come before all of its line content. Positioned boxes and
+// clipping blocks still paint where they stand in the source.
+TEST(DocumentPaint, LineContentLiesOverTheBackgroundsOfLaterBlocks)
+{
+    const QString Text = QStringLiteral("<div style='height:20px'>Hello</div>");
+    const QString Box = QStringLiteral("<div style='height:20px'><span style='display:inline-block; width:40px; "
+                                       "height:20px; background:#000000'></span></div>");
+    const struct
+    {
+        const QString& Earlier;
+        const char* Later;
+        bool Shown;  // the earlier ink shows over the later red
+    } Cases[] = {
+        {Text, "", true},
+        {Box, "", true},
+        {Box, "border:5px solid #ff0000", true},
+        {Text, "position:relative", false},
+        {Box, "overflow:hidden", false},
+    };
+    for (const bool Print : {false, true})
+        for (const auto& C : Cases) {
+            const QString Html = QStringLiteral("<div style='width:150px'>%1<div style='margin-top:-20px; height:20px; "
+                                                "background:#ff0000; %2'></div></div>")
+                                     .arg(C.Earlier, QLatin1String(C.Later));
+            const std::string Name = (Print ? "print: " : "screen: ") + Html.toStdString();
+            QImage Image;
+            if (Print) {
+                auto Doc = PrintDocument(Html, QStringLiteral("@page { size: 300px 200px; margin: 0 }"));
+                Doc->GeneratePagesForPrint();
+                ASSERT_EQ(Doc->Surface->PageCount(), 1) << Name;
+                Image = RenderRecordedPage(*Doc, 0);
+            } else {
+                auto Doc = LaidOutHtml(QStringLiteral("<body style='margin:0'>%1</body>").arg(Html), 200);
+                Doc->DefaultBackgroundColor = 0xFFFFFFFFu;
+                Image = Painted(*Doc);
+            }
+            bool Black = false;
+            for (int Y = 0; Y < 20; ++Y)
+                for (int X = 0; X < 40; ++X)
+                    Black = Black || qRed(Image.pixel(X, Y)) + qGreen(Image.pixel(X, Y)) < 120;
+            EXPECT_TRUE(IsRed(Image.pixel(120, 10))) << Name;
+            EXPECT_EQ(Black, C.Shown) << Name;
+        }
 }
 
 TEST(DocumentPaint, AbsoluteBoxesOfThePlainRootStandInTheViewport)

@@ -1,3 +1,4 @@
+#include "pressbench/layout/paint/block_paint.h"
 #include "pressbench/canvas/canvas.h"
 #include "pressbench/canvas/path.h"
 #include "pressbench/css/css_declaration.h"
@@ -11,6 +12,7 @@
 #include "pressbench/layout/paint/background_geometry.h"
 #include "pressbench/layout/paint/canvas_state_guard.h"
 #include "pressbench/layout/paint/inner_paint.h"
+#include "pressbench/layout/style_computation.h"
 #include "pressbench/layout/table_queries.h"
 
 #include <cmath>
@@ -128,7 +130,104 @@ void PaintEditorDecorations(TElement& E, const THtDrawInfo& DI)
         E.DrawDesignerGrid(DI);
 }
 
+// What Draw does for a phase block besides its decorations, without the
+// records of printing progress that its own draw keeps.
+void PaintBackgroundPhase(TElement& E, const THtDrawInfo& DI)
+{
+    TElementStyle* S = E.Style();
+    THtDocument* Doc = E.GetDocument();
+    THtCanvas* Surface = Doc ? Doc->Surface.get() : nullptr;
+    if (!S || !Surface)
+        return;
+    bool Paint = S->Visibility == cvVisible;
+    bool OnlyChildren = false;
+    if (E.HiddenByVisibility())
+        Paint = OnlyChildren = E.HasVisibleDescendant();
+    if (!Paint || (S->PropertySet[cspBackfaceVisibility] && S->BackfaceHidden()))
+        return;
+    const TElement* P = E.Parent();
+    const float ParentOpacity = P && P->Style() ? P->Style()->CalculatedOpacity : Doc->Opacity;
+    S->CalculatedOpacity = S->Opacity() * ParentOpacity;
+    if (std::fabs(S->CalculatedOpacity) < 1e-4f)
+        return;
+    if (Doc->Paged && E.StartPage == -1)
+        E.StartPage = Doc->Page;
+    if (!OnlyChildren && S->ZIndex == DI.ZIndex) {
+        const bool OwnPaint = E.Flags.Has(efDesignerSelected) || E.VisibleInBand(DI.CX, DI.CY);
+        PaintBlockDecorations(E, *S, DI, OwnPaint);
+    }
+    const TFlow* F = E.SelfFlow.get();
+    if (!F || !F->FirstBlock)
+        return;
+    if (!E.Flags.Has(efHasOutOfFlowElements)
+        && !E.RectInView(ShiftedRect(F->ContentRect, DI.CX + E.OuterRect.Left, DI.CY + E.OuterRect.Top)))
+        return;
+    std::optional<TCanvasStateGuard> Saved;
+    if (E.ClipsToPageArea()) {
+        Saved.emplace(*Surface);
+        Surface->IntersectClip(Doc->PageAreaRect);
+    }
+    THtDrawInfo ChildDI = DI;
+    E.LocalToDocument(ChildDI.CX, ChildDI.CY);
+    PaintBlockBackgrounds(E, ChildDI);
+}
+
 }  // namespace
+
+bool PaintsInBackgroundPhase(const TElement& E)
+{
+    const TElementStyle* S = E.Style();
+    if (!S || E.ClassType() != TElement::StaticClass() || E.Flags.Has(efStackingContext) || E.Flags.Has(efTableCell))
+        return false;
+    const TDisplayStyle D = E.Display();
+    if ((D != dsBlock && D != dsListItem) || E.Position() != epStatic || ComputedFloat(*S) != fNone)
+        return false;
+    if (ClipsOverflow(S->OverflowX()) || ClipsOverflow(S->OverflowY()))
+        return false;
+    // A block inside an inline box, and a flex item, paint as a whole where
+    // their runs stand.
+    const TElement* P = E.Parent();
+    if (!P || P != E.Container)
+        return false;
+    return P->Display() != dsFlex && P->Display() != dsInlineFlex;
+}
+
+bool BackgroundsPaintedBefore(const TElement& E, const THtDrawInfo& DI)
+{
+    return DI.BackgroundsPaintedIn && DI.BackgroundsPaintedIn == E.Container && PaintsInBackgroundPhase(E);
+}
+
+bool PaintBlockBackgrounds(TElement& Owner, const THtDrawInfo& DI)
+{
+    TFlow* F = Owner.SelfFlow.get();
+    THtDocument* Doc = Owner.GetDocument();
+    if (!F || !Doc || (Doc->Paged && Doc->FlowEnded))
+        return false;
+    THtLineBlock* First = Doc->Paged ? F->FirstBlocktoPrint : F->FirstBlock;
+    const THtLineBlock* Stop = Doc->Paged ? F->LastBlocktoPrint : nullptr;
+    int Steps = 0;
+    for (THtLineBlock* B = First; B && B != Stop && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
+        if (!B->E || !B->Flags.Has(trfBlock) || B->Flags.Has(trfHidden) || B->Flags.Has(trfOutofFlow) || B->IsText())
+            continue;
+        if ((Doc->Paged || B->E->Flags.Has(efVisible)) && PaintsInBackgroundPhase(*B->E))
+            PaintBackgroundPhase(*B->E, DI);
+    }
+    return true;
+}
+
+void PaintBlockDecorations(TElement& E, TElementStyle& S, const THtDrawInfo& DI, bool OwnPaint)
+{
+    if (E.Flags.Has(efHasBackground))
+        PaintPageBackgrounds(E, DI);
+    if (!OwnPaint)
+        return;
+    if (S.PropertySet[cspFilter])
+        E.ApplyFilterBlur(DI);
+    PaintShadowAndBackground(E, S, DI);
+    E.DrawBorder(DI);
+    if (OutlineDeclared(S))
+        E.DrawOutline(DI);
+}
 
 void TElement::DrawBlock(TFlow* Flow, const THtDrawInfo& DI)
 {
@@ -155,18 +254,8 @@ void TElement::DrawBlock(TFlow* Flow, const THtDrawInfo& DI)
     const bool Collapsed =
         !Document->Paged && (ClipsOverflow(OX) || ClipsOverflow(OY)) && Border.Bottom - Border.Top == 0;
 
-    if (OwnLayer && !Collapsed && !PaintChildrenOnly()) {
-        if (Flags.Has(efHasBackground))
-            PaintPageBackgrounds(*this, DI);
-        if (OwnPaint) {
-            if (S->PropertySet[cspFilter])
-                ApplyFilterBlur(DI);
-            PaintShadowAndBackground(*this, *S, DI);
-            DrawBorder(DI);
-            if (OutlineDeclared(*S))
-                DrawOutline(DI);
-        }
-    }
+    if (OwnLayer && !Collapsed && !PaintChildrenOnly() && !BackgroundsPaintedBefore(*this, DI))
+        PaintBlockDecorations(*this, *S, DI, OwnPaint);
 
     {
         std::optional<TCanvasStateGuard> Saved;

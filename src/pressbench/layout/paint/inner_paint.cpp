@@ -9,6 +9,7 @@
 #include "pressbench/layout/footnotes.h"
 #include "pressbench/layout/layout_services.h"
 #include "pressbench/layout/line_block.h"
+#include "pressbench/layout/paint/block_paint.h"
 #include "pressbench/layout/paint/canvas_state_guard.h"
 #include "pressbench/layout/paint/line_text_painter.h"
 #include "pressbench/layout/paint/offset_box_paging.h"
@@ -179,6 +180,7 @@ public:
     }
 
     bool Pending = false;
+    bool OwnBackgrounds = false;
 
 private:
     // Inline elements that began on an earlier page paint their
@@ -196,10 +198,14 @@ private:
             (*It)->Draw(&Flow, Pass.ChildDI);
     }
 
+    // Each layer of a context that paints its blocks' backgrounds itself
+    // starts with those of the layer.
     void StartLayer(qint32 Z)
     {
         Pass.ChildDI.ZIndex = Z;
         Pass.Line.Reset();
+        if (OwnBackgrounds)
+            Pass.ChildDI.BackgroundsPaintedIn = PaintBlockBackgrounds(Owner, Pass.ChildDI) ? &Owner : nullptr;
     }
 
     bool SurfaceCanLayOut() const
@@ -446,6 +452,10 @@ void TElement::DrawInnerElements(TFlow* /*Flow*/, const THtDrawInfo& DI)
     if (Flags.Has(efStackingContext))
         Layers = ZLayers;
     TLayerWalk Walk(*this, Pass);
+    // A block whose backgrounds phase its context ran passes that on.
+    Walk.OwnBackgrounds = !BackgroundsPaintedBefore(*this, DI);
+    if (!Walk.OwnBackgrounds)
+        Pass.ChildDI.BackgroundsPaintedIn = this;
     if (!Paged) {
         for (qint32 Z : Layers)
             Walk.Screen(Z);
