@@ -5,6 +5,7 @@
 #include "pressbench/layout/flow.h"
 #include "pressbench/layout/line_block.h"
 #include "pressbench/layout/line_break_tests.h"
+#include "pressbench/layout/paged_lines.h"
 
 #include <algorithm>
 
@@ -133,8 +134,11 @@ bool TFlow::TryPagedFlexFit(bool& Result)
     const float PageHeight = Doc->PageHeightPixels - float(Doc->PageMargins.Top) - float(Doc->PageMargins.Bottom);
     // The height of an earlier screen layout rules out a container far too
     // tall at once; a document paged without one is tried as it is.
+    // A container that a page holds is tried wherever it starts: it moves
+    // on whole when it does not fit below earlier content.
     const TFlexFlowMemo* Memo = FlexMemo();
-    if ((Memo && Memo->FLastFlexHeightValid && Top + Memo->FLastFlexHeight > PageHeight / 2 + Bottom)
+    if ((Memo && Memo->FLastFlexHeightValid && Top + Memo->FLastFlexHeight > PageHeight / 2 + Bottom
+         && Memo->FLastFlexHeight > PageHeight)
         || FlexNeedsMeasure(Owner))
         return false;
 
@@ -190,6 +194,13 @@ bool TFlow::TryPagedFlexFit(bool& Result)
                 ++Doc->FlexFitKept;
                 return true;
             }
+        }
+        // Laid out as lines, a row would print as a column of its items.
+        if ((Doc->PageHasContent() || Doc->PageHasCarry()) && H <= PageHeight
+            && Top - (Bottom - PageHeight) > PageFitTolerance) {
+            LastBlocktoPrint = FirstBlock;
+            ClearDrawn(*Owner, true, true);
+            return true;
         }
     }
     Line = KeptLine;

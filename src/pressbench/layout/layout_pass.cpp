@@ -269,7 +269,9 @@ bool TElement::CalcLayoutPass()
     const float MinW = MinWidth();
     const float MaxW = MaxWidth();
 
-    const bool PagedPass = Document && (Document->Paged || Document->UnpagedMeasureDepth > 0);
+    // A flex trial inside paged layout meets the marks of the paged passes.
+    const bool PagedPass =
+        Document && (Document->Paged || Document->UnpagedMeasureDepth > 0 || Document->FlexTrialDepth > 0);
     if (PagedPass && SelfFlow && SelfFlow->LastBlock)
         ClearProcessedMarks(SelfFlow.get());
 

@@ -728,6 +728,7 @@ void TLinePass::LayOutAtomic(THtLineBlock* B)
     B->Left = F.FPenX;
     B->Top = F.FCurY;
     E->OuterRect = {B->Left, B->Top, B->Left + E->CalcWidth(), B->Top + E->CalcHeight()};
+    Paged.BeforeAtomic();
     if (E->CalcLayout())
         Result = true;
     F.MarkProcessed(B);

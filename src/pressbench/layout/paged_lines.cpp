@@ -200,6 +200,14 @@ bool TPagedLines::CutInlineBoxEndsLine(const THtLineBlock* B, bool FirstOnLine) 
            && !E->InAbsoluteContext() && !E->Flags.Has(efCompletelyDrawn);
 }
 
+void TPagedLines::BeforeAtomic()
+{
+    if (FActive && !AtomicInLine) {
+        AtomicInLine = true;
+        ContentBeforeAtomic = Doc->PageHasContent();
+    }
+}
+
 void TPagedLines::NoteFootNote(TElement* E)
 {
     if (!FActive || std::find(LineFootNotes.begin(), LineFootNotes.end(), E) != LineFootNotes.end())
@@ -299,7 +307,8 @@ float TPagedLines::BeforePlace(const THtLineInfo& L, float Width)
     SpanPlaced = false;
     if (!FActive)
         return Width;
-    HadContentBeforeLine = Doc->PageHasContent();
+    HadContentBeforeLine = AtomicInLine ? ContentBeforeAtomic : Doc->PageHasContent();
+    AtomicInLine = false;
     if (!Banded)
         return Width;
     if (!BandsStarted)
@@ -611,6 +620,9 @@ TPageStep TPagedLines::AfterPlace(THtLineInfo& L, THtLineBlock* FirstBox, THtLin
     }
     if (!FActive)
         return TPageStep::Go;
+    // Room taken on this page before the line: what the line leaves here
+    // may move on, and the page still made progress.
+    const bool RoomTaken = RoomTakenAtStart || PlacedBefore;
     if (Banded) {
         const TPageStep Step =
             L.IsBlock && L.FirstBox && L.FirstBox->E ? PlaceBlockInBands(L, PlaceAt) : PlaceTextInBand(L, PlaceAt);
@@ -728,12 +740,24 @@ TPageStep TPagedLines::AfterPlace(THtLineInfo& L, THtLineBlock* FirstBox, THtLin
         return TPageStep::Go;
     if (Avoid && HadContentAtStart && Doc->PageHasContent())
         F.LastBlocktoPrint = F.FirstBlocktoPrint;
-    else if (Box && IsBlockLevelBox(Box->Display()) && Box->SelfFlow
+    else if (RoomTaken && Box && IsBlockLevelBox(Box->Display()) && Box->SelfFlow
              && Box->SelfFlow->FirstBlocktoPrint == Box->SelfFlow->LastBlocktoPrint)
+        F.LastBlocktoPrint = FirstBox;
+    else if (RoomTaken && CutBeforeItsContent(L, FirstBox))
         F.LastBlocktoPrint = FirstBox;
     if (!Avoid)
         Doc->PageHasContent() = true;
     return TPageStep::EndPass;
+}
+
+bool TPagedLines::CutBeforeItsContent(const THtLineInfo& L, const THtLineBlock* FirstBox) const
+{
+    // An inline box that a page cuts before its first line would leave
+    // only its top edge here: the line goes on whole after earlier content.
+    if (L.IsBlock || !FirstBox || !CutInlineBoxEndsLine(FirstBox, true))
+        return false;
+    const TFlow* Inner = FirstBox->E->SelfFlow.get();
+    return Inner->FirstBlocktoPrint == Inner->LastBlocktoPrint;
 }
 
 void TPagedLines::AfterBandedLine(const THtLineInfo& L, TElement* Box)

@@ -56,6 +56,9 @@ public:
     // An inline box with its own flow that the page cut (not completely
     // drawn) ends the line it starts.
     bool CutInlineBoxEndsLine(const THtLineBlock* B, bool FirstOnLine) const;
+    // Before an inline box of the line is laid out: the content it prints
+    // is the line's own, not content before the line.
+    void BeforeAtomic();
     // A footnote whose call lies on the line being built.
     void NoteFootNote(TElement* E);
     // A left or right float is about to be laid out.
@@ -106,6 +109,8 @@ private:
     void PlaceWithin(const TPlaceLineAt& PlaceAt, float Top, float Limit, float Width);
     TPageStep PlaceTextInBand(THtLineInfo& L, const TPlaceLineAt& PlaceAt);
     TPageStep PlaceBlockInBands(THtLineInfo& L, const TPlaceLineAt& PlaceAt);
+    // The line starts with an inline box cut before any of its content.
+    bool CutBeforeItsContent(const THtLineInfo& L, const THtLineBlock* FirstBox) const;
     // After a line that stays: a spanning block restarts the bands below
     // it; a block with break-after: column sends the next line on.
     void AfterBandedLine(const THtLineInfo& L, TElement* Box);
@@ -124,8 +129,10 @@ private:
     bool OwnerBreaksInFlow = false;  // in flow or an armed split float
     bool HadContentAtStart = false;
     bool HadContentBeforeLine = false;
-    bool RoomTakenAtStart = false;  // the page held content or carried material when the pass began
-    bool PlacedBefore = false;      // a line of the pass took room of this page
+    bool RoomTakenAtStart = false;     // the page held content or carried material when the pass began
+    bool PlacedBefore = false;         // a line of the pass took room of this page
+    bool AtomicInLine = false;         // an inline box of the line being built was laid out
+    bool ContentBeforeAtomic = false;  // the page had content before that box
     std::array<bool, 2> FlagsBeforeFloat{};
     std::vector<TElement*> LineFootNotes;
 

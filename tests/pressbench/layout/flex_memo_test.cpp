@@ -5,6 +5,10 @@
 #include "laid_out_html.h"
 #include "paged_page.h"
 #include "paged_test_document.h"
+#include "pressbench/canvas/canvas_page.h"
+#include "pressbench/canvas/meta_canvas.h"
+#include "pressbench/canvas/meta_list.h"
+#include "pressbench/canvas/meta_text_records.h"
 #include "pressbench/layout/flex_memo.h"
 #include "pressbench/layout/flow.h"
 #include "style_test_document.h"
@@ -211,6 +215,35 @@ TEST(FlexMemo, PrintingWithoutAScreenLayoutKeepsFlexRows)
     EXPECT_FLOAT_EQ(C.Top, D.Top);
     EXPECT_NEAR(D.Left - C.Right, 10, 0.5);
     EXPECT_NEAR(D.Right - C.Left, 300, 0.5);
+}
+
+// A row that does not fit below earlier content but fits a page moves on
+// whole: laid out as lines it would print as a column of its items, and an
+// inline box of an item cut at the page bottom would lose its text.
+TEST(FlexMemo, ARowThatAPageHoldsMovesOnWholeBelowEarlierContent)
+{
+    for (const int Above : {150, 230, 270, 290}) {
+        auto Doc = PrintDocument(
+            QStringLiteral("<div style='height:%1px'></div><div style='display:flex; width:300px'>"
+                           "<div style='flex:1; padding:8px'><span style='display:inline-block; padding:2px'>One</span>"
+                           "<p>First</p></div><div style='flex:1; padding:8px'><span style='display:inline-block; "
+                           "padding:2px'>Two</span>"
+                           "<p>Second</p></div></div>")
+                .arg(Above),
+            QStringLiteral("@page { size: 400px 340px; margin: 20px }"));
+        Doc->GeneratePagesForPrint();
+        ASSERT_EQ(Doc->Surface->PageCount(), Above > 200 ? 2 : 1) << Above;
+        QMap<QString, TRectF> Seen;
+        const auto& Meta = dynamic_cast<const THtPageMeta&>(*Doc->Surface->Pages(Doc->Surface->PageCount() - 1)).Meta;
+        for (qint32 r = 0; r < Meta.Count(); ++r)
+            if (const auto* T = dynamic_cast<const THtMetaTextRec*>(Meta.GetRec(r)))
+                Seen.insert(T->Text, T->R);
+        ASSERT_EQ(Seen.keys(), QStringList({QStringLiteral("First"), QStringLiteral("One"), QStringLiteral("Second"),
+                                            QStringLiteral("Two")}))
+            << Above;
+        EXPECT_NEAR(Seen[QStringLiteral("One")].Top, Seen[QStringLiteral("Two")].Top, 0.5) << Above;
+        EXPECT_LT(Seen[QStringLiteral("One")].Right, Seen[QStringLiteral("Two")].Left) << Above;
+    }
 }
 
 TEST(FlexMemo, ItemsOfAContainerPrintedAsLinesKeepWithinIt)

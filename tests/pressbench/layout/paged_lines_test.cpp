@@ -195,6 +195,37 @@ TEST(PagedLines, InlineBoxThatFitsAPageMovesWithItsLine)
     EXPECT_NEAR(ById(*P.Doc, QStringLiteral("ib")).GetSurfaceTop(), 0, 1);
 }
 
+// Cut before its first line, an inline box would leave only its top edge on
+// the page: its line moves on with it.
+TEST(PagedLines, InlineBoxCutBeforeItsContentMovesWithItsLine)
+{
+    TPagedPage P(QStringLiteral("<p style='margin:0;height:110px'>x</p><div id='d'>"
+                                "<span id='ib' style='display:inline-block;padding-top:4px'>%1</span> tail</div>")
+                     .arg(NumberedWords(3)),
+                 300, 120);
+    EXPECT_FALSE(P.LayOut());
+    const TFlow& D = *ById(*P.Doc, QStringLiteral("d")).SelfFlow;
+    EXPECT_EQ(D.FirstBlocktoPrint, D.LastBlocktoPrint) << "nothing of the line on the first page";
+    P.Print();
+    EXPECT_TRUE(P.LayOut());
+    TElement& IB = ById(*P.Doc, QStringLiteral("ib"));
+    EXPECT_EQ(TPagedPage::PrintedWords(IB),
+              QStringList({QStringLiteral("w1"), QStringLiteral("w2"), QStringLiteral("w3")}));
+    EXPECT_NEAR(IB.GetSurfaceTop(), 0, 1);
+}
+
+// With nothing before it on the page, the line of an inline box stays
+// there: the box's own text is no content before the line, and moving the
+// line on would give every page the same start.
+TEST(PagedLines, InlineBoxBelowAPaddingThatFillsThePageStaysOnIt)
+{
+    TPagedPage P(QStringLiteral("<div id='d' style='padding-top:110px'>"
+                                "<span id='ib' style='display:inline-block;padding:2px'>w1</span></div>"),
+                 300, 120);
+    EXPECT_TRUE(P.LayOut());
+    EXPECT_EQ(TPagedPage::PrintedWords(ById(*P.Doc, QStringLiteral("ib"))), QStringList{QStringLiteral("w1")});
+}
+
 TEST(PagedLines, TallFloatSplitsAtThePageBottom)
 {
     TPagedPage P(QStringLiteral("<div style='margin:0'><p style='margin:0;height:60px'>x</p>"
