@@ -65,6 +65,13 @@ QString TwipsToCssMeasure(const QString& Text, double Divisor, bool AllowNegativ
     return FloatToStrDec(1, V / Divisor);
 }
 
+QString DocxBorderWidthCss(const QString& Size)
+{
+    if (ParseTwipsOrPt(Size) == 0)
+        return QStringLiteral(".25pt");
+    return TwipsToCssMeasure(Size, 8, true) + QStringLiteral("pt");
+}
+
 QString DocxColorValue(const THtXMLNode* Element)
 {
     const QString Val = Element->GetAttribute(u"w:val");

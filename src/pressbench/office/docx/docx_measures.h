@@ -14,6 +14,9 @@ int ParseTwipsOrPt(const QString& Text);
 // ParseTwipsOrPt(Text) / Divisor with at most one decimal; negatives become
 // 0 unless AllowNegative.
 QString TwipsToCssMeasure(const QString& Text, double Divisor, bool AllowNegative);
+// The "w:sz" of a drawn border (eighths of a point) as CSS points: Word
+// draws a border of no or zero width at its thinnest, a quarter point.
+QString DocxBorderWidthCss(const QString& Size);
 // "w:val" of Element as a CSS colour; "auto" is black.
 QString DocxColorValue(const THtXMLNode* Element);
 // A "w:line" value as points ("12pt"); empty when it gives nothing.

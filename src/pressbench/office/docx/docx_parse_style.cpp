@@ -116,7 +116,7 @@ QString DocxBorderValue(const THtXMLNode* Border)
         Word = QStringLiteral("ridge");
     const QString Color = Border->GetAttribute(u"w:color");
     Word += Color == u"auto" ? QStringLiteral(" black") : u' ' + ARGBToHexColor(ParseColor(Color));
-    return Word + u' ' + Pt(Border->GetAttribute(u"w:sz"), 8, true);
+    return Word + u' ' + DocxBorderWidthCss(Border->GetAttribute(u"w:sz"));
 }
 
 void DocxBordersToCss(const THtXMLNode* PX, TCSSStyleSet& Style)

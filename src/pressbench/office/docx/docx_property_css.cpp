@@ -191,7 +191,7 @@ QString TDOCXDocument::BorderToCss(const THtXMLNode* Border)
         Css = QStringLiteral("solid");
     const QString Color = Border->GetAttribute(u"w:color");
     Css += Color == u"auto" ? QStringLiteral(" black") : u' ' + ARGBToHexColor(ParseColor(Color));
-    return Css + u' ' + TwipsToCssMeasure(Border->GetAttribute(u"w:sz"), 8, true) + QStringLiteral("pt");
+    return Css + u' ' + DocxBorderWidthCss(Border->GetAttribute(u"w:sz"));
 }
 
 QString TDOCXDocument::CellMarginsToCss(const THtXMLNode* Node)

@@ -1,5 +1,6 @@
 #include "pressbench/office/base/office_settings.h"
 #include "pressbench/office/docx/docx_measures.h"
+#include "pressbench/office/docx/docx_parse_style.h"
 
 #include "pressbench/office/base/encrypted_package_builder.h"
 #include "pressbench/office/docx/docx_test_package.h"
@@ -85,6 +86,12 @@ TEST(DocxDocument, Measures)
     EXPECT_EQ(TDOCXDocument::BorderToCss(Border.get()), QStringLiteral("solid black 1.5pt"));
     const auto Plain = THtXMLNode::Create(QStringLiteral("<w:top w:val=\"dotted\" w:sz=\"4\"/>"));
     EXPECT_EQ(TDOCXDocument::BorderToCss(Plain.get()), QStringLiteral("dotted #000000 .5pt"));
+    // Word draws a border without a width at its thinnest.
+    for (const char* Size : {"", " w:sz=\"0\""}) {
+        const auto Thin = THtXMLNode::Create(QStringLiteral("<w:bottom w:val=\"single\"%1/>").arg(QLatin1String(Size)));
+        EXPECT_EQ(TDOCXDocument::BorderToCss(Thin.get()), QStringLiteral("solid #000000 .25pt")) << Size;
+        EXPECT_EQ(DocxBorderValue(Thin.get()), QStringLiteral("solid #000000 .25pt")) << Size;
+    }
 }
 
 TEST(DocxDocument, PagesHintTakesAtMostFiveDigits)
