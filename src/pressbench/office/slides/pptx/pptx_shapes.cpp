@@ -138,6 +138,11 @@ int TPPTXShape::PlaceholderClass(QString& PhType) const
     if (PhType.isEmpty() && Inherited)
         if (const THtXMLNode* Up = Inherited->OwnProperty(u"p:nvSpPr/p:nvPr/p:ph"_s))
             PhType = Up->GetAttribute(u"type"_s);
+    return PlaceholderTypeClass(PhType);
+}
+
+int PlaceholderTypeClass(const QString& PhType)
+{
     if (IsTitleType(PhType))
         return 1;
     return IsNonBodyType(PhType) ? 0 : 2;

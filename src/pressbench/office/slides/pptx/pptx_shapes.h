@@ -68,6 +68,9 @@ private:
     QHash<const THtXMLNode*, int> FNumbers;
 };
 
+// 1 for a title placeholder type, 0 for a date, footer, slide number or
+// header, 2 for every other (body-like) type, the empty one included.
+int PlaceholderTypeClass(const QString& PhType);
 // The placeholder shape of another part of class Class (or of type PhType
 // for class 0): the first top-level shape, or direct child, that matches.
 TPPTXShape* FindPlaceholderShape(const TPPTXSlide* Slide, int Class, const QString& PhType);

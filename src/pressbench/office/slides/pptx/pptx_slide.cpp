@@ -112,9 +112,12 @@ void TPPTXSlide::LoadShape(TPPTXShape& Shape, THtXMLNode* Element)
         Shape.PlaceholderIndex = Ph->GetAttribute(u"idx"_s);
     }
     if (Next && (!Shape.PlaceholderType.isEmpty() || !Shape.PlaceholderIndex.isEmpty())) {
-        TPPTXShape* Found = Next->FindPlaceholder(Shape.PlaceholderType, Shape.PlaceholderIndex);
+        // The master's placeholders answer by kind: indexes are a layout's
+        // own, and a layout's second content box is no date of the master.
+        const QString& Type = Shape.PlaceholderType;
+        TPPTXShape* Found = Next == Master() ? nullptr : Next->FindPlaceholder(Type, Shape.PlaceholderIndex);
         if (!Found)
-            Found = Master()->FindPlaceholder(Shape.PlaceholderType, Shape.PlaceholderIndex);
+            Found = FindPlaceholderShape(Master(), PlaceholderTypeClass(Type), Type);
         if (!Found && Shape.PlaceholderType == u"ctrTitle"_s)
             Found = Next->FindPlaceholder(u"title"_s, Shape.PlaceholderIndex);
         Shape.Inherited = Found;

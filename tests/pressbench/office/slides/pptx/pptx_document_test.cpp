@@ -118,6 +118,37 @@ TEST(PptxDocument, CenteredTitleInheritsTheLayoutTitle)
     EXPECT_EQ(Doc->TOC[0].Anchor, u"slide0"_s);
 }
 
+// A layout numbers its own placeholders: its second content box, index 2,
+// takes the master's body, not the master's date of the same index.
+TEST(PptxDocument, MasterPlaceholdersAnswerByKind)
+{
+    PptxBuilder B;
+    B.MasterShapes = Sp(TitlePh, Xfrm(0, 0, 952500, 952500)) + Sp(u"<p:ph type=\"body\" idx=\"1\"/>"_s, {})
+                     + Sp(u"<p:ph type=\"dt\" idx=\"2\"/>"_s, {});
+    B.SetLayout(0, Sp(u"<p:ph idx=\"1\"/>"_s, {}) + Sp(u"<p:ph sz=\"half\" idx=\"2\"/>"_s, {})
+                       + Sp(u"<p:ph type=\"dt\" idx=\"10\"/>"_s, {}));
+    B.AddSlide(Sp(u"<p:ph idx=\"2\"/>"_s, {}, Para(u"Right"_s)));
+    auto Doc = Load(B);
+    const TPPTXSlide& Master = *Doc->Masters[0];
+    const TPPTXSlide& Layout = *Doc->Layouts[0];
+    const struct
+    {
+        const TPPTXShape* Shape;
+        const TPPTXShape* Inherited;
+        const char* Type;
+    } Cases[] = {
+        {ShapeOf(Layout, 0), ShapeOf(Master, 1), "body"},
+        {ShapeOf(Layout, 1), ShapeOf(Master, 1), "body"},
+        {ShapeOf(Layout, 2), ShapeOf(Master, 2), "dt"},
+        {ShapeOf(*Doc->Slides[0], 0), ShapeOf(Layout, 1), "body"},
+    };
+    for (std::size_t i = 0; i < std::size(Cases); ++i) {
+        ASSERT_NE(Cases[i].Shape, nullptr) << i;
+        EXPECT_EQ(Cases[i].Shape->Inherited, Cases[i].Inherited) << i;
+        EXPECT_EQ(Cases[i].Shape->PlaceholderType, QLatin1String(Cases[i].Type)) << i;
+    }
+}
+
 TEST(PptxDocument, TitlesInTheTableOfContentsAreEscaped)
 {
     PptxBuilder B;
