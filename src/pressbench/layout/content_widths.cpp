@@ -15,6 +15,16 @@
 
 namespace {
 
+// Owner lays its items out in rows, the gap between them.
+bool IsFlexRow(const TElement* Owner)
+{
+    if (!Owner || Owner->Display() != dsFlex)
+        return false;
+    const TElementStyle* S = Owner->Style();
+    const TCSSFlexDirection Dir = S ? S->FlexDirection() : fdRow;
+    return Dir != fdColumn && Dir != fdColumnReverse;
+}
+
 // How far a break looks back over collapsible spaces and wbr blocks.
 constexpr int BreakLookBack = 64;
 
@@ -404,9 +414,7 @@ bool TFlow::AddBlock(THtLineBlock* ABlock)
         FMinRun = std::max(FMinRun, D + Min);
         MinWidth = std::max(MinWidth, FMinRun);
         if (Owner && Owner->Display() == dsFlex) {
-            const TElementStyle* S = Owner->Style();
-            const TCSSFlexDirection Dir = S ? S->FlexDirection() : fdRow;
-            if (Dir == fdColumn || Dir == fdColumnReverse)
+            if (!IsFlexRow(Owner))
                 FMaxRun = std::max(FMaxRun, D + E->MaxContentWidth());
             else
                 FMaxRun += E->MaxContentWidth() + D + (Prev ? FlexGap(Owner, true) : 0);
@@ -448,6 +456,9 @@ bool TFlow::AddBlock(THtLineBlock* ABlock)
         if (Float)
             FFloatRun += std::max(Width, CappedContentWidth(E, E->MaxContentWidth()) + Deltas(E));
     }
+    // An item of a row that is no block keeps the gap from the one before.
+    if (Prev && E && !ABlock->IsText() && !F.Has(trfInlineEnd) && E->Parent() == Owner && IsFlexRow(Owner))
+        C += FlexGap(Owner, true);
     FMaxRun += C;
     if (Float)
         return true;

@@ -257,6 +257,10 @@ TEST(FlexLayout, GapsBetweenItemsAndLines)
         {"a float around a flex container holds its gap",
          "<div id=f style='float:left'><div style='display:flex; gap:10px'><div>aaa</div><div>bbb</div></div></div>",
          {{"f", {0, 0, 69.89f, 19}}}},
+        {"and its gap between inline items",
+         "<div id=f style='float:left'><div style='display:flex; gap:10px'><span>aaa</span><span>bbb</span></div>"
+         "</div>",
+         {{"f", {0, 0, 69.89f, 19}}}},
     };
     for (const TFlexCase& Case : Cases)
         ExpectBoxes(Case);
