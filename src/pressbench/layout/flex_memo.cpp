@@ -133,9 +133,8 @@ bool TFlow::TryPagedFlexFit(bool& Result)
     const float Top = Owner->GetSurfaceTop() + Owner->InnerRect().Top;
     const float PageHeight = Doc->PageHeightPixels - float(Doc->PageMargins.Top) - float(Doc->PageMargins.Bottom);
     // The height of an earlier screen layout rules out a container far too
-    // tall at once; a document paged without one is tried as it is.
-    // A container that a page holds is tried wherever it starts: it moves
-    // on whole when it does not fit below earlier content.
+    // tall at once (a document paged without one is tried as it is); one
+    // that a page holds is tried wherever it starts, as it may move on whole.
     const TFlexFlowMemo* Memo = FlexMemo();
     if ((Memo && Memo->FLastFlexHeightValid && Top + Memo->FLastFlexHeight > PageHeight / 2 + Bottom
          && Memo->FLastFlexHeight > PageHeight)

@@ -177,12 +177,15 @@ void PaintBackgroundPhase(TElement& E, const THtDrawInfo& DI)
 bool PaintsInBackgroundPhase(const TElement& E)
 {
     const TElementStyle* S = E.Style();
-    if (!S || E.ClassType() != TElement::StaticClass() || E.Flags.Has(efStackingContext) || E.Flags.Has(efTableCell))
+    if (!S || E.Flags.Has(efStackingContext) || E.Flags.Has(efTableCell))
         return false;
     const TDisplayStyle D = E.Display();
     if ((D != dsBlock && D != dsListItem) || E.Position() != epStatic || ComputedFloat(*S) != fNone)
         return false;
-    if (ClipsOverflow(S->OverflowX()) || ClipsOverflow(S->OverflowY()))
+    const bool OverflowSet =
+        S->PropertySet[cspOverflow] || S->PropertySet[cspOverflowX] || S->PropertySet[cspOverflowY];
+    if ((OverflowSet && (ClipsOverflow(S->OverflowX()) || ClipsOverflow(S->OverflowY())))
+        || E.ClassType() != TElement::StaticClass())
         return false;
     // A block inside an inline box, and a flex item, paint as a whole where
     // their runs stand.
@@ -205,13 +208,32 @@ bool PaintBlockBackgrounds(TElement& Owner, const THtDrawInfo& DI)
         return false;
     THtLineBlock* First = Doc->Paged ? F->FirstBlocktoPrint : F->FirstBlock;
     const THtLineBlock* Stop = Doc->Paged ? F->LastBlocktoPrint : nullptr;
-    int Steps = 0;
-    for (THtLineBlock* B = First; B && B != Stop && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
+    const auto Visit = [&](THtLineBlock* B) {
         if (!B->E || !B->Flags.Has(trfBlock) || B->Flags.Has(trfHidden) || B->Flags.Has(trfOutofFlow) || B->IsText())
-            continue;
+            return;
         if ((Doc->Paged || B->E->Flags.Has(efVisible)) && PaintsInBackgroundPhase(*B->E))
             PaintBackgroundPhase(*B->E, DI);
+    };
+    // In-flow blocks stand on block lines of their own: the words of the
+    // other lines are not walked.
+    const qint32 Lines = F->LineCount();
+    if (First && First->Line >= 0 && First->Line < Lines
+        && (!Stop || (Stop->Line >= First->Line && Stop->Line < Lines))) {
+        const qint32 Last = Stop ? Stop->Line : Lines - 1;
+        int Steps = 0;
+        for (qint32 L = First->Line; L <= Last; ++L) {
+            const THtLineInfo& Line = F->FLines[std::size_t(L)];
+            if (!Line.IsBlock)
+                continue;
+            for (THtLineBlock* B = L == First->Line ? First : Line.FirstBox;
+                 B && B != Stop && B->Line == L && ++Steps < LineBlockWalkLimit; B = B->NextBlock())
+                Visit(B);
+        }
+        return true;
     }
+    int Steps = 0;
+    for (THtLineBlock* B = First; B && B != Stop && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps)
+        Visit(B);
     return true;
 }
 
