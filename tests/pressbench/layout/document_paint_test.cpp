@@ -171,6 +171,24 @@ TEST(DocumentPaint, LineContentLiesOverTheBackgroundsOfLaterBlocks)
         }
 }
 
+// A page that a forced break ends still paints the backgrounds of all its
+// blocks, the last ones too.
+TEST(DocumentPaint, EveryBlockOfAPageEndedByAForcedBreakPaintsItsBackground)
+{
+    auto Doc = PrintDocument(QStringLiteral("<div style='height:20px; background:#ff0000'></div>"
+                                            "<p style='margin:0; height:20px'>text</p>"
+                                            "<div style='height:20px; background:#00ff00'></div>"
+                                            "<div style='height:20px; background:#0000ff'></div>"
+                                            "<h2 style='page-break-before:always'>Next</h2>"),
+                             QStringLiteral("@page { size: 300px 200px; margin: 0 }"));
+    Doc->GeneratePagesForPrint();
+    ASSERT_EQ(Doc->Surface->PageCount(), 2);
+    const QImage Image = RenderRecordedPage(*Doc, 0);
+    EXPECT_TRUE(IsRed(Image.pixel(150, 10)));
+    EXPECT_EQ(Image.pixel(150, 50), qRgb(0, 255, 0));
+    EXPECT_EQ(Image.pixel(150, 70), qRgb(0, 0, 255));
+}
+
 TEST(DocumentPaint, AbsoluteBoxesOfThePlainRootStandInTheViewport)
 {
     // The root's own margin and border do not move the initial containing

@@ -15,6 +15,7 @@
 #include "pressbench/layout/style_computation.h"
 #include "pressbench/layout/table_queries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -177,10 +178,10 @@ void PaintBackgroundPhase(TElement& E, const THtDrawInfo& DI)
 bool PaintsInBackgroundPhase(const TElement& E)
 {
     const TElementStyle* S = E.Style();
-    if (!S || E.Flags.Has(efStackingContext) || E.Flags.Has(efTableCell))
-        return false;
     const TDisplayStyle D = E.Display();
-    if ((D != dsBlock && D != dsListItem) || E.Position() != epStatic || ComputedFloat(*S) != fNone)
+    if (!S || (D != dsBlock && D != dsListItem) || E.Flags.Has(efStackingContext) || E.Flags.Has(efTableCell))
+        return false;
+    if (E.Position() != epStatic || ComputedFloat(*S) != fNone)
         return false;
     const bool OverflowSet =
         S->PropertySet[cspOverflow] || S->PropertySet[cspOverflowX] || S->PropertySet[cspOverflowY];
@@ -206,34 +207,22 @@ bool PaintBlockBackgrounds(TElement& Owner, const THtDrawInfo& DI)
     THtDocument* Doc = Owner.GetDocument();
     if (!F || !Doc || (Doc->Paged && Doc->FlowEnded))
         return false;
+    // In-flow blocks stand on block lines of their own: a flow of words
+    // alone (most of a document's flows) is not walked.
+    const auto BlockLine = [](const THtLineInfo& L) { return L.IsBlock; };
+    if (F->LineCount() > 0 && std::none_of(F->FLines.begin(), F->FLines.end(), BlockLine))
+        return true;
     THtLineBlock* First = Doc->Paged ? F->FirstBlocktoPrint : F->FirstBlock;
     const THtLineBlock* Stop = Doc->Paged ? F->LastBlocktoPrint : nullptr;
-    const auto Visit = [&](THtLineBlock* B) {
-        if (!B->E || !B->Flags.Has(trfBlock) || B->Flags.Has(trfHidden) || B->Flags.Has(trfOutofFlow) || B->IsText())
-            return;
-        if ((Doc->Paged || B->E->Flags.Has(efVisible)) && PaintsInBackgroundPhase(*B->E))
-            PaintBackgroundPhase(*B->E, DI);
-    };
-    // In-flow blocks stand on block lines of their own: the words of the
-    // other lines are not walked.
-    const qint32 Lines = F->LineCount();
-    if (First && First->Line >= 0 && First->Line < Lines
-        && (!Stop || (Stop->Line >= First->Line && Stop->Line < Lines))) {
-        const qint32 Last = Stop ? Stop->Line : Lines - 1;
-        int Steps = 0;
-        for (qint32 L = First->Line; L <= Last; ++L) {
-            const THtLineInfo& Line = F->FLines[std::size_t(L)];
-            if (!Line.IsBlock)
-                continue;
-            for (THtLineBlock* B = L == First->Line ? First : Line.FirstBox;
-                 B && B != Stop && B->Line == L && ++Steps < LineBlockWalkLimit; B = B->NextBlock())
-                Visit(B);
-        }
-        return true;
-    }
     int Steps = 0;
-    for (THtLineBlock* B = First; B && B != Stop && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps)
-        Visit(B);
+    for (THtLineBlock* B = First; B && B != Stop && Steps < LineBlockWalkLimit; B = B->NextBlock(), ++Steps) {
+        if (!B->E || !B->Flags.Has(trfBlock) || B->Flags.Has(trfHidden) || B->Flags.Has(trfOutofFlow) || B->IsText())
+            continue;
+        if (!Doc->Paged && !B->E->Flags.Has(efVisible))
+            continue;
+        if (PaintsInBackgroundPhase(*B->E))
+            PaintBackgroundPhase(*B->E, DI);
+    }
     return true;
 }
 
