@@ -198,14 +198,15 @@ private:
             (*It)->Draw(&Flow, Pass.ChildDI);
     }
 
-    // Each layer of a context that paints its blocks' backgrounds itself
-    // starts with those of the layer.
+    // The flow's layer of a context that paints its blocks' backgrounds
+    // itself starts with them; unpositioned blocks lie in layer 0, and the
+    // others keep painting their own.
     void StartLayer(qint32 Z)
     {
         Pass.ChildDI.ZIndex = Z;
         Pass.Line.Reset();
         if (OwnBackgrounds)
-            Pass.ChildDI.BackgroundsPaintedIn = PaintBlockBackgrounds(Owner, Pass.ChildDI) ? &Owner : nullptr;
+            Pass.ChildDI.BackgroundsPaintedIn = Z == 0 && PaintBlockBackgrounds(Owner, Pass.ChildDI) ? &Owner : nullptr;
     }
 
     bool SurfaceCanLayOut() const
