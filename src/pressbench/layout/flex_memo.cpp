@@ -195,8 +195,8 @@ bool TFlow::TryPagedFlexFit(bool& Result)
             }
         }
         // Laid out as lines, a row would print as a column of its items.
-        if ((Doc->PageHasContent() || Doc->PageHasCarry()) && H <= PageHeight
-            && Top - (Bottom - PageHeight) > PageFitTolerance) {
+        const float PageTop = Bottom - PageHeight;
+        if ((Doc->PageHasContent() || Doc->PageHasCarry()) && H <= PageHeight && Top - PageTop > PageFitTolerance) {
             LastBlocktoPrint = FirstBlock;
             ClearDrawn(*Owner, true, true);
             return true;

@@ -178,40 +178,32 @@ TEST(PagedLines, InlineBoxCutByThePageEndsItsLine)
     EXPECT_FALSE(TPagedPage::PrintedWords(ById(*P.Doc, QStringLiteral("d"))).contains(QStringLiteral("tail")));
 }
 
-TEST(PagedLines, InlineBoxThatFitsAPageMovesWithItsLine)
+// An inline box that a page holds moves on with its line: one after text
+// that does not fit below it, and one whose first line the page would cut
+// (only its top edge would stay on the page).
+TEST(PagedLines, InlineBoxesMoveOnWithTheirLines)
 {
-    TPagedPage P(
-        QStringLiteral("<p style='margin:0;height:90px'>x</p><div id='d'>before "
-                       "<span id='ib' style='display:inline-block;width:100px;height:60px'>%1</span> tail</div>")
-            .arg(NumberedWords(3)),
-        300, 120);
-    EXPECT_FALSE(P.LayOut());
-    TElement& D = ById(*P.Doc, QStringLiteral("d"));
-    EXPECT_TRUE(TPagedPage::PrintedWords(D).isEmpty());
-    P.Print();
-    EXPECT_TRUE(P.LayOut());
-    EXPECT_TRUE(ById(*P.Doc, QStringLiteral("ib")).Flags.Has(efCompletelyDrawn));
-    EXPECT_TRUE(TPagedPage::PrintedWords(D).contains(QStringLiteral("tail")));
-    EXPECT_NEAR(ById(*P.Doc, QStringLiteral("ib")).GetSurfaceTop(), 0, 1);
-}
-
-// Cut before its first line, an inline box would leave only its top edge on
-// the page: its line moves on with it.
-TEST(PagedLines, InlineBoxCutBeforeItsContentMovesWithItsLine)
-{
-    TPagedPage P(QStringLiteral("<p style='margin:0;height:110px'>x</p><div id='d'>"
-                                "<span id='ib' style='display:inline-block;padding-top:4px'>%1</span> tail</div>")
-                     .arg(NumberedWords(3)),
-                 300, 120);
-    EXPECT_FALSE(P.LayOut());
-    const TFlow& D = *ById(*P.Doc, QStringLiteral("d")).SelfFlow;
-    EXPECT_EQ(D.FirstBlocktoPrint, D.LastBlocktoPrint) << "nothing of the line on the first page";
-    P.Print();
-    EXPECT_TRUE(P.LayOut());
-    TElement& IB = ById(*P.Doc, QStringLiteral("ib"));
-    EXPECT_EQ(TPagedPage::PrintedWords(IB),
-              QStringList({QStringLiteral("w1"), QStringLiteral("w2"), QStringLiteral("w3")}));
-    EXPECT_NEAR(IB.GetSurfaceTop(), 0, 1);
+    const char* const Cases[] = {
+        "<p style='margin:0;height:90px'>x</p><div id='d'>before "
+        "<span id='ib' style='display:inline-block;width:100px;height:60px'>%1</span> tail</div>",
+        "<p style='margin:0;height:110px'>x</p><div id='d'>"
+        "<span id='ib' style='display:inline-block;padding-top:4px'>%1</span> tail</div>",
+    };
+    for (const char* Html : Cases) {
+        TPagedPage P(QString::fromLatin1(Html).arg(NumberedWords(3)), 300, 120);
+        EXPECT_FALSE(P.LayOut()) << Html;
+        TElement& D = ById(*P.Doc, QStringLiteral("d"));
+        EXPECT_EQ(D.SelfFlow->FirstBlocktoPrint, D.SelfFlow->LastBlocktoPrint) << "nothing on the first page: " << Html;
+        P.Print();
+        EXPECT_TRUE(P.LayOut()) << Html;
+        TElement& IB = ById(*P.Doc, QStringLiteral("ib"));
+        EXPECT_TRUE(IB.Flags.Has(efCompletelyDrawn)) << Html;
+        EXPECT_EQ(TPagedPage::PrintedWords(IB),
+                  QStringList({QStringLiteral("w1"), QStringLiteral("w2"), QStringLiteral("w3")}))
+            << Html;
+        EXPECT_TRUE(TPagedPage::PrintedWords(D).contains(QStringLiteral("tail"))) << Html;
+        EXPECT_NEAR(IB.GetSurfaceTop(), 0, 1) << Html;
+    }
 }
 
 // With nothing before it on the page, the line of an inline box stays

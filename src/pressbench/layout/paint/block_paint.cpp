@@ -131,6 +131,47 @@ void PaintEditorDecorations(TElement& E, const THtDrawInfo& DI)
         E.DrawDesignerGrid(DI);
 }
 
+// E is an in-flow, unpositioned block of its container's flow whose
+// background and border belong to the first phase of the context around it.
+// Anything else (floats, positioned boxes, inline-level boxes, flex items,
+// tables, replaced and clipping boxes) paints itself where its run stands.
+bool PaintsInBackgroundPhase(const TElement& E)
+{
+    const TElementStyle* S = E.Style();
+    const TDisplayStyle D = E.Display();
+    if (!S || (D != dsBlock && D != dsListItem) || E.Flags.Has(efStackingContext) || E.Flags.Has(efTableCell))
+        return false;
+    if (E.Position() != epStatic || ComputedFloat(*S) != fNone)
+        return false;
+    const bool OverflowSet =
+        S->PropertySet[cspOverflow] || S->PropertySet[cspOverflowX] || S->PropertySet[cspOverflowY];
+    if ((OverflowSet && (ClipsOverflow(S->OverflowX()) || ClipsOverflow(S->OverflowY())))
+        || E.ClassType() != TElement::StaticClass())
+        return false;
+    // A block inside an inline box, and a flex item, paint as a whole where
+    // their runs stand.
+    const TElement* P = E.Parent();
+    if (!P || P != E.Container)
+        return false;
+    return P->Display() != dsFlex && P->Display() != dsInlineFlex;
+}
+
+// Page backgrounds, shadow, background, border and outline of a block in
+// its own layer; OwnPaint: the box itself is in view.
+void PaintBlockDecorations(TElement& E, TElementStyle& S, const THtDrawInfo& DI, bool OwnPaint)
+{
+    if (E.Flags.Has(efHasBackground))
+        PaintPageBackgrounds(E, DI);
+    if (!OwnPaint)
+        return;
+    if (S.PropertySet[cspFilter])
+        E.ApplyFilterBlur(DI);
+    PaintShadowAndBackground(E, S, DI);
+    E.DrawBorder(DI);
+    if (OutlineDeclared(S))
+        E.DrawOutline(DI);
+}
+
 // What Draw does for a phase block besides its decorations, without the
 // records of printing progress that its own draw keeps.
 void PaintBackgroundPhase(TElement& E, const THtDrawInfo& DI)
@@ -175,27 +216,6 @@ void PaintBackgroundPhase(TElement& E, const THtDrawInfo& DI)
 
 }  // namespace
 
-bool PaintsInBackgroundPhase(const TElement& E)
-{
-    const TElementStyle* S = E.Style();
-    const TDisplayStyle D = E.Display();
-    if (!S || (D != dsBlock && D != dsListItem) || E.Flags.Has(efStackingContext) || E.Flags.Has(efTableCell))
-        return false;
-    if (E.Position() != epStatic || ComputedFloat(*S) != fNone)
-        return false;
-    const bool OverflowSet =
-        S->PropertySet[cspOverflow] || S->PropertySet[cspOverflowX] || S->PropertySet[cspOverflowY];
-    if ((OverflowSet && (ClipsOverflow(S->OverflowX()) || ClipsOverflow(S->OverflowY())))
-        || E.ClassType() != TElement::StaticClass())
-        return false;
-    // A block inside an inline box, and a flex item, paint as a whole where
-    // their runs stand.
-    const TElement* P = E.Parent();
-    if (!P || P != E.Container)
-        return false;
-    return P->Display() != dsFlex && P->Display() != dsInlineFlex;
-}
-
 bool BackgroundsPaintedBefore(const TElement& E, const THtDrawInfo& DI)
 {
     return DI.BackgroundsPaintedIn && DI.BackgroundsPaintedIn == E.Container && PaintsInBackgroundPhase(E);
@@ -224,20 +244,6 @@ bool PaintBlockBackgrounds(TElement& Owner, const THtDrawInfo& DI)
             PaintBackgroundPhase(*B->E, DI);
     }
     return true;
-}
-
-void PaintBlockDecorations(TElement& E, TElementStyle& S, const THtDrawInfo& DI, bool OwnPaint)
-{
-    if (E.Flags.Has(efHasBackground))
-        PaintPageBackgrounds(E, DI);
-    if (!OwnPaint)
-        return;
-    if (S.PropertySet[cspFilter])
-        E.ApplyFilterBlur(DI);
-    PaintShadowAndBackground(E, S, DI);
-    E.DrawBorder(DI);
-    if (OutlineDeclared(S))
-        E.DrawOutline(DI);
 }
 
 void TElement::DrawBlock(TFlow* Flow, const THtDrawInfo& DI)
