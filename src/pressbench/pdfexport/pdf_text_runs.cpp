@@ -304,14 +304,43 @@ bool TPdfWrite::ShapeInFallbackFont(const char16_t* Chars, int Length, TPdfFontT
     TPdfGlyphResolution R;
     if (Own == Chars + Length || !Canvas->ResolveGlyph(*Own, Font, R, lmProbe) || R.Font == Font)
         return false;
+    // The layout measures the spaces, digits and punctuation of the item
+    // that the main font has in that font, and only the rest in the
+    // fallback face: the pieces are shaped apart, in visual order, so that
+    // the text keeps the width the line was laid out with. Joiners stay
+    // with the letters they join.
+    const auto InMain = [&](char16_t C) {
+        TPdfGlyphResolution G;
+        return !QChar::isSurrogate(C) && QChar::category(C) != QChar::Other_Format && IsSimpleChar(C)
+               && Canvas->ResolveGlyph(C, Font, G, lmProbe) && G.Font == Font;
+    };
+    struct TPiece
+    {
+        int Start, Length;
+        bool Main;
+    };
+    std::vector<TPiece> Pieces;
+    for (int c = 0; c < Length;) {
+        const bool Main = InMain(Chars[c]);
+        int End = c + 1;
+        while (End < Length && InMain(Chars[End]) == Main)
+            ++End;
+        Pieces.push_back({c, End - c, Main});
+        c = End;
+    }
+    if (Item.Analysis.fRTL)
+        std::reverse(Pieces.begin(), Pieces.end());
     TPdfPage* Page = Canvas->Page();
     TPdfFont* PageFont = Page->Font();
     const float Size = Page->FontSize();
-    Canvas->SetPDFFont(R.Font, Size);
-    SCRIPT_CACHE Cache;
-    TShapedItem Fallback;
-    Fallback.Analysis = Item.Analysis;
-    ShapeItem(Chars, Length, R.Font, Canvas, Cache, Fallback);
+    for (const TPiece& P : Pieces) {
+        TPdfFontTrueType* PieceFont = P.Main ? Font : R.Font;
+        Canvas->SetPDFFont(P.Main ? PageFont : R.Font, Size);
+        SCRIPT_CACHE Cache;
+        TShapedItem Piece;
+        Piece.Analysis = Item.Analysis;
+        ShapeItem(Chars + P.Start, P.Length, PieceFont, Canvas, Cache, Piece);
+    }
     Canvas->SetPDFFont(PageFont, Size);
     return true;
 }

@@ -321,3 +321,56 @@ TEST(PdfExportTextRuns, OrderedTextIsNotReordered)
     std::reverse(Codes[0].begin(), Codes[0].end());
     EXPECT_EQ(Codes[1], Codes[0]);
 }
+
+namespace {
+
+// The fonts of the text after From in Ops and the glyph count written in
+// each, in the order of the run (a font selected without text is left out).
+QList<std::pair<QString, qsizetype>> FontPieces(const QByteArray& Ops, qsizetype From = 0)
+{
+    QList<std::pair<QString, qsizetype>> Pieces;
+    QString Font;
+    const QRegularExpression Token(QStringLiteral("/(F\\d+) 12 Tf|<([0-9A-F]+)> Tj|\\[([^\\]]*)\\] TJ"));
+    for (auto It = Token.globalMatch(QString::fromLatin1(Ops)); It.hasNext();) {
+        const QRegularExpressionMatch M = It.next();
+        if (!M.captured(1).isEmpty()) {
+            Font = M.captured(1);
+            continue;
+        }
+        if (M.capturedStart() < From)
+            continue;
+        const qsizetype Count = GlyphCodes(M.captured(0).toLatin1()).size();
+        if (!Pieces.isEmpty() && Pieces.last().first == Font)
+            Pieces.last().second += Count;
+        else
+            Pieces.append({Font, Count});
+    }
+    return Pieces;
+}
+
+}  // namespace
+
+// The space and bracket of such an item that the font has stay in it, as
+// the layout measured them: only the letters come from the fallback font,
+// and the pieces stand in visual order (the bracket, mirrored, leftmost).
+TEST(PdfExportTextRuns, CommonCharactersOfAFallbackItemStayInTheMainFont)
+{
+    TTextPage P;
+    P.Doc.SetUseUniscribe(true);
+    P.Doc.SetGlyphLogicalToUnicode(true);
+    ASSERT_TRUE(P.C().SetFont("Arial", 12, 0));
+    P.C().SetRightToLeftText(true);
+    // Shaped alone, the bracket and space take the main font's glyphs.
+    P.C().TextOutW(10, 700, u" )");
+    const auto Alone = FontPieces(P.Ops());
+    ASSERT_EQ(Alone.size(), 1) << P.Ops().constData();
+    P.C().TextOutW(10, 650, u"\u0628\u0628 )");
+    const QByteArray Ops = P.Ops();
+    const auto Pieces = FontPieces(Ops, Ops.lastIndexOf("BT\n"));
+    ASSERT_EQ(Pieces.size(), 2) << Ops.constData();
+    EXPECT_EQ(Pieces[0], std::pair(Alone[0].first, qsizetype(2))) << Ops.constData();
+    EXPECT_NE(Pieces[1].first, Alone[0].first) << Ops.constData();
+    EXPECT_EQ(Pieces[1].second, 2) << Ops.constData();
+    EXPECT_EQ(P.ExtractedText("common-in-main.pdf").split(u'\n', Qt::SkipEmptyParts).last(),
+              QString::fromUtf16(u"\u0628\u0628 )"));
+}
