@@ -355,12 +355,13 @@ float TPagedLines::FullWidth() const
     return float(LayoutRound(Owner->InnerWidth()));
 }
 
-void TPagedLines::PlaceWithin(const TPlaceLineAt& PlaceAt, float Top, float Limit, float Width)
+void TPagedLines::PlaceWithin(THtLineInfo& L, const TPlaceLineAt& PlaceAt, float Top, float Limit, float Width)
 {
     const float Saved = Doc->PageBottomShift;
     Doc->PageBottomShift = Limit - Room() + Saved;
     PlaceAt(Top, Width);
     Doc->PageBottomShift = Saved;
+    L.Seg = Segment;
 }
 
 bool TPagedLines::ForcedBreakSincePlacement() const
@@ -412,7 +413,7 @@ TPageStep TPagedLines::PlaceBlockInBands(THtLineInfo& L, const TPlaceLineAt& Pla
         if (F.Line > SegmentFirstLine || L.Y > BandStart(Band) + 0.5f) {
             RestoreDrawn(E);
             ++Band;
-            PlaceWithin(PlaceAt, BandStart(Band), BandStart(Band + 1), LineWidth);
+            PlaceWithin(L, PlaceAt, BandStart(Band), BandStart(Band + 1), LineWidth);
         }
     }
     const auto FitsBand = [&] {
@@ -426,7 +427,7 @@ TPageStep TPagedLines::PlaceBlockInBands(THtLineInfo& L, const TPlaceLineAt& Pla
     if (L.Y > BandStart(Band) + 0.5f && Band < Columns - 1) {
         RestoreDrawn(E);
         ++Band;
-        PlaceWithin(PlaceAt, BandStart(Band), BandStart(Band + 1), LineWidth);
+        PlaceWithin(L, PlaceAt, BandStart(Band), BandStart(Band + 1), LineWidth);
         if (FitsBand()) {
             L.Band = Band;
             return TPageStep::Go;
@@ -439,7 +440,7 @@ TPageStep TPagedLines::PlaceBlockInBands(THtLineInfo& L, const TPlaceLineAt& Pla
     const float Usable = UsableHeight();
     RestoreDrawn(E);
     E->FSpansColumns = true;
-    PlaceWithin(PlaceAt, Top, Top + Usable, FullWidth());
+    PlaceWithin(L, PlaceAt, Top, Top + Usable, FullWidth());
     const bool FitsPage = !ForcedBreakSincePlacement() && E->Flags.Has(efCompletelyDrawn);
     if (ForcedBreakSincePlacement()) {
         Doc->ForcedPageWork = ForcedWorkBefore;
@@ -461,8 +462,7 @@ TPageStep TPagedLines::PlaceBlockInBands(THtLineInfo& L, const TPlaceLineAt& Pla
         SegmentFirstLine = F.Line;
         BandTop = Bottom;
         Band = 0;
-        L.Seg = Segment;
-        PlaceWithin(PlaceAt, Bottom, Room(), FullWidth());
+        PlaceWithin(L, PlaceAt, Bottom, Room(), FullWidth());
         L.Band = 0;
         SpanPlaced = true;
         return TPageStep::Go;
@@ -471,7 +471,7 @@ TPageStep TPagedLines::PlaceBlockInBands(THtLineInfo& L, const TPlaceLineAt& Pla
     const bool FirstBandOfEmptyPage = Band == 0 && Segment == 0 && !HadContentBeforeLine;
     if (AtBandTop && !FirstBandOfEmptyPage)
         return TPageStep::BreakBefore;
-    PlaceWithin(PlaceAt, Top, BandStart(Band + 1), LineWidth);
+    PlaceWithin(L, PlaceAt, Top, BandStart(Band + 1), LineWidth);
     L.Band = Band;
     return TPageStep::Go;
 }

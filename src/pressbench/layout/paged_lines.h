@@ -105,8 +105,9 @@ private:
     float BandStart(int K) const { return BandTop + float(K) * BandHeight; }
     // Bands of one column each from Top down; FirstLine opens the segment.
     void StartBands(float Top, int FirstLine);
-    // Runs PlaceAt with the page bottom moved to Limit (content y).
-    void PlaceWithin(const TPlaceLineAt& PlaceAt, float Top, float Limit, float Width);
+    // Runs PlaceAt with the page bottom moved to Limit (content y). Placing
+    // again starts L from the scanned line: it takes the segment anew.
+    void PlaceWithin(THtLineInfo& L, const TPlaceLineAt& PlaceAt, float Top, float Limit, float Width);
     TPageStep PlaceTextInBand(THtLineInfo& L, const TPlaceLineAt& PlaceAt);
     TPageStep PlaceBlockInBands(THtLineInfo& L, const TPlaceLineAt& PlaceAt);
     // The line starts with an inline box cut before any of its content.

@@ -323,3 +323,42 @@ TEST(MultiColumn, PagedBlockTallerThanABandSpansTheColumnsBelowBalancedLines)
     EXPECT_NEAR(R.Right - R.Left, 410, 0.5);  // across both columns
     EXPECT_NEAR(R.Top - M.GetBoundingClientRect().Top, 40, 0.5);
 }
+
+TEST(MultiColumn, PagedBlockMovedToTheNextBandStaysInItsSegment)
+{
+    // Eight lines fit no 100 px band below the filler: the block spans the
+    // columns and runs on to the next page. There the first block after it
+    // fills the first column below it, and the second, too tall for what
+    // is left, moves to the top of the second column.
+    TPagedPage Pages(QStringLiteral("<div style='height:100px'></div>"
+                                    "<div id=m style='width:410px; column-count:2; column-gap:10px; line-height:20px'>"
+                                    "<div id=big>%1</div><div id=c>%2</div><div id=d>%2</div></div>")
+                         .arg(BrLines(8), BrLines(4)),
+                     410, 200);
+    TElement& M = ById(*Pages.Doc, QStringLiteral("m"));
+    ASSERT_FALSE(Pages.LayOut());
+    Pages.Print();
+    Pages.LayOut();
+    const TFlow& F = *M.SelfFlow;
+    const auto LineOf = [&](const char* Id) -> const THtLineInfo* {
+        for (const THtLineBlock* B = F.FirstBlocktoPrint; B && B != F.LastBlocktoPrint; B = B->NextBlock()) {
+            if (B->E && B->E->GetAttribute(QStringLiteral("id")) == QLatin1StringView(Id))
+                return &F.FLines[std::size_t(B->Line)];
+            if (B == F.LastBlock)
+                break;
+        }
+        return nullptr;
+    };
+    const struct
+    {
+        const char* Id;
+        float Y;
+        int LeftOffset;
+    } Cases[] = {{"big", 0, 0}, {"c", 60, 0}, {"d", 60, 210}};
+    for (const auto& Case : Cases) {
+        const THtLineInfo* L = LineOf(Case.Id);
+        ASSERT_NE(L, nullptr) << Case.Id;
+        EXPECT_NEAR(L->Y, Case.Y, 0.5) << Case.Id;
+        EXPECT_EQ(L->LeftOffset, Case.LeftOffset) << Case.Id;
+    }
+}
