@@ -786,6 +786,7 @@ void TOfficeArtShape::ToHTML(TOfficeObject* Owner, int* IdCounter, const QString
     }
     Out += Div;
     // 21. pictures
+    const qsizetype BeforePictures = Out.size();
     if (!FInlineBlipFollows)
         for (const TOfficeArtProperty& P : FProperties) {
             // The blip index counts from 1; 0 and below name no picture.
@@ -824,6 +825,7 @@ void TOfficeArtShape::ToHTML(TOfficeObject* Owner, int* IdCounter, const QString
                                  + QStringLiteral("\" height=\"") + Int(PicBox.height()) + QStringLiteral("\"/>");
             }
         }
+    const bool PictureShown = Out.size() > BeforePictures;
     // 22. WordArt
     if (WordArt && Width() > 0 && Height() > 0) {
         const QString Art = QuarterTurn ? WordArtToHTML(WordArtColor, Height(), Width())
@@ -833,8 +835,9 @@ void TOfficeArtShape::ToHTML(TOfficeObject* Owner, int* IdCounter, const QString
             HasContent = true;
         }
     }
-    // 23. embedded object
-    if (FObjectRef != 0 && Owner) {
+    // 23. embedded object: its presentation is the picture the shape
+    // already shows, when it has one; drawn again, it would stand below it.
+    if (FObjectRef != 0 && Owner && !PictureShown) {
         QString Object;
         Owner->ObjectToHTML(FObjectRef, Width(), Height(), QString(), Object);
         Out += Object;

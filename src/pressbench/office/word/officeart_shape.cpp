@@ -154,7 +154,9 @@ void TOfficeArtShape::LoadfromStream(QIODevice& Stream, qint64 End)
             break;
         SeekClamped(Stream, RecordEnd);
     }
-    if (FText.isEmpty())
+    // A shape showing an embedded object has no text of its own: its text
+    // id would name another shape's text (an id of 0, the slide's title).
+    if (FText.isEmpty() && FObjectRef == 0)
         if (const TOfficeArtProperty* P = Property(0x0080); P && P->Value >= 0)
             LoadTextBlock(P->Value);
 }

@@ -150,6 +150,23 @@ TEST(OfficeArtRender, PicturesAndCrops)
     EXPECT_TRUE(Render(*Missing, &Owner).isEmpty());
 }
 
+// An embedded object's shape shows its picture once: the object's own
+// presentation is drawn only when the shape has no picture.
+TEST(OfficeArtRender, EmbeddedObjectDrawsItsPresentationOnlyWithoutAPicture)
+{
+    TTestOwner Owner;
+    Owner.Pictures.push_back({QByteArray("\x89PNG\r\n\x1a\n", 8), QStringLiteral("PNG")});
+    const QByteArray ObjectRef = Rec(0xF011, Rec(0x0BC1, U32(7)));
+    const auto WithPicture = LoadShape(Shape({Fsp(12, 0, 75), Opt({{0x0104, 1}}), Anchor8(0, 0, 600, 300), ObjectRef}));
+    const QString P = Render(*WithPicture, &Owner);
+    EXPECT_EQ(P.count(u"<img "), 1) << P.toStdString();
+    EXPECT_FALSE(P.contains(u"object 7")) << P.toStdString();
+    const auto Bare = LoadShape(Shape({Fsp(13, 0, 75), Anchor8(0, 0, 600, 300), ObjectRef}));
+    const QString B = Render(*Bare, &Owner);
+    EXPECT_TRUE(B.contains(u"<i>object 7</i>")) << B.toStdString();
+    EXPECT_FALSE(B.contains(u"<img ")) << B.toStdString();
+}
+
 TEST(OfficeArtRender, OutlinesAndShadows)
 {
     struct TCase

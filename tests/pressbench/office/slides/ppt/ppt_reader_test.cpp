@@ -549,6 +549,30 @@ TEST(PptReader, EmbeddedObjects)
     }
 }
 
+// The text id of a shape showing an embedded object names no text of its
+// own: with an id of 0 the object would repeat the slide's title below it.
+TEST(PptReader, EmbeddedObjectShapeTakesNoTextById)
+{
+    TPptWriter W;
+    const QByteArray Runs = StyleTextProp(ParaRun(6, 0, 0), CharRun(6, 0));
+    const QByteArray Title = Shape({Fsp(2049, 0xA00, 1), Anchor8(60, 60, 3000, 600), Rec(0xF00D, Rec(0x0F9E, U32(0)))});
+    const QByteArray Object = Shape(
+        {Fsp(2050, 0xA00, 1), Opt({{0x0080, 0}}), Anchor8(60, 700, 3000, 2000), Rec(0xF011, Rec(0x0BC1, U32(7)))});
+    const QByteArray TextShape = Shape({Fsp(2051, 0xA00, 1), Opt({{0x0080, 0}}), Anchor8(60, 2100, 3000, 2400)});
+    W.Slides.push_back({{Title, Object, TextShape}, {TextHeader(0), TextChars(QStringLiteral("Title")), Runs}, {}});
+    const auto Doc = Load(W.Build());
+    const QString H = Html(*Doc);
+    const auto ShapeHtml = [&](const char16_t* Id) {
+        const qsizetype At = H.indexOf(QString::fromUtf16(Id));
+        const qsizetype Next = H.indexOf(u"shape-id=", At + 1);
+        return At < 0 ? QString() : H.mid(At, Next < 0 ? -1 : Next - At);
+    };
+    EXPECT_TRUE(ShapeHtml(u"shape-id=\"2049\"").contains(u"Title")) << H.toStdString();
+    EXPECT_FALSE(ShapeHtml(u"shape-id=\"2050\"").contains(u"Title")) << H.toStdString();
+    // A shape without an object still finds its text by its id.
+    EXPECT_TRUE(ShapeHtml(u"shape-id=\"2051\"").contains(u"Title")) << H.toStdString();
+}
+
 TEST(PptReader, BadInput)
 {
     EXPECT_EQ(FailureOf(TCfbBuilder().Stream(QStringLiteral("Other"), QByteArray(10, 'x')).Build()),

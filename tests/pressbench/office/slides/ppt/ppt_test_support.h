@@ -35,6 +35,11 @@ public:
     {
         Name = Index == 1 ? QStringLiteral("Symbol") : QStringLiteral("Arial");
     }
+    // The presentation of embedded object Id, as the tests name it.
+    void ObjectToHTML(int Id, int, int, const QString&, QString& HTML) override
+    {
+        HTML = QStringLiteral("<i>object %1</i>").arg(Id);
+    }
 };
 
 inline QString Render(TOfficeArtShape& Shape, TOfficeObject* Owner,
