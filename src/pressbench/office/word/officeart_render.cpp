@@ -633,6 +633,10 @@ void TOfficeArtShape::ToHTML(TOfficeObject* Owner, int* IdCounter, const QString
         LineColor = QStringLiteral("black");
         LineWidth = 1.0;
     }
+    // A line switched on without a colour has the format's default colour,
+    // black: a connector that says so is drawn (the grid of a table).
+    if (LineColor.isEmpty() && !Property(0x01C0) && GetBoolProperty(0x01FF, 3) == 1)
+        LineColor = QStringLiteral("black");
     // 10. outline colour
     QString LineStyle;
     int DashKind = 0;

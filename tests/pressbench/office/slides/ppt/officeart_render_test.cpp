@@ -179,6 +179,10 @@ TEST(OfficeArtRender, OutlinesAndShadows)
         {{{0x01C0, 0xFF}, {0x01CE, 2}}, u"border-top: dotted #ff0000 1px;", true},
         {{{0x01C0, 0xFF}, {0x01CE, 7}}, u"border-bottom: dashed #ff0000 1px;", true},
         {{{0x01C0, 0xFF}, {0x01FF, 0x00080000}}, u"border", false},
+        // A line switched on without a colour is black; unset, a slide's
+        // shape has none.
+        {{{0x01FF, 0x00080008}, {0x01CB, 19050}}, u"border: solid black 2px;", true},
+        {{{0x01CB, 19050}}, u"border", false},
         {{{0x0181, 0xFF}, {0x0201, 0x808080}, {0x023F, 0x00020002}}, u"box-shadow: 2px 2px 2px #808080;", true},
         {{{0x0181, 0xFF}, {0x0201, 0x808080}}, u"box-shadow", false},
         {{{0x0181, 0xFF}, {0x01BF, 0x00100000}}, u"background", false},
