@@ -47,7 +47,10 @@ TEST_F(DocumentConversionTools, ConvertsEachTextFormatToHtml)
         const QString Dst = Path(QString::fromLatin1(Case.Name) + QStringLiteral(".html"));
         const TToolResult Run = RunTool(DocToHtml, {Src, Dst});
         EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
-        const QString Html = QString::fromUtf8(ReadTestFile(Dst));
+        const QByteArray Bytes = ReadTestFile(Dst);
+        // A browser opening the file reads it as UTF-8.
+        EXPECT_TRUE(Bytes.startsWith("\xEF\xBB\xBF"));
+        const QString Html = QString::fromUtf8(Bytes);
         EXPECT_TRUE(Html.contains(QString::fromLatin1(Case.Expected))) << Html.toStdString();
         EXPECT_TRUE(Html.contains(u'<'));
         // One report line: the format, the converter and the size.
@@ -65,7 +68,9 @@ TEST_F(DocumentConversionTools, TextOptionWritesPlainText)
     const QString Dst = Path(QStringLiteral("book.txt"));
     const TToolResult Run = RunTool(DocToHtml, {QStringLiteral("--text"), Src, Dst});
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
-    const QString Text = QString::fromUtf8(ReadTestFile(Dst));
+    const QByteArray Bytes = ReadTestFile(Dst);
+    EXPECT_FALSE(Bytes.startsWith("\xEF\xBB\xBF"));
+    const QString Text = QString::fromUtf8(Bytes);
     EXPECT_TRUE(Text.contains(QStringLiteral("A paragraph of the book"))) << Text.toStdString();
     EXPECT_FALSE(Text.contains(QStringLiteral("<p"))) << Text.toStdString();
     EXPECT_TRUE(Run.Errors.contains(QStringLiteral("bytes of text"))) << Run.Errors.toStdString();
