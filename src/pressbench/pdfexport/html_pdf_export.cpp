@@ -760,9 +760,36 @@ void THtPdfWriterExport::DrawPicture(const QByteArray& AName, const TRectF& ADes
 
 void THtPdfWriterExport::RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quint8 AAlpha)
 {
-    const THtFont* Font = Rec.Font;
-    if (!Font)
+    if (!Rec.Font)
         return;  // read from a stream without fonts: nothing to draw with
+    const TCSSWritingMode Mode = Rec.TextStyle().WritingMode;
+    if (Mode == wmHorizontalTB) {
+        RenderHorizontalTextRun(Rec, AColor, AAlpha);
+        return;
+    }
+    // A vertical run's rectangle is the lying rectangle of its text, with
+    // its top left corner where the standing run begins: the run is drawn
+    // in it and turned about that corner, a quarter turn clockwise
+    // (sideways-lr: counter-clockwise, to read upwards), into the standing
+    // rectangle the layout gave it.
+    const float L = Rec.R.Left, T = Rec.R.Top;
+    const float Across = Rec.R.Bottom - Rec.R.Top, Along = Rec.R.Right - Rec.R.Left;
+    TPdfCanvas& C = Canvas();
+    // The font is chosen outside the turned state, which the canvas's
+    // record of the current font outlives.
+    C.SetFont(Rec.Font->Name(), PdfTextSize(*Rec.Font), PdfFontStyle(*Rec.Font, Rec.FontStyle));
+    C.GSave();
+    if (Mode == wmSidewaysLR)
+        C.ConcatToCTM(0, -1, 1, 0, L - T, T + Along + L, 6);
+    else
+        C.ConcatToCTM(0, 1, -1, 0, L + Across + T, T - L, 6);
+    RenderHorizontalTextRun(Rec, AColor, AAlpha);
+    C.GRestore();
+}
+
+void THtPdfWriterExport::RenderHorizontalTextRun(THtMetaTextRec& Rec, quint32 AColor, quint8 AAlpha)
+{
+    const THtFont* Font = Rec.Font;
     TPdfCanvas& C = Canvas();
     TPdfFont* PdfFont = C.SetFont(Font->Name(), PdfTextSize(*Font), PdfFontStyle(*Font, Rec.FontStyle));
     FLastTextRec = &Rec;

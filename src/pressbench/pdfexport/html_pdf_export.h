@@ -103,6 +103,7 @@ protected:
 
 private:
     void RenderTextRun(THtMetaTextRec& Rec, quint32 AColor, quint8 AAlpha);
+    void RenderHorizontalTextRun(THtMetaTextRec& Rec, quint32 AColor, quint8 AAlpha);
     // An underline or line-through at Y across the run, in the run's
     // decoration colour (AColor when it has none) and style.
     void RenderDecorationLine(const THtMetaTextRec& Rec, float Y, quint32 AColor, quint8 AAlpha);

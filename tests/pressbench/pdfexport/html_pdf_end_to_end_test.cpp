@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -271,7 +272,7 @@ TEST(HtmlPdfEndToEnd, RightToLeftLineSpacingAgreesWithChromium)
 struct TPdfWord
 {
     QString Text;
-    double Left, Top, Right;
+    double Left, Top, Right, Bottom;
 };
 
 // The words pdftotext finds, in reading order.
@@ -280,10 +281,11 @@ std::vector<TPdfWord> PdfWords(const QString& Pdf)
     const QString Layout = ToolText("pdftotext", {"-bbox", Pdf, "-"});
     std::vector<TPdfWord> Words;
     const QRegularExpression Word(
-        QStringLiteral("<word xMin=\"([^\"]*)\" yMin=\"([^\"]*)\" xMax=\"([^\"]*)\" yMax=\"[^\"]*\">([^<]*)</word>"));
+        QStringLiteral("<word xMin=\"([^\"]*)\" yMin=\"([^\"]*)\" xMax=\"([^\"]*)\" yMax=\"([^\"]*)\">([^<]*)</word>"));
     for (auto It = Word.globalMatch(Layout); It.hasNext();) {
         const QRegularExpressionMatch M = It.next();
-        Words.push_back({M.captured(4), M.captured(1).toDouble(), M.captured(2).toDouble(), M.captured(3).toDouble()});
+        Words.push_back({M.captured(5), M.captured(1).toDouble(), M.captured(2).toDouble(), M.captured(3).toDouble(),
+                         M.captured(4).toDouble()});
     }
     return Words;
 }
@@ -333,6 +335,35 @@ TEST(HtmlPdfEndToEnd, RunsKeepTheLayoutsPositions)
 
 // A face a page brings is embedded under the page's family name and draws
 // its text; a face that fails to load leaves its text to the next family.
+// Text of a vertical writing mode stands in its cell: turned a quarter
+// turn, clockwise or (sideways-lr) counter-clockwise, each word inside its
+// own column instead of lying across the next cells.
+TEST(HtmlPdfEndToEnd, VerticalTextStandsInItsCell)
+{
+    QTemporaryDir Dir;
+    const QString Pdf = ConvertedPdf(Dir, QStringLiteral("vertical"),
+                                     "<table style=\"border-collapse:collapse\"><tr>"
+                                     "<td style=\"writing-mode:sideways-lr;height:150px\">Upwards</td>"
+                                     "<td style=\"writing-mode:vertical-lr\">Downwards</td>"
+                                     "<td style=\"writing-mode:vertical-rl\">Down</td><td>Across</td></tr></table>");
+    const std::vector<TPdfWord> Words = PdfWords(Pdf);
+    ASSERT_EQ(Words.size(), 4u);
+    std::map<QString, TPdfWord> ByText;
+    for (const TPdfWord& W : Words)
+        ByText[W.Text] = W;
+    ASSERT_EQ(ByText.size(), 4u) << "each word whole";
+    const TPdfWord& Across = ByText[QStringLiteral("Across")];
+    EXPECT_GT(Across.Right - Across.Left, Across.Bottom - Across.Top);
+    double Right = 0;
+    for (const char* Name : {"Upwards", "Downwards", "Down"}) {
+        const TPdfWord& W = ByText[QString::fromLatin1(Name)];
+        EXPECT_GT(W.Bottom - W.Top, 2 * (W.Right - W.Left)) << Name << " stands";
+        EXPECT_GE(W.Left, Right - 0.5) << Name << " begins after the column before";
+        Right = W.Right;
+    }
+    EXPECT_LE(Right, Across.Left + 0.5);
+}
+
 TEST(HtmlPdfEndToEnd, PageFontsAreEmbeddedUnderTheirFamily)
 {
     TFontFileMatch Match;
