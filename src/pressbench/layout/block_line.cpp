@@ -217,7 +217,11 @@ bool LayoutBlockLine(TFlow& Flow, THtLineInfo& L, THtLineBlock* Box, THtLineBloc
         Flow.ContentWidth = std::max(Flow.ContentWidth, LayoutRound(std::ceil(E->ContentWidth + D)));
 
     const TRectF Border = E->BorderRect();
-    const float BorderH = Vertical ? Border.Right - Border.Left : Border.Bottom - Border.Top;
+    // A vertical box's width comes from its columns of lines, laid out only
+    // now: its outer rectangle still has the width it had before.
+    const float BorderH = Vertical ? std::max(Border.Right - Border.Left,
+                                              E->InnerWidth() + E->InnerDeltaX() + E->BorderLeft + E->BorderRight)
+                                   : Border.Bottom - Border.Top;
     L.Height = std::max(std::max(E->MarginTop, 0.0f) + BorderH + std::max(E->MarginBottom, 0.0f), L.Height);
     Box->SetXSize(E->CalcWidth());
     Box->SetYSize(E->CalcHeight());

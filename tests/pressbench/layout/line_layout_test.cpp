@@ -500,3 +500,16 @@ TEST(LineLayout, VerticalWritingSwapsTheAxes)
     EXPECT_NEAR(Second->Top, 0, 0.5);
     EXPECT_GT(Second->Left, First->Left) << "lines advance along x";
 }
+
+// A vertical block takes as much room in its horizontal flow as its
+// columns of lines are wide: the block after it starts below them.
+TEST(LineLayout, VerticalBlockTakesTheWidthOfItsLinesInTheFlow)
+{
+    auto Doc = LaidOut(QStringLiteral("<div id=v style='writing-mode:vertical-lr;line-height:20px;border:2px solid'>"
+                                      "aaaa bbbb cccc</div><div id=n>next</div>"),
+                       300);
+    const TElement& V = ById(*Doc, QStringLiteral("v"));
+    const TElement& Next = ById(*Doc, QStringLiteral("n"));
+    EXPECT_GE(V.OuterRect.Right - V.OuterRect.Left, 3 * 20) << "three columns of lines";
+    EXPECT_GE(Next.OuterRect.Top, V.OuterRect.Right - V.OuterRect.Left - 0.5);
+}
