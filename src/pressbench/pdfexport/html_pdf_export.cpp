@@ -1202,6 +1202,6 @@ void THtPdfWriterExport::AddNamedDestination(const QByteArray& AName, float ATop
     Dest->SetDestinationType(dtXYZ);
     Dest->SetZoom(0);
     Dest->SetLeft(0);
-    Dest->SetTop(int(std::nearbyint(ATop)));
+    Dest->SetTop(DestinationCoordinate(std::nearbyint(ATop)));
     Dests->AddItem(AName, Dest->GetValue());
 }

@@ -699,7 +699,7 @@ void TPdfDocument::CreateBookMark(float TopPosition, const QString& aBookmarkNam
     Dest->SetDestinationType(dtXYZ);
     Dest->SetZoom(0);
     Dest->SetLeft(0);
-    Dest->SetTop(int(std::nearbyint(TopPosition)));
+    Dest->SetTop(DestinationCoordinate(std::nearbyint(TopPosition)));
     fBookMarks[aBookmarkName] = Dest;
     for (TPdfDictionary* Link : fMissingBookmarks.take(aBookmarkName))
         Link->AddItem("Dest", Dest->GetValue());

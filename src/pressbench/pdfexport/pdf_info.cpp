@@ -235,7 +235,7 @@ TPdfOutlineEntry::TPdfOutlineEntry(TPdfOutlineEntry* AParent, double TopPosition
         FDest->SetDestinationType(dtXYZ);
         FDest->SetZoom(0);
         FDest->SetLeft(0);
-        FDest->SetTop(int(TopPosition));
+        FDest->SetTop(DestinationCoordinate(TopPosition));
     }
 }
 

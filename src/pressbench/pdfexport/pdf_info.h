@@ -6,6 +6,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <cmath>
+
 class TPdfPage;
 
 // Something the document keeps alive until NewDoc or its end.
@@ -113,6 +116,13 @@ private:
     TPdfDestination* FOpenAction = nullptr;  // owned by the document
     TPdfDocument* FOwner;
 };
+
+// A page coordinate of a destination as the integer it is written as: a
+// value past any page (from a hostile layout) is held at a billion units.
+inline int DestinationCoordinate(double V)
+{
+    return std::isfinite(V) ? int(std::clamp(V, -1e9, 1e9)) : 0;
+}
 
 class TPdfDestination : public TPdfDocOwned
 {

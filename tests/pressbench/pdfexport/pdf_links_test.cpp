@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace {
 
 QByteArray QdfOf(const QString& Path)
@@ -13,6 +15,24 @@ QByteArray QdfOf(const QString& Path)
 }
 
 }  // namespace
+
+// A bookmark of a hostile layout, far past any page, is written at a
+// billion units instead of a number out of the integer's range.
+TEST(PdfExportDocument, BookmarkFarPastThePageIsHeld)
+{
+    QTemporaryDir Dir;
+    TPdfDocument Doc;
+    Doc.AddPage();
+    Doc.CreateBookMark(2.98e11f, "far");
+    Doc.CreateBookMark(-2.98e11f, "above");
+    Doc.CreateBookMark(std::numeric_limits<float>::quiet_NaN(), "none");
+    for (const char* Name : {"far", "above", "none"})
+        Doc.CreateLink({0, 0, 1, 1}, QString::fromLatin1(Name));
+    const QByteArray Qdf = QdfOf(SaveAndCheck(Doc, Dir, "far.pdf"));
+    EXPECT_TRUE(Qdf.contains("1000000000\n")) << Qdf.constData();
+    EXPECT_FALSE(Qdf.contains("2147483648")) << Qdf.constData();
+    EXPECT_EQ(Qdf.count("/XYZ\n"), 3) << Qdf.constData();
+}
 
 TEST(PdfExportDocument, LinksWaitForTheirBookmark)
 {
