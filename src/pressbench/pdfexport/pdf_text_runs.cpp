@@ -320,13 +320,11 @@ bool TPdfWrite::ShapeInFallbackFont(const char16_t* Chars, int Length, TPdfFontT
         bool Main;
     };
     std::vector<TPiece> Pieces;
-    for (int c = 0; c < Length;) {
+    for (int c = 0; c < Length; ++c) {
         const bool Main = InMain(Chars[c]);
-        int End = c + 1;
-        while (End < Length && InMain(Chars[End]) == Main)
-            ++End;
-        Pieces.push_back({c, End - c, Main});
-        c = End;
+        if (Pieces.empty() || Pieces.back().Main != Main)
+            Pieces.push_back({c, 0, Main});
+        ++Pieces.back().Length;
     }
     if (Item.Analysis.fRTL)
         std::reverse(Pieces.begin(), Pieces.end());
