@@ -3,6 +3,7 @@
 #include "platform/text/font_match.h"
 #include "pressbench/canvas/direct2d/font_fallback_dx.h"
 #include "pressbench/canvas/direct2d/font_units_dx.h"
+#include "pressbench/canvas/gdi/canvas_gdi.h"
 
 #include <cmath>
 
@@ -64,6 +65,29 @@ TEST_F(DxFont, InstalledThroughAliasesKeepsTheRequestedName)
     EXPECT_EQ(FormatFamily(Arial), u"Arial");
     EXPECT_EQ(Arial.Family(), u"Arial");
     EXPECT_EQ(ResolvedFamily(Arial), InstalledFamilyFor(QStringLiteral("Arial")));
+}
+
+// The system collection realises aliases (Consolas, Courier New on a
+// machine without them) as installed families: the class counts them as
+// installed, as the GDI class does, so generic monospace lands on the
+// same face on both (documents with right-to-left text print through
+// this class).
+TEST_F(DxFont, AliasesCountAsInstalledAsOnGdi)
+{
+    const THtCanvasClass Dx = THtCanvasDX::StaticClass();
+    const THtCanvasClass Gdi = THtCanvasGDI::StaticClass();
+    for (const char* Name : {"Consolas", "Courier New", "Calibri", "Times New Roman", "Qm Unknown Family"}) {
+        const QString Family = QString::fromLatin1(Name);
+        EXPECT_EQ(Dx->HasFont(Family), FamilyInstalled(Family)) << Name;
+        EXPECT_EQ(Dx->HasFont(Family), Gdi->HasFont(Family)) << Name;
+    }
+    QString OnDx = QStringLiteral("monospace");
+    QString OnGdi = OnDx;
+    Dx->DecodeFontFamily(OnDx);
+    Gdi->DecodeFontFamily(OnGdi);
+    EXPECT_EQ(OnDx, OnGdi);
+    if (FamilyInstalled(QStringLiteral("Consolas")))
+        EXPECT_EQ(OnDx, u"Consolas");
 }
 
 TEST_F(DxFont, WeightAndStretchTables)

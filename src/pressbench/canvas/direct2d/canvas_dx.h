@@ -58,6 +58,9 @@ struct THtCanvasDXClassInfo : THtCanvasClassInfo
     THtFontCollection* SharedFontCollection() const override;
     std::unique_ptr<THtFontCollection> CreateFontCollection() const override;
     void GetFonts(QStringList& List) const override;
+    // The aliases the system collection realises as installed families (the
+    // text stack's "installed" rule), as the GDI class binds them.
+    bool BindsFamily(const QString& FontName) const override;
     float MeasureString(const QString& s, const THtFont& Font, const THtTextStyle& TextStyle, float Scale,
                         qint32 AFirstChar, qint32 ALength) const override;
 };

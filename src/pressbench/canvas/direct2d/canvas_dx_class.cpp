@@ -95,6 +95,11 @@ void THtCanvasDXClassInfo::GetFonts(QStringList& List) const
     List += ScalableFontFamilies();
 }
 
+bool THtCanvasDXClassInfo::BindsFamily(const QString& FontName) const
+{
+    return FamilyInstalled(FontName);
+}
+
 float THtCanvasDXClassInfo::MeasureString(const QString& s, const THtFont& Font, const THtTextStyle& TextStyle,
                                           float /*Scale*/, qint32 AFirstChar, qint32 ALength) const
 {
