@@ -181,6 +181,7 @@ void ParseEMLDate(const QString& Text, TDateTime& DateTime, TDateTime& UTCOffset
     UTCOffset = 0;
     int Day = 0, Month = 0, Year = 0;
     TDateTime Time = 0;
+    bool HasTime = false;  // midnight is a time of 0
     TDateTime Offset = 0;
 
     const IStringParserPtr Parser = CreateStringParser(Text, QStringLiteral(", -/."));
@@ -191,14 +192,19 @@ void ParseEMLDate(const QString& Text, TDateTime& DateTime, TDateTime& UTCOffset
             break;
         const qsizetype Start = Text.indexOf(Token, From);
         From = Start + Token.size();
-        if (TEMLDate::IsDay(Token, Day) || TEMLDate::IsMonth(Token, Month) || TEMLDate::IsTime(Token, Time)
-            || TEMLDate::IsYear(Token, Year))
+        if (TEMLDate::IsDay(Token, Day) || TEMLDate::IsMonth(Token, Month))
+            continue;
+        if (TEMLDate::IsTime(Token, Time)) {
+            HasTime = true;
+            continue;
+        }
+        if (TEMLDate::IsYear(Token, Year))
             continue;
         // "-" separates tokens, so a numeric zone arrives without its sign.
         const QString Zone = Start > 0 && Text[Start - 1] == '-' ? '-' + Token : Token;
         TEMLDate::IsTimeZone(Zone, Offset);
     }
-    if (Time != 0 && Year != 0 && Month != 0 && Day != 0) {
+    if (HasTime && Year != 0 && Month != 0 && Day != 0) {
         UTCOffset = Offset;
         DateTime = UTCToLocalTime(EncodeDate(Year, Month, Day) + Time - Offset);
     }
