@@ -77,6 +77,21 @@ TAttributedValue SplitAttributes(const QString& Text)
     return {Attributes.split(';', Qt::SkipEmptyParts), Text.mid(Colon + 1)};
 }
 
+// SplitAttributes for the properties whose attributes name kinds (TEL,
+// ADR, LABEL, EMAIL): version 3.0 and 4.0 cards write the kinds as the
+// values of a TYPE parameter (TYPE=WORK,VOICE or TYPE="work,voice"),
+// version 2.1 cards bare; both give the bare names.
+TAttributedValue SplitKindAttributes(const QString& Text)
+{
+    TAttributedValue Parts = SplitAttributes(Text);
+    for (QString& Attribute : Parts.Attributes) {
+        if (Attribute.startsWith(QLatin1String("TYPE="), Qt::CaseInsensitive))
+            Attribute.remove(0, 5);
+        Attribute.remove('"');
+    }
+    return Parts;
+}
+
 // --- quoted-printable lines
 
 // The line with its value decoded and the encoding parameters removed from
@@ -249,7 +264,7 @@ void TVCardReader::Apply(int Property, const QString& Head, const QString& Text)
     case pBDAY: FCard.BirthDay = VCardDateValue(Head, DropParameters(Text)); break;
     case pADR: ReadAddress(Text); break;
     case pLABEL: {
-        const TAttributedValue Parts = SplitAttributes(Text);
+        const TAttributedValue Parts = SplitKindAttributes(Text);
         FCard.MailingLabels.push_back({AddressAttributes(Parts.Attributes), {Unescaped(Parts.Value)}});
         break;
     }
@@ -316,7 +331,7 @@ TIdCardAddressAttributes TVCardReader::AddressAttributes(const QStringList& Attr
 
 void TVCardReader::ReadAddress(const QString& Text)
 {
-    const TAttributedValue Parts = SplitAttributes(Text);
+    const TAttributedValue Parts = SplitKindAttributes(Text);
     const QStringList Fields = Pieces(Parts.Value, ';');
     FCard.Addresses.push_back({AddressAttributes(Parts.Attributes), Fields.value(0), Fields.value(1), Fields.value(2),
                                Fields.value(3), Fields.value(4), Fields.value(5), Fields.value(6)});
@@ -324,7 +339,7 @@ void TVCardReader::ReadAddress(const QString& Text)
 
 void TVCardReader::ReadPhone(const QString& Text)
 {
-    const TAttributedValue Parts = SplitAttributes(Text);
+    const TAttributedValue Parts = SplitKindAttributes(Text);
     TIdPhoneAttributes Attributes = 0;
     if (Parts.Attributes.isEmpty())
         Attributes = 1u << tpaVoice;
@@ -342,7 +357,7 @@ void TVCardReader::ReadPhone(const QString& Text)
 
 void TVCardReader::ReadEMail(const QString& Text)
 {
-    const TAttributedValue Parts = SplitAttributes(Text);
+    const TAttributedValue Parts = SplitKindAttributes(Text);
     TIdVCardEMailItem Item;
     Item.Address = Parts.Value;
     bool bTyped = false;

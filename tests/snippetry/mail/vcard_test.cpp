@@ -89,7 +89,11 @@ TEST(VCardParser, TelephoneAttributes)
         unsigned Attributes;
     };
     const TCase Cases[] = {
-        {"TEL;TYPE=HOME,VOICE:123", Bit(tpaVoice)},
+        // Version 3.0 and 4.0 name the kinds as values of TYPE.
+        {"TEL;TYPE=HOME,VOICE:123", Bit(tpaHome) | Bit(tpaVoice)},
+        {"TEL;TYPE=work;TYPE=fax:123", Bit(tpaWork) | Bit(tpaFax)},
+        {"TEL;TYPE=\"cell,voice\":123", Bit(tpaCellular) | Bit(tpaVoice)},
+        {"TEL;TYPE=OTHER:123", 0},
         {"TEL:123", Bit(tpaVoice)},
         {"TEL;FOO:123", 0},
         {"TEL;work;Fax:123", Bit(tpaWork) | Bit(tpaFax)},

@@ -91,6 +91,24 @@ TEST_F(VcfContact, AddressTextAndDefaults)
     EXPECT_EQ(Default->GetField(cfFileAs).toString(), "Default");
 }
 
+// The cards phones and mail programs write today (version 3.0 and 4.0)
+// name kinds through TYPE: their numbers and addresses reach the fields.
+TEST_F(VcfContact, KindsNamedThroughTypeParameters)
+{
+    const auto Contact = Open("TEL;TYPE=WORK,VOICE:+46 8 123\r\n"
+                              "TEL;TYPE=CELL:+46 70 765\r\n"
+                              "TEL;TYPE=\"home,voice\":+46 8 999\r\n"
+                              "TEL;TYPE=work;TYPE=fax:+46 8 124\r\n"
+                              "ADR;TYPE=WORK:;;Strandvagen 1;Stockholm;;114 51;Sweden\r\n"
+                              "ADR;type=home:;;Elm 2;Uppsala;;753 10;\r\n");
+    EXPECT_EQ(Contact->GetField(cfBusinessPhone).toString(), "+46 8 123");
+    EXPECT_EQ(Contact->GetField(cfMobilePhone).toString(), "+46 70 765");
+    EXPECT_EQ(Contact->GetField(cfHomePhone).toString(), "+46 8 999");
+    EXPECT_EQ(Contact->GetField(cfBusinessFax).toString(), "+46 8 124");
+    EXPECT_EQ(Contact->GetField(cfBusinessAddress).toString(), "114 51, Sweden, Stockholm, Strandvagen 1");
+    EXPECT_EQ(Contact->GetField(cfHomeAddress).toString(), "753 10, Uppsala, Elm 2");
+}
+
 TEST_F(VcfContact, EncodingsAndBadValues)
 {
     const QString FileName = FDir.filePath("utf16.vcf");
