@@ -338,6 +338,33 @@ TEST(TablePaint, CollapsedCellBordersWinTiesWithRowsAndGroups)
     }
 }
 
+// A cell spanning several beside one edge takes the widest border along
+// it for its spacing but draws no line it does not have: only the
+// neighbour's own border shows, over that neighbour alone.
+TEST(TablePaint, CollapsedSpanningCellDrawsNoLineItLacks)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Rows;
+        int QuietX, QuietY;  // a pixel beside the edge where no border belongs
+        int RedX, RedY;      // a pixel of the neighbour's border
+    } Cases[] = {
+        {"across columns", "<tr><td colspan=3>a</td></tr><tr><td>b</td><td>c</td><td id=n>d</td></tr>", 25, 19, 125, 21},
+        {"across rows", "<tr><td rowspan=2>a</td><td>b</td></tr><tr><td id=n>c</td></tr>", 49, 10, 51, 30},
+    };
+    for (const auto& C : Cases) {
+        TPaintTable P(QStringLiteral("<table id=t>%1</table>").arg(QLatin1String(C.Rows)),
+                      PlainBoxes
+                          + QStringLiteral("table { border-collapse: collapse } #n { border-top: 4px solid red;"
+                                           " border-left: 4px solid red }"));
+        DrawCollapsedRows(P);
+        const auto At = [&P](int X, int Y) { return P.Canvas->Pixel(int(TableX) + X, int(TableY) + Y); };
+        EXPECT_EQ(At(C.QuietX, C.QuietY), White) << C.Name;
+        EXPECT_EQ(At(C.RedX, C.RedY), Red) << C.Name;
+    }
+}
+
 TEST(TablePaint, RowBackgroundShowsInItsCells)
 {
     struct TCase

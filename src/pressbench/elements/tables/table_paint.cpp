@@ -732,10 +732,17 @@ void TTableCell::DrawBorder(const THtDrawInfo& DI)
             *Widths[Side] = Kept[Side];
     });
     std::array<float, 4> Shown = Kept;
-    for (std::size_t Side = 0; Side < 4; ++Side)
-        if (TTableCell* Other = Across[Side];
-            Other && Other != this && Other->Style() && GivesWayTo(*this, int(Side), *Other, Side == 0 || Side == 3))
+    for (std::size_t Side = 0; Side < 4; ++Side) {
+        // A side without a border of its own has only the width the edge
+        // took from a neighbour (a cell spanning several beside it is
+        // compared with one of them): the neighbour draws its own line.
+        const TCollapsedSide Mine = CollapsedSide(int(Side));
+        if (Mine.Style == lsHidden || (Mine.Source == csCell && Mine.Width <= 0))
             Shown[Side] = 0;
+        else if (TTableCell* Other = Across[Side];
+                 Other && Other != this && Other->Style() && GivesWayTo(*this, int(Side), *Other, Side == 0 || Side == 3))
+            Shown[Side] = 0;
+    }
     // Each element whose border won a side draws those sides in its own
     // style: the cell, its row or its row group.
     std::array<TElement*, 4> From{};
