@@ -186,12 +186,15 @@ void TOfficeArtShape::TextToHTML(TOfficeObject* Owner, const QRect& Rect, bool Q
         // Every paragraph of the run starts with the bullet, set off from
         // its text and hanging in the indent when there is room (on the
         // right of a right-to-left paragraph); an empty paragraph shows none.
+        // The paragraph's first-line indent would reach into the bullet's
+        // box and push the bullet over the text.
         const QString Hang = Run.Style.HasValue(u"direction", u"rtl") ? QStringLiteral("margin-right:-1.2em")
                                                                       : QStringLiteral("margin-left:-1.2em");
         const QString MarkerOpen =
             Indent >= MinHangingIndent
-                ? QStringLiteral("<span style=\"display:inline-block;width:1.2em;") + Hang + QStringLiteral("\">")
-                : QStringLiteral("<span style=\"display:inline-block;min-width:1em\">");
+                ? QStringLiteral("<span style=\"display:inline-block;text-indent:0;width:1.2em;") + Hang
+                      + QStringLiteral("\">")
+                : QStringLiteral("<span style=\"display:inline-block;text-indent:0;min-width:1em\">");
         int Z = X;
         // A bounded walk: every line moves Z on by at least one character.
         while (Z <= E) {

@@ -1,3 +1,5 @@
+#include "../../../layout/box_dump.h"
+#include "../../../layout/laid_out_html.h"
 #include "ppt_test_support.h"
 
 #include "pressbench/office/base/office_exceptions.h"
@@ -219,12 +221,39 @@ TEST(PptReader, BodyTextTakesItsMastersBulletsAndIndent)
     const QString Shown = Deck(StyleTextProp(ParaRun(8, 0, 0), CharRun(8, 0)));
     EXPECT_EQ(Shown.count(u"&#8226;"), 2) << Shown.toStdString();
     EXPECT_TRUE(Shown.contains(u"margin-left: 106px;"));  // the inset and the margin
-    EXPECT_TRUE(Shown.contains(u"<span style=\"display:inline-block;width:1.2em;margin-left:-1.2em\">&#8226; </span>"
-                               u"One<br>"))
+    EXPECT_TRUE(Shown.contains(u"<span style=\"display:inline-block;text-indent:0;width:1.2em;margin-left:-1.2em\">"
+                               u"&#8226; </span>One<br>"))
         << Shown.toStdString();
     // The text's own format switching bullets off wins.
     const QString Off = Deck(StyleTextProp(ParaRun(8, 0, 0x1, U16(0)), CharRun(8, 0)));
     EXPECT_FALSE(Off.contains(u"&#8226;")) << Off.toStdString();
+}
+
+// A master level whose text starts right of its bullet (an indent past the
+// left margin, as LibreOffice writes the deeper levels): laid out, the
+// bullet stands before the text, not over its first letters.
+TEST(PptReader, BulletStandsBeforeTextThatIsIndentedPastIt)
+{
+    // Bullets on, a bullet character, a left margin of 576 master units
+    // (96 px) and an indent of 864 (48 px more).
+    const QByteArray Level0 =
+        U32(0x1 | 0x80 | 0x100 | 0x400) + U16(0x1) + U16(0x2022) + U16(576) + U16(864) + U32(0);
+    TPptWriter W;
+    W.Master.Extra = Rec(0x0FA3, U16(1) + Level0, 1);
+    W.Slides.push_back({{Shape({Fsp(2049, 0xA00, 1), Anchor8(60, 60, 3000, 2000), Rec(0xF00D, Rec(0x0F9E, U32(0)))})},
+                        {TextHeader(1), TextChars(QStringLiteral("One")), StyleTextProp(ParaRun(4, 0, 0), CharRun(4, 0))},
+                        {}});
+    const auto Laid = LaidOutHtml(Html(*Load(W.Build())), 1000);
+    const std::vector<TBoxDumpRow> Rows = DumpBoxTree(*Laid);
+    const auto Line = [&Rows](const QString& Text) {
+        const auto It = std::find_if(Rows.begin(), Rows.end(),
+                                     [&Text](const TBoxDumpRow& R) { return R.IsLine() && R.Text == Text; });
+        return It == Rows.end() ? nullptr : &*It;
+    };
+    const TBoxDumpRow* Bullet = Line(QStringLiteral("\u2022"));
+    const TBoxDumpRow* Text = Line(QStringLiteral("One"));
+    ASSERT_TRUE(Bullet && Text) << FormatBoxDump(Rows).toStdString();
+    EXPECT_LE(Bullet->X + Bullet->Width, Text->X) << FormatBoxDump(Rows).toStdString();
 }
 
 TEST(PptReader, DeeperLevelsKeepWhatTheLevelAboveSets)
