@@ -29,6 +29,7 @@ void TCSVDocument::DetectSeparator()
 {
     FCursor = 0;
     FEnd = FText.size();
+    FQuoteAt = -1;
     FSeparator = u',';
     bool InQuotes = false;
     int Commas = 0;
@@ -103,6 +104,7 @@ bool TCSVDocument::ReadBehind()
     const bool Read = ReadChunk(Tail + 1);
     FCursor = 0;
     FEnd = FText.size();
+    FQuoteAt = -1;
     return Read;
 }
 
@@ -130,11 +132,41 @@ void TCSVDocument::TakeRun(QString& ACell, TStop AStop)
     } while (FCursor == FEnd && AtText());
 }
 
+bool TCSVDocument::QuoteCloses()
+{
+    Refill();
+    // The quote found last serves until the cursor passes it, and "none
+    // before the end" until the next refill: lines of unclosed quotes
+    // scan the text once, not once a line.
+    if (FQuoteAt < FCursor) {
+        const auto Begin = FText.constBegin();
+        FQuoteAt = std::find(Begin + FCursor, Begin + FEnd, u'"') - Begin;
+    }
+    return FQuoteAt < FEnd;
+}
+
+void TCSVDocument::TakeLineBreak(QString& ACell)
+{
+    const QChar Break = u'\n';
+    Keep(ACell, &Break, 1);
+    // CR LF is one break.
+    if (FText[FCursor] == u'\r' && FCursor + 1 < FEnd && FText[FCursor + 1] == u'\n')
+        ++FCursor;
+    ++FCursor;
+}
+
 void TCSVDocument::TakeQuoted(QString& ACell)
 {
     ++FCursor;
     for (;;) {
         TakeRun(ACell, [](QChar C) { return C == u'"' || !IsFieldChar(C); });
+        // A quoted field holds the line breaks before its closing quote
+        // (a cell of several lines); a quote that never closes within the
+        // text read ahead ends its field at the line end.
+        if (FCursor < FEnd && (FText[FCursor] == u'\r' || FText[FCursor] == u'\n') && QuoteCloses()) {
+            TakeLineBreak(ACell);
+            continue;
+        }
         if (FCursor == FEnd || FText[FCursor] != u'"')
             return;
         // The refill keeps a margin behind the cursor: the quote's
@@ -188,6 +220,8 @@ void TCSVDocument::AddCell(const QString& Cell)
 {
     QString Escaped;
     EscapeHTMLEntities(Cell, -1, Escaped);
+    // The lines of a quoted field stay lines.
+    Escaped.replace(u'\n', QStringLiteral("<br>"));
     HTML.Add(QStringLiteral("<td>")).Add(Escaped).Add(QStringLiteral("</td>"));
 }
 

@@ -54,6 +54,11 @@ private:
     template <class TStop>
     void TakeRun(QString& ACell, TStop AStop);
     void TakeQuoted(QString& ACell);
+    // Whether a double quote lies between the cursor and the end of the
+    // text read ahead (after a refill).
+    bool QuoteCloses();
+    // Adds the line break at the cursor (CR, LF or CR LF) to ACell as LF.
+    void TakeLineBreak(QString& ACell);
     // Appends within the field length limit.
     void Keep(QString& ACell, const QChar* AChars, qsizetype ACount);
     // Whether the memory the process holds is past the conversion's ceiling.
@@ -61,6 +66,9 @@ private:
 
     qsizetype FCursor = 0;  // 0-based index into the text
     qsizetype FEnd = 0;
+    // The index of the next double quote at or after the cursor as last
+    // found, FEnd when there was none; -1: to be looked for.
+    qsizetype FQuoteAt = -1;
     QChar FSeparator = u',';
     int FRow = 0;  // rows parsed so far
     bool FFieldCut = false;

@@ -71,6 +71,9 @@ TEST(CSVDocument, FieldsAndRows)
         {"\"x\"\"y\",z", "<tr><td>x\"y</td><td>z</td></tr>"},
         {"\"ab\"c", "<tr><td>ab</td><td>c</td></tr>"},
         {"\"open,end\nnext", "<tr><td>open,end</td></tr><tr><td>next</td></tr>"},
+        // A quoted field keeps its line breaks up to the closing quote.
+        {"\"New\nYork\",42\nx", "<tr><td>New<br>York</td><td>42</td></tr><tr><td>x</td></tr>"},
+        {"\"a\r\nb\"\"c\"\"\r\r\nd\",e", "<tr><td>a<br>b\"c\"<br><br>d</td><td>e</td></tr>"},
         {"a\tb,c", "<tr><td>a\tb</td><td>c</td></tr>"},
         {" x , y ", "<tr><td> x </td><td> y </td></tr>"},
         {"1,2\r\n\r\n\n3,4\r\n", "<tr><td>1</td><td>2</td></tr><tr><td>3</td><td>4</td></tr>"},
@@ -141,6 +144,30 @@ TEST(CSVDocument, RowsLongerThanTheRefillMarginStayWhole)
               Text.count('\n') - 1);
     EXPECT_TRUE(Html.contains(QStringLiteral("<tr><td>b</td><td>") + QString(3 * TTextDocument::ChunkSize / 2, u'l')
                               + QStringLiteral("</td><td>z</td></tr>")));
+}
+
+// A cell of several lines that crosses the end of the text read so far
+// stays whole; so does a cell of many short lines, read in linear time.
+TEST(CSVDocument, QuotedLineBreaksAcrossTheRefillAndManyLines)
+{
+    QByteArray Text;
+    while (Text.size() < TTextDocument::ChunkSize - 100)
+        Text += "row,filler text\n";
+    const int Before = int(Text.count('\n'));
+    QByteArray Cell;
+    for (int i = 0; i < 400; ++i)
+        Cell += "line " + QByteArray::number(i) + "\r\n";
+    Text += "x,\"" + Cell + "end\",y\n";
+    Text += "\"" + QByteArray(200000 * 2, 'w').replace("ww", "w\n") + "\",z\n";
+    const QString Html = CsvHtml(Text);
+    QString Lines = QString::fromLatin1(Cell);
+    Lines.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    EXPECT_TRUE(Html.contains(QStringLiteral("<tr><td>x</td><td>") + Lines + QStringLiteral("end</td><td>y</td></tr>")));
+    QString Many;
+    for (int i = 0; i < 200000; ++i)
+        Many += QStringLiteral("w<br>");
+    EXPECT_TRUE(Html.contains(QStringLiteral("<tr><td>") + Many + QStringLiteral("</td><td>z</td></tr>")));
+    EXPECT_EQ(Html.count(QStringLiteral("<tr>")), Before + 2);
 }
 
 namespace {
