@@ -123,6 +123,9 @@ void TDOCXDrawingNode::AsHTML(TFastString& AOut)
     const bool RightInStory = IsFloating && (HA == haPage || HA == haRightMargin) && Align == paRight && InStory();
     const bool SA = StoryAnchored();
     bool IsAbcolute = false, RelativeFloat = false, Absolute = false, EdgeAnchored = false, PullRight = false;
+    // A drawing the text goes above and below, placed down from its
+    // paragraph: the offset is a margin, so that the text below follows it.
+    float BandDrop = 0;
     QString ATail;
     const bool StorySide = SA && VA == vaParagraph && (tw == twLeft || tw == twRight || tw == twAround);
     bool Hold = false;
@@ -267,7 +270,9 @@ void TDOCXDrawingNode::AsHTML(TFastString& AOut)
                 }
             }
             AOut.Add(QStringView(u"left:")).Add(F(1, R.Left)).Add(QStringView(u"px;"));
-            if (!Bottom)
+            if (tw == twTopBottom && !IsAbcolute && R.Top > 0)
+                BandDrop = R.Top;
+            else if (!Bottom)
                 AOut.Add(QStringView(u"top:")).Add(F(1, R.Top)).Add(QStringView(u"px;"));
         }
     } else {
@@ -302,6 +307,10 @@ void TDOCXDrawingNode::AsHTML(TFastString& AOut)
                          .arg(Rounded(M.Right))
                          .arg(Rounded(M.Bottom))
                          .arg(Rounded(M.Left)));
+        if (BandDrop > 0)
+            AOut.Add(QStringView(u"margin-top:"))
+                .Add(F(1, BandDrop + float(Rounded(M.Top))))
+                .Add(QStringView(u"px;"));
     }
     if (PullRight)
         AOut.Add(QStringView(u"margin-right:")).Add(F(1, -Page.Right)).Add(QStringView(u"px;"));

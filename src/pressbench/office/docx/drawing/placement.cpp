@@ -182,8 +182,11 @@ bool TDOCXDrawingNode::FloatLeft() const
 bool TDOCXDrawingNode::FloatRight() const
 {
     const TShapeHPositionAnchor HA = HPositionAnchor();
+    // Aligned right in the text column (or between the margins) is flush
+    // with its right edge, as on the page.
     if (HA == haRightMargin
-        || (HPositionAlign() == paRight && (HA == haOutsizeMargin || HA == haPage || HA == haRightMargin)))
+        || (HPositionAlign() == paRight
+            && (HA == haOutsizeMargin || HA == haPage || HA == haRightMargin || HA == haColumn || HA == haMargin)))
         return true;
     const TRectF R = ShapeRect();
     const TDOCXDocument* Doc = Document();

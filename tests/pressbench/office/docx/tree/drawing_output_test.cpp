@@ -91,10 +91,28 @@ TEST(DocxDrawingOutput, FloatsAndPageFixedDrawings)
         {"top and bottom, page both ways",
          Floating("", Pos("H", "page", Off(100)) + Pos("V", "page", Off(200)) + Ext(10, 10) + "<wp:wrapTopAndBottom/>"),
          "<div style=\"position:absolute;left:4px;top:104px;width:10px;height:10px;\">"},
+        // The text below a drawing placed down from its paragraph follows
+        // the drawing: the offset is a margin, the distance added to it.
         {"top and bottom in the flow",
          Floating("",
                   Pos("H", "column", Off(0)) + Pos("V", "paragraph", Off(3)) + Ext(10, 10) + "<wp:wrapTopAndBottom/>"),
-         "<div style=\"position:relative;left:0px;top:3px;width:10px;height:10px;\">"},
+         "<div style=\"position:relative;left:0px;width:10px;height:10px;margin-top:3px;\">"},
+        {"top and bottom in the flow, with a distance",
+         Floating("distT=\"19050\"",
+                  Pos("H", "column", Off(0)) + Pos("V", "paragraph", Off(3)) + Ext(10, 10) + "<wp:wrapTopAndBottom/>"),
+         "<div style=\"position:relative;left:0px;width:10px;height:10px;margin:2px 0px 0px 0px;margin-top:5px;\">"},
+        {"top and bottom, above its paragraph",
+         Floating("", Pos("H", "column", Off(0)) + Pos("V", "paragraph", Off(-4)) + Ext(10, 10)
+                          + "<wp:wrapTopAndBottom/>"),
+         "<div style=\"position:relative;left:0px;top:-4px;width:10px;height:10px;\">"},
+        {"both sides, aligned right in the column: floats right",
+         Floating("", Pos("H", "column", "<wp:align>right</wp:align>") + Pos("V", "paragraph", Off(5)) + Ext(10, 10)
+                          + "<wp:wrapSquare wrapText=\"bothSides\"/>"),
+         "<div style=\"float:right;position:relative;right:0px;top:5px;width:10px;height:10px;\">"},
+        {"both sides, aligned right between the margins: floats right",
+         Floating("", Pos("H", "margin", "<wp:align>right</wp:align>") + Pos("V", "paragraph", Off(5)) + Ext(10, 10)
+                          + "<wp:wrapSquare wrapText=\"bothSides\"/>"),
+         "<div style=\"float:right;position:relative;right:0px;top:5px;width:10px;height:10px;\">"},
     };
     for (const auto& Case : Cases) {
         const QString Html = DrawingHTML({InParagraph(Case.Drawing)});
