@@ -22,6 +22,9 @@ namespace {
 
 constexpr quint16 NoXf = 0xFFFF;
 constexpr int MaxBinaryColumn = 255;
+// Columns that drawings may add beyond the cells: a picture a few screens
+// wide, not a hostile reach to the last column.
+constexpr qint64 MaxDrawingColumns = 256;
 
 bool IsBlank(const QString& Text)
 {
@@ -477,8 +480,13 @@ int TExcelSheet::VisibleRowSpan(const std::vector<int>& Map, int Row, int Span) 
 int TExcelSheet::LastColumn(const std::vector<int>& Map) const
 {
     int Last = 0;
-    for (const TExcelRow& R : Rows)
+    for (const TExcelRow& R : Rows) {
         Last = std::max(Last, int(R.Cells.size()) - 1);
+        // A drawing reaches as far as its anchor: its columns are shown.
+        for (std::size_t c = 0; c < R.Cells.size(); ++c)
+            if (!R.Cells[c].AnchorHtml.isEmpty())
+                Last = std::max(Last, int(c) + R.Cells[c].AnchorColumns - 1);
+    }
     Last = std::min(Last, int(Columns.size()) - 1);
     auto Used = [](const TExcelCell& C) { return !C.Text.isEmpty() || C.Covered || !C.AnchorHtml.isEmpty(); };
     const int Rowsn = std::min<int>(RowCount, int(Rows.size()));
@@ -556,6 +564,15 @@ void TExcelSheet::ExtendRowsForDrawing(int LargestToRow)
     DrawingRows = std::max(DrawingRows, Target);
 }
 
+void TExcelSheet::ExtendColumnsForDrawing(int LargestToColumn)
+{
+    const qint64 Target = std::min<qint64>(qint64(LargestToColumn) + 1, FDocument->MaxColumns);
+    const qint64 Added = Target - qint64(Columns.size());
+    if (Added <= 0 || Added > MaxDrawingColumns || Added * std::max(RowCount, 1) > 250000)
+        return;
+    Columns.resize(std::size_t(Target), TExcelCol{float(DefaultColumnWidth), false, 0});
+}
+
 bool TExcelSheet::HasAnchoredObjects(int Row, int Column, int NextVisible) const
 {
     for (int i = Column; i < NextVisible; ++i)
@@ -573,9 +590,10 @@ void TExcelSheet::AnchoredObjectsHtml(int Row, int Column, int NextVisible, TFas
         const long Width = std::max(0L, std::lround(ColumnsWidth(i, i + Cell->AnchorColumns - 1)));
         long Height = 0;
         const int EndRow = int(std::min<qint64>(qint64(Row) + Cell->AnchorRows, RowCount));
+        // A row of no height of its own shows at the default height.
         for (int r = Row; r < EndRow; ++r)
             if (!IsRowHidden(r))
-                Height += std::max(RowHeightPixels(r), 16);
+                Height += std::max(RowHeightPixels(r) ? RowHeightPixels(r) : DefaultRowHeight, 16);
         const long Left = i == Column ? 0 : std::lround(ColumnsWidth(Column, i - 1));
         Out.Add(QStringLiteral("<div style=\"position:absolute;width:%1px;height:%2px;left:%3px;top:0px;\">")
                     .arg(Width)

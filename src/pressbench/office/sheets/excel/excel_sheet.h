@@ -124,6 +124,9 @@ public:
     // Keeps the rows down to LargestToRow that drawings reach, within the
     // document's row limit and a bound on the blank cells this adds.
     void ExtendRowsForDrawing(int LargestToRow);
+    // Likewise keeps the columns up to LargestToColumn, at the default
+    // width, so that a drawing right of the cells keeps its width.
+    void ExtendColumnsForDrawing(int LargestToColumn);
     // A MERGEDCELLS record's data (binary workbooks: columns 0 to 255);
     // ranges from row Threshold on are left out, ranges reach no further
     // than the rows and columns that hold cells, and a range larger than

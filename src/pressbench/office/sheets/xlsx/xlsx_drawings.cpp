@@ -240,6 +240,7 @@ void TXLSXDocument::ReadDrawing(THtXMLNode* Tree, const QString& FileName)
     std::map<std::pair<int, int>, TLoneFill> LoneFills;
     TAnchorEnd From, To;
     int LargestToRow = -1;
+    int LargestToColumn = -1;
     for (THtXMLNode* Anchor : ElementChildren(Tree)) {
         if (Anchor->Tag() != u"xdr:twoCellAnchor")
             continue;
@@ -323,10 +324,13 @@ void TXLSXDocument::ReadDrawing(THtXMLNode* Tree, const QString& FileName)
                 LoneFills[Key] = TLoneFill{Anchor, From.ColumnOffset, RowOffset};
             }
         }
-        if (!Cell().AnchorHtml.isEmpty() && Cell().AnchorHtml != Before)
+        if (!Cell().AnchorHtml.isEmpty() && Cell().AnchorHtml != Before) {
             LargestToRow = std::max(LargestToRow, To.Row);
+            LargestToColumn = std::max(LargestToColumn, To.Column);
+        }
     }
     FCurrentSheet->ExtendRowsForDrawing(LargestToRow);
+    FCurrentSheet->ExtendColumnsForDrawing(LargestToColumn);
 }
 
 void TXLSXDocument::DrawGroup(const THtXMLNode* Group, const TGroupTransform& T, TOORelations* Relations, int Depth,

@@ -100,6 +100,23 @@ TEST(XlsxDrawings, PictureFillsItsAnchorCell)
     EXPECT_EQ(Doc->Sheet(0).DrawingRows, 6);
 }
 
+// A picture right of the cells keeps the columns it covers and its rows
+// their shown height: its box is as large as the cells under it, and the
+// sheet (so its page) reaches as far.
+TEST(XlsxDrawings, PictureBeyondTheCellsKeepsItsColumnsAndRows)
+{
+    auto Doc = WithDrawing(Anchor(4, 1, 7, 5, Picture()));
+    TExcelSheet& S = Doc->Sheet(0);
+    QString Html;
+    S.GetHTML(Html);
+    const int Row = std::max(S.DefaultRowHeight, 16);
+    EXPECT_TRUE(Html.contains(QStringLiteral("<div style=\"position:absolute;width:%1px;height:%2px;left:0px;top:0px;\">")
+                                  .arg(4 * S.DefaultColumnWidth)
+                                  .arg(5 * Row)))
+        << Html.toStdString();
+    EXPECT_EQ(Html.count(QStringLiteral("<col ")), 8);
+}
+
 // Positioned cells are placed again on every page: only the cell whose
 // drawings are placed from it is one.
 TEST(XlsxDrawings, OnlyTheCellHoldingADrawingIsPositioned)
