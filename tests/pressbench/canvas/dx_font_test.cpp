@@ -86,8 +86,9 @@ TEST_F(DxFont, AliasesCountAsInstalledAsOnGdi)
     Dx->DecodeFontFamily(OnDx);
     Gdi->DecodeFontFamily(OnGdi);
     EXPECT_EQ(OnDx, OnGdi);
-    if (FamilyInstalled(QStringLiteral("Consolas")))
+    if (FamilyInstalled(QStringLiteral("Consolas"))) {
         EXPECT_EQ(OnDx, u"Consolas");
+    }
 }
 
 TEST_F(DxFont, WeightAndStretchTables)
