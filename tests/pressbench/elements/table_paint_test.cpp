@@ -350,7 +350,8 @@ TEST(TablePaint, CollapsedSpanningCellDrawsNoLineItLacks)
         int QuietX, QuietY;  // a pixel beside the edge where no border belongs
         int RedX, RedY;      // a pixel of the neighbour's border
     } Cases[] = {
-        {"across columns", "<tr><td colspan=3>a</td></tr><tr><td>b</td><td>c</td><td id=n>d</td></tr>", 25, 19, 125, 21},
+        {"across columns", "<tr><td colspan=3>a</td></tr><tr><td>b</td><td>c</td><td id=n>d</td></tr>", 25, 19, 125,
+         21},
         {"across rows", "<tr><td rowspan=2>a</td><td>b</td></tr><tr><td id=n>c</td></tr>", 49, 10, 51, 30},
     };
     for (const auto& C : Cases) {

@@ -162,7 +162,8 @@ TEST(CSVDocument, QuotedLineBreaksAcrossTheRefillAndManyLines)
     const QString Html = CsvHtml(Text);
     QString Lines = QString::fromLatin1(Cell);
     Lines.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-    EXPECT_TRUE(Html.contains(QStringLiteral("<tr><td>x</td><td>") + Lines + QStringLiteral("end</td><td>y</td></tr>")));
+    EXPECT_TRUE(
+        Html.contains(QStringLiteral("<tr><td>x</td><td>") + Lines + QStringLiteral("end</td><td>y</td></tr>")));
     QString Many;
     for (int i = 0; i < 200000; ++i)
         Many += QStringLiteral("w<br>");

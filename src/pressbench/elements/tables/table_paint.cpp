@@ -739,8 +739,8 @@ void TTableCell::DrawBorder(const THtDrawInfo& DI)
         const TCollapsedSide Mine = CollapsedSide(int(Side));
         if (Mine.Style == lsHidden || (Mine.Source == csCell && Mine.Width <= 0))
             Shown[Side] = 0;
-        else if (TTableCell* Other = Across[Side];
-                 Other && Other != this && Other->Style() && GivesWayTo(*this, int(Side), *Other, Side == 0 || Side == 3))
+        else if (TTableCell* Other = Across[Side]; Other && Other != this && Other->Style()
+                                                   && GivesWayTo(*this, int(Side), *Other, Side == 0 || Side == 3))
             Shown[Side] = 0;
     }
     // Each element whose border won a side draws those sides in its own

@@ -308,9 +308,7 @@ void TDOCXDrawingNode::AsHTML(TFastString& AOut)
                          .arg(Rounded(M.Bottom))
                          .arg(Rounded(M.Left)));
         if (BandDrop > 0)
-            AOut.Add(QStringView(u"margin-top:"))
-                .Add(F(1, BandDrop + float(Rounded(M.Top))))
-                .Add(QStringView(u"px;"));
+            AOut.Add(QStringView(u"margin-top:")).Add(F(1, BandDrop + float(Rounded(M.Top)))).Add(QStringView(u"px;"));
     }
     if (PullRight)
         AOut.Add(QStringView(u"margin-right:")).Add(F(1, -Page.Right)).Add(QStringView(u"px;"));

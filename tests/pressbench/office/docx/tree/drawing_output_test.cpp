@@ -102,8 +102,8 @@ TEST(DocxDrawingOutput, FloatsAndPageFixedDrawings)
                   Pos("H", "column", Off(0)) + Pos("V", "paragraph", Off(3)) + Ext(10, 10) + "<wp:wrapTopAndBottom/>"),
          "<div style=\"position:relative;left:0px;width:10px;height:10px;margin:2px 0px 0px 0px;margin-top:5px;\">"},
         {"top and bottom, above its paragraph",
-         Floating("", Pos("H", "column", Off(0)) + Pos("V", "paragraph", Off(-4)) + Ext(10, 10)
-                          + "<wp:wrapTopAndBottom/>"),
+         Floating("",
+                  Pos("H", "column", Off(0)) + Pos("V", "paragraph", Off(-4)) + Ext(10, 10) + "<wp:wrapTopAndBottom/>"),
          "<div style=\"position:relative;left:0px;top:-4px;width:10px;height:10px;\">"},
         {"both sides, aligned right in the column: floats right",
          Floating("", Pos("H", "column", "<wp:align>right</wp:align>") + Pos("V", "paragraph", Off(5)) + Ext(10, 10)

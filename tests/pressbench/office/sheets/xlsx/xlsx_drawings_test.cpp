@@ -110,9 +110,10 @@ TEST(XlsxDrawings, PictureBeyondTheCellsKeepsItsColumnsAndRows)
     QString Html;
     S.GetHTML(Html);
     const int Row = std::max(S.DefaultRowHeight, 16);
-    EXPECT_TRUE(Html.contains(QStringLiteral("<div style=\"position:absolute;width:%1px;height:%2px;left:0px;top:0px;\">")
-                                  .arg(4 * S.DefaultColumnWidth)
-                                  .arg(5 * Row)))
+    EXPECT_TRUE(
+        Html.contains(QStringLiteral("<div style=\"position:absolute;width:%1px;height:%2px;left:0px;top:0px;\">")
+                          .arg(4 * S.DefaultColumnWidth)
+                          .arg(5 * Row)))
         << Html.toStdString();
     EXPECT_EQ(Html.count(QStringLiteral("<col ")), 8);
 }

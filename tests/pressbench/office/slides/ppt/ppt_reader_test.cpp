@@ -236,13 +236,13 @@ TEST(PptReader, BulletStandsBeforeTextThatIsIndentedPastIt)
 {
     // Bullets on, a bullet character, a left margin of 576 master units
     // (96 px) and an indent of 864 (48 px more).
-    const QByteArray Level0 =
-        U32(0x1 | 0x80 | 0x100 | 0x400) + U16(0x1) + U16(0x2022) + U16(576) + U16(864) + U32(0);
+    const QByteArray Level0 = U32(0x1 | 0x80 | 0x100 | 0x400) + U16(0x1) + U16(0x2022) + U16(576) + U16(864) + U32(0);
     TPptWriter W;
     W.Master.Extra = Rec(0x0FA3, U16(1) + Level0, 1);
-    W.Slides.push_back({{Shape({Fsp(2049, 0xA00, 1), Anchor8(60, 60, 3000, 2000), Rec(0xF00D, Rec(0x0F9E, U32(0)))})},
-                        {TextHeader(1), TextChars(QStringLiteral("One")), StyleTextProp(ParaRun(4, 0, 0), CharRun(4, 0))},
-                        {}});
+    W.Slides.push_back(
+        {{Shape({Fsp(2049, 0xA00, 1), Anchor8(60, 60, 3000, 2000), Rec(0xF00D, Rec(0x0F9E, U32(0)))})},
+         {TextHeader(1), TextChars(QStringLiteral("One")), StyleTextProp(ParaRun(4, 0, 0), CharRun(4, 0))},
+         {}});
     const auto Laid = LaidOutHtml(Html(*Load(W.Build())), 1000);
     const std::vector<TBoxDumpRow> Rows = DumpBoxTree(*Laid);
     const auto Line = [&Rows](const QString& Text) {
