@@ -342,6 +342,19 @@ TDOCXListStackItem TDOCXDocument::PopListStack()
     return Item;
 }
 
+void TDOCXDocument::CloseList(TFastString& AOut)
+{
+    const TDOCXListStackItem Item = PopListStack();
+    const int Format = TDOCXNumbering::ValidLevel(Item.Level) ? Item.Numbering->Format[Item.Level] : lstCircle;
+    AOut.Add(Format >= lstDecimal ? QStringView(u"</ol>") : QStringView(u"</ul>"));
+}
+
+void TDOCXDocument::CloseAllLists(TFastString& AOut)
+{
+    while (!ListStack.empty())
+        CloseList(AOut);
+}
+
 THtFileCatalogItem* TDOCXDocument::AddCatalogItem(const QString& Name, THtXMLNode* Node, int Kind)
 {
     auto Item = std::make_unique<THtFileCatalogItem>();

@@ -133,6 +133,10 @@ public:
     void PushListStack(TDOCXNumbering* Numbering, int Level);
     // Raises EListError "Pop from empty DOCX list stack" on an empty stack.
     TDOCXListStackItem PopListStack();
+    // Pops the innermost open list and writes its end tag.
+    void CloseList(TFastString& AOut);
+    // Closes every open list, innermost first.
+    void CloseAllLists(TFastString& AOut);
     int NextId() { return ++IdCounter; }
     THtFileCatalogItem* AddCatalogItem(const QString& Name, THtXMLNode* Node, int Kind);
     // Marks a part as removed from the package; unknown names are added.

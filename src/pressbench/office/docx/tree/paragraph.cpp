@@ -35,17 +35,13 @@ QString SiblingStyleId(const THtNode* Node, bool Next)
     return Ref ? Ref->GetAttribute(u"w:val") : QString();
 }
 
-void CloseList(TDOCXDocument* Doc, TFastString& AOut)
+// A paragraph that is no list item interrupts the open lists and ends them.
+void EndOpenLists(TDOCXDocument* Doc, TFastString& AOut)
 {
-    const TDOCXListStackItem Item = Doc->PopListStack();
-    const int Format = TDOCXNumbering::ValidLevel(Item.Level) ? Item.Numbering->Format[Item.Level] : lstCircle;
-    AOut.Add(Format >= lstDecimal ? QStringView(u"</ol>") : QStringView(u"</ul>"));
-}
-
-void CloseAllLists(TDOCXDocument* Doc, TFastString& AOut)
-{
-    while (!Doc->ListStack.empty())
-        CloseList(Doc, AOut);
+    if (Doc->ListStack.empty())
+        return;
+    Doc->ListStack.back().Numbering->Interrupted = true;
+    Doc->CloseAllLists(AOut);
 }
 
 bool ValOff(const THtXMLNode* E)
@@ -255,10 +251,7 @@ void TDOCXPNode::WriteLists(TFastString& AOut, bool& Numbered)
     TDOCXDocument* Doc = Document();
     Numbered = IsNumbered() && NumId() != 0;
     if (!Numbered) {
-        if (!Doc->ListStack.empty()) {
-            Doc->ListStack.back().Numbering->Interrupted = true;
-            CloseAllLists(Doc, AOut);
-        }
+        EndOpenLists(Doc, AOut);
         return;
     }
     TDOCXNumbering* Num = Numbering();
@@ -273,10 +266,10 @@ void TDOCXPNode::WriteLists(TFastString& AOut, bool& Numbered)
         return;
     if (!Doc->ListStack.empty() && Doc->ListStack.back().Numbering != Num) {
         Doc->ListStack.back().Numbering->Interrupted = true;
-        CloseAllLists(Doc, AOut);
+        Doc->CloseAllLists(AOut);
     }
     while (!Doc->ListStack.empty() && L < Doc->ListStack.back().Level)
-        CloseList(Doc, AOut);
+        Doc->CloseList(AOut);
     if (!Doc->ListStack.empty() && Doc->ListStack.back().Level >= L)
         return;
     const int Format = TDOCXNumbering::ValidLevel(L) ? Num->Format[L] : lstCircle;
@@ -358,8 +351,12 @@ void TDOCXPNode::AsHTML(TFastString& AOut)
         if (ColorToHSV(Color).V < 30)
             ParaStyle.SetValue(QStringLiteral("color"), QStringLiteral("white"));
     }
-    // 7. Section break.
+    // 7. Section break. The lists a plain paragraph ends close first: the
+    // section's output (its running headers and footers, the section
+    // element) belongs to no list.
     if (auto* Section = dynamic_cast<TDOCXSectionNode*>(NodebyName(u"w:pPr/w:sectPr"))) {
+        if (!IsNumbered() || NumId() == 0)
+            EndOpenLists(Document(), AOut);
         Section->AsHTML(AOut);
         if (const THtXMLNode* Next = NextSection(Section)) {
             const THtXMLNode* Type = Next->NodebyName(u"w:type");

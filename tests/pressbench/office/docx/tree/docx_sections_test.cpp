@@ -59,6 +59,49 @@ TEST(DocxSections, LaterSectionsAndTitlePages)
     EXPECT_TRUE(H.contains(QStringLiteral("<header ref=\"rId1\" style=\"page:first\"></header>")));
 }
 
+// A list open in the body when a section's headers are written: its end
+// comes before the section's output, not inside the header, whose text
+// stays in it; a list of the header's own ends inside it.
+TEST(DocxSections, HeadersStandOutsideTheBodysLists)
+{
+    const QByteArray Numbering = DocxPart(
+        "w:numbering", "<w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/>"
+                       "<w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum><w:num w:numId=\"1\">"
+                       "<w:abstractNumId w:val=\"1\"/></w:num><w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/>"
+                       "</w:num>");
+    const QByteArray Item = "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+                            "<w:r><w:t>Item</w:t></w:r></w:p>";
+    TDocxEntries Entries = Parts();
+    Entries.append({"word/numbering.xml", Numbering});
+    // The second header holds a list item of its own list.
+    QByteArray OwnItem = Item;
+    OwnItem.replace("w:numId w:val=\"1\"", "w:numId w:val=\"2\"");
+    Entries.append({"word/header3.xml", DocxPart("w:hdr", OwnItem)});
+    Entries[0] = {"word/_rels/document.xml.rels",
+                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                  "<Relationship Id=\"rId1\" Target=\"header1.xml\"/>"
+                  "<Relationship Id=\"rId4\" Target=\"header3.xml\"/></Relationships>"};
+    const QString H = DocxBodyHTML(Item
+                                       + "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId1\"/>"
+                                         "</w:sectPr></w:pPr><w:r><w:t>after</w:t></w:r></w:p>"
+                                       + Item
+                                       + "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId4\"/>"
+                                         "</w:sectPr></w:pPr><w:r><w:t>last</w:t></w:r></w:p><w:sectPr/>",
+                                   Entries);
+    const qsizetype Header = H.indexOf(QStringLiteral("<div class=\"pageheader\" id=\"rId1\""), H.indexOf(u"Item"));
+    ASSERT_GE(Header, 0) << H.toStdString();
+    const qsizetype Head = H.indexOf(QStringLiteral(">Head</div>"), Header);
+    ASSERT_GE(Head, 0) << H.toStdString();
+    EXPECT_FALSE(H.mid(Header, Head - Header).contains(QStringLiteral("</ol>"))) << H.toStdString();
+    EXPECT_LT(H.lastIndexOf(QStringLiteral("</ol>"), Header), Header);
+    EXPECT_GT(H.lastIndexOf(QStringLiteral("</ol>"), Header), H.indexOf(u"Item"));
+    // The header's own list ends before the header does.
+    const qsizetype Own = H.indexOf(QStringLiteral("<div class=\"pageheader\" id=\"rId4\""));
+    ASSERT_GE(Own, 0);
+    const qsizetype OwnEnd = H.indexOf(QStringLiteral("</div>"), H.indexOf(u"Item", Own));
+    EXPECT_TRUE(H.mid(Own, OwnEnd - Own + 12).contains(QStringLiteral("</ol></div>"))) << H.toStdString();
+}
+
 TEST(DocxSections, SelfReferencingHeaderRendersOnce)
 {
     const QString H =
