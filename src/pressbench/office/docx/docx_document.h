@@ -203,6 +203,37 @@ private:
     void WriteImageSource(const QString& Name, const QByteArray& Bytes, QStringView Close, TFastString& Out);
 };
 
+// While it lives, the document's list stack is that of a story of its own
+// (a header, a footer, a text box): the lists open around the story are
+// neither closed inside it nor continued by its paragraphs. Close ends
+// the story's own lists, before its markup closes. Without a document it
+// does nothing.
+class TDOCXListStory
+{
+public:
+    explicit TDOCXListStory(TDOCXDocument* ADoc) : FDoc(ADoc)
+    {
+        if (FDoc)
+            FOuter.swap(FDoc->ListStack);
+    }
+    ~TDOCXListStory()
+    {
+        if (FDoc)
+            FDoc->ListStack.swap(FOuter);
+    }
+    TDOCXListStory(const TDOCXListStory&) = delete;
+    TDOCXListStory& operator=(const TDOCXListStory&) = delete;
+    void Close(TFastString& AOut)
+    {
+        if (FDoc)
+            FDoc->CloseAllLists(AOut);
+    }
+
+private:
+    TDOCXDocument* FDoc;
+    std::vector<TDOCXListStackItem> FOuter;
+};
+
 // The CSS class of a style id: "s_" and the id, blanks as "_", other
 // characters outside letters, digits, "-" and "_" as "_" and their hex code.
 QString DocxStyleClassName(const QString& StyleId);

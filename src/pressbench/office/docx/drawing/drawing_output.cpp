@@ -313,7 +313,12 @@ void TDOCXDrawingNode::AsHTML(TFastString& AOut)
     if (PullRight)
         AOut.Add(QStringView(u"margin-right:")).Add(F(1, -Page.Right)).Add(QStringView(u"px;"));
     AOut.Add(ATail).Add(QStringView(u"\">"));
-    ChildrenHTML(AOut);
+    {
+        // The drawing's text boxes are stories of their own.
+        TDOCXListStory Story(Document());
+        ChildrenHTML(AOut);
+        Story.Close(AOut);
+    }
     AOut.Add(QStringView(u"</div>"));
     if (Wrapper)
         AOut.Add(QStringView(u"</div>"));

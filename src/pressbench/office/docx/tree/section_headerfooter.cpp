@@ -265,25 +265,20 @@ void TDOCXHeaderFooterNode::AsHTML(TFastString& AOut)
     AOut.AddChar(u'>');
     TOORelations* Saved = Doc->CurrentRelations;
     Doc->PartsInProgress.insert(PartName);
-    // The part is a story of its own: the body's open lists neither close
-    // inside its div nor take its paragraphs, and its own lists end in it.
-    std::vector<TDOCXListStackItem> BodyLists;
-    BodyLists.swap(Doc->ListStack);
     try {
+        TDOCXListStory Story(Doc);
         THtXMLNode* Tree = Part();
         Doc->CurrentRelations = PartRelations.get();
         if (auto* Root = dynamic_cast<TDOCXNode*>(Tree))
             Root->AsHTML(AOut);
-        Doc->CloseAllLists(AOut);
+        Story.Close(AOut);
     } catch (...) {
         Doc->CurrentRelations = Saved;
         Doc->PartsInProgress.remove(PartName);
-        Doc->ListStack.swap(BodyLists);
         throw;
     }
     Doc->CurrentRelations = Saved;
     Doc->PartsInProgress.remove(PartName);
-    Doc->ListStack.swap(BodyLists);
     AOut.Add(QStringView(u"</div>"));
     ChildrenHTML(AOut);
 }

@@ -147,7 +147,10 @@ void TDOCXVImageNode::AsHTML(TFastString& AOut)
 
 void TDOCXPictNode::AsHTML(TFastString& AOut)
 {
+    // Text boxes are stories of their own.
+    TDOCXListStory Story(Document());
     ChildrenHTML(AOut);
+    Story.Close(AOut);
 }
 
 void TDOCXVTextPath::AsHTML(TFastString& AOut)

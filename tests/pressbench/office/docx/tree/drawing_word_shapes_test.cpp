@@ -95,6 +95,31 @@ TEST(DocxWordShapes, EllipseTextStaysInsideTheInscribedRectangle)
     EXPECT_TRUE(Html.contains(QStringLiteral("Round")));
 }
 
+// The paragraphs of a text box in a list item are a story of their own:
+// the list goes on around the drawing, its items stay items.
+TEST(DocxWordShapes, TextBoxInAListItemKeepsTheListWhole)
+{
+    const QByteArray Numbering =
+        DocxPart("w:numbering", "<w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/>"
+                                "<w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum><w:num w:numId=\"1\">"
+                                "<w:abstractNumId w:val=\"1\"/></w:num>");
+    const auto Item = [](const QByteArray& Runs) {
+        return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>" + Runs + "</w:p>";
+    };
+    const QByteArray Box = InlineDrawing("952500", "476250",
+                                         Shape("<a:prstGeom prst=\"rect\"/>",
+                                               "<wps:txbx><w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p>"
+                                               "</w:txbxContent></wps:txbx><wps:bodyPr/>"));
+    TDrawingPackage P;
+    P.Body = Item("<w:r><w:t>one</w:t></w:r>") + Item("<w:r>" + Box + "</w:r><w:r><w:t>two</w:t></w:r>")
+             + Item("<w:r><w:t>three</w:t></w:r>");
+    P.Parts = {{"word/numbering.xml", Numbering}};
+    const QString Html = DrawingHTML(P);
+    EXPECT_EQ(Html.count(QStringLiteral("<ol ")), 1) << Html.toStdString();
+    EXPECT_FALSE(Html.contains(QStringLiteral("</ol>"))) << Html.toStdString();  // the body's end closes it
+    EXPECT_TRUE(Html.contains(QStringLiteral("two</li><li class=\"docpara \">three</li>"))) << Html.toStdString();
+}
+
 TEST(DocxWordShapes, TextBoxPadding)
 {
     const struct
