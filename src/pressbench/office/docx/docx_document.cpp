@@ -156,6 +156,8 @@ void TDOCXDocument::Parse()
         ReportCut(QStringLiteral("truncated at %1 body elements: preview cap").arg(CutCount(Count)));
     for (int i = 0; i < Count; ++i)
         RenderDOCXNode(MainPart->Nodes(i), HTML);
+    // The body's lists end with it, before its columns and the endnotes.
+    CloseAllLists(HTML);
     CloseSectionColumns(*this, HTML);
     WriteEndnotes(HTML);
     HTML.Add(QStringView(u"</div>"));

@@ -93,6 +93,7 @@ void TDOCXDocument::WriteEndnotes(TFastString& Out)
     if (Endnotes.empty())
         return;
     Out.Add(QStringView(u"<div class=\"docendnotes\"><hr style=\"width:33%;margin-left:0;text-align:left\"/>"));
+    TDOCXListStory Story(this);
     for (const auto& [Note, Mark] : Endnotes) {
         // The note part's relations resolve its links and pictures.
         const QScopedValueRollback Relations(CurrentRelations, NoteRelationsOr(*this, true));
@@ -101,6 +102,7 @@ void TDOCXDocument::WriteEndnotes(TFastString& Out)
         for (int i = 0, n = Note->Count(); i < n; ++i)
             RenderDOCXNode(Note->Nodes(i), Out);
     }
+    Story.Close(Out);
     Out.Add(QStringView(u"</div>"));
     EndnoteMark.clear();
 }

@@ -78,6 +78,26 @@ TEST(DocxNotes, MissingAndSelfReferringNotes)
     EXPECT_EQ(Self.count(QStringLiteral("Outer")), 1);
 }
 
+// A list that ends the body ends before the endnotes, not inside them.
+TEST(DocxNotes, EndnotesFollowTheBodysLastList)
+{
+    TDocxEntries Entries = Parts();
+    Entries.append({"word/numbering.xml",
+                    DocxPart("w:numbering", "<w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\">"
+                                            "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/></w:lvl>"
+                                            "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"1\"/>"
+                                            "</w:num>")});
+    const QString H =
+        DocxBodyHTML("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr><w:r><w:t>"
+                     "Item</w:t></w:r>"
+                         + Reference("endnote", "1").toUtf8() + "</w:p>",
+                     Entries);
+    const qsizetype Notes = H.indexOf(QStringLiteral("<div class=\"docendnotes\">"));
+    ASSERT_GE(Notes, 0) << H.toStdString();
+    EXPECT_EQ(H.indexOf(QStringLiteral("</ol>")), H.lastIndexOf(QStringLiteral("</ol>"), Notes)) << H.toStdString();
+    EXPECT_GE(H.indexOf(QStringLiteral("</ol>")), 0) << H.toStdString();
+}
+
 TEST(DocxNotes, EndnotesFollowTheBodyWithTheirMarks)
 {
     const QString H = DocxBodyHTML(Paragraph(Reference("endnote", "2") + Reference("endnote", "1"))

@@ -116,8 +116,8 @@ TEST(DocxWordShapes, TextBoxInAListItemKeepsTheListWhole)
     P.Parts = {{"word/numbering.xml", Numbering}};
     const QString Html = DrawingHTML(P);
     EXPECT_EQ(Html.count(QStringLiteral("<ol ")), 1) << Html.toStdString();
-    EXPECT_FALSE(Html.contains(QStringLiteral("</ol>"))) << Html.toStdString();  // the body's end closes it
-    EXPECT_TRUE(Html.contains(QStringLiteral("two</li><li class=\"docpara \">three</li>"))) << Html.toStdString();
+    EXPECT_EQ(Html.count(QStringLiteral("</ol>")), 1) << Html.toStdString();
+    EXPECT_TRUE(Html.contains(QStringLiteral("two</li><li class=\"docpara \">three</li></ol>"))) << Html.toStdString();
 }
 
 TEST(DocxWordShapes, TextBoxPadding)
