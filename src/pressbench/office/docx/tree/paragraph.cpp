@@ -35,7 +35,8 @@ QString SiblingStyleId(const THtNode* Node, bool Next)
     return Ref ? Ref->GetAttribute(u"w:val") : QString();
 }
 
-// A paragraph that is no list item interrupts the open lists and ends them.
+// The open lists end, interrupted, before a paragraph that is no list item
+// or that belongs to another numbering.
 void EndOpenLists(TDOCXDocument* Doc, TFastString& AOut)
 {
     if (Doc->ListStack.empty())
@@ -264,10 +265,8 @@ void TDOCXPNode::WriteLists(TFastString& AOut, bool& Numbered)
     }
     if (Num->Interrupted)
         return;
-    if (!Doc->ListStack.empty() && Doc->ListStack.back().Numbering != Num) {
-        Doc->ListStack.back().Numbering->Interrupted = true;
-        Doc->CloseAllLists(AOut);
-    }
+    if (!Doc->ListStack.empty() && Doc->ListStack.back().Numbering != Num)
+        EndOpenLists(Doc, AOut);
     while (!Doc->ListStack.empty() && L < Doc->ListStack.back().Level)
         Doc->CloseList(AOut);
     if (!Doc->ListStack.empty() && Doc->ListStack.back().Level >= L)
