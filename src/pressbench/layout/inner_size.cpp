@@ -131,7 +131,9 @@ bool AvoidsFloats(const TElement* E)
     case dsInlineTable: return true;
     default: break;
     }
-    if (!E->Parent() || IsOutOfFlowPosition(E->Position()) || E->IsFloated() || StandsForTableBox(E))
+    // A flex item lays its content out apart from its siblings: a float of
+    // one item leaves the others' lines alone.
+    if (!E->Parent() || IsOutOfFlowPosition(E->Position()) || E->IsFloated() || StandsForTableBox(E) || IsFlexItem(E))
         return true;
     TElementStyle* S = E->Style();
     const bool VisibleOverflow = !S || (S->OverflowX() == eoVisible && S->OverflowY() == eoVisible);

@@ -82,6 +82,11 @@ TEST(FlexLayout, MainAxisPlacement)
          "<div style='display:flex; width:300px; flex-direction:row-reverse'>"
          "<div id=a style='width:100px; height:10px'></div><div id=b style='width:50px; height:10px'></div></div>",
          {{"b", {150, 0, 50, 10}}, {"a", {200, 0, 100, 10}}}},
+        {"a float in one item leaves the next item's content alone",
+         "<div style='display:flex; width:300px'><div style='width:100px'>"
+         "<div style='float:left; width:30px; height:40px'></div></div><div style='width:100px'>"
+         "<span id=t style='display:inline-block; width:20px; height:10px'></span></div></div>",
+         {{"t", {100, 0, 20, 10}}}},
     };
     for (const TFlexCase& Case : Cases)
         ExpectBoxes(Case);
