@@ -117,8 +117,7 @@ bool TFlow::TryPagedFlexFit(bool& Result)
         return false;
     const TElementPosition Pos = Owner->Position();
     if (Owner->IsFloated() || (Pos != epStatic && Pos != epRelative) || Owner->InFixedContext()
-        || Owner->ColumnCount() > 1 || Owner->Flags.Has(efVertical) || Owner->IsReplacedElement()
-        || Owner->Pseudo(psBefore) || Owner->Pseudo(psAfter))
+        || Owner->ColumnCount() > 1 || Owner->Flags.Has(efVertical) || Owner->IsReplacedElement())
         return false;
     if (!FirstBlock || FirstVisibleBlock(this) != FFirstNonPrintedBlock)
         return false;
@@ -146,7 +145,7 @@ bool TFlow::TryPagedFlexFit(bool& Result)
     int Deepest = 0;
     for (int i = 0; i < Owner->Count(); ++i)
         if (TElement* Child = AsElement(Owner->GetNode(i)))
-            if (!IsSimpleFlowSubtree(Child, Owner, 0, Content, Budget, Deepest))
+            if (!IsSimpleFlowSubtree(Child, 0, Content, Budget, Deepest))
                 return false;
     if (Deepest > PagedFitMaxNesting)
         return false;

@@ -41,24 +41,18 @@ bool IsHangingCandidate(const THtLineBlock* Block)
            && !Block->Flags.Has(trfTab) && InPreWrap(Block);
 }
 
-// A subtree feature that keeps the element from being cut like plain flow.
+// A subtree feature that the unpaged trial of a flex container cannot
+// stand for: a forced page break, a box that repeats or runs on every page,
+// a frame, paged columns, vertical text, or an item aligned on a measure of
+// its container. Tables, floats, generated boxes and bare text lay out on
+// a page as they do unpaged once the container fits the page.
 bool BreaksPlainFlow(const TElement* E)
 {
-    switch (E->Display()) {
-    case dsTable:
-    case dsTableRow:
-    case dsTableRowGroup:
-    case dsTableCell:
-    case dsInlineTable: return true;
-    default: break;
-    }
     const TElementPosition P = E->Position();
     if (E->Tag() == u"iframe" || P == epFixed || P == epRunning || E->ColumnCount() > 1 || E->Flags.Has(efVertical))
         return true;
     TElementStyle* S = E->Style();
     if (S && (ForcesPageBreak(S->PageBreakBefore()) || ForcesPageBreak(S->PageBreakAfter())))
-        return true;
-    if (E->IsFloated() || E->Pseudo(psBefore) || E->Pseudo(psAfter))
         return true;
     const TElement* Parent = E->Parent();
     return IsFlexContainer(Parent) && S && AlignNeedsMeasure(Parent, S->AlignSelf());
@@ -149,16 +143,13 @@ THtLineBlock* FirstVisibleBlock(const TFlow* Flow)
     return B;
 }
 
-bool IsSimpleFlowSubtree(const TElement* E, const TElement* ParentFlex, int Depth, bool& HasContent, int& Budget,
-                         int& MaxDepth)
+bool IsSimpleFlowSubtree(const TElement* E, int Depth, bool& HasContent, int& Budget, int& MaxDepth)
 {
     if (--Budget < 0)
         return false;
     if (E->Flags.Has(efText)) {
         if (IsWhiteSpaceText(E))
             return true;
-        if (IsFlexContainer(ParentFlex))
-            return false;
         HasContent = true;
         return true;
     }
@@ -178,7 +169,7 @@ bool IsSimpleFlowSubtree(const TElement* E, const TElement* ParentFlex, int Dept
     }
     for (int i = 0; i < E->Count(); ++i)
         if (const TElement* C = E->ChildElement(i);
-            C && !IsSimpleFlowSubtree(C, E, Depth, HasContent, Budget, MaxDepth))
+            C && !IsSimpleFlowSubtree(C, Depth, HasContent, Budget, MaxDepth))
             return false;
     return true;
 }

@@ -31,6 +31,5 @@ THtLineBlock* FirstVisibleBlock(const TFlow* Flow);
 
 // Budget is decremented per visited element; an exhausted budget answers
 // False.
-bool IsSimpleFlowSubtree(const TElement* E, const TElement* ParentFlex, int Depth, bool& HasContent, int& Budget,
-                         int& MaxDepth);
+bool IsSimpleFlowSubtree(const TElement* E, int Depth, bool& HasContent, int& Budget, int& MaxDepth);
 float ContentBottom(const TElement* E, int& Budget);

@@ -2,6 +2,7 @@
 // the driver's memo rounds, and the routing of flex containers in paged
 // layout (the paged flex fit and its budgets).
 
+#include "box_dump.h"
 #include "laid_out_html.h"
 #include "paged_page.h"
 #include "paged_test_document.h"
@@ -215,6 +216,46 @@ TEST(FlexMemo, PrintingWithoutAScreenLayoutKeepsFlexRows)
     EXPECT_FLOAT_EQ(C.Top, D.Top);
     EXPECT_NEAR(D.Left - C.Right, 10, 0.5);
     EXPECT_NEAR(D.Right - C.Left, 300, 0.5);
+}
+
+// A printed row that a page holds stays a row whatever its items hold:
+// laid out as lines it would print as a column of its items.
+TEST(FlexMemo, PrintedRowsKeepTablesTextFloatsAndGeneratedBoxesInARow)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Items;
+    } Cases[] = {
+        {"a table in an item", "<div id=a>one</div><div id=b><table><tr><td>two</td></tr></table></div>"},
+        {"bare text beside an item", "<span id=a>one</span> text<div id=b>two</div>"},
+        {"an item with a generated icon", "<div id=a class=icon>one</div><div id=b>two</div>"},
+        {"an item with a float", "<div id=a><span style='float:left'>x</span>one</div><div id=b>two</div>"},
+    };
+    StartDumpUnits();  // real tables
+    for (const auto& Case : Cases) {
+        for (const char* Row : {"", " clearfix"}) {
+            auto Doc = PrintDocument(QStringLiteral("<p>Above</p><div class='row%1'>%2</div>")
+                                         .arg(QLatin1String(Row), QString::fromUtf8(Case.Items)),
+                                     QStringLiteral(".row { display:flex; justify-content:space-between; width:300px }"
+                                                    ".icon::before { content: '*' }"
+                                                    ".clearfix::after { content: ''; display: table }"));
+            Doc->GeneratePagesForPrint();
+            EXPECT_EQ(Doc->FlexBlockFlows, 0) << Case.Name << Row;
+            const TRectF A = ById(*Doc, QStringLiteral("a")).GetBoundingClientRect();
+            const TRectF B = ById(*Doc, QStringLiteral("b")).GetBoundingClientRect();
+            EXPECT_NEAR(A.Top, B.Top, 3) << Case.Name << Row;
+            EXPECT_GT(B.Left, A.Right + 50) << Case.Name << Row;
+            ASSERT_EQ(Doc->Surface->PageCount(), 1) << Case.Name << Row;
+            QStringList Printed;
+            const auto& Meta = dynamic_cast<const THtPageMeta&>(*Doc->Surface->Pages(0)).Meta;
+            for (qint32 r = 0; r < Meta.Count(); ++r)
+                if (const auto* T = dynamic_cast<const THtMetaTextRec*>(Meta.GetRec(r)))
+                    Printed << T->Text;
+            EXPECT_TRUE(Printed.contains(QStringLiteral("one")) && Printed.contains(QStringLiteral("two")))
+                << Case.Name << Row << ": " << Printed.join(u'|').toStdString();
+        }
+    }
 }
 
 // A row that does not fit below earlier content but fits a page moves on

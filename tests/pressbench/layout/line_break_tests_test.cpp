@@ -100,7 +100,7 @@ TEST_P(SimpleFlowCases, FlexSubtrees)
     bool HasContent = false;
     int Budget = 1000;
     int MaxDepth = 0;
-    EXPECT_EQ(IsSimpleFlowSubtree(&ById(*Doc, QStringLiteral("f")), nullptr, 0, HasContent, Budget, MaxDepth),
+    EXPECT_EQ(IsSimpleFlowSubtree(&ById(*Doc, QStringLiteral("f")), 0, HasContent, Budget, MaxDepth),
               GetParam().Simple);
 }
 
@@ -108,10 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
     LineBreakTests, SimpleFlowCases,
     ::testing::Values(
         TSubtreeCase{"<div id='f' style='display:flex'><div>a</div><div>b</div></div>", true},
-        TSubtreeCase{"<div id='f' style='display:flex'><div><table><tr><td>a</td></tr></table></div></div>", false},
-        TSubtreeCase{"<div id='f' style='display:flex'>bare text</div>", false},
+        // Tables, bare text, floats and generated boxes lay out on a page as
+        // they do unpaged.
+        TSubtreeCase{"<div id='f' style='display:flex'><div><table><tr><td>a</td></tr></table></div></div>", true},
+        TSubtreeCase{"<div id='f' style='display:flex'>bare text</div>", true},
+        TSubtreeCase{"<div id='f' style='display:flex'><div style='float:left'>a</div></div>", true},
+        TSubtreeCase{"<div id='f' style='display:flex'><div style='position:fixed'>a</div></div>", false},
+        TSubtreeCase{"<div id='f' style='display:flex'><div style='column-count:2'>a</div></div>", false},
         TSubtreeCase{"<div id='f' style='display:flex;align-items:baseline'><div>a</div></div>", false},
-        TSubtreeCase{"<div id='f' style='display:flex'><div style='float:left'>a</div></div>", false},
         TSubtreeCase{"<div id='f' style='display:flex'><div style='page-break-before:always'>a</div></div>", false}));
 
 TEST(LineBreakTests, SimpleSubtreeReportsContentAndDepth)
@@ -121,7 +125,7 @@ TEST(LineBreakTests, SimpleSubtreeReportsContentAndDepth)
     bool HasContent = false;
     int Budget = 1000;
     int MaxDepth = 0;
-    EXPECT_TRUE(IsSimpleFlowSubtree(&ById(*Doc, QStringLiteral("f")), nullptr, 0, HasContent, Budget, MaxDepth));
+    EXPECT_TRUE(IsSimpleFlowSubtree(&ById(*Doc, QStringLiteral("f")), 0, HasContent, Budget, MaxDepth));
     EXPECT_TRUE(HasContent);
     EXPECT_EQ(MaxDepth, 2);
 }
@@ -137,7 +141,7 @@ TEST(LineBreakTests, BudgetEndsLargeSubtrees)
     bool HasContent = false;
     int Budget = 500;
     int MaxDepth = 0;
-    EXPECT_FALSE(IsSimpleFlowSubtree(&F, nullptr, 0, HasContent, Budget, MaxDepth));
+    EXPECT_FALSE(IsSimpleFlowSubtree(&F, 0, HasContent, Budget, MaxDepth));
     Budget = 500;
     EXPECT_EQ(ContentBottom(&F, Budget), 3.4028235e38f);
     Budget = 1000;

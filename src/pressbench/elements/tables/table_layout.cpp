@@ -654,6 +654,16 @@ bool TTableElement::CalcLayout()
     C.Y = CaptionHeight;
 
     if (!Paged) {
+        // The page state of a table laid out whole: a flex container's trial
+        // layout lays its tables out unpaged and prints them on one page.
+        HeaderFit = true;
+        FHeaderPlaced = true;
+        FHeaderSplit = false;
+        FLastRowWhole = true;
+        FSpanGroupOpen = false;
+        FSpanGroupSplit = false;
+        FCarryCount = 0;
+        FLastHeaderRow = std::max(Headers - 1, 0);
         FLastRow = RowCount() - 1;
         for (int i = 0; i < RowCount(); ++i)
             if (i < Headers || i - Headers >= FFirstRow)
