@@ -117,6 +117,18 @@ float AspectRatioWidth(TElement* E, bool DefiniteHeight)
     return std::clamp(H * Ratio - X.A, 0.0f, AspectHeightLimit);
 }
 
+// What a height in the terms of E's box-sizing holds beyond the content:
+// borders and paddings for border-box, paddings for padding-box.
+float HeightSizingExtras(const TElement& E, const TElementStyle& St)
+{
+    float Extra = 0;
+    if (St.BoxSizing() == bsBorderbox && St.GeneralProps.Has(cgBorder))
+        Extra += E.BorderTop + E.BorderBottom;
+    if ((St.BoxSizing() == bsBorderbox && St.GeneralProps.Has(cgPadding)) || St.BoxSizing() == bsPaddingbox)
+        Extra += E.PaddingTop + E.PaddingBottom;
+    return Extra;
+}
+
 }  // namespace
 
 bool AvoidsFloats(const TElement* E)
@@ -353,21 +365,18 @@ bool TElement::CalcInnerHeight()
         FInnerHeight = P->InnerHeight() - P->InnerDeltaY() - P->OuterDeltaY();
         return true;
     } else {
-        H = ContentHeight;
+        // An out-of-flow box keeps this height: its content's height in the
+        // terms of box-sizing, so that the padding and border taken off
+        // below are the box's own. (Running headers and footers keep the
+        // band heights the page geometry of the document readers expects.)
+        H = ContentHeight + (IsAbsoluteOrFixed(Pos) ? HeightSizingExtras(*this, *St) : 0);
         Result = false;
     }
     H = std::max(MinHeight(), std::min(MaxHeight(), H));
-    switch (St->BoxSizing()) {
-    case bsContentbox: FInnerHeight = H; break;
-    case bsBorderbox:
-        if (St->GeneralProps.Has(cgBorder))
-            H -= BorderTop + BorderBottom;
-        if (St->GeneralProps.Has(cgPadding))
-            H -= PaddingTop + PaddingBottom;
-        FInnerHeight = std::max(H, 0.0f);
-        break;
-    case bsPaddingbox: FInnerHeight = std::max(H - PaddingTop - PaddingBottom, 0.0f); break;
-    }
+    if (St->BoxSizing() == bsContentbox)
+        FInnerHeight = H;
+    else
+        FInnerHeight = std::max(H - HeightSizingExtras(*this, *St), 0.0f);
     if (!Declared && St->PropertySet[cspAspectRatio])
         FInnerHeight = std::max(FInnerHeight, AspectRatioHeight());
     return Result;

@@ -61,6 +61,33 @@ TEST(InnerSize, SizingBoxSmallerThanItsSidesLeavesAnEmptyContentBox)
     }
 }
 
+// An auto height is the content's whatever the box-sizing: an absolute box
+// keeps its padding and border around it, and a min-height counts in the
+// box-sizing's terms.
+TEST(InnerSize, AbsoluteBoxOfAutoHeightKeepsItsPaddingInEverySizing)
+{
+    const struct
+    {
+        const char* Style;
+        float Height;
+    } Cases[] = {
+        {"box-sizing:content-box", 30},
+        {"box-sizing:border-box", 30},
+        {"box-sizing:padding-box", 30},
+        {"box-sizing:border-box;min-height:40px", 40},
+        {"box-sizing:content-box;min-height:40px", 50},
+    };
+    for (const auto& Case : Cases) {
+        auto Doc = LaidOutHtml(QStringLiteral("<div style='position:relative'><span id=e style='position:absolute;"
+                                              "padding:4px;border:1px solid;%1'><span style='display:inline-block;"
+                                              "width:10px;height:20px;vertical-align:top'></span></span></div>")
+                                   .arg(QLatin1String(Case.Style)),
+                               800);
+        const TRectF R = ById(*Doc, QStringLiteral("e")).GetBoundingClientRect();
+        EXPECT_NEAR(R.Bottom - R.Top, Case.Height, 0.5) << Case.Style;
+    }
+}
+
 TEST(InnerSize, AbsoluteBoxBetweenLeftAndRight)
 {
     auto Doc =
