@@ -348,6 +348,16 @@ int Brc80Space(const QByteArray& B, int Length)
     return Length < 4 || Brc80Nil(B) ? 0 : Byte(B, 3) & 0x1F;
 }
 
+int BrcSpace(const QByteArray& B)
+{
+    return B.size() < 8 ? 0 : Byte(B, 6) & 0x1F;
+}
+
+bool BrcHasColor(const QByteArray& B)
+{
+    return B.size() >= 8 && Byte(B, 3) == 0;
+}
+
 QString BrcColorCss(const QByteArray& B)
 {
     return Byte(B, 3) ? QStringLiteral("black") : Hex(Byte(B, 0), Byte(B, 1), Byte(B, 2));
@@ -540,9 +550,28 @@ void ParaSprmsToCss(const TWordPropertyList& List, bool InCell, const TWordDocum
         case 0x6425:
         case 0x6426:
         case 0x6427: {
+            // Writers store the side twice: in the old form with a palette
+            // colour and in the new one with the exact colour, which wins
+            // unless it is the automatic colour (the palette colour is then
+            // the one shown, grey for the 3-D styles).
+            if (const TWordProperty* Exact = FindSprm(List, quint16(P.Code - 0x6424 + 0xC64E));
+                Exact && BrcHasColor(Exact->Operand))
+                break;
             const QString Name = QLatin1String(BorderSides[P.Code - 0x6424]);
             Set.SetValue(QStringLiteral("border-") + Name, Brc80ToCss(P));
             if (const int Space = Brc80Space(P.Operand, int(P.Operand.size())); Space > 0)
+                Set.SetValue(QStringLiteral("padding-") + Name, QString::number(Space) + QStringLiteral("pt"));
+            break;
+        }
+        case 0xC64E:
+        case 0xC64F:
+        case 0xC650:
+        case 0xC651: {
+            if (P.Operand.size() < 8 || (!BrcHasColor(P.Operand) && FindSprm(List, quint16(P.Code - 0xC64E + 0x6424))))
+                break;
+            const QString Name = QLatin1String(BorderSides[P.Code - 0xC64E]);
+            Set.SetValue(QStringLiteral("border-") + Name, BrcToCss(P.Operand));
+            if (const int Space = BrcSpace(P.Operand); Space > 0)
                 Set.SetValue(QStringLiteral("padding-") + Name, QString::number(Space) + QStringLiteral("pt"));
             break;
         }

@@ -30,6 +30,10 @@ QString Brc80ToCss(const TWordProperty& Sprm);
 QString CellBrc80ToCss(const QByteArray& Border);
 QString BrcToCss(const QByteArray& Border);
 int Brc80Space(const QByteArray& Border, int Length);
+// The distance of a border of the new form from the text, in points.
+int BrcSpace(const QByteArray& Border);
+// The border of the new form names its colour (not the automatic one).
+bool BrcHasColor(const QByteArray& Border);
 QString BrcColorCss(const QByteArray& Border);
 QString BrcShadowCss(const QByteArray& Border);
 void ClearBorderCss(TCSSStyleSet& Set);
