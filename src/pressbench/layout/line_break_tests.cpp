@@ -168,8 +168,7 @@ bool IsSimpleFlowSubtree(const TElement* E, int Depth, bool& HasContent, int& Bu
         MaxDepth = std::max(MaxDepth, Depth);
     }
     for (int i = 0; i < E->Count(); ++i)
-        if (const TElement* C = E->ChildElement(i);
-            C && !IsSimpleFlowSubtree(C, Depth, HasContent, Budget, MaxDepth))
+        if (const TElement* C = E->ChildElement(i); C && !IsSimpleFlowSubtree(C, Depth, HasContent, Budget, MaxDepth))
             return false;
     return true;
 }

@@ -122,13 +122,16 @@ TEST(WordPropsCss, ParagraphProperties)
         {Sprm(0x6424, QByteArray("\x01\x01\x06\x03", 4)), false, "border-top:solid #ff0000 .25pt;padding-top:3pt;"},
         // The exact colour of the new form wins over the palette colour of
         // the old one, written before or after it.
-        {Sprm(0x6425, QByteArray("\x18\x01\x07\x0b", 4)) + Sprm(0xC64F, QByteArray("\x08\xc0\xbf\xbc\x00\x18\x01\x0b\x00", 9)),
+        {Sprm(0x6425, QByteArray("\x18\x01\x07\x0b", 4))
+             + Sprm(0xC64F, QByteArray("\x08\xc0\xbf\xbc\x00\x18\x01\x0b\x00", 9)),
          false, "border-left:solid #c0bfbc 3pt;padding-left:11pt;"},
-        {Sprm(0xC64F, QByteArray("\x08\xc0\xbf\xbc\x00\x18\x01\x0b\x00", 9)) + Sprm(0x6425, QByteArray("\x18\x01\x07\x0b", 4)),
+        {Sprm(0xC64F, QByteArray("\x08\xc0\xbf\xbc\x00\x18\x01\x0b\x00", 9))
+             + Sprm(0x6425, QByteArray("\x18\x01\x07\x0b", 4)),
          false, "border-left:solid #c0bfbc 3pt;padding-left:11pt;"},
         {Sprm(0xC650, QByteArray("\x08\x00\x00\x00\xff\x08\x03\x00\x00", 9)), false, "border-bottom:double black 1pt;"},
         // An automatic colour leaves the side to the old form's palette colour.
-        {Sprm(0x6424, QByteArray("\x06\x01\x0f\x01", 4)) + Sprm(0xC64E, QByteArray("\x08\x00\x00\x00\xff\x06\x01\x01\x00", 9)),
+        {Sprm(0x6424, QByteArray("\x06\x01\x0f\x01", 4))
+             + Sprm(0xC64E, QByteArray("\x08\x00\x00\x00\xff\x06\x01\x01\x00", 9)),
          false, "border-top:solid #808080 .75pt;padding-top:1pt;"},
     };
     for (const TCase& C : Cases)
