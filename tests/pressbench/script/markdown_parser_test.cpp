@@ -84,6 +84,8 @@ TEST_F(MarkdownParser, ConvertsTheDialect)
         {"[a & b](u)", Para("<a href=\"u\">a &amp; b</a>")},
         {"[i]: i.png\n[![i]](u)", Para("<a href=\"u\"><img src=\"i.png\"/></a>")},
         {"note[^1]", Para("note<a href=\"#\" title=\"1\">[1]</a>")},
+        // A footnote's text is no reference definition: it stays in the text.
+        {"[^1]: The note.", Para("<a href=\"#\" title=\"1\">[1]</a>: The note.")},
         {"a \\[x] b", Para("a [x] b")},
         // Emphasis, code, strike-through, super- and subscript.
         {"snake_case_name", Para("snake_case_name")},

@@ -190,7 +190,8 @@ void TMDParser::AddLine(QString Text)
             L.LType = mlList;
         } else if (IsOrderedItem(Text)) {
             L.LType = mlOrderedList;
-        } else if (L.Ident == 0 && t.startsWith(u'[') && Text.contains(u"]:")) {
+        } else if (L.Ident == 0 && t.startsWith(u'[') && !t.startsWith(u"[^") && Text.contains(u"]:")) {
+            // A footnote's text ("[^1]: ...") stays a paragraph of its own.
             AddReference(t);
             return;
         } else if (L.Ident == 0 && Text.startsWith(u'|')) {
